@@ -1,0 +1,34 @@
+# Calderwave: `make run` and `make test` do all set-up on a fresh Debian 12.
+BUILD_DIR ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS ?= $(shell nproc)
+
+# One cache shared by every clone of the project on this machine, whatever folder it lives in.
+export CCACHE_DIR ?= $(HOME)/.cache/calderwave-ccache
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+export CCACHE_SLOPPINESS := time_macros,include_file_mtime,include_file_ctime,pch_defines
+export CCACHE_MAXSIZE ?= 10G
+export LC_ALL := C.UTF-8
+
+.PHONY: deps configure build run test bench fuzz clean
+
+deps:
+	@bash scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache > $(BUILD_DIR).configure.log 2>&1 \
+		|| (cat $(BUILD_DIR).configure.log; exit 1)
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@bash scripts/run-calderwave $(BUILD_DIR)/program/calderwave
+
+test: build
+	@bash scripts/run-tests $(BUILD_DIR) $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR) $(BUILD_DIR).configure.log

@@ -1,0 +1,31 @@
+# Helpers shared by every source folder: one static library per top-level folder, sources found by glob.
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+if(CALDERWAVE_SANITIZE_THREAD)
+  add_compile_options(-fsanitize=thread -g)
+  add_link_options(-fsanitize=thread)
+endif()
+
+# calderwave_library(<target> [DEPENDS <libraries>...] [EXCLUDE <regex>])
+# Builds every .cpp below the calling folder into one static library, as a unity build.
+# File-local helpers must therefore have names unique within the library (a named namespace
+# after the file, not an anonymous one).
+function(calderwave_library target)
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
+  if(NOT sources)
+    # A folder whose code is all in headers so far.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPENDS})
+    return()
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
