@@ -11,6 +11,7 @@
 #include <map>
 #include <numeric>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -253,6 +254,13 @@ enum class ListenerFate
     destroyedItselfEarlierInThePass,
 };
 
+inline std::string fateName (const testing::TestParamInfo<ListenerFate>& info)
+{
+    constexpr const char* names[] = { "Null", "DestroyedBeforeDelivery", "DestroyedByAnEarlierListener",
+                                      "DestroyedItself" };
+    return names[(int) info.param];
+}
+
 class AbsentListenerTest : public MessageListenerTest,
                            public testing::WithParamInterface<ListenerFate>
 {
@@ -307,7 +315,8 @@ INSTANTIATE_TEST_SUITE_P (Fates,
                           testing::Values (ListenerFate::null,
                                            ListenerFate::destroyedBeforeDelivery,
                                            ListenerFate::destroyedByAnEarlierListenerOfThePass,
-                                           ListenerFate::destroyedItselfEarlierInThePass));
+                                           ListenerFate::destroyedItselfEarlierInThePass),
+                          fateName);
 
 //==============================================================================
 // Messages still queued when the process exits are released without delivery and without their
@@ -319,6 +328,13 @@ enum class ExitOrder
     messageManagerShutDownAfterPosting,
     postedAfterMessageManagerShutDown,
 };
+
+inline std::string exitOrderName (const testing::TestParamInfo<ExitOrder>& info)
+{
+    constexpr const char* names[] = { "MessageManagerRunning", "MessageManagerShutDownAfterPosting",
+                                      "PostedAfterMessageManagerShutDown" };
+    return names[(int) info.param];
+}
 
 class ExitingListener final : public MessageListener
 {
@@ -370,6 +386,7 @@ INSTANTIATE_TEST_SUITE_P (Orders,
                           MessagePosterAtExitDeathTest,
                           testing::Values (ExitOrder::messageManagerStillRunning,
                                            ExitOrder::messageManagerShutDownAfterPosting,
-                                           ExitOrder::postedAfterMessageManagerShutDown));
+                                           ExitOrder::postedAfterMessageManagerShutDown),
+                          exitOrderName);
 
 } // namespace message_listener_test
