@@ -18,7 +18,7 @@ public:
     Configurable() = default;
 
     /** A copy starts without a name list of its own. */
-    Configurable (const Configurable&) : Configurator() {}
+    Configurable (const Configurable& other) : Object (other), Configurator() {}
     Configurable& operator= (const Configurable&) { return *this; }
 
     /** Copies every property of this object into target with setPropertyAndNotify; stops with

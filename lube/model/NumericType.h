@@ -46,7 +46,9 @@ public:
 
     bool isPrettyPrintable() const override { return true; }
 
-    /** The formatter's text of the number when it lies in the domain, else the empty text. */
+    /** The formatter's text of the number when it lies in the domain, else the empty text.
+        Integers are written from their own digits, which is the formatter's text without the
+        rounding of 64-bit integers beyond 2^53 to a double. */
     juce::String prettyPrint (const ValueData& payload) const override
     {
         const double number = toNumber (payload);
@@ -57,7 +59,10 @@ public:
         if (std::isnan (number) || ! domain.contains (number))
             return {};
 
-        return createNumberFormatter()->format (number);
+        if constexpr (std::is_integral_v<T>)
+            return builtin_text::writeNative (payload.get<T>());
+        else
+            return createNumberFormatter()->format (number);
     }
 
     bool isSearchable() const override { return true; }
