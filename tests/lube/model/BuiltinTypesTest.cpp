@@ -378,3 +378,26 @@ TEST (BuiltinTypes, CopiesShareAStreamThatTheLastOneDeletes)
     first.reset();
     EXPECT_EQ (deletions, 2);
 }
+
+TEST (BuiltinTypes, WordsTheLexerReservesAreQuotedAndReadBack)
+{
+    // The lexer's keywords, and words close to them that it reads as plain identifiers.
+    const char* words[] = {
+        "n", "past", "now", "next", "Y", "years", "year", "M", "months", "month", "W", "weeks", "week",
+        "D", "days", "day", "h", "hours", "hour", "m", "minutes", "minute", "s", "seconds", "second",
+        "ms", "milliseconds", "millisecond", "true", "false",
+        "nexts", "mss", "Years", "N", "truer", "x", "a1",
+    };
+
+    for (const char* word : words)
+    {
+        const auto written = lube::StringType::textForm (word);
+        builtin_types_test::Payload payload (lube::StringType::getInstance());
+        ASSERT_TRUE (payload.read (written)) << written;
+        EXPECT_EQ (payload.write(), written);
+        EXPECT_EQ (lube::StringType::getText (payload.data), juce::String (word));
+    }
+
+    EXPECT_EQ (lube::StringType::textForm ("next"), "\"next\"");
+    EXPECT_EQ (lube::StringType::textForm ("nexts"), "nexts");
+}
