@@ -33,17 +33,7 @@ void* HeavyWeightWindowComponent::HeavyWeightWindowContext::NativeWindow::getHan
 bool HeavyWeightWindowComponent::HeavyWeightWindowContext::NativeWindow::setParent (unsigned long newParent)
 {
     parent = newParent;
-
-    if (! attached)
-        return true;
-
-    const auto scaled = getScaledBounds();
-
-    if (! window.reparent (parent, scaled.getX(), scaled.getY()))
-        return false;
-
-    applyWindowPos (bounds);   // the new parent's scale may differ
-    return true;
+    return ! visible || attach();
 }
 
 void HeavyWeightWindowComponent::HeavyWeightWindowContext::NativeWindow::setWindowPos (juce::Rectangle<int> newBounds)
@@ -80,23 +70,31 @@ void HeavyWeightWindowComponent::HeavyWeightWindowContext::NativeWindow::applyWi
     window.setBounds (scaled.getX(), scaled.getY(), scaled.getWidth(), scaled.getHeight());
 }
 
-void HeavyWeightWindowComponent::HeavyWeightWindowContext::NativeWindow::applyVisibility (bool visible)
+void HeavyWeightWindowComponent::HeavyWeightWindowContext::NativeWindow::applyVisibility (bool shouldBeVisible)
 {
+    visible = shouldBeVisible;
+
     if (visible)
     {
-        const auto scaled = getScaledBounds();
-        window.reparent (parent, scaled.getX(), scaled.getY());
-        applyWindowPos (bounds);
-        window.setMapped (true);
-    }
-    else
-    {
-        // Detached from the parent, a hidden window survives the parent's destruction.
-        window.setMapped (false);
-        window.reparent (0, 0, 0);
+        attach();
+        return;
     }
 
-    attached = visible;
+    // Detached from the parent, a hidden window survives the parent's destruction.
+    window.setMapped (false);
+    window.reparent (0, 0, 0);
+}
+
+bool HeavyWeightWindowComponent::HeavyWeightWindowContext::NativeWindow::attach()
+{
+    // A parent that is already gone leaves the window detached and unmapped until the next parent.
+    const auto scaled = getScaledBounds();
+
+    if (! window.reparent (parent, scaled.getX(), scaled.getY()))
+        return false;
+
+    applyWindowPos (bounds);   // the parent's scale may differ
+    return window.setMapped (true);
 }
 
 juce::Rectangle<int> HeavyWeightWindowComponent::HeavyWeightWindowContext::NativeWindow::getScaledBounds() const

@@ -23,8 +23,8 @@ public:
 
     unsigned long getParent() const noexcept { return parent; }
 
-    /** Makes newParent the window's parent and re-applies the stored bounds; a detached (hidden)
-        window only remembers it until it is shown. Returns false when the server refused. */
+    /** Makes newParent the window's parent; a hidden window only remembers it until it is shown,
+        a shown one moves there at the stored bounds. Returns false when the server refused. */
     bool setParent (unsigned long newParent);
 
     /** Places the window over bounds, relative to the top-level component. Any thread: other
@@ -41,7 +41,8 @@ private:
     class Request;
 
     void applyWindowPos (juce::Rectangle<int> newBounds);
-    void applyVisibility (bool visible);
+    void applyVisibility (bool shouldBeVisible);
+    bool attach();
     juce::Rectangle<int> getScaledBounds() const;
     double getScale() const;
 
@@ -49,7 +50,7 @@ private:
     unsigned long parent;
     platform::X11ChildWindow window;
     juce::Rectangle<int> bounds;
-    bool attached = true;
+    bool visible = false;
 
     JUCE_LEAK_DETECTOR (NativeWindow)
 };

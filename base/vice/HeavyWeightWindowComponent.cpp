@@ -191,8 +191,12 @@ void HeavyWeightWindowComponent::applyNativeWindowBounds()
     if (getWidth() <= 0 || getHeight() <= 0 || getPeer() == nullptr || context->nativeWindow == nullptr)
         return;
 
-    auto* topLevel = getTopLevelComponent();
-    context->nativeWindow->setWindowPos (topLevel->getLocalArea (this, getLocalBounds()));
+    context->nativeWindow->setWindowPos (getAreaInTopLevel());
+}
+
+juce::Rectangle<int> HeavyWeightWindowComponent::getAreaInTopLevel() const
+{
+    return getTopLevelComponent()->getLocalArea (this, getLocalBounds());
 }
 
 void HeavyWeightWindowComponent::showNativeWindow (bool visible)
@@ -218,12 +222,12 @@ void HeavyWeightWindowComponent::reparentNativeWindow()
 
 void HeavyWeightWindowComponent::notifyMovedOrResized()
 {
-    auto* peer = getPeer();
-
-    if (peer == nullptr)
+    if (getPeer() == nullptr)
         return;
 
-    const auto area = peer->globalToLocal (getScreenBounds());
+    // The peer's own screen-to-local conversion mixes scaled and unscaled pixels under a desktop
+    // scale factor; the top-level component's gives the client-area position in component pixels.
+    const auto area = getAreaInTopLevel();
     auto* handle = getNativeWindowHandle();
 
     callListeners ([&] (HeavyWeightListener& listener)

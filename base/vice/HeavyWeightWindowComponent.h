@@ -74,6 +74,7 @@ private:
     bool recreateNativeWindow();
     bool updateNativeWindowPosition();
     void applyNativeWindowBounds();
+    juce::Rectangle<int> getAreaInTopLevel() const;
     void showNativeWindow (bool visible);
     void reparentNativeWindow();
     void notifyMovedOrResized();
