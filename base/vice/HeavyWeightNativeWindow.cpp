@@ -38,7 +38,7 @@ bool HeavyWeightWindowComponent::HeavyWeightWindowContext::NativeWindow::setPare
 
 void HeavyWeightWindowComponent::HeavyWeightWindowContext::NativeWindow::setWindowPos (juce::Rectangle<int> newBounds)
 {
-    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+    if (juce::MessageManager::existsAndIsCurrentThread())
         applyWindowPos (newBounds);
     else
         postMessage (new Request (newBounds));
@@ -46,7 +46,7 @@ void HeavyWeightWindowComponent::HeavyWeightWindowContext::NativeWindow::setWind
 
 void HeavyWeightWindowComponent::HeavyWeightWindowContext::NativeWindow::showWindow (bool visible)
 {
-    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+    if (juce::MessageManager::existsAndIsCurrentThread())
         applyVisibility (visible);
     else
         postMessage (new Request (visible));

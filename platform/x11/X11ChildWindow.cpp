@@ -68,9 +68,10 @@ private:
     XID failedResource = 0;
 };
 
+/** JUCE's connection; none once JUCE has closed it (its windows, and so ours, are gone then). */
 ::Display* getDisplay()
 {
-    auto* windowSystem = juce::XWindowSystem::getInstance();
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
     return windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
 }
 

@@ -9,29 +9,31 @@
 namespace x11_child_window_test
 {
 
+/** Child windows go under a JUCE peer's window, on JUCE's connection, as in the program. */
 class X11ChildWindowTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE (probe.isOpen());
-        parent = std::make_unique<platform::X11ChildWindow> (probe.getRootWindow());
-        ASSERT_NE (parent->getId(), 0u);
-        ASSERT_TRUE (parent->setBounds (30, 40, 300, 200));
-        ASSERT_TRUE (parent->setMapped (true));
+        top.setBounds (30, 40, 300, 200);
+        top.addToDesktop (0);
+        top.setVisible (true);
+        parentId = (platform::X11ChildWindow::WindowId) (juce::pointer_sized_uint) top.getPeer()->getNativeHandle();
     }
 
     test_support::X11Probe probe;
-    std::unique_ptr<platform::X11ChildWindow> parent;
+    juce::Component top;
+    platform::X11ChildWindow::WindowId parentId = 0;
 };
 
 TEST_F (X11ChildWindowTest, StartsUnmappedAtTheParentsOriginAndFollowsBoundsAndMapping)
 {
-    platform::X11ChildWindow child (parent->getId());
+    platform::X11ChildWindow child (parentId);
     ASSERT_NE (child.getId(), 0u);
 
     auto state = probe.getState (child.getId());
-    EXPECT_EQ (state.parent, parent->getId());
+    EXPECT_EQ (state.parent, parentId);
     EXPECT_FALSE (state.mapped);
     EXPECT_EQ (state.x, 0);
     EXPECT_EQ (state.y, 0);
@@ -57,15 +59,15 @@ TEST_F (X11ChildWindowTest, StartsUnmappedAtTheParentsOriginAndFollowsBoundsAndM
 
 TEST_F (X11ChildWindowTest, DetachesToTheRootAndComesBack)
 {
-    platform::X11ChildWindow child (parent->getId());
+    platform::X11ChildWindow child (parentId);
     ASSERT_TRUE (child.setBounds (10, 20, 50, 40));
 
     ASSERT_TRUE (child.reparent (0, 0, 0));
     EXPECT_EQ (probe.getState (child.getId()).parent, probe.getRootWindow());
 
-    ASSERT_TRUE (child.reparent (parent->getId(), 7, 8));
+    ASSERT_TRUE (child.reparent (parentId, 7, 8));
     auto state = probe.getState (child.getId());
-    EXPECT_EQ (state.parent, parent->getId());
+    EXPECT_EQ (state.parent, parentId);
     EXPECT_EQ (state.x, 7);
     EXPECT_EQ (state.y, 8);
 
@@ -78,10 +80,10 @@ TEST_F (X11ChildWindowTest, DetachesToTheRootAndComesBack)
 
 TEST_F (X11ChildWindowTest, AWindowDestroyedWithItsParentFailsQuietly)
 {
-    platform::X11ChildWindow child (parent->getId());
+    platform::X11ChildWindow child (parentId);
     ASSERT_NE (child.getId(), 0u);
 
-    parent.reset();   // the server destroys the child with it
+    top.removeFromDesktop();   // the server destroys the child with the peer's window
 
     EXPECT_FALSE (child.setBounds (1, 2, 3, 4));
     EXPECT_EQ (child.getId(), 0u);
@@ -93,21 +95,21 @@ TEST_F (X11ChildWindowTest, RefusedParentsGiveNoWindow)
 {
     EXPECT_EQ (platform::X11ChildWindow (0).getId(), 0u);
 
-    const auto goneId = parent->getId();
-    parent.reset();
+    const auto goneId = parentId;
+    top.removeFromDesktop();
     EXPECT_EQ (platform::X11ChildWindow (goneId).getId(), 0u);
 }
 
 TEST_F (X11ChildWindowTest, ReparentingUnderAMissingParentKeepsTheWindow)
 {
-    auto doomed = std::make_unique<platform::X11ChildWindow> (probe.getRootWindow());
+    auto doomed = std::make_unique<platform::X11ChildWindow> (parentId);
     const auto goneId = doomed->getId();
     doomed.reset();
 
-    platform::X11ChildWindow child (parent->getId());
+    platform::X11ChildWindow child (parentId);
     EXPECT_FALSE (child.reparent (goneId, 0, 0));
     ASSERT_NE (child.getId(), 0u);
-    EXPECT_EQ (probe.getState (child.getId()).parent, parent->getId());
+    EXPECT_EQ (probe.getState (child.getId()).parent, parentId);
 }
 
 } // namespace x11_child_window_test
