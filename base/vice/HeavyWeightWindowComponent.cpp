@@ -145,13 +145,13 @@ void HeavyWeightWindowComponent::timerCallback()
     }
 }
 
-bool HeavyWeightWindowComponent::recreateNativeWindow()
+void HeavyWeightWindowComponent::recreateNativeWindow()
 {
     auto* peer = getTopLevelComponent()->getPeer();
     context->nativeWindow.reset();
 
     if (peer == nullptr)
-        return false;
+        return;
 
     context->nativeWindow = std::make_unique<HeavyWeightWindowContext::NativeWindow> (heavy_weight_window_component::getWindowId (*peer),
                                                                                       *context);
@@ -159,12 +159,11 @@ bool HeavyWeightWindowComponent::recreateNativeWindow()
     if (context->nativeWindow->getHandle() == nullptr)
     {
         context->nativeWindow.reset();
-        return false;
+        return;
     }
 
     updateNativeWindowPosition();
     showNativeWindow (isShowing());
-    return true;
 }
 
 bool HeavyWeightWindowComponent::updateNativeWindowPosition()

@@ -71,7 +71,7 @@ public:
     class HeavyWeightWindowComponentWatcher;
 
 private:
-    bool recreateNativeWindow();
+    void recreateNativeWindow();
     bool updateNativeWindowPosition();
     void applyNativeWindowBounds();
     juce::Rectangle<int> getAreaInTopLevel() const;
