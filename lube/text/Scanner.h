@@ -25,7 +25,8 @@ public:
     /** Checks the table against samples of its own; true in this class. */
     virtual bool selfTest();
 
-    /** Returns the number of the source's next token and sets text to its characters. */
+    /** Returns the number of the source's next token and sets text to its characters (leaving
+        out NUL, which a juce::String cannot hold). */
     int scan (TextSource& source, juce::String& text);
 
     int getEndToken() const noexcept     { return automaton.getEndToken(); }
