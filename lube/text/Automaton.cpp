@@ -88,7 +88,7 @@ public:
         a.exits.clear();
     }
 
-    /** Chains the pushed fragments with forks, first pushed first, and returns the start. */
+    /** Chains the pushed fragments with forks, first pushed first, into the graph's start. */
     void finish()
     {
         while (fragments.size() > 1)
