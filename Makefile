@@ -30,5 +30,15 @@ run: build
 test: build
 	@bash scripts/run-tests $(BUILD_DIR) $(JOBS)
 
+# Parsers of outside input, fuzzed for FUZZ_SECONDS each in a clang + sanitizer build.
+FUZZ_SECONDS ?= 30
+fuzz: deps
+	@cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCALDERWAVE_FUZZ=ON -DCALDERWAVE_TESTS=OFF \
+		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache > $(BUILD_DIR)-fuzz.configure.log 2>&1 \
+		|| (cat $(BUILD_DIR)-fuzz.configure.log; exit 1)
+	@cmake --build $(BUILD_DIR)-fuzz -j $(JOBS) --target fuzzers
+	@bash scripts/run-fuzz $(BUILD_DIR)-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR).configure.log
+	rm -rf $(BUILD_DIR) $(BUILD_DIR).configure.log $(BUILD_DIR)-fuzz $(BUILD_DIR)-fuzz.configure.log
