@@ -85,17 +85,27 @@ BoundsSpec::BoundsSpec (const juce::String& text)
 
 std::optional<BoundsSpec> BoundsSpec::parse (const juce::String& text)
 {
-    juce::StringArray words;
-    words.addTokens (text, " \n\r\t", "");
-    words.removeEmptyStrings();
+    // Split on the raw bytes: a skin's text may hold invalid UTF-8, which JUCE's tokenisers mishandle.
+    const auto bytes = text.toStdString();
+    const char* const separators = " \n\r\t";
+    std::string words[4];
+    int count = 0;
 
-    if (words.size() > 4)
-        return std::nullopt;
+    for (auto start = bytes.find_first_not_of (separators); start != std::string::npos;
+         start = bytes.find_first_not_of (separators, start))
+    {
+        if (count == 4)
+            return std::nullopt;
+
+        const auto end = std::min (bytes.find_first_of (separators, start), bytes.size());
+        words[count++] = bytes.substr (start, end - start);
+        start = end;
+    }
 
     BoundsSpec spec;
 
-    if (spec.x.parsePosition (words[0].toStdString()) && spec.y.parsePosition (words[1].toStdString())
-        && spec.x.parseSize (words[2].toStdString()) && spec.y.parseSize (words[3].toStdString()))
+    if (spec.x.parsePosition (words[0]) && spec.y.parsePosition (words[1])
+        && spec.x.parseSize (words[2]) && spec.y.parseSize (words[3]))
         return spec;
 
     return std::nullopt;

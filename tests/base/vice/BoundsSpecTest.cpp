@@ -65,7 +65,7 @@ TEST (BoundsSpec, RejectsTextsThatAreNotBounds)
 {
     for (auto* text : { "1 2 3 4 5", "10px 0 0 0", "1r0 0 0 0", "0 0 10R 0", "0 0 5c 0", "- 0 0 0", "0 0 1e 0",
                         "inf 0 0 0", "nan 0 0 0", "0x10 0 0 0", "1e400 0 0 0", "0 0 0 1e-400", "0 0 10000001 0",
-                        "0 0 \xc3\xa9 0", "1,5 0 0 0", "++1 0 0 0" })
+                        "0 0 \xc3\xa9 0", "1,5 0 0 0", "++1 0 0 0", "50%c 50%c 600\x8d 0M" })
     {
         EXPECT_FALSE (Spec::parse (juce::String::fromUTF8 (text)).has_value()) << text;
         EXPECT_EQ (Spec (juce::String::fromUTF8 (text)), Spec()) << "the constructor falls back to the default";
