@@ -33,7 +33,7 @@ private:
 
     std::atomic<bool> pending { false }; // set from any thread, read and cleared in the cycle
     std::atomic<bool> continuous { false };
-    double lastRefreshTime = 0.0;
+    double lastRefreshTime = -1.0; // below the first cycle's time of 0, which refreshes what is pending
     const juce::String name;
 
     JUCE_LEAK_DETECTOR (Refreshable)

@@ -30,7 +30,7 @@ struct Element : public vice::BlinkingElement
 
 TEST (Blinker, FirstElementStartsItOnAndTheLastStopsIt)
 {
-    vice::Blinker blinker (30);
+    vice::Blinker blinker (100);
     Element element;
     EXPECT_FALSE (blinker.isTimerRunning());
     EXPECT_FALSE (element.isBlinkOn()) << "no blinker";
