@@ -65,6 +65,12 @@ juce::int64 getFileSize (const juce::String& path)
     return file_utilities::readStatus (path, status) ? (juce::int64) status.st_size : 0;
 }
 
+juce::File childFileNamed (const juce::File& folder, const juce::String& name)
+{
+    // "./" keeps getChildFile from reading a leading "~" as the home folder.
+    return folder.getChildFile ("./" + name);
+}
+
 juce::String getSpecialFolder (juce::File::SpecialLocationType folder)
 {
     return juce::File::getSpecialLocation (folder).getFullPathName();

@@ -11,6 +11,10 @@ bool pathExists (const juce::String& path, bool mustBeFile);
 /** Any thread. The size in bytes, 0 when the path cannot be examined. */
 juce::int64 getFileSize (const juce::String& path);
 
+/** Any thread. The folder's child with exactly this one-part name: unlike juce::File::getChildFile,
+    a name beginning with "~" stays inside the folder. */
+juce::File childFileNamed (const juce::File& folder, const juce::String& name);
+
 /** Any thread. The path of one of the user's standard folders, empty on failure. */
 juce::String getSpecialFolder (juce::File::SpecialLocationType folder);
 

@@ -1,5 +1,6 @@
 #include "base/vice/ZipReader.h"
 
+#include "base/vice/FileUtilities.h"
 #include "base/vice/ZipHandle.h"
 
 #include <sys/stat.h>
@@ -81,13 +82,12 @@ bool ZipReader::findTarget (juce::int64 index, const juce::String& entryName, Ta
     if (parts.isEmpty() && ! target.isFolder)
         return false;
 
-    // Joined by hand: juce::File would take a leading "~" for the home folder. No existing part of the
-    // way may be a link, which could lead anywhere.
+    // No existing part of the way may be a link, which could lead anywhere.
     target.file = destinationFolder;
 
     for (const auto& part : parts)
     {
-        target.file = juce::File (target.file.getFullPathName() + "/" + part);
+        target.file = childFileNamed (target.file, part);
 
         if (target.file.isSymbolicLink())
             return false;
