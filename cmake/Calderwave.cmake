@@ -2,6 +2,11 @@
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
+if(CALDERWAVE_FUZZ)
+  add_compile_options(-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -g)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(CALDERWAVE_SANITIZE_THREAD)
   add_compile_options(-fsanitize=thread -g)
   add_link_options(-fsanitize=thread)
