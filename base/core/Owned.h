@@ -2,22 +2,35 @@
 
 #include <juce_core/juce_core.h>
 
+#include <type_traits>
 #include <utility>
 
 namespace core
 {
 
+namespace detail
+{
+    /** The level shared by every Owned<T>, so all of them also count together. */
+    class OwnedBase
+    {
+        JUCE_LEAK_DETECTOR (OwnedBase)
+    };
+} // namespace detail
+
 /** Single-owner holder: deletes its object when destroyed. Move-only.
     Factories hand new objects out in one; moving it into a core::Ref makes the object shared. */
 template <typename T>
-class Owned
+class Owned : private detail::OwnedBase
 {
 public:
     Owned() noexcept = default;
     explicit Owned (T* object) noexcept : pointer (object) {}
 
     template <typename U>
-    Owned (Owned<U>&& other) noexcept : pointer (other.release()) {}
+    Owned (Owned<U>&& other) noexcept : pointer (other.release())
+    {
+        static_assert (std::has_virtual_destructor_v<T>, "a derived object is deleted through T");
+    }
 
     Owned (Owned&& other) noexcept : pointer (other.release()) {}
 

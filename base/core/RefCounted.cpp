@@ -22,23 +22,18 @@ int RefCounted::retain() noexcept
 
 bool RefCounted::release() noexcept
 {
+    // Read while this caller still holds its reference: once the count has dropped, another holder
+    // may release the last one and delete the object before this thread looks at it again.
+    auto* const currentObserver = observer.load();
     const auto remaining = --count;
 
     if (remaining == 0)
         return true;
 
-    if (remaining == 1)
-        if (auto* o = observer.load())
-            o->onlyOneReferenceLeft (*this);
+    if (remaining == 1 && currentObserver != nullptr)
+        currentObserver->onlyOneReferenceLeft (*this);
 
     return false;
-}
-
-bool RefCounted::releaseUnsynchronised() noexcept
-{
-    const auto before = count.load (std::memory_order_relaxed);
-    count.store (before - 1, std::memory_order_relaxed);
-    return before == 1;
 }
 
 } // namespace core

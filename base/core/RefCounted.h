@@ -14,7 +14,8 @@ namespace core
 class RefCounted
 {
 public:
-    /** Told when a release leaves exactly one reference, e.g. so a cache can drop its own. */
+    /** Told when a release leaves exactly one reference, e.g. so a cache that holds it can drop it.
+        The object is only sure to be alive during the call when the observer owns that reference. */
     class Observer
     {
     public:
@@ -34,12 +35,11 @@ public:
     /** Any thread. Returns the new count. */
     int retain() noexcept;
 
-    /** Any thread. Returns true when this release took the count to 0: the caller deletes the object. */
+    /** Any thread. Returns true when this release took the count to 0: the caller deletes the object.
+        A release that leaves exactly one reference tells the observer, if one is set. */
     bool release() noexcept;
 
-    /** For objects confined to one thread: a plain decrement, without the observer. */
-    bool releaseUnsynchronised() noexcept;
-
+    /** Any thread. The observer is not owned. */
     void setObserver (Observer* newObserver) noexcept { observer.store (newObserver); }
     void clearObserver() noexcept                      { observer.store (nullptr); }
 

@@ -8,7 +8,7 @@ class MainWindow final : public juce::DocumentWindow
 {
 public:
     MainWindow()
-        : juce::DocumentWindow ("Calderwave", juce::Colours::black, juce::DocumentWindow::allButtons)
+        : juce::DocumentWindow ("Calderwave", juce::Colour (0xff202020), juce::DocumentWindow::allButtons)
     {
         setUsingNativeTitleBar (true);
         setResizable (true, true);

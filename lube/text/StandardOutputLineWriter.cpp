@@ -1,0 +1,10 @@
+#include "lube/text/StandardOutputLineWriter.h"
+
+#include <iostream>
+
+namespace lube
+{
+
+StandardOutputLineWriter::StandardOutputLineWriter() : OStreamLineWriter (std::cout) {}
+
+} // namespace lube

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "lube/text/OStreamLineWriter.h"
+
+namespace lube
+{
+
+/** Writes lines to the process's standard output. */
+class StandardOutputLineWriter : public OStreamLineWriter
+{
+public:
+    StandardOutputLineWriter();
+};
+
+} // namespace lube
