@@ -3,8 +3,8 @@
 #include "base/core/Ref.h"
 #include "control/ControlToken.h"
 #include "lube/text/Scanner.h"
-#include "lube/text/TextSource.h"
-#include "lube/text/TokenStream.h"
+#include "lube/text/StringTextSource.h"
+#include "lube/text/TokenStreamInternals.h"
 
 #include <functional>
 

@@ -45,6 +45,12 @@ bool Controllable::perform (const InvocationInfo& invocation)
     return dispatchCommand (command, noModifiers);
 }
 
+juce::ReadWriteLock& Controllable::getStructureLock()
+{
+    static juce::ReadWriteLock lock;
+    return lock;
+}
+
 void Controllable::adjustCommandInfo (juce::CommandID, juce::ApplicationCommandInfo&) {}
 
 bool Controllable::dispatchAlongChain (Controllable& start, const ControlCommand& command, const Modifiers& modifiers)

@@ -50,6 +50,10 @@ public:
 
     static constexpr int maxHops = 100;
 
+    /** Held for reading while the state-out thread reads the catalogue and walks the chain, and for
+        writing while the message thread adds to the catalogue or a controlled object goes away. */
+    static juce::ReadWriteLock& getStructureLock();
+
 private:
     // Read by threads that post states while the message thread may change it.
     std::atomic<bool> enabled { true };

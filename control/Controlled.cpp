@@ -13,9 +13,11 @@ namespace control
 Controlled::Controlled (Controllable* next)
     : table (std::make_unique<OldControlRegistry>()), nextControllable (next) {}
 
-// The table goes first: its controls hold plain pointers to this owner.
+// The table goes first: its controls hold plain pointers to this owner. No state check may be walking
+// through this object meanwhile.
 Controlled::~Controlled()
 {
+    const juce::ScopedWriteLock lock (getStructureLock());
     table.reset();
 }
 
