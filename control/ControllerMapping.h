@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/core/RefCounted.h"
+#include "base/core/Ref.h"
 #include "control/ControlAddress.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
