@@ -34,12 +34,19 @@ namespace control_center
 
 //==============================================================================
 ControlCenter::Impl::Impl (ControlCenter& owner)
-    : juce::Thread ("ControlCenterImplControlStateOut"), centre (owner)
+    : juce::Thread ("ControlCenterImplControlStateOut"), centre (owner) {}
+
+ControlCenter::Impl::~Impl()
+{
+    stop();
+}
+
+void ControlCenter::Impl::start()
 {
     startThread (juce::Thread::Priority::normal);
 }
 
-ControlCenter::Impl::~Impl()
+void ControlCenter::Impl::stop()
 {
     tester.reset();
     signalThreadShouldExit();
@@ -91,6 +98,9 @@ ControlCenter::ControlCenter()
     impl->modifiers.addListener (this);
     impl->registers.addListener (this);
     control_center::instance().store (this);
+
+    // Started once the centre is complete: the thread calls back into it.
+    impl->start();
 }
 
 ControlCenter::~ControlCenter()
@@ -100,6 +110,9 @@ ControlCenter::~ControlCenter()
     cancelPendingUpdate();
     impl->modifiers.removeListener (this);
     impl->registers.removeListener (this);
+
+    // Stopped while `impl` still points at it: the thread calls back into the centre until it ends.
+    impl->stop();
     impl.reset();
     RecentControllerCommands::release();
 }

@@ -148,6 +148,10 @@ public:
     std::vector<int> getDevicesOfFamilyName (const juce::String& familyName);
     std::vector<ControlAddress> getAddressesOfFamily (const juce::String& familyName, int device);
     std::vector<ControlAddress> searchControls (int device, const juce::String& presetText);
+    /** The devices of the command's family as choices labelled with the family name and their position;
+        the address's own device is selected. The mapping layer calls it for an entry that is not a modifier
+        mapping and holds exactly one command. Leaves the list unchanged when there are no devices. */
+    void getDeviceChoices (const ControlAddress& command, DeviceChoiceList& choices);
     void rebuildInstanceNames();
     juce::String getInstanceName (int family, int device);
     std::vector<ControlAddress> getApplicationCommandsInCategory (const juce::String& category);

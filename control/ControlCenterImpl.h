@@ -18,6 +18,10 @@ public:
     explicit Impl (ControlCenter& owner);
     ~Impl() override;
 
+    /** Starts and stops the state-out thread; stopping waits for it and drops the states still queued. */
+    void start();
+    void stop();
+
     /** Any thread: appends a copy under the state lock and wakes the thread. */
     void post (const ControlState& state);
 

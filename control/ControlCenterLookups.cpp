@@ -3,6 +3,7 @@
 #include "control/ControlCenter.h"
 
 #include "control/ControlCenterImpl.h"
+#include "control/DeviceChoiceList.h"
 
 #include <set>
 
@@ -178,6 +179,28 @@ std::vector<ControlAddress> ControlCenter::searchControls (int device, const juc
     }
 
     return addresses;
+}
+
+void ControlCenter::getDeviceChoices (const ControlAddress& command, DeviceChoiceList& choices)
+{
+    ControlDescription description;
+
+    if (! describeControl (command, description) || command.getSpace() != ControlAddress::controlSpace)
+        return;
+
+    const auto devices = getDevicesOfFamily (command.getFamily().get());
+    int selected = 0;
+
+    for (size_t i = 0; i < devices.size(); ++i)
+    {
+        choices.addChoice (devices[i], description.familyName + " " + juce::String ((int) i));
+
+        if (devices[i] == command.getDevice().get())
+            selected = (int) i;
+    }
+
+    if (! devices.empty())
+        choices.setSelectedIndex (selected);
 }
 
 void ControlCenter::rebuildInstanceNames()
