@@ -52,6 +52,10 @@ void ControlCenter::Impl::stop()
     signalThreadShouldExit();
     notify();
     stopThread (-1);
+
+    // JUCE threads are detached: these locks order the thread's last work before what follows.
+    const juce::ScopedLock states (stateLock);
+    const juce::ScopedLock listeners (listenerLock);
 }
 
 void ControlCenter::Impl::post (const ControlState& state)

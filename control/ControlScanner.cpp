@@ -141,13 +141,14 @@ juce::int64 ControlScanner::toSaturatedNumber (const juce::String& tokenText)
         if (digit < 0 || digit >= base)
             break;
 
-        number = number * base + digit;
-
-        if (number >= control_scanner::saturation)
+        // Checked before the step, so that the arithmetic itself can never overflow.
+        if (number > (control_scanner::saturation - digit) / base)
         {
             number = control_scanner::saturation;
             break;
         }
+
+        number = number * base + digit;
     }
 
     return negative ? -number : number;

@@ -42,6 +42,10 @@ OldControlRegistry::~OldControlRegistry()
 {
     stopTimer();
     stopThread (-1);
+
+    // JUCE threads are detached: taking the lock the merge released orders its last writes before
+    // the indexes are destroyed.
+    const juce::ScopedLock lock (pendingLock);
 }
 
 void OldControlRegistry::add (const Entry& entry)

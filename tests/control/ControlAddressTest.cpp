@@ -80,6 +80,8 @@ TEST (ControlAddress, ComponentText)
         { "[ ]", 255, true, 0, "[]" },
         { "[@]", 15, true, 14, "[@]" },
         { "[0x]", 255, true, 0, "[]" },
+        { "[0xffffffffffffffffffffffffffff]", 0xFFFF, true, 0xFFFF, "[*]" },
+        { "[-99999999999999999999999]", 255, true, 0, "[]" },
         { "[1]x", 255, false, 0, "" },
         { "[1] [2]", 255, false, 0, "" },
         { "[1", 255, false, 0, "" },
