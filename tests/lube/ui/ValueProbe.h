@@ -41,4 +41,13 @@ core::Ref<lube::Value> makeValue (Native native)
     return core::Ref<lube::Value> (new lube::Value (native));
 }
 
+/** A new shared value of the string type T, built from the text by T's initialise rule. */
+template <typename T>
+core::Ref<lube::Value> makeText (const juce::String& text)
+{
+    core::Ref<lube::Value> value (new lube::Value());
+    value->setTypedData (T::getInstance(), [&text] (lube::ValueData& data, bool) { T::getInstance().initialise (data, text); });
+    return value;
+}
+
 } // namespace lube_test
