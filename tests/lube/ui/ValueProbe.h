@@ -50,4 +50,13 @@ core::Ref<lube::Value> makeText (const juce::String& text)
     return value;
 }
 
+/** A new shared value of the boolean type T. */
+template <typename T>
+core::Ref<lube::Value> makeBool (bool state)
+{
+    core::Ref<lube::Value> value (new lube::Value());
+    value->setTypedData (T::getInstance(), [state] (lube::ValueData& data, bool) { T::getInstance().setLogic (data, state); });
+    return value;
+}
+
 } // namespace lube_test
