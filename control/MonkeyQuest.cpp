@@ -83,6 +83,7 @@ void MonkeyQuest::fireOne()
         const Modifiers noModifiers;
         c.dispatchCommand (ControlCommand (address, action), noModifiers);
         DBG ("dispatched");
+        juce::ignoreUnused (alias);   // read only by the debug output
     });
 
     wait (200);

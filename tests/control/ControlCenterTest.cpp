@@ -286,6 +286,36 @@ TEST_F (ControlCenterTest, DeliversPostedStatesInOrderAndFiltersUnknownOnes)
     EXPECT_EQ (states[1].value, ControlValue::normal (0.2));
 }
 
+/** Two application commands, the second disabled. */
+class Menu : public Controlled
+{
+public:
+    Menu()
+    {
+        juce::ApplicationCommandInfo on (0x5001), off (0x5002);
+        on.setInfo ("On", "On", "General", 0);
+        off.setInfo ("Off", "Off", "General", juce::ApplicationCommandInfo::isDisabled);
+        addApplicationCommand (on);
+        addApplicationCommand (off);
+    }
+};
+
+TEST_F (ControlCenterTest, StatesOfDisabledDescriptionsAreDropped)
+{
+    Menu menu;
+    faderB.setNextControllable (&menu);
+    centre.addControllable (menu);
+
+    centre.postControlState (ControlState (ControlAddress (ApplicationIndex (0x5002)), ControlValue::trigger()));
+    centre.postControlState (ControlState (ControlAddress (ApplicationIndex (0x5001)), ControlValue::trigger()));
+    flush();
+    faderB.setNextControllable (nullptr);
+
+    const auto states = statesExceptMarkers();
+    ASSERT_EQ (states.size(), 1u);
+    EXPECT_EQ (states[0].address, ControlAddress (ApplicationIndex (0x5001)));
+}
+
 TEST_F (ControlCenterTest, RegisterAndModifierChangesArePublished)
 {
     centre.defineModifier (1, "ShiftLogic", "Shift", ControlValue::Logic);
