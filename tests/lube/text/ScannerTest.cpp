@@ -113,8 +113,9 @@ TEST (Scanner, ChoosesTokensOfNumbersWordsAndQuotes)
     for (const auto& c : cases)
         EXPECT_EQ (scanAll (scanner, c.input), c.expected) << "input '" << c.input << "'";
 
+    // A quoted text holds characters beyond code 255 too.
     EXPECT_EQ (scanAll (scanner, juce::String::fromUTF8 ("\"\xe2\x82\xac\"")),
-               (std::vector<Token> { { -2, juce::String::fromUTF8 ("\"\xe2\x82\xac\"") }, { -1, "" } }));
+               (std::vector<Token> { { quoted, juce::String::fromUTF8 ("\"\xe2\x82\xac\"") }, { -1, "" } }));
 }
 
 TEST (Scanner, SubclassExtendsItsBaseTable)
@@ -337,6 +338,15 @@ TEST (MemoryTextSource, CopiesTheBlock)
 
     NumbersAndWords scanner;
     EXPECT_EQ (scanAll (scanner, source), (std::vector<Token> { { identifier, "abc" }, { integer, "7" }, { -1, "" } }));
+}
+
+TEST (Scanner, TokenTextLeavesOutNul)
+{
+    const char bytes[] = "\"a\0b\" 1";
+    lube::MemoryTextSource source (bytes, sizeof (bytes) - 1);
+
+    NumbersAndWords scanner;
+    EXPECT_EQ (scanAll (scanner, source), (std::vector<Token> { { quoted, "\"ab\"" }, { integer, "1" }, { -1, "" } }));
 }
 
 } // namespace scanner_test

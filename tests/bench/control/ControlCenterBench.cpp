@@ -5,7 +5,6 @@
 #include "control/Modifiers.h"
 
 #include <benchmark/benchmark.h>
-#include <juce_events/juce_events.h>
 
 namespace control_bench
 {
@@ -37,7 +36,6 @@ struct Counter : public StateChangeListener
 
 void dispatchAlongChain (benchmark::State& state)
 {
-    const juce::ScopedJuceInitialiser_GUI juce;
     ControlCenter centre;
     std::vector<std::unique_ptr<Knob>> knobs;
     Controllable* next = nullptr;
@@ -59,7 +57,6 @@ void dispatchAlongChain (benchmark::State& state)
 
 void postState (benchmark::State& state)
 {
-    const juce::ScopedJuceInitialiser_GUI juce;
     ControlCenter centre;
     Counter counter;
     centre.addListener (&counter);
@@ -84,5 +81,3 @@ BENCHMARK (postState);
 BENCHMARK (parseAddress);
 
 } // namespace control_bench
-
-BENCHMARK_MAIN();
