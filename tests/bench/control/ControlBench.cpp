@@ -5,6 +5,7 @@
 #include "control/Modifiers.h"
 
 #include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
 
 namespace control_bench
 {
@@ -81,3 +82,4 @@ BENCHMARK (postState);
 BENCHMARK (parseAddress);
 
 } // namespace control_bench
+
