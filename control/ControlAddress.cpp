@@ -276,13 +276,7 @@ bool ControlAddress::parse (lube::TokenStreamInternals& tokens)
 
 bool ControlAddress::parse (const juce::String& text)
 {
-    ControlAddress parsed;
-
-    if (! ControlScanner::parseWhole (text, [&parsed] (lube::TokenStreamInternals& tokens) { return parsed.parse (tokens); }))
-        return false;
-
-    *this = parsed;
-    return true;
+    return ControlScanner::parseWholeInto (text, *this);
 }
 
 bool ControlAddress::operator== (const ControlAddress& other) const

@@ -26,6 +26,20 @@ public:
         Scans through the shared scanner are serialised here. Any thread. */
     static bool parseWhole (const juce::String& text, const std::function<bool (lube::TokenStreamInternals&)>& parser);
 
+    /** Parses the whole text with a fresh Parsed's parse (tokens) and stores it in target only on success,
+        so a failed parse leaves target as it was. Any thread. */
+    template <typename Parsed>
+    static bool parseWholeInto (const juce::String& text, Parsed& target)
+    {
+        Parsed parsed;
+
+        if (! parseWhole (text, [&parsed] (lube::TokenStreamInternals& tokens) { return parsed.parse (tokens); }))
+            return false;
+
+        target = std::move (parsed);
+        return true;
+    }
+
     /** The kind of the n-th token ahead (from 1), without consuming it. */
     static int peek (lube::TokenStreamInternals& tokens, int n = 1);
 

@@ -504,13 +504,7 @@ bool ControlValue::parse (lube::TokenStreamInternals& tokens)
 
 bool ControlValue::parse (const juce::String& textToParse)
 {
-    ControlValue result;
-
-    if (! ControlScanner::parseWhole (textToParse, [&result] (lube::TokenStreamInternals& tokens) { return result.parse (tokens); }))
-        return false;
-
-    *this = std::move (result);
-    return true;
+    return ControlScanner::parseWholeInto (textToParse, *this);
 }
 
 bool ControlValue::operator== (const ControlValue& other) const
