@@ -50,32 +50,29 @@ void Controlled::addEntry (const ControlDescription& description, core::Ref<Cont
 ControlAddress Controlled::addControl (core::Ref<Control> control, ControlIndex command, const juce::String& identifier,
                                        const juce::String& displayName, int ioMode, bool hidden)
 {
+    const int kind = control.isNotNull() ? control->getKind() : (int) ControlValue::None;
+    return addOwnCommand (std::move (control), command, identifier, displayName, ioMode, kind, hidden);
+}
+
+ControlAddress Controlled::addOutputTrigger (ControlIndex command, const juce::String& identifier,
+                                             const juce::String& displayName, bool hidden)
+{
+    return addOwnCommand ({}, command, identifier, displayName, ioOut, ControlValue::Trigger, hidden);
+}
+
+ControlAddress Controlled::addOwnCommand (core::Ref<Control> control, ControlIndex command, const juce::String& identifier,
+                                          const juce::String& displayName, int ioMode, int kind, bool hidden)
+{
     ControlDescription description;
     description.address = ControlAddress (family, device, command);
     description.identifier = identifier;
     description.displayName = displayName;
     description.ioMode = ioMode;
     description.familyName = familyName;
-    description.kind = control.isNotNull() ? control->getKind() : (int) ControlValue::None;
+    description.kind = kind;
     description.hidden = hidden;
 
     addEntry (description, std::move (control));
-    return description.address;
-}
-
-ControlAddress Controlled::addOutputTrigger (ControlIndex command, const juce::String& identifier,
-                                             const juce::String& displayName, bool hidden)
-{
-    ControlDescription description;
-    description.address = ControlAddress (family, device, command);
-    description.identifier = identifier;
-    description.displayName = displayName;
-    description.ioMode = ioOut;
-    description.familyName = familyName;
-    description.kind = ControlValue::Trigger;
-    description.hidden = hidden;
-
-    addEntry (description, {});
     return description.address;
 }
 

@@ -55,6 +55,9 @@ private:
     std::atomic<Controllable*> nextControllable;
 
     void addEntry (const ControlDescription& description, core::Ref<Control> control);
+    /** A command @ctl[family][device][][command] of this object with the given description fields. */
+    ControlAddress addOwnCommand (core::Ref<Control> control, ControlIndex command, const juce::String& identifier,
+                                  const juce::String& displayName, int ioMode, int kind, bool hidden);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Controlled)
 };
