@@ -375,13 +375,7 @@ bool ControlAction::parse (lube::TokenStreamInternals& tokens)
 
 bool ControlAction::parse (const juce::String& text)
 {
-    ControlAction parsed;
-
-    if (! ControlScanner::parseWhole (text, [&parsed] (lube::TokenStreamInternals& tokens) { return parsed.parse (tokens); }))
-        return false;
-
-    *this = parsed;
-    return true;
+    return ControlScanner::parseWholeInto (text, *this);
 }
 
 bool ControlAction::operator== (const ControlAction& other) const
@@ -411,26 +405,31 @@ juce::String ControlAction::typeName (int t)
     return juce::isPositiveAndBelow (t, numTypes) ? listTypeNames()[t] : juce::String();
 }
 
-std::vector<int> ControlAction::listTypesForKind (int kind)
+namespace control_action_types
+{
+
+/** The type numbers, in order, whose test accepts the kind. */
+std::vector<int> listTypesWhere (bool (ControlAction::Type::*accepts) (int) const, int kind)
 {
     std::vector<int> types;
 
-    for (int t = 0; t < numTypes; ++t)
-        if (Type::forNumber (t)->acceptsValueKind (kind))
+    for (int t = 0; t < ControlAction::numTypes; ++t)
+        if ((ControlAction::Type::forNumber (t)->*accepts) (kind))
             types.push_back (t);
 
     return types;
 }
 
+} // namespace control_action_types
+
+std::vector<int> ControlAction::listTypesForKind (int kind)
+{
+    return control_action_types::listTypesWhere (&Type::acceptsValueKind, kind);
+}
+
 std::vector<int> ControlAction::listTypesForTargetKind (int kind)
 {
-    std::vector<int> types;
-
-    for (int t = 0; t < numTypes; ++t)
-        if (Type::forNumber (t)->acceptsTargetKind (kind))
-            types.push_back (t);
-
-    return types;
+    return control_action_types::listTypesWhere (&Type::acceptsTargetKind, kind);
 }
 
 const ControlAction& ControlAction::incrementAction()
