@@ -11,7 +11,7 @@ export CCACHE_SLOPPINESS := time_macros,include_file_mtime,include_file_ctime,pc
 export CCACHE_MAXSIZE ?= 10G
 export LC_ALL := C.UTF-8
 
-.PHONY: deps configure build run test bench fuzz clean
+.PHONY: deps configure build run test bench tsan fuzz clean
 
 deps:
 	@bash scripts/install-deps
@@ -30,6 +30,20 @@ run: build
 test: build
 	@bash scripts/run-tests $(BUILD_DIR) $(JOBS)
 
+bench: build
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
+	@while read -r b; do [ -n "$$b" ] && "$$b" --benchmark_min_time=0.2; done < $(BUILD_DIR)/benchmarks.txt
+
+# Thread-safety of the cross-thread machinery, under ThreadSanitizer.
+TSAN_LABELS ?= base|control
+tsan: deps
+	@cmake -S . -B $(BUILD_DIR)-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALDERWAVE_SANITIZE_THREAD=ON \
+		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache > $(BUILD_DIR)-tsan.configure.log 2>&1 \
+		|| (cat $(BUILD_DIR)-tsan.configure.log; exit 1)
+	@cmake --build $(BUILD_DIR)-tsan -j $(JOBS)
+	@TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
+		bash scripts/run-tests $(BUILD_DIR)-tsan $(JOBS) -L "$(TSAN_LABELS)"
+
 # Parsers of outside input, fuzzed for FUZZ_SECONDS each in a clang + sanitizer build.
 FUZZ_SECONDS ?= 30
 fuzz: deps
@@ -41,4 +55,4 @@ fuzz: deps
 	@bash scripts/run-fuzz $(BUILD_DIR)-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR).configure.log $(BUILD_DIR)-fuzz $(BUILD_DIR)-fuzz.configure.log
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)*.configure.log $(BUILD_DIR)-fuzz $(BUILD_DIR)-tsan
