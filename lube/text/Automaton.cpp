@@ -88,7 +88,7 @@ public:
         a.exits.clear();
     }
 
-    /** Chains the pushed fragments with forks, first pushed first, and returns the start. */
+    /** Chains the pushed fragments with forks, first pushed first, into the graph's start. */
     void finish()
     {
         while (fragments.size() > 1)
@@ -96,6 +96,7 @@ public:
 
         start = fragments.back().start;
         fragments.clear();
+        follow (start, initialClosure, ++step);
     }
 
     //==============================================================================
@@ -183,11 +184,11 @@ private:
         return c;
     }
 
-    /** Empties the list and fills it with the states reachable from start without input. */
+    /** Fills the list with the states reachable from start without input. The graph does not
+        change while it is compiled, so neither does that list: it is worked out once. */
     void restart (std::vector<int>& list)
     {
-        list.clear();
-        follow (start, list, ++step);
+        list = initialClosure;
     }
 
     /** Moves the candidates over one character into `current`; the old list becomes `previous`. */
@@ -254,6 +255,8 @@ private:
     std::vector<State> states;
     std::vector<Fragment> fragments;
     int start = -1;
+
+    std::vector<int> initialClosure;
 
     std::int64_t step = 0;
     std::vector<int> current, next, previous, pending;

@@ -26,8 +26,8 @@ class PrettyLinePrinter;
     main list beats every low-priority rule, and within a list the rule added first wins. A first
     character that no rule can begin with makes the rest of the input one no-match token.
 
-    The engine of lube::Scanner, which owns one automaton and fills its rule lists. Not thread-safe:
-    a match changes the automaton (lazy compilation, marks) and the source. */
+    The engine of lube::Scanner, which owns one automaton and fills its rule lists. Any thread, one
+    at a time: a match changes the automaton (lazy compilation, marks) and the source. */
 class Automaton
 {
 public:

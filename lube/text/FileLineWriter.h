@@ -20,6 +20,8 @@ private:
     juce::File file;
     juce::FileOutputStream stream;
     OutputStreamLineWriter writer;
+
+    JUCE_LEAK_DETECTOR (FileLineWriter)
 };
 
 } // namespace lube

@@ -7,7 +7,7 @@ namespace lube
 
 /** A sink for whole lines of text. Diagnostic printers (the grammar automaton's rules, for one)
     write to a LineWriter without knowing whether the lines end up on standard output, in a file,
-    a string array or an editor. */
+    a string array or an editor. Any thread, one at a time, except where a writer says otherwise. */
 class LineWriter
 {
 public:

@@ -18,6 +18,8 @@ public:
 
 private:
     std::ostream& stream;
+
+    JUCE_LEAK_DETECTOR (OStreamLineWriter)
 };
 
 } // namespace lube

@@ -17,6 +17,8 @@ public:
 
 private:
     juce::OutputStream& stream;
+
+    JUCE_LEAK_DETECTOR (OutputStreamLineWriter)
 };
 
 } // namespace lube

@@ -34,6 +34,8 @@ private:
     const juce::String indentation;
     const int width;
     int level;
+
+    JUCE_LEAK_DETECTOR (PrettyLinePrinter)
 };
 
 } // namespace lube

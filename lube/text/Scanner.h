@@ -10,7 +10,7 @@ namespace lube
     classes. Lexers are subclasses that fill the table in their constructor; the automaton
     compiles it at the first scan. Ties: on equal length main classes beat low-priority ones
     (marked "Low" below) and earlier additions beat later ones.
-    Not thread-safe: one lexer serves one scan at a time. */
+    Any thread, one scan at a time: scanning changes the lexer's automaton. */
 class Scanner
 {
 public:
@@ -25,7 +25,8 @@ public:
     /** Checks the table against samples of its own; true in this class. */
     virtual bool selfTest();
 
-    /** Returns the number of the source's next token and sets text to its characters. */
+    /** Returns the number of the source's next token and sets text to its characters (leaving
+        out NUL, which a juce::String cannot hold). */
     int scan (TextSource& source, juce::String& text);
 
     int getEndToken() const noexcept     { return automaton.getEndToken(); }

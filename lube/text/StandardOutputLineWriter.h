@@ -10,6 +10,9 @@ class StandardOutputLineWriter : public OStreamLineWriter
 {
 public:
     StandardOutputLineWriter();
+
+private:
+    JUCE_LEAK_DETECTOR (StandardOutputLineWriter)
 };
 
 } // namespace lube

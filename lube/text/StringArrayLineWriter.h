@@ -15,6 +15,8 @@ public:
 
 private:
     juce::StringArray& lines;
+
+    JUCE_LEAK_DETECTOR (StringArrayLineWriter)
 };
 
 } // namespace lube

@@ -23,6 +23,8 @@ public:
 private:
     juce::File file;
     std::unique_ptr<FileLineWriter> writer;
+
+    JUCE_LEAK_DETECTOR (TemporaryFileLineWriter)
 };
 
 } // namespace lube

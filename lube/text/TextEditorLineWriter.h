@@ -21,6 +21,8 @@ public:
 
 private:
     juce::TextEditor& editor;
+
+    JUCE_LEAK_DETECTOR (TextEditorLineWriter)
 };
 
 } // namespace lube

@@ -7,7 +7,8 @@ namespace lube
 {
 
 /** Characters of a string, stream, file or memory block, delivered as 32-bit codes to a lexer.
-    A source is read once; characters given back by the lexer wait in `pushedBack`. */
+    A source is read once; characters given back by the lexer wait in `pushedBack`.
+    Any thread, one at a time. */
 class TextSource : public core::RefCounted,
                    public core::Source<unsigned int>
 {

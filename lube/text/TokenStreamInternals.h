@@ -11,7 +11,7 @@ namespace lube
 /** Look-ahead over a lexer and a text source, for recursive-descent parsers: peek at the next
     token numbers, consume a token only when it is the expected one. Handles (TokenStream) share
     one queue and position. The caller keeps the lexer and the source alive while the stream is
-    used; neither is owned. Not thread-safe. */
+    used; neither is owned. Any thread, one at a time. */
 class TokenStreamInternals : public core::RefCounted
 {
 public:

@@ -92,8 +92,17 @@ TEST (MainWindow, OpensTitledCalderwaveAndQuitsCleanlyWhenClosed)
 
     ASSERT_NE (window, 0u) << "no window titled Calderwave appeared";
 
-    main_window_test::requestClose (display.get(), window);
+    // The first window found may be replaced while the program sets itself up: look again each time.
+    for (int attempt = 0; attempt < 40 && program.isRunning(); ++attempt)
+    {
+        window = main_window_test::findWindowNamed (display.get(), DefaultRootWindow (display.get()), "Calderwave");
 
-    ASSERT_TRUE (program.waitForProcessToFinish (20000));
+        if (window != 0)
+            main_window_test::requestClose (display.get(), window);
+
+        program.waitForProcessToFinish (500);
+    }
+
+    ASSERT_FALSE (program.isRunning());
     EXPECT_EQ (program.getExitCode(), 0u);
 }

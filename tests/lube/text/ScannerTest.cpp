@@ -339,4 +339,13 @@ TEST (MemoryTextSource, CopiesTheBlock)
     EXPECT_EQ (scanAll (scanner, source), (std::vector<Token> { { identifier, "abc" }, { integer, "7" }, { -1, "" } }));
 }
 
+TEST (Scanner, TokenTextLeavesOutNul)
+{
+    const char bytes[] = "\"a\0b\" 1";
+    lube::MemoryTextSource source (bytes, sizeof (bytes) - 1);
+
+    NumbersAndWords scanner;
+    EXPECT_EQ (scanAll (scanner, source), (std::vector<Token> { { quoted, "\"ab\"" }, { integer, "1" }, { -1, "" } }));
+}
+
 } // namespace scanner_test

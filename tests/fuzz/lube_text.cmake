@@ -1,0 +1,1 @@
+calderwave_fuzz_target(fuzz_lube_text LubeTextFuzz.cpp DEPENDS calderwave_lube)
