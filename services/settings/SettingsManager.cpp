@@ -271,8 +271,19 @@ void SettingsManager::loadGroup (const juce::String& name, const juce::PropertyS
         group->load (set);
 }
 
+RecentlyOpenedSessionsSettings& SettingsManager::createRecentlyOpenedSessions()
+{
+    if (recentlyOpenedSessions == nullptr)
+        recentlyOpenedSessions = std::make_unique<RecentlyOpenedSessionsSettings> (*this);
+
+    return *recentlyOpenedSessions;
+}
+
 void SettingsManager::loadSettings (const juce::PropertySet& set)
 {
+    if (recentlyOpenedSessions != nullptr)
+        recentlyOpenedSessions->load (set);
+
     forEachSetting ([&set] (Setting& setting)
     {
         if (setting.isSaved())
@@ -282,6 +293,9 @@ void SettingsManager::loadSettings (const juce::PropertySet& set)
 
 void SettingsManager::saveAll (juce::PropertySet& set)
 {
+    if (recentlyOpenedSessions != nullptr)
+        recentlyOpenedSessions->save (set);
+
     for (const auto& group : groups)
         group->save (set);
 
@@ -294,6 +308,9 @@ void SettingsManager::saveAll (juce::PropertySet& set)
 
 void SettingsManager::saveDefaults (juce::PropertySet& set)
 {
+    if (recentlyOpenedSessions != nullptr)
+        recentlyOpenedSessions->saveDefaults (set);
+
     for (const auto& group : groups)
         group->saveDefaults (set);
 

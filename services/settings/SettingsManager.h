@@ -2,6 +2,7 @@
 
 #include "base/core/Notifier.h"
 #include "services/babylon/LocalisationListener.h"
+#include "services/settings/RecentlyOpenedSessionsSettings.h"
 #include "services/settings/Setting.h"
 #include "services/settings/SettingsGroup.h"
 #include "services/settings/SettingsListener.h"
@@ -83,14 +84,22 @@ public:
     std::unique_ptr<juce::Component> createGroupComponent (const juce::String& name);
     void loadGroup (const juce::String& name, const juce::PropertySet& set);
 
-    /** Every saved setting reads its value under its key, its default as fallback, by ascending id. */
+    /** The recent sessions list, then every saved setting reads its value under its key, its default
+        as fallback, by ascending id. */
     void loadSettings (const juce::PropertySet& set);
 
-    /** Every group, then every saved setting ("External Control" ones only with a "Vinyl/CD" group). */
+    /** The recent sessions list, every group, then every saved setting ("External Control" ones only
+        with a "Vinyl/CD" group). */
     void saveAll (juce::PropertySet& set);
 
-    /** The defaults of every group and every setting. */
+    /** The defaults of the recent sessions list, every group and every setting. */
     void saveDefaults (juce::PropertySet& set);
+
+    /** Makes the recently opened sessions list (once), which then loads and saves with the settings. */
+    RecentlyOpenedSessionsSettings& createRecentlyOpenedSessions();
+
+    /** Null until created. */
+    RecentlyOpenedSessionsSettings* getRecentlyOpenedSessions() const noexcept { return recentlyOpenedSessions.get(); }
 
     /** When not 0, the setting of that id follows the interface language as an Int. */
     void setLanguageSettingId (int id) noexcept { languageSettingId = id; }
@@ -117,6 +126,7 @@ private:
 
     bool saveExternalControl = false;
     std::vector<std::unique_ptr<SettingsGroup>> groups;
+    std::unique_ptr<RecentlyOpenedSessionsSettings> recentlyOpenedSessions;
     int languageSettingId = 0;
 
     // Ascending signed id order, so the 0xFFxxxxxx ids come before the small ones.
