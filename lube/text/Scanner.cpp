@@ -142,7 +142,10 @@ void Scanner::addQuotedStringClass (int token, juce::juce_wchar quote, juce::juc
 {
     using A = Automaton;
     const auto q = (int) quote, e = (int) escape;
-    auto item = A::alternation (A::anyExcept (q, e),
+    // Quoted texts hold any character, not only codes up to 255, so that every text written
+    // quoted reads back.
+    auto anyCharacter = A::alternation (A::anyExcept (q, e), A::range (256, 0x10ffff));
+    auto item = A::alternation (std::move (anyCharacter),
                                 A::alternation (A::concatenation (A::symbol (e), A::symbol (q)),
                                                 A::concatenation (A::symbol (e), A::symbol (e))));
     automaton.addLowPriorityRule (token, A::concatenation (A::symbol (q),

@@ -401,3 +401,21 @@ TEST (BuiltinTypes, WordsTheLexerReservesAreQuotedAndReadBack)
     EXPECT_EQ (lube::StringType::textForm ("next"), "\"next\"");
     EXPECT_EQ (lube::StringType::textForm ("nexts"), "nexts");
 }
+
+TEST (BuiltinTypes, TextsOfAnyCharacterAreQuotedAndReadBack)
+{
+    const juce::String texts[] = {
+        juce::CharPointer_UTF8 ("caf\xc3\xa9"),               // within 0-255
+        juce::CharPointer_UTF8 ("10 \xe2\x82\xac"),            // euro sign, beyond 255
+        juce::CharPointer_UTF8 ("\xe6\x97\xa5\xe6\x9c\xac"),   // CJK
+        juce::CharPointer_UTF8 ("\xf0\x9f\x8e\xb9 \"keys\""),  // beyond the basic plane, with quotes
+    };
+
+    for (const auto& text : texts)
+    {
+        const auto written = lube::StringType::textForm (text);
+        builtin_types_test::Payload payload (lube::StringType::getInstance());
+        ASSERT_TRUE (payload.read (written)) << written;
+        EXPECT_EQ (lube::StringType::getText (payload.data), text);
+    }
+}

@@ -113,8 +113,9 @@ TEST (Scanner, ChoosesTokensOfNumbersWordsAndQuotes)
     for (const auto& c : cases)
         EXPECT_EQ (scanAll (scanner, c.input), c.expected) << "input '" << c.input << "'";
 
+    // A quoted text holds characters beyond code 255 too.
     EXPECT_EQ (scanAll (scanner, juce::String::fromUTF8 ("\"\xe2\x82\xac\"")),
-               (std::vector<Token> { { -2, juce::String::fromUTF8 ("\"\xe2\x82\xac\"") }, { -1, "" } }));
+               (std::vector<Token> { { quoted, juce::String::fromUTF8 ("\"\xe2\x82\xac\"") }, { -1, "" } }));
 }
 
 TEST (Scanner, SubclassExtendsItsBaseTable)

@@ -1,0 +1,137 @@
+#include "base/vice/FileUtilities.h"
+
+#include <thread>
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace vice
+{
+
+namespace file_utilities
+{
+
+bool readStatus (const juce::String& path, struct stat& status)
+{
+    return path.isNotEmpty() && ::stat (path.toRawUTF8(), &status) == 0;
+}
+
+/** Starts a program from an argument vector (never through a shell, so no argument is ever
+    interpreted) and reaps it in the background when it ends. Returns whether it started. */
+bool startDetached (const juce::StringArray& arguments)
+{
+    std::vector<char*> argv;
+
+    for (const auto& a : arguments)
+        argv.push_back (const_cast<char*> (a.toRawUTF8()));
+
+    argv.push_back (nullptr);
+
+    pid_t pid = 0;
+
+    if (posix_spawnp (&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+
+    std::thread ([pid] { ::waitpid (pid, nullptr, 0); }).detach();
+    return true;
+}
+
+juce::String readLink (const juce::String& path)
+{
+    char target[4096];
+    const auto length = ::readlink (path.toRawUTF8(), target, sizeof (target));
+    return length > 0 ? juce::String::fromUTF8 (target, (int) length) : juce::String();
+}
+
+} // namespace file_utilities
+
+bool pathExists (const juce::String& path, bool mustBeFile)
+{
+    struct stat status {};
+
+    if (! file_utilities::readStatus (path, status))
+        return false;
+
+    return ! mustBeFile || ! S_ISDIR (status.st_mode);
+}
+
+juce::int64 getFileSize (const juce::String& path)
+{
+    struct stat status {};
+    return file_utilities::readStatus (path, status) ? (juce::int64) status.st_size : 0;
+}
+
+juce::File childFileNamed (const juce::File& folder, const juce::String& name)
+{
+    // "./" keeps getChildFile from reading a leading "~" as the home folder.
+    return folder.getChildFile ("./" + name);
+}
+
+juce::String getSpecialFolder (juce::File::SpecialLocationType folder)
+{
+    return juce::File::getSpecialLocation (folder).getFullPathName();
+}
+
+juce::File getLocalAppDataFolder()
+{
+    // A relative $XDG_DATA_HOME is invalid and must be ignored.
+    const auto configured = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
+
+    if (juce::File::isAbsolutePath (configured) && configured.startsWithChar ('/'))
+        return juce::File (configured);
+
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+
+    if (home == juce::File() || ! home.isDirectory())
+        return {};
+
+    return home.getChildFile (".local/share");
+}
+
+bool revealInExplorer (const juce::File& file)
+{
+    // File managers cannot be told to select a file in a standard way: show its folder.
+    if (! file.exists())
+        return false;
+
+    return file_utilities::startDetached ({ "xdg-open", file.getParentDirectory().getFullPathName() });
+}
+
+bool launchExecutable (const juce::File& file)
+{
+    struct stat status {};
+
+    if (! file_utilities::readStatus (file.getFullPathName(), status) || ! S_ISREG (status.st_mode)
+        || ::access (file.getFullPathName().toRawUTF8(), X_OK) != 0)
+        return false;
+
+    return file_utilities::startDetached ({ file.getFullPathName() });
+}
+
+bool isProcessRunning (const juce::File& file)
+{
+    const auto name = file.getFileName();
+
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*",
+                                                             juce::File::findDirectories))
+    {
+        const auto process = entry.getFile();
+
+        if (! process.getFileName().containsOnly ("0123456789"))
+            continue;
+
+        // Other users' executables are unreadable; their processes are not ours to find.
+        const auto executable = file_utilities::readLink (process.getFullPathName() + "/exe");
+
+        if (executable.isNotEmpty() && executable.fromLastOccurrenceOf ("/", false, false) == name)
+            return true;
+    }
+
+    return false;
+}
+
+} // namespace vice

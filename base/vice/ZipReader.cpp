@@ -1,0 +1,213 @@
+#include "base/vice/ZipReader.h"
+
+#include "base/vice/FileUtilities.h"
+#include "base/vice/ZipHandle.h"
+
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace vice
+{
+
+struct ZipReader::Target
+{
+    juce::File file;
+    bool isFolder = false;
+};
+
+ZipReader::ZipReader (const juce::String& path, const juce::String& passwordToUse)
+    : archivePath (path), password (passwordToUse)
+{
+    archive = zip_handle::open (archivePath, ZIP_RDONLY, password);
+}
+
+ZipReader::~ZipReader()
+{
+    close();
+}
+
+bool ZipReader::close()
+{
+    return zip_handle::close (archive);
+}
+
+bool ZipReader::extractNextEntry (juce::File& extracted)
+{
+    if (archive == nullptr)
+        return false;
+
+    zip_stat_t status;
+    zip_stat_init (&status);
+    const auto needed = ZIP_STAT_NAME | ZIP_STAT_SIZE;
+
+    if (zip_stat_index (archive, (zip_uint64_t) entryIndex, 0, &status) != 0 || (status.valid & needed) != needed)
+        return false;
+
+    const auto index = entryIndex++;
+    Target target;
+
+    if (! findTarget (index, juce::String::fromUTF8 (status.name), target))
+        return false;
+
+    const auto done = target.isFolder ? extractFolder (target.file)
+                                      : extractFile (index, (juce::int64) status.size, target.file);
+
+    if (done)
+        extracted = target.file;
+
+    return done;
+}
+
+bool ZipReader::findTarget (juce::int64 index, const juce::String& entryName, Target& target) const
+{
+    if (destinationFolder == juce::File() || isSymbolicLinkEntry (index))
+        return false;
+
+    // Archives made on Windows may separate folders with backslashes.
+    const auto name = entryName.replaceCharacter ('\\', '/');
+    target.isFolder = name.endsWithChar ('/');
+
+    // A leading slash (or several) makes no absolute path: the name stays relative to the destination.
+    juce::StringArray parts;
+    parts.addTokens (name, "/", {});
+    parts.removeEmptyStrings();
+    parts.removeString (".");
+
+    if (parts.contains (".."))
+        return false;
+
+    if (flattensPaths)
+        parts.removeRange (0, target.isFolder ? parts.size() : parts.size() - 1);
+
+    if (parts.isEmpty() && ! target.isFolder)
+        return false;
+
+    // No existing part of the way may be a link, which could lead anywhere.
+    target.file = destinationFolder;
+
+    for (const auto& part : parts)
+    {
+        target.file = childFileNamed (target.file, part);
+
+        if (target.file.isSymbolicLink())
+            return false;
+    }
+
+    return target.file == destinationFolder || target.file.isAChildOf (destinationFolder);
+}
+
+bool ZipReader::isSymbolicLinkEntry (juce::int64 index) const
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+
+    return zip_file_get_external_attributes (archive, (zip_uint64_t) index, 0, &system, &attributes) == 0
+        && system == ZIP_OPSYS_UNIX && S_ISLNK (attributes >> 16);
+}
+
+bool ZipReader::extractFolder (const juce::File& folder) const
+{
+    // An existing folder is kept with its content (a folder entry may follow the entries of its files).
+    if (folder.existsAsFile() && ! folder.deleteFile())
+        return false;
+
+    return folder.createDirectory().wasOk();
+}
+
+bool ZipReader::extractFile (juce::int64 index, juce::int64 size, const juce::File& file)
+{
+    // A file entry never replaces a folder, nor the content that folder holds.
+    if (file.isDirectory() || size > maximumTotalSize - extractedSize)
+        return false;
+
+    const auto folder = file.getParentDirectory();
+
+    if (! folder.createDirectory().wasOk() || size > folder.getBytesFreeOnVolume())
+        return false;
+
+    // Written beside the target and moved over it only when complete: a broken entry leaves any
+    // earlier file of that name as it was.
+    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+
+    {
+        juce::FileOutputStream out (temporary.getFile(), 16384);
+
+        if (out.failedToOpen() || ! copyEntry (index, size, out))
+            return false;
+
+        out.flush();
+
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+bool ZipReader::copyEntry (juce::int64 index, juce::int64 size, juce::OutputStream& out)
+{
+    auto* entry = zip_fopen_index (archive, (zip_uint64_t) index, 0);
+
+    if (entry == nullptr)
+        return false;
+
+    // Streamed in small pieces, never allocated at the size the archive declares (which may lie),
+    // and never more than it declares.
+    constexpr int chunkSize = 65536;
+    juce::HeapBlock<char> buffer (chunkSize);
+    juce::int64 copied = 0;
+    auto ok = true;
+
+    for (;;)
+    {
+        const auto count = zip_fread (entry, buffer.get(), chunkSize);
+
+        if (count <= 0)
+        {
+            ok = count == 0;
+            break;
+        }
+
+        copied += count;
+
+        if (copied > size || ! out.write (buffer.get(), (size_t) count))
+        {
+            ok = false;
+            break;
+        }
+    }
+
+    extractedSize += copied;
+    return zip_fclose (entry) == 0 && ok && copied == size;
+}
+
+juce::String ZipReader::getComment() const
+{
+    if (archive == nullptr)
+        return {};
+
+    int length = 0;
+    const auto* comment = zip_get_archive_comment (archive, &length, 0);
+    return comment != nullptr ? juce::String::fromUTF8 (comment, length) : juce::String();
+}
+
+int ZipReader::getNumEntries() const
+{
+    return archive != nullptr ? (int) juce::jmax ((zip_int64_t) 0, zip_get_num_entries (archive, 0)) : 0;
+}
+
+bool ZipReader::getCurrentEntryName (juce::String& name) const
+{
+    if (archive == nullptr)
+        return false;
+
+    const auto* entryName = zip_get_name (archive, (zip_uint64_t) entryIndex, 0);
+
+    if (entryName == nullptr)
+        return false;
+
+    name = juce::String::fromUTF8 (entryName);
+    return true;
+}
+
+} // namespace vice

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+struct zip;
+
+namespace vice
+{
+
+/** Extracts the entries of a zip archive into a folder, one by one (the pack importer's reader).
+    Archives come from outside: no entry is ever written outside the destination folder, an
+    extraction never empties an existing folder, and entries are streamed to disk. */
+class ZipReader
+{
+public:
+    /** Opens the archive; a failed open leaves the reader closed, and every extraction fails. */
+    ZipReader (const juce::String& archivePath, const juce::String& password);
+    ~ZipReader();
+
+    /** True when an open archive was closed without an error. */
+    bool close();
+
+    void setDestinationFolder (const juce::File& folder) { destinationFolder = folder; }
+    /** Extract every entry straight into the destination folder, dropping the folders of its name. */
+    void setFlattensPaths (bool shouldFlatten)           { flattensPaths = shouldFlatten; }
+    /** Extraction fails once the entries would exceed this many bytes in all. */
+    void setMaximumTotalSize (juce::int64 bytes)         { maximumTotalSize = bytes; }
+
+    bool hasPassword() const { return password.isNotEmpty(); }
+
+    /** Extracts the next entry; sets extracted to the file or folder written. False when there is no
+        further entry or this one cannot be extracted safely: callers stop at the first false. */
+    bool extractNextEntry (juce::File& extracted);
+
+    juce::String getComment() const;
+    int getNumEntries() const;
+    /** The name of the entry that extractNextEntry would extract next. */
+    bool getCurrentEntryName (juce::String& name) const;
+
+    static constexpr juce::int64 defaultMaximumTotalSize = (juce::int64) 64 << 30;
+
+private:
+    struct Target;
+
+    bool findTarget (juce::int64 index, const juce::String& entryName, Target& target) const;
+    bool isSymbolicLinkEntry (juce::int64 index) const;
+    bool extractFolder (const juce::File& folder) const;
+    bool extractFile (juce::int64 index, juce::int64 size, const juce::File& file);
+    bool copyEntry (juce::int64 index, juce::int64 size, juce::OutputStream& out);
+
+    zip* archive = nullptr;
+    juce::int64 entryIndex = 0;
+    juce::String archivePath, password;
+    bool flattensPaths = false;
+    juce::File destinationFolder;
+    juce::int64 maximumTotalSize = defaultMaximumTotalSize, extractedSize = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZipReader)
+};
+
+} // namespace vice

@@ -1,0 +1,61 @@
+// Extracts arbitrary bytes as a zip archive; aborts when anything appears outside the destination folder.
+#include "base/vice/ZipReader.h"
+
+#include <cstdlib>
+
+namespace zip_reader_fuzz
+{
+
+struct Sandbox
+{
+    // The destination sits three folders deep, so that entries climbing out of it land in the sandbox.
+    juce::File root { juce::File::createTempFile ("zipfuzz") };
+    juce::File archive { root.getChildFile ("in.zip") };
+    juce::File destination { root.getChildFile ("a/b/out") };
+
+    Sandbox()  { destination.createDirectory(); }
+    ~Sandbox() { root.deleteRecursively(); }
+
+    /** Everything in the sandbox other than the archive and the destination's own content. */
+    bool somethingEscaped() const
+    {
+        for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findFilesAndDirectories,
+                                                                 juce::File::FollowSymlinks::no))
+        {
+            const auto file = entry.getFile();
+
+            if (file != archive && file != destination && ! file.isAChildOf (destination)
+                && ! destination.isAChildOf (file))
+                return true;
+        }
+
+        return false;
+    }
+};
+
+} // namespace zip_reader_fuzz
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    static zip_reader_fuzz::Sandbox sandbox;
+
+    sandbox.archive.replaceWithData (data, size);
+
+    {
+        vice::ZipReader reader (sandbox.archive.getFullPathName(), {});
+        reader.setDestinationFolder (sandbox.destination);
+        reader.setMaximumTotalSize (16 << 20);
+        juce::File extracted;
+
+        for (int i = 0; i < 1000 && reader.extractNextEntry (extracted); ++i)
+            if (extracted != sandbox.destination && ! extracted.isAChildOf (sandbox.destination))
+                std::abort();
+    }
+
+    if (sandbox.somethingEscaped())
+        std::abort();
+
+    sandbox.destination.deleteRecursively();
+    sandbox.destination.createDirectory();
+    return 0;
+}

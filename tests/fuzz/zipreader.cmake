@@ -1,0 +1,1 @@
+calderwave_fuzz_target(fuzz_zip_reader ${CMAKE_CURRENT_SOURCE_DIR}/ZipReaderFuzz.cpp DEPENDS calderwave_base)
