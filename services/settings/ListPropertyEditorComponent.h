@@ -9,7 +9,7 @@ namespace settings
 /** The combo box of a ListPropertyEditor, its items translated. */
 class ListPropertyEditorComponent : public juce::Component,
                                     public PropertyComponent,
-                                    private juce::ComboBox::Listener,
+                                    public juce::ComboBox::Listener,
                                     public juce::SettableTooltipClient
 {
 public:

@@ -1,5 +1,7 @@
 #include "services/settings/SettingsFile.h"
 
+#include "base/vice/FileUtilities.h"
+
 namespace settings
 {
 
@@ -116,7 +118,7 @@ bool SettingsFile::save()
 
 bool SettingsFile::fileExists() const
 {
-    return properties->getFile().existsAsFile();
+    return vice::pathExists (properties->getFile().getFullPathName(), true);
 }
 
 void SettingsFile::settingChanged()

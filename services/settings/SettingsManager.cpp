@@ -1,6 +1,8 @@
 #include "services/settings/SettingsManager.h"
 
 #include "services/babylon/Localisation.h"
+#include "services/settings/SearchablePropertyPage.h"
+#include "services/settings/SettingButton.h"
 
 namespace settings
 {
@@ -12,6 +14,7 @@ using SettingChanged = core::UnaryNotification<SettingsManager, SettingsListener
 
 const juce::String externalControlCategory ("External Control");
 const juce::String externalControlGroup ("Vinyl/CD");
+const juce::String pageArea ("50%c 0 540 590");
 
 } // namespace settings_manager_detail
 
@@ -315,6 +318,78 @@ void SettingsManager::saveDefaults (juce::PropertySet& set)
         group->saveDefaults (set);
 
     forEachSetting ([&set] (const Setting& setting) { setting.saveDefault (set); });
+}
+
+void SettingsManager::createPage (const juce::String& category, PropertyPage& page, const juce::String& section)
+{
+    for (const auto& entry : settings)
+    {
+        auto& setting = *entry.second;
+
+        if (setting.isHidden() || setting.getCategory() != category || setting.getSection() != section)
+            continue;
+
+        if (auto editor = setting.createEditorComponent())
+            page.addProperty (juce::translate (setting.getKey()), juce::translate (setting.getDescription()),
+                              std::move (editor), setting.getRowHeight());
+    }
+
+    page.setBoundsSpec (settings_manager_detail::pageArea);
+}
+
+std::unique_ptr<PropertyPage> SettingsManager::createPage (const juce::String& category, const juce::String& section)
+{
+    auto page = std::make_unique<PropertyPage>();
+    createPage (category, *page, section);
+    return page;
+}
+
+void SettingsManager::addRowsTo (PropertyPage& page, bool hidden)
+{
+    for (const auto& entry : settings)
+    {
+        auto& setting = *entry.second;
+
+        if (setting.isHidden() != hidden)
+            continue;
+
+        if (auto editor = setting.createEditorComponent())
+            page.addProperty (setting.getKey(), setting.getDescription(), std::move (editor), 20);
+    }
+}
+
+std::unique_ptr<PropertyPage> SettingsManager::createSearchablePage()
+{
+    auto page = std::make_unique<SearchablePropertyPage>();
+    addRowsTo (*page, false);
+    return page;
+}
+
+std::unique_ptr<PropertyPage> SettingsManager::createHiddenSettingsPage()
+{
+    auto page = std::make_unique<PropertyPage>();
+    addRowsTo (*page, true);
+    return page;
+}
+
+std::unique_ptr<juce::Component> SettingsManager::createEditorComponent (int id)
+{
+    auto* setting = getSetting (id);
+    return setting != nullptr ? setting->createEditorComponent() : nullptr;
+}
+
+void SettingsManager::addCategoriesTo (juce::StringArray& categories) const
+{
+    forEachSetting ([&categories] (const Setting& setting)
+    {
+        if (! setting.isHidden())
+            categories.addIfNotAlreadyThere (setting.getCategory());
+    });
+}
+
+std::unique_ptr<SettingButton> SettingsManager::createSettingButton (int id, int value, const juce::String& text)
+{
+    return std::make_unique<SettingButton> (*this, id, value, text);
 }
 
 } // namespace settings

@@ -19,6 +19,9 @@
 namespace settings
 {
 
+class PropertyPage;
+class SettingButton;
+
 /** The registry of every setting of the program, by id and by key. Providers describe settings when
     they are registered; groups add blocks of state that store themselves. Code reads values by id,
     sets them at once or (from other threads) asynchronously, and hears of changes as a
@@ -95,6 +98,27 @@ public:
     /** The defaults of the recent sessions list, every group and every setting. */
     void saveDefaults (juce::PropertySet& set);
 
+    /** Adds a row to the page for every visible setting of the category and section, by ascending id
+        (the translated key, the translated description as tooltip, the setting's editor), then has
+        the page lay its rows out in an area 540 by 590 centred at the top. */
+    void createPage (const juce::String& category, PropertyPage& page, const juce::String& section = {});
+    std::unique_ptr<PropertyPage> createPage (const juce::String& category, const juce::String& section = {});
+
+    /** Every visible setting on a page with a search box. */
+    std::unique_ptr<PropertyPage> createSearchablePage();
+
+    /** Every hidden setting, edited as text. */
+    std::unique_ptr<PropertyPage> createHiddenSettingsPage();
+
+    /** The setting's editor component; null for an unknown id or a setting without editor. */
+    std::unique_ptr<juce::Component> createEditorComponent (int id);
+
+    /** Appends the category of every visible setting, once each. */
+    void addCategoriesTo (juce::StringArray& categories) const;
+
+    /** A button that sets the Int setting to the value and is lit while it holds it. */
+    std::unique_ptr<SettingButton> createSettingButton (int id, int value, const juce::String& text);
+
     /** Makes the recently opened sessions list (once), which then loads and saves with the settings. */
     RecentlyOpenedSessionsSettings& createRecentlyOpenedSessions();
 
@@ -116,6 +140,9 @@ private:
     void flushPending();
     void notifySetting (int id);
     SettingsGroup* findGroup (const juce::String& name) const;
+
+    /** Adds a row (untranslated, 20 pixels high) for every setting whose hidden flag is as asked. */
+    void addRowsTo (PropertyPage& page, bool hidden);
 
     template <typename Visit>
     void forEachSetting (Visit&& visit) const

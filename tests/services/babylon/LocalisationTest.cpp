@@ -1,6 +1,7 @@
 #include "services/babylon/LanguageSelector.h"
 #include "services/babylon/Languages.h"
 #include "services/babylon/Localisation.h"
+#include "services/babylon/LocalisedDescriptionOfSizeInBytesLabel.h"
 #include "services/babylon/LocalisedLabel.h"
 #include "services/babylon/LocalisedTextButton.h"
 #include "services/babylon/LocalisedToggleButton.h"
@@ -187,6 +188,20 @@ TEST_F (Localisation, SelectorListsNativeNamesFollowsTheLanguageAndChoosesIt)
     // The selector's own echo of the new language selects what is already current.
     test_support::runMessageLoopFor (50);
     EXPECT_EQ (log, (std::vector<std::string> { "probe" }));
+}
+
+TEST_F (Localisation, SizeLabelJoinsTheTranslatedPrefixAndTheSizeWithoutASeparator)
+{
+    localisation().setLanguage (babylon::french);
+    babylon::LocalisedDescriptionOfSizeInBytesLabel label ("size", 2048, "Save");
+    EXPECT_EQ (label.getText(), "Enregistrer2.0 KB");
+
+    label.setSizeInBytes (1536);
+    label.setPrefix ("Open");
+    EXPECT_EQ (label.getText(), "Ouvrir1.5 KB");
+
+    localisation().setLanguage (babylon::noLanguage);
+    EXPECT_EQ (label.getText(), "Open1.5 KB");
 }
 
 } // namespace localisation_test
