@@ -359,10 +359,8 @@ std::unique_ptr<juce::XmlElement> PropertyValue::createXml (const juce::String& 
 
 void PropertyValue::setEnabled (bool shouldBeEnabled)
 {
-    if (enabled == shouldBeEnabled)
+    if (enabled.exchange (shouldBeEnabled) == shouldBeEnabled)
         return;
-
-    enabled = shouldBeEnabled;
 
     const Lock lock (*this);
     property_value_detail::EnabledChangedNotification notification;

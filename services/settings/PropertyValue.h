@@ -7,6 +7,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <atomic>
 #include <memory>
 #include <variant>
 
@@ -54,7 +55,7 @@ public:
     bool isDouble() const    { return getType() == Double; }
     bool isString() const    { return getType() == String; }
     bool isCustom() const    { return getType() == Custom; }
-    bool isEnabled() const noexcept { return enabled; }
+    bool isEnabled() const noexcept { return enabled.load(); }
 
     /** The numeric getters convert between Bool, Int and Double and give 0 for other kinds. */
     bool getBool() const;
@@ -127,7 +128,7 @@ private:
     bool parseNumber (const juce::String& text);
     void loadCustom (const juce::String& text, const PropertyValue& fallback);
 
-    bool enabled = true;
+    std::atomic<bool> enabled { true };
     Payload payload;
     juce::CriticalSection* guard = nullptr;
     Liveness liveness;

@@ -74,11 +74,15 @@ TEST_F (Localisation, RegisteredLanguagesKeepTheirOrderAndOnePlaceEach)
 {
     localisation().registerLanguage (babylon::german, germanText, std::strlen (germanText));
 
-    ASSERT_EQ (localisation().getLanguageCount(), 3);
-    EXPECT_EQ (localisation().getLanguageAt (0), babylon::english);
-    EXPECT_EQ (localisation().getLanguageAt (1), babylon::french);
-    EXPECT_EQ (localisation().getLanguageAt (2), babylon::german);
-    EXPECT_EQ (localisation().getLanguageAt (3), -1);
+    // Other tests register languages too: look at these three only.
+    std::vector<int> languages;
+
+    for (int i = 0; i < localisation().getLanguageCount(); ++i)
+        if (const auto language = localisation().getLanguageAt (i); language <= babylon::german)
+            languages.push_back (language);
+
+    EXPECT_EQ (languages, (std::vector<int> { babylon::english, babylon::french, babylon::german }));
+    EXPECT_EQ (localisation().getLanguageAt (localisation().getLanguageCount()), -1);
     EXPECT_EQ (localisation().getLanguageAt (-1), -1);
     EXPECT_EQ (localisation().getCurrentLanguage(), babylon::noLanguage);
 }
@@ -172,10 +176,15 @@ TEST_F (Localisation, SelectorListsNativeNamesFollowsTheLanguageAndChoosesIt)
     localisation().setLanguage (babylon::french);
     babylon::LanguageSelector selector (localisation());
 
-    ASSERT_EQ (selector.getNumItems(), 3);
+    ASSERT_EQ (selector.getNumItems(), localisation().getLanguageCount());
     EXPECT_EQ (selector.getName(), "LanguageSelector");
-    EXPECT_EQ (selector.getItemText (0), "English");
-    EXPECT_EQ (selector.getItemId (2), babylon::german + 1);
+
+    for (int i = 0; i < selector.getNumItems(); ++i)
+    {
+        EXPECT_EQ (selector.getItemId (i), localisation().getLanguageAt (i) + 1);
+        EXPECT_EQ (selector.getItemText (i), babylon::languageNativeName (localisation().getLanguageAt (i)));
+    }
+
     EXPECT_EQ (selector.getText(), babylon::languageNativeName (babylon::french));
 
     localisation().setLanguage (babylon::german);

@@ -1,3 +1,5 @@
+#include "services/babylon/Languages.h"
+#include "services/babylon/Localisation.h"
 #include "services/settings/BoolPropertyEditor.h"
 #include "services/settings/BoolPropertyEditorComponent.h"
 #include "services/settings/DefaultPropertyEditor.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 
 namespace property_editor_test
@@ -98,6 +101,22 @@ TEST (PropertyEditors, InvertedBoolShowsTheOppositeAndWritesIt)
 
     const auto bare = settings::BoolPropertyEditor ("", false, false).createComponent (value);
     EXPECT_EQ (bare->getBounds(), juce::Rectangle<int> (0, 0, 30, 30));
+}
+
+TEST (PropertyEditors, BoolButtonTextFollowsTheLanguage)
+{
+    const char* const text = "\"Mute\" = \"Silence\"\n";
+    auto& localisation = *babylon::Localisation::getInstance();
+    localisation.registerLanguage (babylon::dutch, text, std::strlen (text));
+
+    PropertyValue value (false);
+    const auto component = settings::BoolPropertyEditor ("Mute", false, false).createComponent (value);
+    auto& button = as<settings::BoolPropertyEditorComponent> (component).getButton();
+
+    localisation.setLanguage (babylon::dutch);
+    EXPECT_EQ (button.getButtonText(), "Silence");
+    localisation.setLanguage (babylon::noLanguage);
+    EXPECT_EQ (button.getButtonText(), "Mute");
 }
 
 TEST (PropertyEditors, IntegerSliderScalesByItsFactor)

@@ -1,3 +1,4 @@
+#include "services/babylon/Languages.h"
 #include "services/babylon/Localisation.h"
 #include "services/settings/BoolPropertyEditor.h"
 #include "services/settings/ListPropertyEditor.h"
@@ -241,8 +242,8 @@ TEST_F (ManagerPages, PageRowsAreTranslated)
 {
     const char* const text = "\"Two\" = \"Deux\"\n\"Second\" = \"Seconde\"\n\":\" = \" :\"\n";
     auto& localisation = *babylon::Localisation::getInstance();
-    localisation.registerLanguage (1, text, std::strlen (text));
-    localisation.setLanguage (1);
+    localisation.registerLanguage (babylon::italian, text, std::strlen (text));
+    localisation.setLanguage (babylon::italian);
 
     const auto page = manager.createPage ("General");
     auto& label = dynamic_cast<juce::Label&> (labelOf (*page, 0));
