@@ -10,6 +10,17 @@ namespace settings_file_detail
 
 constexpr int saveDelayMs = 1000;
 
+/** True for a missing file too. */
+bool isUtf8Text (const juce::File& file)
+{
+    juce::MemoryBlock data;
+
+    if (! file.existsAsFile() || ! file.loadFileAsData (data))
+        return true;
+
+    return juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data.getData()), (int) data.getSize());
+}
+
 } // namespace settings_file_detail
 
 juce::PropertiesFile::Options SettingsFile::createOptions()
@@ -26,9 +37,14 @@ juce::PropertiesFile::Options SettingsFile::createOptions()
 }
 
 SettingsFile::SettingsFile (const CmdLineOptions& options, const juce::File& file)
-    : properties (std::make_unique<juce::PropertiesFile> (file, createOptions()))
 {
-    keepUnreadableFileAside();
+    // JUCE's strings must hold valid UTF-8: a file that is not is kept aside before JUCE reads it.
+    const auto readable = settings_file_detail::isUtf8Text (file) || keepAside (file);
+    properties = std::make_unique<juce::PropertiesFile> (readable ? file : juce::File(), createOptions());
+
+    if (file.exists() && ! properties->isValidFile())
+        keepAside (file);
+
     applyOptions (options);
 }
 
@@ -54,20 +70,17 @@ SettingsFile::~SettingsFile()
         properties->setNeedsToBeSaved (false);
 }
 
-void SettingsFile::keepUnreadableFileAside()
+bool SettingsFile::keepAside (const juce::File& file)
 {
-    const auto file = properties->getFile();
-
-    if (properties->isValidFile() || ! file.exists())
-        return;
-
     const auto backup = file.getSiblingFile (file.getFileName() + ".bak").getNonexistentSibling (false);
 
-    // The file is kept, under its own name, when it cannot be moved aside: then nothing overwrites it.
+    // The file stays under its own name when it cannot be moved aside: then nothing overwrites it.
     if (file.moveFileTo (backup))
         backupFile = backup;
     else
         mayWrite = false;
+
+    return mayWrite;
 }
 
 void SettingsFile::applyOptions (const CmdLineOptions& options)

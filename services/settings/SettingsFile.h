@@ -16,8 +16,8 @@ namespace settings
     disk on an explicit save and when this object is destroyed.
 
     Writing never loses the previous file: the new text goes to a temporary file that then replaces it
-    in one rename. A file that exists but cannot be read is moved aside to "<name>.bak" before
-    anything is written. Message thread only. */
+    in one rename. A file that exists but cannot be read (no properties XML, or not UTF-8 text) is
+    moved aside to "<name>.bak" before anything is written. Message thread only. */
 class SettingsFile : public SettingsManager,
                      public juce::Timer
 {
@@ -61,7 +61,8 @@ public:
 private:
     static juce::PropertiesFile::Options createOptions();
 
-    void keepUnreadableFileAside();
+    /** Moves the file to "<name>.bak" (or a free name beside it); false when it could not. */
+    bool keepAside (const juce::File& file);
     void applyOptions (const CmdLineOptions& options);
     void timerCallback() override;
 

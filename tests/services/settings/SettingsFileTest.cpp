@@ -228,6 +228,21 @@ TEST_F (SettingsFile, AnUnreadableFileIsKeptAsideBeforeTheFirstSave)
     EXPECT_EQ (path.getSiblingFile ("calderwave.settings.bak").loadFileAsString(), damaged);
 }
 
+TEST_F (SettingsFile, AFileThatIsNotUtf8IsKeptAsideUnread)
+{
+    const char bytes[] = "<PROPERTIES><VALUE name=\"k3\" val=\"caf\xc3\"/></PROPERTIES>";
+    ASSERT_TRUE (path.getParentDirectory().createDirectory());
+    ASSERT_TRUE (path.replaceWithData (bytes, sizeof (bytes) - 1));
+
+    const auto file = open();
+    EXPECT_EQ (file->getValue (3)->getString(), "");
+    EXPECT_FALSE (path.exists());
+
+    juce::MemoryBlock kept;
+    ASSERT_TRUE (file->getBackupFile().loadFileAsData (kept));
+    EXPECT_EQ (kept, juce::MemoryBlock (bytes, sizeof (bytes) - 1));
+}
+
 TEST_F (SettingsFile, UnwrittenCopiesReachTheDiskWhenTheFileIsDestroyed)
 {
     {
