@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -256,6 +257,7 @@ TEST (PropertyValue, CreateXmlParsesTheSavedText)
 
 struct MappingCase
 {
+    const char* name;
     const char* text;
     const char* input;
     const char* output;
@@ -280,11 +282,12 @@ TEST_P (ControllerMappingText, Reads)
 }
 
 INSTANTIATE_TEST_SUITE_P (Forms, ControllerMappingText, testing::Values (
-    MappingCase { "in:A out:B useIn:1 useOut:1 14bits:1 controllerId:7", "A", "B", true, true, false, 7 },
-    MappingCase { "in:A out:B useIn:0 useOut:0 forced:1 controllerId:3", "A", "B", false, false, true, 3 },
-    MappingCase { "IN:A OUT:B USEIN:1 USEOUT:1 FORCED:1 CONTROLLERID:5", "A", "B", true, true, false, 5 },
-    MappingCase { "in:A out:B useIn:0", "A", "B", false, true, true, 99 },
-    MappingCase { "no marker", "oldIn", "oldOut", true, true, true, 99 }));
+    MappingCase { "OlderForm", "in:A out:B useIn:1 useOut:1 14bits:1 controllerId:7", "A", "B", true, true, false, 7 },
+    MappingCase { "CurrentForm", "in:A out:B useIn:0 useOut:0 forced:1 controllerId:3", "A", "B", false, false, true, 3 },
+    MappingCase { "UpperCaseMarkers", "IN:A OUT:B USEIN:1 USEOUT:1 FORCED:1 CONTROLLERID:5", "A", "B", true, true, false, 5 },
+    MappingCase { "EndsAfterUseIn", "in:A out:B useIn:0", "A", "B", false, true, true, 99 },
+    MappingCase { "NoMarker", "no marker", "oldIn", "oldOut", true, true, true, 99 }),
+    [] (const testing::TestParamInfo<MappingCase>& info) { return std::string (info.param.name); });
 
 TEST (CustomKinds, StringArrayTextsAndColourAndPairReading)
 {
