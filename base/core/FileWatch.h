@@ -7,7 +7,8 @@ namespace core
 
 /** The one file watcher of the process (used to reload user shader files when they change).
     Created on first use; the application shell starts it and shuts it down at exit.
-    Every function may be called on any thread. */
+    Every function may be called on any thread, but not from a listener's handleFileAction (which
+    may call the watcher's own removeWatch instead). */
 class FileWatch
 {
 public:

@@ -105,7 +105,7 @@ void FileWatcher::removeWatch (int watchId)
 
     // A batch being dispatched may be inside this listener right now: wait for it to end, so the
     // caller may delete the listener. The watcher's own thread is that batch, so it must not wait.
-    if (std::this_thread::get_id() != thread.get_id())
+    if (std::this_thread::get_id() != watcherThreadId.load())
     {
         const std::lock_guard<std::mutex> wait (dispatchLock);
     }
@@ -125,6 +125,7 @@ void FileWatcher::watch()
 
 void FileWatcher::run()
 {
+    watcherThreadId = std::this_thread::get_id();
     pollfd fds[2] = { { inotifyFd, POLLIN, 0 }, { wakeFd, POLLIN, 0 } };
 
     while (! shouldStop)

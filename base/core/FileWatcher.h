@@ -76,6 +76,7 @@ private:
     int nextWatchId = 1;
     std::mutex dispatchLock;
     std::atomic<bool> shouldStop { false };
+    std::atomic<std::thread::id> watcherThreadId {};
     std::thread thread;
     std::once_flag started;
 

@@ -1,6 +1,7 @@
 #include "base/vice/FileUtilities.h"
 
 #include <thread>
+#include <vector>
 
 #include <spawn.h>
 #include <sys/stat.h>

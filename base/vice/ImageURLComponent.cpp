@@ -79,6 +79,12 @@ ImageURLComponent::~ImageURLComponent()
     }
 
     stopThread (10000);
+
+    {
+        // Pairs with the loader's last use of the lock, so its members are done with before they go.
+        const juce::ScopedLock sl (lock);
+    }
+
     stopTimer();
     cancelPendingUpdate();
 }

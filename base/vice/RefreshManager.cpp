@@ -145,10 +145,8 @@ void RefreshManager::runCycle()
 
     const auto end = juce::Time::getMillisecondCounterHiRes();
     refreshing = false;
-    cycleEnd = end;
     lastEndSinceFirst = end - firstStart;
     cycleCount += 1.0;
-    busyTime += end - cycleStart;
 
     {
         const juce::ScopedLock sl (lock);
@@ -156,7 +154,7 @@ void RefreshManager::runCycle()
     }
 
     core::UnaryNotification<RefreshManager, RefreshManagerCallback, double,
-                            &RefreshManagerCallback::refreshCycleFinished> finished (cycleEnd - firstStart);
+                            &RefreshManagerCallback::refreshCycleFinished> finished (end - firstStart);
     notify (this, finished);
 
     applyPendingChanges();

@@ -4,7 +4,7 @@
 #include "base/vice/RefreshManagerCallback.h"
 #include "base/vice/Refreshable.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
 #include <map>
 #include <set>
@@ -26,7 +26,7 @@ public:
     // while it is being created. getInstanceWithoutCreating: any thread.
     JUCE_DECLARE_SINGLETON (RefreshManager, false)
 
-    /** Registration is deferred to the end of a running cycle. */
+    /** Any thread. During a cycle the change waits for the cycle's end. */
     void registerRefreshable (Refreshable* refreshable);
     void unregisterRefreshable (Refreshable* refreshable);
 
@@ -34,7 +34,7 @@ public:
         already refreshed in this cycle: then it waits for the next one); otherwise marks it pending. */
     void requestRefresh (Refreshable* refreshable);
 
-    /** Marks the refreshable pending every period ms; 0 or less stops that. */
+    /** Any thread. Marks the refreshable pending every period ms; 0 or less stops that. */
     void scheduleRefresh (Refreshable* refreshable, int periodMs);
 
     /** The current cycle's start, in ms since the first cycle's start. */
@@ -76,8 +76,8 @@ private:
     juce::CriticalSection lock;
     bool inCycle = false, refreshing = false;
     float targetRate = 40.0f;
-    double firstStart = 0.0, cycleStart = 0.0, cycleEnd = 0.0, lastEndSinceFirst = 0.0;
-    double cycleCount = 0.0, busyTime = 0.0;
+    double firstStart = 0.0, cycleStart = 0.0, lastEndSinceFirst = 0.0;
+    double cycleCount = 0.0;
     std::set<Refreshable*> registered, pendingAdditions, pendingRemovals;
     int nextTimerId = 0;
     std::map<int, Refreshable*> refreshableById;

@@ -2,6 +2,8 @@
 
 #include "base/vice/RefreshManager.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 namespace vice
 {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_core/juce_core.h>
 
 #include <atomic>
 
@@ -11,7 +11,7 @@ class RefreshManager;
 
 /** Something redrawn in the refresh manager's cycles: it asks for a refresh (RefreshManager::requestRefresh)
     and is refreshed at most once per cycle, on the message thread. Registers itself with the manager on
-    construction and leaves it on destruction (both on the message thread). */
+    construction and leaves it on destruction; both may happen on any thread. */
 class Refreshable
 {
 public:

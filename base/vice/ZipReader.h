@@ -9,7 +9,8 @@ namespace vice
 
 /** Extracts the entries of a zip archive into a folder, one by one (the pack importer's reader).
     Archives come from outside: no entry is ever written outside the destination folder, an
-    extraction never empties an existing folder, and entries are streamed to disk. */
+    extraction never empties an existing folder, and entries are streamed to disk.
+    Any thread, one at a time. */
 class ZipReader
 {
 public:

@@ -8,7 +8,8 @@ namespace vice
 {
 
 /** Builds a zip archive from files (the pack exporter's writer). The files are read, and the archive
-    written, when the writer is closed: the files must stay in place until then. */
+    written, when the writer is closed: the files must stay in place until then.
+    Any thread, one at a time. */
 class ZipWriter
 {
 public:

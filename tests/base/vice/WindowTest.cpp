@@ -107,8 +107,8 @@ TEST (WindowSettings, DefaultsOfTheMainWindow)
     EXPECT_EQ (settings.backgroundColour, juce::Colour (0xff000000));
     EXPECT_EQ (juce::Rectangle<int> (settings.x, settings.y, settings.width, settings.height),
                juce::Rectangle<int> (100, 100, 1280, 720));
-    EXPECT_EQ (settings.minimumWidth * 10000 + settings.minimumHeight, 1280 * 10000 + 720);
-    EXPECT_EQ (settings.maximumWidth * 10000 + settings.maximumHeight, 2048 * 10000 + 2048);
+    EXPECT_EQ (juce::Point<int> (settings.minimumWidth, settings.minimumHeight), juce::Point<int> (1280, 720));
+    EXPECT_EQ (juce::Point<int> (settings.maximumWidth, settings.maximumHeight), juce::Point<int> (2048, 2048));
 }
 
 } // namespace window_test

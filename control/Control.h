@@ -1,0 +1,54 @@
+#pragma once
+
+#include "base/core/RefCounted.h"
+#include "control/ControlValue.h"
+
+namespace control
+{
+
+/** The object through which a registered command reaches its owner's state: an input control receives
+    new values, an output control reports the current one, a value control does both.
+    Shared through core::Ref; called on the message thread. */
+class Control : public core::RefCounted
+{
+public:
+    explicit Control (int valueKind) noexcept : kind (valueKind) {}
+    ~Control() override = default;
+
+    int getKind() const noexcept { return kind; }
+
+private:
+    const int kind;
+};
+
+/** Marker bases: a control is recognised as an input or an output by these. */
+class InputControlBase
+{
+public:
+    virtual ~InputControlBase() = default;
+};
+
+class OutputControlBase
+{
+public:
+    virtual ~OutputControlBase() = default;
+};
+
+class InputControl : public virtual Control, public InputControlBase
+{
+public:
+    explicit InputControl (int valueKind) : Control (valueKind) {}
+
+    /** Takes the payload of the control's kind out of the value; the kind is not checked. */
+    virtual void setValue (const ControlValue& value) = 0;
+};
+
+class OutputControl : public virtual Control, public OutputControlBase
+{
+public:
+    explicit OutputControl (int valueKind) : Control (valueKind) {}
+
+    virtual void getValue (ControlValue& value) = 0;
+};
+
+} // namespace control

@@ -1,0 +1,356 @@
+#include "control/ControlAddress.h"
+
+#include "control/ControlScanner.h"
+
+#include <cstring>
+
+namespace control
+{
+
+namespace control_address
+{
+    template <typename T>
+    T read (const ControlAddress::Payload& payload, size_t offset) noexcept
+    {
+        T value;
+        std::memcpy (&value, payload.data() + offset, sizeof (T));
+        return value;
+    }
+
+    template <typename T>
+    void write (ControlAddress::Payload& payload, size_t offset, T value) noexcept
+    {
+        std::memcpy (payload.data() + offset, &value, sizeof (T));
+    }
+
+    constexpr size_t applicationOffset = 0;
+    constexpr size_t controlOffset = 4;
+
+    int compareNumbers (std::uint32_t a, std::uint32_t b) noexcept
+    {
+        return a < b ? -1 : (b < a ? 1 : 0);
+    }
+} // namespace control_address
+
+//==============================================================================
+/** A space reads and writes its components through the address's own getters and setters. */
+class ControlAddress::Space
+{
+public:
+    struct Component
+    {
+        int type;
+        std::uint32_t max;
+    };
+
+    Space (int keywordKind, std::initializer_list<Component> spaceComponents)
+        : keyword (keywordKind), components (spaceComponents) {}
+
+    virtual ~Space() = default;
+
+    virtual int getLevel (const ControlAddress& address) const
+    {
+        for (auto c = components.rbegin(); c != components.rend(); ++c)
+            if (address.getComponentValue (c->type) != 0)
+                return c->type;
+
+        return noComponent;
+    }
+
+    virtual juce::String format (const ControlAddress& address) const
+    {
+        auto text = "@" + ControlScanner::keywordText (keyword);
+
+        for (auto& c : components)
+            text << formatComponent (address.getComponentValue (c.type), c.max);
+
+        return text;
+    }
+
+    virtual bool parse (ControlAddress& address, lube::TokenStreamInternals& tokens) const
+    {
+        if (! parseKeyword (tokens))
+            return false;
+
+        for (auto& c : components)
+        {
+            std::uint32_t value = 0;
+
+            if (! parseComponent (tokens, value, c.max))
+                return false;
+
+            address.setComponent (c.type, value);
+        }
+
+        return true;
+    }
+
+    virtual int compare (const ControlAddress& a, const ControlAddress& b) const
+    {
+        for (auto& c : components)
+            if (auto result = control_address::compareNumbers (a.getComponentValue (c.type), b.getComponentValue (c.type)))
+                return result;
+
+        return 0;
+    }
+
+    static const Space& forIndex (int index);
+
+protected:
+    virtual bool parseKeyword (lube::TokenStreamInternals& tokens) const
+    {
+        return ControlScanner::expectKeyword (tokens, keyword);
+    }
+
+private:
+    int keyword;
+    std::vector<Component> components;
+};
+
+namespace control_address
+{
+    class InvalidSpace final : public ControlAddress::Space
+    {
+    public:
+        InvalidSpace() : Space (keywordNil, {}) {}
+    };
+
+    class ControlSpace final : public ControlAddress::Space
+    {
+    public:
+        ControlSpace()
+            : Space (keywordCtl, { { ControlAddress::familyComponent, FamilyIndex::maximum },
+                                   { ControlAddress::deviceComponent, DeviceIndex::maximum },
+                                   { ControlAddress::groupComponent, GroupIndex::maximum },
+                                   { ControlAddress::controlComponent, ControlIndex::maximum } }) {}
+
+    private:
+        // The keyword is optional: a text that starts with the first "[" is a Control-space address too.
+        bool parseKeyword (lube::TokenStreamInternals& tokens) const override
+        {
+            return Space::parseKeyword (tokens) || ControlScanner::peek (tokens) == openBracket;
+        }
+    };
+} // namespace control_address
+
+const ControlAddress::Space& ControlAddress::Space::forIndex (int index)
+{
+    static const control_address::InvalidSpace invalid;
+    static const Space application (keywordApp, { { applicationComponent, ApplicationIndex::maximum } });
+    static const Space command (keywordCmd, { { categoryComponent, CategoryIndex::maximum },
+                                              { commandComponent, CommandIndex::maximum } });
+    static const Space modifier (keywordMod, { { modifierComponent, ModifierIndex::maximum } });
+    static const Space registers (keywordReg, { { registerComponent, RegisterIndex::maximum } });
+    static const control_address::ControlSpace controlSpaceObject;
+    static const Space* const table[numSpaces] = { &invalid, &application, &command, &modifier, &registers, &controlSpaceObject };
+
+    return *table[juce::isPositiveAndBelow (index, numSpaces) ? index : 0];
+}
+
+//==============================================================================
+ControlAddress::ControlAddress (ApplicationIndex application) noexcept : space (applicationSpace)
+{
+    setApplication (application);
+}
+
+ControlAddress::ControlAddress (CategoryIndex category, CommandIndex command) noexcept : space (commandSpace)
+{
+    setCategory (category);
+    setCommand (command);
+}
+
+ControlAddress::ControlAddress (FamilyIndex family, DeviceIndex device, ControlIndex control) noexcept
+    : ControlAddress (family, device, GroupIndex(), control) {}
+
+ControlAddress::ControlAddress (FamilyIndex family, DeviceIndex device, GroupIndex group, ControlIndex control) noexcept
+    : space (controlSpace)
+{
+    setFamily (family);
+    setDevice (device);
+    setGroup (group);
+    setControl (control);
+}
+
+ControlAddress::ControlAddress (ModifierIndex modifier) noexcept : space (modifierSpace)
+{
+    setModifier (modifier);
+}
+
+ControlAddress::ControlAddress (RegisterIndex registerNumber) noexcept : space (registerSpace)
+{
+    setRegister (registerNumber);
+}
+
+ApplicationIndex ControlAddress::getApplication() const noexcept
+{
+    return ApplicationIndex (control_address::read<std::uint32_t> (payload, control_address::applicationOffset));
+}
+
+ControlIndex ControlAddress::getControl() const noexcept
+{
+    return ControlIndex (control_address::read<std::uint16_t> (payload, control_address::controlOffset));
+}
+
+void ControlAddress::setApplication (ApplicationIndex n) noexcept
+{
+    control_address::write<std::uint32_t> (payload, control_address::applicationOffset, n);
+}
+
+void ControlAddress::setControl (ControlIndex n) noexcept
+{
+    control_address::write<std::uint16_t> (payload, control_address::controlOffset, n);
+}
+
+std::uint32_t ControlAddress::getComponentValue (int componentType) const noexcept
+{
+    switch (componentType)
+    {
+        case applicationComponent: return getApplication();
+        case categoryComponent:    return getCategory();
+        case commandComponent:     return getCommand();
+        case modifierComponent:    return getModifier();
+        case registerComponent:    return getRegister();
+        case familyComponent:      return getFamily();
+        case deviceComponent:      return getDevice();
+        case groupComponent:       return getGroup();
+        case controlComponent:     return getControl();
+        default:                   return 0;
+    }
+}
+
+void ControlAddress::setComponent (int componentType, std::uint32_t number)
+{
+    switch (componentType)
+    {
+        case noComponent:          space = invalidSpace; break;
+        case applicationComponent: setApplication (ApplicationIndex (number)); break;
+        case categoryComponent:    setCategory (CategoryIndex (number)); break;
+        case commandComponent:     setCommand (CommandIndex (number)); break;
+        case modifierComponent:    setModifier (ModifierIndex (number)); break;
+        case registerComponent:    setRegister (RegisterIndex (number)); break;
+        case familyComponent:      setFamily (FamilyIndex (number)); break;
+        case deviceComponent:      setDevice (DeviceIndex (number)); break;
+        case groupComponent:       setGroup (GroupIndex (number)); break;
+        case controlComponent:     setControl (ControlIndex (number)); break;
+        default:                   break;
+    }
+}
+
+const ControlAddress::Space& ControlAddress::getSpaceObject() const
+{
+    return Space::forIndex (space);
+}
+
+int ControlAddress::getLevel() const
+{
+    return getSpaceObject().getLevel (*this);
+}
+
+bool ControlAddress::hasWildcard() const noexcept
+{
+    return space == controlSpace
+        && (getFamily().isWildcard() || getDevice().isWildcard() || getGroup().isWildcard() || getControl().isWildcard());
+}
+
+juce::String ControlAddress::toString() const
+{
+    return getSpaceObject().format (*this);
+}
+
+bool ControlAddress::parse (lube::TokenStreamInternals& tokens)
+{
+    for (int index = 0; index < numSpaces; ++index)
+    {
+        ControlAddress parsed;
+        parsed.space = index;
+
+        if (Space::forIndex (index).parse (parsed, tokens))
+        {
+            *this = parsed;
+            return true;
+        }
+    }
+
+    return false;
+}
+
+bool ControlAddress::parse (const juce::String& text)
+{
+    ControlAddress parsed;
+
+    if (! ControlScanner::parseWhole (text, [&parsed] (lube::TokenStreamInternals& tokens) { return parsed.parse (tokens); }))
+        return false;
+
+    *this = parsed;
+    return true;
+}
+
+bool ControlAddress::operator== (const ControlAddress& other) const
+{
+    return space == other.space && getSpaceObject().compare (*this, other) == 0;
+}
+
+bool ControlAddress::operator< (const ControlAddress& other) const
+{
+    if (space != other.space)
+        return space < other.space;
+
+    return getSpaceObject().compare (*this, other) < 0;
+}
+
+juce::String ControlAddress::formatComponent (std::uint32_t value, std::uint32_t max)
+{
+    if (value == 0)
+        return "[]";
+
+    if (value == max - 1)
+        return "[@]";
+
+    if (value >= max)
+        return "[*]";
+
+    return "[0x" + juce::String::toHexString ((juce::int64) value) + "]";
+}
+
+bool ControlAddress::parseComponent (lube::TokenStreamInternals& tokens, std::uint32_t& value, std::uint32_t max)
+{
+    if (! ControlScanner::expectToken (tokens, openBracket))
+        return false;
+
+    if (ControlScanner::expectToken (tokens, closeBracket))
+    {
+        value = 0;
+        return true;
+    }
+
+    std::uint32_t number = 0;
+    juce::String tokenText;
+
+    if (ControlScanner::expectToken (tokens, at))
+        number = max - 1;
+    else if (ControlScanner::expectToken (tokens, star))
+        number = max;
+    else if (ControlScanner::readToken (tokens, decimalInteger, tokenText) || ControlScanner::readToken (tokens, hexInteger, tokenText))
+        number = (std::uint32_t) juce::jlimit<juce::int64> (0, max, ControlScanner::toSaturatedNumber (tokenText));
+    else
+        return false;
+
+    if (! ControlScanner::expectToken (tokens, closeBracket))
+        return false;
+
+    value = number;
+    return true;
+}
+
+bool ControlAddress::parseComponentText (const juce::String& text, std::uint32_t& value, std::uint32_t max)
+{
+    std::uint32_t parsed = 0;
+
+    if (! ControlScanner::parseWhole (text, [&] (lube::TokenStreamInternals& tokens) { return parseComponent (tokens, parsed, max); }))
+        return false;
+
+    value = parsed;
+    return true;
+}
+
+} // namespace control

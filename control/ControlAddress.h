@@ -1,0 +1,132 @@
+#pragma once
+
+#include "control/ComponentIndex.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <cstdint>
+
+namespace lube
+{
+class TokenStreamInternals;
+}
+
+namespace control
+{
+
+/** Where a command lives: one of six spaces and the components of that space.
+    A plain copyable value; any thread may use its own copies. */
+class ControlAddress
+{
+public:
+    enum SpaceIndex
+    {
+        invalidSpace = 0,
+        applicationSpace = 1,
+        commandSpace = 2,
+        modifierSpace = 3,
+        registerSpace = 4,
+        controlSpace = 5
+    };
+
+    static constexpr int numSpaces = 6;
+
+    /** Component types, also the levels of getLevel. */
+    enum ComponentType
+    {
+        noComponent = 0,
+        applicationComponent = 1,
+        categoryComponent = 2,
+        commandComponent = 3,
+        modifierComponent = 4,
+        registerComponent = 5,
+        familyComponent = 6,
+        deviceComponent = 7,
+        groupComponent = 8,
+        controlComponent = 9
+    };
+
+    /** Per-space behaviour; one static instance per space. */
+    class Space;
+
+    /** The space's raw bytes: application number at 0 (4 bytes); family or category or modifier or register
+        at 0, device or command at 1, group at 2, control number at 4 (2 bytes). */
+    using Payload = std::array<std::uint8_t, 8>;
+
+    ControlAddress() noexcept = default;
+    explicit ControlAddress (ApplicationIndex application) noexcept;
+    ControlAddress (CategoryIndex category, CommandIndex command) noexcept;
+    ControlAddress (FamilyIndex family, DeviceIndex device, ControlIndex control) noexcept;
+    ControlAddress (FamilyIndex family, DeviceIndex device, GroupIndex group, ControlIndex control) noexcept;
+    explicit ControlAddress (ModifierIndex modifier) noexcept;
+    explicit ControlAddress (RegisterIndex registerNumber) noexcept;
+    virtual ~ControlAddress() = default;
+
+    ControlAddress (const ControlAddress&) noexcept = default;
+    ControlAddress& operator= (const ControlAddress&) noexcept = default;
+
+    /** Stores a number into the component of the type without changing the space;
+        type 0 makes the address Invalid, larger types than 9 are ignored. */
+    virtual void setComponent (int componentType, std::uint32_t number);
+
+    int getSpace() const noexcept { return space; }
+    bool isValid() const noexcept { return space != invalidSpace; }
+
+    // Getters and setters do not check the space.
+    ApplicationIndex getApplication() const noexcept;
+    CategoryIndex getCategory() const noexcept { return CategoryIndex (payload[0]); }
+    CommandIndex getCommand() const noexcept   { return CommandIndex (payload[1]); }
+    ModifierIndex getModifier() const noexcept { return ModifierIndex (payload[0]); }
+    RegisterIndex getRegister() const noexcept { return RegisterIndex (payload[0]); }
+    FamilyIndex getFamily() const noexcept     { return FamilyIndex (payload[0]); }
+    DeviceIndex getDevice() const noexcept     { return DeviceIndex (payload[1]); }
+    GroupIndex getGroup() const noexcept       { return GroupIndex (payload[2]); }
+    ControlIndex getControl() const noexcept;
+
+    void setApplication (ApplicationIndex n) noexcept;
+    void setCategory (CategoryIndex n) noexcept { payload[0] = n; }
+    void setCommand (CommandIndex n) noexcept   { payload[1] = n; }
+    void setModifier (ModifierIndex n) noexcept { payload[0] = n; }
+    void setRegister (RegisterIndex n) noexcept { payload[0] = n; }
+    void setFamily (FamilyIndex n) noexcept     { payload[0] = n; }
+    void setDevice (DeviceIndex n) noexcept     { payload[1] = n; }
+    void setGroup (GroupIndex n) noexcept       { payload[2] = n; }
+    void setControl (ControlIndex n) noexcept;
+
+    /** The component type of the most specific component that is set. */
+    int getLevel() const;
+
+    /** True for a Control-space address whose family, device, group or control is "@" or "*". */
+    bool hasWildcard() const noexcept;
+    bool isConcrete() const noexcept { return ! hasWildcard(); }
+
+    juce::String toString() const;
+
+    /** Reads a whole text; false (address unchanged) unless the text is exactly one address. Any thread. */
+    bool parse (const juce::String& text);
+    /** Reads one address from a token stream; the stream may go on after it. */
+    bool parse (lube::TokenStreamInternals& tokens);
+
+    bool operator== (const ControlAddress& other) const;
+    bool operator!= (const ControlAddress& other) const { return ! operator== (other); }
+    bool operator< (const ControlAddress& other) const;
+
+    /** One bracketed component: "[]" for 0, "[@]" for max - 1, "[*]" for max, else "[0x..]". */
+    static juce::String formatComponent (std::uint32_t value, std::uint32_t max);
+    /** Reads one bracketed component; decimal and hexadecimal numbers are limited to 0..max. */
+    static bool parseComponent (lube::TokenStreamInternals& tokens, std::uint32_t& value, std::uint32_t max);
+    /** A whole text that is exactly one component. Any thread. */
+    static bool parseComponentText (const juce::String& text, std::uint32_t& value, std::uint32_t max);
+
+private:
+    int space = invalidSpace;
+    Payload payload {};
+
+    const Space& getSpaceObject() const;
+    std::uint32_t getComponentValue (int componentType) const noexcept;
+
+    JUCE_LEAK_DETECTOR (ControlAddress)
+};
+
+} // namespace control

@@ -1,0 +1,674 @@
+#include "control/ControlCenter.h"
+
+#include "control/ControlCenterImpl.h"
+#include "control/RecentControllerCommands.h"
+#include "control/ValueControls.h"
+
+namespace control
+{
+
+namespace control_center
+{
+    std::atomic<ControlCenter*>& instance()
+    {
+        static std::atomic<ControlCenter*> centre { nullptr };
+        return centre;
+    }
+
+    class StateChanged final : public core::Notification<ControlCenter, StateChangeListener>
+    {
+    public:
+        explicit StateChanged (const ControlState& s) : state (s) {}
+        void apply (ControlCenter*, StateChangeListener* listener) override { listener->stateChanged (state); }
+
+    private:
+        const ControlState& state;
+    };
+
+    bool isWildcardDevice (const ControlAddress& address)
+    {
+        const auto device = address.getDevice();
+        return address.getSpace() == ControlAddress::controlSpace && (device.isUnset() || device.isWildcard());
+    }
+} // namespace control_center
+
+//==============================================================================
+ControlCenter::Impl::Impl (ControlCenter& owner)
+    : juce::Thread ("ControlCenterImplControlStateOut"), centre (owner) {}
+
+ControlCenter::Impl::~Impl()
+{
+    stop();
+}
+
+void ControlCenter::Impl::start()
+{
+    startThread (juce::Thread::Priority::normal);
+}
+
+void ControlCenter::Impl::stop()
+{
+    tester.reset();
+    signalThreadShouldExit();
+    notify();
+    stopThread (-1);
+
+    // JUCE threads are detached: these locks order the thread's last work before what follows.
+    const juce::ScopedLock states (stateLock);
+    const juce::ScopedLock listeners (listenerLock);
+}
+
+void ControlCenter::Impl::post (const ControlState& state)
+{
+    {
+        const juce::ScopedLock sl (stateLock);
+        writeQueue->push_back (state);
+    }
+
+    notify();
+}
+
+void ControlCenter::Impl::run()
+{
+    while (! threadShouldExit())
+    {
+        {
+            const juce::ScopedLock sl (stateLock);
+            std::swap (readQueue, writeQueue);
+        }
+
+        if (readQueue->empty())
+        {
+            wait (-1);
+            continue;
+        }
+
+        while (! threadShouldExit() && ! readQueue->empty())
+        {
+            const auto state = std::move (readQueue->front());
+            readQueue->pop_front();
+            centre.deliver (state);
+        }
+
+        wait (1);
+    }
+}
+
+//==============================================================================
+ControlCenter::ControlCenter()
+    : impl (std::make_unique<Impl> (*this))
+{
+    noticeQueue.clear();
+    impl->modifiers.addListener (this);
+    impl->registers.addListener (this);
+    control_center::instance().store (this);
+
+    // Started once the centre is complete: the thread calls back into it.
+    impl->start();
+}
+
+ControlCenter::~ControlCenter()
+{
+    auto* self = this;
+    control_center::instance().compare_exchange_strong (self, nullptr);
+    cancelPendingUpdate();
+    impl->modifiers.removeListener (this);
+    impl->registers.removeListener (this);
+
+    // Stopped while `impl` still points at it: the thread calls back into the centre until it ends.
+    impl->stop();
+    impl.reset();
+    RecentControllerCommands::release();
+}
+
+ControlCenter* ControlCenter::getInstance() noexcept
+{
+    return control_center::instance().load();
+}
+
+//==============================================================================
+void ControlCenter::addControllable (Controllable& controllable)
+{
+    ControlDescription description;
+
+    for (int i = 0; i < controllable.getNumControls(); ++i)
+    {
+        if (! controllable.getControlDescription (i, description))
+            continue;
+
+        {
+            const juce::ScopedWriteLock lock (getStructureLock());
+            impl->catalogue.add ({ description, {}, {} });
+        }
+
+        if (description.address.getSpace() == ControlAddress::applicationSpace)
+        {
+            juce::ApplicationCommandInfo info ((juce::CommandID) description.address.getApplication().get());
+            info.shortName = description.identifier;
+            info.description = description.displayName;
+            info.categoryName = description.familyName;
+            info.flags = description.toCommandFlags();
+            impl->commandManager.registerCommand (info);
+        }
+    }
+}
+
+void ControlCenter::registerApplicationCommands (juce::ApplicationCommandTarget& target)
+{
+    juce::Array<juce::CommandID> commands;
+    target.getAllCommands (commands);
+
+    for (auto id : commands)
+    {
+        juce::ApplicationCommandInfo info (id);
+        target.getCommandInfo (id, info);
+        impl->commandManager.registerCommand (info);
+    }
+}
+
+void ControlCenter::setFirstCommandTarget (Controllable* controllable)
+{
+    impl->firstControllable.store (controllable);
+    impl->commandManager.setFirstCommandTarget (controllable);
+    rebuildInstanceNames();
+}
+
+juce::ApplicationCommandManager& ControlCenter::getApplicationCommandManager()
+{
+    return impl->commandManager;
+}
+
+//==============================================================================
+int ControlCenter::getNumControls()
+{
+    return impl->modifiers.getNumControls() + impl->registers.getNumControls() + impl->catalogue.getNumEntries();
+}
+
+bool ControlCenter::getControlDescription (int index, ControlDescription& description)
+{
+    if (impl->modifiers.getControlDescription (index, description))
+        return true;
+
+    index -= impl->modifiers.getNumControls();
+
+    if (impl->registers.getControlDescription (index, description))
+        return true;
+
+    index -= impl->registers.getNumControls();
+
+    if (! juce::isPositiveAndBelow (index, impl->catalogue.getNumEntries()))
+        return false;
+
+    description = impl->catalogue.getEntry (index).description;
+    return true;
+}
+
+bool ControlCenter::dispatchCommand (const ControlCommand& command, const Modifiers& modifiers)
+{
+    const auto& address = command.getAddress();
+
+    switch (address.getSpace())
+    {
+        case ControlAddress::applicationSpace:
+        {
+            const auto id = (juce::CommandID) address.getApplication().get();
+            juce::ApplicationCommandTarget* target = impl->firstControllable.load();
+
+            if (target == nullptr)
+                target = impl->commandManager.getFirstCommandTarget (id);
+
+            return target != nullptr && target->invokeDirectly (id, false);
+        }
+
+        case ControlAddress::modifierSpace:
+            return impl->modifiers.dispatchCommand (command, modifiers);
+
+        case ControlAddress::registerSpace:
+            return impl->registers.dispatchCommand (command, modifiers);
+
+        case ControlAddress::controlSpace:
+        {
+            auto* first = impl->firstControllable.load();
+            return first != nullptr && first->dispatchCommand (command, modifiers);
+        }
+
+        default:
+            return false;
+    }
+}
+
+bool ControlCenter::handleCommand (const ControlCommand& command, const Modifiers& modifiers)
+{
+    return impl->modifiers.handleCommand (command, modifiers);
+}
+
+Controllable* ControlCenter::getNextControllable()
+{
+    return impl->firstControllable.load();
+}
+
+bool ControlCenter::describeControl (const ControlAddress& address, ControlDescription& description)
+{
+    if (impl->modifiers.describeControl (address, description) || impl->registers.describeControl (address, description))
+        return true;
+
+    // A command of "the current" or "every" instance is described by the first instance's entry.
+    auto key = address;
+
+    if (control_center::isWildcardDevice (address))
+        key.setDevice (DeviceIndex (1));
+
+    const juce::ScopedReadLock lock (getStructureLock());
+    const auto* entry = impl->catalogue.findByAddress (key);
+
+    if (entry == nullptr)
+        return false;
+
+    description = entry->description;
+    description.address = address;
+    return true;
+}
+
+Controllable* ControlCenter::findValueOwner (const ControlAddress& address, ControlValue& value)
+{
+    auto* member = impl->firstControllable.load();
+
+    for (int asked = 0; member != nullptr && asked <= maxHops; ++asked)
+    {
+        if (member->getControlValue (address, value))
+            return member;
+
+        if (member == this)
+            break;
+
+        member = member->getNextControllable();
+    }
+
+    return nullptr;
+}
+
+bool ControlCenter::getControlValue (const ControlAddress& address, ControlValue& value)
+{
+    if (impl->modifiers.getControlValue (address, value) || impl->registers.getControlValue (address, value))
+        return true;
+
+    auto* owner = findValueOwner (address, value);
+    return owner != nullptr && owner->isEnabled();
+}
+
+bool ControlCenter::isEnabled (const ControlAddress& address)
+{
+    ControlValue value;
+
+    if (impl->modifiers.getControlValue (address, value) || impl->registers.getControlValue (address, value))
+        return true;
+
+    auto* owner = findValueOwner (address, value);
+    return owner != nullptr && owner->isEnabled();
+}
+
+int ControlCenter::getControlKind (const ControlAddress& address)
+{
+    ControlDescription description;
+    return describeControl (address, description) ? description.kind : (int) ControlValue::None;
+}
+
+//==============================================================================
+void ControlCenter::defineModifier (int channel, const juce::String& identifier, const juce::String& displayName, int kind)
+{
+    impl->modifiers.defineModifier (channel, identifier, displayName, kind);
+}
+
+std::vector<ControlAddress> ControlCenter::getModifierAddresses()
+{
+    std::vector<ControlAddress> addresses;
+    ControlDescription description;
+
+    for (int i = 0; i < impl->modifiers.getNumControls(); ++i)
+        if (impl->modifiers.getControlDescription (i, description))
+            addresses.push_back (description.address);
+
+    return addresses;
+}
+
+void ControlCenter::resetModifier (int channel)
+{
+    const ControlCommand command (ControlAddress (ModifierIndex ((std::uint32_t) juce::jmax (0, channel))),
+                                  ControlAction::resetAction());
+    const Modifiers noModifiers;
+    impl->modifiers.handleCommand (command, noModifiers);
+}
+
+void ControlCenter::addModifiersListener (Modifiable* listener)    { impl->modifiers.addListener (listener); }
+void ControlCenter::removeModifiersListener (Modifiable* listener) { impl->modifiers.removeListener (listener); }
+Modifiers& ControlCenter::getModifiers()                            { return impl->modifiers; }
+
+void ControlCenter::defineRegister (int number, const juce::String& identifier, const juce::String& displayName, int kind)
+{
+    impl->registers.defineRegister (number, identifier, displayName, kind);
+}
+
+//==============================================================================
+void ControlCenter::addControllerMapping (core::Ref<ControllerMapping> mapping)
+{
+    if (mapping.isNull())
+        return;
+
+    const auto kind = mapping->getKind();
+    const auto found = impl->controllerMappings.find (kind);
+
+    if (found == impl->controllerMappings.end())
+        impl->controllerMappings.emplace (kind, std::move (mapping));
+    else
+        found->second = std::move (mapping);
+}
+
+core::Ref<ControllerMapping> ControlCenter::getControllerMapping (int kind, int index)
+{
+    const auto range = impl->controllerMappings.equal_range (kind);
+
+    for (auto i = range.first; i != range.second; ++i)
+        if (index-- == 0)
+            return i->second;
+
+    return {};
+}
+
+int ControlCenter::getControllerMappingCount (int kind)
+{
+    return (int) impl->controllerMappings.count (kind);
+}
+
+core::Ref<ControllerMapping> ControlCenter::getControllerMappingByPosition (int position)
+{
+    for (int kind = 0; kind <= 1; ++kind)
+    {
+        const auto count = getControllerMappingCount (kind);
+
+        if (juce::isPositiveAndBelow (position, count))
+            return getControllerMapping (kind, position);
+
+        position -= count;
+    }
+
+    return {};
+}
+
+void ControlCenter::clearControllerMappings()
+{
+    impl->controllerMappings.clear();
+}
+
+//==============================================================================
+void ControlCenter::enableTakeOver()
+{
+    takeOverBypassed.store (false);
+}
+
+bool ControlCenter::isTakeOverEnabled() const
+{
+    return ! takeOverBypassed.load();
+}
+
+void ControlCenter::processTakeOver (const ControlCommand& command, NormalValueControl& control, ControlValue& current)
+{
+    const auto& action = command.getAction();
+    const auto& address = command.getAddress();
+    current.setNormal (control.getNormal());
+
+    auto& lastOperand = lastTakeOverOperands[address];
+    auto& stamp = takeOverStamps[address];
+
+    if (isTakeOverEnabled() && action.isTakeOver())
+    {
+        if (! lastOperand.hasValue())
+            lastOperand = action.getValue();
+
+        const auto before = current;
+
+        if (action.applyWithState (current, lastOperand, stamp))
+            control.setNormal (current.getNormal());
+        else if (action.getValue() != before)
+            postTakeOverNotice (address, action.getValue());
+
+        lastOperand = action.getValue();
+        stamp = action.getStamp();
+        return;
+    }
+
+    action.apply (current);
+
+    if (action.getType() == ControlAction::setNormalType)
+        lastOperand = action.getValue();
+
+    control.setNormal (current.getNormal());
+    stamp = 0;
+}
+
+void ControlCenter::postTakeOverNotice (const ControlAddress& address, const ControlValue& requested)
+{
+    ControlValue current;
+
+    if (! getControlValue (address, current))
+        current = ControlValue();
+
+    {
+        const juce::ScopedLock sl (noticeLock);
+        TakeOverNotice notice { address, requested, current };
+        const auto queued = std::find_if (noticeQueue.begin(), noticeQueue.end(),
+                                          [&address] (const TakeOverNotice& n) { return n.address == address; });
+
+        if (queued != noticeQueue.end())
+            *queued = std::move (notice);
+        else
+            noticeQueue.push_back (std::move (notice));
+    }
+
+    triggerAsyncUpdate();
+}
+
+void ControlCenter::addTakeOverListener (TakeOverListener* listener)
+{
+    takeOverListeners.push_back (listener);
+}
+
+void ControlCenter::removeTakeOverListener (TakeOverListener* listener)
+{
+    const auto found = std::find (takeOverListeners.begin(), takeOverListeners.end(), listener);
+
+    if (found != takeOverListeners.end())
+        takeOverListeners.erase (found);
+}
+
+void ControlCenter::handleAsyncUpdate()
+{
+    for (;;)
+    {
+        TakeOverNotice notice;
+
+        {
+            const juce::ScopedLock sl (noticeLock);
+
+            if (noticeQueue.empty())
+                return;
+
+            notice = std::move (noticeQueue.front());
+            noticeQueue.pop_front();
+        }
+
+        // A copy: a listener may remove itself while it is told.
+        const auto listeners = takeOverListeners;
+
+        for (auto* listener : listeners)
+            listener->takeOverChanged (notice.address, notice.requested, notice.current);
+
+        trackPendingTakeOver (notice);
+    }
+}
+
+void ControlCenter::trackPendingTakeOver (const TakeOverNotice& notice)
+{
+    const auto pending = std::find_if (pendingTakeOvers.begin(), pendingTakeOvers.end(),
+                                       [&notice] (const auto& p) { return p.first == notice.address; });
+
+    if (notice.requested != notice.current)
+    {
+        if (pending != pendingTakeOvers.end())
+        {
+            startTimer (pending->second, 1000);
+        }
+        else
+        {
+            const auto id = pendingTakeOvers.empty() ? 0 : pendingTakeOvers.back().second + 1;
+            pendingTakeOvers.emplace_back (notice.address, id);
+            startTimer (id, 1000);
+        }
+    }
+    else if (pending != pendingTakeOvers.end())
+    {
+        stopTimer (pending->second);
+        pendingTakeOvers.erase (pending);
+    }
+
+    std::sort (pendingTakeOvers.begin(), pendingTakeOvers.end(),
+               [] (const auto& a, const auto& b) { return a.second < b.second; });
+}
+
+void ControlCenter::timerCallback (int timerID)
+{
+    stopTimer (timerID);
+
+    const auto pending = std::find_if (pendingTakeOvers.begin(), pendingTakeOvers.end(),
+                                       [timerID] (const auto& p) { return p.second == timerID; });
+
+    if (pending == pendingTakeOvers.end())
+        return;
+
+    const auto address = pending->first;
+    pendingTakeOvers.erase (pending);
+
+    ControlValue current;
+
+    if (! getControlValue (address, current))
+        current = ControlValue();
+
+    postTakeOverNotice (address, current);
+}
+
+//==============================================================================
+void ControlCenter::postControlState (const ControlState& state)
+{
+    impl->post (state);
+}
+
+bool ControlCenter::shouldDeliver (const ControlState& state)
+{
+    const juce::ScopedReadLock lock (getStructureLock());
+    ControlDescription description;
+    describeControl (state.address, description);
+    return description.enabled && isEnabled (state.address);
+}
+
+void ControlCenter::deliver (const ControlState& state)
+{
+    if (! shouldDeliver (state))
+        return;
+
+    control_center::StateChanged notification (state);
+    const juce::ScopedLock sl (impl->listenerLock);
+    notify (this, notification);
+}
+
+void ControlCenter::addListener (StateChangeListener* listener, bool atFront)
+{
+    const juce::ScopedLock sl (impl->listenerLock);
+    Notifier::addListener (listener, atFront);
+}
+
+void ControlCenter::removeListener (StateChangeListener* listener)
+{
+    const juce::ScopedLock sl (impl->listenerLock);
+    Notifier::removeListener (listener);
+}
+
+void ControlCenter::broadcastAllStates (int refreshTag)
+{
+    const auto count = impl->catalogue.getNumEntries();
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& description = impl->catalogue.getEntry (i).description;
+        ControlValue value;
+
+        if (description.isOutput() && getControlValue (description.address, value) && isEnabled (description.address))
+        {
+            ControlState state (description.address, value);
+            state.setRefreshTag (refreshTag);
+            postControlState (state);
+        }
+    }
+
+    postAll (impl->modifiers, refreshTag);
+    postAll (impl->registers, refreshTag);
+}
+
+void ControlCenter::postAll (Controllable& space, int refreshTag)
+{
+    ControlDescription description;
+
+    for (int i = 0; i < space.getNumControls(); ++i)
+    {
+        ControlValue value;
+
+        if (space.getControlDescription (i, description) && description.isOutput()
+            && space.getControlValue (description.address, value))
+        {
+            ControlState state (description.address, value);
+            state.setRefreshTag (refreshTag);
+            postControlState (state);
+        }
+    }
+}
+
+void ControlCenter::modifierChanged (std::uint8_t channel, const ControlValue& value)
+{
+    postControlState (ControlState (ControlAddress (ModifierIndex (channel)), value));
+}
+
+void ControlCenter::registerChanged (std::uint8_t registerNumber, const ControlValue& value)
+{
+    postControlState (ControlState (ControlAddress (RegisterIndex (registerNumber)), value));
+}
+
+//==============================================================================
+void ControlCenter::setAliasTranslator (AliasTranslator* translator)
+{
+    aliasTranslator.store (translator);
+}
+
+AliasTranslator* ControlCenter::getAliasTranslator() const
+{
+    return aliasTranslator.load();
+}
+
+void ControlCenter::toggleRandomCommandTester()
+{
+    if (impl->tester != nullptr)
+    {
+        impl->tester.reset();
+        return;
+    }
+
+    if (auto* translator = aliasTranslator.load())
+    {
+        impl->tester = std::make_unique<MonkeyQuest> (*this, *translator);
+        impl->tester->startThread();
+    }
+}
+
+bool ControlCenter::isRandomCommandTesterRunning() const
+{
+    return impl->tester != nullptr;
+}
+
+} // namespace control

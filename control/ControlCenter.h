@@ -1,0 +1,193 @@
+#pragma once
+
+#include "base/core/Notifier.h"
+#include "control/ControllerMapping.h"
+#include "control/Controllable.h"
+#include "control/Modifiable.h"
+#include "control/RegistersListener.h"
+#include "control/StateChangeListener.h"
+
+#include <juce_events/juce_events.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace control
+{
+
+class AliasTranslator;
+class DeviceChoiceList;
+class NormalValueControl;
+
+/** The hub of every command of the program, one per process. It routes each command by its address space
+    (application commands to JUCE, modifier channels, registers, or the chain of controllable objects),
+    keeps the catalogue of every registered command, publishes control states to listeners on its own
+    thread "ControlCenterImplControlStateOut", runs take-over notices and answers lookups.
+    Message thread unless said otherwise. */
+class ControlCenter : public Controllable,
+                      private core::Notifier<ControlCenter, StateChangeListener>,
+                      public Modifiable,
+                      public RegistersListener,
+                      private juce::AsyncUpdater,
+                      private juce::MultiTimer
+{
+public:
+    /** Told when a controller's requested value has not caught up with a command's current value
+        (requested != current) and when it has (requested == current). Message thread. */
+    class TakeOverListener
+    {
+    public:
+        virtual void takeOverChanged (const ControlAddress& address, const ControlValue& requested,
+                                      const ControlValue& current) = 0;
+
+    protected:
+        ~TakeOverListener() = default;
+    };
+
+    ControlCenter();
+    ~ControlCenter() override;
+
+    /** The centre of the process, or null when none exists. Any thread. */
+    static ControlCenter* getInstance() noexcept;
+
+    //==============================================================================
+    // Registration
+    /** Copies every description of the controllable into the catalogue; application commands also
+        become JUCE commands. */
+    void addControllable (Controllable& controllable);
+    /** Registers every JUCE command of the target with the command manager. */
+    void registerApplicationCommands (juce::ApplicationCommandTarget& target);
+    /** The head of the dispatch chain and the command manager's first target; rebuilds the instance names. */
+    void setFirstCommandTarget (Controllable* controllable);
+    juce::ApplicationCommandManager& getApplicationCommandManager();
+
+    //==============================================================================
+    // The whole control space as one controllable
+    int getNumControls() override;
+    bool getControlDescription (int index, ControlDescription& description) override;
+    /** Routes the command by its address space; answers whether something handled it. */
+    bool dispatchCommand (const ControlCommand& command, const Modifiers& modifiers) override;
+    bool handleCommand (const ControlCommand& command, const Modifiers& modifiers) override;
+    Controllable* getNextControllable() override;
+    /** Any thread (the state-out thread asks it). */
+    bool describeControl (const ControlAddress& address, ControlDescription& description) override;
+    /** Any thread (the state-out thread asks it). */
+    bool getControlValue (const ControlAddress& address, ControlValue& value) override;
+    using Controllable::isEnabled;
+    /** Whether the address's owner is enabled. Any thread. */
+    bool isEnabled (const ControlAddress& address);
+    /** The value kind of the command, -1 when nothing describes it. */
+    int getControlKind (const ControlAddress& address);
+
+    //==============================================================================
+    // Modifiers and registers
+    void defineModifier (int channel, const juce::String& identifier, const juce::String& displayName, int kind);
+    std::vector<ControlAddress> getModifierAddresses();
+    void resetModifier (int channel);
+    void addModifiersListener (Modifiable* listener);
+    void removeModifiersListener (Modifiable* listener);
+    void defineRegister (int number, const juce::String& identifier, const juce::String& displayName, int kind);
+    Modifiers& getModifiers();
+
+    //==============================================================================
+    // Controller mappings
+    /** Inserts the mapping, or replaces the first registered mapping of its kind. */
+    void addControllerMapping (core::Ref<ControllerMapping> mapping);
+    core::Ref<ControllerMapping> getControllerMapping (int kind, int index);
+    int getControllerMappingCount (int kind);
+    /** Counts through the keyboard (0) and then the MIDI (1) mappings. */
+    core::Ref<ControllerMapping> getControllerMappingByPosition (int position);
+    void clearControllerMappings();
+
+    //==============================================================================
+    // Take-over
+    /** Switches the take-over rule on; nothing switches it off again. */
+    void enableTakeOver();
+    bool isTakeOverEnabled() const;
+    /** Applies a command to a Normal value control, following the take-over rule when it is on. */
+    void processTakeOver (const ControlCommand& command, NormalValueControl& control, ControlValue& cachedValue);
+    /** Queues a notice that the controller asked for `requested`. Any thread. */
+    void postTakeOverNotice (const ControlAddress& address, const ControlValue& requested);
+    void addTakeOverListener (TakeOverListener* listener);
+    void removeTakeOverListener (TakeOverListener* listener);
+
+    //==============================================================================
+    // State publishing
+    /** Queues the state for delivery to every state-change listener, in posting order. Never blocks for
+        longer than one append; states of commands that nothing answers, or whose owner or description is
+        disabled, are dropped before delivery. Any thread. */
+    void postControlState (const ControlState& state);
+    /** Listeners may be added and removed from the message thread while states are delivered, and from
+        inside stateChanged; a removed listener hears nothing more once this returns. */
+    void addListener (StateChangeListener* listener, bool atFront = false);
+    void removeListener (StateChangeListener* listener);
+    /** Re-publishes every readable output state with the refresh tag. */
+    void broadcastAllStates (int refreshTag = 0);
+
+    void modifierChanged (std::uint8_t channel, const ControlValue& value) override;
+    void registerChanged (std::uint8_t registerNumber, const ControlValue& value) override;
+
+    //==============================================================================
+    // Random command tester
+    void setAliasTranslator (AliasTranslator* translator);
+    AliasTranslator* getAliasTranslator() const;
+    /** Starts the tester thread "MonkeyQuest" when none runs, else stops and deletes it. */
+    void toggleRandomCommandTester();
+    bool isRandomCommandTesterRunning() const;
+
+    //==============================================================================
+    // Lookups
+    juce::String getControlName (const ControlAddress& address);
+    bool isControlAlert (const ControlAddress& address);
+    juce::String getControlFamilyName (const ControlAddress& address);
+    juce::String getControlPresetText (const ControlAddress& address);
+    juce::StringArray getFamilyNames();
+    std::vector<int> getDevicesOfFamily (int family);
+    std::vector<int> getDevicesOfFamilyName (const juce::String& familyName);
+    std::vector<ControlAddress> getAddressesOfFamily (const juce::String& familyName, int device);
+    std::vector<ControlAddress> searchControls (int device, const juce::String& presetText);
+    /** The devices of the command's family as choices labelled with the family name and their position;
+        the address's own device is selected. The mapping layer calls it for an entry that is not a modifier
+        mapping and holds exactly one command. Leaves the list unchanged when there are no devices. */
+    void getDeviceChoices (const ControlAddress& command, DeviceChoiceList& choices);
+    void rebuildInstanceNames();
+    juce::String getInstanceName (int family, int device);
+    std::vector<ControlAddress> getApplicationCommandsInCategory (const juce::String& category);
+    void addCommandItem (juce::PopupMenu& menu, juce::CommandID commandID, const juce::String& name);
+
+private:
+    class Impl;
+    struct TakeOverNotice
+    {
+        ControlAddress address;
+        ControlValue requested, current;
+    };
+
+    std::unique_ptr<Impl> impl;
+    std::atomic<bool> takeOverBypassed { true };
+    std::deque<TakeOverNotice> noticeQueue;
+    std::vector<std::pair<ControlAddress, int>> pendingTakeOvers;
+    std::map<ControlAddress, ControlValue> lastTakeOverOperands;
+    std::map<ControlAddress, int> takeOverStamps;
+    juce::CriticalSection noticeLock;
+    std::vector<TakeOverListener*> takeOverListeners;
+    std::atomic<AliasTranslator*> aliasTranslator { nullptr };
+
+    void handleAsyncUpdate() override;
+    void timerCallback (int timerID) override;
+    void trackPendingTakeOver (const TakeOverNotice& notice);
+
+    /** The first member of the chain that answers getControlValue, or null. */
+    Controllable* findValueOwner (const ControlAddress& address, ControlValue& value);
+    bool shouldDeliver (const ControlState& state);
+    void deliver (const ControlState& state);
+    void postAll (Controllable& space, int refreshTag);
+
+    friend class ControlCenterImplAccess;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlCenter)
+};
+
+} // namespace control

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "control/Controllable.h"
+#include "control/OldControlRegistry.h"
+
+#include <memory>
+
+namespace control
+{
+
+/** A controllable that keeps its own table of commands, each bound to a control object of its owner.
+    Owners register their family and commands while they are built, then call
+    ControlCenter::addControllable. Message thread, except getControlValue (see Controllable). */
+class Controlled : public Controllable
+{
+public:
+    explicit Controlled (Controllable* next = nullptr);
+    ~Controlled() override;
+
+    /** Must precede the commands: the family and device of every following address. */
+    void setFamily (FamilyIndex family, DeviceIndex device, const juce::String& familyName);
+    void getFamily (FamilyIndex& family, DeviceIndex& device, juce::String& familyName) const;
+    void setNextControllable (Controllable* next) noexcept { nextControllable.store (next); }
+
+    /** Registers a command @ctl[family][device][][command] bound to the control; answers its address. */
+    ControlAddress addControl (core::Ref<Control> control, ControlIndex command, const juce::String& identifier,
+                               const juce::String& displayName, int ioMode, bool hidden = false);
+
+    /** A published event (io mode Out, kind Trigger) without a control: the owner posts it itself. */
+    ControlAddress addOutputTrigger (ControlIndex command, const juce::String& identifier,
+                                     const juce::String& displayName, bool hidden = false);
+
+    /** Registers a JUCE application command as an Application-space command of this object. */
+    void addApplicationCommand (const juce::ApplicationCommandInfo& info);
+
+    /** Posts the state of every readable output command to the control centre. */
+    void broadcastOutputStates();
+
+    int getNumControls() override;
+    bool getControlDescription (int index, ControlDescription& description) override;
+    bool dispatchCommand (const ControlCommand& command, const Modifiers& modifiers) override;
+    bool handleCommand (const ControlCommand& command, const Modifiers& modifiers) override;
+    Controllable* getNextControllable() override { return nextControllable.load(); }
+    bool describeControl (const ControlAddress& address, ControlDescription& description) override;
+    bool getControlValue (const ControlAddress& address, ControlValue& value) override;
+
+protected:
+    void copyDescription (ControlDescription& description, const OldControlRegistry::Entry& entry) const;
+
+private:
+    std::unique_ptr<OldControlRegistry> table;
+    FamilyIndex family;
+    DeviceIndex device;
+    juce::String familyName;
+    std::atomic<Controllable*> nextControllable;
+
+    void addEntry (const ControlDescription& description, core::Ref<Control> control);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Controlled)
+};
+
+} // namespace control

@@ -1,0 +1,85 @@
+// Dispatch down a chain of controllables, posting a state, and parsing an address.
+#include "control/ControlCenter.h"
+#include "control/Controlled.h"
+#include "control/MethodControls.h"
+#include "control/Modifiers.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+namespace control_bench
+{
+
+using namespace control;
+
+class Knob : public Controlled
+{
+public:
+    Knob (int device, Controllable* next) : Controlled (next)
+    {
+        setFamily (FamilyIndex (2), DeviceIndex ((std::uint32_t) device), "Knob");
+        value = addControl (core::Owned<Control> (new IntegerMethodValueControl<Knob> (this, &Knob::set, &Knob::get)),
+                            ControlIndex (1), "Value", "Value", ioInOut);
+    }
+
+    void set (int v) { current = v; }
+    int get() { return current; }
+
+    ControlAddress value;
+    int current = 0;
+};
+
+struct Counter : public StateChangeListener
+{
+    void stateChanged (const ControlState&) override { ++count; }
+    std::atomic<long> count { 0 };
+};
+
+void dispatchAlongChain (benchmark::State& state)
+{
+    ControlCenter centre;
+    std::vector<std::unique_ptr<Knob>> knobs;
+    Controllable* next = nullptr;
+
+    for (int i = (int) state.range (0); i > 0; --i)
+    {
+        knobs.push_back (std::make_unique<Knob> (i, next));
+        next = knobs.back().get();
+        centre.addControllable (*knobs.back());
+    }
+
+    centre.setFirstCommandTarget (knobs.back().get());
+    const ControlCommand command (knobs.front()->value, ControlAction::incrementAction());
+    const Modifiers none;
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (centre.dispatchCommand (command, none));
+}
+
+void postState (benchmark::State& state)
+{
+    ControlCenter centre;
+    Counter counter;
+    centre.addListener (&counter);
+    const ControlState posted (ControlAddress (RegisterIndex (1)), ControlValue::integer (1));
+
+    for (auto _ : state)
+        centre.postControlState (posted);
+
+    centre.removeListener (&counter);
+}
+
+void parseAddress (benchmark::State& state)
+{
+    ControlAddress address;
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (address.parse ("@ctl[0x5][0x2][][0x1f]"));
+}
+
+BENCHMARK (dispatchAlongChain)->Arg (1)->Arg (10)->Arg (100);
+BENCHMARK (postState);
+BENCHMARK (parseAddress);
+
+} // namespace control_bench
+

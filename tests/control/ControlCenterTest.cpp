@@ -1,0 +1,505 @@
+#include "control/AliasTranslator.h"
+#include "control/ControlCenter.h"
+#include "control/Controlled.h"
+#include "control/MethodControls.h"
+#include "control/Modifiers.h"
+#include "control/MonkeyQuest.h"
+#include "control/RecentControllerCommands.h"
+
+#include "tests/support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+namespace control_center_test
+{
+
+using namespace control;
+
+/** An engine-like object: a fader with take-over, a counter, a trigger and a published output. */
+class Fader : public Controlled
+{
+public:
+    Fader (int family, int device, const juce::String& familyName, Controllable* next = nullptr) : Controlled (next)
+    {
+        setFamily (FamilyIndex ((std::uint32_t) family), DeviceIndex ((std::uint32_t) device), familyName);
+        level = addControl (core::Owned<Control> (new NormalMethodValueControl<Fader> (this, &Fader::setLevel, &Fader::getLevel)),
+                            ControlIndex (1), "Level", "Level", ioInOut);
+        count = addControl (core::Owned<Control> (new IntegerMethodValueControl<Fader> (this, &Fader::setCount, &Fader::getCount)),
+                            ControlIndex (2), "Count", "Count", ioInOut);
+        fire = addControl (core::Owned<Control> (new TriggerMethodInputControl<Fader> (this, &Fader::onFire)),
+                           ControlIndex (3), "Fire", "Fire", ioIn);
+    }
+
+    void setLevel (double v) { levelValue = v; }
+    double getLevel() { return levelValue; }
+    void setCount (int v) { countValue = v; }
+    int getCount() { return countValue; }
+    void onFire() { ++fired; }
+
+    ControlAddress level, count, fire;
+    std::atomic<double> levelValue { 0.0 };
+    std::atomic<int> countValue { 0 };
+    int fired = 0;
+};
+
+/** Collects delivered states; wait() runs the message loop until n have arrived. */
+class Collector : public StateChangeListener
+{
+public:
+    void stateChanged (const ControlState& state) override
+    {
+        const std::scoped_lock lock (mutex);
+        states.push_back (state);
+    }
+
+    std::vector<ControlState> get()
+    {
+        const std::scoped_lock lock (mutex);
+        return states;
+    }
+
+    bool waitFor (size_t n)
+    {
+        return test_support::runMessageLoopUntil ([this, n] { return get().size() >= n; }, 10000);
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<ControlState> states;
+};
+
+class ControlCenterTest : public ::testing::Test
+{
+protected:
+    ControlCenterTest()
+    {
+        centre.addControllable (faderA);
+        centre.addControllable (faderB);
+        centre.setFirstCommandTarget (&faderA);
+        centre.addListener (&collector);
+    }
+
+    ~ControlCenterTest() override { centre.removeListener (&collector); }
+
+    bool dispatch (const ControlAddress& address, const ControlAction& action, int echo = 1)
+    {
+        const Modifiers none;
+        return centre.dispatchCommand (ControlCommand (address, action, echo), none);
+    }
+
+    /** Posts a marker state and waits for it: every state posted before has been delivered or dropped. */
+    void flush()
+    {
+        const ControlState marker (ControlAddress (RegisterIndex (15)), ControlValue::integer (++markers));
+        centre.postControlState (marker);
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([this] {
+            const auto s = collector.get();
+            return ! s.empty() && s.back().address == ControlAddress (RegisterIndex (15)) && s.back().value == ControlValue::integer (markers);
+        }, 10000));
+    }
+
+    std::vector<ControlState> statesExceptMarkers()
+    {
+        std::vector<ControlState> result;
+
+        for (auto& s : collector.get())
+            if (s.address != ControlAddress (RegisterIndex (15)))
+                result.push_back (s);
+
+        return result;
+    }
+
+    ControlCenter centre;
+    Fader faderB { 4, 2, "Fader" };
+    Fader faderA { 4, 1, "Fader", &faderB };
+    Collector collector;
+    int markers = 0;
+};
+
+TEST_F (ControlCenterTest, RoutesCommandsBySpace)
+{
+    EXPECT_TRUE (dispatch (faderB.count, ControlAction::incrementAction()));
+    EXPECT_EQ (faderB.countValue, 1);
+
+    EXPECT_FALSE (dispatch (ControlAddress (CategoryIndex (1), CommandIndex (2)), ControlAction::triggerAction()));
+    EXPECT_FALSE (dispatch (ControlAddress(), ControlAction::triggerAction()));
+    EXPECT_FALSE (dispatch (ControlAddress (FamilyIndex (9), DeviceIndex (1), ControlIndex (1)), ControlAction::triggerAction()));
+
+    centre.defineModifier (1, "ShiftLogic", "Shift Logic ", ControlValue::Logic);
+    EXPECT_TRUE (dispatch (ControlAddress (ModifierIndex (1)), ControlAction::toggleAction()));
+    EXPECT_EQ (centre.getModifiers().getValue (1), ControlValue::logic (true));
+    centre.resetModifier (1);
+    EXPECT_EQ (centre.getModifiers().getValue (1), ControlValue::logic (false));
+
+    EXPECT_TRUE (dispatch (ControlAddress (RegisterIndex (2)), ControlAction (ControlAction::setIntegerType, ControlValue::integer (3))));
+    ControlValue v;
+    ASSERT_TRUE (centre.getControlValue (ControlAddress (RegisterIndex (2)), v));
+    EXPECT_EQ (v, ControlValue::integer (3));
+
+    centre.setFirstCommandTarget (nullptr);
+    EXPECT_FALSE (dispatch (faderB.count, ControlAction::incrementAction()));
+}
+
+TEST_F (ControlCenterTest, CountsAndDescribesTheWholeSpace)
+{
+    centre.defineModifier (1, "M1", "M1", ControlValue::Logic);
+    centre.defineModifier (2, "M2", "M2", ControlValue::Logic);
+    centre.defineModifier (3, "M3", "M3", ControlValue::Modifier);
+    Fader extra1 (5, 1, "Extra"), extra2 (5, 2, "Extra");
+    centre.addControllable (extra1);
+    centre.addControllable (extra2);
+    Fader extra3 (6, 1, "More");
+    centre.addControllable (extra3);
+    EXPECT_EQ (centre.getNumControls(), 3 + 0 + 15);   // 3 modifiers, no registers, 5 faders of 3 commands
+
+    ControlDescription d;
+    ASSERT_TRUE (centre.getControlDescription (5, d));
+    EXPECT_EQ (d.address, faderA.fire);    // catalogue entry 2: faderA's third command
+    ASSERT_TRUE (centre.getControlDescription (2, d));
+    EXPECT_EQ (d.address, ControlAddress (ModifierIndex (3)));
+    EXPECT_FALSE (centre.getControlDescription (18, d));
+}
+
+TEST_F (ControlCenterTest, DescribesWildcardDevicesByTheFirstInstance)
+{
+    ControlDescription d;
+    const ControlAddress anyDevice (FamilyIndex (4), DeviceIndex::all(), ControlIndex (1));
+    ASSERT_TRUE (centre.describeControl (anyDevice, d));
+    EXPECT_EQ (d.address, anyDevice);
+    EXPECT_EQ (d.identifier, "Level");
+    EXPECT_EQ (centre.getControlKind (anyDevice), ControlValue::Normal);
+
+    Fader onlySecond (7, 2, "Lonely");
+    centre.addControllable (onlySecond);
+    EXPECT_FALSE (centre.describeControl (ControlAddress (FamilyIndex (7), DeviceIndex::current(), ControlIndex (1)), d));
+    EXPECT_EQ (centre.getControlKind (ControlAddress (FamilyIndex (7), DeviceIndex::current(), ControlIndex (1))), -1);
+}
+
+TEST_F (ControlCenterTest, ValuesOfDisabledOwnersAreFilledButRefused)
+{
+    faderB.countValue = 6;
+    faderB.setEnabled (false);
+    ControlValue v;
+    EXPECT_FALSE (centre.getControlValue (faderB.count, v));
+    EXPECT_EQ (v, ControlValue::integer (6));
+    EXPECT_FALSE (centre.isEnabled (faderB.count));
+    EXPECT_TRUE (centre.isEnabled (faderA.count));
+    EXPECT_TRUE (centre.isEnabled (ControlAddress (RegisterIndex (9))));
+}
+
+struct Mapping : public ControllerMapping
+{
+    explicit Mapping (int k) : kind (k) {}
+    int getKind() const override { return kind; }
+    juce::Array<juce::KeyPress> getKeyPressesFor (const ControlAddress&) const override { return {}; }
+    int kind;
+};
+
+TEST_F (ControlCenterTest, OneMappingPerKind)
+{
+    core::Ref<ControllerMapping> first (new Mapping (0)), second (new Mapping (0)), midi (new Mapping (1));
+    centre.addControllerMapping (first);
+    centre.addControllerMapping (second);
+    centre.addControllerMapping (midi);
+    EXPECT_EQ (centre.getControllerMappingCount (0), 1);
+    EXPECT_EQ (centre.getControllerMapping (0, 0), second);
+    EXPECT_EQ (centre.getControllerMappingByPosition (1), midi);
+    EXPECT_TRUE (centre.getControllerMappingByPosition (2).isNull());
+    centre.clearControllerMappings();
+    EXPECT_EQ (centre.getControllerMappingCount (1), 0);
+}
+
+struct TakeOverLog : public ControlCenter::TakeOverListener
+{
+    void takeOverChanged (const ControlAddress& a, const ControlValue& requested, const ControlValue& current) override
+    {
+        notices.push_back ({ a, requested, current });
+    }
+
+    struct Notice { ControlAddress address; ControlValue requested, current; };
+    std::vector<Notice> notices;
+};
+
+TEST_F (ControlCenterTest, TakeOverHoldsFarValuesBackOnceEnabled)
+{
+    TakeOverLog log;
+    centre.addTakeOverListener (&log);
+    const auto far = [] (double v, int stamp) { return ControlAction (ControlAction::setNormalTakeOverType, ControlValue::normal (v), stamp); };
+
+    faderA.levelValue = 0.5;
+    EXPECT_TRUE (dispatch (faderA.level, far (0.9, 1)));
+    EXPECT_EQ (faderA.levelValue, 0.9);   // bypassed until the MIDI page enables it
+
+    centre.enableTakeOver();
+    faderA.levelValue = 0.5;
+    EXPECT_TRUE (dispatch (faderA.level, far (0.9, 2)));
+    EXPECT_EQ (faderA.levelValue, 0.5);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return log.notices.size() >= 1; }));
+    EXPECT_EQ (log.notices[0].requested, ControlValue::normal (0.9));
+    EXPECT_EQ (log.notices[0].current, ControlValue::normal (0.5));
+
+    // The same gesture moving past the value catches it.
+    EXPECT_TRUE (dispatch (faderA.level, far (0.3, 2)));
+    EXPECT_EQ (faderA.levelValue, 0.3);
+
+    // A notice without follow-up is answered with an equal one about a second later.
+    EXPECT_TRUE (dispatch (faderA.level, far (0.95, 5)));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+        return ! log.notices.empty() && log.notices.back().requested == log.notices.back().current;
+    }, 5000));
+    EXPECT_EQ (log.notices.back().current, ControlValue::normal (0.3));
+    centre.removeTakeOverListener (&log);
+}
+
+TEST_F (ControlCenterTest, QueuedNoticesForOneAddressCollapse)
+{
+    TakeOverLog log;
+    centre.addTakeOverListener (&log);
+    centre.postTakeOverNotice (faderA.level, ControlValue::normal (0.1));
+    centre.postTakeOverNotice (faderB.level, ControlValue::normal (0.2));
+    centre.postTakeOverNotice (faderA.level, ControlValue::normal (0.3));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return log.notices.size() >= 2; }));
+    test_support::runMessageLoopFor (50);
+    ASSERT_GE (log.notices.size(), 2u);
+    EXPECT_EQ (log.notices[0].address, faderA.level);
+    EXPECT_EQ (log.notices[0].requested, ControlValue::normal (0.3));
+    EXPECT_EQ (log.notices[1].address, faderB.level);
+    centre.removeTakeOverListener (&log);
+}
+
+TEST_F (ControlCenterTest, DeliversPostedStatesInOrderAndFiltersUnknownOnes)
+{
+    centre.postControlState (ControlState (faderA.level, ControlValue::normal (0.1)));
+    centre.postControlState (ControlState (faderA.level, ControlValue::normal (0.2)));
+    centre.postControlState (ControlState (ControlAddress (FamilyIndex (9), DeviceIndex (9), ControlIndex (9)), ControlValue::normal (0.3)));
+    faderB.setEnabled (false);
+    centre.postControlState (ControlState (faderB.level, ControlValue::normal (0.4)));
+    flush();
+    faderB.setEnabled (true);
+
+    const auto states = statesExceptMarkers();
+    ASSERT_EQ (states.size(), 2u);
+    EXPECT_EQ (states[0].value, ControlValue::normal (0.1));
+    EXPECT_EQ (states[1].value, ControlValue::normal (0.2));
+}
+
+TEST_F (ControlCenterTest, RegisterAndModifierChangesArePublished)
+{
+    centre.defineModifier (1, "ShiftLogic", "Shift", ControlValue::Logic);
+    dispatch (ControlAddress (ModifierIndex (1)), ControlAction::toggleAction());
+    dispatch (ControlAddress (RegisterIndex (3)), ControlAction (ControlAction::setIntegerType, ControlValue::integer (9)));
+    flush();
+
+    const auto states = statesExceptMarkers();
+    ASSERT_EQ (states.size(), 2u);
+    EXPECT_EQ (states[0].address, ControlAddress (ModifierIndex (1)));
+    EXPECT_EQ (states[1].value, ControlValue::integer (1));
+}
+
+TEST_F (ControlCenterTest, BroadcastCarriesTheRefreshTag)
+{
+    faderA.levelValue = 0.25;
+    centre.defineRegister (1, "R", "R", ControlValue::Integer);
+    centre.broadcastAllStates (7);
+    flush();
+
+    const auto states = statesExceptMarkers();
+    // Level and Count of both faders, and the register; the input-only Fire commands are not published.
+    ASSERT_EQ (states.size(), 5u);
+
+    for (auto& s : states)
+    {
+        EXPECT_EQ (s.refreshTag, 7);
+        EXPECT_NE (s.address.getControl().get(), 3);
+    }
+}
+
+TEST_F (ControlCenterTest, StatesFromSeveralThreadsArriveCompleteAndInOrder)
+{
+    constexpr int threads = 4, perThread = 500;
+    std::vector<std::thread> posters;
+
+    for (int t = 0; t < threads; ++t)
+        posters.emplace_back ([this, t] {
+            for (int i = 0; i < perThread; ++i)
+                centre.postControlState (ControlState (ControlAddress (RegisterIndex ((std::uint32_t) t + 1)), ControlValue::integer (i)));
+        });
+
+    for (auto& p : posters)
+        p.join();
+
+    flush();
+    std::vector<int> next (threads, 0);
+    int total = 0;
+
+    for (auto& s : statesExceptMarkers())
+    {
+        const auto t = s.address.getRegister().get() - 1;
+        ASSERT_EQ (s.value.getInteger(), next[(size_t) t]++) << "thread " << t;
+        ++total;
+    }
+
+    EXPECT_EQ (total, threads * perThread);
+}
+
+/** Removes itself and adds another listener while a state is delivered. */
+class SelfRemover : public StateChangeListener
+{
+public:
+    SelfRemover (ControlCenter& c, StateChangeListener& l) : centre (c), late (l) {}
+
+    void stateChanged (const ControlState&) override
+    {
+        ++calls;
+        centre.removeListener (this);
+        centre.addListener (&late);
+    }
+
+    ControlCenter& centre;
+    StateChangeListener& late;
+    std::atomic<int> calls { 0 };
+};
+
+TEST_F (ControlCenterTest, ListenersChangeDuringDelivery)
+{
+    Collector late;
+    SelfRemover remover (centre, late);
+    centre.addListener (&remover, true);
+
+    centre.postControlState (ControlState (faderA.level, ControlValue::normal (0.5)));
+    centre.postControlState (ControlState (faderA.level, ControlValue::normal (0.6)));
+    flush();
+
+    EXPECT_EQ (remover.calls.load(), 1);
+    const auto lateStates = late.get();
+    ASSERT_FALSE (lateStates.empty());
+    EXPECT_EQ (lateStates[0].value, ControlValue::normal (0.6));   // the first state was delivered before it joined
+    centre.removeListener (&late);
+
+    // Removing from the message thread while states flow: after removeListener returns, nothing more arrives.
+    Collector transient;
+    centre.addListener (&transient);
+
+    for (int i = 0; i < 200; ++i)
+        centre.postControlState (ControlState (faderA.count, ControlValue::integer (i)));
+
+    centre.removeListener (&transient);
+    const auto seen = transient.get().size();
+    flush();
+    EXPECT_EQ (transient.get().size(), seen);
+}
+
+TEST_F (ControlCenterTest, FeedbackIsHeldBackWhileItEchoesTheController)
+{
+    const ControlAction setHalf (ControlAction::setNormalType, ControlValue::normal (0.5));
+    EXPECT_TRUE (dispatch (faderA.level, setHalf, 0));
+
+    EXPECT_FALSE (RecentControllerCommands::shouldSendFeedback (ControlState (faderA.level, ControlValue::normal (0.5))));
+    EXPECT_FALSE (RecentControllerCommands::shouldSendFeedback (ControlState (faderA.level, ControlValue::normal (0.5))));
+    EXPECT_TRUE (RecentControllerCommands::shouldSendFeedback (ControlState (faderA.level, ControlValue::normal (0.6))));
+    EXPECT_TRUE (RecentControllerCommands::shouldSendFeedback (ControlState (faderA.level, ControlValue::normal (0.5))));
+
+    // Echoed commands and Add actions are never recorded.
+    EXPECT_TRUE (dispatch (faderB.level, setHalf, 1));
+    EXPECT_TRUE (dispatch (faderB.level, ControlAction (ControlAction::addNormalType, ControlValue::normal (0.1)), 0));
+    EXPECT_TRUE (RecentControllerCommands::shouldSendFeedback (ControlState (faderB.level, ControlValue::normal (0.5))));
+    EXPECT_TRUE (RecentControllerCommands::shouldSendFeedback (ControlState (faderB.level, ControlValue::normal (0.6))));
+}
+
+/** A command target that performs its own application command. */
+class AppCommands : public Controlled
+{
+public:
+    AppCommands()
+    {
+        juce::ApplicationCommandInfo info (0x3001);
+        info.setInfo ("Refresh", "Refresh", "General", 0);
+        addApplicationCommand (info);
+    }
+
+    bool perform (const InvocationInfo& invocation) override { return invocation.commandID == 0x3001 && ++performed > 0; }
+    int performed = 0;
+};
+
+TEST_F (ControlCenterTest, ApplicationCommandsAreInvokedOnTheFirstTarget)
+{
+    AppCommands app;
+    centre.addControllable (app);
+    centre.setFirstCommandTarget (&app);
+    EXPECT_TRUE (dispatch (ControlAddress (ApplicationIndex (0x3001)), ControlAction::triggerAction()));
+    EXPECT_EQ (app.performed, 1);
+    EXPECT_FALSE (dispatch (ControlAddress (ApplicationIndex (0x3999)), ControlAction::triggerAction()));
+
+    auto* info = centre.getApplicationCommandManager().getCommandForID (0x3001);
+    ASSERT_NE (info, nullptr);
+    EXPECT_EQ (info->shortName, "Refresh");
+}
+
+struct Aliases : public AliasTranslator
+{
+    bool findAddress (const juce::String&, ControlAddress&) override { return false; }
+    juce::String getAlias (const ControlAddress& a) override { return names[a]; }
+    void addControllable (Controllable&) override {}
+    void addAlias (const juce::String& alias, const ControlAddress& a) override { names[a] = alias; order.push_back (a); }
+    void addSynonym (const juce::String&, const juce::String&) override {}
+    void aliasesChanged() override {}
+    void clear() override {}
+    void pickRandomAddress (ControlAddress& a) override
+    {
+        const std::scoped_lock lock (mutex);
+        a = order[(size_t) juce::Random::getSystemRandom().nextInt ((int) order.size())];
+        ++picks;
+    }
+
+    std::map<ControlAddress, juce::String> names;
+    std::vector<ControlAddress> order;
+    std::mutex mutex;
+    std::atomic<int> picks { 0 };
+};
+
+TEST (MonkeyQuest, SkipsDangerousAliases)
+{
+    for (auto alias : { "app(Quit)", "fam(Session)[0x1].SaveSession", "fam(Pack)[0x1].NewPack", "fam(x)[0x1].MonkeyCommandTesting" })
+        EXPECT_FALSE (MonkeyQuest::isAllowedAlias (alias)) << alias;
+
+    EXPECT_TRUE (MonkeyQuest::isAllowedAlias ("fam(Recorder)[0x1].Record"));
+
+    ControlDescription d;
+    ControlAction action;
+    d.kind = ControlValue::String;
+    EXPECT_FALSE (MonkeyQuest::makeRandomAction (d, action));
+    d.kind = ControlValue::Normal;
+
+    for (int i = 0; i < 50; ++i)
+    {
+        ASSERT_TRUE (MonkeyQuest::makeRandomAction (d, action));
+        EXPECT_EQ (action.getType(), ControlAction::setNormalType);
+        EXPECT_GT (action.getValue().getNormal(), 0.0);
+    }
+}
+
+TEST_F (ControlCenterTest, RandomTesterRunsOnlyWhenSwitchedOnAndFiresOnlySafeCommands)
+{
+    Aliases aliases;
+    aliases.addAlias ("fam(Fader)[0x1].Count", faderA.count);
+    aliases.addAlias ("fam(Fader)[0x2].SaveCount", faderB.count);
+    centre.setAliasTranslator (&aliases);
+    EXPECT_FALSE (centre.isRandomCommandTesterRunning());
+
+    centre.toggleRandomCommandTester();
+    EXPECT_TRUE (centre.isRandomCommandTesterRunning());
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return faderA.countValue != 0 && aliases.picks > 5; }, 10000));
+    centre.toggleRandomCommandTester();
+    EXPECT_FALSE (centre.isRandomCommandTesterRunning());
+
+    test_support::runMessageLoopFor (50);
+    EXPECT_EQ (faderB.countValue, 0);
+    const int picks = aliases.picks;
+    test_support::runMessageLoopFor (300);
+    EXPECT_EQ (aliases.picks, picks);   // stopped: no more picks
+}
+
+} // namespace control_center_test
