@@ -1,6 +1,7 @@
 #include "services/settings/SettingsManager.h"
 
 #include "services/babylon/Localisation.h"
+#include "services/settings/RecentlyOpenedSessionsSettings.h"
 #include "services/settings/SearchablePropertyPage.h"
 #include "services/settings/SettingButton.h"
 
@@ -230,16 +231,30 @@ void SettingsManager::languageChanged()
         setValue (languageSettingId, PropertyValue (babylon::Localisation::getInstance()->getCurrentLanguage()));
 }
 
+std::vector<int> SettingsManager::getIds() const
+{
+    const juce::ScopedLock sl (valuesLock);
+    std::vector<int> ids;
+    ids.reserve (settings.size());
+
+    for (const auto& entry : settings)
+        ids.push_back (entry.first);
+
+    return ids;
+}
+
 void SettingsManager::notifyAllSettings()
 {
-    for (const auto& entry : settings)
-        notifySetting (entry.first);
+    for (const auto id : getIds())
+        if (hasSetting (id))
+            notifySetting (id);
 }
 
 void SettingsManager::visitSettings (SettingsListener& listener)
 {
-    for (const auto& entry : settings)
-        listener.settingChanged (this, entry.first);
+    for (const auto id : getIds())
+        if (hasSetting (id))
+            listener.settingChanged (this, id);
 }
 
 SettingsGroup* SettingsManager::findGroup (const juce::String& name) const

@@ -2,7 +2,6 @@
 
 #include "base/core/Notifier.h"
 #include "services/babylon/LocalisationListener.h"
-#include "services/settings/RecentlyOpenedSessionsSettings.h"
 #include "services/settings/Setting.h"
 #include "services/settings/SettingsGroup.h"
 #include "services/settings/SettingsListener.h"
@@ -20,6 +19,7 @@ namespace settings
 {
 
 class PropertyPage;
+class RecentlyOpenedSessionsSettings;
 class SettingButton;
 
 /** The registry of every setting of the program, by id and by key. Providers describe settings when
@@ -73,7 +73,7 @@ public:
     void setEnabled (int id, bool shouldBeEnabled);
     bool isDisabled (int id) const;
 
-    /** Every listener hears of every id, in ascending id order. */
+    /** Every listener hears of every id, in ascending id order (ids unregistered meanwhile are skipped). */
     virtual void notifyAllSettings();
 
     /** One listener hears of every id. */
@@ -139,6 +139,9 @@ private:
     void insertSetting (std::unique_ptr<Setting> setting);
     void flushPending();
     void notifySetting (int id);
+
+    /** The registered ids in ascending order: a listener may add or remove settings while told of them. */
+    std::vector<int> getIds() const;
     SettingsGroup* findGroup (const juce::String& name) const;
 
     /** Adds a row (untranslated, 20 pixels high) for every setting whose hidden flag is as asked. */

@@ -167,6 +167,35 @@ TEST_F (SettingsManager, EveryIdIsAnnouncedInAscendingSignedOrder)
     EXPECT_EQ (visited, log);
 }
 
+TEST_F (SettingsManager, AListenerMayUnregisterSettingsWhileEveryIdIsAnnounced)
+{
+    TableProvider later ({ { 20, "Twenty", PropertyValue (20) }, { 21, "TwentyOne", PropertyValue (21) } });
+    manager.addProvider (later);
+
+    struct Remover : settings::SettingsListener
+    {
+        Remover (TableProvider& p, std::vector<int>& s) : provider (p), seen (s) {}
+
+        void settingChanged (settings::SettingsManager* m, int id) override
+        {
+            seen.push_back (id);
+
+            if (id == 20)
+                m->removeProvider (provider);
+        }
+
+        TableProvider& provider;
+        std::vector<int>& seen;
+    };
+
+    std::vector<int> seen;
+    Remover remover (later, seen);
+    manager.visitSettings (remover);
+
+    EXPECT_EQ (seen.back(), 20);
+    EXPECT_FALSE (manager.hasSetting (21));
+}
+
 TEST_F (SettingsManager, ValuesSetAsynchronouslyEndWithTheLastOneSet)
 {
     std::thread ([this]
