@@ -9,6 +9,12 @@ set(CALDERWAVE_JUCE_MODULES
 add_library(calderwave_juce STATIC)
 set_target_properties(calderwave_juce PROPERTIES UNITY_BUILD OFF)
 
+# ThreadSanitizer must see JUCE's own synchronisation (thread ends, waits), or it reports
+# false races in code that relies on it.
+if(CALDERWAVE_SANITIZE_THREAD)
+  target_compile_options(calderwave_juce PRIVATE -fsanitize=thread -g)
+endif()
+
 foreach(module IN LISTS CALDERWAVE_JUCE_MODULES)
   # PRIVATE: the module sources compile here only; their usage requirements are re-exported below.
   target_link_libraries(calderwave_juce PRIVATE juce::${module})

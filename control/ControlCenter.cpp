@@ -296,15 +296,12 @@ bool ControlCenter::getControlValue (const ControlAddress& address, ControlValue
     return owner != nullptr && owner->isEnabled();
 }
 
+// The same answer as reading the value: the modifiers and registers know their addresses, and a command
+// of the chain is enabled when its owner is.
 bool ControlCenter::isEnabled (const ControlAddress& address)
 {
     ControlValue value;
-
-    if (impl->modifiers.getControlValue (address, value) || impl->registers.getControlValue (address, value))
-        return true;
-
-    auto* owner = findValueOwner (address, value);
-    return owner != nullptr && owner->isEnabled();
+    return getControlValue (address, value);
 }
 
 int ControlCenter::getControlKind (const ControlAddress& address)

@@ -41,6 +41,9 @@ void Controlled::addEntry (const ControlDescription& description, core::Ref<Cont
     entry.description = description;
     entry.control = std::move (control);
     entry.value = ControlValue (description.kind);
+
+    // The state-out thread may be reading this table through the chain.
+    const juce::ScopedWriteLock lock (getStructureLock());
     table->add (entry);
 }
 

@@ -1,7 +1,10 @@
 #include "control/ModifierCondition.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <string>
+#include <string_view>
 
 namespace control
 {
@@ -104,18 +107,38 @@ juce::String ModifierCondition::toString() const
     return parts.joinIntoString (", ");
 }
 
-bool ModifierCondition::parseToken (const juce::String& token)
+namespace modifier_condition
 {
-    if (token.length() < 3 || ! token.startsWithChar ('M'))
+    std::string_view trim (std::string_view text)
+    {
+        const auto first = text.find_first_not_of (" \t\r\n");
+
+        if (first == std::string_view::npos)
+            return {};
+
+        return text.substr (first, text.find_last_not_of (" \t\r\n") - first + 1);
+    }
+
+    bool isDigits (std::string_view text, char highest)
+    {
+        return ! text.empty() && std::all_of (text.begin(), text.end(), [highest] (char c) { return c >= '0' && c <= highest; });
+    }
+} // namespace modifier_condition
+
+// The grammar is ASCII: tokens are read as bytes, whatever other characters the text holds.
+bool ModifierCondition::parseToken (std::string_view token)
+{
+    if (token.size() < 3 || token[0] != 'M')
         return false;
 
-    const auto rest = token.substring (2);
-    const auto digits = rest.upToFirstOccurrenceOf ("=", false, false);
+    const auto rest = token.substr (2);
+    const auto equals = rest.find ('=');
+    const auto digits = rest.substr (0, equals);
 
-    if (digits.isEmpty() || ! digits.containsOnly ("0123456789") || digits.length() > 2)
+    if (digits.size() > 2 || ! modifier_condition::isDigits (digits, '9'))
         return false;
 
-    const auto channel = digits.getIntValue();
+    const auto channel = std::stoi (std::string (digits));
 
     if (! modifier_condition::isConditionChannel (channel))
         return false;
@@ -123,7 +146,7 @@ bool ModifierCondition::parseToken (const juce::String& token)
     switch (token[1])
     {
         case 'L':
-            if (rest != digits)
+            if (equals != std::string_view::npos)
                 return false;
 
             setLogic (channel, true);
@@ -131,12 +154,15 @@ bool ModifierCondition::parseToken (const juce::String& token)
 
         case 'S':
         {
-            const auto selector = rest.fromFirstOccurrenceOf ("=", false, false);
-
-            if (! rest.containsChar ('=') || selector.length() != 1 || ! selector.containsOnly ("01234567"))
+            if (equals == std::string_view::npos)
                 return false;
 
-            setSelector (channel, (std::uint8_t) selector.getIntValue());
+            const auto selector = rest.substr (equals + 1);
+
+            if (selector.size() != 1 || ! modifier_condition::isDigits (selector, '7'))
+                return false;
+
+            setSelector (channel, (std::uint8_t) (selector[0] - '0'));
             return true;
         }
 
@@ -148,15 +174,17 @@ bool ModifierCondition::parseToken (const juce::String& token)
 bool ModifierCondition::parse (const juce::String& text)
 {
     value = 0;
-    auto rest = text;
+    const auto bytes = text.toStdString();
+    std::string_view rest (bytes);
 
-    while (rest.isNotEmpty())
+    while (! rest.empty())
     {
-        const auto token = rest.upToFirstOccurrenceOf (",", false, false).trim();
-        rest = rest.containsChar (',') ? rest.fromFirstOccurrenceOf (",", false, false) : juce::String();
+        const auto comma = rest.find (',');
 
-        if (! parseToken (token))
+        if (! parseToken (modifier_condition::trim (rest.substr (0, comma))))
             return false;
+
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr (comma + 1);
     }
 
     return true;

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <string_view>
 
 namespace control
 {
@@ -57,7 +58,7 @@ public:
 private:
     std::uint32_t value = 0;
 
-    bool parseToken (const juce::String& token);
+    bool parseToken (std::string_view token);
 };
 
 } // namespace control

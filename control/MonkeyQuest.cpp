@@ -15,6 +15,9 @@ MonkeyQuest::~MonkeyQuest()
     signalThreadShouldExit();
     notify();
     stopThread (-1);
+
+    // JUCE threads are detached: the lock the thread took last orders its final work before deletion.
+    const juce::ScopedLock lock (exitLock);
 }
 
 bool MonkeyQuest::isAllowedAlias (const juce::String& alias)
@@ -83,6 +86,7 @@ void MonkeyQuest::fireOne()
         const Modifiers noModifiers;
         c.dispatchCommand (ControlCommand (address, action), noModifiers);
         DBG ("dispatched");
+        juce::ignoreUnused (alias);   // read only by the debug output
     });
 
     wait (200);
@@ -92,6 +96,8 @@ void MonkeyQuest::run()
 {
     while (! threadShouldExit())
         fireOne();
+
+    const juce::ScopedLock lock (exitLock);
 }
 
 } // namespace control

@@ -27,6 +27,7 @@ public:
 private:
     ControlCenter& centre;
     AliasTranslator& translator;
+    juce::CriticalSection exitLock;
 
     void run() override;
     void fireOne();

@@ -11,12 +11,24 @@ namespace lube
 class StringType : public CustomCopyableType<juce::String>
 {
 public:
+    /** The one-line text field that edits plain text values (lube/ui/StringTypeEditor.h). */
+    class Editor;
+
     /** The process-wide instance, made on first use. Any thread. */
     static const StringType& getInstance();
 
     bool isComparable() const override { return true; }
     bool areComparable (const ValueData&, const ValueData&) const override { return true; }
     int compare (const ValueData& a, const ValueData& b) const override;
+
+    // Editing and presentation are defined beside the editor, in lube/ui/StringTypeEditor.cpp.
+    bool isEditable() const override { return true; }
+    ValueEditor* createEditor() const override;
+    bool isEditorOf (const ValueData& payload, ValueEditor* editor) const override;
+    bool isPresentable() const override { return true; }
+    void measure (const ValueData& payload, Extent& extent, const Style& style) const override;
+    void present (const ValueData& payload, juce::Graphics& g, const juce::Rectangle<int>& outerArea,
+                  const juce::Rectangle<int>& innerArea, const Style& style) const override;
 
     bool isPrettyPrintable() const override { return true; }
     juce::String prettyPrint (const ValueData& payload) const override { return getText (payload); }

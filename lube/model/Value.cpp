@@ -226,6 +226,11 @@ void Value::setInputStream (core::Owned<juce::InputStream>&& stream)
     });
 }
 
+void Value::setTypedData (const Type& newType, const std::function<void (ValueData&, bool)>& write)
+{
+    setTyped (newType, [&] (bool sameType) { write (data, sameType); });
+}
+
 const juce::String& Value::getTypeName() const noexcept
 {
     // The type registry is not part of the library yet; until it is, no type has a name.

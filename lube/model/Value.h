@@ -13,6 +13,7 @@
 #include "lube/model/ValueListener.h"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 
 namespace lube
@@ -110,6 +111,11 @@ public:
     void setString (const juce::String&);
     /** Takes the stream over (stream is left empty); copies of the value share it. */
     void setInputStream (core::Owned<juce::InputStream>&& stream);
+
+    /** The setter of types beyond the builtin ones: write stores the data, told whether the value
+        held newType already (else the value has been retyped and its data is empty); then the value
+        notifies as every setter does. */
+    void setTypedData (const Type& newType, const std::function<void (ValueData& data, bool sameType)>& write);
 
     const Type* getType() const noexcept { return type; }
     const ValueData& getData() const noexcept { return data; }

@@ -286,6 +286,36 @@ TEST_F (ControlCenterTest, DeliversPostedStatesInOrderAndFiltersUnknownOnes)
     EXPECT_EQ (states[1].value, ControlValue::normal (0.2));
 }
 
+/** Two application commands, the second disabled. */
+class Menu : public Controlled
+{
+public:
+    Menu()
+    {
+        juce::ApplicationCommandInfo on (0x5001), off (0x5002);
+        on.setInfo ("On", "On", "General", 0);
+        off.setInfo ("Off", "Off", "General", juce::ApplicationCommandInfo::isDisabled);
+        addApplicationCommand (on);
+        addApplicationCommand (off);
+    }
+};
+
+TEST_F (ControlCenterTest, StatesOfDisabledDescriptionsAreDropped)
+{
+    Menu menu;
+    faderB.setNextControllable (&menu);
+    centre.addControllable (menu);
+
+    centre.postControlState (ControlState (ControlAddress (ApplicationIndex (0x5002)), ControlValue::trigger()));
+    centre.postControlState (ControlState (ControlAddress (ApplicationIndex (0x5001)), ControlValue::trigger()));
+    flush();
+    faderB.setNextControllable (nullptr);
+
+    const auto states = statesExceptMarkers();
+    ASSERT_EQ (states.size(), 1u);
+    EXPECT_EQ (states[0].address, ControlAddress (ApplicationIndex (0x5001)));
+}
+
 TEST_F (ControlCenterTest, RegisterAndModifierChangesArePublished)
 {
     centre.defineModifier (1, "ShiftLogic", "Shift", ControlValue::Logic);
@@ -315,6 +345,21 @@ TEST_F (ControlCenterTest, BroadcastCarriesTheRefreshTag)
         EXPECT_EQ (s.refreshTag, 7);
         EXPECT_NE (s.address.getControl().get(), 3);
     }
+}
+
+TEST_F (ControlCenterTest, AnObjectPublishesItsOutputStates)
+{
+    faderA.levelValue = 0.75;
+    faderA.countValue = 4;
+    faderA.broadcastOutputStates();
+    flush();
+
+    const auto states = statesExceptMarkers();
+    ASSERT_EQ (states.size(), 2u);   // Level and Count; the input-only Fire is not published
+    EXPECT_EQ (states[0].address, faderA.level);
+    EXPECT_EQ (states[0].value, ControlValue::normal (0.75));
+    EXPECT_EQ (states[1].value, ControlValue::integer (4));
+    EXPECT_EQ (states[1].refreshTag, 0);
 }
 
 TEST_F (ControlCenterTest, StatesFromSeveralThreadsArriveCompleteAndInOrder)
@@ -436,6 +481,17 @@ TEST_F (ControlCenterTest, ApplicationCommandsAreInvokedOnTheFirstTarget)
     auto* info = centre.getApplicationCommandManager().getCommandForID (0x3001);
     ASSERT_NE (info, nullptr);
     EXPECT_EQ (info->shortName, "Refresh");
+
+    // A JUCE target's own commands, registered without the catalogue.
+    AppCommands second;
+    juce::ApplicationCommandInfo extra (0x3002);
+    extra.setInfo ("Extra", "Extra", "Video", 0);
+    second.addApplicationCommand (extra);
+    centre.registerApplicationCommands (second);
+    ASSERT_NE (centre.getApplicationCommandManager().getCommandForID (0x3002), nullptr);
+    EXPECT_EQ (centre.getApplicationCommandManager().getCommandForID (0x3002)->categoryName, "Video");
+    ControlDescription d;
+    EXPECT_FALSE (centre.describeControl (ControlAddress (ApplicationIndex (0x3002)), d));
 }
 
 struct Aliases : public AliasTranslator

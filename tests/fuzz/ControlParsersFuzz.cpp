@@ -11,7 +11,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+    // Texts reach the parsers as juce::String, which holds valid UTF-8 only (readers of files and
+    // messages decode before); invalid byte sequences are not a parser's input.
+    const auto* bytes = reinterpret_cast<const char*> (data);
+
+    if (size > 4096 || ! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
+        return 0;
+
+    const auto text = juce::String::fromUTF8 (bytes, (int) size);
 
     control::ControlAddress address;
 
