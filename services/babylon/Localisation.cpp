@@ -64,7 +64,8 @@ int Localisation::getLanguageAt (int position) const noexcept
     if (position < 0 || position >= (int) resources.size())
         return -1;
 
-    return languageOfResource.at (resources[(size_t) position].get());
+    const auto found = languageOfResource.find (resources[(size_t) position].get());
+    return found != languageOfResource.end() ? found->second : -1;
 }
 
 void Localisation::setLanguage (int language)
