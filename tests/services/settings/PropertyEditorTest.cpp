@@ -148,6 +148,24 @@ TEST (PropertyEditors, IntegerSliderRefreshedFromAnotherThreadCatchesUpOnTheMess
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return as<juce::Slider> (component).getValue() == 8.0; }));
 }
 
+TEST (PropertyEditors, ChangesPostedToEditorsDestroyedMeanwhileAreDropped)
+{
+    PropertyValue number (1);
+    Counter changes (number);
+    auto list = settings::ListPropertyEditor ({ "a", "b", "c" }).createComponent (number);
+    auto slider = settings::IntPropertyEditor (0, 10, 0, 1.0).createComponent (number);
+
+    // Posts one change to each listener; the editors are gone before the message loop runs.
+    std::thread ([&] { number.setInt (2); }).join();
+    list.reset();
+    slider.reset();
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return changes.changes == 1; }));
+    test_support::runMessageLoopFor (50);
+    EXPECT_EQ (changes.changes, 1);
+    EXPECT_EQ (number.getInt(), 2);
+}
+
 TEST (PropertyEditors, DoubleSliderTakesItsRangeAndReturnsToTheMiddle)
 {
     PropertyValue number (2);
