@@ -3,7 +3,8 @@
 find_package(JUCE 7.0.5 CONFIG REQUIRED)
 
 set(CALDERWAVE_JUCE_MODULES
-  juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra)
+  juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra
+  juce_audio_basics juce_audio_devices)
 
 add_library(calderwave_juce STATIC)
 set_target_properties(calderwave_juce PROPERTIES UNITY_BUILD OFF)
