@@ -36,18 +36,20 @@ bench: build
 
 # Thread-safety of the cross-thread machinery, under ThreadSanitizer.
 TSAN_LABELS ?= base|services|control
+TSAN_TARGETS ?= test_base test_services test_control
 tsan: deps
 	@cmake -S . -B $(BUILD_DIR)-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALDERWAVE_SANITIZE_THREAD=ON \
 		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache > $(BUILD_DIR)-tsan.configure.log 2>&1 \
 		|| (cat $(BUILD_DIR)-tsan.configure.log; exit 1)
-	@cmake --build $(BUILD_DIR)-tsan -j $(JOBS)
+	@cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target $(TSAN_TARGETS)
 	@TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
 		bash scripts/run-tests $(BUILD_DIR)-tsan $(JOBS) -L "$(TSAN_LABELS)"
 
 # Parsers of outside input, fuzzed for FUZZ_SECONDS each in a clang + sanitizer build.
 FUZZ_SECONDS ?= 30
-fuzz: deps
+fuzz: build
 	@cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCALDERWAVE_PREBUILT_JUCE=$(CURDIR)/$(BUILD_DIR)/libcalderwave_juce.a \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCALDERWAVE_FUZZ=ON -DCALDERWAVE_TESTS=OFF \
 		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache > $(BUILD_DIR)-fuzz.configure.log 2>&1 \
 		|| (cat $(BUILD_DIR)-fuzz.configure.log; exit 1)

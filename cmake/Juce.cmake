@@ -6,25 +6,48 @@ set(CALDERWAVE_JUCE_MODULES
   juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra
   juce_audio_basics juce_audio_devices)
 
-add_library(calderwave_juce STATIC)
-set_target_properties(calderwave_juce PROPERTIES UNITY_BUILD OFF)
+# A build that only adds sanitizers to our own code (the fuzz build) links the main build's
+# JUCE archive instead of compiling JUCE once more: JUCE is the longest part of a clean build.
+set(CALDERWAVE_PREBUILT_JUCE "" CACHE FILEPATH "An already built libcalderwave_juce.a to link")
+
+if(CALDERWAVE_PREBUILT_JUCE)
+  add_library(calderwave_juce STATIC IMPORTED GLOBAL)
+  set_target_properties(calderwave_juce PROPERTIES IMPORTED_LOCATION ${CALDERWAVE_PREBUILT_JUCE})
+  set(juce_scope INTERFACE)
+  foreach(module IN LISTS CALDERWAVE_JUCE_MODULES)
+    get_target_property(module_libraries juce::${module} INTERFACE_LINK_LIBRARIES)
+    foreach(library IN LISTS module_libraries)
+      # Other modules stay out: their sources are in the archive already.
+      string(REGEX REPLACE "^juce::" "" library_name "${library}")
+      if(NOT library_name IN_LIST CALDERWAVE_JUCE_MODULES AND NOT library MATCHES "-NOTFOUND$")
+        target_link_libraries(calderwave_juce INTERFACE ${library})
+      endif()
+    endforeach()
+  endforeach()
+else()
+  add_library(calderwave_juce STATIC)
+  set_target_properties(calderwave_juce PROPERTIES UNITY_BUILD OFF)
+  set(juce_scope PUBLIC)
+  foreach(module IN LISTS CALDERWAVE_JUCE_MODULES)
+    # PRIVATE: the module sources compile here only; their usage requirements are re-exported below.
+    target_link_libraries(calderwave_juce PRIVATE juce::${module})
+  endforeach()
+endif()
 
 # ThreadSanitizer must see JUCE's own synchronisation (thread ends, waits), or it reports
 # false races in code that relies on it.
-if(CALDERWAVE_SANITIZE_THREAD)
+if(CALDERWAVE_SANITIZE_THREAD AND NOT CALDERWAVE_PREBUILT_JUCE)
   target_compile_options(calderwave_juce PRIVATE -fsanitize=thread -g)
 endif()
 
 foreach(module IN LISTS CALDERWAVE_JUCE_MODULES)
-  # PRIVATE: the module sources compile here only; their usage requirements are re-exported below.
-  target_link_libraries(calderwave_juce PRIVATE juce::${module})
-  target_include_directories(calderwave_juce SYSTEM PUBLIC
+  target_include_directories(calderwave_juce SYSTEM ${juce_scope}
     $<TARGET_PROPERTY:juce::${module},INTERFACE_INCLUDE_DIRECTORIES>)
-  target_compile_definitions(calderwave_juce PUBLIC
+  target_compile_definitions(calderwave_juce ${juce_scope}
     $<TARGET_PROPERTY:juce::${module},INTERFACE_COMPILE_DEFINITIONS>)
 endforeach()
 
-target_compile_definitions(calderwave_juce PUBLIC
+target_compile_definitions(calderwave_juce ${juce_scope}
   JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
   JUCE_STANDALONE_APPLICATION=1
   JUCE_DISPLAY_SPLASH_SCREEN=0
@@ -41,5 +64,5 @@ find_package(X11 REQUIRED)
 find_package(Threads REQUIRED)
 # Debian unbundles the image codecs and leaves these to the consumer.
 pkg_check_modules(JUCE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg libcurl fontconfig freetype2)
-target_link_libraries(calderwave_juce PUBLIC
+target_link_libraries(calderwave_juce ${juce_scope}
   PkgConfig::JUCE_SYSTEM_LIBS ${X11_LIBRARIES} Threads::Threads ${CMAKE_DL_LIBS})
