@@ -25,7 +25,7 @@ public:
     /** All numbers 0, at the parent's top left, in pixels: "0 0 0 0". */
     BoundsSpec() = default;
 
-    /** From a bounds text; a text that is not one (see parse) gives the default specification. */
+    /** From a bounds text; a text that is not one (see parse) gives the default bounds ("0 0 0 0"). */
     explicit BoundsSpec (const juce::String& text);
 
     /** Reads a bounds text: up to four words separated by white space, each made of a decimal number

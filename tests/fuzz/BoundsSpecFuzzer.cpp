@@ -1,4 +1,4 @@
-// Bounds texts come from skins: any text either parses into a specification whose evaluation,
+// Bounds texts come from skins: any text either parses into bounds whose evaluation,
 // text form and inverse stay defined, or is refused.
 #include "base/vice/BoundsSpec.h"
 
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     }
 
     if (! vice::BoundsSpec::parse (spec->toString()))
-        __builtin_trap(); // the text form of a valid specification reads back
+        __builtin_trap(); // the text form of valid bounds reads back
 
     return 0;
 }

@@ -39,7 +39,7 @@ TEST_P (BoundsSpecEvaluation, EvaluatesAndPrints)
     ASSERT_TRUE (spec.has_value()) << c.text;
     EXPECT_EQ (spec->computeBounds (c.parent), c.expected) << c.text;
     EXPECT_EQ (spec->toString(), juce::String (c.printed));
-    EXPECT_EQ (Spec::parse (spec->toString()), spec) << "the text form reads back as the same specification";
+    EXPECT_EQ (Spec::parse (spec->toString()), spec) << "the text form reads back as the same bounds";
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, BoundsSpecEvaluation, testing::ValuesIn (evaluations),
