@@ -7,6 +7,9 @@
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
+#include <chrono>
+#include <thread>
+
 namespace control_bench
 {
 
@@ -69,6 +72,36 @@ void postState (benchmark::State& state)
     centre.removeListener (&counter);
 }
 
+// The audio, render and network threads post states: time a batch posted from a worker thread.
+void postStateFromWorkerThread (benchmark::State& state)
+{
+    ControlCenter centre;
+    Counter counter;
+    centre.addListener (&counter);
+    const ControlState posted (ControlAddress (RegisterIndex (1)), ControlValue::integer (1));
+    constexpr int batch = 1000;
+
+    for (auto _ : state)
+    {
+        std::chrono::duration<double> elapsed {};
+
+        std::thread worker ([&]
+        {
+            const auto start = std::chrono::steady_clock::now();
+
+            for (int i = 0; i < batch; ++i)
+                centre.postControlState (posted);
+
+            elapsed = std::chrono::steady_clock::now() - start;
+        });
+
+        worker.join();
+        state.SetIterationTime (elapsed.count() / batch);
+    }
+
+    centre.removeListener (&counter);
+}
+
 void parseAddress (benchmark::State& state)
 {
     ControlAddress address;
@@ -79,6 +112,7 @@ void parseAddress (benchmark::State& state)
 
 BENCHMARK (dispatchAlongChain)->Arg (1)->Arg (10)->Arg (100);
 BENCHMARK (postState);
+BENCHMARK (postStateFromWorkerThread)->UseManualTime();
 BENCHMARK (parseAddress);
 
 } // namespace control_bench
