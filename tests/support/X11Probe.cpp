@@ -2,10 +2,30 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
+#include <thread>
+
 namespace test_support
 {
 
-X11Probe::X11Probe() : display (XOpenDisplay (nullptr))
+// A busy Xvfb can refuse a connection while many test processes start at once: try again briefly.
+namespace x11_probe
+{
+Display* openDisplayPatiently()
+{
+    for (int attempt = 0; attempt < 50; ++attempt)
+    {
+        if (auto* opened = XOpenDisplay (nullptr))
+            return opened;
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    }
+
+    return nullptr;
+}
+} // namespace x11_probe
+
+X11Probe::X11Probe() : display (x11_probe::openDisplayPatiently())
 {
 }
 
