@@ -1,1 +1,1 @@
-calderwave_fuzz_target(bounds_spec_fuzzer ${CMAKE_CURRENT_LIST_DIR}/BoundsSpecFuzzer.cpp DEPENDS calderwave_base)
+calderwave_fuzz_target(fuzz_bounds_spec ${CMAKE_CURRENT_LIST_DIR}/BoundsSpecFuzzer.cpp DEPENDS calderwave_base)
