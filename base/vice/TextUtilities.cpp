@@ -276,4 +276,43 @@ bool isIdentifierWithDashes (const juce::String& text)
     return text_utilities::isIdentifierWith (text, true);
 }
 
+bool isStrictlyValidUtf8 (const void* bytes, std::size_t size) noexcept
+{
+    const auto* p = static_cast<const unsigned char*> (bytes);
+
+    for (std::size_t i = 0; i < size;)
+    {
+        const auto lead = p[i];
+
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        const int extra = (lead & 0xe0) == 0xc0 ? 1 : (lead & 0xf0) == 0xe0 ? 2 : (lead & 0xf8) == 0xf0 ? 3 : 0;
+        const std::uint32_t smallest[] = { 0, 0x80, 0x800, 0x10000 };
+
+        if (extra == 0 || size - i <= (std::size_t) extra)
+            return false;
+
+        std::uint32_t code = lead & (0x3fu >> extra);
+
+        for (int k = 1; k <= extra; ++k)
+        {
+            if ((p[i + (std::size_t) k] & 0xc0) != 0x80)
+                return false;
+
+            code = (code << 6) | (p[i + (std::size_t) k] & 0x3fu);
+        }
+
+        if (code < smallest[extra] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            return false;
+
+        i += (std::size_t) extra + 1;
+    }
+
+    return true;
+}
+
 } // namespace vice

@@ -21,6 +21,11 @@ bool skipUtf8ByteOrderMark (const char*& bytes, std::size_t& size) noexcept;
     decoding stops at a zero byte, so any byte string can be passed in. */
 juce::String stringFromUtf8 (const char* bytes, std::size_t size);
 
+/** True when the bytes are well-formed UTF-8: no overlong forms, surrogates, codes above
+    U+10FFFF or cut sequences. JUCE's own check lets overlong forms through, and JUCE strings
+    built from them can lose their terminator. */
+bool isStrictlyValidUtf8 (const void* bytes, std::size_t size) noexcept;
+
 /** Reads the stream to its end and decodes it as stringFromUtf8 does. */
 juce::String readStreamText (juce::InputStream& stream);
 

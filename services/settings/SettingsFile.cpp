@@ -1,6 +1,7 @@
 #include "services/settings/SettingsFile.h"
 
 #include "base/vice/FileUtilities.h"
+#include "base/vice/TextUtilities.h"
 
 namespace settings
 {
@@ -18,7 +19,7 @@ bool isUtf8Text (const juce::File& file)
     if (! file.existsAsFile() || ! file.loadFileAsData (data))
         return true;
 
-    return juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data.getData()), (int) data.getSize());
+    return vice::isStrictlyValidUtf8 (data.getData(), data.getSize());
 }
 
 } // namespace settings_file_detail

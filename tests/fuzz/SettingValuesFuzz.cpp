@@ -1,5 +1,6 @@
 // Setting values are read from the settings file, which anybody may edit: any text must read
 // into every kind, and a list of texts must read back from what it writes.
+#include "base/vice/TextUtilities.h"
 #include "services/settings/ColourPropertyValue.h"
 #include "services/settings/ControllerMappingPropertyValue.h"
 #include "services/settings/IntPairPropertyValue.h"
@@ -11,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     // The settings file refuses text that is not UTF-8 before anything reads it.
-    if (! juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (data), (int) size))
+    if (! vice::isStrictlyValidUtf8 (data, size))
         return 0;
 
     const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);

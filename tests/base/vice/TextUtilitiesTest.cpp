@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace text_utilities_test
 {
 
@@ -216,4 +218,23 @@ TEST (TextUtilities, IdentifierTests)
         EXPECT_EQ (vice::isIdentifier (c.text), c.identifier) << c.text;
         EXPECT_EQ (vice::isIdentifierWithDashes (c.text), c.withDashes) << c.text;
     }
+}
+
+TEST (TextUtilities, StrictUtf8RefusesWhatJuceWouldMisread)
+{
+    const struct { const char* bytes; bool valid; } cases[] = {
+        { "plain", true },
+        { "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb9", true },
+        { "\xc0\x80", false },          // overlong NUL
+        { "\xc1\x81", false },          // overlong 'A'
+        { "\xe0\x80\xaf", false },      // overlong '/'
+        { "\xed\xa0\x80", false },      // surrogate
+        { "\xf4\x90\x80\x80", false },  // above U+10FFFF
+        { "\xe2\x82", false },          // cut short
+        { "\x80", false },              // stray continuation byte
+        { "\xf8\x88\x80\x80\x80", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (vice::isStrictlyValidUtf8 (c.bytes, std::strlen (c.bytes)), c.valid) << c.bytes;
 }
