@@ -11,6 +11,7 @@
 #include "lube/model/Int64Type.h"
 #include "lube/model/Int8Type.h"
 #include "lube/model/StringType.h"
+#include "lube/model/Types.h"
 #include "lube/model/Uint16Type.h"
 #include "lube/model/Uint32Type.h"
 #include "lube/model/Uint64Type.h"
@@ -233,9 +234,7 @@ void Value::setTypedData (const Type& newType, const std::function<void (ValueDa
 
 const juce::String& Value::getTypeName() const noexcept
 {
-    // The type registry is not part of the library yet; until it is, no type has a name.
-    static const juce::String unnamed;
-    return unnamed;
+    return Types::getInstance().getName (type);
 }
 
 // Listeners -------------------------------------------------------------------------------------

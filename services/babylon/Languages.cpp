@@ -1,11 +1,9 @@
 #include "services/babylon/Languages.h"
 
+#include "base/vice/LocalTimeTexts.h"
+
 #include <array>
-#include <clocale>
 #include <cstdlib>
-#include <ctime>
-#include <langinfo.h>
-#include <locale.h>
 
 namespace babylon
 {
@@ -59,35 +57,6 @@ bool isTraditionalChinese (const juce::String& region)
         || region.equalsIgnoreCase ("hk") || region.equalsIgnoreCase ("mo");
 }
 
-/** Calls format with the broken-down local time and the user's time locale; empty when either fails. */
-template <typename Format>
-juce::String formatWithTimeLocale (juce::Time time, Format&& format)
-{
-    const auto seconds = (std::time_t) (time.toMilliseconds() / 1000);
-    std::tm fields {};
-
-    if (localtime_r (&seconds, &fields) == nullptr)
-        return {};
-
-    auto locale = newlocale (LC_TIME_MASK, "", nullptr);
-
-    if (locale == nullptr)
-        locale = newlocale (LC_TIME_MASK, "C", nullptr);
-
-    if (locale == nullptr)
-        return {};
-
-    char buffer[256];
-    const auto length = strftime_l (buffer, sizeof (buffer), format (locale).toRawUTF8(), &fields, locale);
-    freelocale (locale);
-    return juce::String::fromUTF8 (buffer, (int) length);
-}
-
-juce::String localeItem (locale_t locale, nl_item item)
-{
-    return juce::String::fromUTF8 (nl_langinfo_l (item, locale));
-}
-
 } // namespace languages_detail
 
 juce::String languageCode (int language)        { return languages_detail::columnOf (language, &languages_detail::LanguageRow::code); }
@@ -134,31 +103,8 @@ int systemLanguage()
     return noLanguage;
 }
 
-juce::String formatShortDate (juce::Time time)
-{
-    return languages_detail::formatWithTimeLocale (time, [] (locale_t locale)
-                                                   { return languages_detail::localeItem (locale, D_FMT); });
-}
-
-juce::String formatLongDate (juce::Time time)
-{
-    return languages_detail::formatWithTimeLocale (time, [] (locale_t) { return juce::String ("%A %e %B %Y"); });
-}
-
-juce::String formatTime (juce::Time time, bool withoutSeconds)
-{
-    return languages_detail::formatWithTimeLocale (time, [withoutSeconds] (locale_t locale)
-    {
-        auto format = languages_detail::localeItem (locale, T_FMT);
-
-        if (! withoutSeconds)
-            return format;
-
-        // Spell out the shorthands that hide the seconds, then drop the seconds with their separator.
-        format = format.replace ("%r", languages_detail::localeItem (locale, T_FMT_AMPM))
-                       .replace ("%T", "%H:%M:%S");
-        return format.replace (":%S", "").replace (".%S", "").replace ("%S", "");
-    });
-}
+juce::String formatShortDate (juce::Time time)                 { return vice::formatShortDate (time); }
+juce::String formatLongDate (juce::Time time)                  { return vice::formatLongDate (time); }
+juce::String formatTime (juce::Time time, bool withoutSeconds) { return vice::formatTime (time, withoutSeconds); }
 
 } // namespace babylon

@@ -4,8 +4,11 @@
 
 #include "base/vice/TextUtilities.h"
 #include "lube/model/BoolType.h"
+#include "lube/model/BytesType.h"
+#include "lube/model/DateAndTimeType.h"
 #include "lube/model/DecimalNumberFormatter.h"
 #include "lube/model/DoubleType.h"
+#include "lube/model/FileType.h"
 #include "lube/model/FloatType.h"
 #include "lube/model/IdType.h"
 #include "lube/model/IndexType.h"
@@ -13,8 +16,12 @@
 #include "lube/model/Int32Type.h"
 #include "lube/model/Int64Type.h"
 #include "lube/model/Int8Type.h"
+#include "lube/model/RelativeTimeMsecType.h"
+#include "lube/model/SampleRateType.h"
 #include "lube/model/StringType.h"
 #include "lube/model/TextSearch.h"
+#include "lube/model/TimeSecsType.h"
+#include "lube/model/Types.h"
 #include "lube/model/Uint16Type.h"
 #include "lube/model/Uint32Type.h"
 #include "lube/model/Uint64Type.h"
@@ -68,6 +75,10 @@ void checkType (const lube::Type& type, const juce::String& text)
         type.destroy (second);
     }
 
+    // Display texts of whatever was read: sizes, dates, durations and rates of any number.
+    if (read && type.isPrettyPrintable())
+        type.prettyPrint (first);
+
     type.destroy (first);
 }
 
@@ -111,10 +122,16 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         &lube::Int64Type::getInstance(), &lube::Uint64Type::getInstance(), &lube::FloatType::getInstance(),
         &lube::DoubleType::getInstance(), &lube::BoolType::getInstance(), &lube::IdType::getInstance(),
         &lube::IndexType::getInstance(), &lube::StringType::getInstance(), &lube::UndefinedType::getInstance(),
+        &lube::BytesType::getInstance(), &lube::TimeType::getInstance(), &lube::TimeSecsType::getInstance(),
+        &lube::DateType::getInstance(), &lube::DateAndTimeType::getInstance(), &lube::RelativeTimeType::getInstance(),
+        &lube::RelativeTimeMsecType::getInstance(), &lube::SampleRateType::getInstance(), &lube::FileType::getInstance(),
     };
 
     for (const auto* type : types)
         value_parsers_fuzz::checkType (*type, text);
+
+    // Type names as a hand-edited file or a peer would send them.
+    lube::Types::getInstance().getType (text);
 
     value_parsers_fuzz::checkTextSearch (text);
     value_parsers_fuzz::checkFormatter (text);
