@@ -17,8 +17,8 @@ juce::Component* componentOf (Target* target)
 
 DropZone::~DropZone()
 {
-    listenTo (drop_zone::componentOf (internalTarget), false);
-    listenTo (drop_zone::componentOf (fileTarget), false);
+    listenTo (internalTargetComponent, false);
+    listenTo (fileTargetComponent, false);
 }
 
 bool DropZone::isInterestedInZoneDrag (const juce::String&, juce::Component*)  { return false; }
@@ -194,7 +194,8 @@ bool DropZone::isInterestedInDragSource (const SourceDetails& details)
 void DropZone::takeInternalTarget (juce::DragAndDropTarget* target, const SourceDetails& details)
 {
     internalTarget = target;
-    listenTo (drop_zone::componentOf (target), true);
+    internalTargetComponent = drop_zone::componentOf (target);
+    listenTo (internalTargetComponent, true);
     target->itemDragEnter (details);
     draggingOverZone = false;
     getZoneComponent().repaint();
@@ -205,8 +206,9 @@ void DropZone::takeInternalTarget (juce::DragAndDropTarget* target, const Source
 void DropZone::dropInternalTarget (const SourceDetails& details)
 {
     internalTarget->itemDragExit (details);
-    listenTo (drop_zone::componentOf (internalTarget), false);
+    listenTo (internalTargetComponent, false);
     internalTarget = nullptr;
+    internalTargetComponent = nullptr;
 }
 
 void DropZone::itemDragEnter (const SourceDetails& details)
@@ -260,9 +262,11 @@ void DropZone::itemDropped (const SourceDetails& details)
 {
     if (internalTarget != nullptr)
     {
+        // The target may delete itself as it takes the drop; the zone then stops listening by itself.
         internalTarget->itemDropped (details);
-        listenTo (drop_zone::componentOf (internalTarget), false);
+        listenTo (internalTargetComponent, false);
         internalTarget = nullptr;
+        internalTargetComponent = nullptr;
     }
     else
     {
@@ -293,14 +297,15 @@ void DropZone::takeFileTarget (juce::FileDragAndDropTarget* target, const juce::
     if (fileTarget != nullptr)
     {
         fileTarget->fileDragExit (files);
-        listenTo (drop_zone::componentOf (fileTarget), false);
+        listenTo (fileTargetComponent, false);
     }
 
     fileTarget = target;
+    fileTargetComponent = drop_zone::componentOf (target);
 
     if (fileTarget != nullptr)
     {
-        listenTo (drop_zone::componentOf (fileTarget), true);
+        listenTo (fileTargetComponent, true);
         const auto local = toTarget (fileTarget, position);
         fileTarget->fileDragEnter (files, local.x, local.y);
     }
@@ -344,8 +349,9 @@ void DropZone::filesDropped (const juce::StringArray& files, int x, int y)
     {
         const auto local = toTarget (fileTarget, { x, y });
         fileTarget->filesDropped (files, local.x, local.y);
-        listenTo (drop_zone::componentOf (fileTarget), false);
+        listenTo (fileTargetComponent, false);
         fileTarget = nullptr;
+        fileTargetComponent = nullptr;
     }
     else
     {
@@ -358,11 +364,17 @@ void DropZone::filesDropped (const juce::StringArray& files, int x, int y)
 
 void DropZone::componentBeingDeleted (juce::Component& component)
 {
-    if (drop_zone::componentOf (fileTarget) == &component)
+    if (fileTargetComponent == &component)
+    {
         fileTarget = nullptr;
+        fileTargetComponent = nullptr;
+    }
 
-    if (drop_zone::componentOf (internalTarget) == &component)
+    if (internalTargetComponent == &component)
+    {
         internalTarget = nullptr;
+        internalTargetComponent = nullptr;
+    }
 }
 
 } // namespace vice

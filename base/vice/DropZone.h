@@ -57,6 +57,9 @@ public:
 private:
     juce::DragAndDropTarget* internalTarget = nullptr;
     juce::FileDragAndDropTarget* fileTarget = nullptr;
+    // The targets' components, kept apart: a target being deleted can no longer be cast to one.
+    juce::Component* internalTargetComponent = nullptr;
+    juce::Component* fileTargetComponent = nullptr;
     juce::MouseCursor savedCursor;
     bool draggingOverZone = false;
     bool followsPointer = false;

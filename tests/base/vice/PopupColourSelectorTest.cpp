@@ -64,8 +64,8 @@ TEST_F (PopupColourSelectorTest, ThePopupClosesByItselfWhenTheMouseIsElsewhere)
 TEST_F (PopupColourSelectorTest, AColourPickedInThePopupIsStoredAndBroadcast)
 {
     click();
-    field.getSelector()->setCurrentColour (juce::Colours::green, juce::sendNotificationSync);
-    EXPECT_EQ (field.getCurrentColour(), juce::Colours::green);
+    field.getSelector()->setCurrentColour (juce::Colours::green, juce::sendNotification);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return field.getCurrentColour() == juce::Colours::green; }));
     EXPECT_EQ (field.getDisplay().getColour(), juce::Colours::green);
     EXPECT_TRUE (test_support::runMessageLoopUntil ([this] { return counter.changes >= 1; }));
 }

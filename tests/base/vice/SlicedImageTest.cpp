@@ -38,16 +38,17 @@ int sliceSource (int target, int extra)
     return target < 4 + extra ? 4 : target - extra;
 }
 
-void expectPixels (const juce::Image& image, const std::function<juce::Point<int> (int, int)>& sourceOf)
+/** Every pixel shows its source pixel; a stretched image may blend by a few steps. */
+void expectPixels (const juce::Image& image, const std::function<juce::Point<int> (int, int)>& sourceOf, int tolerance = 0)
 {
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)
         {
             const auto source = sourceOf (x, y);
             const auto pixel = image.getPixelAt (x, y);
-            ASSERT_EQ (pixel.getRed(), 20 * source.x + 10) << x << "," << y;
-            ASSERT_EQ (pixel.getGreen(), 20 * source.y + 10) << x << "," << y;
-            ASSERT_EQ (pixel.getAlpha(), 255) << x << "," << y;
+            ASSERT_NEAR (pixel.getRed(), 20 * source.x + 10, tolerance) << x << "," << y;
+            ASSERT_NEAR (pixel.getGreen(), 20 * source.y + 10, tolerance) << x << "," << y;
+            ASSERT_NEAR (pixel.getAlpha(), 255, tolerance) << x << "," << y;
         }
 }
 
@@ -76,7 +77,7 @@ TEST (SlicedImageTest, WithoutStretchPositionsTheImageIsTiledOrStretched)
 
     expectPixels (paintAt (sliced, 30, 10), [] (int x, int y) { return juce::Point<int> (x % 10, y); });
     expectPixels (paintAt (sliced, 10, 25), [] (int x, int y) { return juce::Point<int> (x, y % 10); });
-    expectPixels (paintAt (sliced, 20, 20), [] (int x, int y) { return juce::Point<int> (x / 2, y / 2); });
+    expectPixels (paintAt (sliced, 20, 20), [] (int x, int y) { return juce::Point<int> (x / 2, y / 2); }, 3);
 
     const auto small = paintAt (sliced, 5, 5);
     EXPECT_EQ (small.getPixelAt (2, 2).getAlpha(), 0);
@@ -112,7 +113,7 @@ TEST (SlicedImageTest, AStretchPositionOutsideTheImageStretchesTheWholeImage)
 {
     vice::SlicedImage sliced;
     sliced.setImage (makeImage(), 40, -7, false);
-    expectPixels (paintAt (sliced, 20, 20), [] (int x, int y) { return juce::Point<int> (x / 2, y / 2); });
+    expectPixels (paintAt (sliced, 20, 20), [] (int x, int y) { return juce::Point<int> (x / 2, y / 2); }, 3);
 }
 
 TEST (SlicedImageTest, AClonePaintsTheSame)
