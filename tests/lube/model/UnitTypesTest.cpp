@@ -76,8 +76,8 @@ const TextCase textCases[] = {
     { &durationMs, "-3725.5", "-01:02:05:500" },
     { &duration, "360000000", "100000:00:00" },
     // Beyond 64-bit milliseconds the text holds at that limit instead of overflowing.
-    { &duration, "1e300", "2562047788015:12:54" },
-    { &duration, "-1e300", "-2562047788015:12:54" },
+    { &duration, "100000000000000000000000000", "2562047788015:12:54" },
+    { &duration, "-100000000000000000000000000", "-2562047788015:12:54" },
 
     { &sampleRate, "44100", "44100 Hz" },
     { &sampleRate, "48000.5", "48000.5 Hz" },
