@@ -45,7 +45,7 @@ TEST (Value, DefaultIsUndefinedAndUndefinedValuesAreEqual)
     EXPECT_EQ (a.compare (b), 0);
     EXPECT_TRUE (a == b);
     EXPECT_EQ (value_test::streamed (a), "?");
-    EXPECT_EQ (a.getTypeName(), "");
+    EXPECT_EQ (a.getTypeName(), "void");
 }
 
 TEST (Value, TypedGettersAnswerTheirFailureValueForOtherTypes)
@@ -191,7 +191,7 @@ TEST (Value, StringsCompareByTextAndStreamsByIdentity)
 
     EXPECT_EQ (stream, sharing); // copies share the one stream
     EXPECT_NE (stream, other);
-    EXPECT_EQ (value_test::streamed (stream).rfind ("( instance at 0x", 0), 0u); // no type name without a registry
+    EXPECT_EQ (value_test::streamed (stream).rfind ("(InputStream instance at 0x", 0), 0u); // streams have no text form
 }
 
 TEST (Value, StringsAreStoredWithoutLineBreaksAndTrimmedOnAssignment)
