@@ -52,52 +52,23 @@ void BytesEditor::show()
 
     numberField.setText (splittable ? juce::String (number) : juce::String (bytes), juce::dontSendNotification);
     unitBox.setSelectedId (unit + 1, juce::dontSendNotification);
-    touched = false;
 }
 
-void BytesEditor::commit()
+void BytesEditor::commit (Value& subject)
 {
-    const auto subject = getSubject();
-
-    if (subject == nullptr || ! touched)
-        return;
-
-    touched = false;
     auto factor = (juce::int64) 1;
 
     for (int i = 1; i < unitBox.getSelectedId(); ++i)
         factor *= 1024;
 
     const auto bytes = field_numbers::multiplySaturated (field_numbers::readWholeNumber (numberField.getText()), factor);
-    subject->setTypedData (BytesType::getInstance(), [bytes] (ValueData& data, bool) { BytesType::set (data, bytes); });
+    subject.setTypedData (BytesType::getInstance(), [bytes] (ValueData& data, bool) { BytesType::set (data, bytes); });
 }
 
 void BytesEditor::comboBoxChanged (juce::ComboBox*)
 {
-    touched = true;
-    commit();
-}
-
-void BytesEditor::textEditorTextChanged (juce::TextEditor&)
-{
-    touched = true;
-}
-
-void BytesEditor::textEditorReturnKeyPressed (juce::TextEditor&)
-{
-    commit();
-    notifyEditingFinished();
-}
-
-void BytesEditor::textEditorEscapeKeyPressed (juce::TextEditor&)
-{
-    show();
-    notifyEditingFinished();
-}
-
-void BytesEditor::textEditorFocusLost (juce::TextEditor&)
-{
-    commit();
+    markTouched();
+    commitIfTouched();
 }
 
 } // namespace lube

@@ -66,45 +66,15 @@ void RelativeTimeEditor::show()
 
     for (size_t i = 0; i < fields.size(); ++i)
         fields[i].setText (juce::String (parts[i]), juce::dontSendNotification);
-
-    touched = false;
 }
 
-void RelativeTimeEditor::applyFields()
+void RelativeTimeEditor::commit (Value& subject)
 {
-    const auto subject = getSubject();
-
-    if (subject == nullptr || ! touched)
-        return;
-
-    touched = false;
     const auto read = [this] (Field f) { return (double) field_numbers::readWholeNumber (getField (f).getText()); };
     const double duration = read (hours) * 3600.0 + read (minutes) * 60.0 + read (seconds);
-    const auto& type = subject->getType() == &RelativeTimeMsecType::getInstance()
+    const auto& type = subject.getType() == &RelativeTimeMsecType::getInstance()
                            ? (const RelativeTimeType&) RelativeTimeMsecType::getInstance() : RelativeTimeType::getInstance();
-    subject->setTypedData (type, [duration] (ValueData& data, bool) { RelativeTimeType::set (data, duration); });
-}
-
-void RelativeTimeEditor::textEditorTextChanged (juce::TextEditor&)
-{
-    touched = true;
-}
-
-void RelativeTimeEditor::textEditorReturnKeyPressed (juce::TextEditor&)
-{
-    applyFields();
-    notifyEditingFinished();
-}
-
-void RelativeTimeEditor::textEditorEscapeKeyPressed (juce::TextEditor&)
-{
-    show();
-    notifyEditingFinished();
-}
-
-void RelativeTimeEditor::textEditorFocusLost (juce::TextEditor&)
-{
-    applyFields();
+    subject.setTypedData (type, [duration] (ValueData& data, bool) { RelativeTimeType::set (data, duration); });
 }
 
 } // namespace lube
