@@ -124,3 +124,31 @@ TYPED_TEST (DateEditorTest, PaintsItsValueLikeADropDown)
 }
 
 } // namespace date_editor_test
+
+namespace date_editor_test
+{
+
+TEST (DateEditorLifetimeTest, AnEditorDeletedWhileItsMenuIsOpenIsForgotten)
+{
+    juce::Component window;
+    window.setBounds (100, 100, 240, 40);
+    auto editor = std::make_unique<lube::DateEditor>();
+    window.addAndMakeVisible (*editor);
+    editor->setBounds (0, 0, 240, 24);
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    auto value = makeTime (lube::DateType::getInstance(), 1709204400000);
+    editor->setSubject (value);
+    editor->showPopup();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return editor->getPopupCalendar() != nullptr; }));
+    auto* calendar = editor->getPopupCalendar();
+    editor.reset();
+
+    // A day picked after the editor went changes nothing.
+    calendar->setDate (juce::Time (2024, 2, 3, 12, 0, 0, 0, true), true);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+    EXPECT_EQ (lube::DateType::get (value->getData()), 1709204400000);
+}
+
+} // namespace date_editor_test
