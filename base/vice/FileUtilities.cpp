@@ -1,5 +1,9 @@
 #include "base/vice/FileUtilities.h"
 
+#include "base/vice/TextUtilities.h"
+
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -41,11 +45,17 @@ bool startDetached (const juce::StringArray& arguments)
     return true;
 }
 
+/** The link's target; empty when it is no link or its target is no valid UTF-8 (no juce::File can
+    name such a path). */
 juce::String readLink (const juce::String& path)
 {
     char target[4096];
     const auto length = ::readlink (path.toRawUTF8(), target, sizeof (target));
-    return length > 0 ? juce::String::fromUTF8 (target, (int) length) : juce::String();
+
+    if (length <= 0)
+        return {};
+
+    return textFromOutside (target, (std::size_t) length, InvalidUtf8::refuse).value_or (juce::String());
 }
 
 } // namespace file_utilities
@@ -80,7 +90,10 @@ juce::String getSpecialFolder (juce::File::SpecialLocationType folder)
 juce::File getLocalAppDataFolder()
 {
     // A relative $XDG_DATA_HOME is invalid and must be ignored.
-    const auto configured = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
+    const auto* variable = std::getenv ("XDG_DATA_HOME");
+    const auto configured = variable != nullptr
+                              ? textFromOutside (variable, std::strlen (variable), InvalidUtf8::refuse).value_or (juce::String())
+                              : juce::String();
 
     if (juce::File::isAbsolutePath (configured) && configured.startsWithChar ('/'))
         return juce::File (configured);

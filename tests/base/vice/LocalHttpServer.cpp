@@ -41,6 +41,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         data = open(path, 'rb').read()
         if mode == 'full':
             return self.whole(data)
+        if mode == 'hang':
+            self.connection.settimeout(60)
+            try:
+                while self.connection.recv(1):
+                    pass
+            except OSError:
+                return
+            with open(log, 'a') as f:
+                f.write('hung up ' + self.path + '\n')
+            return
         if mode == 'slow':
             time.sleep(1.5)
             return self.whole(data)
@@ -118,6 +128,11 @@ juce::URL LocalHttpServer::url (const juce::String& pathAndQuery) const
 void LocalHttpServer::serve (const juce::String& name, const juce::MemoryBlock& content) const
 {
     files.getChildFile (name).replaceWithData (content.getData(), content.getSize());
+}
+
+void LocalHttpServer::clearRequests() const
+{
+    log.replaceWithText ({});
 }
 
 std::string LocalHttpServer::requests() const
