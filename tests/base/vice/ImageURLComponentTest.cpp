@@ -19,6 +19,21 @@ juce::MemoryBlock png (int width, int height)
     return out.getMemoryBlock();
 }
 
+/** A PNG of random pixels, which compresses to about its raw size. */
+juce::MemoryBlock noisyPng (int side)
+{
+    juce::Image image (juce::Image::RGB, side, side, false);
+    juce::Random random (1);
+
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            image.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt()));
+
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat().writeImageToStream (image, out);
+    return out.getMemoryBlock();
+}
+
 /** A real 1 x 1 PNG whose (checksummed) header then claims a picture of the given size, which a
     decoder would try to allocate. */
 juce::MemoryBlock pngDeclaring (juce::uint32 width, juce::uint32 height)
@@ -55,6 +70,7 @@ protected:
         server.serve ("other.png", png (10, 10));
         server.serve ("pack.svg", text (svg));
         server.serve ("PACK.SVG", text (svg));
+        server.serve ("noisy.png", noisyPng (200));
         server.serve ("gigantic.png", pngDeclaring (100000, 100000));
         server.serve ("widest.png", pngDeclaring (0xffffffff, 0xffffffff));
     }
@@ -161,18 +177,20 @@ struct RecordingLogger : public juce::Logger
 
 TEST_F (ImageURLComponentTest, DeletingTheComponentStopsALoadInProgress)
 {
-    // The server never answers this request: only a cancelled one ends, and a loader that missed
-    // the stop would be killed by force once the destructor stopped waiting for it.
+    // The picture (120 KB) comes in small pieces for seconds: a loader that missed the stop would
+    // finish and cache it, or be killed by force once the destructor stopped waiting for it.
     RecordingLogger logger;
+    const auto url = server.url ("/trickle/noisy.png");
     auto loading = std::make_unique<vice::ImageURLComponent> ("loading");
-    loading->setURL (server.url ("/hang/pic.png"), {});
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return server.requests() == "/hang/pic.png"; }, 20000));
+    loading->setURL (url, {});
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return server.requests() == "/trickle/noisy.png"; }, 20000));
 
     loading.reset();
     EXPECT_TRUE (test_support::runMessageLoopUntil ([&]
     {
-        return server.requests() == "/hang/pic.png|hung up /hang/pic.png";
+        return server.requests() == "/trickle/noisy.png|hung up /trickle/noisy.png";
     }, 20000)) << server.requests();
+    EXPECT_TRUE (juce::ImageCache::getFromHashCode (url.toString (true).hashCode64()).isNull());
     EXPECT_EQ (logger.messages.joinIntoString ("|"), "");
 }
 

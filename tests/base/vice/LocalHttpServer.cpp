@@ -41,15 +41,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
         data = open(path, 'rb').read()
         if mode == 'full':
             return self.whole(data)
-        if mode == 'hang':
-            self.connection.settimeout(60)
+        if mode == 'trickle':
+            self.send_response(200)
+            self.send_header('Content-Length', str(len(data)))
+            self.end_headers()
             try:
-                while self.connection.recv(1):
-                    pass
+                for i in range(0, len(data), 2048):
+                    self.wfile.write(data[i:i + 2048])
+                    self.wfile.flush()
+                    time.sleep(0.1)
             except OSError:
-                return
-            with open(log, 'a') as f:
-                f.write('hung up ' + self.path + '\n')
+                with open(log, 'a') as f:
+                    f.write('hung up ' + self.path + '\n')
             return
         if mode == 'slow':
             time.sleep(1.5)

@@ -14,8 +14,8 @@ namespace local_http_server
     /truncated/<name>  announces the whole file and sends half;
     /huge/<name>       announces 2^60 bytes and sends none;
     /slow/<name>       waits 1.5 s, then answers as /full/;
-    /hang/<name>       answers nothing until the client hangs up (or 60 s pass), then logs
-                       "hung up <path>";
+    /trickle/<name>    sends the file 2 KB every 100 ms, and logs "hung up <path>" when the client
+                       hangs up before the end;
     anything else, or a missing file, is 404. Every request is logged as "<path> <Range header>". */
 class LocalHttpServer
 {
