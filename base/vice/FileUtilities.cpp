@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include <dirent.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -82,6 +83,26 @@ juce::File childFileNamed (const juce::File& folder, const juce::String& name)
     return folder.getChildFile ("./" + name);
 }
 
+juce::Array<juce::File> listFolder (const juce::File& folder)
+{
+    juce::Array<juce::File> entries;
+    auto* listing = ::opendir (folder.getFullPathName().toRawUTF8());
+
+    if (listing == nullptr)
+        return entries;
+
+    while (const auto* entry = ::readdir (listing))
+    {
+        const auto name = textFromOutside (entry->d_name, std::strlen (entry->d_name), InvalidUtf8::refuse);
+
+        if (name.has_value() && *name != "." && *name != "..")
+            entries.add (childFileNamed (folder, *name));
+    }
+
+    ::closedir (listing);
+    return entries;
+}
+
 juce::String getSpecialFolder (juce::File::SpecialLocationType folder)
 {
     return juce::File::getSpecialLocation (folder).getFullPathName();
@@ -130,11 +151,8 @@ bool isProcessRunning (const juce::File& file)
 {
     const auto name = file.getFileName();
 
-    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*",
-                                                             juce::File::findDirectories))
+    for (const auto& process : listFolder (juce::File ("/proc")))
     {
-        const auto process = entry.getFile();
-
         if (! process.getFileName().containsOnly ("0123456789"))
             continue;
 

@@ -160,6 +160,7 @@ TEST_F (FileUtilitiesTest, AnExecutableWhoseNameIsNoValidUtf8MatchesNoName)
 
     ::kill (pid, SIGKILL);
     ::waitpid (pid, nullptr, 0);
+    std::filesystem::remove (path);
 }
 
 } // namespace file_utilities_test
