@@ -164,7 +164,7 @@ bool Download::run (bool resume, bool& cancelled)
         existing = 0;
         request = createWebRequest (url, {}, timeout);
 
-        if (! targetFile.deleteFile() || ! connectWebRequest (*request))
+        if (! targetFile.deleteFile() || request == nullptr || ! connectWebRequest (*request))
             return false;
     }
 
