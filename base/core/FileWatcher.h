@@ -34,7 +34,9 @@ public:
         virtual ~Listener() = default;
 
         /** Called on the watcher's thread: hand the work to another thread, never wait on the
-            message thread here. oldFileName is set only for moves inside one watched folder. */
+            message thread here. oldFileName is set only for moves inside one watched folder. The
+            names are the file system's raw bytes, which need not be valid UTF-8: they become
+            text only through vice::textFromOutside. */
         virtual void handleFileAction (int watchId, const std::string& directory, const std::string& fileName,
                                        Action action, const std::string& oldFileName) = 0;
     };

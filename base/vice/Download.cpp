@@ -1,11 +1,14 @@
 #include "base/vice/Download.h"
 
 #include "base/vice/FileUtilities.h"
+#include "base/vice/TextUtilities.h"
 #include "base/vice/WebRequest.h"
 
 #include <juce_events/juce_events.h>
 
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace vice
 {
@@ -15,16 +18,62 @@ namespace download_detail
 
 constexpr int chunkSize = 32768;
 
-/** Where a "Content-Range: bytes <start>-<end>/<length>" answer starts; -1 when it is no such range. */
-juce::int64 rangeStart (const juce::StringPairArray& headers)
+/** The value of 1 to 18 decimal digits (which always fit 64 bits); -1 for any other text. */
+juce::int64 decimalValue (const juce::String& text)
+{
+    const auto digits = text.trim();
+    const auto fits = digits.isNotEmpty() && digits.length() <= 18 && digits.containsOnly ("0123456789");
+    return fits ? digits.getLargeIntValue() : -1;
+}
+
+/** The "<start>-<end>/<length>" of a "Content-Range: bytes ..." answer; empty when it is none. */
+juce::String contentRange (const juce::StringPairArray& headers)
 {
     const auto range = headers.getValue ("Content-Range", {}).trim();
+    return range.startsWithIgnoreCase ("bytes ") ? range.substring (6) : juce::String();
+}
 
-    if (! range.startsWithIgnoreCase ("bytes "))
-        return -1;
+/** Where a ranged answer starts; -1 when it tells no start. */
+juce::int64 rangeStart (const juce::StringPairArray& headers)
+{
+    return decimalValue (contentRange (headers).upToFirstOccurrenceOf ("-", false, false));
+}
 
-    const auto start = range.substring (6).upToFirstOccurrenceOf ("-", false, false).trim();
-    return start.isNotEmpty() && start.containsOnly ("0123456789") ? start.getLargeIntValue() : -1;
+/** The complete length after the "/" of a ranged answer (a refused range has "*" in place of its
+    start and end); -1 when it reports none. */
+juce::int64 completeLength (const juce::StringPairArray& headers)
+{
+    const auto range = contentRange (headers);
+    return range.containsChar ('/') ? decimalValue (range.fromLastOccurrenceOf ("/", false, false)) : -1;
+}
+
+/** The URL's last path segment with its escapes decoded ("+" is a space, %xx a byte); nothing when
+    the decoded bytes are no valid UTF-8, which names no file safely. */
+std::optional<juce::String> nameInURL (const juce::URL& url)
+{
+    const auto segment = url.toString (false).fromLastOccurrenceOf ("/", false, false).replaceCharacter ('+', ' ');
+    const auto* in = segment.toRawUTF8();
+    const auto size = segment.getNumBytesAsUTF8();
+    std::string bytes;
+
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        const auto escape = in[i] == '%' && i + 2 < size;
+        const auto high = escape ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) in[i + 1]) : -1;
+        const auto low = escape ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) in[i + 2]) : -1;
+
+        if (high >= 0 && low >= 0)
+        {
+            bytes.push_back ((char) ((high << 4) | low));
+            i += 2;
+        }
+        else
+        {
+            bytes.push_back (in[i]);
+        }
+    }
+
+    return textFromOutside (bytes.data(), bytes.size(), InvalidUtf8::refuse);
 }
 
 bool quitRequested()
@@ -67,7 +116,7 @@ int Download::download (bool resume)
 
 juce::File Download::findTargetFile() const
 {
-    const auto name = juce::URL::removeEscapeChars (url.toString (false).fromLastOccurrenceOf ("/", false, false));
+    const auto name = download_detail::nameInURL (url).value_or (juce::String());
 
     // The name comes from the server's side: it must name one file right inside the folder.
     if (destinationFolder == juce::File() || name.isEmpty() || name == "." || name == ".." || name.containsChar ('/'))
@@ -94,8 +143,30 @@ bool Download::run (bool resume, bool& cancelled)
     const auto range = existing > 0 ? "Range: bytes=" + juce::String (existing) + "-" : juce::String();
     auto request = createWebRequest (url, range, timeout);
 
-    if (request == nullptr || ! connectWebRequest (*request))
+    if (request == nullptr)
         return false;
+
+    if (! connectWebRequest (*request))
+    {
+        // A resume from the server's end or beyond is refused with 416, and would be on every retry:
+        // the partial file is either the whole file already or no start of it.
+        if (existing == 0 || request->getStatusCode() != 416)
+            return false;
+
+        if (download_detail::completeLength (request->getResponseHeaders()) == existing)
+        {
+            if (owner != nullptr)
+                owner->downloadProgress (this, 1.0);
+
+            return true;
+        }
+
+        existing = 0;
+        request = createWebRequest (url, {}, timeout);
+
+        if (! targetFile.deleteFile() || request == nullptr || ! connectWebRequest (*request))
+            return false;
+    }
 
     // A ranged answer counts only when it continues the file; a whole answer starts it again.
     const auto statusCode = request->getStatusCode();

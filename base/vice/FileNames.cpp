@@ -2,6 +2,12 @@
 
 #include "base/vice/FileUtilities.h"
 
+#include <fnmatch.h>
+#include <sys/stat.h>
+
+#include <set>
+#include <utility>
+
 namespace vice
 {
 
@@ -55,6 +61,60 @@ juce::File firstFree (const juce::File& folder, const juce::String& name, const 
         if (! candidate.exists())
             return candidate;
     }
+}
+
+/** Whether a folder entry is of the kinds (juce::File::TypesOfFileToFind) and matches one of the
+    wildcards (separated by ";" or ","), ignoring case as JUCE's own listings do. */
+bool matches (const juce::File& entry, int kinds, const juce::String& wildcard)
+{
+    const auto kind = entry.isDirectory() ? juce::File::findDirectories : juce::File::findFiles;
+
+    if ((kinds & kind) == 0 || ((kinds & juce::File::ignoreHiddenFiles) != 0 && entry.isHidden()))
+        return false;
+
+    juce::StringArray patterns;
+    patterns.addTokens (wildcard, ";,", "\"'");
+    patterns.trim();
+    patterns.removeEmptyStrings();
+
+    for (const auto& pattern : patterns)
+        if (::fnmatch (pattern.toRawUTF8(), entry.getFileName().toRawUTF8(), FNM_CASEFOLD) == 0)
+            return true;
+
+    return false;
+}
+
+/** Copies a folder with everything in it (as juce::File::copyDirectoryTo, through listFolder). */
+bool copyFolder (const juce::File& source, const juce::File& target)
+{
+    if (! target.createDirectory().wasOk())
+        return false;
+
+    for (const auto& entry : listFolder (source))
+    {
+        const auto copy = childFileNamed (target, entry.getFileName());
+
+        if (! (entry.isDirectory() ? copyFolder (entry, copy) : entry.copyFileTo (copy)))
+            return false;
+    }
+
+    return true;
+}
+
+/** The size of the files below a folder; folders already counted (reached again through links) add nothing. */
+juce::int64 sizeBelow (const juce::File& folder, std::set<std::pair<dev_t, ino_t>>& counted)
+{
+    struct stat status {};
+
+    if (::stat (folder.getFullPathName().toRawUTF8(), &status) != 0 || ! counted.insert ({ status.st_dev, status.st_ino }).second)
+        return 0;
+
+    juce::int64 total = 0;
+
+    for (const auto& entry : listFolder (folder))
+        total += entry.isDirectory() ? sizeBelow (entry, counted) : getFileSize (entry.getFullPathName());
+
+    return total;
 }
 
 juce::File asAbsolute (const juce::String& path)
@@ -134,17 +194,17 @@ void copyFiles (const juce::StringArray& folders, const juce::File& destination,
         if (! folder.isDirectory())
             continue;
 
-        for (const auto& entry : folder.findChildFiles (kinds, false, wildcard))
+        for (const auto& entry : listFolder (folder))
         {
             const auto target = childFileNamed (destination, entry.getFileName());
 
-            if (! overwrite && target.exists())
+            if (! file_names::matches (entry, kinds, wildcard) || (! overwrite && target.exists()))
                 continue;
 
             if (move)
                 entry.moveFileTo (target);
             else if (entry.isDirectory())
-                entry.copyDirectoryTo (target);
+                file_names::copyFolder (entry, target);
             else
                 entry.copyFileTo (target);
         }
@@ -153,12 +213,8 @@ void copyFiles (const juce::StringArray& folders, const juce::File& destination,
 
 juce::int64 folderSize (const juce::File& folder)
 {
-    juce::int64 total = 0;
-
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, true, "*", juce::File::FollowSymlinks::noCycles))
-        total += getFileSize (file.getFullPathName());
-
-    return total;
+    std::set<std::pair<dev_t, ino_t>> counted;
+    return file_names::sizeBelow (folder, counted);
 }
 
 juce::String fileNameOfPath (const juce::String& path)

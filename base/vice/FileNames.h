@@ -23,11 +23,13 @@ juce::File prepareTargetFile (const juce::File& file);
 
 /** Any thread. Copies (or moves) the direct entries of each listed folder that match the kinds
     (juce::File::TypesOfFileToFind) and the wildcard into the destination folder, which is created.
-    Entries whose name exists there are skipped unless overwrite is set. Failures are ignored. */
+    Entries whose name exists there are skipped unless overwrite is set, and so are names that are
+    no valid UTF-8 (see listFolder). Failures are ignored. */
 void copyFiles (const juce::StringArray& folders, const juce::File& destination, int kinds,
                 const juce::String& wildcard, bool overwrite, bool move);
 
-/** Any thread. The total size of the files in a folder and all its subfolders. */
+/** Any thread. The total size of the files in a folder and all its subfolders (links followed,
+    each folder counted once; names that are no valid UTF-8 left out, see listFolder). */
 juce::int64 folderSize (const juce::File& folder);
 
 /** Any thread. Name, extension (with its dot) and stem of a path text, which may be relative. */

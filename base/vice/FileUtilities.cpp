@@ -1,8 +1,13 @@
 #include "base/vice/FileUtilities.h"
 
+#include "base/vice/TextUtilities.h"
+
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
+#include <dirent.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -41,11 +46,17 @@ bool startDetached (const juce::StringArray& arguments)
     return true;
 }
 
+/** The link's target; empty when it is no link or its target is no valid UTF-8 (no juce::File can
+    name such a path). */
 juce::String readLink (const juce::String& path)
 {
     char target[4096];
     const auto length = ::readlink (path.toRawUTF8(), target, sizeof (target));
-    return length > 0 ? juce::String::fromUTF8 (target, (int) length) : juce::String();
+
+    if (length <= 0)
+        return {};
+
+    return textFromOutside (target, (std::size_t) length, InvalidUtf8::refuse).value_or (juce::String());
 }
 
 } // namespace file_utilities
@@ -72,6 +83,26 @@ juce::File childFileNamed (const juce::File& folder, const juce::String& name)
     return folder.getChildFile ("./" + name);
 }
 
+juce::Array<juce::File> listFolder (const juce::File& folder)
+{
+    juce::Array<juce::File> entries;
+    auto* listing = ::opendir (folder.getFullPathName().toRawUTF8());
+
+    if (listing == nullptr)
+        return entries;
+
+    while (const auto* entry = ::readdir (listing))
+    {
+        const auto name = textFromOutside (entry->d_name, std::strlen (entry->d_name), InvalidUtf8::refuse);
+
+        if (name.has_value() && *name != "." && *name != "..")
+            entries.add (childFileNamed (folder, *name));
+    }
+
+    ::closedir (listing);
+    return entries;
+}
+
 juce::String getSpecialFolder (juce::File::SpecialLocationType folder)
 {
     return juce::File::getSpecialLocation (folder).getFullPathName();
@@ -80,7 +111,10 @@ juce::String getSpecialFolder (juce::File::SpecialLocationType folder)
 juce::File getLocalAppDataFolder()
 {
     // A relative $XDG_DATA_HOME is invalid and must be ignored.
-    const auto configured = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
+    const auto* variable = std::getenv ("XDG_DATA_HOME");
+    const auto configured = variable != nullptr
+                              ? textFromOutside (variable, std::strlen (variable), InvalidUtf8::refuse).value_or (juce::String())
+                              : juce::String();
 
     if (juce::File::isAbsolutePath (configured) && configured.startsWithChar ('/'))
         return juce::File (configured);
@@ -117,11 +151,8 @@ bool isProcessRunning (const juce::File& file)
 {
     const auto name = file.getFileName();
 
-    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*",
-                                                             juce::File::findDirectories))
+    for (const auto& process : listFolder (juce::File ("/proc")))
     {
-        const auto process = entry.getFile();
-
         if (! process.getFileName().containsOnly ("0123456789"))
             continue;
 

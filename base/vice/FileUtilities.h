@@ -15,6 +15,12 @@ juce::int64 getFileSize (const juce::String& path);
     a name beginning with "~" stays inside the folder. */
 juce::File childFileNamed (const juce::File& folder, const juce::String& name);
 
+/** Any thread. The entries of a folder (never "." or ".."), in no particular order. Names that are
+    no valid UTF-8 are left out: no juce::File can name them, and JUCE's own listings
+    (findChildFiles, RangedDirectoryIterator, copyDirectoryTo) overflow the heap on them, so every
+    folder that may hold files from outside is listed here. */
+juce::Array<juce::File> listFolder (const juce::File& folder);
+
 /** Any thread. The path of one of the user's standard folders, empty on failure. */
 juce::String getSpecialFolder (juce::File::SpecialLocationType folder);
 

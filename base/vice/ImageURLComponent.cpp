@@ -1,8 +1,11 @@
 #include "base/vice/ImageURLComponent.h"
 
+#include "base/vice/TextUtilities.h"
 #include "base/vice/WebRequest.h"
 
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace vice
 {
@@ -26,12 +29,13 @@ juce::int64 cacheKey (const juce::URL& url)
     return url.toString (true).hashCode64();
 }
 
-int bigEndian16 (const juce::uint8* p) { return (p[0] << 8) | p[1]; }
-juce::int64 bigEndian32 (const juce::uint8* p) { return ((juce::int64) bigEndian16 (p) << 16) | bigEndian16 (p + 2); }
+std::uint64_t bigEndian16 (const juce::uint8* p) { return (std::uint64_t) ((p[0] << 8) | p[1]); }
+std::uint64_t bigEndian32 (const juce::uint8* p) { return (bigEndian16 (p) << 16) | bigEndian16 (p + 2); }
 
 /** Width times height as the picture's header declares them (PNG, GIF and JPEG, the formats JUCE
-    decodes); -1 when the header cannot be read. */
-juce::int64 declaredPixels (const juce::MemoryBlock& data)
+    decodes); nothing when the header cannot be read. Sides have at most 32 bits, so their product
+    always fits. */
+std::optional<std::uint64_t> declaredPixels (const juce::MemoryBlock& data)
 {
     const auto* p = static_cast<const juce::uint8*> (data.getData());
     const auto size = data.getSize();
@@ -40,10 +44,10 @@ juce::int64 declaredPixels (const juce::MemoryBlock& data)
         return bigEndian32 (p + 16) * bigEndian32 (p + 20);
 
     if (size >= 10 && std::memcmp (p, "GIF8", 4) == 0)
-        return (juce::int64) (p[6] | (p[7] << 8)) * (p[8] | (p[9] << 8));
+        return (std::uint64_t) (p[6] | (p[7] << 8)) * (std::uint64_t) (p[8] | (p[9] << 8));
 
     if (size < 4 || p[0] != 0xff || p[1] != 0xd8)
-        return -1;
+        return std::nullopt;
 
     // JPEG: walk the segments up to the first frame header (SOF0 to SOF15, which are not DHT, JPG or DAC).
     for (size_t i = 2; i + 9 <= size && p[i] == 0xff; i += 2 + (size_t) bigEndian16 (p + i + 2))
@@ -51,10 +55,10 @@ juce::int64 declaredPixels (const juce::MemoryBlock& data)
         const auto marker = p[i + 1];
 
         if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc)
-            return (juce::int64) bigEndian16 (p + i + 5) * bigEndian16 (p + i + 7);
+            return bigEndian16 (p + i + 5) * bigEndian16 (p + i + 7);
     }
 
-    return -1;
+    return std::nullopt;
 }
 
 } // namespace image_url_component
@@ -248,7 +252,7 @@ juce::Image ImageURLComponent::load (const juce::URL& source, const juce::String
         // Decoders allocate what the header declares: a small file may declare a gigantic picture.
         const auto pixels = image_url_component::declaredPixels (data.getMemoryBlock());
 
-        if (pixels <= 0 || pixels > (juce::int64) maximumPictureSide * maximumPictureSide)
+        if (pixels.value_or (0) == 0 || *pixels > (std::uint64_t) maximumPictureSide * maximumPictureSide)
             return {};
 
         return juce::ImageFileFormat::loadFrom (data.getData(), data.getDataSize());
@@ -282,7 +286,8 @@ bool ImageURLComponent::read (juce::WebInputStream& in, juce::MemoryOutputStream
 
 juce::Image ImageURLComponent::renderSvg (const juce::MemoryBlock& data) const
 {
-    const auto xml = juce::parseXML (data.toString());
+    const auto xml = juce::parseXML (*textFromOutside (static_cast<const char*> (data.getData()), data.getSize(),
+                                                       InvalidUtf8::replace));
 
     if (xml == nullptr)
         return {};

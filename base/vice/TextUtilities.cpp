@@ -3,6 +3,7 @@
 #include "base/vice/StringTokenizer.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -119,6 +120,22 @@ juce::String stringFromUtf8 (const char* bytes, std::size_t size)
 
     decoded.push_back (0);
     return juce::String (juce::CharPointer_UTF32 (decoded.data()));
+}
+
+std::optional<juce::String> textFromOutside (const char* bytes, std::size_t size, InvalidUtf8 whenInvalid)
+{
+    if (bytes == nullptr || size == 0)
+        return juce::String();
+
+    if (whenInvalid == InvalidUtf8::replace)
+        return stringFromUtf8 (bytes, size);
+
+    if (size > (std::size_t) std::numeric_limits<int>::max() || ! isStrictlyValidUtf8 (bytes, size)
+        || std::memchr (bytes, 0, size) != nullptr)
+        return std::nullopt;
+
+    // Strictly valid bytes decode to exactly these bytes, so JUCE's copy is safe here.
+    return juce::String::fromUTF8 (bytes, (int) size);
 }
 
 juce::String readStreamText (juce::InputStream& stream)

@@ -3,11 +3,36 @@
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
+#include <optional>
 
 /** Free text functions of the toolkit: UTF-8 decoding, line and token splitting, white-space
     clean-up, quoting, padding and character-class tests. All are safe to call from any thread. */
 namespace vice
 {
+
+// Text from outside ---------------------------------------------------------------------------
+
+/** What textFromOutside does with bytes that are not strictly valid UTF-8. */
+enum class InvalidUtf8
+{
+    refuse, ///< no text comes back: for names that become paths, keys or identifiers
+    replace ///< each malformed sequence becomes U+FFFD: for texts that are only shown or parsed
+};
+
+/** The one way for bytes from outside the program to become a juce::String: file, entry, device
+    and process names, URLs once their escapes are decoded, network and file contents, and every
+    later source alike (OSC, MIDI SysEx names, pack JSON, database texts).
+
+    JUCE's own conversions (String::fromUTF8, CharPointer_UTF8, URL::removeEscapeChars,
+    MemoryBlock::toString, its directory listings) size a string by its decoded characters but copy
+    the raw bytes, so an overlong form such as C0 80 overflows the heap: never hand them outside
+    bytes.
+
+    With refuse, the text comes back only when the bytes are strictly valid UTF-8 (see
+    isStrictlyValidUtf8) and hold no zero byte, which would silently cut the text short. With
+    replace, the text always comes back, decoded as stringFromUtf8 does. Null bytes give the empty
+    text. Any thread. */
+std::optional<juce::String> textFromOutside (const char* bytes, std::size_t size, InvalidUtf8 whenInvalid);
 
 // Decoding and reading ------------------------------------------------------------------------
 

@@ -1,10 +1,13 @@
 #include "base/vice/ZipReader.h"
 
 #include "base/vice/FileUtilities.h"
+#include "base/vice/TextUtilities.h"
 #include "base/vice/ZipHandle.h"
 
 #include <sys/stat.h>
 #include <zip.h>
+
+#include <cstring>
 
 namespace vice
 {
@@ -46,7 +49,12 @@ bool ZipReader::extractNextEntry (juce::File& extracted)
     const auto index = entryIndex++;
     Target target;
 
-    if (! findTarget (index, juce::String::fromUTF8 (status.name), target))
+    // An entry name that is no valid UTF-8 names no file that can be written safely.
+    const auto entryName = status.name != nullptr
+                             ? textFromOutside (status.name, std::strlen (status.name), InvalidUtf8::refuse)
+                             : std::nullopt;
+
+    if (! entryName.has_value() || ! findTarget (index, *entryName, target))
         return false;
 
     const auto done = target.isFolder ? extractFolder (target.file)
@@ -126,8 +134,10 @@ bool ZipReader::extractFile (juce::int64 index, juce::int64 size, const juce::Fi
         return false;
 
     // Written beside the target and moved over it only when complete: a broken entry leaves any
-    // earlier file of that name as it was.
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    // earlier file of that name as it was. The temporary name is short: the target's name with
+    // anything added could pass the file system's limit on names even though the target's fits.
+    const auto hidden = ".unzip-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt());
+    juce::TemporaryFile temporary (file, folder.getNonexistentChildFile (hidden, ".part", false));
 
     {
         juce::FileOutputStream out (temporary.getFile(), 16384);
@@ -188,7 +198,7 @@ juce::String ZipReader::getComment() const
 
     int length = 0;
     const auto* comment = zip_get_archive_comment (archive, &length, 0);
-    return comment != nullptr ? juce::String::fromUTF8 (comment, length) : juce::String();
+    return *textFromOutside (comment, (std::size_t) juce::jmax (0, length), InvalidUtf8::replace);
 }
 
 int ZipReader::getNumEntries() const
@@ -206,7 +216,7 @@ bool ZipReader::getCurrentEntryName (juce::String& name) const
     if (entryName == nullptr)
         return false;
 
-    name = juce::String::fromUTF8 (entryName);
+    name = *textFromOutside (entryName, std::strlen (entryName), InvalidUtf8::replace);
     return true;
 }
 

@@ -33,9 +33,11 @@ public:
         further entry or this one cannot be extracted safely: callers stop at the first false. */
     bool extractNextEntry (juce::File& extracted);
 
+    /** The archive's comment, to be shown: malformed UTF-8 shows as U+FFFD. */
     juce::String getComment() const;
     int getNumEntries() const;
-    /** The name of the entry that extractNextEntry would extract next. */
+    /** The name of the entry that extractNextEntry would extract next, to be shown: malformed UTF-8
+        shows as U+FFFD (extractNextEntry refuses such a name). */
     bool getCurrentEntryName (juce::String& name) const;
 
     static constexpr juce::int64 defaultMaximumTotalSize = (juce::int64) 64 << 30;

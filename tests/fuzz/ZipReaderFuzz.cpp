@@ -1,7 +1,9 @@
 // Extracts arbitrary bytes as a zip archive; aborts when anything appears outside the destination folder.
+#include "base/vice/TextUtilities.h"
 #include "base/vice/ZipReader.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace zip_reader_fuzz
 {
@@ -33,6 +35,17 @@ struct Sandbox
     }
 };
 
+/** A text shown to the user must be well-formed: its raw bytes strictly valid UTF-8, as long as
+    JUCE counts them. */
+void checkShownText (const juce::String& text)
+{
+    const auto* bytes = text.toRawUTF8();
+    const auto size = std::strlen (bytes);
+
+    if (size != text.getNumBytesAsUTF8() || ! vice::isStrictlyValidUtf8 (bytes, size))
+        std::abort();
+}
+
 } // namespace zip_reader_fuzz
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
@@ -46,10 +59,20 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         reader.setDestinationFolder (sandbox.destination);
         reader.setMaximumTotalSize (16 << 20);
         juce::File extracted;
+        juce::String name;
+        zip_reader_fuzz::checkShownText (reader.getComment());
 
-        for (int i = 0; i < 1000 && reader.extractNextEntry (extracted); ++i)
+        for (int i = 0; i < 1000; ++i)
+        {
+            if (reader.getCurrentEntryName (name))
+                zip_reader_fuzz::checkShownText (name);
+
+            if (! reader.extractNextEntry (extracted))
+                break;
+
             if (extracted != sandbox.destination && ! extracted.isAChildOf (sandbox.destination))
                 std::abort();
+        }
     }
 
     if (sandbox.somethingEscaped())

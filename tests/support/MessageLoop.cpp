@@ -2,6 +2,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
+#include <memory>
+
 namespace test_support
 {
 
@@ -23,6 +26,14 @@ bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs)
 void runMessageLoopFor (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+bool runPostedMessages (int timeoutMs)
+{
+    // Shared with the marker, which may still be queued when a time-out ends the wait.
+    const auto delivered = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([delivered] { delivered->store (true); });
+    return runMessageLoopUntil ([&delivered] { return delivered->load(); }, timeoutMs);
 }
 
 } // namespace test_support

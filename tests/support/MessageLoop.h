@@ -12,4 +12,9 @@ bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs 
 /** Runs the JUCE message loop for the given time, delivering whatever is posted meanwhile. */
 void runMessageLoopFor (int milliseconds);
 
+/** Runs the JUCE message loop until every message posted before the call has been delivered (a
+    marker posted behind them has run). Returns whether it ran within the time-out. Call on the
+    message thread. */
+bool runPostedMessages (int timeoutMs = 10000);
+
 } // namespace test_support

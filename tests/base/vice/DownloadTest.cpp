@@ -115,6 +115,31 @@ TEST_F (DownloadTest, AWholeAnswerToARangeRequestStartsAgain)
     EXPECT_TRUE (downloaded() == content);
 }
 
+TEST_F (DownloadTest, AResumeRefusedAsPastTheEndCompletesOrStartsAgain)
+{
+    // The server refuses a range from its file's end or beyond with 416 and tells its length.
+    const struct { const char* name; size_t partialSize; const char* requests; } cases[] {
+        { "the partial file is the whole file", 100000, "/range/pack.zip bytes=100000-" },
+        { "the partial file is longer", 100500, "/range/pack.zip bytes=100500-|/range/pack.zip" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::MemoryBlock partial (content);
+        partial.setSize (c.partialSize, true);
+        ASSERT_TRUE (destination.getChildFile ("pack.zip").replaceWithData (partial.getData(), partial.getSize()));
+        server.clearRequests();
+        download.setURL (server.url ("/range/pack.zip"));
+
+        EXPECT_EQ (download.download (true), vice::Download::complete);
+        EXPECT_EQ (server.requests(), c.requests);
+        EXPECT_TRUE (downloaded() == content);
+        ASSERT_FALSE (owner.fractions.empty());
+        EXPECT_DOUBLE_EQ (owner.fractions.back(), 1.0);
+    }
+}
+
 TEST_F (DownloadTest, WithoutResumeAnEarlierFileIsReplaced)
 {
     writePartial (1000);
@@ -181,6 +206,10 @@ TEST_F (DownloadTest, RefusesNamesThatLeaveTheFolderAndURLsThatAreNotWeb)
         server.url ("/range/..%2Fevil"),
         server.url ("/range/%2E%2E"),
         server.url ("/range/"),
+        // Names that are no valid UTF-8 once decoded, or that a zero byte would cut short.
+        server.url ("/range/a%C0%80bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb.zip"),
+        server.url ("/range/a%FFb.zip"),
+        server.url ("/range/evil%00.zip"),
         juce::URL (juce::File (root.getChildFile ("evil"))),
         juce::URL ("ftp://127.0.0.1/pack.zip"),
     };

@@ -2,6 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 namespace file_names_test
 {
 
@@ -134,6 +140,47 @@ TEST_F (FileNamesTest, CopiesAndMovesMatchingEntries)
     // The destination is created when missing.
     vice::copyFiles (sources, folder.getChildFile ("new"), juce::File::findFiles, "*", false, false);
     EXPECT_EQ (folder.getChildFile ("new/b.txt").loadFileAsString(), "b1");
+}
+
+TEST_F (FileNamesTest, NamesThatAreNoValidUtf8AreLeftOutOfCopiesAndSizes)
+{
+    // Such names can only be made from raw bytes; JUCE's own folder listings overflow on them.
+    const auto raw = [this] (const std::string& relative, const std::string& content)
+    {
+        const auto path = folder.getFullPathName().toStdString() + "/" + relative;
+        std::filesystem::create_directories (std::filesystem::path (path).parent_path());
+        std::ofstream (path) << content;
+    };
+
+    raw ("one/ok.wav", "12345");
+    raw ("one/bad\xc0\x80" "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb.wav", "x");
+    raw ("one/sub/fine.txt", "123");
+    raw ("one/sub/\xed\xa0\x80" "surrogate.txt", "x");
+    raw ("one/\xff.txt", "x");
+
+    const auto destination = folder.getChildFile ("dest");
+    vice::copyFiles ({ folder.getChildFile ("one").getFullPathName() }, destination,
+                     juce::File::findFilesAndDirectories, "*", false, false);
+
+    std::vector<std::string> copied;
+
+    for (const auto& entry : std::filesystem::recursive_directory_iterator (destination.getFullPathName().toStdString()))
+        copied.push_back (std::filesystem::relative (entry.path(), destination.getFullPathName().toStdString()).string());
+
+    std::sort (copied.begin(), copied.end());
+    EXPECT_EQ (copied, (std::vector<std::string> { "ok.wav", "sub", "sub/fine.txt" }));
+    EXPECT_EQ (vice::folderSize (folder.getChildFile ("one")), 8);
+    std::filesystem::remove_all (folder.getFullPathName().toStdString());
+}
+
+TEST_F (FileNamesTest, FolderSizeCountsEachFolderOnce)
+{
+    make ("a", "12345");
+    make ("sub/b", "123");
+    // A link back up and a second way into "sub".
+    ASSERT_TRUE (folder.createSymbolicLink (folder.getChildFile ("sub/loop"), true));
+    ASSERT_TRUE (folder.getChildFile ("sub").createSymbolicLink (folder.getChildFile ("again"), true));
+    EXPECT_EQ (vice::folderSize (folder), 8);
 }
 
 TEST_F (FileNamesTest, FolderSizeCountsFilesInSubfolders)

@@ -1,10 +1,18 @@
 #include "base/vice/FileUtilities.h"
 
+#include "base/vice/TextUtilities.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gmock/gmock.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace file_utilities_test
 {
@@ -77,6 +85,9 @@ TEST_F (FileUtilitiesTest, LocalAppDataFollowsXdgDataHome)
     const auto standard = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
     ::setenv ("XDG_DATA_HOME", "relative/data", 1);
     EXPECT_EQ (vice::getLocalAppDataFolder(), standard);
+    // So is one that is no valid UTF-8 (JUCE would read it only up to the overlong NUL).
+    ::setenv ("XDG_DATA_HOME", (folder.getFullPathName() + "/").toStdString().append ("\xc0\x80" "data").c_str(), 1);
+    EXPECT_EQ (vice::getLocalAppDataFolder(), standard);
     ::unsetenv ("XDG_DATA_HOME");
     EXPECT_EQ (vice::getLocalAppDataFolder(), standard);
 
@@ -130,6 +141,26 @@ TEST_F (FileUtilitiesTest, FindsRunningProcessesByExecutableName)
 {
     EXPECT_TRUE (vice::isProcessRunning (juce::File::getSpecialLocation (juce::File::currentExecutableFile)));
     EXPECT_FALSE (vice::isProcessRunning (root.getChildFile ("no-such-program-is-running")));
+}
+
+TEST_F (FileUtilitiesTest, AnExecutableWhoseNameIsNoValidUtf8MatchesNoName)
+{
+    // JUCE would read the name up to the overlong NUL (C0 80) and so take it for "probe-<random>".
+    const auto stem = "probe-" + vice::randomLowercaseString();
+    const auto path = root.getFullPathName().toStdString() + "/" + stem.toStdString() + "\xc0\x80" "tail";
+    std::filesystem::copy_file ("/bin/sleep", path);
+    std::filesystem::permissions (path, std::filesystem::perms::owner_all);
+
+    const char* const argv[] { path.c_str(), "60", nullptr };
+    pid_t pid = 0;
+    ASSERT_EQ (::posix_spawn (&pid, path.c_str(), nullptr, nullptr, const_cast<char* const*> (argv), environ), 0);
+
+    EXPECT_FALSE (vice::isProcessRunning (root.getChildFile (stem)));
+    EXPECT_TRUE (vice::isProcessRunning (juce::File::getSpecialLocation (juce::File::currentExecutableFile)));
+
+    ::kill (pid, SIGKILL);
+    ::waitpid (pid, nullptr, 0);
+    std::filesystem::remove (path);
 }
 
 } // namespace file_utilities_test

@@ -439,8 +439,12 @@ TEST_F (HeavyWeightWindowComponentTest, PointerPressesOverTheNativeWindowReachTh
     const auto point = window.getComponentMiddleOnScreen (probe);
     ASSERT_TRUE (window.nativeWindowIsHitAt (probe, point));
 
+    // The pointer comes into the window from outside it: presses where the pointer already stood
+    // when the window appeared (as after an earlier run of this test) reach no component.
     juce::ChildProcess process;
-    ASSERT_TRUE (process.start (juce::StringArray { xdotool.getFullPathName(), "mousemove", "--sync", juce::String (point.x), juce::String (point.y),
+    ASSERT_TRUE (process.start (juce::StringArray { xdotool.getFullPathName(),
+                                                    "mousemove", juce::String (point.x - 100), juce::String (point.y - 100),
+                                                    "mousemove", "--sync", juce::String (point.x), juce::String (point.y),
                                                     "click", "--repeat", "2", "--delay", "50", "1" }));
 
     const auto clicked = test_support::runMessageLoopUntil ([&] { return window.heavy.downs.size() >= 2 && window.heavy.ups >= 2; }, 10000);

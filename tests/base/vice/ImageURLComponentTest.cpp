@@ -19,15 +19,31 @@ juce::MemoryBlock png (int width, int height)
     return out.getMemoryBlock();
 }
 
-/** A real 1 x 1 PNG whose (checksummed) header then claims a picture of 100000 x 100000 pixels,
-    which a decoder would try to allocate. */
-juce::MemoryBlock pngDeclaringAGiganticPicture()
+/** A PNG of random pixels, which compresses to about its raw size. */
+juce::MemoryBlock noisyPng (int side)
+{
+    juce::Image image (juce::Image::RGB, side, side, false);
+    juce::Random random (1);
+
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            image.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt()));
+
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat().writeImageToStream (image, out);
+    return out.getMemoryBlock();
+}
+
+/** A real 1 x 1 PNG whose (checksummed) header then claims a picture of the given size, which a
+    decoder would try to allocate. */
+juce::MemoryBlock pngDeclaring (juce::uint32 width, juce::uint32 height)
 {
     auto block = png (1, 1);
     auto* bytes = static_cast<juce::uint8*> (block.getData());
-    const juce::uint8 side[] { 0x00, 0x01, 0x86, 0xa0 };
-    std::memcpy (bytes + 16, side, 4);
-    std::memcpy (bytes + 20, side, 4);
+    const auto bigEndianWidth = juce::ByteOrder::swapIfLittleEndian (width);
+    const auto bigEndianHeight = juce::ByteOrder::swapIfLittleEndian (height);
+    std::memcpy (bytes + 16, &bigEndianWidth, 4);
+    std::memcpy (bytes + 20, &bigEndianHeight, 4);
 
     // The chunk's CRC covers its type and its 13 data bytes.
     const auto crc = (juce::uint32) crc32 (0, bytes + 12, 17);
@@ -54,7 +70,9 @@ protected:
         server.serve ("other.png", png (10, 10));
         server.serve ("pack.svg", text (svg));
         server.serve ("PACK.SVG", text (svg));
-        server.serve ("gigantic.png", pngDeclaringAGiganticPicture());
+        server.serve ("noisy.png", noisyPng (200));
+        server.serve ("gigantic.png", pngDeclaring (100000, 100000));
+        server.serve ("widest.png", pngDeclaring (0xffffffff, 0xffffffff));
     }
 
     /** Waits until the loader has finished and what it loaded is shown. */
@@ -118,6 +136,7 @@ TEST_F (ImageURLComponentTest, WhatCannotBeLoadedShowsNothing)
     const juce::URL urls[] {
         server.url ("/missing/pic.png"),
         server.url ("/full/gigantic.png"),
+        server.url ("/full/widest.png"), // more pixels than 63 bits can count
         juce::URL (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pic.png")),
         juce::URL(),
     };
@@ -145,14 +164,34 @@ TEST_F (ImageURLComponentTest, ANewURLDuringALoadIsLoadedNext)
     EXPECT_EQ (server.requests(), "/slow/pic.png|/full/other.png");
 }
 
+/** Collects what JUCE logs while it is installed. */
+struct RecordingLogger : public juce::Logger
+{
+    RecordingLogger() { juce::Logger::setCurrentLogger (this); }
+    ~RecordingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
+
+    void logMessage (const juce::String& message) override { messages.add (message); }
+
+    juce::StringArray messages;
+};
+
 TEST_F (ImageURLComponentTest, DeletingTheComponentStopsALoadInProgress)
 {
+    // The picture (120 KB) comes in small pieces for seconds: a loader that missed the stop would
+    // finish and cache it, or be killed by force once the destructor stopped waiting for it.
+    RecordingLogger logger;
+    const auto url = server.url ("/trickle/noisy.png");
     auto loading = std::make_unique<vice::ImageURLComponent> ("loading");
-    loading->setURL (server.url ("/slow/pic.png"), {});
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return server.requests() == "/slow/pic.png"; }, 20000));
+    loading->setURL (url, {});
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return server.requests() == "/trickle/noisy.png"; }, 20000));
 
     loading.reset();
-    EXPECT_EQ (server.requests(), "/slow/pic.png");
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&]
+    {
+        return server.requests() == "/trickle/noisy.png|hung up /trickle/noisy.png";
+    }, 20000)) << server.requests();
+    EXPECT_TRUE (juce::ImageCache::getFromHashCode (url.toString (true).hashCode64()).isNull());
+    EXPECT_EQ (logger.messages.joinIntoString ("|"), "");
 }
 
 } // namespace image_url_component_test

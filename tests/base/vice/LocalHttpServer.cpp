@@ -41,6 +41,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
         data = open(path, 'rb').read()
         if mode == 'full':
             return self.whole(data)
+        if mode == 'trickle':
+            self.send_response(200)
+            self.send_header('Content-Length', str(len(data)))
+            self.end_headers()
+            try:
+                for i in range(0, len(data), 2048):
+                    self.wfile.write(data[i:i + 2048])
+                    self.wfile.flush()
+                    time.sleep(0.1)
+            except OSError:
+                with open(log, 'a') as f:
+                    f.write('hung up ' + self.path + '\n')
+            return
         if mode == 'slow':
             time.sleep(1.5)
             return self.whole(data)
@@ -118,6 +131,11 @@ juce::URL LocalHttpServer::url (const juce::String& pathAndQuery) const
 void LocalHttpServer::serve (const juce::String& name, const juce::MemoryBlock& content) const
 {
     files.getChildFile (name).replaceWithData (content.getData(), content.getSize());
+}
+
+void LocalHttpServer::clearRequests() const
+{
+    log.replaceWithText ({});
 }
 
 std::string LocalHttpServer::requests() const

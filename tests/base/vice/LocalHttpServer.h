@@ -14,6 +14,8 @@ namespace local_http_server
     /truncated/<name>  announces the whole file and sends half;
     /huge/<name>       announces 2^60 bytes and sends none;
     /slow/<name>       waits 1.5 s, then answers as /full/;
+    /trickle/<name>    sends the file 2 KB every 100 ms, and logs "hung up <path>" when the client
+                       hangs up before the end;
     anything else, or a missing file, is 404. Every request is logged as "<path> <Range header>". */
 class LocalHttpServer
 {
@@ -30,6 +32,9 @@ public:
 
     /** The requests so far, one "<path> <Range header>" each, trimmed and joined with "|". */
     std::string requests() const;
+
+    /** Forgets the requests so far. */
+    void clearRequests() const;
 
 private:
     juce::File root { juce::File::createTempFile ("httpserver") };

@@ -238,3 +238,33 @@ TEST (TextUtilities, StrictUtf8RefusesWhatJuceWouldMisread)
     for (const auto& c : cases)
         EXPECT_EQ (vice::isStrictlyValidUtf8 (c.bytes, std::strlen (c.bytes)), c.valid) << c.bytes;
 }
+
+TEST (TextUtilities, TextFromOutsideIsRefusedOrRepairedButNeverOverflows)
+{
+    // Each invalid text carries its bytes on both sides, as a name or a packet from outside would.
+    const struct { std::string bytes; bool valid; const char* repaired; } cases[] = {
+        { "", true, "" },
+        { "caf\xc3\xa9.zip", true, "caf\xc3\xa9.zip" },
+        { "a\xc0\x80" "bbbbbbbbbbbbbbbb.zip", false, "a\xef\xbf\xbd\xef\xbf\xbd" "bbbbbbbbbbbbbbbb.zip" },
+        { "x\xe0\x80\xaf" "y", false, "x\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" "y" },
+        { "x\xed\xa0\x80" "y", false, "x\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" "y" },
+        { "x\xff" "y", false, "x\xef\xbf\xbd" "y" },
+        { "cut \xe2\x82", false, "cut \xef\xbf\xbd\xef\xbf\xbd" },
+        { std::string ("zero\0after", 10), false, "zero" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.bytes);
+        const auto refused = vice::textFromOutside (c.bytes.data(), c.bytes.size(), vice::InvalidUtf8::refuse);
+        const auto repaired = vice::textFromOutside (c.bytes.data(), c.bytes.size(), vice::InvalidUtf8::replace);
+
+        EXPECT_EQ (refused.value_or ("(refused)").toStdString(), c.valid ? c.bytes : "(refused)");
+
+        ASSERT_TRUE (repaired.has_value());
+        EXPECT_EQ (repaired->toStdString(), c.repaired);
+        EXPECT_EQ ((size_t) repaired->getNumBytesAsUTF8(), std::strlen (c.repaired));
+    }
+
+    EXPECT_EQ (vice::textFromOutside (nullptr, 5, vice::InvalidUtf8::refuse), juce::String());
+}

@@ -94,6 +94,10 @@ TEST_F (ZipReaderTest, HostileEntriesFailAndWriteNothingAnywhere)
         { { "pack/../sibling.txt", "x" } },
         { { "link", "/etc/passwd", true } },
         { { "", "x" } },
+        // Names that are no valid UTF-8 (overlong NUL, overlong "/", a surrogate) name no safe file.
+        { { "a\xc0\x80" "bbbbbbbbbbbbbbbbbbbbbbbb.zip", "x" } },
+        { { "..\xe0\x80\xaf" "evil.txt", "x" } },
+        { { "pack/\xed\xa0\x80.wav", "x" } },
     };
 
     for (const auto& entries : hostile)
@@ -102,6 +106,30 @@ TEST_F (ZipReaderTest, HostileEntriesFailAndWriteNothingAnywhere)
         EXPECT_EQ (extractAll (entries), "");
         EXPECT_EQ (listTree (root), "in.zip|out");
     }
+}
+
+TEST_F (ZipReaderTest, NamesUpToTheFileSystemsLimitAreExtracted)
+{
+    // 255 bytes is the longest name a Linux file system takes.
+    const auto longest = std::string (251, 'n') + ".wav";
+    const auto folder = std::string (244, 'f');
+
+    EXPECT_EQ (extractAll ({ { longest, "a" }, { folder + "/" + longest, "b" } }),
+               longest + "|" + folder + "/" + longest);
+    EXPECT_EQ (destination.getChildFile (longest).loadFileAsString(), "a");
+    EXPECT_EQ (listTree (destination), folder + "|" + folder + "/" + longest + "|" + longest);
+}
+
+TEST_F (ZipReaderTest, MalformedNamesAndCommentsAreShownWithReplacementCharacters)
+{
+    ASSERT_TRUE (makeArchive (archive, { { "a\xc0\x80" "bbbbbbbbbbbbbbbbbbbbbbbb.zip", "x" } }, "c\xc0\x80mment"));
+
+    vice::ZipReader reader (archive.getFullPathName(), {});
+    juce::String name;
+
+    ASSERT_TRUE (reader.getCurrentEntryName (name));
+    EXPECT_EQ (name.toStdString(), "a\xef\xbf\xbd\xef\xbf\xbd" "bbbbbbbbbbbbbbbbbbbbbbbb.zip");
+    EXPECT_EQ (reader.getComment().toStdString(), "c\xef\xbf\xbd\xef\xbf\xbd" "mment");
 }
 
 TEST_F (ZipReaderTest, TheFirstHostileEntryEndsTheExtraction)

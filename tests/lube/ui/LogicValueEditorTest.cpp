@@ -22,7 +22,7 @@ struct ClickCounter : public juce::Button::Listener
 void click (juce::Button& button)
 {
     button.triggerClick();
-    test_support::runMessageLoopFor (30);
+    EXPECT_TRUE (test_support::runPostedMessages());
 }
 
 TEST (LogicValueEditor, AcceptsValuesThatReadAsLogic)

@@ -27,7 +27,7 @@ protected:
     void choose (int itemId)
     {
         editor.setSelectedId (itemId, juce::sendNotificationSync);
-        test_support::runMessageLoopFor (30);
+        EXPECT_TRUE (test_support::runPostedMessages());
     }
 
     lube::PrettyBoolSelectorEditor editor;
@@ -59,12 +59,12 @@ TEST_F (PrettyBoolSelectorEditorTest, ShowsItsValueQuietly)
 
     value->setLogic (false);
     EXPECT_EQ (editor.getSelectedId(), 1);
-    test_support::runMessageLoopFor (30);
+    EXPECT_TRUE (test_support::runPostedMessages());
 
     editor.clearSubject();
     EXPECT_EQ (editor.getSelectedId(), 0);
     EXPECT_TRUE (editor.getText().isEmpty());
-    test_support::runMessageLoopFor (30);
+    EXPECT_TRUE (test_support::runPostedMessages());
 
     EXPECT_EQ (counter.changes, 0);
     EXPECT_EQ (probe.changes, 1);

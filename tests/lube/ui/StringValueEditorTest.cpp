@@ -24,7 +24,7 @@ void edit (lube::TextValueEditor& editor, const juce::String& text)
     editor.selectAll();
     editor.insertTextAtCaret (text);
     editor.focusLost (juce::Component::focusChangedDirectly);
-    test_support::runMessageLoopFor (30);
+    EXPECT_TRUE (test_support::runPostedMessages());
 }
 
 TEST (StringValueEditor, ShapeOfEachTypesEditor)

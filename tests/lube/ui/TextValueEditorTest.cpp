@@ -68,7 +68,7 @@ protected:
     TextValueEditorTest()  { editor.juce::TextEditor::addListener (&counter); }
     ~TextValueEditorTest() override { editor.juce::TextEditor::removeListener (&counter); }
 
-    static void settle() { test_support::runMessageLoopFor (30); }
+    static void settle() { EXPECT_TRUE (test_support::runPostedMessages()); }
 
     /** Replaces the text as a user would. */
     void type (const juce::String& text)
