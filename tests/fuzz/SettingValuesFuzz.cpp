@@ -9,6 +9,7 @@
 #include "services/settings/PropertyValue.h"
 #include "services/settings/SettingsFile.h"
 #include "services/settings/StringArrayPropertyValue.h"
+#include "tests/support/HiddenSettingsProvider.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,34 +20,17 @@ namespace setting_values_fuzz
 
 using settings::PropertyValue;
 
-/** One hidden setting of each plain kind and a list, keyed "k<id>". */
-class Provider : public settings::SettingsProvider
+/** One setting of each plain kind and a list. */
+std::vector<PropertyValue> defaults()
 {
-public:
-    static std::vector<PropertyValue> defaults()
-    {
-        std::vector<PropertyValue> values;
-        values.emplace_back (true);
-        values.emplace_back (5);
-        values.emplace_back (0.5);
-        values.emplace_back ("default");
-        values.emplace_back (settings::StringArrayPropertyValue (juce::StringArray ("a", "b")));
-        return values;
-    }
-
-    int getNumSettings() const override { return (int) defaults().size(); }
-
-    void getSettingIds (juce::Array<int>& ids) const override
-    {
-        for (int i = 0; i < getNumSettings(); ++i)
-            ids.add (i);
-    }
-
-    void describeSetting (int id, settings::Setting& setting) override
-    {
-        setting.defineHidden ("k" + juce::String (id), defaults()[(size_t) id]);
-    }
-};
+    std::vector<PropertyValue> values;
+    values.emplace_back (true);
+    values.emplace_back (5);
+    values.emplace_back (0.5);
+    values.emplace_back ("default");
+    values.emplace_back (settings::StringArrayPropertyValue (juce::StringArray ("a", "b")));
+    return values;
+}
 
 constexpr int stringId = 3;
 
@@ -59,7 +43,7 @@ juce::File freshSettingsFile()
     return folder.getChildFile ("fuzz.settings");
 }
 
-std::unique_ptr<settings::SettingsFile> open (Provider& provider, const juce::File& file)
+std::unique_ptr<settings::SettingsFile> open (test_support::HiddenSettingsProvider& provider, const juce::File& file)
 {
     auto settingsFile = std::make_unique<settings::SettingsFile> (settings::CmdLineOptions(), file);
     settingsFile->addProvider (provider);
@@ -103,7 +87,7 @@ void checkFile (const std::uint8_t* data, std::size_t size)
 {
     const auto file = freshSettingsFile();
     file.replaceWithData (data, size);
-    Provider provider;
+    test_support::HiddenSettingsProvider provider (defaults());
     std::vector<PropertyValue> loaded;
 
     {
@@ -129,7 +113,7 @@ void checkFile (const std::uint8_t* data, std::size_t size)
 void checkStoredText (const juce::String& text)
 {
     const auto file = freshSettingsFile();
-    Provider provider;
+    test_support::HiddenSettingsProvider provider (defaults());
 
     {
         const auto settingsFile = open (provider, file);

@@ -5,6 +5,7 @@
 #include "services/settings/SettingsFile.h"
 #include "services/settings/StringArrayPropertyValue.h"
 
+#include "tests/support/HiddenSettingsProvider.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +25,11 @@ namespace settings_file_test
 using settings::PropertyValue;
 
 /** One hidden setting of every kind, keyed "k<id>". */
-class KindsProvider : public settings::SettingsProvider
+class KindsProvider : public test_support::HiddenSettingsProvider
 {
 public:
+    KindsProvider() : HiddenSettingsProvider (defaults()) {}
+
     static std::vector<PropertyValue> defaults()
     {
         std::vector<PropertyValue> values;
@@ -68,19 +71,6 @@ public:
             values.emplace_back (text);
 
         return values;
-    }
-
-    int getNumSettings() const override { return (int) defaults().size(); }
-
-    void getSettingIds (juce::Array<int>& ids) const override
-    {
-        for (int i = 0; i < getNumSettings(); ++i)
-            ids.add (i);
-    }
-
-    void describeSetting (int id, settings::Setting& setting) override
-    {
-        setting.defineHidden ("k" + juce::String (id), defaults()[(size_t) id]);
     }
 };
 
@@ -306,25 +296,15 @@ TEST (SettingsFileWithoutFile, NeverWrites)
 namespace settings_file_test
 {
 
-/** Hidden settings whose defaults differ from what a careless reader makes of a bad text. */
-class DefaultsProvider : public settings::SettingsProvider
+/** Settings whose defaults differ from what a careless reader makes of a bad text. */
+std::vector<PropertyValue> unusualDefaults()
 {
-public:
-    int getNumSettings() const override { return 3; }
-
-    void getSettingIds (juce::Array<int>& ids) const override
-    {
-        ids.addArray ({ 1, 2, 3 });
-    }
-
-    void describeSetting (int id, settings::Setting& setting) override
-    {
-        const PropertyValue defaults[] = { PropertyValue (true), PropertyValue (5), PropertyValue (0.5) };
-        setting.defineHidden (keyOf (id), defaults[id - 1]);
-    }
-
-    static juce::String keyOf (int id) { return juce::StringArray ("bool", "int", "double")[id - 1]; }
-};
+    std::vector<PropertyValue> values;
+    values.emplace_back (true);
+    values.emplace_back (5);
+    values.emplace_back (0.5);
+    return values;
+}
 
 /** Collects what is logged while it exists. */
 class LogCollector : public juce::Logger
@@ -404,18 +384,18 @@ TEST_F (SettingsFile, AStoredNumberOfTheWrongFormTakesItsDefaultAndTheFileIsKept
     };
 
     const Case cases[] = {
-        { 2, "abc" }, { 2, "4294967297" }, { 2, "-2147483649" }, { 2, "5abc" }, { 2, "7.5" }, { 2, "" }, { 2, "0x10" },
-        { 3, "nan" }, { 3, "inf" }, { 3, "-inf" }, { 3, "1e999" }, { 3, "0x1p3" }, { 3, "1.5 " "volts" }, { 3, "--1" },
-        { 1, "yes" }, { 1, "99999999999" }, { 1, "1 1" }, { 2, "token-s3cret" },
+        { 1, "abc" }, { 1, "4294967297" }, { 1, "-2147483649" }, { 1, "5abc" }, { 1, "7.5" }, { 1, "" }, { 1, "0x10" },
+        { 2, "nan" }, { 2, "inf" }, { 2, "-inf" }, { 2, "1e999" }, { 2, "0x1p3" }, { 2, "1.5 volts" }, { 2, "--1" },
+        { 0, "yes" }, { 0, "99999999999" }, { 0, "1 1" }, { 1, "token-s3cret" },
     };
 
-    DefaultsProvider defaults;
+    test_support::HiddenSettingsProvider defaults (unusualDefaults());
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.text).quoted().toStdString());
         root.deleteRecursively();
-        const auto key = DefaultsProvider::keyOf (c.id);
+        const auto key = "k" + juce::String (c.id);
         const auto original = "<PROPERTIES><VALUE name=\"" + key + "\" val=\"" + c.text + "\"/></PROPERTIES>";
         write (original);
         ASSERT_EQ (::chmod (path.getFullPathName().toRawUTF8(), 0640), 0);
@@ -439,20 +419,20 @@ TEST_F (SettingsFile, AStoredNumberOfTheWrongFormTakesItsDefaultAndTheFileIsKept
 
 TEST_F (SettingsFile, StoredNumbersInEveryValidFormReadWithoutAnyCopy)
 {
-    write ("<PROPERTIES><VALUE name=\"bool\" val=\" 0 \"/><VALUE name=\"int\" val=\"+7\"/>"
-           "<VALUE name=\"double\" val=\"-1.25e-3\"/></PROPERTIES>");
+    write ("<PROPERTIES><VALUE name=\"k0\" val=\" 0 \"/><VALUE name=\"k1\" val=\"+7\"/>"
+           "<VALUE name=\"k2\" val=\"-1.25e-3\"/></PROPERTIES>");
 
-    DefaultsProvider defaults;
+    test_support::HiddenSettingsProvider defaults (unusualDefaults());
     const auto file = openWith (defaults);
-    EXPECT_FALSE (file->getValue (1)->getBool());
-    EXPECT_EQ (file->getValue (2)->getInt(), 7);
-    EXPECT_EQ (file->getValue (3)->getDouble(), -1.25e-3);
+    EXPECT_FALSE (file->getValue (0)->getBool());
+    EXPECT_EQ (file->getValue (1)->getInt(), 7);
+    EXPECT_EQ (file->getValue (2)->getDouble(), -1.25e-3);
     EXPECT_EQ (file->getBackupFile(), juce::File());
 
     for (const auto* text : { "-2147483648", "2147483647", "-0" })
     {
-        write (juce::String ("<PROPERTIES><VALUE name=\"int\" val=\"") + text + "\"/></PROPERTIES>");
-        EXPECT_EQ (openWith (defaults)->getValue (2)->toString(), juce::String (text).getIntValue() == 0 ? "0" : text);
+        write (juce::String ("<PROPERTIES><VALUE name=\"k1\" val=\"") + text + "\"/></PROPERTIES>");
+        EXPECT_EQ (openWith (defaults)->getValue (1)->toString(), juce::String (text).getIntValue() == 0 ? "0" : text);
         EXPECT_FALSE (path.getSiblingFile ("calderwave.settings.bak").exists());
     }
 }
@@ -654,7 +634,13 @@ TEST_F (SettingsFile, AnUnreadableFileThatCannotBeMovedAsideIsNeverWrittenOver)
     // Its name plus ".bak" is longer than a file name may be, so moving it aside fails.
     const auto longName = root.getChildFile (juce::String::repeatedString ("x", 246) + ".settings");
     ASSERT_TRUE (root.createDirectory());
-    ASSERT_TRUE (longName.replaceWithText ("garbage"));
+
+    {
+        // Written in place: JUCE's replacing write would need a longer name still.
+        juce::FileOutputStream out (longName);
+        ASSERT_TRUE (out.openedOk() && out.writeText ("garbage", false, false, nullptr));
+    }
+
 
     {
         const auto file = openWith (provider, {}, longName);
