@@ -499,6 +499,7 @@ TEST_F (SettingsFile, SavingWritesThroughLinksToTheirTargets)
         }
 
         EXPECT_TRUE (isLink (path));
+        ASSERT_TRUE (target.existsAsFile());
         EXPECT_EQ (juce::parseXML (target)->getChildByAttribute ("name", "k1")->getStringAttribute ("val"), "4");
         EXPECT_EQ (modeOf (target), c.targetExists ? (mode_t) 0640 : (mode_t) 0600);
         EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 2);
