@@ -34,13 +34,36 @@ std::vector<PropertyValue> defaults()
 
 constexpr int stringId = 3;
 
-/** A file in a folder of this process's own, emptied for every input. */
+/** A folder of this process's own, removed at exit; in memory where the system offers it, as every
+    save flushes to disk. */
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+    {
+        const juce::File memory ("/dev/shm");
+        const auto name = "setting-values-fuzz-" + juce::String (juce::Random::getSystemRandom().nextInt64());
+        folder = memory.isDirectory() ? memory.getChildFile (name) : juce::File::createTempFile (name);
+    }
+
+    ~ScratchFolder() { folder.deleteRecursively(); }
+
+    /** The settings file, in the folder emptied. */
+    juce::File freshSettingsFile() const
+    {
+        folder.deleteRecursively();
+        folder.createDirectory();
+        return folder.getChildFile ("fuzz.settings");
+    }
+
+private:
+    juce::File folder;
+};
+
 juce::File freshSettingsFile()
 {
-    static const auto folder = juce::File::createTempFile ("setting-values-fuzz");
-    folder.deleteRecursively();
-    folder.createDirectory();
-    return folder.getChildFile ("fuzz.settings");
+    static const ScratchFolder scratch;
+    return scratch.freshSettingsFile();
 }
 
 std::unique_ptr<settings::SettingsFile> open (test_support::HiddenSettingsProvider& provider, const juce::File& file)
