@@ -6,16 +6,24 @@
 namespace settings
 {
 
-AsyncPropertyValueMessage::AsyncPropertyValueMessage (PropertyValueListener& l, Liveness::Token la,
+AsyncPropertyValueMessage::AsyncPropertyValueMessage (Change c, PropertyValueListener& l, Liveness::Token la,
                                                       PropertyValue& v, Liveness::Token va, int f)
-    : listener (l), listenerAlive (std::move (la)), value (v), valueAlive (std::move (va)), flags (f)
+    : change (c), listener (l), listenerAlive (std::move (la)), value (v), valueAlive (std::move (va)), flags (f)
 {
+}
+
+void AsyncPropertyValueMessage::deliverNow (Change change, PropertyValueListener& listener, PropertyValue& value, int flags)
+{
+    if (change == Change::enabledFlag)
+        listener.propertyValueEnabledChanged (value);
+    else
+        listener.propertyValueChanged (value, flags);
 }
 
 void AsyncPropertyValueMessage::messageCallback()
 {
     if (Liveness::isAlive (listenerAlive) && Liveness::isAlive (valueAlive))
-        listener.propertyValueChanged (value, flags);
+        deliverNow (change, listener, value, flags);
 }
 
 } // namespace settings

@@ -15,13 +15,19 @@ class PropertyValueListener;
 class AsyncPropertyValueMessage : public juce::CallbackMessage
 {
 public:
+    enum class Change { value, enabledFlag };
+
     /** Any thread. */
-    AsyncPropertyValueMessage (PropertyValueListener& listener, Liveness::Token listenerAlive,
+    AsyncPropertyValueMessage (Change change, PropertyValueListener& listener, Liveness::Token listenerAlive,
                                PropertyValue& value, Liveness::Token valueAlive, int flags);
+
+    /** Message thread. Tells the listener of the change at once. */
+    static void deliverNow (Change change, PropertyValueListener& listener, PropertyValue& value, int flags);
 
     void messageCallback() override;
 
 private:
+    Change change;
     PropertyValueListener& listener;
     Liveness::Token listenerAlive;
     PropertyValue& value;

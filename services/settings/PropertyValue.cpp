@@ -1,7 +1,10 @@
 #include "services/settings/PropertyValue.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace settings
 {
@@ -17,7 +20,7 @@ class EnabledChangedNotification : public core::Notification<PropertyValue, Prop
 public:
     void apply (PropertyValue* value, PropertyValueListener* listener) override
     {
-        listener->propertyValueEnabledChanged (*value);
+        listener->propertyValueEnabledChangedAsync (*value);
     }
 };
 
@@ -29,6 +32,82 @@ bool assignIfDifferent (T& target, const T& newValue)
 
     target = newValue;
     return true;
+}
+
+/** The text under the key, looking into the set's fallback sets as JUCE's getters do; nothing when
+    no set holds the key. */
+std::optional<juce::String> storedText (const juce::PropertySet& set, const juce::String& key)
+{
+    for (const auto* s = &set; s != nullptr; s = s->getFallbackPropertySet())
+        if (s->containsKey (key))
+            return s->getValue (key);
+
+    return std::nullopt;
+}
+
+/** The trimmed text's UTF-8 without one leading "+" (which std::from_chars refuses). */
+std::string numberText (const juce::String& text)
+{
+    auto bytes = text.trim().toStdString();
+
+    if (bytes.size() > 1 && bytes[0] == '+' && bytes[1] != '-')
+        bytes.erase (0, 1);
+
+    return bytes;
+}
+
+/** The whole text as an int; nothing for junk, a fraction or a number out of range. */
+std::optional<int> parseStrictInt (const juce::String& text)
+{
+    const auto bytes = numberText (text);
+    int parsed = 0;
+    const auto [end, error] = std::from_chars (bytes.data(), bytes.data() + bytes.size(), parsed);
+
+    if (error != std::errc() || end != bytes.data() + bytes.size())
+        return std::nullopt;
+
+    return parsed;
+}
+
+/** Any integer text (not 0 is true), as settings have always been written. */
+std::optional<bool> parseStrictBool (const juce::String& text)
+{
+    if (const auto parsed = parseStrictInt (text))
+        return *parsed != 0;
+
+    return std::nullopt;
+}
+
+/** The whole text as a finite decimal number; nothing for junk, NaN, infinities, hexadecimal forms
+    or numbers out of range. */
+std::optional<double> parseStrictDouble (const juce::String& text)
+{
+    const auto bytes = numberText (text);
+
+    if (bytes.empty() || bytes.find_first_not_of ("0123456789.eE-+") != std::string::npos)
+        return std::nullopt;
+
+    double parsed = 0.0;
+    const auto [end, error] = std::from_chars (bytes.data(), bytes.data() + bytes.size(), parsed);
+
+    if (error != std::errc() || end != bytes.data() + bytes.size() || ! std::isfinite (parsed))
+        return std::nullopt;
+
+    return parsed;
+}
+
+/** The parsed stored text; the fallback when there is none, or when it does not parse (then fits
+    becomes false). */
+template <typename T>
+T storedOrFallback (const std::optional<juce::String>& stored, std::optional<T> (*parse) (const juce::String&),
+                    T fallback, bool& fits)
+{
+    if (! stored.has_value())
+        return fallback;
+
+    const auto parsed = parse (*stored);
+    fits = parsed.has_value();
+    return parsed.value_or (fallback);
 }
 
 } // namespace property_value_detail
@@ -304,23 +383,29 @@ void PropertyValue::setFromString (const juce::String& text)
         changed (0);
 }
 
-void PropertyValue::load (const juce::String& key, const juce::PropertySet& set, const PropertyValue& fallback)
+bool PropertyValue::load (const juce::String& key, const juce::PropertySet& set, const PropertyValue& fallback)
 {
+    using namespace property_value_detail;
+
+    const auto stored = storedText (set, key);
+    auto fits = true;
+
     {
         const Lock lock (*this);
 
         switch (getType())
         {
-            case Bool:   payload = set.getBoolValue (key, fallback.isSet() && fallback.getBool()); break;
-            case Int:    payload = set.getIntValue (key, fallback.getInt()); break;
-            case Double: payload = set.getDoubleValue (key, fallback.getDouble()); break;
-            case String: payload = set.getValue (key, fallback.getString()); break;
-            case Custom: loadCustom (set.getValue (key, {}), fallback); break;
+            case Bool:   payload = storedOrFallback (stored, parseStrictBool, fallback.isSet() && fallback.getBool(), fits); break;
+            case Int:    payload = storedOrFallback (stored, parseStrictInt, fallback.getInt(), fits); break;
+            case Double: payload = storedOrFallback (stored, parseStrictDouble, fallback.getDouble(), fits); break;
+            case String: payload = stored.value_or (fallback.getString()); break;
+            case Custom: loadCustom (stored.value_or (juce::String()), fallback); break;
             case None:   break;
         }
     }
 
     changed (0);
+    return fits;
 }
 
 void PropertyValue::loadCustom (const juce::String& text, const PropertyValue& fallback)

@@ -94,8 +94,11 @@ public:
         always notifies). A value of kind None ignores the text. */
     void setFromString (const juce::String& text);
 
-    /** Reads the key with the value's own kind, the fallback giving the default; then notifies. */
-    void load (const juce::String& key, const juce::PropertySet& set, const PropertyValue& fallback);
+    /** Reads the key with the value's own kind, the fallback giving the default; then notifies. A
+        stored Bool, Int or Double text must be that number alone (white space around it aside): for
+        any other text, NaN, infinities or a number out of range the value takes the fallback's and
+        false is returned. */
+    bool load (const juce::String& key, const juce::PropertySet& set, const PropertyValue& fallback);
 
     /** Writes the value under the key; None writes nothing. */
     void save (const juce::String& key, juce::PropertySet& set) const;
@@ -103,7 +106,7 @@ public:
     /** The saved text parsed as XML; null when it is none. */
     std::unique_ptr<juce::XmlElement> createXml (const juce::String& key) const;
 
-    /** Any thread. Tells the listeners on the calling thread when the flag changes. */
+    /** Any thread. Tells the listeners on the message thread when the flag changes. */
     void setEnabled (bool shouldBeEnabled);
 
     /** Any thread. Tells every listener, on the message thread. */

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/settings/AsyncPropertyValueMessage.h"
 #include "services/settings/Liveness.h"
 
 #include <juce_core/juce_core.h>
@@ -18,7 +19,7 @@ public:
     /** Message thread. The value's state is read at the time of the call. */
     virtual void propertyValueChanged (PropertyValue& value, int flags) = 0;
 
-    /** Called on the thread that changed the flag. */
+    /** Message thread. The flag is read at the time of the call. */
     virtual void propertyValueEnabledChanged (PropertyValue&) {}
 
     /** Any thread. Calls propertyValueChanged at once on the message thread; from another thread
@@ -26,7 +27,12 @@ public:
         been destroyed in the meantime. */
     void propertyValueChangedAsync (PropertyValue* value, int flags);
 
+    /** Any thread. Calls propertyValueEnabledChanged the same way. */
+    void propertyValueEnabledChangedAsync (PropertyValue& value);
+
 private:
+    void deliver (AsyncPropertyValueMessage::Change change, PropertyValue& value, int flags);
+
     Liveness liveness;
 };
 

@@ -47,8 +47,9 @@ public:
     void resetToDefault()                  { setValue (defaultValue); }
     void setEnabled (bool shouldBeEnabled) { value.setEnabled (shouldBeEnabled); }
 
-    /** The current value under the key, the default as fallback. */
-    void load (const juce::PropertySet& set)   { value.load (key, set, defaultValue); }
+    /** The current value under the key, the default as fallback; false when the stored text was no
+        text of the value's kind. */
+    bool load (const juce::PropertySet& set)   { return value.load (key, set, defaultValue); }
     void save (juce::PropertySet& set) const   { value.save (key, set); }
     void saveDefault (juce::PropertySet& set) const { defaultValue.save (key, set); }
 

@@ -182,6 +182,11 @@ bool SettingsManager::isDisabled (int id) const
 
 void SettingsManager::handleAsyncUpdate()
 {
+    applyQueuedValues();
+}
+
+void SettingsManager::applyQueuedValues()
+{
     const juce::ScopedLock sl (valuesLock);
     flushPending();
 }
@@ -302,10 +307,14 @@ void SettingsManager::loadSettings (const juce::PropertySet& set)
     if (recentlyOpenedSessions != nullptr)
         recentlyOpenedSessions->load (set);
 
-    forEachSetting ([&set] (Setting& setting)
+    forEachSetting ([this, &set] (Setting& setting)
     {
-        if (setting.isSaved())
-            setting.load (set);
+        if (! setting.isSaved() || setting.load (set))
+            return;
+
+        juce::Logger::writeToLog ("The stored value of the setting \"" + setting.getKey() + "\" is no "
+                                  + setting.getDefault().getTypeName() + ": it holds its default.");
+        storedValueRejected (setting.getKey());
     });
 }
 

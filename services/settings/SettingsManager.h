@@ -88,7 +88,8 @@ public:
     void loadGroup (const juce::String& name, const juce::PropertySet& set);
 
     /** The recent sessions list, then every saved setting reads its value under its key, its default
-        as fallback, by ascending id. */
+        as fallback, by ascending id. A stored text of the wrong form is logged (its key and kind, never
+        the text, which may be a secret) and reported to storedValueRejected. */
     void loadSettings (const juce::PropertySet& set);
 
     /** The recent sessions list, every group, then every saved setting ("External Control" ones only
@@ -131,6 +132,13 @@ public:
 protected:
     /** Message thread. */
     void handleAsyncUpdate() override;
+
+    /** Applies the values queued by asynchronous setValue calls now, in the order they were set. */
+    void applyQueuedValues();
+
+    /** Called by loadSettings when the text stored under a setting's key is no text of its kind
+        (the setting then holds its default). */
+    virtual void storedValueRejected (const juce::String& key) { juce::ignoreUnused (key); }
 
 private:
     void propertyValueChanged (PropertyValue& value, int flags) override;

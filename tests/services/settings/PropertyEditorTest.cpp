@@ -9,12 +9,14 @@
 #include "services/settings/IntPropertyEditor.h"
 #include "services/settings/ListPropertyEditor.h"
 #include "services/settings/ListPropertyEditorComponent.h"
+#include "services/settings/SettingsManager.h"
 #include "services/settings/StringPropertyEditorComponent.h"
 
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -292,6 +294,53 @@ TEST (PropertyEditors, EnabledFlagIsTakenAtCreationByListFileAndTextOnlyAndFollo
     text.setEnabled (true);
     EXPECT_TRUE (fileWidget.isEnabled());
     EXPECT_TRUE (textWidget.isEnabled());
+}
+
+/** One setting with a toggle as its editor. */
+class ToggleProvider : public settings::SettingsProvider
+{
+public:
+    int getNumSettings() const override { return 1; }
+    void getSettingIds (juce::Array<int>& ids) const override { ids.add (1); }
+
+    void describeSetting (int, settings::Setting& setting) override
+    {
+        setting.define ("toggle", PropertyValue (false), "", "General",
+                        std::make_unique<settings::BoolPropertyEditor> ("On", false, false));
+    }
+};
+
+TEST (PropertyEditors, EditorsFollowAFlagSwitchedByAnotherThreadOnTheMessageThreadEvenWhileDestroyed)
+{
+    settings::SettingsManager manager;
+    ToggleProvider provider;
+    manager.addProvider (provider);
+    std::atomic<bool> done { false };
+
+    std::thread switcher ([&]
+    {
+        for (int i = 0; i < 4000; ++i)
+            manager.setEnabled (1, i % 2 == 0);
+
+        done.store (true);
+    });
+
+    // Editors come and go while the flag flows: each must only ever be touched on this thread.
+    while (! done.load())
+    {
+        auto editor = manager.createEditorComponent (1);
+        test_support::runMessageLoopFor (1);
+    }
+
+    switcher.join();
+    test_support::runMessageLoopFor (10);
+
+    manager.setEnabled (1, true);
+    const auto editor = manager.createEditorComponent (1);
+    auto& button = as<settings::BoolPropertyEditorComponent> (editor).getButton();
+    std::thread ([&] { manager.setEnabled (1, false); }).join();
+    EXPECT_TRUE (button.isEnabled());
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! button.isEnabled(); }));
 }
 
 /** A text editor of a setting inside a window on the desktop, so that it can take the focus. */

@@ -29,7 +29,11 @@ public:
         changes.push_back ({ &value, flags, juce::MessageManager::existsAndIsCurrentThread(), value.toString() });
     }
 
-    void propertyValueEnabledChanged (PropertyValue& value) override { enabledChanges.push_back (value.isEnabled()); }
+    void propertyValueEnabledChanged (PropertyValue& value) override
+    {
+        enabledChanges.push_back (value.isEnabled());
+        enabledChangesOnMessageThread.push_back (juce::MessageManager::existsAndIsCurrentThread());
+    }
 
     struct Change
     {
@@ -41,6 +45,7 @@ public:
 
     std::vector<Change> changes;
     std::vector<bool> enabledChanges;
+    std::vector<bool> enabledChangesOnMessageThread;
 };
 
 /** One value of each kind, with awkward payloads where the kind has them. */
@@ -327,6 +332,22 @@ TEST (PropertyValue, ChangesFromOtherThreadsReachListenersOnTheMessageThreadWith
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return recorder.changes.size() == 2; }));
     EXPECT_TRUE (recorder.changes[0].onMessageThread);
     EXPECT_EQ (recorder.changes[0].text, "2");
+
+    value.removeListener (&recorder);
+}
+
+TEST (PropertyValue, EnabledFlagsSwitchedByOtherThreadsReachListenersOnTheMessageThread)
+{
+    juce::CriticalSection guard;
+    Recorder recorder;
+    PropertyValue value (0);
+    value.setGuard (&guard);
+    value.addListener (&recorder);
+
+    std::thread ([&] { value.setEnabled (false); }).join();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return recorder.enabledChanges.size() == 1; }));
+    EXPECT_EQ (recorder.enabledChangesOnMessageThread, std::vector<bool> { true });
+    EXPECT_FALSE (recorder.enabledChanges[0]);
 
     value.removeListener (&recorder);
 }
