@@ -49,7 +49,7 @@ public:
         const bool parsed = parser();
 
         if (parsed)
-            tokens.release (mark);
+            tokens.commit (mark);
         else
             tokens.rewind (mark);
 

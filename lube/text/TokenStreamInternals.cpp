@@ -70,7 +70,7 @@ void TokenStreamInternals::rewind (int markToRewind)
     dropMark();
 }
 
-void TokenStreamInternals::release (int)
+void TokenStreamInternals::commit (int)
 {
     dropMark();
 }

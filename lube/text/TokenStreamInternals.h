@@ -26,12 +26,12 @@ public:
     int nextToken (juce::String& text);
 
     /** Starts a parse attempt that can be undone: the tokens consumed after it are kept until the
-        mark is rewound or released. Marks nest; each is rewound or released once, innermost first. */
+        mark is rewound or committed. Marks nest; each is rewound or committed once, innermost first. */
     int mark();
     /** Puts back every token consumed since the mark, in order, and drops the mark. */
     void rewind (int markToRewind);
     /** Keeps what was consumed since the mark and drops the mark. */
-    void release (int markToRelease);
+    void commit (int markToCommit);
 
 private:
     struct Token

@@ -239,10 +239,10 @@ TEST (TokenStream, RewindPutsBackWhatAnAttemptConsumed)
     EXPECT_EQ (stream->nextToken (text), identifier);
     EXPECT_EQ (text, "a");
 
-    // A released attempt keeps what it consumed, and nothing is remembered once no mark is held.
+    // A committed attempt keeps what it consumed, and nothing is remembered once no mark is held.
     const auto kept = stream->mark();
     EXPECT_EQ (stream->nextToken (text), integer);
-    stream->release (kept);
+    stream->commit (kept);
     EXPECT_EQ (stream->nextToken (text), identifier);
     EXPECT_EQ (text, "b");
 
