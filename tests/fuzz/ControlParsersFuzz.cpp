@@ -27,18 +27,24 @@ bool isDouble (int kind)
     return kind == ControlValue::Normal || kind == ControlValue::Polar || kind == ControlValue::Real;
 }
 
-/** Whether `read`, parsed from the printed `original`, is the same value. Numbers print with six significant
-    digits; a Real printed without a dot reads back as the Integer it names. */
+/** Equal up to the six significant digits that numbers print with. */
+bool closeEnough (double original, double read)
+{
+    return std::abs (read - original) <= 1e-5 * std::abs (original);
+}
+
+/** Whether `read`, parsed from the printed `original`, is the same value. A Real printed without a dot reads
+    back as the Integer it names. */
 bool sameWhenRead (const ControlValue& original, const ControlValue& read)
 {
     if (original.isReal() && read.isInteger())
-        return ! original.toString().containsChar ('.') && (double) read.getInteger() == original.getReal();
+        return ! original.toString().containsChar ('.') && closeEnough (original.getReal(), read.getInteger());
 
     if (original.getKind() != read.getKind())
         return false;
 
     if (isDouble (original.getKind()))
-        return std::abs (read.getReal() - original.getReal()) <= 1e-5 * std::abs (original.getReal());
+        return closeEnough (original.getReal(), read.getReal());
 
     return original.isTrigger() || read == original;
 }
