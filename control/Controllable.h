@@ -17,8 +17,9 @@ class Modifiers;
     commands are one system. Message thread unless said otherwise.
 
     No other thread calls into a controllable: of an object added to the control centre, its state-out
-    thread reads only this base's enabled flag, and this base's destructor takes the object out of the
-    centre. So derived classes need no unregistering, and their getters and setters stay on the message thread. */
+    thread reads only this base's enabled flag (never an override of isEnabled), and this base's destructor
+    takes the object out of the centre. So derived classes need no unregistering, and their getters and
+    setters stay on the message thread. */
 class Controllable : public juce::ApplicationCommandTarget
 {
 public:
