@@ -329,6 +329,11 @@ namespace control_action_types
 
 bool ControlAction::parse (lube::TokenStreamInternals& tokens)
 {
+    return ControlScanner::attempt (tokens, [this, &tokens] { return parseTokens (tokens); });
+}
+
+bool ControlAction::parseTokens (lube::TokenStreamInternals& tokens)
+{
     juce::String word;
 
     if (ControlScanner::expectToken (tokens, keywordNil))

@@ -74,7 +74,7 @@ public:
     juce::String toString() const;
     /** Reads a whole text; false (action unchanged) unless the text is exactly one action. Any thread. */
     bool parse (const juce::String& text);
-    /** Reads one action from a token stream; the stream may go on after it. */
+    /** Reads one action from a token stream; the stream may go on after it. A failed read consumes nothing. */
     bool parse (lube::TokenStreamInternals& tokens);
 
     bool operator== (const ControlAction& other) const;
@@ -103,6 +103,7 @@ private:
     int stamp = 0;
 
     const Type* getTypeObject() const;
+    bool parseTokens (lube::TokenStreamInternals& tokens);
 
     JUCE_LEAK_DETECTOR (ControlAction)
 };

@@ -264,7 +264,7 @@ bool ControlAddress::parse (lube::TokenStreamInternals& tokens)
         ControlAddress parsed;
         parsed.space = index;
 
-        if (Space::forIndex (index).parse (parsed, tokens))
+        if (ControlScanner::attempt (tokens, [&] { return Space::forIndex (index).parse (parsed, tokens); }))
         {
             *this = parsed;
             return true;

@@ -105,7 +105,7 @@ public:
 
     /** Reads a whole text; false (address unchanged) unless the text is exactly one address. Any thread. */
     bool parse (const juce::String& text);
-    /** Reads one address from a token stream; the stream may go on after it. */
+    /** Reads one address from a token stream; the stream may go on after it. A failed read consumes nothing. */
     bool parse (lube::TokenStreamInternals& tokens);
 
     bool operator== (const ControlAddress& other) const;

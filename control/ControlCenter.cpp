@@ -15,15 +15,28 @@ namespace control_center
         return centre;
     }
 
-    class StateChanged final : public core::Notification<ControlCenter, StateChangeListener>
+    class TakeOverChanged final : public core::Notification<ControlCenter, ControlCenter::TakeOverListener>
     {
     public:
-        explicit StateChanged (const ControlState& s) : state (s) {}
-        void apply (ControlCenter*, StateChangeListener* listener) override { listener->stateChanged (state); }
+        TakeOverChanged (const ControlAddress& a, const ControlValue& r, const ControlValue& c)
+            : address (a), requested (r), current (c) {}
+
+        void apply (ControlCenter*, ControlCenter::TakeOverListener* listener) override
+        {
+            listener->takeOverChanged (address, requested, current);
+        }
 
     private:
-        const ControlState& state;
+        const ControlAddress& address;
+        const ControlValue& requested;
+        const ControlValue& current;
     };
+
+    bool isRoutable (int space)
+    {
+        return space == ControlAddress::applicationSpace || space == ControlAddress::modifierSpace
+            || space == ControlAddress::registerSpace || space == ControlAddress::controlSpace;
+    }
 
     bool isWildcardDevice (const ControlAddress& address)
     {
@@ -32,9 +45,21 @@ namespace control_center
     }
 } // namespace control_center
 
+class ControlCenter::StateChanged final : public core::Notification<ControlCenter, StateChangeListener>
+{
+public:
+    explicit StateChanged (const ControlState& s) : state (s) {}
+    void apply (ControlCenter* centre, StateChangeListener* listener) override { centre->callStateListener (*listener, state); }
+
+private:
+    const ControlState& state;
+};
+
 //==============================================================================
 ControlCenter::Impl::Impl (ControlCenter& owner)
-    : juce::Thread ("ControlCenterImplControlStateOut"), centre (owner) {}
+    : juce::Thread ("ControlCenterImplControlStateOut"),
+      handOver ([&owner] (const ControlCommand& command) { owner.dispatchCommand (command, Modifiers()); }),
+      centre (owner) {}
 
 ControlCenter::Impl::~Impl()
 {
@@ -130,6 +155,7 @@ ControlCenter* ControlCenter::getInstance() noexcept
 void ControlCenter::addControllable (Controllable& controllable)
 {
     ControlDescription description;
+    controllable.addedToControlCenter = true;
 
     for (int i = 0; i < controllable.getNumControls(); ++i)
     {
@@ -139,6 +165,7 @@ void ControlCenter::addControllable (Controllable& controllable)
         {
             const juce::ScopedWriteLock lock (getStructureLock());
             impl->catalogue.add ({ description, {}, {} });
+            impl->owners.emplace (description.address, &controllable);
         }
 
         if (description.address.getSpace() == ControlAddress::applicationSpace)
@@ -206,6 +233,16 @@ bool ControlCenter::getControlDescription (int index, ControlDescription& descri
 bool ControlCenter::dispatchCommand (const ControlCommand& command, const Modifiers& modifiers)
 {
     const auto& address = command.getAddress();
+
+    // The take-over state, the cached values and the owners' setters belong to the message thread.
+    if (DispatchHandOver::isNeededOnThisThread())
+    {
+        if (! control_center::isRoutable (address.getSpace()))
+            return false;
+
+        impl->handOver.handOver (command);
+        return true;
+    }
 
     switch (address.getSpace())
     {
@@ -409,6 +446,7 @@ bool ControlCenter::isTakeOverEnabled() const
 
 void ControlCenter::processTakeOver (const ControlCommand& command, NormalValueControl& control, ControlValue& current)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     const auto& action = command.getAction();
     const auto& address = command.getAddress();
     current.setNormal (control.getNormal());
@@ -444,6 +482,7 @@ void ControlCenter::processTakeOver (const ControlCommand& command, NormalValueC
 
 void ControlCenter::postTakeOverNotice (const ControlAddress& address, const ControlValue& requested)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     ControlValue current;
 
     if (! getControlValue (address, current))
@@ -466,15 +505,14 @@ void ControlCenter::postTakeOverNotice (const ControlAddress& address, const Con
 
 void ControlCenter::addTakeOverListener (TakeOverListener* listener)
 {
-    takeOverListeners.push_back (listener);
+    JUCE_ASSERT_MESSAGE_THREAD
+    takeOverListeners.addListener (listener);
 }
 
 void ControlCenter::removeTakeOverListener (TakeOverListener* listener)
 {
-    const auto found = std::find (takeOverListeners.begin(), takeOverListeners.end(), listener);
-
-    if (found != takeOverListeners.end())
-        takeOverListeners.erase (found);
+    JUCE_ASSERT_MESSAGE_THREAD
+    takeOverListeners.removeListener (listener);
 }
 
 void ControlCenter::handleAsyncUpdate()
@@ -493,11 +531,8 @@ void ControlCenter::handleAsyncUpdate()
             noticeQueue.pop_front();
         }
 
-        // A copy: a listener may remove itself while it is told.
-        const auto listeners = takeOverListeners;
-
-        for (auto* listener : listeners)
-            listener->takeOverChanged (notice.address, notice.requested, notice.current);
+        control_center::TakeOverChanged notification (notice.address, notice.requested, notice.current);
+        takeOverListeners.notify (this, notification);
 
         trackPendingTakeOver (notice);
     }
@@ -560,10 +595,40 @@ void ControlCenter::postControlState (const ControlState& state)
 
 bool ControlCenter::shouldDeliver (const ControlState& state)
 {
+    const auto& address = state.address;
     const juce::ScopedReadLock lock (getStructureLock());
     ControlDescription description;
-    describeControl (state.address, description);
-    return description.enabled && isEnabled (state.address);
+    describeControl (address, description);
+
+    if (! description.enabled)
+        return false;
+
+    // The modifiers and registers are the centre's own, and answer for their whole space.
+    ControlValue value;
+
+    if (impl->modifiers.getControlValue (address, value) || impl->registers.getControlValue (address, value))
+        return true;
+
+    return (description.isOutput() || description.kind == ControlValue::Trigger) && isOwnerEnabled (address);
+}
+
+bool ControlCenter::isOwnerEnabled (const ControlAddress& address)
+{
+    const auto owner = impl->owners.find (address);
+
+    // Not a virtual call: the owner's derived parts may be going away on the message thread meanwhile.
+    return owner != impl->owners.end() && owner->second->Controllable::isEnabled();
+}
+
+void ControlCenter::forgetControllable (Controllable& controllable)
+{
+    auto* centre = getInstance();
+
+    if (centre == nullptr)
+        return;
+
+    const juce::ScopedWriteLock lock (getStructureLock());
+    std::erase_if (centre->impl->owners, [&controllable] (const auto& owner) { return owner.second == &controllable; });
 }
 
 void ControlCenter::deliver (const ControlState& state)
@@ -571,9 +636,23 @@ void ControlCenter::deliver (const ControlState& state)
     if (! shouldDeliver (state))
         return;
 
-    control_center::StateChanged notification (state);
+    StateChanged notification (state);
     const juce::ScopedLock sl (impl->listenerLock);
     notify (this, notification);
+}
+
+void ControlCenter::callStateListener (StateChangeListener& listener, const ControlState& state)
+{
+    impl->runningListener = &listener;
+
+    {
+        // A listener that waits for another thread must not hold up that thread's listener changes.
+        const juce::ScopedUnlock unlocked (impl->listenerLock);
+        listener.stateChanged (state);
+    }
+
+    impl->runningListener = nullptr;
+    impl->listenerFinished.signal();
 }
 
 void ControlCenter::addListener (StateChangeListener* listener, bool atFront)
@@ -586,6 +665,16 @@ void ControlCenter::removeListener (StateChangeListener* listener)
 {
     const juce::ScopedLock sl (impl->listenerLock);
     Notifier::removeListener (listener);
+
+    if (juce::Thread::getCurrentThread() == impl.get())
+        return;
+
+    // Skipped from now on; a call of it already running must end before it may be destroyed.
+    while (impl->runningListener == listener)
+    {
+        const juce::ScopedUnlock unlocked (impl->listenerLock);
+        impl->listenerFinished.wait (-1);
+    }
 }
 
 void ControlCenter::broadcastAllStates (int refreshTag)

@@ -67,16 +67,18 @@ public:
     // The whole control space as one controllable
     int getNumControls() override;
     bool getControlDescription (int index, ControlDescription& description) override;
-    /** Routes the command by its address space; answers whether something handled it. */
+    /** Routes the command by its address space; answers whether something handled it. Any thread: dispatch
+        runs on the message thread, so a command from another thread (OSC, scripts) is handed over to it, in
+        order and with no modifiers, and the answer is then whether it was handed over. */
     bool dispatchCommand (const ControlCommand& command, const Modifiers& modifiers) override;
     bool handleCommand (const ControlCommand& command, const Modifiers& modifiers) override;
     Controllable* getNextControllable() override;
     /** Any thread (the state-out thread asks it). */
     bool describeControl (const ControlAddress& address, ControlDescription& description) override;
-    /** Any thread (the state-out thread asks it). */
+    /** Reads the value through the owner's getters. */
     bool getControlValue (const ControlAddress& address, ControlValue& value) override;
     using Controllable::isEnabled;
-    /** Whether the address's owner is enabled. Any thread. */
+    /** Whether the address's owner is enabled. */
     bool isEnabled (const ControlAddress& address);
     /** The value kind of the command, -1 when nothing describes it. */
     int getControlKind (const ControlAddress& address);
@@ -108,7 +110,7 @@ public:
     bool isTakeOverEnabled() const;
     /** Applies a command to a Normal value control, following the take-over rule when it is on. */
     void processTakeOver (const ControlCommand& command, NormalValueControl& control, ControlValue& cachedValue);
-    /** Queues a notice that the controller asked for `requested`. Any thread. */
+    /** Queues a notice that the controller asked for `requested`. */
     void postTakeOverNotice (const ControlAddress& address, const ControlValue& requested);
     void addTakeOverListener (TakeOverListener* listener);
     void removeTakeOverListener (TakeOverListener* listener);
@@ -116,11 +118,14 @@ public:
     //==============================================================================
     // State publishing
     /** Queues the state for delivery to every state-change listener, in posting order. Never blocks for
-        longer than one append; states of commands that nothing answers, or whose owner or description is
-        disabled, are dropped before delivery. Any thread. */
+        longer than one append; states of commands that nothing publishes (neither an output nor a trigger),
+        whose owner or description is disabled, or whose owner is gone, are dropped before delivery. Deciding
+        that calls no owner: the posted state holds what listeners need. Any thread. */
     void postControlState (const ControlState& state);
-    /** Listeners may be added and removed from the message thread while states are delivered, and from
-        inside stateChanged; a removed listener hears nothing more once this returns. */
+    /** Listeners may be added and removed from any thread while states are delivered, and from inside
+        stateChanged, without waiting for other listeners (the notifier's rules apply). A removed listener
+        hears nothing more once removeListener returns and, unless it removed itself from its own
+        stateChanged, its running call has ended: it may be destroyed. */
     void addListener (StateChangeListener* listener, bool atFront = false);
     void removeListener (StateChangeListener* listener);
     /** Re-publishes every readable output state with the refresh tag. */
@@ -159,6 +164,7 @@ public:
 
 private:
     class Impl;
+    class StateChanged;
     struct TakeOverNotice
     {
         ControlAddress address;
@@ -172,7 +178,7 @@ private:
     std::map<ControlAddress, ControlValue> lastTakeOverOperands;
     std::map<ControlAddress, int> takeOverStamps;
     juce::CriticalSection noticeLock;
-    std::vector<TakeOverListener*> takeOverListeners;
+    core::Notifier<ControlCenter, TakeOverListener> takeOverListeners;
     std::atomic<AliasTranslator*> aliasTranslator { nullptr };
 
     void handleAsyncUpdate() override;
@@ -181,10 +187,19 @@ private:
 
     /** The first member of the chain that answers getControlValue, or null. */
     Controllable* findValueOwner (const ControlAddress& address, ControlValue& value);
+    /** State-out thread: reads the centre's own catalogue, modifiers and registers, and of the owner only
+        the enabled flag of its Controllable base. */
     bool shouldDeliver (const ControlState& state);
+    bool isOwnerEnabled (const ControlAddress& address);
     void deliver (const ControlState& state);
+    /** State-out thread, listenerLock held: calls the listener with the lock released. */
+    void callStateListener (StateChangeListener& listener, const ControlState& state);
     void postAll (Controllable& space, int refreshTag);
 
+    /** Takes a destroyed controllable out of the owners of the catalogued commands. Message thread. */
+    static void forgetControllable (Controllable& controllable);
+
+    friend class Controllable;
     friend class ControlCenterImplAccess;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlCenter)

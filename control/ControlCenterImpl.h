@@ -1,6 +1,7 @@
 #pragma once
 
 #include "control/ControlCenter.h"
+#include "control/DispatchHandOver.h"
 #include "control/Modifiers.h"
 #include "control/MonkeyQuest.h"
 #include "control/OldControlRegistry.h"
@@ -34,9 +35,17 @@ public:
     std::map<int, std::map<int, juce::String>> instanceNames;
     std::unique_ptr<MonkeyQuest> tester;
 
-    // Guards the state-change listener list: deliveries run on the state-out thread while the message
-    // thread adds and removes listeners.
+    // The owners of the catalogued commands by address, for the delivery checks of the state-out thread.
+    // Guarded by the structure lock; an owner leaves when its Controllable base is destroyed.
+    std::multimap<ControlAddress, Controllable*> owners;
+
+    DispatchHandOver handOver;
+
+    // Guards the state-change listener list: deliveries run on the state-out thread while other threads
+    // add and remove listeners. Listeners themselves run without it.
     juce::CriticalSection listenerLock;
+    StateChangeListener* runningListener = nullptr;   // under listenerLock
+    juce::WaitableEvent listenerFinished;
 
 private:
     ControlCenter& centre;

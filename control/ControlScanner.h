@@ -40,6 +40,22 @@ public:
         return true;
     }
 
+    /** Runs one parse attempt all-or-nothing: when parser () fails, every token it consumed is put back,
+        so the next kind or space reads from where this one began. */
+    template <typename Parser>
+    static bool attempt (lube::TokenStreamInternals& tokens, Parser&& parser)
+    {
+        const auto mark = tokens.mark();
+        const bool parsed = parser();
+
+        if (parsed)
+            tokens.commit (mark);
+        else
+            tokens.rewind (mark);
+
+        return parsed;
+    }
+
     /** The kind of the n-th token ahead (from 1), without consuming it. */
     static int peek (lube::TokenStreamInternals& tokens, int n = 1);
 

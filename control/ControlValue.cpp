@@ -57,7 +57,7 @@ protected:
             return false;
 
         number = tokenText.getDoubleValue();
-        return true;
+        return std::isfinite (number);   // a long run of digits reads as infinity
     }
 
     /** A real token, or inside brackets also a whole number: Normal 1 prints as .[1] and must read back. */
@@ -96,6 +96,27 @@ protected:
 //==============================================================================
 namespace control_value_types
 {
+
+/** Six significant digits as juce::String prints a double ("2", "0.25"), but never in exponent notation,
+    which the scanner does not read: 1e-07 prints 0.0000001, and 1.23457e+06 prints 1234570. with a dot,
+    so that it reads back as the Real it is. */
+juce::String formatNumber (double number)
+{
+    const juce::String general (number);
+    const auto e = general.indexOfChar ('e');
+
+    if (e < 0)
+        return general;
+
+    const juce::String sign (general.startsWithChar ('-') ? "-" : "");
+    const auto exponent = general.substring (e + 1).trimCharactersAtStart ("+").getIntValue();
+    const auto digits = general.substring (sign.length(), e).removeCharacters (".");
+
+    if (exponent >= 0)
+        return sign + digits.paddedRight ('0', exponent + 1) + ".";
+
+    return sign + "0." + juce::String::repeatedString ("0", -exponent - 1) + digits;
+}
 
 class TriggerType final : public ControlValue::Type
 {
@@ -194,7 +215,7 @@ public:
 
     juce::String toString (const ControlValue& v) const override
     {
-        return openString + juce::String (v.getReal()) + closeString;
+        return openString + formatNumber (v.getReal()) + closeString;
     }
 
     bool parse (ControlValue& value, lube::TokenStreamInternals& tokens) const override
@@ -417,10 +438,30 @@ ControlValue ControlValue::modifier (int v)           { ControlValue r; r.setMod
 
 void ControlValue::setLogic (bool v)     { text.reset(); kind = Logic; payload.logic = v; }
 void ControlValue::setInteger (int v)    { text.reset(); kind = Integer; payload.integer = v; }
-void ControlValue::setNormal (double v)  { text.reset(); kind = Normal; payload.number = juce::jlimit (0.0, 1.0, v); }
-void ControlValue::setPolar (double v)   { text.reset(); kind = Polar; payload.number = juce::jlimit (-1.0, 1.0, v); }
-void ControlValue::setReal (double v)    { text.reset(); kind = Real; payload.number = v; }
-void ControlValue::setScratch (const ScratchData& v) { text.reset(); kind = Scratch; payload.scratch = v; }
+void ControlValue::setNumber (int numberKind, double v, double minimum, double maximum)
+{
+    // NaN would pass any clamp, and neither NaN nor an infinity has a text that reads back.
+    if (! std::isfinite (v))
+        return;
+
+    text.reset();
+    kind = numberKind;
+    payload.number = juce::jlimit (minimum, maximum, v);
+}
+
+void ControlValue::setNormal (double v)  { setNumber (Normal, v, 0.0, 1.0); }
+void ControlValue::setPolar (double v)   { setNumber (Polar, v, -1.0, 1.0); }
+void ControlValue::setReal (double v)    { setNumber (Real, v, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max()); }
+
+void ControlValue::setScratch (const ScratchData& v)
+{
+    if (! (std::isfinite (v.position) && std::isfinite (v.timeStamp) && std::isfinite (v.speed)))
+        return;
+
+    text.reset();
+    kind = Scratch;
+    payload.scratch = v;
+}
 void ControlValue::setModifier (int v)   { text.reset(); kind = Modifier; payload.integer = v; }
 
 void ControlValue::setString (const juce::String& v)
@@ -496,7 +537,7 @@ bool ControlValue::parse (lube::TokenStreamInternals& tokens)
     }
 
     for (int k = 0; k < numKinds; ++k)
-        if (Type::forKind (k)->parse (*this, tokens))
+        if (ControlScanner::attempt (tokens, [this, k, &tokens] { return Type::forKind (k)->parse (*this, tokens); }))
             return true;
 
     return false;

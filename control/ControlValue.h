@@ -67,6 +67,7 @@ public:
     static ControlValue string (const juce::String& value);
     static ControlValue modifier (int value);
 
+    // The numeric setters refuse NaN and infinities: the value stays as it was (so normal (NaN) has no kind).
     void setLogic (bool value);
     void setInteger (int value);
     void setNormal (double value);   // clamped to 0..1
@@ -121,7 +122,7 @@ public:
 
     /** Reads a whole text; false (value unchanged) unless the text is exactly one value. Any thread. */
     bool parse (const juce::String& textToParse);
-    /** Reads one value from a token stream; the stream may go on after it. */
+    /** Reads one value from a token stream; the stream may go on after it. A failed read consumes nothing. */
     bool parse (lube::TokenStreamInternals& tokens);
 
     bool operator== (const ControlValue& other) const;
@@ -146,6 +147,7 @@ private:
     Payload payload;
 
     const Type* getType() const;
+    void setNumber (int numberKind, double value, double minimum, double maximum);
 
     JUCE_LEAK_DETECTOR (ControlValue)
 };

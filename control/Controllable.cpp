@@ -1,9 +1,16 @@
 #include "control/Controllable.h"
 
+#include "control/ControlCenter.h"
 #include "control/Modifiers.h"
 
 namespace control
 {
+
+Controllable::~Controllable()
+{
+    if (addedToControlCenter)
+        ControlCenter::forgetControllable (*this);
+}
 
 juce::ApplicationCommandTarget* Controllable::getNextCommandTarget()
 {

@@ -14,12 +14,17 @@ class Modifiers;
 
 /** Base of every object that exposes commands. Controllables form a chain along which the control centre
     dispatches commands; they are also JUCE command targets, so that key and menu commands and control
-    commands are one system. Message thread unless said otherwise. */
+    commands are one system. Message thread unless said otherwise.
+
+    No other thread calls into a controllable: of an object added to the control centre, its state-out
+    thread reads only this base's enabled flag (never an override of isEnabled), and this base's destructor
+    takes the object out of the centre. So derived classes need no unregistering, and their getters and
+    setters stay on the message thread. */
 class Controllable : public juce::ApplicationCommandTarget
 {
 public:
     Controllable() = default;
-    ~Controllable() override = default;
+    ~Controllable() override;
 
     // JUCE command-target bridge: the application-space commands this object describes.
     juce::ApplicationCommandTarget* getNextCommandTarget() override;
@@ -35,7 +40,7 @@ public:
     virtual bool handleCommand (const ControlCommand& command, const Modifiers& modifiers) = 0;
     virtual Controllable* getNextControllable() = 0;
     virtual bool describeControl (const ControlAddress& address, ControlDescription& description) = 0;
-    /** Reads a command's current value. May be asked from the thread that posts a state. */
+    /** Reads a command's current value. */
     virtual bool getControlValue (const ControlAddress& address, ControlValue& value) = 0;
     virtual void adjustCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& info);
 
@@ -50,13 +55,16 @@ public:
 
     static constexpr int maxHops = 100;
 
-    /** Held for reading while the state-out thread reads the catalogue and walks the chain, and for
-        writing while the message thread adds to the catalogue or a controlled object goes away. */
+    /** Held for reading while the state-out thread reads the catalogue and its owners, and for writing
+        while the message thread adds to the catalogue or an owner goes away. */
     static juce::ReadWriteLock& getStructureLock();
 
 private:
-    // Read by threads that post states while the message thread may change it.
+    friend class ControlCenter;
+
+    // Read by the state-out thread while the message thread may change it.
     std::atomic<bool> enabled { true };
+    bool addedToControlCenter = false;   // message thread
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Controllable)
 };

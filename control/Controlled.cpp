@@ -13,11 +13,9 @@ namespace control
 Controlled::Controlled (Controllable* next)
     : table (std::make_unique<OldControlRegistry>()), nextControllable (next) {}
 
-// The table goes first: its controls hold plain pointers to this owner. No state check may be walking
-// through this object meanwhile.
+// The table goes first: its controls hold plain pointers to this owner.
 Controlled::~Controlled()
 {
-    const juce::ScopedWriteLock lock (getStructureLock());
     table.reset();
 }
 
@@ -41,9 +39,6 @@ void Controlled::addEntry (const ControlDescription& description, core::Ref<Cont
     entry.description = description;
     entry.control = std::move (control);
     entry.value = ControlValue (description.kind);
-
-    // The state-out thread may be reading this table through the chain.
-    const juce::ScopedWriteLock lock (getStructureLock());
     table->add (entry);
 }
 

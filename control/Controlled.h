@@ -10,7 +10,7 @@ namespace control
 
 /** A controllable that keeps its own table of commands, each bound to a control object of its owner.
     Owners register their family and commands while they are built, then call
-    ControlCenter::addControllable. Message thread, except getControlValue (see Controllable). */
+    ControlCenter::addControllable. Message thread. */
 class Controlled : public Controllable
 {
 public:

@@ -27,7 +27,8 @@ namespace old_control_registry
     template <typename Key>
     void mergeInto (std::vector<std::pair<int, Key>>& index, std::vector<std::pair<int, Key>>& pending)
     {
-        std::sort (pending.begin(), pending.end(), [] (auto& a, auto& b) { return a.second < b.second; });
+        // Stable: entries with equal keys stay in index order, so "the first of a family" is well defined.
+        std::stable_sort (pending.begin(), pending.end(), [] (auto& a, auto& b) { return a.second < b.second; });
 
         for (auto& pair : pending)
             insertAfterEqual (index, std::move (pair));

@@ -31,13 +31,57 @@ int TokenStreamInternals::peekToken (int n)
 
 int TokenStreamInternals::nextToken (juce::String& text)
 {
-    if (queue.empty())
-        return scanner.scan (source, text);
+    Token token;
 
-    const auto number = queue.front().number;
-    text = std::move (queue.front().text);
-    queue.pop_front();
-    return number;
+    if (queue.empty())
+    {
+        token.number = scanner.scan (source, token.text);
+    }
+    else
+    {
+        token = std::move (queue.front());
+        queue.pop_front();
+    }
+
+    text = token.text;
+
+    if (marksHeld > 0)
+        consumed.push_back (token);
+
+    return token.number;
+}
+
+int TokenStreamInternals::mark()
+{
+    ++marksHeld;
+    return (int) consumed.size();
+}
+
+void TokenStreamInternals::rewind (int markToRewind)
+{
+    const auto kept = (size_t) juce::jlimit (0, (int) consumed.size(), markToRewind);
+
+    while (consumed.size() > kept)
+    {
+        queue.push_front (std::move (consumed.back()));
+        consumed.pop_back();
+    }
+
+    dropMark();
+}
+
+void TokenStreamInternals::commit (int)
+{
+    dropMark();
+}
+
+void TokenStreamInternals::dropMark()
+{
+    jassert (marksHeld > 0);
+    marksHeld = juce::jmax (0, marksHeld - 1);
+
+    if (marksHeld == 0)
+        consumed.clear();
 }
 
 } // namespace lube

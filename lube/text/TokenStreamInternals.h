@@ -4,6 +4,7 @@
 #include "lube/text/Scanner.h"
 
 #include <deque>
+#include <vector>
 
 namespace lube
 {
@@ -24,6 +25,14 @@ public:
     /** Consumes the next token: returns its number and sets text to its characters. */
     int nextToken (juce::String& text);
 
+    /** Starts a parse attempt that can be undone: the tokens consumed after it are kept until the
+        mark is rewound or committed. Marks nest; each is rewound or committed once, innermost first. */
+    int mark();
+    /** Puts back every token consumed since the mark, in order, and drops the mark. */
+    void rewind (int markToRewind);
+    /** Keeps what was consumed since the mark and drops the mark. */
+    void commit (int markToCommit);
+
 private:
     struct Token
     {
@@ -36,6 +45,10 @@ private:
     Scanner& scanner;
     TextSource& source;
     std::deque<Token> queue;
+    std::vector<Token> consumed;   // since the outermost mark held
+    int marksHeld = 0;
+
+    void dropMark();
 
     JUCE_LEAK_DETECTOR (TokenStreamInternals)
 };

@@ -159,6 +159,7 @@ TEST (ControlAction, TextFormsReadBack)
         { "Trigger Trigger", false, "" },
         { "", false, "" },
         { "setlogic(true)", false, "" },                    // names are case-sensitive
+        { "SetString(.[abc)", false, "" },                  // a failed Normal leaves no half-read operand
     };
 
     for (const auto& c : cases)
@@ -206,6 +207,8 @@ TEST (ControlCommand, TextFormAndOrder)
     EXPECT_EQ (read, command);
     EXPECT_FALSE (read.parse ("@ctl[0x1][0x2][][0x5] SetNormal(.[0.5])"));
     EXPECT_FALSE (read.parse ("@ctl[0x1][0x2][][0x5] .= SetNormal(.[0.5]) extra"));
+    EXPECT_FALSE (read.parse ("@app[[1][2][][5] .= Trigger"));
+    EXPECT_FALSE (read.parse ("@mod[[0x1][0x2][][0x5] .= SetNormal(.[0.5])"));
     EXPECT_EQ (read, command);
 
     const ControlCommand defaultCommand;

@@ -48,6 +48,11 @@ TEST (ControlAddress, ParsesAndPrintsEverySpace)
         { "@app[1.5]", false, {}, "" },
         { "@app[0x1", false, {}, "" },
         { "@mod[1]\r", false, {}, "" },
+        // A space that fails half-way gives its tokens back: the keyword-less Control space must not read on.
+        { "@app[[1][2][][5]", false, {}, "" },
+        { "@app[0x10[1][2][][5]", false, {}, "" },
+        { "@mod[[0x1][0x2][][0x5]", false, {}, "" },
+        { "@reg[0x1[0x1][0x2][][0x5]", false, {}, "" },
     };
 
     for (const auto& c : cases)

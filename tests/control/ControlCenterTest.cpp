@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -18,7 +19,8 @@ namespace control_center_test
 
 using namespace control;
 
-/** An engine-like object: a fader with take-over, a counter, a trigger and a published output. */
+/** An engine-like object: a fader with take-over, a counter, a trigger and a published output. Its fields
+    are plain, as an owner's are: ThreadSanitizer sees any call of its getters off the message thread. */
 class Fader : public Controlled
 {
 public:
@@ -40,8 +42,8 @@ public:
     void onFire() { ++fired; }
 
     ControlAddress level, count, fire;
-    std::atomic<double> levelValue { 0.0 };
-    std::atomic<int> countValue { 0 };
+    double levelValue = 0.0;
+    int countValue = 0;
     int fired = 0;
 };
 
@@ -270,6 +272,129 @@ TEST_F (ControlCenterTest, QueuedNoticesForOneAddressCollapse)
     centre.removeTakeOverListener (&log);
 }
 
+/** Removes another take-over listener when it is told. */
+struct TakeOverRemover : public ControlCenter::TakeOverListener
+{
+    TakeOverRemover (ControlCenter& c, ControlCenter::TakeOverListener& l) : centre (c), victim (l) {}
+
+    void takeOverChanged (const ControlAddress&, const ControlValue&, const ControlValue&) override
+    {
+        ++calls;
+        centre.removeTakeOverListener (&victim);
+    }
+
+    ControlCenter& centre;
+    ControlCenter::TakeOverListener& victim;
+    int calls = 0;
+};
+
+TEST_F (ControlCenterTest, ATakeOverListenerRemovedByAnEarlierOneHearsNothingMore)
+{
+    TakeOverLog victim;
+    TakeOverRemover remover (centre, victim);
+    centre.addTakeOverListener (&remover);
+    centre.addTakeOverListener (&victim);
+
+    centre.postTakeOverNotice (faderA.level, ControlValue::normal (0.9));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return remover.calls > 0; }));
+    EXPECT_TRUE (victim.notices.empty());   // removed (and free to be deleted) before its turn came
+    centre.removeTakeOverListener (&remover);
+}
+
+/** Counts the delivered states of one address. */
+class AddressCounter : public StateChangeListener
+{
+public:
+    explicit AddressCounter (const ControlAddress& a) : address (a) {}
+
+    void stateChanged (const ControlState& state) override
+    {
+        if (state.address == address)
+            ++count;
+    }
+
+    const ControlAddress address;
+    std::atomic<int> count { 0 };
+};
+
+TEST_F (ControlCenterTest, DeliveryCallsNoOwnerWhileItsSettersRun)
+{
+    // Each state is checked on the state-out thread while the message thread sets the very field its getter reads.
+    for (int i = 0; i < 300; ++i)
+    {
+        ASSERT_TRUE (dispatch (faderA.count, ControlAction (ControlAction::setIntegerType, ControlValue::integer (i))));
+        centre.postControlState (ControlState (faderA.count, ControlValue::integer (i)));
+    }
+
+    flush();
+    const auto states = statesExceptMarkers();
+    ASSERT_EQ (states.size(), 300u);
+    EXPECT_EQ (states.back().value, ControlValue::integer (299));   // the posted value, not one read again
+}
+
+TEST_F (ControlCenterTest, AnObjectDestroyedWhileItsStatesFlowIsNeverCalled)
+{
+    const ControlAddress level (FamilyIndex (7), DeviceIndex (1), ControlIndex (1));
+    AddressCounter counter (level);
+    centre.addListener (&counter);
+    std::atomic<bool> stop { false };
+
+    std::thread poster ([&] {
+        for (int i = 0; ! stop.load(); ++i)
+        {
+            centre.postControlState (ControlState (level, ControlValue::normal ((i % 100) / 100.0)));
+            std::this_thread::sleep_for (std::chrono::microseconds (50));   // pacing, so the queue stays short
+        }
+    });
+
+    for (int round = 0; round < 20; ++round)
+    {
+        auto doomed = std::make_unique<Fader> (7, 1, "Doomed");
+        centre.addControllable (*doomed);
+        faderB.setNextControllable (doomed.get());
+        const auto before = counter.count.load();
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return counter.count.load() > before; }, 10000));
+
+        // Still linked while it goes: only the message thread follows the chain.
+        doomed.reset();
+        faderB.setNextControllable (nullptr);
+    }
+
+    stop = true;
+    poster.join();
+    flush();
+
+    // Gone with its owner: nothing publishes the address any more.
+    const auto delivered = counter.count.load();
+    centre.postControlState (ControlState (level, ControlValue::normal (0.5)));
+    flush();
+    EXPECT_EQ (counter.count.load(), delivered);
+    centre.removeListener (&counter);
+}
+
+TEST_F (ControlCenterTest, CommandsFromOtherThreadsRunOnTheMessageThread)
+{
+    centre.enableTakeOver();
+    constexpr int perThread = 200;
+
+    const auto dispatchMany = [this] {
+        for (int i = 0; i < perThread; ++i)
+        {
+            EXPECT_TRUE (dispatch (faderA.count, ControlAction::incrementAction()));
+            dispatch (faderB.level, ControlAction (ControlAction::setNormalTakeOverType, ControlValue::normal (i / (double) perThread), i + 1));
+        }
+
+        EXPECT_FALSE (dispatch (ControlAddress(), ControlAction::triggerAction()));   // no space: nothing to hand over
+    };
+
+    std::thread first (dispatchMany), second (dispatchMany);
+    first.join();
+    second.join();
+
+    // Every command arrives, one at a time, on this thread.
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return faderA.countValue == 2 * perThread; }, 10000));
+}
+
 TEST_F (ControlCenterTest, DeliversPostedStatesInOrderAndFiltersUnknownOnes)
 {
     centre.postControlState (ControlState (faderA.level, ControlValue::normal (0.1)));
@@ -435,6 +560,56 @@ TEST_F (ControlCenterTest, ListenersChangeDuringDelivery)
     const auto seen = transient.get().size();
     flush();
     EXPECT_EQ (transient.get().size(), seen);
+}
+
+/** Holds the state-out thread inside its first call until released, as a listener does that waits for
+    the message thread. */
+class BlockingListener : public StateChangeListener
+{
+public:
+    void stateChanged (const ControlState&) override
+    {
+        if (calls++ > 0)
+            return;
+
+        inCall = true;
+        entered.signal();
+        releasedInTime = released.wait (30000);
+        inCall = false;
+    }
+
+    juce::WaitableEvent entered, released;
+    int calls = 0;
+    bool inCall = false;
+    bool releasedInTime = false;
+};
+
+TEST_F (ControlCenterTest, RemovingAListenerWaitsForNoOtherListener)
+{
+    BlockingListener blocking;
+    Collector other;
+    centre.addListener (&blocking, true);
+    centre.addListener (&other);
+    centre.postControlState (ControlState (faderA.level, ControlValue::normal (0.5)));
+    ASSERT_TRUE (blocking.entered.wait (10000));
+
+    // While the state-out thread sits in the first listener, the second leaves at once and hears nothing more.
+    centre.removeListener (&other);
+    blocking.released.signal();
+    flush();
+    EXPECT_TRUE (blocking.releasedInTime);
+    EXPECT_TRUE (other.get().empty());
+
+    // Removing the listener that is running waits for its call to end: it may be destroyed right after.
+    blocking.calls = 0;
+    blocking.released.reset();
+    centre.postControlState (ControlState (faderA.level, ControlValue::normal (0.6)));
+    ASSERT_TRUE (blocking.entered.wait (10000));
+    std::thread releaser ([&blocking] { blocking.released.signal(); });
+    centre.removeListener (&blocking);
+    EXPECT_FALSE (blocking.inCall);
+    EXPECT_TRUE (blocking.releasedInTime);
+    releaser.join();
 }
 
 TEST_F (ControlCenterTest, FeedbackIsHeldBackWhileItEchoesTheController)

@@ -93,6 +93,25 @@ TEST_F (ControlLookupsTest, AddressesOfAFamily)
     EXPECT_EQ (centre.getAddressesOfFamily ("Pad", 0).size(), 3u);
 }
 
+TEST_F (ControlLookupsTest, AddressesOfABigFamilyKeepTheirOrder)
+{
+    // Large enough that an unstable sort of equal family names reorders them.
+    std::initializer_list<int> controls { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20 };
+    Instance first (5, 1, "Pad", controls), other (6, 1, "Clip", controls), second (5, 2, "Pad", controls);
+    add (first);
+    add (other);
+    add (second);
+
+    std::vector<ControlAddress> expected;
+
+    for (auto device : { 1, 2 })
+        for (auto c : controls)
+            expected.push_back (ctl (5, device, c));
+
+    EXPECT_EQ (centre.getAddressesOfFamily ("Pad", 0), expected);
+    EXPECT_EQ (centre.getAddressesOfFamily ("Pad", 0xFF).front(), ctl (5, 1, 1));
+}
+
 TEST_F (ControlLookupsTest, InstanceNames)
 {
     Instance byDefault (6, 0, "Deck", { 1 }), numbered (6, 3, "Deck", { 1 });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 namespace control_value_test
@@ -40,6 +41,11 @@ TEST (ControlValue, PrintsEachKindCanonically)
         { ControlValue::string ("Hello World"), "Hello World" },
         { unsetString, "" },
         { ControlValue::modifier (3), "3" },
+        // Never in exponent notation, which would not read back; large numbers keep a dot to stay Real.
+        { ControlValue::normal (1e-7), ".[0.0000001]" },
+        { ControlValue::polar (-0.0000123456789), ".{-0.0000123457}" },
+        { ControlValue::real (1234567.0), "1234570." },
+        { ControlValue::real (-1e20), "-100000000000000000000." },
     };
 
     for (const auto& c : cases)
@@ -130,6 +136,12 @@ TEST (ControlValue, ParsesWholeTextsOnly)
         { "two words", false, {} },
         { "@", false, {} },
         { "\r", false, {} },                   // a carriage return is no separator
+        // A kind that fails half-way gives its tokens back: no later kind reads on from the middle.
+        { ".[abc", false, {} },
+        { "~{abc", false, {} },
+        { ".[0.5 foo", false, {} },
+        { ".{0.5 foo", false, {} },
+        { "~{ true false false 1.5 2. foo", false, {} },
     };
 
     for (const auto& c : cases)
@@ -149,7 +161,8 @@ TEST (ControlValue, PrintedFormsReadBack)
     const ControlValue values[] = { ControlValue(), ControlValue::logic (true), ControlValue::integer (-2147483647 - 1),
                                     ControlValue::normal (0), ControlValue::normal (1), ControlValue::normal (0.5),
                                     ControlValue::polar (-1), ControlValue::polar (0.75), ControlValue::real (0.5),
-                                    ControlValue::string ("abc1") };
+                                    ControlValue::string ("abc1"), ControlValue::normal (1e-7), ControlValue::real (1e20),
+                                    ControlValue::real (-2.5e-6), ControlValue::real (1e300) };
 
     for (const auto& v : values)
     {
@@ -188,11 +201,47 @@ TEST (ControlValue, EqualityAndOrder)
     s.timeStamp = -1;
     EXPECT_LT (ControlValue::scratch (s), a);
 
-    // NaN keeps a strict weak order: it equals NaN and orders before every number.
+    // A refused NaN leaves no kind, which equals itself and orders before every number.
     const auto nan = ControlValue::real (std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ (nan, nan);
     EXPECT_LT (nan, ControlValue::real (-1e300));
     EXPECT_FALSE (ControlValue::real (0) < nan);
+}
+
+TEST (ControlValue, RefusesNaNAndInfinities)
+{
+    constexpr auto nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr auto inf = std::numeric_limits<double>::infinity();
+    const std::function<void (ControlValue&, double)> setters[] = {
+        [] (ControlValue& v, double d) { v.setNormal (d); },
+        [] (ControlValue& v, double d) { v.setPolar (d); },
+        [] (ControlValue& v, double d) { v.setReal (d); },
+        [] (ControlValue& v, double d) { ControlValue::ScratchData s; s.speed = d; v.setScratch (s); },
+        [] (ControlValue& v, double d) { ControlValue::ScratchData s; s.position = d; v.setScratch (s); },
+    };
+
+    for (size_t i = 0; i < std::size (setters); ++i)
+    {
+        for (auto number : { nan, inf, -inf })
+        {
+            auto value = ControlValue::integer (5);
+            setters[i] (value, number);
+            EXPECT_EQ (value, ControlValue::integer (5)) << "setter " << i << " with " << number;
+        }
+    }
+
+    EXPECT_FALSE (ControlValue::normal (nan).hasValue());
+    EXPECT_FALSE (ControlValue::polar (-inf).hasValue());
+
+    // A long run of digits reads as infinity: refused, and never printed as "inf" (which reads back as a String).
+    const auto digits = juce::String::repeatedString ("9", 400);
+
+    for (auto text : { digits + ".0", ".[" + digits + ".5]", ".{-" + digits + ".5}", "~{ true false false " + digits + ". 2. 3. }" })
+    {
+        auto value = ControlValue::integer (5);
+        EXPECT_FALSE (value.parse (text)) << text.substring (0, 30);
+        EXPECT_EQ (value, ControlValue::integer (5));
+    }
 }
 
 TEST (ControlValue, CopiesOwnTheirText)

@@ -218,6 +218,46 @@ TEST (TokenStream, NextWithoutPeekScansDirectly)
     EXPECT_EQ (text, "");
 }
 
+TEST (TokenStream, RewindPutsBackWhatAnAttemptConsumed)
+{
+    NumbersAndWords scanner;
+    lube::StringTextSource source ("a 1 b 2");
+    lube::TokenStream stream (new lube::TokenStreamInternals (source, scanner));
+    juce::String text;
+
+    // An outer attempt that keeps its first token, with an inner one that fails and is undone.
+    const auto outer = stream->mark();
+    EXPECT_EQ (stream->nextToken (text), identifier);
+    const auto inner = stream->mark();
+    EXPECT_EQ (stream->nextToken (text), integer);
+    EXPECT_EQ (stream->nextToken (text), identifier);
+    stream->rewind (inner);
+    EXPECT_EQ (stream->nextToken (text), integer);
+    EXPECT_EQ (text, "1");
+    stream->rewind (outer);
+
+    EXPECT_EQ (stream->nextToken (text), identifier);
+    EXPECT_EQ (text, "a");
+
+    // A committed attempt keeps what it consumed, and nothing is remembered once no mark is held.
+    const auto kept = stream->mark();
+    EXPECT_EQ (stream->nextToken (text), integer);
+    stream->commit (kept);
+    EXPECT_EQ (stream->nextToken (text), identifier);
+    EXPECT_EQ (text, "b");
+
+    // Past the end the end token comes back as often as it is rewound.
+    const auto atEnd = stream->mark();
+    EXPECT_EQ (stream->nextToken (text), integer);
+    EXPECT_EQ (stream->nextToken (text), -1);
+    stream->rewind (atEnd);
+    EXPECT_EQ (stream->peekToken (1), integer);
+    EXPECT_EQ (stream->peekToken (2), -1);
+    EXPECT_EQ (stream->nextToken (text), integer);
+    EXPECT_EQ (text, "2");
+    EXPECT_EQ (stream->nextToken (text), -1);
+}
+
 //==============================================================================
 std::vector<unsigned int> readAll (lube::TextSource& source)
 {
