@@ -144,7 +144,12 @@ juce::int64 Collection::lookUpId (const juce::String& table, Cache& cache, const
     if (id == -1)
         id = database->insertOrFail (table, { { "name", storedName } });
     if (id != -1)
-        cache[name] = id; // a failed lookup is tried again next time
+    {
+        // A failed lookup is tried again next time. The stored form (the effects' upper case) is
+        // what a name lookup of the id gives.
+        cache[name] = id;
+        cache[storedName] = id;
+    }
     return id;
 }
 
@@ -154,6 +159,7 @@ juce::String Collection::lookUpName (const juce::String& table, Cache& cache, ju
         return {};
 
     const juce::ScopedLock sl (cacheLock);
+    // Upper-case names sort first, so an effect's stored name wins over the form it was asked by.
     for (const auto& entry : cache)
         if (entry.second == id)
             return entry.first;

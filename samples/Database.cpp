@@ -71,7 +71,8 @@ Database::Database (const juce::File& f) : file (f)
 
     connection->execute ("PRAGMA locking_mode = EXCLUSIVE");
     // Hold the file from the start: a second running copy is told "locked" at once.
-    connection->takeExclusiveLock();
+    if (! connection->takeExclusiveLock())
+        return;
     connection->execute ("PRAGMA foreign_keys = ON");
     sqlite3_busy_timeout (connection->getHandle(), database_cpp::busyTimeoutMs);
 }
