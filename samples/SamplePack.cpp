@@ -101,6 +101,9 @@ bool SamplePack::removeSessionBySize (int columns, int rows, bool purgeTracks, b
 
     std::unique_ptr<SampleSession> taken (sessions.removeAndReturn (sessions.indexOf (session)));
     taken->removeWithChildren (purgeTracks, deleteTrackFiles);
+    taken.reset();
+    if (! hasDefaultSession())
+        loadSessions (true);
     return true;
 }
 
