@@ -1,6 +1,7 @@
 #include "samples/DatabaseView.h"
 
 #include "samples/LibraryEnvironment.h"
+#include "samples/Schema.h"
 #include "samples/sqlite_wrapper/Statement.h"
 
 namespace samples
@@ -204,12 +205,12 @@ void DatabaseView::readColumns()
 {
     columnNames.clear();
     columnTypes.clear();
-    if (tableName.isNotEmpty())
+    auto* reader = database.getReadOnlyConnection();
+    if (reader != nullptr && Schema::isTable (tableName))
     {
-        auto* reader = database.getReadOnlyConnection();
-        // Every column but the first, the id.
-        sqlite_wrapper::Statement info (*reader, "SELECT cid, name, type FROM pragma_table_info(?) WHERE cid > 0 ORDER BY cid");
-        if (reader != nullptr && prepareOnReader (info, { tableName }))
+        sqlite_wrapper::Statement info (*reader, "PRAGMA table_info(" + Schema::quoteIdentifier (tableName) + ");");
+        // The first row is the id column; the readers start at column 1, the name.
+        if (reader->prepare (info) && info.step())
             while (info.step() && info.hasRow())
             {
                 columnNames.add (info.getText());
@@ -306,7 +307,7 @@ void DatabaseView::prefetchIds()
         return;
     int row = includeWildcardEntry ? 1 : 0;
     while (statement.step() && statement.hasRow())
-        cacheValue (cacheKey (row++, tableName + ".id"), juce::String (statement.getId()));
+        cacheValue ({ row++, tableName + ".id" }, juce::String (statement.getId()));
 }
 
 int DatabaseView::getRowId (int row) const
@@ -317,12 +318,7 @@ int DatabaseView::getRowId (int row) const
     return rowIds.getUnchecked (row);
 }
 
-juce::int64 DatabaseView::cacheKey (int row, const juce::String& column)
-{
-    return ((juce::int64) row << 32) | (juce::int64) (juce::uint32) column.hashCode();
-}
-
-void DatabaseView::cacheValue (juce::int64 key, const juce::String& text)
+void DatabaseView::cacheValue (const CacheKey& key, const juce::String& text)
 {
     if ((int) cacheOrder.size() > cacheCapacity)
     {
@@ -338,7 +334,7 @@ juce::String DatabaseView::getValue (int row, const juce::String& column)
     if (row == 0 && includeWildcardEntry)
         return wildcardText;
 
-    const auto key = cacheKey (row, column);
+    const CacheKey key { row, column };
     auto found = cache.find (key);
     if (found != cache.end())
         return found->second;

@@ -5,7 +5,7 @@
 #include <juce_events/juce_events.h>
 
 #include <deque>
-#include <unordered_map>
+#include <map>
 
 namespace samples
 {
@@ -95,8 +95,9 @@ private:
     Query whereClause() const;
     Query idQuery() const;
     bool prepareOnReader (sqlite_wrapper::Statement&, const juce::StringArray& boundTerms);
-    void cacheValue (juce::int64 key, const juce::String& text);
-    static juce::int64 cacheKey (int row, const juce::String& column);
+    /** A value is cached under its row and its whole column text, never a hash of it. */
+    using CacheKey = std::pair<int, juce::String>;
+    void cacheValue (const CacheKey& key, const juce::String& text);
 
     template <typename Call>
     void callListeners (Call&& call);
@@ -114,8 +115,8 @@ private:
     juce::StringArray columnNames, columnTypes;
     juce::Array<int, juce::CriticalSection> rowIds;
     int rowCount = 0;
-    std::deque<juce::int64> cacheOrder;
-    std::unordered_map<juce::int64, juce::String> cache;
+    std::deque<CacheKey> cacheOrder;
+    std::map<CacheKey, juce::String> cache;
 
     JUCE_DECLARE_NON_COPYABLE (DatabaseView)
 };
