@@ -6,18 +6,15 @@ namespace samples
 {
 
 const juce::String SampleGrid::tableName ("sampleGrids");
-std::atomic<int> SampleGrid::liveInstances { 0 };
 
 SampleGrid::SampleGrid (Database::ItemPtr item) : CollectionGenericElement (std::move (item))
 {
-    ++liveInstances;
     attach();
 }
 
 SampleGrid::~SampleGrid()
 {
     detach();
-    --liveInstances;
 }
 
 void SampleGrid::setGridType (int v, bool s) { assign (gridType, v, s); }

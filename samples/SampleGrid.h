@@ -1,20 +1,21 @@
 #pragma once
 
 #include "samples/CollectionGenericElement.h"
+#include "samples/LiveInstanceCounter.h"
 
 namespace samples
 {
 
 /** A grid of pads of a session: 0 the main grid, 1 the drumming grid. Copying a grid copies its
     pads; removing it removes its pads first. */
-class SampleGrid final : public CollectionGenericElement
+class SampleGrid final : public CollectionGenericElement,
+                       public LiveInstanceCounter<SampleGrid>
 {
 public:
     explicit SampleGrid (Database::ItemPtr item);
     ~SampleGrid() override;
 
     static const juce::String tableName;
-    static int getLiveInstanceCount() { return liveInstances.load(); }
 
     int getGridType() const { return gridType; }
     juce::int64 getSampleSessionId() const { return sampleSessionId; }
@@ -36,8 +37,6 @@ public:
     static juce::StringArray getRebuildStatements (int) { return {}; }
 
 private:
-    static std::atomic<int> liveInstances;
-
     int gridType = 0;
     juce::int64 sampleSessionId = 0;
 };

@@ -7,18 +7,15 @@ namespace samples
 {
 
 const juce::String SamplePackColumn::tableName ("samplePackColumns");
-std::atomic<int> SamplePackColumn::liveInstances { 0 };
 
 SamplePackColumn::SamplePackColumn (Database::ItemPtr item) : CollectionGenericElement (std::move (item))
 {
-    ++liveInstances;
     attach();
 }
 
 SamplePackColumn::~SamplePackColumn()
 {
     detach();
-    --liveInstances;
 }
 
 void SamplePackColumn::setSampleSessionId (juce::int64 v, bool s) { assign (sampleSessionId, v, s); }

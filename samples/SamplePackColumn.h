@@ -1,20 +1,21 @@
 #pragma once
 
 #include "samples/CollectionGenericElement.h"
+#include "samples/LiveInstanceCounter.h"
 
 namespace samples
 {
 
 /** The mixer strip of one column of a session: level, filter, EQ, mute, solo, column FX and
     colour. */
-class SamplePackColumn final : public CollectionGenericElement
+class SamplePackColumn final : public CollectionGenericElement,
+                             public LiveInstanceCounter<SamplePackColumn>
 {
 public:
     explicit SamplePackColumn (Database::ItemPtr item);
     ~SamplePackColumn() override;
 
     static const juce::String tableName;
-    static int getLiveInstanceCount() { return liveInstances.load(); }
 
     juce::int64 getSampleSessionId() const { return sampleSessionId; }
     int getColumnNo() const { return columnNo; }
@@ -62,8 +63,6 @@ public:
     static juce::StringArray getRebuildStatements (int oldVersion);
 
 private:
-    static std::atomic<int> liveInstances;
-
     juce::int64 sampleSessionId = 0;
     int columnNo = 0;
     double level = 0, effectXParam = 0, effectYParam = 0;

@@ -7,18 +7,15 @@ namespace samples
 {
 
 const juce::String SamplePad::tableName ("samplePads");
-std::atomic<int> SamplePad::liveInstances { 0 };
 
 SamplePad::SamplePad (Database::ItemPtr item) : CollectionGenericElement (std::move (item))
 {
-    ++liveInstances;
     attach();
 }
 
 SamplePad::~SamplePad()
 {
     detach();
-    --liveInstances;
 }
 
 void SamplePad::setSampleTrackId (juce::int64 v, bool s) { assign (sampleTrackId, v, s); }

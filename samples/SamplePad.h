@@ -1,20 +1,21 @@
 #pragma once
 
 #include "samples/CollectionGenericElement.h"
+#include "samples/LiveInstanceCounter.h"
 
 namespace samples
 {
 
 /** One cell of a pad grid: the track it plays, where it sits and how it plays. Removing a pad can
     purge the tracks no other pad uses any more. */
-class SamplePad final : public CollectionGenericElement
+class SamplePad final : public CollectionGenericElement,
+                      public LiveInstanceCounter<SamplePad>
 {
 public:
     explicit SamplePad (Database::ItemPtr item);
     ~SamplePad() override;
 
     static const juce::String tableName;
-    static int getLiveInstanceCount() { return liveInstances.load(); }
 
     juce::int64 getSampleTrackId() const { return sampleTrackId; }
     juce::int64 getSampleGridId() const { return sampleGridId; }
@@ -80,8 +81,6 @@ public:
     static juce::StringArray makeRebuildStatements (bool withForeignKeys);
 
 private:
-    static std::atomic<int> liveInstances;
-
     juce::int64 sampleTrackId = -1, sampleGridId = -1;
     int columnNo = -1, rowNo = -1;
     double gain = 1.0;

@@ -31,18 +31,15 @@ bool deleteWithEmptyFolder (const juce::File& file)
 using namespace sample_track_cpp;
 
 const juce::String SampleTrack::tableName ("sampleTracks");
-std::atomic<int> SampleTrack::liveInstances { 0 };
 
 SampleTrack::SampleTrack (Database::ItemPtr item) : CollectionGenericElement (std::move (item))
 {
-    ++liveInstances;
     attach();
 }
 
 SampleTrack::~SampleTrack()
 {
     detach();
-    --liveInstances;
 }
 
 void SampleTrack::setName (const juce::String& v, bool s) { assign (name, v, s); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "samples/CollectionGenericElement.h"
+#include "samples/LiveInstanceCounter.h"
 #include "samples/LibraryEnvironment.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -12,7 +13,8 @@ namespace samples
     its musical description, envelope, video settings and artwork: the row object of sampleTracks.
     Removing a track deletes its row, its artwork and, when asked, the media and reset files the
     library keeps in its "Samples" folder, nothing outside it. */
-class SampleTrack final : public CollectionGenericElement
+class SampleTrack final : public CollectionGenericElement,
+                        public LiveInstanceCounter<SampleTrack>
 {
 public:
     enum MediaType { invalid = 0, audio, video, live, picture, generator, sequence };
@@ -21,7 +23,6 @@ public:
     ~SampleTrack() override;
 
     static const juce::String tableName;
-    static int getLiveInstanceCount() { return liveInstances.load(); }
 
     const juce::String& getName() const { return name; }
     /** The stored path resolved; a live source's location unchanged. */
@@ -135,8 +136,6 @@ public:
     static juce::StringArray getRebuildStatements (int oldVersion);
 
 private:
-    static std::atomic<int> liveInstances;
-
     juce::String name, filePath;
     double duration = 0, bpm = 0;
     juce::int64 typeId = 0;

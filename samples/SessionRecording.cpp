@@ -8,18 +8,15 @@ namespace samples
 {
 
 const juce::String SessionRecording::tableName ("sessionRecordings");
-std::atomic<int> SessionRecording::liveInstances { 0 };
 
 SessionRecording::SessionRecording (Database::ItemPtr item) : CollectionGenericElement (std::move (item))
 {
-    ++liveInstances;
     attach();
 }
 
 SessionRecording::~SessionRecording()
 {
     detach();
-    --liveInstances;
 }
 
 void SessionRecording::setName (const juce::String& v, bool s) { assign (name, v, s); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "samples/CollectionGenericElement.h"
+#include "samples/LiveInstanceCounter.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -9,14 +10,14 @@ namespace samples
 
 /** A finished recording of a performance: its file, tempo, length, size and artwork. Removing it
     deletes its artwork and its file when the file lies in the library's "Recordings" folder. */
-class SessionRecording final : public CollectionGenericElement
+class SessionRecording final : public CollectionGenericElement,
+                             public LiveInstanceCounter<SessionRecording>
 {
 public:
     explicit SessionRecording (Database::ItemPtr item);
     ~SessionRecording() override;
 
     static const juce::String tableName;
-    static int getLiveInstanceCount() { return liveInstances.load(); }
 
     const juce::String& getName() const { return name; }
     const juce::String& getDescriptionText() const { return description; }
@@ -53,8 +54,6 @@ public:
     static juce::StringArray getRebuildStatements (int) { return {}; }
 
 private:
-    static std::atomic<int> liveInstances;
-
     juce::String name, description, artworkId;
     juce::Time dateAdded;
     double bpm = 0, duration = 0;

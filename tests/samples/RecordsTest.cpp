@@ -179,6 +179,8 @@ TEST_F (RecordsTest, PadsPurgeTracksNoOtherPadPlays)
     EXPECT_EQ (database->getSampleTrack (single), nullptr);
     EXPECT_FALSE (samplesFolder.getChildFile ("P").exists());
     EXPECT_EQ (database->getItem ("sampleGrids", grid), nullptr);
+    EXPECT_EQ (samples::SamplePad::getLiveInstanceCount(), 0) << "temporary row objects are all gone";
+    EXPECT_EQ (samples::SampleTrack::getLiveInstanceCount(), 0);
 }
 
 TEST_F (RecordsTest, PadCopiesAndLegacyValues)
