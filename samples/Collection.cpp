@@ -76,8 +76,24 @@ Collection::OpenResult Collection::open()
     const auto file = getDatabaseFile();
     openError.clear();
 
+    if (getEnvironment().userContentDirectory.getFullPathName().isEmpty())
+    {
+        openError = "No user content folder is set for the sample library";
+        return OpenResult::unreadable;
+    }
+
     if (! file.exists())
-        createDatabase();
+    {
+        if (! createDatabase())
+        {
+            // Nothing of the user's is in a file this call made: leave no half-made library.
+            closeDatabase();
+            file.deleteFile();
+            openError = "The sample library " + file.getFullPathName() + " could not be created";
+            collection_cpp::logProblem (openError);
+            return OpenResult::unreadable;
+        }
+    }
     else if (! openDatabase (file, true) && ! isLocked())
     {
         // Never replace the library: keep it where it is, set a copy aside and say so.

@@ -20,7 +20,8 @@ public:
     static Collection* getInstance();
     static void deleteInstance();
 
-    /** Opens the library file, creating it when missing. A file held by another running copy is
+    /** Opens the library file, creating it when missing (a creation that fails leaves no file).
+        A file held by another running copy is
         left alone (locked); a file that cannot be read is kept as it is, a copy is set aside
         beside it and the error is reported (unreadable). Message thread, at start-up. */
     OpenResult open();
