@@ -31,6 +31,9 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     auto* collection = samples::Collection::getInstance();
     collection->open();
     library = collection->getDatabase();
+    // Speed over durability: the fuzzer's library is thrown away.
+    if (library != nullptr && library->getConnection() != nullptr)
+        library->getConnection()->execute ("PRAGMA synchronous = OFF");
     return 0;
 }
 
