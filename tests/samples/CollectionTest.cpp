@@ -13,7 +13,7 @@
 using namespace samples_test;
 using ::testing::HasSubstr;
 
-namespace
+namespace collection_test
 {
 
 class CollectionTest : public LibraryFixture
@@ -25,7 +25,9 @@ int countRows (samples::Database& database, const juce::String& table)
     return database.getItems (table, {}).size();
 }
 
-} // namespace
+} // namespace collection_test
+
+using namespace collection_test;
 
 TEST_F (CollectionTest, NewLibraryHasEveryTableAndFixedRow)
 {

@@ -8,7 +8,7 @@
 
 using namespace samples_test;
 
-namespace
+namespace database_view_test
 {
 
 class DatabaseViewTest : public LibraryFixture
@@ -47,7 +47,9 @@ protected:
     samples::DatabaseView* view = nullptr;
 };
 
-} // namespace
+} // namespace database_view_test
+
+using namespace database_view_test;
 
 TEST_F (DatabaseViewTest, FollowsInsertsUpdatesAndDeletes)
 {

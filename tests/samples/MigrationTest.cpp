@@ -20,7 +20,7 @@
 
 using namespace samples_test;
 
-namespace
+namespace migration_test
 {
 
 /** The creation statement without the definitions that name any of the columns. */
@@ -223,7 +223,9 @@ protected:
     }
 };
 
-} // namespace
+} // namespace migration_test
+
+using namespace migration_test;
 
 TEST_P (MigrationTest, OlderLibraryReachesTheCurrentSchemaKeepingItsRows)
 {

@@ -18,7 +18,7 @@
 
 using namespace samples_test;
 
-namespace
+namespace records_test
 {
 
 class RecordsTest : public LibraryFixture
@@ -68,7 +68,9 @@ protected:
     juce::File samplesFolder;
 };
 
-} // namespace
+} // namespace records_test
+
+using namespace records_test;
 
 TEST_F (RecordsTest, TrackRoundTripWithArtworkAndResolvedPaths)
 {

@@ -3,10 +3,11 @@
 #include "samples/sqlite_wrapper/Statement.h"
 
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
 #include <thread>
 
-namespace
+namespace sqlite_wrapper_test
 {
 
 struct Event
@@ -57,23 +58,16 @@ protected:
         sqlite_wrapper::Statement statement (*database, "INSERT INTO t (name) VALUES (?)");
         EXPECT_TRUE (database->prepare (statement));
         statement.bindText (name);
-        return statement.step() ? (juce::int64) sqlite3_last_insert_rowid_for (*database) : -1;
+        return statement.step() ? (juce::int64) sqlite3_last_insert_rowid (database->getHandle()) : -1;
     }
-
-    static long long sqlite3_last_insert_rowid_for (sqlite_wrapper::Database& db);
 
     juce::File file;
     std::unique_ptr<sqlite_wrapper::Database> database;
 };
 
-} // namespace
+} // namespace sqlite_wrapper_test
 
-#include <sqlite3.h>
-
-long long SqliteWrapperTest::sqlite3_last_insert_rowid_for (sqlite_wrapper::Database& db)
-{
-    return sqlite3_last_insert_rowid (db.getHandle());
-}
+using namespace sqlite_wrapper_test;
 
 TEST_F (SqliteWrapperTest, TableListenersHearBeforeRowListenersOnInsertAndDelete)
 {
