@@ -5,7 +5,7 @@ namespace samples
 
 namespace collection_generic_element_cpp
 {
-juce::CriticalSection& lockWithoutConnection()
+juce::CriticalSection& lockWithoutItem()
 {
     static juce::CriticalSection lock;
     return lock;
@@ -47,7 +47,7 @@ juce::CriticalSection& CollectionGenericElement::listenerLock() const
     if (item != nullptr)
         if (auto* connection = item->getDatabase().getConnection())
             return connection->getLock();
-    return collection_generic_element_cpp::lockWithoutConnection();
+    return collection_generic_element_cpp::lockWithoutItem();
 }
 
 void CollectionGenericElement::databaseItemChanged (Database::ItemPtr changedItem)

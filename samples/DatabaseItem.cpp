@@ -16,11 +16,7 @@ Database::DatabaseItem::~DatabaseItem()
 
 juce::NamedValueSet Database::DatabaseItem::getValues() const
 {
-    if (auto* connection = database.getConnection())
-    {
-        const juce::ScopedLock sl (connection->getLock());
-        return values;
-    }
+    const juce::ScopedLock sl (getLock());
     return values;
 }
 
@@ -31,29 +27,28 @@ juce::var Database::DatabaseItem::getValue (const juce::Identifier& column) cons
 
 void Database::DatabaseItem::setValues (const juce::NamedValueSet& newValues)
 {
-    if (auto* connection = database.getConnection())
-    {
-        const juce::ScopedLock sl (connection->getLock());
-        for (const auto& entry : newValues)
-            values.set (entry.name, entry.value);
-        return;
-    }
+    const juce::ScopedLock sl (getLock());
     for (const auto& entry : newValues)
         values.set (entry.name, entry.value);
 }
 
+juce::CriticalSection& Database::DatabaseItem::getLock() const
+{
+    static juce::CriticalSection withoutConnection;
+    auto* connection = database.getConnection();
+    return connection != nullptr ? connection->getLock() : withoutConnection;
+}
+
 void Database::DatabaseItem::addListener (Listener* listener)
 {
-    auto* connection = database.getConnection();
-    const juce::ScopedLock sl (connection->getLock());
+    const juce::ScopedLock sl (getLock());
     if (listener != nullptr && std::find (listeners.begin(), listeners.end(), listener) == listeners.end())
         listeners.push_back (listener);
 }
 
 void Database::DatabaseItem::removeListener (Listener* listener)
 {
-    auto* connection = database.getConnection();
-    const juce::ScopedLock sl (connection->getLock());
+    const juce::ScopedLock sl (getLock());
     auto found = std::find (listeners.begin(), listeners.end(), listener);
     if (found != listeners.end())
         listeners.erase (found);

@@ -51,6 +51,8 @@ public:
 private:
     template <typename Call>
     void callListeners (Call&& call);
+    /** The connection's lock, which also guards the values and listeners. */
+    juce::CriticalSection& getLock() const;
 
     Database& database;
     const juce::String table;
