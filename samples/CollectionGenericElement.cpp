@@ -10,9 +10,16 @@ juce::CriticalSection& lockWithoutItem()
     static juce::CriticalSection lock;
     return lock;
 }
+
+bool isMessageThread()
+{
+    auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return manager != nullptr && manager->isThisTheMessageThread();
+}
 } // namespace collection_generic_element_cpp
 
-CollectionGenericElement::CollectionGenericElement (Database::ItemPtr itemToUse) : item (std::move (itemToUse))
+CollectionGenericElement::CollectionGenericElement (Database::ItemPtr itemToUse)
+    : item (std::move (itemToUse)), ownedByMessageThread (collection_generic_element_cpp::isMessageThread())
 {
 }
 
@@ -28,7 +35,7 @@ void CollectionGenericElement::attach()
         return;
     attached = true;
     item->addListener (this);
-    databaseItemChanged (item);
+    reload();
 }
 
 void CollectionGenericElement::detach()
@@ -40,6 +47,8 @@ void CollectionGenericElement::detach()
         attached = false;
         item->removeListener (this);
     }
+    // No notification can come any more: drop one waiting for the message thread.
+    cancelPendingUpdate();
 }
 
 juce::CriticalSection& CollectionGenericElement::listenerLock() const
@@ -50,10 +59,40 @@ juce::CriticalSection& CollectionGenericElement::listenerLock() const
     return collection_generic_element_cpp::lockWithoutItem();
 }
 
-void CollectionGenericElement::databaseItemChanged (Database::ItemPtr changedItem)
+bool CollectionGenericElement::handOver()
+{
+    if (! ownedByMessageThread || collection_generic_element_cpp::isMessageThread())
+        return false;
+    triggerAsyncUpdate();
+    return true;
+}
+
+void CollectionGenericElement::handleAsyncUpdate()
+{
+    if (changePending.exchange (false))
+        reload();
+    if (deletionPending.exchange (false))
+        tellDeleted();
+}
+
+void CollectionGenericElement::databaseItemChanged (Database::ItemPtr)
+{
+    changePending = true;
+    if (! handOver() && changePending.exchange (false))
+        reload();
+}
+
+void CollectionGenericElement::databaseItemDeleted (Database::ItemPtr)
+{
+    deletionPending = true;
+    if (! handOver() && deletionPending.exchange (false))
+        tellDeleted();
+}
+
+void CollectionGenericElement::reload()
 {
     const juce::ScopedLock sl (listenerLock());
-    id = changedItem->getId();
+    id = item->getId();
     loadFromItem();
     for (int i = (int) listeners.size(); --i >= 0;)
     {
@@ -64,7 +103,7 @@ void CollectionGenericElement::databaseItemChanged (Database::ItemPtr changedIte
     }
 }
 
-void CollectionGenericElement::databaseItemDeleted (Database::ItemPtr)
+void CollectionGenericElement::tellDeleted()
 {
     const juce::ScopedLock sl (listenerLock());
     for (int i = (int) listeners.size(); --i >= 0;)

@@ -15,10 +15,12 @@ namespace samples
     burst of edits costs one UPDATE. A save that fails is reported and retried at the next save.
 
     Each row class calls attach() at the end of its constructor and detach() first in its
-    destructor, so that a pending save runs while the class is still whole. Owner's thread; the
-    change notifications run on the thread that wrote the row. */
+    destructor, so that a pending save runs while the class is still whole. An element made on the
+    message thread takes in changes written by other threads on the message thread, so its members
+    are only ever touched there; otherwise it reloads on the writing thread. */
 class CollectionGenericElement : public Database::DatabaseItem::Listener,
-                                 private juce::Timer
+                                 private juce::Timer,
+                                 private juce::AsyncUpdater
 {
 public:
     class Listener
@@ -112,6 +114,11 @@ protected:
 
 private:
     void timerCallback() override;
+    void handleAsyncUpdate() override;
+    /** Notifications from another thread wait for the owner's (message) thread. */
+    bool handOver();
+    void reload();
+    void tellDeleted();
     juce::CriticalSection& listenerLock() const;
 
     juce::int64 id = -1;
@@ -119,6 +126,8 @@ private:
     std::vector<Listener*> listeners;
     bool attached = false;
     bool saveFailed = false;
+    const bool ownedByMessageThread;
+    std::atomic<bool> changePending { false }, deletionPending { false };
 
     JUCE_DECLARE_NON_COPYABLE (CollectionGenericElement)
 };

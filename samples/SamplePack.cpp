@@ -28,6 +28,7 @@ const juce::String SamplePack::tableName ("samplePacks");
 
 SamplePack::SamplePack (Database::ItemPtr item) : CollectionGenericElement (std::move (item))
 {
+    sessionReload.run = [this] { reloadAfterWriteElsewhere(); };
     attach();
     if (auto* database = getDatabase())
         database->addTableListener (SampleSession::tableName, this);
@@ -38,7 +39,7 @@ SamplePack::~SamplePack()
 {
     if (auto* database = getDatabase())
         database->removeTableListener (SampleSession::tableName, this);
-    cancelPendingUpdate();
+    sessionReload.cancelPendingUpdate();
     detach();
     clearSessions();
 }
@@ -209,10 +210,10 @@ void SamplePack::tableChanged (int operation, const juce::String&, const juce::S
     }
     // The list belongs to the message thread: rebuild it there.
     reloadFromOtherThread = true;
-    triggerAsyncUpdate();
+    sessionReload.triggerAsyncUpdate();
 }
 
-void SamplePack::handleAsyncUpdate()
+void SamplePack::reloadAfterWriteElsewhere()
 {
     if (reloadFromOtherThread.exchange (false))
     {

@@ -12,8 +12,7 @@ namespace samples
     following the sessions table; changes written on another thread are taken in on the message
     thread. Deleting sessions of other packs leaves this pack's default session alone. */
 class SamplePack final : public CollectionGenericElement,
-                         public sqlite_wrapper::Database::TableListener,
-                         private juce::AsyncUpdater
+                         public sqlite_wrapper::Database::TableListener
 {
 public:
     explicit SamplePack (Database::ItemPtr item);
@@ -104,7 +103,14 @@ public:
     static juce::StringArray getRebuildStatements (int) { return {}; }
 
 private:
-    void handleAsyncUpdate() override;
+    /** Runs the reload of session rows written on another thread, on the message thread. */
+    struct SessionReload : juce::AsyncUpdater
+    {
+        std::function<void()> run;
+        void handleAsyncUpdate() override { run(); }
+    };
+
+    void reloadAfterWriteElsewhere();
     void sessionsChanged (int operation, juce::int64 rowId);
     void clearSessions();
     bool hasDefaultSession() const;
@@ -113,6 +119,7 @@ private:
     bool reloadSuppressed = false;
     bool loading = false;
     std::atomic<bool> reloadFromOtherThread { false };
+    SessionReload sessionReload;
 
     juce::String name;
     juce::Time dateAdded;

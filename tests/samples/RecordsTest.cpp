@@ -14,6 +14,7 @@
 
 #include <gmock/gmock.h>
 
+#include <thread>
 #include <unistd.h>
 
 using namespace samples_test;
@@ -370,4 +371,27 @@ TEST_F (RecordsTest, RowObjectsFollowChangesMadeElsewhere)
     EXPECT_EQ (counter.deletions, 1);
     EXPECT_EQ (b.getId(), id);
     b.removeListener (&counter);
+}
+
+TEST_F (RecordsTest, RowsWrittenOnAWorkerReachMessageThreadObjectsThere)
+{
+    const auto id = database->insertOrFail ("samplePacks", { { "name", "Start" } });
+    samples::SamplePack pack (database->getSamplePack (id));
+
+    std::thread importer ([this, id]
+    {
+        // An import job writing the pack and its sessions while the message thread reads.
+        for (int i = 0; i < 50; ++i)
+            database->update ("samplePacks", { { "name", "Name " + juce::String (i) } }, { { "id", id } });
+        database->insertOrFail ("sampleSessions", { { "samplePackId", id }, { "columnCount", 8 }, { "rowCount", 8 } });
+    });
+
+    juce::String seen;
+    for (int i = 0; i < 100 && pack.getNumSessions() == 0; ++i)
+    {
+        seen = pack.getName(); // plain reads on the message thread while the worker writes
+        test_support::runMessageLoopFor (5);
+    }
+    importer.join();
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return pack.getName() == "Name 49" && pack.getNumSessions() == 1; }, 20000));
 }
