@@ -225,3 +225,15 @@ TEST (SecondProcess, OpensTheLibrary)
     std::cout << (result == samples::Collection::OpenResult::locked ? "LOCKED" : "OPENED") << std::endl;
     samples::Collection::deleteInstance();
 }
+
+TEST_F (CollectionTest, FailedCreationLeavesNoLibraryBehind)
+{
+    auto environment = samples::getEnvironment();
+    environment.getEffectNames = [] { return juce::StringArray { "DELAY", "DELAY" }; }; // breaks UNIQUE
+    samples::setEnvironment (environment);
+
+    auto* collection = samples::Collection::getInstance();
+    EXPECT_EQ (collection->open(), samples::Collection::OpenResult::unreadable);
+    EXPECT_THAT (collection->getOpenError().toStdString(), HasSubstr ("could not be created"));
+    EXPECT_FALSE (libraryFile().exists());
+}

@@ -312,6 +312,25 @@ TEST_P (MigrationTest, CrashInTheMiddleLeavesTheOldFile)
     EXPECT_EQ (shell ("SELECT schemaVersion FROM DBInfo;\n"), "14");
 }
 
+TEST_F (MigrationTest, MigrationLeavingBrokenReferencesIsUndone)
+{
+    writeOldLibrary (9);
+    // A pad playing a track of a type the migration drops: its reference would dangle.
+    {
+        sqlite_wrapper::Database raw (libraryFile());
+        ASSERT_TRUE (raw.open());
+        ASSERT_TRUE (raw.execute ("INSERT INTO samplePads (sampleTrackId, samplePackId, columnNo, rowNo, playModeId) VALUES (4, 3, 5, 0, 1)"));
+    }
+    const auto before = shell (".dump\n");
+
+    auto& database = openLibrary();
+    EXPECT_FALSE (database.migrate (9));
+    samples::Collection::getInstance()->closeDatabase();
+
+    EXPECT_EQ (shell (".dump\n"), before);
+    EXPECT_EQ (shell ("SELECT schemaVersion FROM DBInfo;\n"), "9");
+}
+
 INSTANTIATE_TEST_SUITE_P (Versions, MigrationTest, ::testing::Values (3, 9, 10, 11, 12, 13));
 
 // Run by CrashInTheMiddleLeavesTheOldFile: a copy of the program killed while it migrates.
