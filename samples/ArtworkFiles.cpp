@@ -1,0 +1,105 @@
+#include "samples/ArtworkFiles.h"
+
+#include "samples/OwnedFiles.h"
+
+namespace samples
+{
+
+namespace artwork_files_cpp
+{
+constexpr int writeBufferSize = 32768;
+
+bool writePng (const juce::Image& image, const juce::File& target)
+{
+    juce::FileOutputStream stream (target, writeBufferSize);
+    if (! stream.openedOk())
+        return false;
+    stream.setPosition (0);
+    stream.truncate();
+    juce::PNGImageFormat png;
+    const bool written = png.writeImageToStream (image, stream);
+    stream.flush();
+    return written;
+}
+
+juce::Image thumbnailOf (const juce::Image& image)
+{
+    const auto height = juce::roundToInt ((double) image.getHeight() / (double) image.getWidth() * ArtworkFiles::thumbnailWidth);
+    return image.rescaled (ArtworkFiles::thumbnailWidth, juce::jmax (1, height), juce::Graphics::mediumResamplingQuality);
+}
+
+juce::File firstFreeFile (const juce::File& folder, const juce::String& stem)
+{
+    folder.createDirectory();
+    return folder.getNonexistentChildFile (stem, ".png", true);
+}
+} // namespace artwork_files_cpp
+
+juce::String ArtworkFiles::decimalStem (const juce::File& source)
+{
+    return juce::String (source.getFullPathName().hashCode64());
+}
+
+juce::String ArtworkFiles::hexStem (const juce::File& source)
+{
+    return juce::String::toHexString ((juce::int64) source.getFullPathName().hashCode64()).toLowerCase();
+}
+
+bool ArtworkFiles::isPlainId (const juce::String& artworkId)
+{
+    return artworkId.isNotEmpty() && artworkId != "." && artworkId != ".."
+           && ! artworkId.containsAnyOf ("/\\") && ! artworkId.containsChar (0);
+}
+
+juce::File ArtworkFiles::getFile (const juce::File& folder, const juce::String& artworkId, bool thumbnail)
+{
+    if (! isPlainId (artworkId))
+        return {};
+    return folder.getChildFile (artworkId + (thumbnail ? "_thumb.png" : ".png"));
+}
+
+void ArtworkFiles::deleteFiles (const juce::File& folder, const juce::String& artworkId)
+{
+    if (! isPlainId (artworkId))
+        return;
+    OwnedFiles::deleteFile (getFile (folder, artworkId, false), folder);
+    OwnedFiles::deleteFile (getFile (folder, artworkId, true), folder);
+}
+
+juce::String ArtworkFiles::createFromFile (const juce::File& folder, const juce::File& source, const juce::String& stem)
+{
+    using namespace artwork_files_cpp;
+
+    const auto target = firstFreeFile (folder, stem);
+    const auto artworkId = target.getFileNameWithoutExtension();
+
+    if (! target.existsAsFile())
+    {
+        const auto image = juce::ImageFileFormat::loadFrom (source);
+        if (image.isValid())
+            writePng (image, target);
+    }
+
+    const auto written = juce::ImageFileFormat::loadFrom (target);
+    if (written.isValid())
+        writePng (thumbnailOf (written), getFile (folder, artworkId, true));
+    return artworkId;
+}
+
+juce::String ArtworkFiles::createFromImage (const juce::File& folder, const juce::Image& image, const juce::String& stem)
+{
+    using namespace artwork_files_cpp;
+
+    if (! image.isValid())
+        return {};
+
+    const auto target = firstFreeFile (folder, stem);
+    const auto artworkId = target.getFileNameWithoutExtension();
+    if (! writePng (image, target))
+        return {};
+
+    writePng (thumbnailOf (image), getFile (folder, artworkId, true));
+    return artworkId;
+}
+
+} // namespace samples

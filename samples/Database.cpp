@@ -1,0 +1,571 @@
+#include "samples/Database.h"
+
+#include "samples/DatabaseItem.h"
+#include "samples/DatabaseView.h"
+#include "samples/LibraryEnvironment.h"
+#include "samples/SampleGrid.h"
+#include "samples/SamplePack.h"
+#include "samples/SamplePad.h"
+#include "samples/SampleSession.h"
+#include "samples/Schema.h"
+#include "samples/sqlite_wrapper/Statement.h"
+
+#include <sqlite3.h>
+
+namespace samples
+{
+
+namespace database_cpp
+{
+constexpr int busyTimeoutMs = 5000;
+
+bool namesAreKnown (const juce::String& table, const juce::NamedValueSet& set)
+{
+    if (! Schema::isTable (table))
+        return false;
+    for (const auto& entry : set)
+        if (! Schema::isColumn (table, entry.name.toString()))
+            return false;
+    return true;
+}
+
+/** " WHERE (a=? AND b=?)", or empty for no conditions. */
+juce::String whereClause (const juce::NamedValueSet& conditions)
+{
+    if (conditions.isEmpty())
+        return {};
+    juce::StringArray parts;
+    for (const auto& entry : conditions)
+        parts.add (Schema::quoteIdentifier (entry.name.toString()) + "=?");
+    return " WHERE (" + parts.joinIntoString (" AND ") + ")";
+}
+
+/** Binds a value as the library has always stored it: a void value as the empty text. */
+bool bindValue (sqlite_wrapper::Statement& statement, const juce::var& value)
+{
+    if (value.isVoid() || value.isUndefined())
+        return statement.bindTextExactly ({});
+    return statement.bindVar (value);
+}
+
+bool bindAll (sqlite_wrapper::Statement& statement, const juce::NamedValueSet& set)
+{
+    for (const auto& entry : set)
+        if (! bindValue (statement, entry.value))
+            return false;
+    return true;
+}
+
+void logProblem (const juce::String& text)
+{
+    if (auto* logger = juce::Logger::getCurrentLogger())
+        logger->writeToLog ("sample library: " + text);
+}
+} // namespace database_cpp
+
+Database::Database (const juce::File& f) : file (f)
+{
+    connection = std::make_unique<sqlite_wrapper::Database> (file);
+    if (! connection->open())
+        return;
+
+    connection->execute ("PRAGMA locking_mode = EXCLUSIVE");
+    // Hold the file from the start: a second running copy is told "locked" at once.
+    if (! connection->takeExclusiveLock())
+        return;
+    connection->execute ("PRAGMA foreign_keys = ON");
+    sqlite3_busy_timeout (connection->getHandle(), database_cpp::busyTimeoutMs);
+}
+
+Database::~Database()
+{
+    views.clear();
+    readOnlyConnection.reset();
+    connection.reset();
+}
+
+// Rows ----------------------------------------------------------------------------------------
+
+bool Database::readRow (sqlite_wrapper::Statement& statement, DatabaseItem& item)
+{
+    juce::NamedValueSet values;
+    const int columns = statement.getColumnCount();
+    for (int column = 1; column < columns; ++column)
+    {
+        const char* declared = statement.getColumnDeclType();
+        const char* name = statement.getColumnName();
+        if (declared == nullptr || name == nullptr)
+        {
+            statement.skipColumn();
+            continue;
+        }
+
+        const auto type = juce::String (declared).toLowerCase();
+        const juce::Identifier key (name);
+        if (type.startsWith ("int"))
+            values.set (key, statement.getInt64());
+        else if (type == "double" || type == "float" || type == "real")
+            values.set (key, statement.getDouble());
+        else
+            values.set (key, statement.getText());
+    }
+    item.setValues (values);
+    return true;
+}
+
+Database::ItemPtr Database::getItem (const juce::String& table, juce::int64 id, ItemPtr item)
+{
+    if (connection == nullptr || ! Schema::isTable (table))
+        return nullptr;
+
+    sqlite_wrapper::Statement statement (*connection, "SELECT * from " + Schema::quoteIdentifier (table) + " WHERE id=?");
+    if (! connection->prepare (statement) || ! statement.bindInt64 (id) || ! statement.step() || ! statement.hasRow())
+        return nullptr;
+
+    if (item == nullptr)
+        item = new DatabaseItem (*this, table, id);
+    readRow (statement, *item);
+    return item;
+}
+
+Database::ItemArray Database::getItems (const juce::String& table, const juce::NamedValueSet& conditions,
+                                        const juce::String& order)
+{
+    ItemArray items;
+    if (connection == nullptr || ! database_cpp::namesAreKnown (table, conditions))
+        return items;
+
+    auto sql = "SELECT * from " + Schema::quoteIdentifier (table) + database_cpp::whereClause (conditions);
+    if (order.isNotEmpty())
+    {
+        if (! Schema::isColumn (table, order))
+            return items;
+        sql << " ORDER BY " << Schema::quoteIdentifier (order);
+    }
+
+    sqlite_wrapper::Statement statement (*connection, sql);
+    if (! connection->prepare (statement) || ! database_cpp::bindAll (statement, conditions))
+        return items;
+
+    while (statement.step() && statement.hasRow())
+    {
+        auto* item = new DatabaseItem (*this, table, statement.getId64());
+        items.add (item);
+        readRow (statement, *item);
+    }
+    return items;
+}
+
+juce::int64 Database::findId (const juce::String& table, const juce::NamedValueSet& conditions)
+{
+    juce::NamedValueSet written;
+    for (const auto& entry : conditions)
+        if (entry.value.isString() || entry.value.toString().isNotEmpty())
+            written.set (entry.name, entry.value);
+
+    if (written.isEmpty() || connection == nullptr || ! database_cpp::namesAreKnown (table, written))
+        return -1;
+
+    juce::StringArray parts;
+    for (const auto& entry : written)
+        parts.add (Schema::quoteIdentifier (entry.name.toString()) + "=?");
+
+    sqlite_wrapper::Statement statement (*connection, "SELECT id from " + Schema::quoteIdentifier (table)
+                                                          + " WHERE " + parts.joinIntoString (" AND "));
+    if (! connection->prepare (statement) || ! database_cpp::bindAll (statement, written)
+        || ! statement.step() || ! statement.hasRow())
+        return -1;
+    return statement.getId64();
+}
+
+juce::int64 Database::insert (const juce::String& conflictClause, const juce::String& table, const juce::NamedValueSet& values)
+{
+    if (connection == nullptr || ! database_cpp::namesAreKnown (table, values))
+        return -1;
+
+    auto sql = conflictClause + " into " + Schema::quoteIdentifier (table) + " ";
+    if (values.isEmpty())
+    {
+        sql << "DEFAULT VALUES;";
+    }
+    else
+    {
+        juce::StringArray names, marks;
+        for (const auto& entry : values)
+        {
+            names.add (Schema::quoteIdentifier (entry.name.toString()));
+            marks.add ("?");
+        }
+        sql << "(" << names.joinIntoString (", ") << ") values(" << marks.joinIntoString (", ") << ");";
+    }
+
+    const juce::ScopedLock sl (connection->getLock());
+    sqlite_wrapper::Statement statement (*connection, sql);
+    if (! connection->prepare (statement) || ! database_cpp::bindAll (statement, values) || ! statement.step())
+        return -1;
+    return (juce::int64) sqlite3_last_insert_rowid (connection->getHandle());
+}
+
+juce::int64 Database::insertOrFail (const juce::String& table, const juce::NamedValueSet& values)
+{
+    return insert ("insert or fail", table, values);
+}
+
+juce::int64 Database::insertOrAbort (const juce::String& table, const juce::NamedValueSet& values)
+{
+    return insert ("insert or abort", table, values);
+}
+
+juce::int64 Database::insertOrIgnore (const juce::String& table, const juce::NamedValueSet& values)
+{
+    return insert ("insert or ignore", table, values);
+}
+
+juce::int64 Database::insertOrReplace (const juce::String& table, const juce::NamedValueSet& values)
+{
+    return insert ("insert or replace", table, values);
+}
+
+bool Database::update (const juce::String& table, const juce::NamedValueSet& values, const juce::NamedValueSet& conditions)
+{
+    if (connection == nullptr || values.isEmpty() || ! database_cpp::namesAreKnown (table, values)
+        || ! database_cpp::namesAreKnown (table, conditions))
+        return false;
+
+    juce::StringArray assignments;
+    for (const auto& entry : values)
+        assignments.add (Schema::quoteIdentifier (entry.name.toString()) + "=?");
+
+    sqlite_wrapper::Statement statement (*connection, "UPDATE " + Schema::quoteIdentifier (table) + " SET "
+                                                          + assignments.joinIntoString (", ")
+                                                          + database_cpp::whereClause (conditions));
+    return connection->prepare (statement) && database_cpp::bindAll (statement, values)
+           && database_cpp::bindAll (statement, conditions) && statement.step();
+}
+
+bool Database::deleteWhere (const juce::String& table, const juce::NamedValueSet& conditions)
+{
+    if (connection == nullptr || ! database_cpp::namesAreKnown (table, conditions))
+        return false;
+
+    sqlite_wrapper::Statement statement (*connection, "DELETE FROM " + Schema::quoteIdentifier (table)
+                                                          + database_cpp::whereClause (conditions));
+    return connection->prepare (statement) && database_cpp::bindAll (statement, conditions) && statement.step();
+}
+
+juce::String Database::makeUniqueName (const juce::String& table, const juce::String& name)
+{
+    return makeUniqueValue (table, "name", name);
+}
+
+juce::String Database::makeUniqueValue (const juce::String& table, const juce::String& column, const juce::String& value)
+{
+    auto result = value;
+    for (int n = 1; findId (table, { { juce::Identifier (column), result } }) != -1; ++n)
+        result = value + " (" + juce::String (n) + ")";
+    return result;
+}
+
+juce::StringArray Database::getDistinctValues (const juce::String& table, const juce::String& column, bool groupBy)
+{
+    juce::StringArray result;
+    if (connection == nullptr || ! Schema::isTable (table) || ! Schema::isColumn (table, column))
+        return result;
+
+    const auto qualified = Schema::quoteIdentifier (table) + "." + Schema::quoteIdentifier (column);
+    auto sql = "SELECT " + Schema::quoteIdentifier (table) + ".id, " + qualified + " FROM " + Schema::quoteIdentifier (table);
+    if (groupBy)
+        sql << " GROUP BY " << qualified;
+
+    sqlite_wrapper::Statement statement (*connection, sql);
+    if (! connection->prepare (statement))
+        return result;
+
+    while (statement.step() && statement.hasRow())
+    {
+        const auto declared = juce::String (statement.getColumnDeclType()).toLowerCase();
+        if (declared == "text" || declared.startsWith ("char"))
+            result.add (statement.getText());
+    }
+    return result;
+}
+
+// Typed accessors -----------------------------------------------------------------------------
+
+Database::ItemPtr Database::getSamplePack (juce::int64 id) { return getItem ("samplePacks", id); }
+Database::ItemPtr Database::getSamplePad (juce::int64 id) { return getItem ("samplePads", id); }
+Database::ItemPtr Database::getSampleTrack (juce::int64 id) { return getItem ("sampleTracks", id); }
+Database::ItemPtr Database::getSessionRecording (juce::int64 id) { return getItem ("sessionRecordings", id); }
+
+Database::ItemArray Database::getSamplePackColumnsOfSession (juce::int64 sessionId)
+{
+    return getItems ("samplePackColumns", { { "sampleSessionId", sessionId } });
+}
+
+Database::ItemArray Database::getSamplePadsOfGrid (juce::int64 gridId)
+{
+    return getItems ("samplePads", { { "sampleGridId", gridId } });
+}
+
+Database::ItemArray Database::getSampleGridsOfSession (juce::int64 sessionId)
+{
+    return getItems ("sampleGrids", { { "sampleSessionId", sessionId } });
+}
+
+Database::ItemArray Database::getSampleSessionsOfPack (juce::int64 packId)
+{
+    return getItems ("sampleSessions", { { "samplePackId", packId } });
+}
+
+// Creation and migration ----------------------------------------------------------------------
+
+bool Database::executeAll (const juce::StringArray& statements)
+{
+    for (const auto& sql : statements)
+    {
+        if (sql.trim().isEmpty())
+            continue;
+        if (! connection->execute (sql))
+        {
+            database_cpp::logProblem ("failed: " + sql);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Database::createTables()
+{
+    if (connection == nullptr || ! connection->isOpen())
+        return false;
+
+    beginTransaction (true);
+    const bool created = executeAll (Schema::getCreateStatements()) && executeAll (Schema::getDefaultRowStatements());
+    if (created)
+        commitTransaction();
+    else
+        rollbackTransaction();
+    return created;
+}
+
+bool Database::backUpBeforeMigration()
+{
+    const auto stamp = juce::Time::getCurrentTime().formatted ("%Y%m%j%H%M%S");
+    auto name = file.getFileNameWithoutExtension() + "." + stamp + file.getFileExtension() + ".bak";
+    auto target = file.getSiblingFile (name);
+    if (target.exists())
+        target = target.getNonexistentSibling (true);
+    return file.copyFileTo (target);
+}
+
+bool Database::foreignKeysAreClean()
+{
+    sqlite_wrapper::Statement check (*connection, "PRAGMA foreign_key_check");
+    if (! connection->prepare (check) || ! check.step())
+        return false;
+    if (check.hasRow())
+    {
+        database_cpp::logProblem ("a migration left rows whose references are missing");
+        return false;
+    }
+    return true;
+}
+
+bool Database::migrate (int fromVersion)
+{
+    if (connection == nullptr || ! connection->isOpen() || fromVersion >= getCurrentSchemaVersion())
+        return false;
+
+    if (fromVersion < 10)
+        backUpBeforeMigration();
+
+    // Rebuilt tables are copied with foreign keys off (a switch SQLite ignores inside a
+    // transaction), then checked as a whole before the commit.
+    connection->execute ("PRAGMA foreign_keys = OFF");
+    mergedPackIds.clear();
+    beginTransaction (true);
+
+    bool migrated = executeAll (Schema::getUpgradeStatements (fromVersion));
+    if (migrated && fromVersion < 10)
+        mergeLegacyPacks();
+    migrated = migrated && executeAll (Schema::getRebuildStatements (fromVersion));
+    if (migrated && fromVersion < 10)
+        removeMergedPacks();
+    migrated = migrated && foreignKeysAreClean();
+
+    if (migrated)
+        commitTransaction();
+    else
+        rollbackTransaction();
+
+    connection->execute ("PRAGMA foreign_keys = ON");
+
+    if (migrated && getEnvironment().saveSettings)
+        getEnvironment().saveSettings();
+    return migrated;
+}
+
+void Database::mergeLegacyPacks()
+{
+    for (const auto& productId : getDistinctValues ("samplePacks", "productId", true))
+    {
+        auto packs = getItems ("samplePacks", { { "productId", productId } });
+        juce::int64 target = -1;
+
+        for (int k = 0; k < packs.size(); ++k)
+        {
+            SamplePack pack (packs[k]);
+            bool merged = k > 0;
+
+            if (k == 0)
+            {
+                const auto base = pack.getBaseName();
+                auto found = getItems ("samplePacks", { { "name", base } });
+                target = -1;
+                for (auto* other : found)
+                    if (other->getId() != pack.getId())
+                    {
+                        target = other->getId();
+                        break;
+                    }
+
+                if (target != -1)
+                {
+                    merged = true;
+                }
+                else
+                {
+                    pack.setName (base, true);
+                    pack.savePendingChanges();
+                    target = pack.getId();
+                }
+            }
+
+            juce::Array<int> colours;
+            for (auto* padItem : getItems ("samplePads", { { "samplePackId", pack.getId() }, { "rowNo", 0 } }, "rowNo"))
+                colours.add (SamplePad (padItem).getColorId());
+
+            const auto session = insertOrFail ("sampleSessions", { { "samplePackId", target },
+                                                                   { "columnCount", pack.getLegacyColumnCount() },
+                                                                   { "rowCount", pack.getLegacyRowCount() },
+                                                                   { "effectId", pack.getLegacyEffectId() },
+                                                                   { "effectXParam", pack.getLegacyEffectXParam() },
+                                                                   { "effectYParam", pack.getLegacyEffectYParam() },
+                                                                   { "effectLockParam", pack.getLegacyEffectLockParam() ? 1 : 0 } });
+            if (session == -1)
+                continue;
+
+            update ("samplePackColumns", { { "sampleSessionId", session } }, { { "samplePackId", pack.getId() } });
+            for (int j = 0; j < colours.size(); ++j)
+                update ("samplePackColumns", { { "colorId", colours[j] } }, { { "samplePackId", pack.getId() }, { "columnNo", j } });
+
+            const auto grid = insertOrFail ("sampleGrids", { { "sampleSessionId", session }, { "gridType", 0 } });
+            if (grid == -1)
+                continue;
+            if (getEnvironment().drumming
+                && insertOrFail ("sampleGrids", { { "sampleSessionId", session }, { "gridType", 1 } }) == -1)
+                continue;
+
+            update ("samplePads", { { "sampleGridId", grid } }, { { "samplePackId", pack.getId() } });
+
+            if (merged)
+                mergedPackIds.add (pack.getId());
+        }
+    }
+}
+
+void Database::removeMergedPacks()
+{
+    for (auto id : mergedPackIds)
+        if (auto item = getSamplePack (id))
+            SamplePack (item).removeWithChildren (false, false);
+    mergedPackIds.clear();
+}
+
+// Views ---------------------------------------------------------------------------------------
+
+DatabaseView* Database::createView()
+{
+    return views.add (new DatabaseView (*this));
+}
+
+void Database::removeView (DatabaseView* view)
+{
+    if (views.contains (view))
+        views.removeObject (view);
+}
+
+sqlite_wrapper::Database* Database::getReadOnlyConnection()
+{
+    if (readOnlyConnection == nullptr && isOpen() && ! isLocked())
+    {
+        auto reader = std::make_unique<sqlite_wrapper::Database> (file, sqlite_wrapper::Database::Mode::readOnly);
+        if (! reader->open())
+            return nullptr;
+        reader->setReadableTables ([] (const juce::String& table) { return Schema::isTable (table); });
+        readOnlyConnection = std::move (reader);
+    }
+    return readOnlyConnection.get();
+}
+
+// Connection ----------------------------------------------------------------------------------
+
+void Database::beginTransaction (bool exclusive)
+{
+    if (connection != nullptr)
+        connection->beginTransaction (exclusive);
+}
+
+void Database::commitTransaction()
+{
+    if (connection != nullptr)
+        connection->commitTransaction();
+}
+
+void Database::rollbackTransaction()
+{
+    if (connection != nullptr)
+        connection->rollbackTransaction();
+}
+
+bool Database::isInTransaction() const { return connection != nullptr && connection->isInTransaction(); }
+bool Database::isOpen() const { return connection != nullptr && connection->isOpen(); }
+bool Database::isLocked() const { return connection != nullptr && connection->isLocked(); }
+
+void Database::addRowListener (const juce::String& table, juce::int64 id, sqlite_wrapper::Database::RowListener* listener)
+{
+    if (connection != nullptr)
+        connection->addRowListener (table, id, listener);
+}
+
+void Database::removeRowListener (const juce::String& table, juce::int64 id, sqlite_wrapper::Database::RowListener* listener)
+{
+    if (connection != nullptr)
+        connection->removeRowListener (table, id, listener);
+}
+
+void Database::addTableListener (const juce::String& table, sqlite_wrapper::Database::TableListener* listener)
+{
+    if (connection != nullptr)
+        connection->addTableListener (table, listener);
+}
+
+void Database::removeTableListener (const juce::String& table, sqlite_wrapper::Database::TableListener* listener)
+{
+    if (connection != nullptr)
+        connection->removeTableListener (table, listener);
+}
+
+void Database::addListener (sqlite_wrapper::Database::TableListener* listener)
+{
+    if (connection != nullptr)
+        connection->addListener (listener);
+}
+
+void Database::removeListener (sqlite_wrapper::Database::TableListener* listener)
+{
+    if (connection != nullptr)
+        connection->removeListener (listener);
+}
+
+} // namespace samples

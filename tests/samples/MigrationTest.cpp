@@ -1,0 +1,367 @@
+// Libraries of older schema versions, built from the tables' own creation statements with the
+// columns later versions added taken out, brought to the current version.
+#include "LibraryFixture.h"
+
+#include "samples/AuthorsAndTags.h"
+#include "samples/DBInfo.h"
+#include "samples/DatabaseItem.h"
+#include "samples/LookupTables.h"
+#include "samples/SampleGrid.h"
+#include "samples/SamplePack.h"
+#include "samples/SamplePackColumn.h"
+#include "samples/SamplePad.h"
+#include "samples/SampleTrack.h"
+#include "samples/SessionRecording.h"
+#include "samples/sqlite_wrapper/Statement.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+
+using namespace samples_test;
+
+namespace migration_test
+{
+
+/** The creation statement without the definitions that name any of the columns. */
+juce::String withoutColumns (const juce::String& create, const juce::StringArray& columns)
+{
+    const auto head = create.upToFirstOccurrenceOf ("(", true, false);
+    const auto body = create.fromFirstOccurrenceOf ("(", false, false).upToLastOccurrenceOf (")", false, false);
+
+    juce::StringArray definitions;
+    juce::String current;
+    int depth = 0;
+    for (auto c : body)
+    {
+        depth += (c == '(') ? 1 : (c == ')') ? -1 : 0;
+        if (c == ',' && depth == 0)
+        {
+            definitions.add (current.trim());
+            current.clear();
+        }
+        else
+            current += juce::String::charToString (c);
+    }
+    definitions.add (current.trim());
+
+    juce::StringArray kept;
+    for (const auto& definition : definitions)
+    {
+        bool named = false;
+        for (const auto& column : columns)
+        {
+            const auto first = definition.upToFirstOccurrenceOf (" ", false, false).unquoted();
+            named = named || first == column
+                    || ((definition.startsWith ("UNIQUE") || definition.startsWith ("FOREIGN"))
+                        && definition.upToFirstOccurrenceOf (")", false, false).contains (column));
+        }
+        if (! named && definition.isNotEmpty())
+            kept.add (definition);
+    }
+    return head + kept.joinIntoString (",") + ");";
+}
+
+/** The creation statement with more column definitions, placed before the table constraints. */
+juce::String withExtraColumns (const juce::String& create, const juce::String& definitions)
+{
+    int constraints = create.length() - 2; // before ");"
+    for (const auto* start : { ",FOREIGN", ",UNIQUE" })
+    {
+        const auto index = create.indexOf (start);
+        if (index >= 0)
+            constraints = juce::jmin (constraints, index);
+    }
+    return create.substring (0, constraints) + "," + definitions + create.substring (constraints);
+}
+
+struct OldLibrary
+{
+    int version;
+
+    juce::StringArray trackColumnsAddedAfter() const
+    {
+        juce::StringArray columns;
+        if (version < 2) columns.addArray ({ "partialStart", "partialLength" });
+        if (version < 3) columns.addArray ({ "videoWidth", "videoHeight", "videoContrast", "videoBrightness", "videoSaturation",
+                                             "videoKeyEnabled", "videoKeyColor", "videoKeyParam1", "videoKeyParam2" });
+        if (version < 4) columns.add ("videoCategoryId");
+        if (version < 5) columns.addArray ({ "videoScale", "videoXPosition", "videoYPosition" });
+        if (version < 7) columns.add ("videoHue");
+        if (version < 10) columns.add ("isUser");
+        return columns;
+    }
+
+    juce::StringArray padColumnsAddedAfter() const
+    {
+        juce::StringArray columns { "generatorState" };
+        if (version < 6) columns.addArray ({ "tempoFollow", "speedFactor", "muteAudio" });
+        if (version < 8) columns.add ("audioSubstituteSampleTrackId");
+        if (version < 10) columns.addArray ({ "sampleGridId", "mixerChannel", "replaySequenceQuantize" });
+        return columns;
+    }
+
+    juce::StringArray statements() const
+    {
+        juce::StringArray s {
+            samples::Author::getCreateStatement(), samples::DBInfo::getCreateStatement(), samples::Effect::getCreateStatement(),
+            samples::SampleGenre::getCreateStatement(), samples::SampleInstrument::getCreateStatement(),
+            samples::SampleKey::getCreateStatement(), samples::SamplePlayMode::getCreateStatement(),
+            samples::SampleSource::getCreateStatement(), samples::SampleStyle::getCreateStatement(),
+            samples::SampleType::getCreateStatement(), samples::SampleUserTag::getCreateStatement(),
+            samples::SampleTracksUserTag::getCreateStatement(), samples::SessionRecording::getCreateStatement(),
+            withoutColumns (samples::SampleTrack::getCreateStatementFor (true), trackColumnsAddedAfter())
+        };
+        s.addArray (samples::Author::getDefaultRowStatements());
+        s.addArray (samples::SampleKey::getDefaultRowStatements());
+        s.addArray (samples::SampleInstrument::getDefaultRowStatements());
+        s.addArray (samples::SampleStyle::getDefaultRowStatements());
+        s.addArray (samples::SampleGenre::getDefaultRowStatements());
+        s.addArray (samples::SampleSource::getDefaultRowStatements());
+        s.add ("insert into effects (id,name) VALUES (0, '')");
+        s.add ("insert into DBInfo (appVersion, schemaVersion, creationTime, lastLoadedPackId) VALUES ('0.9', "
+               + juce::String (version) + ", 1000, -1)");
+
+        const auto playModes = samples::SamplePlayMode::getDefaultRowStatements();
+        for (int i = 0; i < playModes.size() - (version < 10 ? 1 : 0); ++i)
+            s.add (playModes[i]);
+
+        if (version < 10)
+            s.addArray ({ "insert into sampleType (id,name) VALUES (1, 'Loops')", "insert into sampleType (id,name) VALUES (2, 'Fx')",
+                          "insert into sampleType (id,name) VALUES (3, 'User')" });
+        else
+            s.addArray (samples::SampleType::getDefaultRowStatements());
+
+        if (version > 3)
+        {
+            s.add (samples::SampleVideoCategory::getCreateStatement());
+            const auto categories = samples::SampleVideoCategory::getDefaultRowStatements();
+            for (int i = 0; i < categories.size() - (version <= 10 ? 3 : 0); ++i)
+                s.add (categories[i]);
+        }
+
+        if (version < 10)
+        {
+            s.add (withExtraColumns (withoutColumns (samples::SamplePack::getCreateStatement(), { "drumQuantize" }),
+                                     "rowCount integer,columnCount integer,effectId integer DEFAULT(0),effectXParam double DEFAULT(0.5),"
+                                     "effectYParam double DEFAULT(0.5),effectLockParam integer DEFAULT(0)"));
+            s.add (withExtraColumns (withoutColumns (samples::SamplePad::getCreateStatement (false), padColumnsAddedAfter()),
+                                     "samplePackId integer,colorId integer"));
+            s.add (withExtraColumns (withoutColumns (samples::SamplePackColumn::getCreateStatement(), { "sampleSessionId", "colorId" }),
+                                     "samplePackId integer"));
+        }
+        else
+        {
+            s.add (samples::SamplePack::getCreateStatement());
+            s.add (withoutColumns (samples::SamplePad::getCreateStatement (true), padColumnsAddedAfter()));
+            s.add (samples::SamplePackColumn::getCreateStatement());
+            s.add (samples::SampleGrid::getCreateStatement());
+            s.add (version < 12 ? withoutColumns (samples::SampleSession::getCreateStatementFor (true), { "resetFile" })
+                                : samples::SampleSession::getCreateStatementFor (true));
+        }
+        s.addArray (rows());
+        return s;
+    }
+
+    juce::StringArray rows() const
+    {
+        juce::StringArray s;
+        for (int type = 1; type <= 4; ++type)
+            s.add ("INSERT INTO sampleTracks (id, name, filePath, typeId) VALUES (" + juce::String (type) + ", 'track "
+                   + juce::String (type) + "', '/media/" + juce::String (type) + ".wav', " + juce::String (type) + ")");
+
+        if (version < 10)
+        {
+            s.add ("INSERT INTO samplePacks (id, name, productId, rowCount, columnCount, effectId) VALUES (1, 'Kit 4x4', 'p1', 4, 4, 0)");
+            s.add ("INSERT INTO samplePacks (id, name, productId, rowCount, columnCount, effectId) VALUES (2, 'Kit 8x8', 'p1', 8, 8, 0)");
+            s.add ("INSERT INTO samplePacks (id, name, productId, rowCount, columnCount, effectId) VALUES (3, 'Solo', 'p2', 8, 8, 0)");
+            for (int pack = 1; pack <= 3; ++pack)
+                for (int column = 0; column < 3; ++column)
+                {
+                    s.add ("INSERT INTO samplePads (sampleTrackId, samplePackId, columnNo, rowNo, playModeId, colorId) VALUES ("
+                           + juce::String (1 + column) + ", " + juce::String (pack) + ", " + juce::String (column) + ", 0, 1, "
+                           + juce::String (10 + column) + ")");
+                    s.add ("INSERT INTO samplePackColumns (samplePackId, columnNo, effectId) VALUES (" + juce::String (pack) + ", "
+                           + juce::String (column) + ", 0)");
+                }
+        }
+        else
+        {
+            s.add ("INSERT INTO samplePacks (id, name) VALUES (1, 'Kit')");
+            s.add ("INSERT INTO sampleSessions (id, samplePackId, rowCount, columnCount, isDefault) VALUES (1, 1, 8, 8, 1)");
+            s.add ("INSERT INTO sampleGrids (id, sampleSessionId) VALUES (1, 1)");
+            for (int column = 0; column < 3; ++column)
+            {
+                s.add ("INSERT INTO samplePads (sampleTrackId, sampleGridId, columnNo, rowNo, playModeId, gain) VALUES ("
+                       + juce::String (1 + column) + ", 1, " + juce::String (column) + ", 0, 1, 0.25)");
+                s.add ("INSERT INTO samplePackColumns (sampleSessionId, columnNo, effectId, colorId) VALUES (1, "
+                       + juce::String (column) + ", 0, " + juce::String (column) + ")");
+            }
+        }
+        return s;
+    }
+};
+
+class MigrationTest : public LibraryFixture,
+                      public ::testing::WithParamInterface<int>
+{
+protected:
+    void writeOldLibrary (int version)
+    {
+        const auto file = libraryFile();
+        sqlite_wrapper::Database raw (file);
+        ASSERT_TRUE (raw.open());
+        for (const auto& statement : OldLibrary { version }.statements())
+            ASSERT_TRUE (raw.execute (statement)) << statement << ": " << raw.getLastErrorMessage();
+    }
+
+    juce::String shell (const juce::String& input) { return runSqliteShell (libraryFile(), input).trim(); }
+
+    juce::StringArray columnsOf (const juce::String& table)
+    {
+        return juce::StringArray::fromLines (shell ("SELECT name FROM pragma_table_info('" + table + "') ORDER BY name;\n"));
+    }
+};
+
+} // namespace migration_test
+
+using namespace migration_test;
+
+TEST_P (MigrationTest, OlderLibraryReachesTheCurrentSchemaKeepingItsRows)
+{
+    const int version = GetParam();
+    writeOldLibrary (version);
+
+    openLibrary();
+    samples::Collection::getInstance()->closeDatabase();
+
+    EXPECT_EQ (shell ("SELECT schemaVersion FROM DBInfo WHERE id=1;\n"), "14");
+    EXPECT_EQ (shell ("PRAGMA integrity_check;\n"), "ok");
+    EXPECT_EQ (shell ("PRAGMA foreign_key_check;\n"), "");
+
+    // Every column a new library has.
+    const auto migrated = folder.getChildFile ("migrated.marlowfendb");
+    ASSERT_TRUE (libraryFile().moveFileTo (migrated));
+    openLibrary();
+    samples::Collection::getInstance()->closeDatabase();
+    for (const auto* table : { "sampleTracks", "samplePads", "samplePackColumns", "samplePacks", "sampleSessions", "sampleGrids",
+                               "sampleVideoCategory", "sampleType", "samplePlayMode" })
+    {
+        const auto fresh = columnsOf (table);
+        const auto old = juce::StringArray::fromLines (runSqliteShell (migrated, "SELECT name FROM pragma_table_info('"
+                                                                                     + juce::String (table) + "') ORDER BY name;\n").trim());
+        for (const auto& column : fresh)
+            EXPECT_TRUE (old.contains (column)) << table << "." << column << " from version " << version;
+    }
+    EXPECT_EQ (runSqliteShell (migrated, "SELECT count(*) FROM sampleVideoCategory;\n").trim(), "25");
+    EXPECT_EQ (runSqliteShell (migrated, "SELECT name FROM samplePlayMode WHERE id=3;\n").trim(), "oneshot-retrigger");
+    EXPECT_EQ (runSqliteShell (migrated, "SELECT group_concat(name) FROM sampleType;\n").trim(), "loop,fx,drum,note");
+
+    if (version < 10)
+    {
+        EXPECT_EQ (runSqliteShell (migrated, "SELECT group_concat(name) FROM samplePacks;\n").trim(), "Kit,Solo");
+        EXPECT_EQ (runSqliteShell (migrated, "SELECT count(*) FROM sampleSessions WHERE samplePackId=1;\n").trim(), "2");
+        EXPECT_EQ (runSqliteShell (migrated, "SELECT count(*) FROM samplePads;\n").trim(), "9");
+        EXPECT_EQ (runSqliteShell (migrated, "SELECT group_concat(colorId) FROM samplePackColumns WHERE sampleSessionId=1;\n").trim(),
+                   "10,11,12");
+        EXPECT_EQ (runSqliteShell (migrated, "SELECT typeId || ',' || isUser FROM sampleTracks WHERE id=3;\n").trim(), "1,1");
+        EXPECT_EQ (runSqliteShell (migrated, "SELECT count(*) FROM sampleTracks;\n").trim(), "3") << "other old types are dropped";
+        EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, "*.bak").size(), 1);
+    }
+    else
+    {
+        EXPECT_EQ (runSqliteShell (migrated, "SELECT count(*) || ',' || sum(gain) FROM samplePads;\n").trim(), "3,0.75");
+        EXPECT_EQ (runSqliteShell (migrated, "SELECT count(*) FROM sampleTracks;\n").trim(), "4");
+        EXPECT_EQ (runSqliteShell (migrated, "SELECT group_concat(colorId) FROM samplePackColumns;\n").trim(), "0,1,2");
+        EXPECT_TRUE (folder.findChildFiles (juce::File::findFiles, false, "*.bak").isEmpty());
+    }
+}
+
+TEST_P (MigrationTest, MigratingAgainChangesNothing)
+{
+    writeOldLibrary (GetParam());
+    openLibrary();
+    samples::Collection::getInstance()->closeDatabase();
+    const auto dump = shell (".dump\n");
+
+    openLibrary();
+    EXPECT_FALSE (samples::Collection::getInstance()->getDatabase()->migrate (14));
+    samples::Collection::getInstance()->closeDatabase();
+    EXPECT_EQ (shell (".dump\n"), dump);
+}
+
+TEST_P (MigrationTest, CrashInTheMiddleLeavesTheOldFile)
+{
+    const int version = GetParam();
+    writeOldLibrary (version);
+    const auto before = shell (".dump\n");
+    const auto marker = folder.getChildFile ("killed-in-migration");
+
+    juce::StringPairArray environment;
+    environment.set ("CALDERWAVE_SAMPLES_MIGRATE", libraryFile().getFullPathName());
+    environment.set ("CALDERWAVE_SAMPLES_MIGRATE_FROM", juce::String (version));
+    environment.set ("CALDERWAVE_SAMPLES_MARKER", marker.getFullPathName());
+    runChildTest ("CrashingMigration.DiesHalfWay", environment);
+    ASSERT_TRUE (marker.existsAsFile()) << "the child died inside the migration";
+
+    EXPECT_EQ (shell (".dump\n"), before);
+    EXPECT_EQ (shell ("PRAGMA integrity_check;\n"), "ok");
+
+    openLibrary();
+    samples::Collection::getInstance()->closeDatabase();
+    EXPECT_EQ (shell ("SELECT schemaVersion FROM DBInfo;\n"), "14");
+}
+
+TEST_F (MigrationTest, MigrationLeavingBrokenReferencesIsUndone)
+{
+    writeOldLibrary (9);
+    // A pad playing a track of a type the migration drops: its reference would dangle.
+    {
+        sqlite_wrapper::Database raw (libraryFile());
+        ASSERT_TRUE (raw.open());
+        ASSERT_TRUE (raw.execute ("INSERT INTO samplePads (sampleTrackId, samplePackId, columnNo, rowNo, playModeId) VALUES (4, 3, 5, 0, 1)"));
+    }
+    const auto before = shell (".dump\n");
+
+    auto& database = openLibrary();
+    EXPECT_FALSE (database.migrate (9));
+    samples::Collection::getInstance()->closeDatabase();
+
+    EXPECT_EQ (shell (".dump\n"), before);
+    EXPECT_EQ (shell ("SELECT schemaVersion FROM DBInfo;\n"), "9");
+}
+
+INSTANTIATE_TEST_SUITE_P (Versions, MigrationTest, ::testing::Values (3, 9, 10, 11, 12, 13));
+
+// Run by CrashInTheMiddleLeavesTheOldFile: a copy of the program killed while it migrates.
+TEST (CrashingMigration, DiesHalfWay)
+{
+    const auto path = juce::SystemStats::getEnvironmentVariable ("CALDERWAVE_SAMPLES_MIGRATE", {});
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by another test";
+
+    struct Killer : sqlite_wrapper::Database::TableListener
+    {
+        juce::File marker;
+        int changes = 0;
+        void tableChanged (int, const juce::String&, const juce::String&, juce::int64) override
+        {
+            // Inside the migration's transaction, once the stored version was rewritten.
+            if (++changes == 1)
+            {
+                marker.create();
+                std::raise (SIGKILL);
+            }
+        }
+    } killer;
+    killer.marker = juce::File (juce::SystemStats::getEnvironmentVariable ("CALDERWAVE_SAMPLES_MARKER", {}));
+
+    samples::LibraryEnvironment environment;
+    environment.userContentDirectory = juce::File (path).getParentDirectory();
+    samples::setEnvironment (environment);
+
+    samples::Database database { juce::File (path) };
+    database.addListener (&killer);
+    database.migrate (juce::SystemStats::getEnvironmentVariable ("CALDERWAVE_SAMPLES_MIGRATE_FROM", "0").getIntValue());
+    FAIL() << "the migration wrote fewer rows than expected";
+}
