@@ -109,6 +109,7 @@ TEST_F (LocalServer, HitsAreBatchedAndSentInOrderWithTheirParameters)
     Tracker tracker (config());
     tracker.setAppName ("Calderwave");
     tracker.setAppVersion ("1.4.7");
+    tracker.setScreenResolution ("1920x1080");   // the same with and without a display
     tracker.setCustomDimension (1, "first");
     tracker.setCustomDimension (1, "second");
     tracker.setCustomMetric (2, "5");
@@ -127,7 +128,7 @@ TEST_F (LocalServer, HitsAreBatchedAndSentInOrderWithTheirParameters)
     const auto lines = received();
     ASSERT_EQ (lines.size(), 8);
 
-    const auto common = juce::String ("v,tid,cid,t,an,av,ul,ua,cd1,cm2");
+    const auto common = juce::String ("v,tid,cid,t,an,av,sr,ul,ua,cd1,cm2");
     EXPECT_EQ (keysOf (lines[0]), common + ",sc,z,qt");
     EXPECT_EQ (keysOf (lines[1]), common + ",ec,ea,z,qt");
     EXPECT_EQ (keysOf (lines[2]), common + ",ec,ea,el,ev,ni,z,qt");
