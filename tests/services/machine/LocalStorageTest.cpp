@@ -2,6 +2,7 @@
 #include "services/machine/Eject.h"
 #include "services/machine/LocalStorage.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/PrivateBusDaemon.h"
 
 #include <gtest/gtest.h>
 
@@ -125,19 +126,13 @@ TEST (Eject, ReportsWhatReallyHappened)
     EXPECT_TRUE (remote.reason.contains ("not a block device"));
 
     // A private bus where udisks2 does not run.
-    auto folder = juce::File::createTempFile ("bus");
-    folder.createDirectory();
-    const auto address = "unix:path=" + folder.getChildFile ("socket").getFullPathName();
-    juce::ChildProcess daemon;
-    ASSERT_TRUE (daemon.start (juce::StringArray { "dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address }, 0));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return folder.getChildFile ("socket").exists(); }, 20000));
+    test_support::PrivateBusDaemon bus;
+    ASSERT_TRUE (bus.isRunning());
+    const auto address = bus.getAddress();
 
     const auto withoutUdisks = machine::ejectVolumeNow (stick, address);
     EXPECT_FALSE (withoutUdisks.ejected);
     EXPECT_TRUE (withoutUdisks.reason.contains ("udisks2 is not running")) << withoutUdisks.reason;
-
-    daemon.kill();
-    folder.deleteRecursively();
 }
 
 TEST (Eject, WithoutTheStorageServicesItFailsAtOnceAndWithThemItAnswersLater)

@@ -1,5 +1,6 @@
 #include "services/power/PowerMonitor.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/PrivateBusDaemon.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +14,12 @@ struct PrivateBus : testing::Test
 {
     void SetUp() override
     {
-        folder = juce::File::createTempFile ("bus");
-        folder.createDirectory();
-        address = "unix:path=" + folder.getChildFile ("socket").getFullPathName();
-        ASSERT_TRUE (daemon.start (juce::StringArray { "dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                                       "--address=" + address }, 0));
-        ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return folder.getChildFile ("socket").exists(); }, 20000));
+        ASSERT_TRUE (bus.isRunning());
     }
 
     void TearDown() override
     {
         sd_bus_flush_close_unref (login);
-        daemon.kill();
-        folder.deleteRecursively();
     }
 
     /** Connects as the owner of logind's name. */
@@ -55,9 +49,8 @@ struct PrivateBus : testing::Test
         sender.waitForProcessToFinish (20000);
     }
 
-    juce::File folder;
-    juce::String address;
-    juce::ChildProcess daemon;
+    test_support::PrivateBusDaemon bus;
+    const juce::String address = bus.getAddress();
     sd_bus* login = nullptr;
 };
 
