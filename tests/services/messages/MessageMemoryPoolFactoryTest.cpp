@@ -121,7 +121,9 @@ TEST (PooledMessage, MessagesPostedFromManyThreadsUseTheInstalledPools)
     EXPECT_FALSE (messages::MessageMemoryFactory::install (std::make_unique<MessageMemoryPoolFactory>()));
 
     if (installed)
+    {
         EXPECT_EQ (current, pools);
+    }
 
     Counter counter;
     std::vector<std::thread> threads;
