@@ -119,7 +119,10 @@ TEST (AsyncThreadedTask, ReportsReachTheMessageThreadMergedWithTheEndLast)
         return true;
     }));
 
-    // Nothing is delivered before the message thread runs; then one of each kind, the end last.
+    // The job ends before the message thread runs (waiting here delivers no message); then one of
+    // each kind arrives, the end last.
+    ASSERT_TRUE (manager.waitForJobToFinish (started.task->getJob(), 20000));
+    EXPECT_TRUE (started.recorder.events.isEmpty());
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return started.ended(); }));
     EXPECT_TRUE (started.recorder.allOnMessageThread);
     EXPECT_EQ (started.recorder.events.joinIntoString ("|"),
