@@ -11,7 +11,8 @@ class CrashHandler
 public:
     virtual ~CrashHandler() = default;
 
-    /** True lets the signal go on to its default action (the process ends). */
+    /** True lets the signal go on. The answer is only advisory: after the chain the signal's
+        default action always ends the process, since nothing can go on safely after a crash. */
     virtual bool handle (int signalNumber) = 0;
 
     /** Links the handler after the last link of the chain that starts here. Not owned. */
