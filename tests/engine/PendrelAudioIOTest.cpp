@@ -1,6 +1,7 @@
 #include "engine/audio/PendrelAudioIO.h"
 #include "engine/audio/VirtualAudioIO.h"
 
+#include "tests/engine/SawtoothCheck.h"
 #include "tests/support/GuardedAudioCallback.h"
 #include "tests/support/JackCapture.h"
 #include "tests/support/JackServer.h"
@@ -84,24 +85,11 @@ TEST (PendrelAudioIO, PlaysTheChainThroughJackWithoutTouchingTheHeap)
     io.setCallback (nullptr);
     EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
 
-    // Inside every JACK period the sawtooth must run on unbroken; between periods a loaded
-    // machine may make the server skip a cycle, which is timing, not content.
     const auto left = capture.getChannel (0), right = capture.getChannel (1);
-    const auto period = (size_t) server.getBlockSize();
+    EXPECT_EQ (left, right);
     size_t checked = 0;
-    int breaks = 0;
-    for (size_t i = 1; i < left.size(); ++i)
-    {
-        EXPECT_EQ (left[i], right[i]);
-        if (i % period == 0 || left[i - 1] == 0.0f || left[i] == 0.0f)
-            continue;
-        const auto step = left[i] - left[i - 1];
-        if (std::abs (step - 0.001f) > 1e-4f && std::abs (step + 0.999f) > 1e-4f)
-            ++breaks;
-        ++checked;
-    }
-    EXPECT_GT (checked, 4 * period);
-    EXPECT_EQ (breaks, 0);
+    EXPECT_EQ (engine_tests::countSawtoothBreaks (left, (size_t) server.getBlockSize(), 1.0f, checked), 0);
+    EXPECT_GT (checked, (size_t) server.getBlockSize() * 4);
 }
 
 } // namespace
