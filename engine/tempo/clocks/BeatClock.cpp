@@ -1,5 +1,7 @@
 #include "engine/tempo/clocks/BeatClock.h"
 
+#include <juce_events/juce_events.h>
+
 #include <cmath>
 
 namespace clocks
