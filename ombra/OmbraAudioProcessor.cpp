@@ -46,6 +46,16 @@ void OmbraAudioProcessor::setParameter (int index, float value) noexcept
     sendChangeMessage();
 }
 
+void OmbraAudioProcessor::setParameter (int index, float value, bool notify)
+{
+    if (! isParameterIndex (index))
+        return;
+    if (notify)
+        setParameterNotifyingHost (index, value);
+    else
+        setParameter (index, value);
+}
+
 void OmbraAudioProcessor::setParameterNotifyingHost (int index, float value)
 {
     setParameter (index, value);

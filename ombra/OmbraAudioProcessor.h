@@ -56,6 +56,10 @@ public:
     /** Stores a value that differs from the stored one (NaN always differs) and sends a change
         message. Any thread. */
     void setParameter (int index, float value) noexcept;
+    /** setParameter or, with notify, setParameterNotifyingHost; an index outside the table is
+        ignored. Any thread. */
+    void setParameter (int index, float value, bool notify);
+    bool isParameterIndex (int index) const noexcept { return juce::isPositiveAndBelow (index, numParameters); }
     /** setParameter, then tells the listeners the value read back. Any thread. */
     void setParameterNotifyingHost (int index, float value);
     /** Tells the listeners the current value of a parameter without changing it. */

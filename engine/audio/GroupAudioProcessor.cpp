@@ -136,17 +136,12 @@ float GroupAudioProcessor::getEqBand (int band) const
 
 void GroupAudioProcessor::setGroupParameter (int code, float value, bool notify)
 {
-    if (! juce::isPositiveAndBelow (code, (int) numParameters))
-        return;
-    if (notify)
-        setParameterNotifyingHost (code, value);
-    else
-        setParameter (code, value);
+    setParameter (code, value, notify);
 }
 
 int GroupAudioProcessor::getParameterCode (int index) const noexcept
 {
-    return juce::isPositiveAndBelow (index, (int) numParameters) ? index : -1;
+    return isParameterIndex (index) ? index : -1;
 }
 
 double GroupAudioProcessor::getMeterLevel() const

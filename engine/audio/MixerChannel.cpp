@@ -1,7 +1,7 @@
 #include "engine/audio/MixerChannel.h"
 
 #include "control/ControlCenter.h"
-#include "control/ControlState.h"
+#include "engine/EngineControls.h"
 #include "control/MethodControls.h"
 
 #include <cfloat>
@@ -36,7 +36,7 @@ void MixerChannel::registerControls()
     using Self = MixerChannel;
     setFamily (FamilyIndex (family), DeviceIndex ((std::uint32_t) columnIndex + 1), "Column");
     const auto add = [this] (Control* c, int command, const char* id, const char* name, int io) {
-        addControl (core::Owned<Control> (c), ControlIndex ((std::uint32_t) command), id, name, io);
+        addEngineControl (*this, c, command, id, name, io);
     };
     add (new NormalMethodValueControl<Self> (this, &Self::setVolume, &Self::getVolume), columnVolume, "ColumnVolume", "Column Volume", ioInOut);
     add (new NormalMethodValueControl<Self> (this, &Self::setGain, &Self::getGain), columnGain, "ColumnGain", "Column Gain", ioInOut);
@@ -54,10 +54,7 @@ void MixerChannel::registerControls()
 
 void MixerChannel::publishControlState (int command, const control::ControlValue& value)
 {
-    if (auto* centre = control::ControlCenter::getInstance())
-        centre->postControlState (control::ControlState (
-            control::ControlAddress (control::FamilyIndex (family), control::DeviceIndex ((std::uint32_t) columnIndex + 1),
-                                     control::ControlIndex ((std::uint32_t) command)), value));
+    publishEngineState (family, columnIndex + 1, command, value);
 }
 
 void MixerChannel::attachGroupProcessor (GroupAudioProcessor& group)

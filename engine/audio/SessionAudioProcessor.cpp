@@ -57,17 +57,12 @@ double SessionAudioProcessor::getOutputMeter (int channel) const
 
 void SessionAudioProcessor::setSessionParameter (int code, float value, bool notify)
 {
-    if (! juce::isPositiveAndBelow (code, (int) numParameters))
-        return;
-    if (notify)
-        setParameterNotifyingHost (code, value);
-    else
-        setParameter (code, value);
+    setParameter (code, value, notify);
 }
 
 int SessionAudioProcessor::getParameterCode (int index) const noexcept
 {
-    return juce::isPositiveAndBelow (index, (int) numParameters) ? index : -1;
+    return isParameterIndex (index) ? index : -1;
 }
 
 void SessionAudioProcessor::setMasterVolume (float value)

@@ -1,7 +1,7 @@
 #include "engine/tempo/BeatDeviceController.h"
 
 #include "control/ControlCenter.h"
-#include "control/ControlState.h"
+#include "engine/EngineControls.h"
 #include "control/MethodControls.h"
 #include "services/settings/SettingsManager.h"
 
@@ -39,7 +39,7 @@ void BeatDeviceController::registerControls()
     using Self = BeatDeviceController;
     setFamily (FamilyIndex (family), DeviceIndex ((std::uint32_t) index + 1), "BeatClock");
     const auto add = [this] (Control* c, int command, const char* id, const char* name, int io) {
-        addControl (core::Owned<Control> (c), ControlIndex ((std::uint32_t) command), id, name, io);
+        addEngineControl (*this, c, command, id, name, io);
     };
     add (new LogicMethodValueControl<Self> (this, &Self::setStarted, &Self::isStarted), startStop, "StartStop", "Start / Stop", ioInOut);
     add (new TriggerMethodInputControl<Self> (this, &Self::toggleStarted), toggleStartStop, "ToggleStartStop", "toggle Start / Stop", ioIn);
@@ -58,10 +58,7 @@ void BeatDeviceController::registerControls()
 
 void BeatDeviceController::publishState (int command, const control::ControlValue& value)
 {
-    if (auto* centre = control::ControlCenter::getInstance())
-        centre->postControlState (control::ControlState (
-            control::ControlAddress (control::FamilyIndex (family), control::DeviceIndex ((std::uint32_t) index + 1),
-                                     control::ControlIndex ((std::uint32_t) command)), value));
+    publishEngineState (family, index + 1, command, value);
 }
 
 void BeatDeviceController::attachBeatDevice (SessionBeatDevice& device)
