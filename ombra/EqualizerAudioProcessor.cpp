@@ -5,13 +5,31 @@
 namespace ombra
 {
 
-namespace equalizer
+BandFilterBank::BandFilterBank (int channels, int bands, EQAudioProcessorPreset* preset)
+    : OmbraAudioProcessor ("Equalizer", channels, channels),
+      numChannels (channels), numBands (bands), current (preset),
+      filters ((size_t) (channels * bands)), bandBuffers ((size_t) bands)
 {
-/** Copies every channel of the input into each band buffer, then clears the input. */
-void splitIntoBands (juce::AudioBuffer<float>& buffer, std::vector<AlignedAudioBuffer>& bands, int numChannels)
+}
+
+void BandFilterBank::releaseResources()
+{
+    for (auto& band : bandBuffers)
+        band.setSize (0, 0);
+}
+
+void BandFilterBank::resetBands (int blockSize)
+{
+    for (auto& f : filters)
+        f.reset();
+    for (auto& band : bandBuffers)
+        band.setSize (numChannels, juce::jmax (1, blockSize));
+}
+
+void BandFilterBank::splitIntoBands (juce::AudioBuffer<float>& buffer)
 {
     const auto n = buffer.getNumSamples();
-    for (auto& band : bands)
+    for (auto& band : bandBuffers)
     {
         band.setSize (numChannels, n, false, false, true);
         for (int c = 0; c < juce::jmin (numChannels, buffer.getNumChannels()); ++c)
@@ -20,19 +38,10 @@ void splitIntoBands (juce::AudioBuffer<float>& buffer, std::vector<AlignedAudioB
     buffer.clear();
 }
 
-void prepareBands (std::vector<AlignedAudioBuffer>& bands, int numChannels, int blockSize)
-{
-    for (auto& band : bands)
-        band.setSize (numChannels, juce::jmax (1, blockSize));
-}
-} // namespace equalizer
-
 EqualizerAudioProcessor::EqualizerAudioProcessor (int channels, int bands, EQAudioProcessorPreset* preset)
-    : OmbraAudioProcessor ("Equalizer", channels, channels),
-      numChannels (channels), numBands (bands), current (preset),
-      filters ((size_t) (channels * bands)),
+    : BandFilterBank (channels, bands, preset),
       currentGain ((size_t) bands, 1.0f / 3.0f), previousGain ((size_t) bands, 1.0f / 3.0f),
-      gainChanged ((size_t) bands, 0), bandBuffers ((size_t) bands)
+      gainChanged ((size_t) bands, 0)
 {
 }
 
@@ -60,14 +69,7 @@ void EqualizerAudioProcessor::rebuildFilters()
 
 void EqualizerAudioProcessor::prepareToPlay (double, int blockSize)
 {
-    rebuildFilters();
-    equalizer::prepareBands (bandBuffers, numChannels, blockSize);
-}
-
-void EqualizerAudioProcessor::releaseResources()
-{
-    for (auto& band : bandBuffers)
-        band.setSize (0, 0);
+    resetBands (blockSize);
 }
 
 void EqualizerAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -91,7 +93,7 @@ void EqualizerAudioProcessor::processParallel (juce::AudioBuffer<float>& buffer,
 {
     const auto n = buffer.getNumSamples();
     const auto channels = juce::jmin (numChannels, buffer.getNumChannels());
-    equalizer::splitIntoBands (buffer, bandBuffers, numChannels);
+    splitIntoBands (buffer);
 
     for (int b = 0; b < numBands; ++b)
     {
@@ -119,9 +121,7 @@ void EqualizerAudioProcessor::processParallel (juce::AudioBuffer<float>& buffer,
 }
 
 EQKillAudioProcessor::EQKillAudioProcessor (int channels, int bands, EQAudioProcessorPreset* preset)
-    : OmbraAudioProcessor ("Equalizer", channels, channels),
-      numChannels (channels), numBands (bands), current (preset),
-      filters ((size_t) (channels * bands)), bandBuffers ((size_t) bands)
+    : BandFilterBank (channels, bands, preset)
 {
     designIsolator (44100.0);
 }
@@ -133,21 +133,13 @@ void EQKillAudioProcessor::designIsolator (double sampleRate)
     for (int b = 0; b < numBands; ++b)
         if (auto* desc = isolator.getFilterDesc (b))
             for (int c = 0; c < numChannels; ++c)
-                filters[(size_t) (b + c * numBands)].design (*desc);
+                filter (b, c).design (*desc);
 }
 
 void EQKillAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
 {
     designIsolator (sampleRate);
-    for (auto& f : filters)
-        f.reset();
-    equalizer::prepareBands (bandBuffers, numChannels, blockSize);
-}
-
-void EQKillAudioProcessor::releaseResources()
-{
-    for (auto& band : bandBuffers)
-        band.setSize (0, 0);
+    resetBands (blockSize);
 }
 
 void EQKillAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -158,7 +150,7 @@ void EQKillAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     const auto n = buffer.getNumSamples();
     const auto channels = juce::jmin (numChannels, buffer.getNumChannels());
-    equalizer::splitIntoBands (buffer, bandBuffers, numChannels);
+    splitIntoBands (buffer);
     for (int b = 0; b < numBands; ++b)
     {
         const bool killed = preset->isBandKilled (b), killChanged = preset->hasKillChanged (b);
@@ -168,7 +160,7 @@ void EQKillAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         auto& band = bandBuffers[(size_t) b].getBuffer();
         for (int c = 0; c < channels; ++c)
         {
-            filters[(size_t) (b + c * numBands)].process (band.getWritePointer (c), n);
+            filter (b, c).process (band.getWritePointer (c), n);
             if (killChanged)
                 applyGainRamp (band, c, killed ? 1.0f : 0.0f, killed ? 0.0f : 1.0f);
             buffer.addFrom (c, 0, band, c, 0, n);

@@ -85,11 +85,7 @@ TEST (PendrelAudioIO, PlaysTheChainThroughJackWithoutTouchingTheHeap)
     io.setCallback (nullptr);
     EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
 
-    const auto left = capture.getChannel (0), right = capture.getChannel (1);
-    EXPECT_EQ (left, right);
-    size_t checked = 0;
-    EXPECT_EQ (engine_tests::countSawtoothBreaks (left, (size_t) server.getBlockSize(), 1.0f, checked), 0);
-    EXPECT_GT (checked, (size_t) server.getBlockSize() * 4);
+    engine_tests::expectCapturedSawtooth (capture, (size_t) server.getBlockSize(), 1.0f);
 }
 
 } // namespace

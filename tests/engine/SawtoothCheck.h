@@ -1,5 +1,9 @@
 #pragma once
 
+#include "tests/support/JackCapture.h"
+
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -7,23 +11,29 @@
 namespace engine_tests
 {
 
-/** Counts the places inside JACK periods where a captured sawtooth (climbing `scale` / 1000 per
-    sample and wrapping every 1000 samples) does not run on; silent samples and period edges are
-    skipped, since a loaded server may drop a cycle. checked receives how many steps were tested. */
-inline int countSawtoothBreaks (const std::vector<float>& samples, size_t period, float scale, size_t& checked)
+/** Checks that both captured channels carry the same sawtooth (climbing `scale` / 1000 per
+    sample, wrapping every 1000 samples) running on without a break inside every JACK period.
+    Silent samples and period edges are skipped: the two ports are connected one after the other,
+    and a loaded server may drop a cycle, which is timing, not content. */
+inline void expectCapturedSawtooth (const test_support::JackCapture& capture, size_t period, float scale)
 {
-    int breaks = 0;
-    checked = 0;
-    for (size_t i = 1; i < samples.size(); ++i)
+    const auto left = capture.getChannel (0), right = capture.getChannel (1);
+    int breaks = 0, mismatches = 0;
+    size_t checked = 0;
+    for (size_t i = 1; i < left.size(); ++i)
     {
-        if (i % period == 0 || samples[i - 1] == 0.0f || samples[i] == 0.0f)
+        if (left[i] != 0.0f && right[i] != 0.0f && left[i] != right[i])
+            ++mismatches;
+        if (i % period == 0 || left[i - 1] == 0.0f || left[i] == 0.0f)
             continue;
-        const auto step = (samples[i] - samples[i - 1]) / scale;
+        const auto step = (left[i] - left[i - 1]) / scale;
         if (std::abs (step - 0.001f) > 1e-4f && std::abs (step + 0.999f) > 1e-4f)
             ++breaks;
         ++checked;
     }
-    return breaks;
+    EXPECT_EQ (mismatches, 0);
+    EXPECT_EQ (breaks, 0);
+    EXPECT_GT (checked, 4 * period);
 }
 
 } // namespace engine_tests

@@ -50,11 +50,7 @@ TEST (SessionThroughJack, TheGraphIsHeardByAnotherClientWhileTheCallbackStaysOff
     EXPECT_FALSE (session.getMasterClock().isRunning());
 
     // Master volume 0.7 over a sawtooth of full scale.
-    const auto left = capture.getChannel (0), right = capture.getChannel (1);
-    EXPECT_EQ (left, right);
-    size_t checked = 0;
-    EXPECT_EQ (engine_tests::countSawtoothBreaks (left, (size_t) server.getBlockSize(), 0.7f, checked), 0);
-    EXPECT_GT (checked, (size_t) server.getBlockSize() * 4);
+    engine_tests::expectCapturedSawtooth (capture, (size_t) server.getBlockSize(), 0.7f);
 }
 
 } // namespace
