@@ -39,7 +39,7 @@ void MixerChannel::registerControls()
         addEngineControl (*this, c, command, id, name, io);
     };
     add (new NormalMethodValueControl<Self> (this, &Self::setVolume, &Self::getVolume), columnVolume, "ColumnVolume", "Column Volume", ioInOut);
-    add (new NormalMethodValueControl<Self> (this, &Self::setGain, &Self::getGain), columnGain, "ColumnGain", "Column Gain", ioInOut);
+    add (new NormalMethodValueControl<Self> (this, &Self::setGainNormal, &Self::getGainNormal), columnGain, "ColumnGain", "Column Gain", ioInOut);
     add (new LogicMethodValueControl<Self> (this, &Self::setMute, &Self::isMute), columnMute, "ColumnMute", "Column Mute", ioInOut);
     add (new NormalMethodValueControl<Self> (this, &Self::setEqBass, &Self::getEqBass), columnEqBass, "ColumnEqBass", "Column Eq Bass", ioInOut);
     add (new NormalMethodValueControl<Self> (this, &Self::setEqMid, &Self::getEqMid), columnEqMid, "ColumnEqMid", "Column Eq Mid", ioInOut);
@@ -84,7 +84,7 @@ void MixerChannel::setGain (double decibels)
 {
     for (auto* g : groups)
         g->setGainDb (decibels);
-    publishControlState (columnGain, control::ControlValue::normal (getGain()));
+    publishControlState (columnGain, control::ControlValue::normal (getGainNormal()));
 }
 
 double MixerChannel::getGain()
@@ -93,6 +93,18 @@ double MixerChannel::getGain()
         return 0.0;
     const auto db = first()->getGainDb();
     return std::isfinite (db) ? db : -DBL_MAX;
+}
+
+void MixerChannel::setGainNormal (double position)
+{
+    if (std::isfinite (position))
+        setGain (GroupAudioProcessor::minGainDb + juce::jlimit (0.0, 1.0, position) * (GroupAudioProcessor::maxGainDb - GroupAudioProcessor::minGainDb));
+}
+
+double MixerChannel::getGainNormal()
+{
+    const auto range = GroupAudioProcessor::maxGainDb - GroupAudioProcessor::minGainDb;
+    return juce::jlimit (0.0, 1.0, (getGain() - GroupAudioProcessor::minGainDb) / range);
 }
 
 void MixerChannel::setEqBand (int band, double control)

@@ -65,6 +65,9 @@ public:
     double getVolume();
     void setGain (double decibels);
     double getGain();
+    /** The ColumnGain command's Normal form: 0..1 over the whole -12..+12 dB range. */
+    void setGainNormal (double position);
+    double getGainNormal();
     void setEqBass (double control);
     void setEqMid (double control);
     void setEqTreb (double control);

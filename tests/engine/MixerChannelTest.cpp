@@ -1,5 +1,8 @@
 #include "engine/audio/MixerChannel.h"
 
+#include "control/ControlAction.h"
+#include "control/ControlCommand.h"
+#include "control/Modifiers.h"
 #include "tests/engine/TestPad.h"
 #include "tests/support/MessageLoop.h"
 #include "ombra/AlignedAudioBuffer.h"
@@ -86,6 +89,22 @@ TEST_F (ChannelFixture, GainMapsItsWholeDecibelRange)
         EXPECT_NEAR (group.getGroupParameter (Group::gain), c.parameter, 1e-6) << c.set;
         EXPECT_NEAR (channel.getGain(), c.read, 1e-5) << c.set;
     }
+}
+
+TEST_F (ChannelFixture, TheGainCommandsNormalFormSpansTheWholeDecibelRange)
+{
+    struct Case { double normal, decibels; };
+    for (const auto& c : { Case { 0.0, -12.0 }, Case { 0.25, -6.0 }, Case { 0.5, 0.0 }, Case { 1.0, 20.0 * std::log10 (2.0) } })
+    {
+        const control::ControlAddress address (control::FamilyIndex (2), control::DeviceIndex (4),
+                                               control::ControlIndex (marlowfen_engine::MixerChannel::columnGain));
+        const control::ControlAction action (control::ControlAction::setNormalType, control::ControlValue::normal (c.normal));
+        EXPECT_TRUE (channel.dispatchCommand (control::ControlCommand (address, action), control::Modifiers()));
+        EXPECT_NEAR (channel.getGain(), c.decibels, 1e-5) << c.normal;
+    }
+    EXPECT_NEAR (channel.getGainNormal(), (20.0 * std::log10 (2.0) + 12.0) / 24.0, 1e-6);
+    channel.setGainNormal (std::nan (""));
+    EXPECT_NEAR (channel.getGain(), 20.0 * std::log10 (2.0), 1e-5);
 }
 
 TEST_F (ChannelFixture, VolumeChangesReachListenersOnTheMessageThreadOnce)
