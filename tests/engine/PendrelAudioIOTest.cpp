@@ -73,6 +73,7 @@ TEST (PendrelAudioIO, PlaysTheChainThroughJackWithoutTouchingTheHeap)
     ASSERT_TRUE (capture.isOpen());
     ASSERT_TRUE (capture.connect ("JUCEJack:out_1", 0));
     ASSERT_TRUE (capture.connect ("JUCEJack:out_2", 1));
+    capture.start();
 
     SawtoothProcessor sawtooth;
     marlowfen_engine::VirtualAudioIO chain (2, 2);

@@ -25,6 +25,7 @@ TEST (SessionThroughJack, TheGraphIsHeardByAnotherClientWhileTheCallbackStaysOff
     test_support::JackCapture capture (server.getName(), 2, 2 * 48000);
     ASSERT_TRUE (capture.connect ("JUCEJack:out_1", 0));
     ASSERT_TRUE (capture.connect ("JUCEJack:out_2", 1));
+    capture.start();
 
     marlowfen_engine::SessionAudioProcessor session (8, engine_tests::makeTestPads (1.0f, true), &io);
     session.setSessionParameter (marlowfen_engine::SessionAudioProcessor::activeColumns, 1.0f, false);

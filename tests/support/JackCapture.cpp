@@ -55,6 +55,8 @@ int JackCapture::processCallback (unsigned int numFrames, void* self)
 
 void JackCapture::process (int numFrames)
 {
+    if (! recording.load (std::memory_order_acquire))
+        return;
     const auto start = framesCaptured.load (std::memory_order_relaxed);
     const auto count = juce::jmin (numFrames, (int) channels[0].size() - start);
     if (count <= 0)

@@ -30,6 +30,10 @@ public:
     /** Connects the named output port (e.g. "JUCEJack:out_1") to input channel i. */
     bool connect (const juce::String& sourcePort, int channel);
 
+    /** Starts recording from the next cycle: call once every port is connected, so that all
+        channels start together. */
+    void start() noexcept { recording.store (true, std::memory_order_release); }
+
     /** Frames captured so far (any thread); stops growing when the memory is full. */
     int getNumFramesCaptured() const noexcept { return framesCaptured.load (std::memory_order_acquire); }
 
@@ -41,6 +45,7 @@ private:
     std::vector<jack_port_t*> ports;
     std::vector<std::vector<float>> channels;
     std::atomic<int> framesCaptured { 0 };
+    std::atomic<bool> recording { false };
 
     static int processCallback (unsigned int numFrames, void* self);
     void process (int numFrames);
