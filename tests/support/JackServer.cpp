@@ -62,7 +62,9 @@ JackServer::JackServer (int rate, int block)
             + juce::String::toHexString (juce::Random::getSystemRandom().nextInt())),
       sampleRate (rate), blockSize (block)
 {
-    pid = jack_server::spawn ({ "jackd", "--no-realtime", "-n", name, "-d", "dummy",
+    // Synchronous mode: every client finishes its cycle before the next one reads its ports, so
+    // a slow client (a sanitizer build on a loaded machine) is late rather than read half-written.
+    pid = jack_server::spawn ({ "jackd", "--no-realtime", "-S", "-n", name, "-d", "dummy",
                                 "-r", juce::String (rate), "-p", juce::String (block) });
     if (pid <= 0)
         return;

@@ -7,7 +7,8 @@
 namespace test_support
 {
 
-/** A private JACK server with the dummy back end, started for one test and stopped with it.
+/** A private JACK server with the dummy back end in synchronous mode, started for one test and
+    stopped with it.
     The server gets a name of its own, so tests running in parallel never meet; clients find it
     through JACK_DEFAULT_SERVER, which the constructor sets for this process (JUCE's JACK type
     opens the default server). Message thread (the test's main thread). */
