@@ -56,6 +56,37 @@ TEST (PendrelAudioIO, WithoutAnyDeviceItWarnsOnceAndKeepsRunning)
     EXPECT_EQ (warnings.size(), 1);
 }
 
+/** Counts what the device owner tells an attached callback. */
+struct CallbackCounter : juce::AudioIODeviceCallback
+{
+    int started = 0, stopped = 0;
+    void audioDeviceIOCallbackWithContext (const float* const*, int, float* const*, int, int,
+                                           const juce::AudioIODeviceCallbackContext&) override {}
+    void audioDeviceAboutToStart (juce::AudioIODevice*) override { ++started; }
+    void audioDeviceStopped() override { ++stopped; }
+};
+
+TEST (PendrelAudioIO, ACallbackIsStartedOnlyByARunningDeviceAndStoppedOnceWhenReplaced)
+{
+    setenv ("JACK_DEFAULT_SERVER", ("calderwave-absent-" + juce::String (juce::Random::getSystemRandom().nextInt64())).toRawUTF8(), 1);
+    marlowfen_engine::PendrelAudioIO io (nullptr, [] (const juce::String&) {});
+    CallbackCounter first, second;
+    io.setCallback (&first);
+    EXPECT_EQ (first.started, 0);
+    io.setCallback (&second);
+    EXPECT_EQ (first.stopped, 1);
+    io.setCallback (nullptr);
+    io.setCallback (nullptr);
+    EXPECT_EQ (second.stopped, 1);
+    EXPECT_EQ (first.stopped, 1);
+
+    // With no callback the device's outputs are silenced.
+    std::vector<float> out (32, 5.0f);
+    float* outputs[] = { out.data(), nullptr };
+    io.audioDeviceIOCallbackWithContext (nullptr, 0, outputs, 2, 32, {});
+    EXPECT_EQ (out[31], 0.0f);
+}
+
 TEST (PendrelAudioIO, PlaysTheChainThroughJackWithoutTouchingTheHeap)
 {
     test_support::JackServer server;
