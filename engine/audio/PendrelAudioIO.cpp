@@ -1,0 +1,217 @@
+#include "engine/audio/PendrelAudioIO.h"
+
+#include "services/settings/SettingsManager.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace marlowfen_engine
+{
+
+namespace pendrel_audio_io
+{
+juce::CriticalSection singletonLock;
+PendrelAudioIO* instance = nullptr;
+bool creating = false;
+
+void showAlert (const juce::String& message)
+{
+    auto* app = juce::JUCEApplicationBase::getInstance();
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                            app != nullptr ? app->getApplicationName() : juce::String ("Calderwave"),
+                                            message);
+}
+} // namespace pendrel_audio_io
+
+PendrelAudioIO::PendrelAudioIO (settings::SettingsManager* settingsManager, WarningHandler warningHandler)
+    : settings (settingsManager),
+      showWarning (warningHandler ? std::move (warningHandler) : WarningHandler (pendrel_audio_io::showAlert))
+{
+    const auto error = openDefaultDevice();
+    if (error.isNotEmpty())
+        warnNoDevice (error);
+    lastError = error;
+
+    deviceManager.addAudioCallback (this);
+    if (settings != nullptr)
+        settings->addListener (this);
+}
+
+PendrelAudioIO::~PendrelAudioIO()
+{
+    if (settings != nullptr)
+        settings->removeListener (this);
+    deviceManager.removeAudioCallback (this);
+    deviceManager.closeAudioDevice();
+}
+
+PendrelAudioIO* PendrelAudioIO::getInstance()
+{
+    using namespace pendrel_audio_io;
+    const juce::ScopedLock sl (singletonLock);
+    if (instance == nullptr && ! creating)
+    {
+        creating = true;
+        instance = new PendrelAudioIO();
+        creating = false;
+    }
+    return instance;
+}
+
+void PendrelAudioIO::deleteInstance()
+{
+    using namespace pendrel_audio_io;
+    const juce::ScopedLock sl (singletonLock);
+    delete instance;
+    instance = nullptr;
+}
+
+juce::String PendrelAudioIO::initialiseWith (int numInputs, const juce::XmlElement* state)
+{
+    auto error = deviceManager.initialise (numInputs, 2, state, true);
+    // With no server and no sound card the manager reports success and opens nothing.
+    if (error.isEmpty() && deviceManager.getCurrentAudioDevice() == nullptr)
+        error = "No audio device is available.";
+    return error;
+}
+
+juce::String PendrelAudioIO::openDefaultDevice()
+{
+    auto error = initialiseWith (2, nullptr);
+    if (error.isNotEmpty())
+        error = initialiseWith (0, nullptr);
+    return error;
+}
+
+void PendrelAudioIO::warnNoDevice (const juce::String& error)
+{
+    showWarning (TRANS ("Couldn't open an output device!") + "\n\n" + error);
+}
+
+juce::String PendrelAudioIO::getLastError() const
+{
+    return lastError;
+}
+
+juce::String PendrelAudioIO::readConfiguration() const
+{
+    if (settings == nullptr)
+        return {};
+    const auto id = settings->getIdForKey (configurationKey);
+    return id < 0 ? juce::String() : settings->copyValue (id).getString();
+}
+
+void PendrelAudioIO::openConfiguration (const juce::String& xmlText)
+{
+    if (xmlText.isEmpty())
+        return;
+
+    const auto state = juce::parseXML (xmlText);
+    lastError = state != nullptr ? initialiseWith (2, state.get())
+                                 : juce::String ("The stored sound card configuration is not valid XML.");
+}
+
+void PendrelAudioIO::settingChanged (settings::SettingsManager* manager, int id)
+{
+    if (manager == settings && settings != nullptr && id == settings->getIdForKey (configurationKey))
+        openConfiguration (readConfiguration());
+}
+
+void PendrelAudioIO::reopenFromSettings()
+{
+    const auto stored = readConfiguration();
+    if (stored.isNotEmpty())
+    {
+        openConfiguration (stored);
+        return;
+    }
+
+    const auto error = openDefaultDevice();
+    if (error.isNotEmpty())
+        warnNoDevice (error);
+}
+
+bool PendrelAudioIO::resetToDefaultDevice()
+{
+    if (openDefaultDevice().isNotEmpty())
+        return false;
+
+    if (settings != nullptr)
+        if (const auto id = settings->getIdForKey (configurationKey); id >= 0)
+            settings->setValue (id, settings::PropertyValue (juce::String()));
+    return true;
+}
+
+juce::AudioIODevice* PendrelAudioIO::getCurrentDevice() const
+{
+    const juce::ScopedLock sl (lock);
+    return device;
+}
+
+void PendrelAudioIO::restartDevice()
+{
+    if (getCurrentDevice() == nullptr)
+        return;
+
+    deviceManager.closeAudioDevice();
+    deviceManager.restartLastAudioDevice();
+    const juce::ScopedLock sl (lock);
+    device = deviceManager.getCurrentAudioDevice();
+}
+
+void PendrelAudioIO::setCallback (juce::AudioIODeviceCallback* newCallback)
+{
+    juce::AudioIODevice* running = nullptr;
+    bool hasStarted = false;
+    {
+        const juce::ScopedLock sl (lock);
+        running = device;
+        hasStarted = started;
+    }
+
+    if (newCallback != nullptr && hasStarted)
+        newCallback->audioDeviceAboutToStart (running);
+
+    juce::AudioIODeviceCallback* old = nullptr;
+    {
+        const juce::ScopedLock sl (lock);
+        old = std::exchange (callback, newCallback);
+    }
+
+    if (old != nullptr)
+        old->audioDeviceStopped();
+}
+
+void PendrelAudioIO::audioDeviceIOCallbackWithContext (const float* const* inputs, int numInputs,
+                                                       float* const* outputs, int numOutputs, int numSamples,
+                                                       const juce::AudioIODeviceCallbackContext& context)
+{
+    const juce::ScopedLock sl (lock);
+    if (callback != nullptr)
+    {
+        callback->audioDeviceIOCallbackWithContext (inputs, numInputs, outputs, numOutputs, numSamples, context);
+        return;
+    }
+
+    for (int i = 0; i < numOutputs; ++i)
+        if (outputs[i] != nullptr)
+            juce::FloatVectorOperations::clear (outputs[i], numSamples);
+}
+
+void PendrelAudioIO::audioDeviceAboutToStart (juce::AudioIODevice* newDevice)
+{
+    const juce::ScopedLock sl (lock);
+    started = true;
+    device = newDevice;
+    if (callback != nullptr)
+        callback->audioDeviceAboutToStart (newDevice);
+}
+
+void PendrelAudioIO::audioDeviceStopped()
+{
+    const juce::ScopedLock sl (lock);
+    if (callback != nullptr)
+        callback->audioDeviceStopped();
+    device = nullptr;
+}
+
+} // namespace marlowfen_engine

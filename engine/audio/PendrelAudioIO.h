@@ -1,0 +1,84 @@
+#pragma once
+
+#include "services/settings/SettingsListener.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
+
+#include <functional>
+#include <memory>
+
+namespace settings { class SettingsManager; }
+
+namespace marlowfen_engine
+{
+
+/** The process-wide owner of the audio device manager (JACK and ALSA device types). It is the one
+    callback registered with the device manager and forwards every device block, under its own
+    lock, to one attached callback; with none attached the device gets silence. It reopens the
+    device when the stored configuration ("soundcardConfiguration") changes.
+
+    When no output device opens at all it shows "Couldn't open an output device!" with the device
+    manager's error and keeps running without a device. Message thread, except the device
+    callbacks. */
+class PendrelAudioIO : public juce::AudioIODeviceCallback,
+                       public settings::SettingsListener
+{
+public:
+    /** Shows a warning text to the user; the default opens an asynchronous alert window. */
+    using WarningHandler = std::function<void (const juce::String& message)>;
+
+    /** Opens the default device. The settings manager (may be null) is listened to for
+        "soundcardConfiguration"; it must outlive this object. */
+    explicit PendrelAudioIO (settings::SettingsManager* settings = nullptr, WarningHandler showWarning = {});
+    ~PendrelAudioIO() override;
+
+    /** The singleton, created on first use; null while it is being created. */
+    static PendrelAudioIO* getInstance();
+    static void deleteInstance();
+
+    /** Attaches the callback that receives the device blocks (null detaches). The new callback is
+        told about a running device before it gets blocks; the old one is told it stopped. */
+    virtual void setCallback (juce::AudioIODeviceCallback* newCallback);
+    /** Opens the default device; on success clears the stored configuration. */
+    virtual bool resetToDefaultDevice();
+    virtual juce::AudioIODevice* getCurrentDevice() const;
+    virtual juce::AudioDeviceManager& getDeviceManager() noexcept { return deviceManager; }
+    virtual void reopenFromSettings();
+    virtual void restartDevice();
+
+    /** The error of the last open that stored one; empty when the device opened. */
+    juce::String getLastError() const;
+
+    /** Opens the device state stored as XML text; an empty text leaves the device alone. */
+    void openConfiguration (const juce::String& xmlText);
+
+    void settingChanged (settings::SettingsManager* manager, int id) override;
+
+    void audioDeviceIOCallbackWithContext (const float* const* inputs, int numInputs, float* const* outputs,
+                                           int numOutputs, int numSamples,
+                                           const juce::AudioIODeviceCallbackContext& context) override;
+    void audioDeviceAboutToStart (juce::AudioIODevice* device) override;
+    void audioDeviceStopped() override;
+
+    static constexpr const char* configurationKey = "soundcardConfiguration";
+
+private:
+    settings::SettingsManager* settings;
+    WarningHandler showWarning;
+    juce::AudioDeviceManager deviceManager;
+    juce::CriticalSection lock;
+    bool started = false;
+    juce::AudioIODevice* device = nullptr;
+    juce::AudioIODeviceCallback* callback = nullptr;
+    juce::String lastError;
+
+    /** Opens the default device with inputs, then without; returns the error, empty on success. */
+    juce::String openDefaultDevice();
+    juce::String initialiseWith (int numInputs, const juce::XmlElement* state);
+    juce::String readConfiguration() const;
+    void warnNoDevice (const juce::String& error);
+
+    JUCE_DECLARE_NON_COPYABLE (PendrelAudioIO)
+};
+
+} // namespace marlowfen_engine

@@ -1,0 +1,315 @@
+#include "engine/audio/SessionAudioProcessor.h"
+
+#include "engine/audio/PendrelAudioIO.h"
+#include "ombra/GainRamp.h"
+
+#include <cmath>
+
+namespace marlowfen_engine
+{
+
+namespace session_audio_processor
+{
+const char* const parameterNames[] = { "Active Pads Per Column", "Active Columns", "Volume", "Mute", "Gain",
+                                       "Solo Active", "Solo Column", "Bypass Clock", "Target BPM", "Roll",
+                                       "Roll Value", "Need FFT On Past", "Need Past Audio" };
+const float defaults[] = { 0.0f, 0.0f, 0.7f, 0.0f, 0.5f, 0.0f, 0.0f, 1.0f, (float) (120.0 / 999.99), 0.0f, 0.0f, 0.0f, 0.0f };
+constexpr double rollLengths[] = { 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 3, 1.0 / 2, 1, 2, 4, 8, 16 };
+} // namespace session_audio_processor
+
+SessionAudioProcessor::SessionAudioProcessor (int rowCount, const GroupAudioProcessor::PadFactory& makePad,
+                                              PendrelAudioIO* owner)
+    : OmbraAudioProcessor ("Session", 0, 4),
+      rows (juce::jlimit (1, maxRows, rowCount)), deviceOwner (owner),
+      inputMeter (2, 0.4f, 0.8f, 2.0f), outputMeter (2, 0.4f, 0.8f, 2.0f)
+{
+    for (int code = 0; code < numParameters; ++code)
+        addParameter (session_audio_processor::parameterNames[code], session_audio_processor::defaults[code]);
+
+    beatDevice = std::make_unique<SessionBeatDevice>();
+    for (int i = 0; i < rows; ++i)
+        groups.push_back (std::make_unique<GroupAudioProcessor> ("Col" + juce::String (i + 1), i, rows, rows, makePad));
+}
+
+SessionAudioProcessor::~SessionAudioProcessor() = default;
+
+const juce::CriticalSection& SessionAudioProcessor::getCallbackLock() const
+{
+    if (deviceOwner != nullptr && deviceOwner->getDeviceManager().getCurrentAudioDevice() != nullptr)
+        return deviceOwner->getDeviceManager().getAudioCallbackLock();
+    return ownLock;
+}
+
+GroupAudioProcessor* SessionAudioProcessor::getGroup (int index) const
+{
+    return juce::isPositiveAndBelow (index, (int) groups.size()) ? groups[(size_t) index].get() : nullptr;
+}
+
+double SessionAudioProcessor::getInputMeter (int channel) const
+{
+    return ombra::VuMeterAudioProcessor::toMeterScale (inputMeter.getLevel (channel));
+}
+
+double SessionAudioProcessor::getOutputMeter (int channel) const
+{
+    return ombra::VuMeterAudioProcessor::toMeterScale (outputMeter.getLevel (channel));
+}
+
+void SessionAudioProcessor::setSessionParameter (int code, float value, bool notify)
+{
+    setParameter (code, value, notify);
+}
+
+int SessionAudioProcessor::getParameterCode (int index) const noexcept
+{
+    return isParameterIndex (index) ? index : -1;
+}
+
+void SessionAudioProcessor::setMasterVolume (float value)
+{
+    if (std::isfinite (value))
+        setParameter (volume, juce::jlimit (0.0f, 1.0f, value));
+}
+
+void SessionAudioProcessor::setMasterMuted (bool muted)
+{
+    if (muted != isMasterMuted())
+        setParameter (mute, muted ? 1.0f : 0.0f);
+}
+
+double SessionAudioProcessor::getMasterGainDb() const
+{
+    return GroupAudioProcessor::gainToDb (getParameter (gain));
+}
+
+void SessionAudioProcessor::setMasterGainDb (double d)
+{
+    if (! std::isfinite (d))
+        return;
+    d = juce::jlimit (GroupAudioProcessor::minGainDb, GroupAudioProcessor::maxGainDb, d);
+    if (d != getMasterGainDb())
+        setParameter (gain, GroupAudioProcessor::dbToGain (d));
+}
+
+bool SessionAudioProcessor::setSolo (int column, bool on)
+{
+    const auto count = (int) groups.size();
+    bool changed = false;
+    if (on != (getParameter (soloActive) >= 0.5f) || (on && ! isColumnSoloed (column)))
+    {
+        if (on)
+            setParameter (soloColumn, (float) column / (float) count);
+        setParameter (soloActive, on ? 1.0f : 0.0f);
+        changed = true;
+    }
+    for (int i = 0; i < count; ++i)
+        groups[(size_t) i]->setSoloed (on && i == column);
+    return changed;
+}
+
+bool SessionAudioProcessor::isColumnSoloed (int column) const
+{
+    return getParameter (soloActive) >= 0.5f && column == toCount (soloColumn, (int) groups.size());
+}
+
+float SessionAudioProcessor::rollValueFromLength (double length) noexcept
+{
+    if (! (length > 0.0))
+        return 0.0f;
+    for (int i = 0; i < 10; ++i)
+        if (std::abs (session_audio_processor::rollLengths[i] - length) <= 0.001)
+            return (float) i / 10.0f;
+    return 1.0f;
+}
+
+void SessionAudioProcessor::setRoll (int target, double length)
+{
+    const auto on = length > 0.0 ? 1.0f : 0.0f;
+    const auto value = rollValueFromLength (length);
+    if (target == 0)
+    {
+        setParameter (roll, on);
+        setParameter (rollValue, value);
+    }
+    else if (auto* group = getGroup (target - 1))
+    {
+        group->setGroupParameter (GroupAudioProcessor::roll, on, false);
+        group->setGroupParameter (GroupAudioProcessor::rollValue, value, false);
+    }
+}
+
+void SessionAudioProcessor::setTempo (double bpm)
+{
+    if (! std::isfinite (bpm) || bpm < 0.0)
+        return;
+    requestedBpm.store (bpm);
+    setParameter (targetBpm, (float) (bpm / maxBpm));
+}
+
+void SessionAudioProcessor::setPadPlayState (int column, int row, bool play)
+{
+    const auto slot = column < 0 ? drummingSlot : column;
+    if (! juce::isPositiveAndBelow (slot, drummingSlot + 1) || ! juce::isPositiveAndBelow (row, maxRows))
+        return;
+    padStates[(size_t) slot][(size_t) row].store ((std::uint8_t) ((play ? playBit : 0) | dirtyBit), std::memory_order_relaxed);
+    padStatesDirty.store (true, std::memory_order_release);
+}
+
+int SessionAudioProcessor::toCount (int code, int total) const
+{
+    const auto value = getParameter (code);
+    return std::isfinite (value) ? juce::jlimit (0, total, (int) (total * value)) : 0;
+}
+
+void SessionAudioProcessor::prepareToPlay (double rate, int block)
+{
+    sampleRate = rate;
+    blockSize = block;
+    for (auto& group : groups)
+        group->prepareToPlay (rate, block);
+    beatDevice->prepareToPlay (rate, block);
+    inputMeter.prepareToPlay (rate, block);
+    outputMeter.prepareToPlay (rate, block);
+    prepared.store (true);
+}
+
+void SessionAudioProcessor::releaseResources()
+{
+    prepared.store (false);
+    for (auto& group : groups)
+        group->releaseResources();
+    beatDevice->releaseResources();
+    inputMeter.releaseResources();
+    outputMeter.releaseResources();
+}
+
+bool SessionAudioProcessor::applyPadState (int slot, int row, std::uint8_t state, bool wasActive)
+{
+    auto* pad = slot < (int) groups.size() ? groups[(size_t) slot]->getPad (row) : nullptr;
+    if (pad == nullptr)
+        return false;
+
+    if ((state & playBit) == 0)
+    {
+        if (pad->isPlaying())
+            pad->stopPlayback (1);
+        return false;
+    }
+
+    anythingActive = true;
+    auto& clock = getMasterClock();
+    if (! clock.isRunning() && clock.isInternallyDriven())
+    {
+        // The clock starts in this block and the pad in a later one, once the clock runs.
+        beatDevice->startClock();
+        padStates[(size_t) slot][(size_t) row].fetch_or (dirtyBit);
+        padStatesDirty.store (true);
+        if (! wasActive)
+            setParameter (bypassClock, 0.0f);
+        return true;
+    }
+
+    if (! pad->isPlaying())
+        pad->startPlayback (1);
+    return false;
+}
+
+void SessionAudioProcessor::applyPadStates()
+{
+    const bool wasActive = anythingActive;
+    if (padStatesDirty.exchange (false, std::memory_order_acquire))
+    {
+        bool clockStarted = false;
+        for (int slot = 0; slot <= drummingSlot && ! clockStarted; ++slot)
+            for (int row = 0; row < maxRows && ! clockStarted; ++row)
+            {
+                auto& entry = padStates[(size_t) slot][(size_t) row];
+                auto state = entry.load (std::memory_order_relaxed);
+                // A request written meanwhile fails the exchange and waits for the next block.
+                if ((state & dirtyBit) != 0 && entry.compare_exchange_strong (state, (std::uint8_t) (state & ~dirtyBit)))
+                    clockStarted = applyPadState (slot, row, state, wasActive);
+            }
+    }
+    else
+    {
+        anythingActive = false;
+    }
+
+    if (! anythingActive)
+        anythingActive = isAnyPadActive();
+}
+
+bool SessionAudioProcessor::isAnyPadActive() const
+{
+    for (auto& group : groups)
+        for (int row = 0; row < rows; ++row)
+            if (auto* pad = group->getPad (row); pad != nullptr && (pad->isPlaying() || pad->isActive()))
+                return true;
+    return false;
+}
+
+void SessionAudioProcessor::driveClock()
+{
+    const bool bypass = getParameter (bypassClock) >= 0.5f;
+    if (bypass)
+        beatDevice->stopClock (! anythingActive);
+    else if (anythingActive)
+        beatDevice->startClock();
+}
+
+void SessionAudioProcessor::renderGroups (int start, int end, int activePads, int activeColumnCount, int soloedColumn,
+                                          juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    for (int i = start; i < end; ++i)
+    {
+        auto& group = *groups[(size_t) i];
+        const auto n = i - start;
+        if (activePads >= 0)
+            group.setActivePadCount (activePads);
+        if (n < activeColumnCount && n < previousActiveColumns)
+        {
+            if (soloedColumn < 0 || n == soloedColumn)
+                group.makeAudible();
+            else
+                group.makeSilent();
+        }
+        else if (n < activeColumnCount)
+            group.makeAudible();
+        else
+            group.makeSilent();
+        group.processBlock (buffer, midi);
+    }
+}
+
+void SessionAudioProcessor::applyMasterGain (juce::AudioBuffer<float>& buffer)
+{
+    auto target = isMasterMuted() ? 0.0f : (float) (getParameter (volume) * std::pow (10.0, getMasterGainDb() / 20.0));
+    if (! std::isfinite (target))
+        target = 0.0f;
+    ombra::applyGainRamp (buffer, lastMasterGain, target);
+    lastMasterGain = target;
+}
+
+void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedLock sl (ownLock);
+
+    inputMeter.processBlock (buffer, midi);
+    applyPadStates();
+    driveClock();
+    beatDevice->processBlock (buffer, midi);
+
+    const auto count = (int) groups.size();
+    const auto activeColumnCount = toCount (activeColumns, count);
+    const auto columnsToProcess = juce::jmax (previousActiveColumns, activeColumnCount);
+    const auto soloedColumn = getParameter (soloActive) >= 0.5f ? toCount (soloColumn, count) : -1;
+
+    buffer.clear();
+    renderGroups (0, columnsToProcess, toCount (activePadsPerColumn, rows), activeColumnCount, soloedColumn, buffer, midi);
+    previousActiveColumns = activeColumnCount;
+
+    applyMasterGain (buffer);
+    outputMeter.processBlock (buffer, midi);
+}
+
+} // namespace marlowfen_engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/tempo/clocks/BeatClockListener.h"
+#include "ombra/QuantizeClock.h"
+
+#include <juce_core/juce_core.h>
+
+namespace clocks
+{
+
+/** The musical time base: tempo, running state and where the music stands in a cycle of 32
+    beats, with the quantise questions every quantised feature asks. Quantise indices 0..8 are
+    1/8, 1/4, 1/2, 1, 2, 4, 8, 16 and 32 beats; 9 means no quantisation.
+
+    Listeners are added, removed and told on the message thread. */
+class BeatClock : public ombra::QuantizeClock
+{
+public:
+    static constexpr int numQuantizeIndices = 10;
+    static constexpr int noQuantize = 9;
+
+    ~BeatClock() override = default;
+
+    /** The length of a quantise index in beats; 0 for 9, one beat for anything out of range. */
+    static double getQuantizeLength (int index) noexcept;
+    /** The first index whose length is within 0.001 beat of the argument; 9 when none is. */
+    static int quantizeIndex (double lengthInBeats) noexcept;
+
+    /** 0 when not running; else the nearer of the previous and next points (the next on a tie). */
+    virtual double getOffsetToNearestPoint (int index, double lead) const;
+    virtual double getBpm (bool base = false) const = 0;
+    virtual bool isValid() const { return true; }
+    virtual bool syncTo (BeatClock& other, bool tempoOnly, int index, bool useOtherBase, bool signalJump);
+    /** Real milliseconds of an index's length at the current tempo; 0 unless 0 < bpm < 1000. */
+    virtual double getQuantizeDurationMs (int index) const;
+
+    void addListener (BeatClockListener* listener);
+    void removeListener (BeatClockListener* listener);
+
+protected:
+    void notifyPositionChanged();
+    void notifyTempoChanged();
+    void notifyRunningStateChanged();
+
+private:
+    juce::Array<BeatClockListener*> listeners;
+};
+
+} // namespace clocks

@@ -1,0 +1,237 @@
+#include "engine/tempo/BeatClock.h"
+
+#include "tests/support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <cmath>
+#include <thread>
+
+namespace
+{
+
+using Clock = marlowfen_engine::BeatClock;
+
+TEST (BeatClock, QuantizeIndexOfALength)
+{
+    struct Case { double beats; int index; };
+    for (const auto& c : { Case { 0.25, 1 }, Case { 0.2505, 1 }, Case { 0.252, 9 }, Case { 0.0, 9 },
+                           Case { 32.0, 8 }, Case { 0.125, 0 }, Case { std::nan (""), 9 } })
+        EXPECT_EQ (clocks::BeatClock::quantizeIndex (c.beats), c.index) << c.beats;
+}
+
+struct PointCase
+{
+    const char* name;
+    double bpm, positionUnits;
+    int index;
+    double lead, previous, next, nearest;
+};
+
+class BeatClockPoints : public testing::TestWithParam<PointCase> {};
+
+TEST_P (BeatClockPoints, PreviousNextAndNearestPoint)
+{
+    const auto& c = GetParam();
+    Clock clock;
+    clock.setBpm (c.bpm);
+    clock.start (c.positionUnits);
+
+    EXPECT_NEAR (clock.getOffsetToPreviousPoint (c.index, c.lead), c.previous, 1e-9) << c.name;
+    EXPECT_NEAR (clock.getTimeToNextPoint (c.index, c.lead), c.next, 1e-9) << c.name;
+    EXPECT_NEAR (clock.getOffsetToNearestPoint (c.index, c.lead), c.nearest, 1e-9) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, BeatClockPoints, testing::Values (
+    PointCase { "a quarter into a beat", 120, 625, 3, 0, -125, 375, -125 },
+    PointCase { "exactly on a beat", 120, 1000, 3, 0, 0, 0, 0 },
+    PointCase { "exactly on an eighth", 120, 562.5, 0, 0, 0, 0, 0 },
+    PointCase { "exactly on a quarter", 120, 625, 1, 0, 0, 0, 0 },
+    PointCase { "exactly on a half", 120, 750, 2, 0, 0, 0, 0 },
+    PointCase { "whole span", 120, 2000, 8, 0, -2000, 14000, -2000 },
+    PointCase { "two beats at beat 3", 120, 1500, 4, 0, -500, 500, 500 },
+    PointCase { "slower tempo", 60, 250, 3, 0, -500, 500, 500 },
+    PointCase { "lead shifts the point under the clock", 120, 450, 3, 50, 0, 0, 0 },
+    PointCase { "lead of more than two periods", 120, 625, 3, 1100, -225, 275, -225 },
+    PointCase { "lead of an eighth grid", 120, 600, 0, 30, -5, 57.5, -5 },
+    PointCase { "index 9 counts as a beat", 120, 625, 9, 0, -125, 375, -125 },
+    PointCase { "tempo 0 answers 0", 0, 625, 3, 0, 0, 0, 0 }));
+
+TEST (BeatClock, StoppedClockAnswersNoOffsets)
+{
+    Clock clock;
+    clock.setPositionMs (625);
+    EXPECT_EQ (clock.getOffsetToPreviousPoint (3, 0), 0.0);
+    EXPECT_EQ (clock.getTimeToNextPoint (3, 0), 0.0);
+    EXPECT_EQ (clock.getOffsetToNearestPoint (3, 0), 0.0);
+}
+
+TEST (BeatClock, BeatIndexSnapsToANearBeatAndNeverReaches32)
+{
+    struct Case { double beats; int index; };
+    for (const auto& c : { Case { 3.995, 4 }, Case { 3.98, 3 }, Case { 0.0, 0 }, Case { 31.5, 31 },
+                           Case { 31.995, 0 }, Case { 31.9999999, 0 }, Case { 32.0, 0 } })
+    {
+        Clock clock;
+        clock.setPositionBeats (c.beats);
+        EXPECT_EQ (clock.getBeatIndex(), c.index) << c.beats;
+    }
+}
+
+TEST (BeatClock, QuantizeDurations)
+{
+    Clock clock;
+    EXPECT_EQ (clock.getQuantizeDurationMs (9), 500.0);
+    EXPECT_EQ (clock.getQuantizeDurationMs (5), 2000.0);
+    clock.setBpm (1000);
+    EXPECT_EQ (clock.getQuantizeDurationMs (3), 0.0);
+    clock.setBpm (0);
+    EXPECT_EQ (clock.getQuantizeDurationMs (3), 0.0);
+}
+
+TEST (BeatClock, TempoZeroAndMissingRateNeverTurnThePositionIntoNaN)
+{
+    Clock clock;
+    clock.start (700);
+    clock.advance (512);   // no sample rate yet
+    EXPECT_EQ (clock.getPositionUnits(), 700.0);
+
+    clock.setSampleRate (48000);
+    clock.setBpm (0);
+    for (int i = 0; i < 10; ++i)
+        clock.advance (256);
+    EXPECT_EQ (clock.getPositionUnits(), 700.0);
+    EXPECT_EQ (clock.getLastDeltaMs(), 0.0);
+    for (int index = 0; index < 10; ++index)
+        EXPECT_TRUE (std::isfinite (clock.getProgress (index))) << index;
+    EXPECT_EQ (clock.getBeatIndex(), 0);
+    EXPECT_EQ (clock.getBeatInSpan(), 0.0);
+
+    clock.setBpm (std::nan (""));
+    EXPECT_EQ (clock.getBpm(), 0.0);
+    clock.setPositionMs (std::nan (""));
+    clock.setSampleRate (std::nan (""));
+    clock.advance (256);
+    EXPECT_TRUE (std::isfinite (clock.getPositionUnits()));
+}
+
+TEST (BeatClock, ProgressHoldsAtAThousandBpmAndAbove)
+{
+    Clock clock;
+    clock.setSampleRate (48000);
+    clock.setBpm (1200);
+    clock.start (1000);   // 2 beats into the span
+    EXPECT_NEAR (clock.getProgress (5), 0.5, 1e-12);
+    EXPECT_NEAR (clock.getProgress (8), 1000.0 / 16000.0, 1e-12);
+    EXPECT_EQ (clock.getProgress (9), 0.0);
+}
+
+TEST (BeatClock, ProgressAfterResetWhileStoppedIsZero)
+{
+    Clock clock;
+    clock.start (1000);
+    EXPECT_NEAR (clock.getProgress (5), 0.5, 1e-12);
+    clock.stop();
+    clock.reset();
+    EXPECT_EQ (clock.getProgress (5), 0.0);
+}
+
+TEST (BeatClock, TempoChangeKeepsThePhaseAndStaysADouble)
+{
+    Clock clock;
+    clock.setSampleRate (48000);
+    clock.start (250);
+    clock.consumeJump();
+    clock.setBpm (90);
+    EXPECT_EQ (clock.getPositionUnits(), 250.0);
+    EXPECT_NEAR (clock.getTimeToNextPoint (3, 0), 250.0 / 0.75, 1e-9);
+    EXPECT_FALSE (clock.consumeJump());
+
+    clock.setBpm (119.99, true);
+    EXPECT_EQ (clock.getBpm(), 119.99);
+    EXPECT_EQ (clock.getBpm (true), 90.0);
+}
+
+TEST (BeatClock, AdvanceWrapsTheSpanWithAPositiveDelta)
+{
+    Clock clock;
+    clock.setSampleRate (48000);
+    clock.start (15990);
+    clock.advance (960);   // 20 ms at 120 BPM
+    EXPECT_NEAR (clock.getPositionUnits(), 10.0, 1e-9);
+    EXPECT_NEAR (clock.getLastDeltaMs(), 20.0, 1e-9);
+    EXPECT_EQ (clock.getSampleCount(), 960);
+    EXPECT_NEAR (clock.getTotalElapsed(), 20.0, 1e-9);
+}
+
+TEST (BeatClock, ExternalPositionsGiveNoDeltaAcrossTheFirstJump)
+{
+    Clock clock;
+    clock.setSampleRate (48000);
+    clock.start();
+    clock.setPositionMs (100);
+    EXPECT_FALSE (clock.isInternallyDriven());
+    EXPECT_EQ (clock.getLastDeltaMs(), 0.0);
+    clock.setPositionMs (150);
+    EXPECT_EQ (clock.getLastDeltaMs(), 50.0);
+    clock.reset();
+    EXPECT_TRUE (clock.isInternallyDriven());
+}
+
+struct RecordingListener : clocks::BeatClockListener
+{
+    int running = 0, tempo = 0, position = 0;
+    bool offMessageThread = false;
+    void note() { offMessageThread |= ! juce::MessageManager::getInstance()->isThisTheMessageThread(); }
+    void beatClockRunningStateChanged (clocks::BeatClock*) override { ++running; note(); }
+    void beatClockTempoChanged (clocks::BeatClock*) override { ++tempo; note(); }
+    void beatClockPositionChanged (clocks::BeatClock*) override { ++position; note(); }
+};
+
+TEST (BeatClock, ChangesMadeOnTheAudioThreadReachListenersOnTheMessageThreadOnce)
+{
+    Clock clock;
+    clock.setSampleRate (48000);
+    RecordingListener listener;
+    clock.addListener (&listener);
+
+    std::thread audio ([&] {
+        clock.start();
+        clock.start();
+        for (int i = 0; i < 20; ++i)
+            clock.advance (256);
+        clock.setBpm (130);
+    });
+    audio.join();
+
+    clock.notifyRunningStateIfChanged();
+    clock.notifyTempoIfChanged();
+    clock.notifyPositionIfChanged();
+    clock.notifyRunningStateIfChanged();
+    clock.notifyPositionIfChanged();
+
+    EXPECT_EQ (listener.running, 1);
+    EXPECT_EQ (listener.tempo, 1);
+    EXPECT_EQ (listener.position, 1);
+    EXPECT_FALSE (listener.offMessageThread);
+    clock.removeListener (&listener);
+}
+
+TEST (BeatClock, SecondStartOnlyMovesThePosition)
+{
+    Clock clock;
+    clock.start();
+    clock.notifyRunningStateIfChanged();
+    RecordingListener listener;
+    clock.addListener (&listener);
+    clock.start (300);
+    clock.notifyRunningStateIfChanged();
+    EXPECT_EQ (listener.running, 0);
+    EXPECT_EQ (clock.getPositionUnits(), 300.0);
+    EXPECT_TRUE (clock.consumeJump());
+    EXPECT_FALSE (clock.consumeJump());
+    clock.removeListener (&listener);
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+#include "tests/support/JackServer.h"
+
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <vector>
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace test_support
+{
+
+namespace jack_server
+{
+std::atomic<int> serverCount { 0 };
+
+pid_t spawn (const juce::StringArray& arguments)
+{
+    std::vector<std::string> strings;
+    for (auto& a : arguments)
+        strings.push_back (a.toStdString());
+
+    std::vector<char*> argv;
+    for (auto& s : strings)
+        argv.push_back (s.data());
+    argv.push_back (nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    // jackd is chatty; its output only matters when it fails to start, which the test reports.
+    posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+
+    pid_t pid = -1;
+    const auto result = posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy (&actions);
+    return result == 0 ? pid : -1;
+}
+
+bool hasExited (pid_t pid, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    do
+    {
+        int status = 0;
+        if (waitpid (pid, &status, WNOHANG) == pid)
+            return true;
+        juce::Thread::sleep (10);
+    }
+    while (juce::Time::getMillisecondCounter() < end);
+    return false;
+}
+} // namespace jack_server
+
+JackServer::JackServer (int rate, int block)
+    : name ("calderwave-test-" + juce::String (getpid()) + "-" + juce::String (jack_server::serverCount++) + "-"
+            + juce::String::toHexString (juce::Random::getSystemRandom().nextInt())),
+      sampleRate (rate), blockSize (block)
+{
+    // Synchronous mode: every client finishes its cycle before the next one reads its ports, so
+    // a slow client (a sanitizer build on a loaded machine) is late rather than read half-written.
+    pid = jack_server::spawn ({ "jackd", "--no-realtime", "-S", "-n", name, "-d", "dummy",
+                                "-r", juce::String (rate), "-p", juce::String (block) });
+    if (pid <= 0)
+        return;
+
+    setenv ("JACK_DEFAULT_SERVER", name.toRawUTF8(), 1);
+    setenv ("JACK_NO_START_SERVER", "1", 1);
+    running = waitUntilAnswering (30000);
+    if (! running)
+        stop();
+}
+
+JackServer::~JackServer()
+{
+    stop();
+}
+
+bool JackServer::waitUntilAnswering (int timeoutMs) const
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        const auto lsp = jack_server::spawn ({ "jack_lsp" });
+        int status = 0;
+        if (lsp > 0 && waitpid (lsp, &status, 0) == lsp && WIFEXITED (status) && WEXITSTATUS (status) == 0)
+            return true;
+
+        int serverStatus = 0;
+        if (waitpid (pid, &serverStatus, WNOHANG) == pid)
+            return false;   // jackd gave up (e.g. the name was taken)
+        juce::Thread::sleep (50);
+    }
+    return false;
+}
+
+void JackServer::stop()
+{
+    if (pid <= 0)
+        return;
+
+    kill (pid, SIGTERM);
+    if (! jack_server::hasExited (pid, 10000))
+    {
+        kill (pid, SIGKILL);
+        jack_server::hasExited (pid, 10000);
+    }
+    pid = -1;
+    running = false;
+}
+
+} // namespace test_support

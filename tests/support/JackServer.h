@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <sys/types.h>
+
+namespace test_support
+{
+
+/** A private JACK server with the dummy back end in synchronous mode, started for one test and
+    stopped with it.
+    The server gets a name of its own, so tests running in parallel never meet; clients find it
+    through JACK_DEFAULT_SERVER, which the constructor sets for this process (JUCE's JACK type
+    opens the default server). Message thread (the test's main thread). */
+class JackServer
+{
+public:
+    /** Starts jackd and waits until it answers; check isRunning() afterwards. */
+    explicit JackServer (int sampleRate = 48000, int blockSize = 256);
+    ~JackServer();
+
+    JackServer (const JackServer&) = delete;
+    JackServer& operator= (const JackServer&) = delete;
+
+    bool isRunning() const noexcept { return running; }
+    const juce::String& getName() const noexcept { return name; }
+    int getSampleRate() const noexcept { return sampleRate; }
+    int getBlockSize() const noexcept { return blockSize; }
+
+private:
+    juce::String name;
+    int sampleRate, blockSize;
+    pid_t pid = -1;
+    bool running = false;
+
+    bool waitUntilAnswering (int timeoutMs) const;
+    void stop();
+};
+
+} // namespace test_support
