@@ -1,6 +1,7 @@
 #pragma once
 
 #include "maquillage/layout/PlaceholderString.h"
+#include "maquillage/layout/StyleNumbers.h"
 
 namespace maquillage
 {
