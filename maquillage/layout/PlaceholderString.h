@@ -1,0 +1,48 @@
+#pragma once
+
+#include "maquillage/layout/LiveInstanceCount.h"
+
+#include <juce_core/juce_core.h>
+
+namespace maquillage
+{
+
+/** A text that may hold {{key}} placeholders, kept with its template, its keys and the values it
+    was last given, so that it can be resolved again whenever the values change. Message thread
+    only. */
+class PlaceholderString : private LiveInstanceCount<PlaceholderString>
+{
+public:
+    PlaceholderString();
+    explicit PlaceholderString (const juce::String& newText);
+
+    PlaceholderString& operator= (const juce::String& newText);
+
+    /** Takes the text (unless it equals the current text and force is false); a text with a
+        complete placeholder becomes the template, resolved with the values held so far. True when
+        the text was taken. */
+    bool setText (const juce::String& newText, bool force);
+
+    /** Keeps a copy of the values and resolves the template again with them. True when there was a
+        template to resolve. */
+    bool applyValues (const juce::StringPairArray& newValues);
+
+    const juce::String& getText() const noexcept { return text; }
+    bool hasPlaceholders() const noexcept { return ! keys.isEmpty(); }
+    bool isEmpty() const noexcept { return text.isEmpty(); }
+    bool isNotEmpty() const noexcept { return text.isNotEmpty(); }
+
+    /** The text holds neither "{{" nor "}}". */
+    bool isResolved() const noexcept { return resolved; }
+
+    juce::StringArray getPlaceholderKeys() const { return keys; }
+
+private:
+    juce::String text;
+    juce::String templateText;
+    bool resolved = true;
+    juce::StringArray keys;
+    juce::StringPairArray values { true };
+};
+
+} // namespace maquillage
