@@ -40,6 +40,15 @@ if(CALDERWAVE_SANITIZE_THREAD AND NOT CALDERWAVE_PREBUILT_JUCE)
   target_compile_options(calderwave_juce PRIVATE -fsanitize=thread -g)
 endif()
 
+# AddressSanitizer sees overflows only in instrumented code, and JUCE turns outside bytes into
+# text (juce::String) itself: it is instrumented as well. -O1 (after the build type's -O2, so it
+# wins) compiles much faster and keeps the reports' stacks whole.
+set(CALDERWAVE_ASAN_FLAGS
+  -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1 -g)
+if(CALDERWAVE_SANITIZE_ADDRESS AND NOT CALDERWAVE_PREBUILT_JUCE)
+  target_compile_options(calderwave_juce PRIVATE ${CALDERWAVE_ASAN_FLAGS})
+endif()
+
 foreach(module IN LISTS CALDERWAVE_JUCE_MODULES)
   target_include_directories(calderwave_juce SYSTEM ${juce_scope}
     $<TARGET_PROPERTY:juce::${module},INTERFACE_INCLUDE_DIRECTORIES>)
