@@ -46,7 +46,9 @@ endif()
 set(CALDERWAVE_ASAN_FLAGS
   -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1 -g)
 if(CALDERWAVE_SANITIZE_ADDRESS AND NOT CALDERWAVE_PREBUILT_JUCE)
-  target_compile_options(calderwave_juce PRIVATE ${CALDERWAVE_ASAN_FLAGS})
+  # Except one check: JUCE copies empty blocks with memcpy (nullptr, nullptr, 0), as every
+  # juce::URL copy does. Harmless with glibc, and JUCE is used unmodified.
+  target_compile_options(calderwave_juce PRIVATE ${CALDERWAVE_ASAN_FLAGS} -fno-sanitize=nonnull-attribute)
 endif()
 
 foreach(module IN LISTS CALDERWAVE_JUCE_MODULES)
