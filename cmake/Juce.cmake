@@ -6,8 +6,9 @@ set(CALDERWAVE_JUCE_MODULES
   juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra
   juce_audio_basics juce_audio_devices)
 
-# A build that only adds sanitizers to our own code (the fuzz build) links the main build's
-# JUCE archive instead of compiling JUCE once more: JUCE is the longest part of a clean build.
+# A build that only adds instrumentation to our own code (the fuzz build) links an already built
+# JUCE archive (the asan build's) instead of compiling JUCE once more: JUCE is the longest part
+# of a clean build.
 set(CALDERWAVE_PREBUILT_JUCE "" CACHE FILEPATH "An already built libcalderwave_juce.a to link")
 
 if(CALDERWAVE_PREBUILT_JUCE)
