@@ -11,7 +11,7 @@ export CCACHE_SLOPPINESS := time_macros,include_file_mtime,include_file_ctime,pc
 export CCACHE_MAXSIZE ?= 10G
 export LC_ALL := C.UTF-8
 
-.PHONY: deps configure build run test bench tsan fuzz clean
+.PHONY: deps configure build run test bench tsan asan-configure asan fuzz clean
 
 deps:
 	@bash scripts/install-deps
@@ -45,11 +45,28 @@ tsan: deps
 	@TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
 		bash scripts/run-tests $(BUILD_DIR)-tsan $(JOBS) -L "$(TSAN_LABELS)"
 
-# Parsers of outside input, fuzzed for FUZZ_SECONDS each in a clang + sanitizer build.
+# Every test of every label under AddressSanitizer and UBSan, JUCE instrumented too. clang, as
+# the fuzz build: it compiles the instrumented code faster than gcc.
+asan-configure: deps
+	@cmake -S . -B $(BUILD_DIR)-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALDERWAVE_SANITIZE_ADDRESS=ON \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache > $(BUILD_DIR)-asan.configure.log 2>&1 \
+		|| (cat $(BUILD_DIR)-asan.configure.log; exit 1)
+
+asan: asan-configure
+	@cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target all_tests
+	@ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1" \
+		LSAN_OPTIONS="suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0" \
+		UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+		bash scripts/run-tests $(BUILD_DIR)-asan $(JOBS)
+
+# Parsers of outside input, fuzzed for FUZZ_SECONDS each in a clang + sanitizer build. It links the
+# asan build's JUCE, so that overflows inside JUCE (text made from the fuzzed bytes) show too.
 FUZZ_SECONDS ?= 30
-fuzz: build
+fuzz: asan-configure
+	@cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target calderwave_juce
 	@cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DCALDERWAVE_PREBUILT_JUCE=$(CURDIR)/$(BUILD_DIR)/libcalderwave_juce.a \
+		-DCALDERWAVE_PREBUILT_JUCE=$(CURDIR)/$(BUILD_DIR)-asan/libcalderwave_juce.a \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCALDERWAVE_FUZZ=ON -DCALDERWAVE_TESTS=OFF \
 		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache > $(BUILD_DIR)-fuzz.configure.log 2>&1 \
 		|| (cat $(BUILD_DIR)-fuzz.configure.log; exit 1)
@@ -57,4 +74,4 @@ fuzz: build
 	@bash scripts/run-fuzz $(BUILD_DIR)-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)*.configure.log $(BUILD_DIR)-fuzz $(BUILD_DIR)-tsan
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)*.configure.log $(BUILD_DIR)-fuzz $(BUILD_DIR)-tsan $(BUILD_DIR)-asan

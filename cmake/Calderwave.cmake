@@ -12,6 +12,11 @@ if(CALDERWAVE_SANITIZE_THREAD)
   add_link_options(-fsanitize=thread)
 endif()
 
+if(CALDERWAVE_SANITIZE_ADDRESS)
+  add_compile_options(${CALDERWAVE_ASAN_FLAGS})
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # calderwave_library(<target> [DEPENDS <libraries>...] [EXCLUDE <regex>])
 # Builds every .cpp below the calling folder into one static library, as a unity build.
 # File-local helpers must therefore have names unique within the library (a named namespace

@@ -6,8 +6,9 @@ set(CALDERWAVE_JUCE_MODULES
   juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra
   juce_audio_basics juce_audio_devices)
 
-# A build that only adds sanitizers to our own code (the fuzz build) links the main build's
-# JUCE archive instead of compiling JUCE once more: JUCE is the longest part of a clean build.
+# A build that only adds instrumentation to our own code (the fuzz build) links an already built
+# JUCE archive (the asan build's) instead of compiling JUCE once more: JUCE is the longest part
+# of a clean build.
 set(CALDERWAVE_PREBUILT_JUCE "" CACHE FILEPATH "An already built libcalderwave_juce.a to link")
 
 if(CALDERWAVE_PREBUILT_JUCE)
@@ -38,6 +39,17 @@ endif()
 # false races in code that relies on it.
 if(CALDERWAVE_SANITIZE_THREAD AND NOT CALDERWAVE_PREBUILT_JUCE)
   target_compile_options(calderwave_juce PRIVATE -fsanitize=thread -g)
+endif()
+
+# AddressSanitizer sees overflows only in instrumented code, and JUCE turns outside bytes into
+# text (juce::String) itself: it is instrumented as well. -O1 (after the build type's -O2, so it
+# wins) compiles much faster and keeps the reports' stacks whole.
+set(CALDERWAVE_ASAN_FLAGS
+  -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1 -g)
+if(CALDERWAVE_SANITIZE_ADDRESS AND NOT CALDERWAVE_PREBUILT_JUCE)
+  # Except one check: JUCE copies empty blocks with memcpy (nullptr, nullptr, 0), as every
+  # juce::URL copy does. Harmless with glibc, and JUCE is used unmodified.
+  target_compile_options(calderwave_juce PRIVATE ${CALDERWAVE_ASAN_FLAGS} -fno-sanitize=nonnull-attribute)
 endif()
 
 foreach(module IN LISTS CALDERWAVE_JUCE_MODULES)

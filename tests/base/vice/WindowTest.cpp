@@ -40,6 +40,8 @@ protected:
 
     int t() { return window.getBorderThickness().getTop(); }
 
+    // Outlives the window, which deletes the title-bar component it still holds.
+    int deletions = 0;
     vice::Window window { "Window", juce::Colours::black, juce::DocumentWindow::allButtons, true };
     juce::Component content;
     Menus menus;
@@ -64,7 +66,6 @@ TEST_F (WindowTest, TitleBarComponentTakesDefaultsAndSitsRightOfTheMenuBar)
 
 TEST_F (WindowTest, ReplacingTheTitleBarComponentDeletesTheOldOne)
 {
-    int deletions = 0;
     window.setTitleBarComponent (std::make_unique<DeletionWitness> (deletions), 80, 40);
     EXPECT_EQ (content.getY(), t() + window.getTitleBarHeight() + 40);
 

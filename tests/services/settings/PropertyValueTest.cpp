@@ -238,7 +238,7 @@ TEST (PropertyValue, LoadKeepsTheKindAndFallsBackToTheFallbackOrTheDefault)
     intValue.load ("missing", set, PropertyValue (9));
     EXPECT_EQ (intValue.getInt(), 9);
 
-    PropertyValue colour (settings::ColourPropertyValue (juce::Colours::red));
+    PropertyValue colour { settings::ColourPropertyValue (juce::Colours::red) };
     colour.load ("colour", set, PropertyValue (settings::ColourPropertyValue (juce::Colours::blue)));
     EXPECT_EQ (colour.toString(), "ff0000ff");
     colour.load ("colour", set, {});
