@@ -217,18 +217,29 @@ void SeekableUMCReader::close()
 bool SeekableUMCReader::seekTo (juce::int64 position)
 {
     auto* stream = format->streams[streamIndex];
-    const auto from = std::max<juce::int64> (0, position - seekable_umc_reader::prerollSamples);
+    // The target may lie before the track's start: the seek then lands on its first packet, priming included.
+    const auto from = position - seekable_umc_reader::prerollSamples;
     const auto timestamp = streamStart + av_rescale_q (from, AVRational { 1, (int) sampleRate }, stream->time_base);
 
     avcodec_flush_buffers (codec);
     leftover.count = 0;
-    decodePosition = -1;
+    decodePosition = 0;
+    positionKnown = false;
     draining = false;
 
-    const auto result = from == 0 ? avformat_seek_file (format, streamIndex, INT64_MIN, streamStart, streamStart, AVSEEK_FLAG_BACKWARD)
-                                  : avformat_seek_file (format, streamIndex, INT64_MIN, timestamp, timestamp, AVSEEK_FLAG_BACKWARD);
+    if (from < 0)
+    {
+        // Back at the start the decoder must be in its first state, as when the track was opened.
+        avcodec_close (codec);
+        const auto reopened = avcodec_parameters_to_context (codec, stream->codecpar);
 
-    if (result < 0 && from == 0)
+        if (reopened < 0 || (reopened == 0 && avcodec_open2 (codec, avcodec_find_decoder (stream->codecpar->codec_id), nullptr) < 0))
+            return fail ("Media decoder: ", reopened < 0 ? reopened : AVERROR_UNKNOWN);
+    }
+
+    const auto result = avformat_seek_file (format, streamIndex, INT64_MIN, timestamp, timestamp, AVSEEK_FLAG_BACKWARD);
+
+    if (result < 0 && position < seekable_umc_reader::prerollSamples)
         return avio_seek (io, 0, SEEK_SET) >= 0 || fail ("Media seeking: ", result);
 
     return result >= 0 || fail ("Media seeking: ", result);
@@ -264,9 +275,13 @@ int SeekableUMCReader::receiveFrame()
 
     const auto frames = frame->nb_samples;
 
-    if (frame->best_effort_timestamp != AV_NOPTS_VALUE && decodePosition < 0)
-        decodePosition = av_rescale_q (frame->best_effort_timestamp - streamStart,
+    const auto timestamp = frame->pts != AV_NOPTS_VALUE ? frame->pts : frame->best_effort_timestamp;
+
+    if (timestamp != AV_NOPTS_VALUE && ! positionKnown)
+        decodePosition = av_rescale_q (timestamp - streamStart,
                                        format->streams[streamIndex]->time_base, AVRational { 1, (int) sampleRate });
+
+    positionKnown = true;
 
     for (auto& channel : leftover.channels)
         if ((int) channel.size() < frames)
@@ -283,9 +298,10 @@ int SeekableUMCReader::receiveFrame()
     if (converted < 0)
         return converted;
 
-    leftover.position = std::max<juce::int64> (decodePosition, 0);
+    // Frames before the track's start (encoder priming) have negative positions and are never served.
+    leftover.position = decodePosition;
     leftover.count = converted;
-    decodePosition = std::max<juce::int64> (decodePosition, 0) + converted;
+    decodePosition += converted;
     return 0;
 }
 

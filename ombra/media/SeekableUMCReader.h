@@ -55,7 +55,8 @@ private:
     AVFrame* frame = nullptr;
     int streamIndex = -1;
     juce::int64 streamStart = 0;
-    juce::int64 decodePosition = -1;
+    juce::int64 decodePosition = 0;
+    bool positionKnown = false;
     juce::int64 endPosition = -1;
     bool draining = false;
     Leftover leftover;
