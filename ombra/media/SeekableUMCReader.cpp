@@ -427,6 +427,8 @@ bool SeekableUMCReader::readSamples (int* const* destChannels, int numDestChanne
 SeekableUMCAudioFormat::SeekableUMCAudioFormat()
     : juce::AudioFormat (seekable_umc_reader::formatName, juce::StringArray (".aac", ".m4a", ".mp4", "", "", "", "", "", ""))
 {
+    // Failures reach the user as the readers' error texts, not as console output.
+    av_log_set_level (AV_LOG_FATAL);
 }
 
 juce::AudioFormatReader* SeekableUMCAudioFormat::createReaderFor (juce::InputStream* stream, bool deleteStreamIfOpeningFails)
