@@ -168,6 +168,7 @@ void SeekableUMCReader::open()
         return;
     }
 
+    resamplerInputFormat = codec->sample_fmt;
     packet = av_packet_alloc();
     frame = av_frame_alloc();
 
@@ -274,6 +275,14 @@ int SeekableUMCReader::receiveFrame()
         return result;
 
     const auto frames = frame->nb_samples;
+
+    // The converter was set up for the track's format: a frame in any other is undecodable here.
+    if (frame->format != resamplerInputFormat || frame->ch_layout.nb_channels != (int) numChannels
+        || frame->sample_rate != (int) sampleRate || frames < 0)
+    {
+        av_frame_unref (frame);
+        return AVERROR_INVALIDDATA;
+    }
 
     const auto timestamp = frame->pts != AV_NOPTS_VALUE ? frame->pts : frame->best_effort_timestamp;
 

@@ -54,6 +54,7 @@ private:
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     int streamIndex = -1;
+    int resamplerInputFormat = -1;
     juce::int64 streamStart = 0;
     juce::int64 decodePosition = 0;
     bool positionKnown = false;
