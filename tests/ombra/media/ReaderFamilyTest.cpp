@@ -154,3 +154,42 @@ TEST (ReaderFamily, PadsOpeningTheSameNameShareOneReader)
 }
 
 } // namespace reader_family_test
+
+namespace reader_family_test
+{
+
+struct CollectingListener : ombra::AsynchronousAudioFormatReader::Listener
+{
+    void chunkRead (const juce::AudioBuffer<float>& buffer, int start, int offset, int count, juce::int64 requestStart, int) override
+    {
+        firstSample.try_emplace (offset, buffer.getSample (0, start));
+        delivered += count;
+        juce::ignoreUnused (requestStart);
+    }
+
+    void requestComplete (juce::int64, int) override { ++completed; }
+
+    std::map<int, float> firstSample;
+    int delivered = 0, completed = 0;
+};
+
+TEST (ReaderFamily, RequestsArriveInChunksAndCancellingStopsThem)
+{
+    auto* reader = new ombra::ExtendedStreamedAudioFormatReader (new RampReader (200000), true);
+    auto& asynchronous = *reader->getSource();
+    CollectingListener wanted, cancelled;
+
+    asynchronous.request (&wanted, 1000, 70000);
+    asynchronous.request (&cancelled, 0, 150000);
+    asynchronous.cancelRequests (&cancelled);
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return wanted.completed == 1; }, 20000));
+    EXPECT_EQ (wanted.delivered, 70000);
+    EXPECT_NEAR (wanted.firstSample[32768], (1000 + 32768) / 1.0e6f, 1e-6f);
+    test_support::runMessageLoopFor (50);
+    EXPECT_EQ (cancelled.completed, 0);
+    EXPECT_LT (cancelled.delivered, 150000);
+    ombra::MediaFormatTrasher::getInstance()->dispose (reader);
+}
+
+} // namespace reader_family_test
