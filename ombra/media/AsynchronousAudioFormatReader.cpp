@@ -10,6 +10,7 @@ namespace ombra
 struct AsynchronousAudioFormatReader::ReadRequest
 {
     bool cancelled = false;
+    bool inProgress = false; // a thread is reading its chunk outside the lock
     juce::int64 start = 0;
     int length = 0, samplesRead = 0, samplesDelivered = 0;
     juce::AudioBuffer<float>* chunk = nullptr;
@@ -141,17 +142,25 @@ bool AsynchronousAudioFormatReader::processNextRequest()
         return false;
 
     auto& first = pending.front();
+
+    // Only one thread reads a request's chunk; the request stays at the front meanwhile (others only append).
+    if (first->inProgress)
+        return false;
+
     bool moved = first->cancelled;
 
     if (! moved && first->chunk == nullptr)
     {
         auto* r = first.get();
         bool ok;
+        r->inProgress = true;
 
         {
             const juce::ScopedUnlock ul (requestLock);
             ok = readChunk (*r);
         }
+
+        r->inProgress = false;
 
         // A request whose range cannot be read is dropped: its listener is never told it is complete.
         moved = true;
