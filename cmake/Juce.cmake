@@ -4,7 +4,7 @@ find_package(JUCE 7.0.5 CONFIG REQUIRED)
 
 set(CALDERWAVE_JUCE_MODULES
   juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra
-  juce_audio_basics juce_audio_devices)
+  juce_audio_basics juce_audio_devices juce_audio_formats)
 
 # A build that only adds instrumentation to our own code (the fuzz build) links an already built
 # JUCE archive (the asan build's) instead of compiling JUCE once more: JUCE is the longest part
@@ -74,7 +74,8 @@ target_compile_definitions(calderwave_juce ${juce_scope}
 find_package(PkgConfig REQUIRED)
 find_package(X11 REQUIRED)
 find_package(Threads REQUIRED)
-# Debian unbundles the image codecs and leaves these to the consumer.
-pkg_check_modules(JUCE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg libcurl fontconfig freetype2)
+# Debian unbundles the image and audio codecs and leaves these to the consumer.
+pkg_check_modules(JUCE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg libcurl fontconfig freetype2
+  flac vorbis vorbisenc vorbisfile ogg)
 target_link_libraries(calderwave_juce ${juce_scope}
   PkgConfig::JUCE_SYSTEM_LIBS ${X11_LIBRARIES} Threads::Threads ${CMAKE_DL_LIBS})

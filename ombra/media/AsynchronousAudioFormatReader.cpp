@@ -1,0 +1,223 @@
+#include "ombra/media/AsynchronousAudioFormatReader.h"
+
+#include "ombra/media/CachedAudioReader.h"
+#include "ombra/media/SharedAsynchronousAudioFormatReaderThread.h"
+#include "ombra/media/SparseAudioFormatReader.h"
+
+namespace ombra
+{
+
+struct AsynchronousAudioFormatReader::ReadRequest
+{
+    bool cancelled = false;
+    bool inProgress = false; // a thread is reading its chunk outside the lock
+    juce::int64 start = 0;
+    int length = 0, samplesRead = 0, samplesDelivered = 0;
+    juce::AudioBuffer<float>* chunk = nullptr;
+    Listener* listener = nullptr;
+};
+
+AsynchronousAudioFormatReader::AsynchronousAudioFormatReader (juce::AudioFormatReader* s, bool owns)
+    : AudioFormatReaderDecorator (s, owns),
+      sourceIsCached (dynamic_cast<CachedAudioReader*> (s) != nullptr),
+      sparseSource (dynamic_cast<SparseAudioFormatReader*> (s))
+{
+    ++liveInstances;
+    SharedAsynchronousAudioFormatReaderThread::getInstance()->addReader (this);
+}
+
+AsynchronousAudioFormatReader::~AsynchronousAudioFormatReader()
+{
+    auto* thread = SharedAsynchronousAudioFormatReaderThread::getInstance();
+    thread->removeReader (this);
+    cancelPendingUpdate();
+
+    for (auto* queue : { &pending, &finished })
+        for (auto& r : *queue)
+            thread->giveBackChunkBuffer (r->chunk);
+
+    --liveInstances;
+}
+
+bool AsynchronousAudioFormatReader::readSamples (int* const* destChannels, int numDestChannels, int offset,
+                                                 juce::int64 start, int count)
+{
+    bool ok;
+
+    if (sourceIsCached)
+    {
+        ok = source->readSamples (destChannels, numDestChannels, offset, start, count);
+    }
+    else
+    {
+        const juce::ScopedLock sl (readLock);
+        ok = source->readSamples (destChannels, numDestChannels, offset, start, count);
+    }
+
+    SharedAsynchronousAudioFormatReaderThread::getInstance()->notify();
+    return ok;
+}
+
+bool AsynchronousAudioFormatReader::readWithoutWaiting (float* const* destChannels, int numDestChannels,
+                                                        juce::int64 start, int count)
+{
+    auto* const* destinations = reinterpret_cast<int* const*> (destChannels);
+
+    if (sourceIsCached)
+        return source->readSamples (destinations, numDestChannels, 0, start, count);
+
+    const juce::ScopedTryLock sl (readLock);
+    bool ok = false;
+
+    if (sl.isLocked())
+    {
+        ok = sparseSource != nullptr ? sparseSource->readBlocksInMemory (destinations, numDestChannels, 0, start, count)
+                                     : source->readSamples (destinations, numDestChannels, 0, start, count);
+    }
+    else
+    {
+        for (int c = 0; c < numDestChannels; ++c)
+            if (destChannels[c] != nullptr)
+                juce::FloatVectorOperations::clear (destChannels[c], count);
+    }
+
+    SharedAsynchronousAudioFormatReaderThread::getInstance()->notify();
+    return ok;
+}
+
+void AsynchronousAudioFormatReader::request (Listener* listener, juce::int64 start, int length)
+{
+    {
+        const juce::ScopedLock sl (requestLock);
+        auto r = std::make_unique<ReadRequest>();
+        r->start = start;
+        r->length = std::max (0, length);
+        r->listener = listener;
+        pending.push_back (std::move (r));
+    }
+
+    if (! sourceIsCached || ! processNextRequest())
+        SharedAsynchronousAudioFormatReaderThread::getInstance()->notify();
+}
+
+void AsynchronousAudioFormatReader::cancelRequests (Listener* listener)
+{
+    const juce::ScopedLock sl (requestLock);
+
+    for (auto* queue : { &pending, &finished })
+        for (auto& r : *queue)
+            if (r->listener == listener)
+                r->cancelled = true;
+}
+
+bool AsynchronousAudioFormatReader::readChunk (ReadRequest& r)
+{
+    auto* thread = SharedAsynchronousAudioFormatReaderThread::getInstance();
+    r.chunk = thread->takeChunkBuffer();
+    const auto n = std::min (r.length - r.samplesRead, chunkSize);
+
+    if (read (r.chunk, 0, n, r.start + r.samplesRead, true, true))
+    {
+        r.samplesRead += n;
+        return true;
+    }
+
+    thread->giveBackChunkBuffer (std::exchange (r.chunk, nullptr));
+    return false;
+}
+
+bool AsynchronousAudioFormatReader::processNextRequest()
+{
+    if (sparseSource != nullptr)
+    {
+        const juce::ScopedLock sl (readLock);
+
+        if (sparseSource->loadWantedBlock())
+            return true;
+    }
+
+    const juce::ScopedLock sl (requestLock);
+
+    if (pending.empty())
+        return false;
+
+    auto& first = pending.front();
+
+    // Only one thread reads a request's chunk; the request stays at the front meanwhile (others only append).
+    if (first->inProgress)
+        return false;
+
+    bool moved = first->cancelled;
+
+    if (! moved && first->chunk == nullptr)
+    {
+        auto* r = first.get();
+        bool ok;
+        r->inProgress = true;
+
+        {
+            const juce::ScopedUnlock ul (requestLock);
+            ok = readChunk (*r);
+        }
+
+        r->inProgress = false;
+
+        // A request whose range cannot be read is dropped: its listener is never told it is complete.
+        moved = true;
+        r->cancelled = r->cancelled || ! ok;
+    }
+
+    if (moved)
+        finished.splice (finished.end(), pending, pending.begin());
+
+    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        const juce::ScopedUnlock ul (requestLock);
+        handleAsyncUpdate();
+    }
+    else
+    {
+        triggerAsyncUpdate();
+    }
+
+    return moved;
+}
+
+void AsynchronousAudioFormatReader::handleAsyncUpdate()
+{
+    auto* thread = SharedAsynchronousAudioFormatReaderThread::getInstance();
+    const juce::ScopedLock sl (requestLock);
+
+    while (! finished.empty())
+    {
+        auto r = std::move (finished.front());
+        finished.pop_front();
+
+        if (! r->cancelled)
+        {
+            const auto count = r->samplesRead - r->samplesDelivered;
+            const juce::ScopedUnlock ul (requestLock);
+            r->listener->chunkRead (*r->chunk, 0, r->samplesDelivered, count, r->start, r->length);
+            r->samplesDelivered += count;
+        }
+
+        thread->giveBackChunkBuffer (std::exchange (r->chunk, nullptr));
+
+        if (r->cancelled || r->samplesDelivered >= r->length)
+        {
+            if (! r->cancelled)
+            {
+                const juce::ScopedUnlock ul (requestLock);
+                r->listener->requestComplete (r->start, r->length);
+            }
+
+            continue;
+        }
+
+        pending.push_back (std::move (r));
+        const juce::ScopedUnlock ul (requestLock);
+        processNextRequest();
+    }
+}
+
+} // namespace ombra

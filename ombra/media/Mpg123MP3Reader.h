@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ombra/media/ReaderProperties.h"
+
+#include <mpg123.h>
+
+#include <atomic>
+
+namespace ombra
+{
+
+/** Decodes an MP3 stream with mpg123 with sample-exact seeking (the whole stream is scanned once when
+    opened to build the exact frame index). Used by one thread at a time. */
+class Mpg123MP3Reader : public juce::AudioFormatReader, public ReaderProperties
+{
+public:
+    /** Takes the stream; a sample rate of 0 afterwards means the opening failed (see getErrorText). */
+    explicit Mpg123MP3Reader (juce::InputStream* stream);
+    ~Mpg123MP3Reader() override;
+
+    /** False when the stream cannot be decoded; the undecodable part is silence. */
+    bool readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
+                      juce::int64 startSampleInFile, int numSamples) override;
+
+    /** Passes status codes; records the error text of failures under the step's label. */
+    bool checkResult (const char* stepLabel, int result);
+
+    static inline std::atomic<int> liveInstances { 0 };
+
+private:
+    void open();
+    bool decodeRange (float* const* destinations, int numDestChannels, juce::int64 position, int count);
+
+    static mpg123_ssize_t readCallback (void* handle, void* buffer, size_t size);
+    static off_t seekCallback (void* handle, off_t offset, int origin);
+
+    mpg123_handle* handle = nullptr;
+    juce::HeapBlock<short> decodeBuffer;
+    size_t decodeCapacity = 0;
+    bool continuing = false;
+    juce::int64 continuePosition = 0;
+};
+
+/** The audio format of MP3 files decoded by Mpg123MP3Reader. */
+class MP3AudioFormatMPG123 : public juce::AudioFormat
+{
+public:
+    MP3AudioFormatMPG123();
+
+    juce::Array<int> getPossibleSampleRates() override { return { 22050, 32000, 44100, 48000 }; }
+    juce::Array<int> getPossibleBitDepths() override { return { 16, 8 }; }
+    bool canDoStereo() override { return true; }
+    bool canDoMono() override { return true; }
+    bool isCompressed() override { return true; }
+
+    juce::AudioFormatReader* createReaderFor (juce::InputStream* stream, bool deleteStreamIfOpeningFails) override;
+    juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int,
+                                              const juce::StringPairArray&, int) override
+    {
+        return nullptr;
+    }
+
+    /** The reason the last createReaderFor on this thread returned null. */
+    static juce::String getLastOpeningError();
+};
+
+} // namespace ombra

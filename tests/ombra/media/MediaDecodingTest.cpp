@@ -1,0 +1,145 @@
+// Decoded samples of every supported kind of file against the command-line tools' own decode.
+#include "MediaFixtures.h"
+
+#include "ombra/media/ExtendedAudioFormatReader.h"
+#include "ombra/media/MediaFormatTrasher.h"
+#include "ombra/media/Mpg123MP3Reader.h"
+#include "ombra/media/SeekableUMCReader.h"
+
+#include <gtest/gtest.h>
+
+namespace media_decoding_test
+{
+
+using media_fixtures::Decoded;
+using media_fixtures::MediaFolder;
+
+const char* const makeTone = "ffmpeg -v error -y -f lavfi -i aevalsrc=0.6*sin(2*PI*440*t)|0.4*sin(2*PI*1234*t):s=44100:d=4 "
+                             "-c:a pcm_s16le @tone.wav";
+
+struct Fixture
+{
+    const char* name;
+    const char* make;
+    // The container's edit list ends the track before the decoder's padding, which the tool still writes.
+    bool trimsPadding = false;
+};
+
+const Fixture fixtures[] = {
+    { "tone.wav", nullptr },
+    { "tone.flac", "sox @tone.wav @tone.flac" },
+    { "tone.ogg", "ffmpeg -v error -y -i @tone.wav -c:a libvorbis @tone.ogg" },
+    { "tone.mp3", "lame --quiet @tone.wav @tone.mp3" },
+    { "tone-untagged.mp3", "lame --quiet -t @tone.wav @tone-untagged.mp3" },
+    { "tone.m4a", "ffmpeg -v error -y -i @tone.wav -c:a aac -b:a 160k @tone.m4a", true },
+    { "clip.mp4", "ffmpeg -v error -y -f lavfi -i testsrc=size=160x120:rate=10:duration=4 -i @tone.wav -c:v mpeg4 "
+                  "-c:a aac -shortest @clip.mp4", true },
+};
+
+std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)
+{
+    std::unique_ptr<juce::AudioFormat> format;
+
+    if (file.hasFileExtension (".mp3"))
+        format = std::make_unique<ombra::MP3AudioFormatMPG123>();
+    else
+        format = std::make_unique<media::SeekableUMCAudioFormat>();
+
+    return std::unique_ptr<juce::AudioFormatReader> (format->createReaderFor (file.createInputStream().release(), true));
+}
+
+class MediaDecodingTest : public testing::TestWithParam<Fixture>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = std::make_unique<MediaFolder>();
+        ASSERT_TRUE (folder->run (makeTone));
+    }
+
+    static void TearDownTestSuite() { folder.reset(); }
+
+    void SetUp() override
+    {
+        if (GetParam().make != nullptr)
+        {
+            ASSERT_TRUE (folder->run (GetParam().make)) << GetParam().make;
+        }
+
+        reference = folder->referenceDecode (GetParam().name);
+        ASSERT_GT (reference.length(), 44100);
+    }
+
+    static inline std::unique_ptr<MediaFolder> folder;
+    Decoded reference;
+};
+
+// Reads that continue each other, reads that jump back and forth, and reads over both edges.
+const std::pair<juce::int64, int> reads[] = { { 0, 5000 },     { 5000, 3000 },  { 70000, 4096 }, { 12345, 4096 },
+                                              { 3, 1000 },     { 100000, 8192 }, { 100000, 100 }, { -200, 1000 },
+                                              { 65530, 40000 } };
+
+TEST_P (MediaDecodingTest, MatchesTheReferenceAtEveryPositionAfterSeeks)
+{
+    auto reader = openReader (folder->file (GetParam().name));
+    ASSERT_NE (reader, nullptr);
+    if (GetParam().trimsPadding)
+        EXPECT_NEAR ((double) reader->lengthInSamples, (double) reference.length(), 2048.0);
+    else
+        EXPECT_EQ (reader->lengthInSamples, reference.length());
+    EXPECT_EQ ((int) reader->numChannels, reference.channels);
+
+    for (auto [start, count] : reads)
+    {
+        bool ok = false;
+        const auto read = media_fixtures::readAll (*reader, start, count, ok);
+        EXPECT_TRUE (ok) << start;
+        EXPECT_LE (media_fixtures::largestDifference (reference, read, start), 1e-4f) << "read from " << start;
+    }
+
+    bool ok = false;
+    const auto pastEnd = media_fixtures::readAll (*reader, reader->lengthInSamples - 100, 400, ok);
+    EXPECT_TRUE (ok);
+    auto trailing = pastEnd;
+
+    for (auto& channel : trailing.samples)
+        std::fill (channel.begin() + 100, channel.end(), 0.0f);
+
+    EXPECT_EQ (pastEnd.samples, trailing.samples) << "silence after the end";
+    EXPECT_LE (media_fixtures::largestDifference (reference, pastEnd, reader->lengthInSamples - 100),
+               GetParam().trimsPadding ? 1.0f : 1e-4f);
+}
+
+TEST_P (MediaDecodingTest, StreamedReaderSharedByThreadsMatchesTheReference)
+{
+    auto* streamed = new ombra::ExtendedStreamedAudioFormatReader (openReader (folder->file (GetParam().name)).release(), true);
+    std::unique_ptr<ombra::ExtendedAudioFormatReader, void (*) (ombra::ExtendedAudioFormatReader*)> reader (
+        streamed, [] (ombra::ExtendedAudioFormatReader* r) { ombra::MediaFormatTrasher::getInstance()->dispose (r); });
+    std::atomic<int> mismatches { 0 };
+    std::vector<std::thread> users;
+
+    for (int u = 0; u < 4; ++u)
+        users.emplace_back ([&, u]
+        {
+            for (int i = 0; i < 12; ++i)
+            {
+                const auto start = (juce::int64) ((u * 7919 + i * 15013) % (int) (reference.length() - 5000));
+                bool ok = false;
+                const auto read = media_fixtures::readAll (*reader, start, 3000 + 700 * u, ok);
+
+                if (! ok || media_fixtures::largestDifference (reference, read, start) > 1e-4f)
+                    ++mismatches;
+            }
+        });
+
+    for (auto& user : users)
+        user.join();
+
+    EXPECT_EQ (mismatches.load(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, MediaDecodingTest, testing::ValuesIn (fixtures),
+                          [] (const auto& info) { return juce::File::createLegalFileName (info.param.name)
+                                                      .replace (".", "_").replace ("-", "_").toStdString(); });
+
+} // namespace media_decoding_test
