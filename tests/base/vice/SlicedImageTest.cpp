@@ -57,8 +57,9 @@ TEST (SlicedImageTest, TheStretchRowAndColumnFillTheExtraSizeAtThreeSizes)
     vice::SlicedImage sliced;
     sliced.setImage (makeImage(), 4, 4, false);
 
-    for (const auto& [width, height] : { std::pair { 30, 10 }, std::pair { 10, 30 }, std::pair { 25, 17 } })
+    for (const auto& size : { std::pair { 30, 10 }, std::pair { 10, 30 }, std::pair { 25, 17 } })
     {
+        const int width = size.first, height = size.second;
         SCOPED_TRACE (juce::String (width) + "x" + juce::String (height));
         const auto image = paintAt (sliced, width, height);
         expectPixels (image, [&] (int x, int y) { return juce::Point<int> (sliceSource (x, width - 10), sliceSource (y, height - 10)); });
