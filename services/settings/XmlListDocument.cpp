@@ -3,8 +3,49 @@
 namespace settings::xml_list_document
 {
 
+/** Whether elements in the text nest deeper than maxDepth. The toolkit's parser recurses once per
+    level, so a hostile text of nested tags would overflow the stack. Errs towards too deep: markup
+    in comments counts as elements. */
+bool nestsTooDeeply (const juce::String& text, int maxDepth)
+{
+    int depth = 0;
+    bool inTag = false;
+    juce::juce_wchar quote = 0, previous = 0;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+
+        if (quote != 0)
+            quote = c == quote ? 0 : quote;
+        else if (inTag && (c == '"' || c == '\''))
+            quote = c;
+        else if (inTag && c == '>')
+        {
+            inTag = false;
+            depth -= previous == '/' ? 1 : 0;
+        }
+        else if (! inTag && previous == '<' && c == '/')
+            --depth;
+        else if (! inTag && previous == '<' && juce::CharacterFunctions::isLetter (c))
+        {
+            inTag = true;
+
+            if (++depth > maxDepth)
+                return true;
+        }
+
+        previous = c;
+    }
+
+    return false;
+}
+
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, juce::StringRef rootTag)
 {
+    if (nestsTooDeeply (text, 32))
+        return nullptr;
+
     auto root = juce::XmlDocument::parse (text);
 
     if (root == nullptr || ! root->hasTagName (rootTag))

@@ -14,7 +14,8 @@ namespace xml_list_document
 
 using Entries = std::vector<juce::StringPairArray>;
 
-/** The root of a document text when it is named rootTag; null for any other text. */
+/** The root of a document text when it is named rootTag; null for any other text, and for one
+    nesting elements too deeply to parse safely. */
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, juce::StringRef rootTag);
 
 /** The attributes of each child of parent named tag, in order. */
