@@ -8,10 +8,7 @@ namespace settings
 
 std::unique_ptr<juce::Component> CorrespondanceListPropertyEditor::createComponent (PropertyValue& value) const
 {
-    auto frame = std::make_unique<OwningFrame> (std::make_unique<CorrespondanceListComponent> (value),
-                                                juce::translate ("Associations"));
-    frame->setSize (540, 380);
-    return frame;
+    return OwningFrame::forList (std::make_unique<CorrespondanceListComponent> (value), "Associations");
 }
 
 } // namespace settings

@@ -8,10 +8,7 @@ namespace settings
 
 std::unique_ptr<juce::Component> FilterMaskListPropertyEditor::createComponent (PropertyValue& value) const
 {
-    auto frame = std::make_unique<OwningFrame> (std::make_unique<FilterMaskListComponent> (value),
-                                                juce::translate ("Active Transitions"));
-    frame->setSize (540, 380);
-    return frame;
+    return OwningFrame::forList (std::make_unique<FilterMaskListComponent> (value), "Active Transitions");
 }
 
 } // namespace settings
