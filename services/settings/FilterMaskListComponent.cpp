@@ -1,5 +1,7 @@
 #include "services/settings/FilterMaskListComponent.h"
 
+#include "services/settings/XmlListDocument.h"
+
 namespace settings
 {
 
@@ -50,40 +52,15 @@ FilterMaskListComponent::~FilterMaskListComponent()
 
 std::vector<juce::StringPairArray> FilterMaskListComponent::readDocument (const juce::String& text)
 {
-    std::vector<juce::StringPairArray> list;
-    const auto root = juce::XmlDocument::parse (text);
-
-    if (root == nullptr || ! root->hasTagName ("transitions"))
-        return list;
-
-    for (auto* element : root->getChildWithTagNameIterator ("transition"))
-    {
-        juce::StringPairArray attributes (false);
-
-        for (int i = 0; i < element->getNumAttributes(); ++i)
-            attributes.set (element->getAttributeName (i), element->getAttributeValue (i));
-
-        list.push_back (attributes);
-    }
-
-    return list;
+    const auto root = xml_list_document::parse (text, "transitions");
+    return root == nullptr ? xml_list_document::Entries() : xml_list_document::read (*root, "transition");
 }
 
 juce::String FilterMaskListComponent::writeDocument (const std::vector<juce::StringPairArray>& list)
 {
     juce::XmlElement root ("transitions");
-
-    for (const auto& transition : list)
-    {
-        auto* element = root.createNewChildElement ("transition");
-
-        for (const auto* name : { "friendlyName", "uri", "selected", "icon" })
-            element->setAttribute (name, transition[name]);
-    }
-
-    juce::XmlElement::TextFormat format;   // an XML header, no DTD, several lines
-    format.lineWrapLength = 60;
-    return root.toString (format);
+    xml_list_document::write (root, "transition", list, { "friendlyName", "uri", "selected", "icon" });
+    return xml_list_document::toText (root);
 }
 
 void FilterMaskListComponent::refreshFromValue()
@@ -118,6 +95,7 @@ juce::Component* FilterMaskListComponent::refreshComponentForRow (int row, bool,
     {
         delete existing;
         toggle = new filter_mask_list::RowToggle ([this] (juce::Button& b) { rowToggled (b); });
+        toggle->setLookAndFeel (&rowLookAndFeel);
     }
 
     const auto& transition = transitions[(size_t) row];

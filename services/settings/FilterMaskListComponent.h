@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/babylon/LocalisedTextButton.h"
+#include "services/settings/CheckListLookAndFeel.h"
 #include "services/settings/PropertyComponent.h"
 
 #include <vector>
@@ -44,6 +45,7 @@ private:
     void buttonClicked (juce::Button* button) override;
 
     std::vector<juce::StringPairArray> transitions;
+    CheckListLookAndFeel rowLookAndFeel { *this };   // outlives the rows, which the list box owns
     juce::ListBox listBox { "FilterMaskListBox", this };
     babylon::LocalisedTextButton selectNone { "Select None" }, selectAll { "Select All" }, reset { "Reset Defaults" };
 

@@ -100,9 +100,11 @@ TEST_F (TransitionsEditor, SelectNoneKeepsTheFirstAndSelectAllTicksEvery)
 
 TEST (TransitionsDocument, HostileTextsGiveNoTransitions)
 {
-    for (const char* text : { "", "reload", "<transitions", "<other><transition friendlyName=\"x\"/></other>",
-                              "junk <transitions><transition friendlyName=\"x\"/></transitions>" })
-        EXPECT_TRUE (FilterMaskListComponent::readDocument (text).empty()) << text;
+    for (const auto& text : std::initializer_list<juce::String> {
+             "", "reload", "<transitions", "<other><transition friendlyName=\"x\"/></other>",
+             "junk <transitions><transition friendlyName=\"x\"/></transitions>",
+             juce::String::repeatedString ("<transitions>", 100000) })
+        EXPECT_TRUE (FilterMaskListComponent::readDocument (text).empty()) << text.substring (0, 80);
 
     PropertyValue empty { juce::String() };
     const auto editor = settings::FilterMaskListPropertyEditor().createComponent (empty);
