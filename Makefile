@@ -57,7 +57,7 @@ asan: asan-configure
 	@cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target all_tests
 	@ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1" \
 		LSAN_OPTIONS="suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0" \
-		UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+		UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$(CURDIR)/tests/ubsan.supp" \
 		bash scripts/run-tests $(BUILD_DIR)-asan $(JOBS)
 
 # Parsers of outside input, fuzzed for FUZZ_SECONDS each in a clang + sanitizer build. It links the

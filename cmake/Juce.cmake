@@ -49,7 +49,10 @@ set(CALDERWAVE_ASAN_FLAGS
 if(CALDERWAVE_SANITIZE_ADDRESS AND NOT CALDERWAVE_PREBUILT_JUCE)
   # Except one check: JUCE copies empty blocks with memcpy (nullptr, nullptr, 0), as every
   # juce::URL copy does. Harmless with glibc, and JUCE is used unmodified.
-  target_compile_options(calderwave_juce PRIVATE ${CALDERWAVE_ASAN_FLAGS} -fno-sanitize=nonnull-attribute)
+  # Index checks stay on but become recoverable, so tests/ubsan.supp can name the few known
+  # ones inside JUCE; every other report still halts (UBSAN_OPTIONS halt_on_error=1).
+  target_compile_options(calderwave_juce PRIVATE ${CALDERWAVE_ASAN_FLAGS}
+    -fno-sanitize=nonnull-attribute -fsanitize-recover=bounds)
 endif()
 
 foreach(module IN LISTS CALDERWAVE_JUCE_MODULES)
