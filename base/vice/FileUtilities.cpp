@@ -93,7 +93,7 @@ juce::Array<juce::File> listFolder (const juce::File& folder)
 
     while (const auto* entry = ::readdir (listing))
     {
-        const auto name = textFromOutside (entry->d_name, std::strlen (entry->d_name), InvalidUtf8::refuse);
+        const auto name = textFromOutside (entry->d_name, InvalidUtf8::refuse);
 
         if (name.has_value() && *name != "." && *name != "..")
             entries.add (childFileNamed (folder, *name));
@@ -112,9 +112,7 @@ juce::File getLocalAppDataFolder()
 {
     // A relative $XDG_DATA_HOME is invalid and must be ignored.
     const auto* variable = std::getenv ("XDG_DATA_HOME");
-    const auto configured = variable != nullptr
-                              ? textFromOutside (variable, std::strlen (variable), InvalidUtf8::refuse).value_or (juce::String())
-                              : juce::String();
+    const auto configured = textFromOutside (variable, InvalidUtf8::refuse).value_or (juce::String());
 
     if (juce::File::isAbsolutePath (configured) && configured.startsWithChar ('/'))
         return juce::File (configured);

@@ -138,6 +138,11 @@ std::optional<juce::String> textFromOutside (const char* bytes, std::size_t size
     return juce::String::fromUTF8 (bytes, (int) size);
 }
 
+std::optional<juce::String> textFromOutside (const char* zeroTerminated, InvalidUtf8 whenInvalid)
+{
+    return textFromOutside (zeroTerminated, zeroTerminated != nullptr ? std::strlen (zeroTerminated) : 0, whenInvalid);
+}
+
 juce::String readStreamText (juce::InputStream& stream)
 {
     juce::MemoryBlock block;

@@ -34,6 +34,10 @@ enum class InvalidUtf8
     text. Any thread. */
 std::optional<juce::String> textFromOutside (const char* bytes, std::size_t size, InvalidUtf8 whenInvalid);
 
+/** textFromOutside for a zero-terminated C string (a library's message, a name from the system);
+    a null pointer gives the empty text. Any thread. */
+std::optional<juce::String> textFromOutside (const char* zeroTerminated, InvalidUtf8 whenInvalid);
+
 // Decoding and reading ------------------------------------------------------------------------
 
 /** True when size is at least 3 and the bytes begin with EF BB BF. */

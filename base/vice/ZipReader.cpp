@@ -51,7 +51,7 @@ bool ZipReader::extractNextEntry (juce::File& extracted)
 
     // An entry name that is no valid UTF-8 names no file that can be written safely.
     const auto entryName = status.name != nullptr
-                             ? textFromOutside (status.name, std::strlen (status.name), InvalidUtf8::refuse)
+                             ? textFromOutside (status.name, InvalidUtf8::refuse)
                              : std::nullopt;
 
     if (! entryName.has_value() || ! findTarget (index, *entryName, target))
@@ -216,7 +216,7 @@ bool ZipReader::getCurrentEntryName (juce::String& name) const
     if (entryName == nullptr)
         return false;
 
-    name = *textFromOutside (entryName, std::strlen (entryName), InvalidUtf8::replace);
+    name = *textFromOutside (entryName, InvalidUtf8::replace);
     return true;
 }
 

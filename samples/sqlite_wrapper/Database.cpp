@@ -2,6 +2,8 @@
 
 #include "samples/sqlite_wrapper/Statement.h"
 
+#include "base/vice/TextUtilities.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -68,6 +70,13 @@ void walkBackwards (std::vector<Listener*>& list, Call&& call)
         call (list[(std::size_t) i]);
     }
 }
+// SQLite hands back bytes unchecked: messages echo the statement (a skin's SQL too), and names
+// come from the library file.
+juce::String textFromSqlite (const char* text)
+{
+    return *vice::textFromOutside (text, vice::InvalidUtf8::replace);
+}
+
 } // namespace database_cpp
 
 Database::Database (const juce::File& f, Mode m) : file (f), mode (m)
@@ -100,7 +109,7 @@ bool Database::isInTransaction() const
 juce::String Database::getLastErrorMessage() const
 {
     const juce::ScopedLock sl (lock);
-    return connection != nullptr ? juce::String::fromUTF8 (sqlite3_errmsg (connection)) : juce::String();
+    return connection != nullptr ? database_cpp::textFromSqlite (sqlite3_errmsg (connection)) : juce::String();
 }
 
 void Database::report (const juce::String& context) const
@@ -150,7 +159,7 @@ bool Database::open()
     {
         locked = (result == SQLITE_LOCKED);
         if (auto* logger = juce::Logger::getCurrentLogger())
-            logger->writeToLog ("sqlite: " + juce::String::fromUTF8 (sqlite3_errmsg (handle)));
+            logger->writeToLog ("sqlite: " + database_cpp::textFromSqlite (sqlite3_errmsg (handle)));
         sqlite3_close (handle);
     }
     return false;
@@ -412,7 +421,7 @@ int Database::authorize (void* context, int action, const char* first, const cha
             return SQLITE_OK;
         case SQLITE_READ:
         {
-            const auto table = juce::String::fromUTF8 (first != nullptr ? first : "");
+            const auto table = database_cpp::textFromSqlite (first);
             const bool readable = table == "pragma_table_info" || (self->readableTables && self->readableTables (table));
             return readable ? SQLITE_OK : SQLITE_DENY;
         }
@@ -428,8 +437,8 @@ void Database::updateHook (void* context, int operation, const char* databaseNam
 {
     // Only queue here: SQLite forbids running statements on the connection inside the hook.
     database_cpp::pendingChanges().push_back ({ static_cast<Database*> (context), operation,
-                                                juce::String::fromUTF8 (databaseName),
-                                                juce::String::fromUTF8 (tableName), (juce::int64) rowId });
+                                                database_cpp::textFromSqlite (databaseName),
+                                                database_cpp::textFromSqlite (tableName), (juce::int64) rowId });
 }
 
 void Database::dispatchPendingChanges()

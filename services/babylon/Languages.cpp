@@ -1,6 +1,7 @@
 #include "services/babylon/Languages.h"
 
 #include "base/vice/LocalTimeTexts.h"
+#include "base/vice/TextUtilities.h"
 
 #include <array>
 #include <cstdlib>
@@ -90,7 +91,7 @@ int languageFromLocale (const juce::String& locale)
 
 int systemLanguage()
 {
-    const auto variable = [] (const char* name) { return juce::String::fromUTF8 (std::getenv (name)); };
+    const auto variable = [] (const char* name) { return *vice::textFromOutside (std::getenv (name), vice::InvalidUtf8::replace); };
 
     for (const auto& entry : juce::StringArray::fromTokens (variable ("LANGUAGE"), ":", ""))
         if (const auto language = languageFromLocale (entry); language != noLanguage)

@@ -51,11 +51,10 @@ std::optional<juce::String> readLinkTarget (const juce::File& link)
     std::vector<char> buffer (PATH_MAX);
     const auto length = ::readlink (link.getFullPathName().toRawUTF8(), buffer.data(), buffer.size());
 
-    if (length <= 0 || (std::size_t) length >= buffer.size()
-         || ! vice::isStrictlyValidUtf8 (buffer.data(), (std::size_t) length))
+    if (length <= 0 || (std::size_t) length >= buffer.size())
         return std::nullopt;
 
-    return juce::String::fromUTF8 (buffer.data(), (int) length);
+    return vice::textFromOutside (buffer.data(), (std::size_t) length, vice::InvalidUtf8::refuse);
 }
 
 bool isLink (const juce::File& path)

@@ -157,6 +157,38 @@ TEST_F (SqliteWrapperTest, BadBytesInTextsReadAsReplacementCharacters)
     EXPECT_TRUE (names[1].containsChar (0xfffd));
 }
 
+TEST_F (SqliteWrapperTest, BadBytesInNamesAndMessagesReadAsReplacementCharacters)
+{
+    // SQLite passes a table's name and its messages on unchecked: a crafted library file names a
+    // table with an overlong slash, and the error echoes it.
+    const char* const name = "A\xC0\xAF" "B";
+    ASSERT_EQ (sqlite3_exec (database->getHandle(),
+                             (std::string ("CREATE TABLE \"") + name + "\" (id integer PRIMARY KEY)").c_str(),
+                             nullptr, nullptr, nullptr), SQLITE_OK);
+
+    std::vector<Event> events;
+    Recorder recorder (events);
+    database->addListener (&recorder);
+    // A trigger makes the wrapper's own statement write the table.
+    ASSERT_EQ (sqlite3_exec (database->getHandle(),
+                             (std::string ("CREATE TRIGGER copy AFTER INSERT ON t BEGIN INSERT INTO \"") + name
+                                  + "\" (id) VALUES (new.id + 6); END").c_str(),
+                             nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ (insert ("a"), 1);
+    database->removeListener (&recorder);
+    ASSERT_EQ (events.size(), 2u); // t, then the trigger's table
+    EXPECT_EQ (events[1].rowId, 7);
+    EXPECT_TRUE (events[1].table.startsWith ("A") && events[1].table.endsWith ("B")) << events[1].table;
+    EXPECT_TRUE (events[1].table.containsChar (0xfffd));
+    EXPECT_FALSE (events[1].table.containsChar ('/'));
+
+    EXPECT_NE (sqlite3_exec (database->getHandle(), (std::string ("SELECT * FROM \"") + name + "x\"").c_str(),
+                             nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto message = database->getLastErrorMessage();
+    EXPECT_TRUE (message.containsChar (0xfffd)) << message;
+    EXPECT_FALSE (message.containsChar ('/')) << message;
+}
+
 TEST_F (SqliteWrapperTest, CommitWithoutTransactionLeavesDepthZero)
 {
     database->commitTransaction();

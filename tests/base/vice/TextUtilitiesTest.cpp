@@ -264,7 +264,13 @@ TEST (TextUtilities, TextFromOutsideIsRefusedOrRepairedButNeverOverflows)
         ASSERT_TRUE (repaired.has_value());
         EXPECT_EQ (repaired->toStdString(), c.repaired);
         EXPECT_EQ ((size_t) repaired->getNumBytesAsUTF8(), std::strlen (c.repaired));
+
+        // A zero-terminated string reads up to its first zero byte.
+        const auto terminated = vice::textFromOutside (c.bytes.c_str(), vice::InvalidUtf8::replace);
+        ASSERT_TRUE (terminated.has_value());
+        EXPECT_EQ (terminated->toStdString(), c.repaired);
     }
 
     EXPECT_EQ (vice::textFromOutside (nullptr, 5, vice::InvalidUtf8::refuse), juce::String());
+    EXPECT_EQ (vice::textFromOutside (nullptr, vice::InvalidUtf8::refuse), juce::String());
 }
