@@ -113,9 +113,13 @@ bool Task::execute (void* runContext)
     context.store (runContext);
     running.store (1);
     setProgress (0.0f, false);
+    return run();
+}
+
+void Task::prepareToRun() noexcept
+{
     stopRequested.store (0);
     pauseRequested.store (0);
-    return run();
 }
 
 void Task::requestStop() noexcept

@@ -64,9 +64,14 @@ public:
     void setProperty (lube::Id id, const lube::Value& value, bool notify = true);
 
     /** Starts the task on the calling thread: stores the context (for a task run by the pool, its
-        task::TaskManager), marks it running, resets the progress and any stop or pause request,
-        and returns run(). */
+        task::TaskManager), marks it running, resets the progress and returns run(). A stop asked
+        for before this call is kept. */
     bool execute (void* context);
+
+    /** Forgets an earlier stop or pause request, so the task can run again. The pool calls it when
+        it hands the task to a worker, under the lock its stop requests take, so that a stop asked
+        for while the worker starts is never lost. */
+    void prepareToRun() noexcept;
     void* getContext() const noexcept { return context.load(); }
 
     /** Any thread. */

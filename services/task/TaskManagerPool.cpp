@@ -46,6 +46,7 @@ bool TaskManagerPool::runNextJob (int index, TaskManagerThreadPoolThread& worker
 
         if (job != nullptr)
         {
+            job->task->prepareToRun();
             job->isActive = true;
             context = owner;
         }

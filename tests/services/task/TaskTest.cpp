@@ -47,7 +47,7 @@ TEST (Task, EqualTextsAndValuesTellNobody)
     t->removeListener (&recorder);
 }
 
-TEST (Task, ExecuteResetsRequestsAndEndsSetTheFlags)
+TEST (Task, AStopAskedForBeforeExecuteIsKeptUntilTheTaskIsPreparedAgain)
 {
     core::Ref<task::Task> t (new ScriptedTask ("T", [] (ScriptedTask& self) { return self.shouldContinue(); }));
     t->setProgress (50.0f);
@@ -55,7 +55,13 @@ TEST (Task, ExecuteResetsRequestsAndEndsSetTheFlags)
     EXPECT_TRUE (t->isPauseRequested());
     EXPECT_FALSE (t->shouldContinue());
 
+    // A worker that starts the task just after the stop request must still see it.
     int context = 0;
+    EXPECT_FALSE (t->execute (&context));
+    EXPECT_TRUE (t->isPauseRequested());
+
+    t->prepareToRun();
+    EXPECT_FALSE (t->isPauseRequested());
     EXPECT_TRUE (t->execute (&context));
     EXPECT_EQ (t->getContext(), &context);
     EXPECT_TRUE (t->isRunning());
