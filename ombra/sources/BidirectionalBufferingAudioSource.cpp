@@ -7,7 +7,8 @@ namespace ombra
 
 BidirectionalBufferingAudioSource::BidirectionalBufferingAudioSource (juce::PositionableAudioSource* s, bool owns,
                                                                       int channels, int minimumSize)
-    : source (s), ownsSource (owns), minimumRingSize (minimumSize), numChannels (channels)
+    : source (s), ownsSource (owns), minimumRingSize (minimumSize), numChannels (channels),
+      thread (SharedBidirectionalBufferingAudioSourceThread::getInstance())
 {
     ++liveInstances;
     ring.setSize (2, 0);
@@ -15,7 +16,7 @@ BidirectionalBufferingAudioSource::BidirectionalBufferingAudioSource (juce::Posi
 
 BidirectionalBufferingAudioSource::~BidirectionalBufferingAudioSource()
 {
-    SharedBidirectionalBufferingAudioSourceThread::getInstance()->removeSource (this);
+    thread->removeSource (this);
 
     if (ownsSource)
         delete source;
@@ -25,7 +26,6 @@ BidirectionalBufferingAudioSource::~BidirectionalBufferingAudioSource()
 
 void BidirectionalBufferingAudioSource::prepareToPlay (int blockSize, double rate)
 {
-    auto* thread = SharedBidirectionalBufferingAudioSourceThread::getInstance();
     thread->removeSource (this);
     source->prepareToPlay (blockSize, rate);
     sampleRate = rate;
@@ -41,7 +41,7 @@ void BidirectionalBufferingAudioSource::prepareToPlay (int blockSize, double rat
 
 void BidirectionalBufferingAudioSource::releaseResources()
 {
-    SharedBidirectionalBufferingAudioSourceThread::getInstance()->removeSource (this);
+    thread->removeSource (this);
 
     {
         const juce::ScopedLock sl (lock);
@@ -55,7 +55,7 @@ void BidirectionalBufferingAudioSource::releaseResources()
 void BidirectionalBufferingAudioSource::setNextReadPosition (juce::int64 newPosition)
 {
     position = newPosition;
-    SharedBidirectionalBufferingAudioSourceThread::getInstance()->notify();
+    thread->notify();
 }
 
 juce::int64 BidirectionalBufferingAudioSource::getNextReadPosition() const
@@ -108,7 +108,7 @@ void BidirectionalBufferingAudioSource::getNextAudioBlock (const juce::AudioSour
         }
     }
 
-    SharedBidirectionalBufferingAudioSourceThread::getInstance()->notify();
+    thread->notify();
 }
 
 BidirectionalBufferingAudioSource::Fill BidirectionalBufferingAudioSource::planRestart (juce::int64 c,

@@ -11,6 +11,8 @@ namespace ombra
     and behind by the shared buffering thread. The audio thread never reads the file and never waits:
     what is not buffered yet plays as silence, and the position then holds until the data arrives.
     Positions are source samples. */
+class SharedBidirectionalBufferingAudioSourceThread;
+
 class BidirectionalBufferingAudioSource : public juce::PositionableAudioSource
 {
 public:
@@ -64,6 +66,8 @@ private:
     std::atomic<juce::int64> position { 0 };
     double sampleRate = 0;
     const int numChannels;
+    // Kept so that the audio thread never takes the lock that guards the thread's creation.
+    SharedBidirectionalBufferingAudioSourceThread* const thread;
 
     JUCE_DECLARE_NON_COPYABLE (BidirectionalBufferingAudioSource)
 };
