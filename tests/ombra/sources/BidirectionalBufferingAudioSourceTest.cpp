@@ -23,7 +23,9 @@ struct GatedRampReader : source_fixtures::RampReader
     {
         {
             std::unique_lock<std::mutex> lock (mutex);
+            ++waiting;
             changed.wait (lock, [this] { return open || permits > 0; });
+            --waiting;
 
             if (! open)
                 --permits;
@@ -39,6 +41,13 @@ struct GatedRampReader : source_fixtures::RampReader
         changed.notify_all();
     }
 
+    /** A read is held at the gate. */
+    bool isWaiting()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return waiting > 0 && permits == 0;
+    }
+
     void openGate()
     {
         const std::lock_guard<std::mutex> lock (mutex);
@@ -48,7 +57,7 @@ struct GatedRampReader : source_fixtures::RampReader
 
     std::mutex mutex;
     std::condition_variable changed;
-    int permits = 0;
+    int permits = 0, waiting = 0;
     bool open = false;
 };
 
@@ -133,11 +142,13 @@ TEST_F (BufferingFixture, FarSeeksRestartTheWindowAroundThePosition)
     reader->allow (1);
     ASSERT_TRUE (waitForRange (0, 8192));
 
-    // The thread is already waiting to extend the first window; that step lands before the restart.
+    // Once the thread waits to extend the first window, that step lands before the restart.
+    ASSERT_TRUE (waitUntil ([&] { return reader->isWaiting(); }));
     buffering->setNextReadPosition (100000);
     reader->allow (2);
     ASSERT_TRUE (waitForRange (95904, 104096));
 
+    ASSERT_TRUE (waitUntil ([&] { return reader->isWaiting(); }));
     buffering->setNextReadPosition (1000);
     reader->allow (2);
     ASSERT_TRUE (waitForRange (0, 8192));
