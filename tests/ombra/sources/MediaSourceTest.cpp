@@ -1,3 +1,4 @@
+#include "ombra/media/DecoratedAudioSubsectionReader.h"
 #include "ombra/sources/MediaSource.h"
 #include "tests/ombra/sources/SourceFixtures.h"
 #include "tests/support/AllocationGuard.h"
@@ -188,6 +189,25 @@ TEST_F (MediaFixture, RenderingAllocatesNothingEvenWhenRangesPileUp)
 
     EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
     EXPECT_LE (media.getPlayedRanges().size(), (size_t) ombra::MediaSource::playedRangeCapacity);
+}
+
+TEST (MediaSource, SectionOfAFilePlaysWithFadesAtItsOwnEdges)
+{
+    auto* section = new ombra::DecoratedAudioSubsectionReader (new source_fixtures::RampReader (100000, 1000), 20000, 5000);
+    ombra::MediaSource media (new ombra::ExtendedAudioFormatReader (section, true, 1, false));
+    media.prepareToPlay (128, 1000);
+    EXPECT_DOUBLE_EQ (media.getLengthMs(), 5000.0);
+    const auto out = source_fixtures::render (media, 5200, 128);
+
+    for (int i = 0; i < 5200; ++i)
+    {
+        float gain = i < 256 ? (float) i / 256.0f : 1.0f;
+
+        if (i >= 4744)
+            gain = i < 5000 ? 1.0f - (float) (i - 4744) / 256.0f : 0.0f;
+
+        ASSERT_NEAR (out.getSample (0, i), gain * rampSample (20000 + i, 0, 100000), 1e-7f) << i;
+    }
 }
 
 TEST (MediaSource, ResamplesToTheOutputRate)
