@@ -22,8 +22,6 @@ public:
     /** The loop setters and switches are plain requests that the audio thread sees at its next block. */
     void setLoopStart (juce::int64 position) noexcept { loopStart = position; }
     void setLoopEnd (juce::int64 position) noexcept { loopEnd = position; }
-    juce::int64 getLoopStart() const noexcept { return loopStart; }
-    juce::int64 getLoopEnd() const noexcept { return loopEnd; }
     void startLooping();
     void stopLooping();
     /** +1 at every forward wrap, -1 at every backward one, since the switch last changed. */

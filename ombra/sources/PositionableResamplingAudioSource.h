@@ -33,10 +33,6 @@ public:
 
     /** Changes the interpolation ratio alone, leaving positions in the prepared ratio. */
     void setResamplingRatio (double newRatio) { resampler->setResamplingRatio (newRatio); }
-    /** Source samples per output sample. */
-    double getRatio() const noexcept { return ratio; }
-    double getSampleRate() const noexcept { return sampleRate; }
-    juce::PositionableAudioSource* getSource() const noexcept { return source; }
 
     static inline std::atomic<int> liveInstances { 0 };
 

@@ -40,7 +40,6 @@ public:
     void start (bool fadeIn);
     void stop (bool fadeOut);
     void setGain (float newGain) { gain = newGain; }
-    bool isPlaying() const noexcept { return playing; }
 
     void setPositionMs (double ms);
     double getCurrentPositionMs() const;
