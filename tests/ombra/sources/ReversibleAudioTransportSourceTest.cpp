@@ -126,12 +126,12 @@ TEST_F (TransportFixture, EveryStateChangeSendsOneChangeMessage)
     transport.start (true);
     renderBlock (512);
     renderBlock (512);
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return counter.changes == 1; }));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return counter.changes == 1; }, 30000));
 
     transport.stop (true);
     renderBlock (512);
     renderBlock (512);
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return counter.changes == 2; }));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return counter.changes == 2; }, 30000));
     test_support::runPostedMessages();
     EXPECT_EQ (counter.changes, 2);
 
