@@ -82,7 +82,7 @@ TEST (AliasRegistry, NamesEveryDescribedCommand)
         { "app(About)", ControlAddress (ApplicationIndex (0x20004)) },
         { "fam(Recorder)[0x1].Record", ctl (3, 1, 7) },
         { "fam(Recorder)[*].Record", ctl (3, (int) DeviceIndex::all(), 7) },
-        { "fam([nil])[0x2a].Record", ctl (3, 0x2a, 7) },
+        { "fam(Recorder)[0x2a].Record", ctl (3, 0x2a, 7) },
         { "fam(FocusedPad)[0x1].Play", ctl (5, 1, 2) },
         { "fam(FocusedPad)[*].Play", ctl (5, (int) DeviceIndex::all(), 2) },
         { "fam(FocusedPad)[@].Play", ctl (5, (int) DeviceIndex::current(), 2) },
@@ -103,11 +103,12 @@ TEST (AliasRegistry, NamesEveryDescribedCommand)
         << "only the focused pad's family answers to the current instance";
 }
 
-TEST (AliasRegistry, IncompleteAddressesShareTheNilAlias)
+TEST (AliasRegistry, IncompleteAddressesAndUnknownFamiliesAreNil)
 {
     DescribedCommands commands ({
         describe (ControlAddress (FamilyIndex (3), DeviceIndex (1), ControlIndex (0)), "First"),
         describe (ControlAddress (FamilyIndex (4), DeviceIndex (2), ControlIndex (0)), "Second"),
+        describe (ctl (3, 1, 7), "Unknown"),
     });
 
     marlowfen_program::AliasRegistry registry;
@@ -116,6 +117,8 @@ TEST (AliasRegistry, IncompleteAddressesShareTheNilAlias)
     ControlAddress found;
     ASSERT_TRUE (registry.findAddress ("[nil]", found));
     EXPECT_EQ (found, ControlAddress (FamilyIndex (4), DeviceIndex (2), ControlIndex (0))) << "the later one overwrites";
+
+    EXPECT_TRUE (registry.findAddress ("fam([nil])[0x1].Unknown", found)) << "no control centre knows the family";
 }
 
 TEST (AliasRegistry, AliasesAndSynonyms)

@@ -21,7 +21,7 @@ juce::StringArray commandLine (const std::vector<const char*>& words)
     juce::StringArray line { "calderwave" };
 
     for (auto* word : words)
-        line.add (word);
+        line.add (juce::String::fromUTF8 (word));
 
     return line;
 }

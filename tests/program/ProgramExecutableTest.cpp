@@ -239,7 +239,10 @@ TEST (ProgramExecutable, FirstStartCreatesTheSettingsAndASecondStartReadsTheWind
         settings::Setting setting (id);
         provider.describeSetting (id, setting);
         ASSERT_TRUE (stored.containsKey (setting.getKey())) << setting.getKey();
-        EXPECT_EQ (stored[setting.getKey()], setting.getDefault().toString()) << setting.getKey();
+
+        auto read = setting.getDefault();
+        read.setFromString (stored[setting.getKey()]);
+        EXPECT_FALSE (read.differs (setting.getDefault())) << setting.getKey() << ": " << stored[setting.getKey()];
     }
 
     const auto lint = runShell ("xmllint --noout '" + home.getSettingsFile().getFullPathName() + "'");
