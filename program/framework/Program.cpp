@@ -1,16 +1,16 @@
 #include "program/framework/Program.h"
 
+#include "base/vice/TextUtilities.h"
 #include "control/ControlCenter.h"
-#include "program/framework/ObjectRegistry.h"
 #include "platform/x11/DisplayProbe.h"
 #include "program/framework/InvisibleApplication.h"
 #include "program/framework/MainWindowApplication.h"
+#include "program/framework/ObjectRegistry.h"
 #include "services/settings/SettingsFile.h"
-
-#include "base/vice/TextUtilities.h"
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace program
 {
@@ -191,16 +191,21 @@ int Program::runApplication (int mode)
         return 1;
     }
 
-    // JUCE owns and deletes the object it asks for; the program only observes it.
-    static Application* made = nullptr;
+    auto* made = application;
 
     if (mode == mainWindowMode)
         made = new MainWindowApplication (*this);
     else if (mode == invisibleMode)
         made = new InvisibleApplication (*this);
 
-    application = made;
-    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return made; };
+    if (made == nullptr)
+        return 1;
+
+    // JUCE asks for the object through a plain function, then owns and deletes it; the program
+    // only observes it while it runs.
+    static Application* handedOver = nullptr;
+    handedOver = application = made;
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return std::exchange (handedOver, nullptr); };
 
     const auto executableFolder = getExecutableDirectory();
     executableFolder.setAsCurrentWorkingDirectory();
@@ -219,7 +224,6 @@ int Program::runApplication (int mode)
 
     const int result = juce::JUCEApplicationBase::main ((int) words.size(), argv.data());
     application = nullptr;
-    made = nullptr;
     return result;
 }
 
