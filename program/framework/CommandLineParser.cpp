@@ -80,11 +80,6 @@ bool CommandLineParser::SingleArgumentParser::parse (const juce::StringArray& wo
     return true;
 }
 
-CommandLineParser::ArgumentListParser::ArgumentListParser (int min, int max, const juce::String& listName)
-    : minimum (min), maximum (max), name (listName)
-{
-}
-
 void CommandLineParser::ArgumentListParser::appendUsage (juce::String& usage) const
 {
     for (int i = 0; i < minimum; ++i)
@@ -104,11 +99,6 @@ bool CommandLineParser::ArgumentListParser::parse (const juce::StringArray& word
         arguments.add (lube::Value (words[position++]));
 
     return true;
-}
-
-CommandLineParser::InputListParser::InputListParser (int min, int max, const juce::String& listName)
-    : minimum (min), maximum (max), name (listName)
-{
 }
 
 void CommandLineParser::InputListParser::appendUsage (juce::String& usage) const

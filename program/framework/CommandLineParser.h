@@ -79,37 +79,40 @@ public:
         juce::String name;
     };
 
-    /** Between minimum and maximum words (maximum 0: no limit), as texts. */
-    class ArgumentListParser : public ArgumentParser
+    /** Between minimum and maximum words (maximum 0: no limit). */
+    class ListParser : public ArgumentParser
     {
     public:
-        ArgumentListParser (int minimum, int maximum, const juce::String& name);
+        ListParser (int minimum, int maximum, const juce::String& name) : minimum (minimum), maximum (maximum), name (name) {}
 
-        ArgumentParser* clone() const override { return new ArgumentListParser (*this); }
-        void appendUsage (juce::String& usage) const override;
         int getMinimumCount() const override { return minimum; }
-        bool parse (const juce::StringArray& words, int& position, lube::Values& arguments) const override;
 
-    private:
+    protected:
         int minimum, maximum;
         juce::String name;
     };
 
-    /** Files opened for reading, one input-stream value each; words starting with "-" are counted
-        but add nothing. Relative names are taken under the working folder at the time of parsing. */
-    class InputListParser : public ArgumentParser
+    /** Words as texts. */
+    class ArgumentListParser : public ListParser
     {
     public:
-        InputListParser (int minimum, int maximum, const juce::String& name);
+        using ListParser::ListParser;
+
+        ArgumentParser* clone() const override { return new ArgumentListParser (*this); }
+        void appendUsage (juce::String& usage) const override;
+        bool parse (const juce::StringArray& words, int& position, lube::Values& arguments) const override;
+    };
+
+    /** Files opened for reading, one input-stream value each; words starting with "-" are counted
+        but add nothing. Relative names are taken under the working folder at the time of parsing. */
+    class InputListParser : public ListParser
+    {
+    public:
+        using ListParser::ListParser;
 
         ArgumentParser* clone() const override { return new InputListParser (*this); }
         void appendUsage (juce::String& usage) const override;
-        int getMinimumCount() const override { return minimum; }
         bool parse (const juce::StringArray& words, int& position, lube::Values& arguments) const override;
-
-    private:
-        int minimum, maximum;
-        juce::String name;
     };
 
     CommandLineParser() = default;

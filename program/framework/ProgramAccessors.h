@@ -1,26 +1,11 @@
 #pragma once
 
-#include "services/version/Version.h"
-
-#include <juce_core/juce_core.h>
-
-namespace control
-{
-class AliasTranslator;
-class ControlCenter;
-}
-
-namespace settings
-{
-class SettingsFile;
-}
+#include "program/framework/Program.h"
 
 // The one way to reach the running program's parts. Each reads Program::getInstance(), which must
 // exist. Message thread.
 namespace program
 {
-
-class ObjectRegistry;
 
 control::AliasTranslator* getAliasTranslator();
 juce::String getApplicationIdentifier();
