@@ -167,26 +167,23 @@ void runWithWindow (const std::function<void (Display*, Window)>& check)
     const auto killOnFailure = std::unique_ptr<juce::ChildProcess, void (*) (juce::ChildProcess*)> (
         &program, [] (juce::ChildProcess* p) { if (p->isRunning()) p->kill(); });
 
+    // The window maps once start-up ends; the first window found may be replaced while the
+    // program sets itself up, so look again each time.
     Window window = 0;
 
-    for (int attempt = 0; attempt < 600 && window == 0 && program.isRunning(); ++attempt)
+    for (int attempt = 0; attempt < 1200 && program.isRunning(); ++attempt)
     {
-        juce::Thread::sleep (50);
         window = findWindowTitled (display.get(), DefaultRootWindow (display.get()), "Calderwave");
+        XWindowAttributes attributes {};
+
+        if (window != 0 && XGetWindowAttributes (display.get(), window, &attributes) != 0 && attributes.map_state == IsViewable)
+            break;
+
+        window = 0;
+        juce::Thread::sleep (50);
     }
 
     ASSERT_NE (window, 0u) << "no window titled Calderwave appeared";
-
-    // The window maps once start-up ends.
-    XWindowAttributes attributes {};
-
-    for (int attempt = 0; attempt < 600; ++attempt)
-    {
-        if (XGetWindowAttributes (display.get(), window, &attributes) != 0 && attributes.map_state == IsViewable)
-            break;
-
-        juce::Thread::sleep (50);
-    }
 
     check (display.get(), window);
 
@@ -251,10 +248,21 @@ TEST (ProgramExecutable, FirstStartCreatesTheSettingsAndASecondStartReadsTheWind
     setStoredValue (home.getSettingsFile(), "mainWindowSize", "1400,800");
     setStoredValue (home.getSettingsFile(), "mainWindowPosition", "30,40");
 
-    runWithWindow ([] (Display* display, Window window)
+    runWithWindow ([] (Display* display, Window)
     {
+        // The stored size reaches the server some time after the window maps.
         XWindowAttributes attributes {};
-        ASSERT_NE (XGetWindowAttributes (display, window, &attributes), 0);
+
+        for (int attempt = 0; attempt < 400; ++attempt)
+        {
+            const auto window = findWindowTitled (display, DefaultRootWindow (display), "Calderwave");
+
+            if (window != 0 && XGetWindowAttributes (display, window, &attributes) != 0 && attributes.width == 1400)
+                break;
+
+            juce::Thread::sleep (50);
+        }
+
         EXPECT_EQ (attributes.width, 1400);
         EXPECT_EQ (attributes.height, 800);
     });
