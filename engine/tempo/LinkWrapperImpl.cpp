@@ -2,6 +2,8 @@
 
 #include <ableton/Link.hpp>
 
+#include <cmath>
+
 namespace ableton_link_wrapper
 {
 
@@ -56,9 +58,12 @@ void LinkWrapperImpl::getSessionState (double& tempo, double& phase, unsigned& n
 }
 
 // The value is stored before the flag is raised (both sequentially consistent), so the audio
-// thread that takes the flag reads this value or a later one.
+// thread that takes the flag reads this value or a later one. Link clamps tempi to its range but
+// would carry a NaN into the session's timeline and to every peer.
 void LinkWrapperImpl::requestTempo (double bpm)
 {
+    if (! std::isfinite (bpm))
+        return;
     requestedTempo.exchange (bpm);
     tempoRequestFlag.store (true);
 }

@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <mutex>
+#include <string>
 #include <thread>
 
 using ableton_link_wrapper::createLinkWrapper;
@@ -52,6 +58,69 @@ struct CountingListener : LinkWrapper::Listener
     void linkTempoChanged (double bpm) override { tempo = bpm; }
 };
 
+/** Link's own example peer (LinkHut, from ableton-link-utils) on a private JACK dummy server,
+    taking its keys from a pipe and printing its state, which a thread collects. Each process
+    lives at most two minutes, whatever happens to the test. */
+class ExamplePeer
+{
+public:
+    static bool isInstalled()
+    {
+        return juce::File ("/usr/bin/LinkHut").existsAsFile() && juce::File ("/usr/bin/jackd").existsAsFile();
+    }
+
+    ExamplePeer()
+    {
+        const auto name = "calderwave-link-" + juce::String (getpid());
+        folder.createDirectory();
+        keys = folder.getChildFile ("keys");
+        mkfifo (keys.getFullPathName().toRawUTF8(), 0600);
+        keysFd = ::open (keys.getFullPathName().toRawUTF8(), O_RDWR);   // never blocks, keeps the pipe open
+        const auto script = "export JACK_DEFAULT_SERVER=" + name + "; "
+                            "timeout 120 jackd --no-realtime -d dummy -r 48000 -p 256 >/dev/null 2>&1 & jack=$!; "
+                            "n=0; until jack_lsp >/dev/null 2>&1 || [ $n -gt 300 ]; do sleep 0.1; n=$((n+1)); done; "
+                            "timeout 120 LinkHut < \"" + keys.getFullPathName() + "\"; kill $jack; wait";
+        process.start (juce::StringArray { "sh", "-c", script });
+        reader = std::thread ([this] {
+            char chunk[512];
+            for (int n; (n = process.readProcessOutput (chunk, sizeof (chunk))) > 0;)
+            {
+                const std::lock_guard<std::mutex> lock (outputLock);
+                output.append (chunk, (size_t) n);
+                if (output.size() > 4096)
+                    output.erase (0, output.size() - 4096);   // the latest lines are enough
+            }
+        });
+    }
+
+    ~ExamplePeer()
+    {
+        press ('q');
+        reader.join();   // the output ends when LinkHut and its server are gone
+        process.waitForProcessToFinish (60000);
+        ::close (keysFd);
+        folder.deleteRecursively();
+    }
+
+    void press (char key) { [[maybe_unused]] auto written = ::write (keysFd, &key, 1); }
+
+    /** Whether the latest status lines show the text. */
+    bool shows (const std::string& text)
+    {
+        const std::lock_guard<std::mutex> lock (outputLock);
+        return output.find (text) != std::string::npos;
+    }
+
+private:
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("calderwave-link-peer", {}, false);
+    juce::File keys;
+    int keysFd = -1;
+    juce::ChildProcess process;
+    std::mutex outputLock;
+    std::string output;
+    std::thread reader;
+};
+
 } // namespace link_wrapper_test
 
 using namespace link_wrapper_test;
@@ -83,6 +152,12 @@ TEST (LinkWrapper, TempoRequestsCollapseIntoTheLastAndAreClampedByLink)
     wrapper->requestTempo (0.5);
     const auto low = runBlock (*wrapper).tempo;
     EXPECT_GT (low, 0.5);
+
+    for (auto junk : { std::nan (""), HUGE_VAL, -HUGE_VAL })
+    {
+        wrapper->requestTempo (junk);
+        EXPECT_DOUBLE_EQ (runBlock (*wrapper).tempo, low);
+    }
 }
 
 TEST (LinkWrapper, ForcedBeatSetsThePhaseUpToTheQuantum)
@@ -181,4 +256,25 @@ TEST (LinkWrapperInPrivateNetwork, TwoPeersAgreeOnTempoAndPhase)
     // A peer leaving while callbacks flow: b's listener hears nothing after b is gone.
     b.reset();
     EXPECT_TRUE (runBlocksUntil ({ a.get() }, [&] { return runBlock (*a).numPeers == 0; }));
+}
+
+TEST (LinkWrapperInPrivateNetwork, FollowsAndLeadsLinksExamplePeer)
+{
+    if (! private_network::isInsidePrivateNetwork())
+        GTEST_SKIP() << "runs only inside the private network namespace that LinkWrapperPeers makes";
+    if (! ExamplePeer::isInstalled())
+        GTEST_SKIP() << "ableton-link-utils' LinkHut or jackd is not installed";
+
+    auto ours = createLinkWrapper();
+    ours->setQuantum (640.0);
+    ours->setEnabled (true);
+    ExamplePeer peer;
+    peer.press ('a');   // LinkHut enables Link
+
+    ASSERT_TRUE (runBlocksUntil ({ ours.get() }, [&] { return runBlock (*ours).numPeers == 1; })) << "LinkHut never joined";
+    ours->requestTempo (133.0);
+    EXPECT_TRUE (runBlocksUntil ({ ours.get() }, [&] { return peer.shows ("| 133.00"); })) << "LinkHut did not follow";
+
+    peer.press ('e');   // LinkHut raises the session's tempo by one
+    EXPECT_TRUE (runBlocksUntil ({ ours.get() }, [&] { return std::abs (runBlock (*ours).tempo - 134.0) < 1.0e-3; }));
 }
