@@ -1,0 +1,44 @@
+#include "engine/tempo/bpm/RealFft.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace bpm
+{
+
+namespace real_fft
+{
+/** FFTW's planner is not thread-safe: plans are made and destroyed under this lock. */
+std::mutex plannerLock;
+} // namespace real_fft
+
+RealFft::RealFft (int n) : size (n)
+{
+    const std::lock_guard<std::mutex> lock (real_fft::plannerLock);
+    timeData = fftwf_alloc_real ((size_t) n);
+    auto* bins = fftwf_alloc_complex ((size_t) n / 2 + 1);
+    spectrum = bins;
+    plan = fftwf_plan_dft_r2c_1d (n, timeData, bins, FFTW_ESTIMATE);
+}
+
+RealFft::~RealFft()
+{
+    const std::lock_guard<std::mutex> lock (real_fft::plannerLock);
+    fftwf_destroy_plan (static_cast<fftwf_plan> (plan));
+    fftwf_free (spectrum);
+    fftwf_free (timeData);
+}
+
+void RealFft::magnitudes (const float* input, float* output, int count)
+{
+    std::copy (input, input + size, timeData);
+    fftwf_execute (static_cast<fftwf_plan> (plan));
+    const auto* bins = static_cast<const fftwf_complex*> (spectrum);
+    for (int k = 0; k < count; ++k)
+        output[k] = std::sqrt (bins[k][0] * bins[k][0] + bins[k][1] * bins[k][1]);
+}
+
+} // namespace bpm
