@@ -44,6 +44,15 @@ juce::StringArray& knownTokens()
     static juce::StringArray names { "artist", "album", "set" };
     return names;
 }
+/** The file, or the first of "name (2).ext", "name (3).ext"... that does not exist. */
+juce::File firstFreeFile (const juce::File& file)
+{
+    auto candidate = file;
+    for (int number = 2; candidate.exists(); ++number)
+        candidate = file.getSiblingFile (file.getFileNameWithoutExtension() + " (" + juce::String (number) + ")"
+                                         + file.getFileExtension());
+    return candidate;
+}
 } // namespace file_name_builder
 
 FileNameBuilder::FileNameBuilder()
@@ -102,7 +111,7 @@ juce::File FileNameBuilder::buildFile (const juce::Time& time, const juce::Strin
     if (legal.containsOnly ("."))
         legal = "Recording" + legal;
 
-    return folder.getChildFile (legal).getNonexistentSibling (true);
+    return file_name_builder::firstFreeFile (folder.getChildFile (legal));
 }
 
 juce::StringPairArray FileNameBuilder::getTokenTable()
