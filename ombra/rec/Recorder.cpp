@@ -2,7 +2,7 @@
 
 #include "ombra/rec/RecorderCallback.h"
 #include "ombra/rec/RecorderThread.h"
-#include "ombra/rec/UMCWriterAudioFormat.h"
+#include "ombra/rec/AACWriterUMCAudioFormat.h"
 
 namespace ombra
 {

@@ -298,16 +298,20 @@ RecorderThread::Closed RecorderThread::closeList (int sourceIndex)
         output.writer.reset();
         const auto path = output.file.getFullPathName();
 
-        if (! output.receivedAudio)
+        if (output.failure->load())
         {
-            if (output.file != juce::File() && output.file.getSize() == 0)
+            closed.failed.add (path);
+        }
+        else if (! output.receivedAudio)
+        {
+            if (output.file.existsAsFile() && output.file.getSize() == 0)
                 output.file.deleteFile();
             closed.empty.add (path);
         }
-        else if (output.failure->load())
-            closed.failed.add (path);
         else
+        {
             closed.intact.add (path);
+        }
     }
 
     remainingSeconds = 0.0;
@@ -371,6 +375,7 @@ std::array<juce::String, RecorderThread::numSources> RecorderThread::getPaths() 
 
 juce::StringArray RecorderThread::getQualityOptions() const
 {
+    const juce::ScopedLock sl (outputsLock);
     return format != nullptr ? format->getQualityOptions() : juce::StringArray();
 }
 
@@ -454,7 +459,6 @@ void RecorderThread::writeBlock (const juce::AudioBuffer<float>& block)
     auto& buffer = work.getBuffer();
     for (int ch = 0; ch < block.getNumChannels(); ++ch)
         buffer.copyFrom (ch, 0, block, ch, 0, numSamples);
-    hasWritten = true;
 
     auto pairs = block.getNumChannels() / 2;
     if (mixToStereo.load())

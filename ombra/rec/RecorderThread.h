@@ -144,7 +144,7 @@ private:
     std::array<std::vector<std::unique_ptr<Output>>, numSources> outputs;
     std::array<juce::String, numSources> paths;
     std::vector<Marker> markers;
-    std::atomic<bool> paused { false }, mixToStereo { false }, hasWritten { false }, autoStart { false },
+    std::atomic<bool> paused { false }, mixToStereo { false }, autoStart { false },
         diskFull { false }, writeFailed { false };
     std::atomic<int> openSources { 0 };
     std::array<std::atomic<bool>, numSources> watch {};

@@ -37,18 +37,4 @@ private:
     const juce::StringArray qualityOptions;
 };
 
-/** AAC in an MPEG-4 file (".m4a"). */
-class AACWriterUMCAudioFormat : public UMCWriterAudioFormat
-{
-public:
-    AACWriterUMCAudioFormat();
-};
-
-/** MPEG-1 Layer III frames as a plain MPEG audio stream (".mp3"). */
-class MP3WriterUMCAudioFormat : public UMCWriterAudioFormat
-{
-public:
-    MP3WriterUMCAudioFormat();
-};
-
 } // namespace media

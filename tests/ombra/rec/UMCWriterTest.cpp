@@ -1,7 +1,8 @@
 #include "RecordingFixtures.h"
 
 #include "ombra/rec/UMCWriter.h"
-#include "ombra/rec/UMCWriterAudioFormat.h"
+#include "ombra/rec/AACWriterUMCAudioFormat.h"
+#include "ombra/rec/MP3WriterUMCAudioFormat.h"
 
 #include <gtest/gtest.h>
 
