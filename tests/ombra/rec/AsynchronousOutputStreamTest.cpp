@@ -28,7 +28,13 @@ struct GatedStream : juce::MemoryOutputStream
     }
 };
 
-TEST (AsynchronousOutputStream, SeeksAndWritesLandInOrder)
+/** Stops the shared writing thread after each test, as the recording thread does at shutdown. */
+struct AsynchronousOutputStreamTest : testing::Test
+{
+    ~AsynchronousOutputStreamTest() override { rec::SharedAsynchronousOutputStreamThread::deleteInstance(); }
+};
+
+TEST_F (AsynchronousOutputStreamTest, SeeksAndWritesLandInOrder)
 {
     recording_fixtures::TempFolder folder;
     const auto file = folder.get().getChildFile ("bytes");
@@ -46,7 +52,7 @@ TEST (AsynchronousOutputStream, SeeksAndWritesLandInOrder)
     EXPECT_EQ (positions, juce::Array<juce::int64> ({ 10, 4, 6 }));
 }
 
-TEST (AsynchronousOutputStream, DestructionWaitsForTheRequestInProgressThenDoesTheRest)
+TEST_F (AsynchronousOutputStreamTest, DestructionWaitsForTheRequestInProgressThenDoesTheRest)
 {
     GatedStream inner;
     inner.open = false;
@@ -64,7 +70,7 @@ TEST (AsynchronousOutputStream, DestructionWaitsForTheRequestInProgressThenDoesT
     EXPECT_EQ (inner.toString(), "abcdef");
 }
 
-TEST (AsynchronousOutputStream, AFailedWriteIsReportedThroughTheSharedFlag)
+TEST_F (AsynchronousOutputStreamTest, AFailedWriteIsReportedThroughTheSharedFlag)
 {
     GatedStream inner;
     inner.failing = true;
@@ -76,7 +82,7 @@ TEST (AsynchronousOutputStream, AFailedWriteIsReportedThroughTheSharedFlag)
     EXPECT_TRUE (failure->load());
 }
 
-TEST (AsynchronousOutputStream, AFullDiskIsReported)
+TEST_F (AsynchronousOutputStreamTest, AFullDiskIsReported)
 {
     recording_fixtures::TempFolder folder;
     const auto full = folder.get().getChildFile ("full");
@@ -88,7 +94,7 @@ TEST (AsynchronousOutputStream, AFullDiskIsReported)
     EXPECT_TRUE (stream.hasFailed());
 }
 
-TEST (AsynchronousOutputStream, AStreamAtAReusedAddressIsServed)
+TEST_F (AsynchronousOutputStreamTest, AStreamAtAReusedAddressIsServed)
 {
     GatedStream first, second;
     alignas (rec::AsynchronousOutputStream) unsigned char place[sizeof (rec::AsynchronousOutputStream)];

@@ -71,49 +71,52 @@ const FormatCase formatCases[] = {
     { "mp3", [] { return std::make_unique<media::MP3WriterUMCAudioFormat>(); }, "mp3", ".mp3", false, 1152 },
 };
 
-TEST_F (RecorderFixture, ThirtySecondsOfAKnownSignalReachEveryFormatWhole)
+struct EveryFormat : RecorderFixture, testing::WithParamInterface<FormatCase>
+{
+};
+
+TEST_P (EveryFormat, ThirtySecondsOfAKnownSignalArriveWhole)
 {
     constexpr juce::int64 length = 30 * 44100 + 123;
+    const auto& format = GetParam();
 
-    for (const auto& format : formatCases)
+    thread.setFormat (format.make());
+    ASSERT_TRUE (start());
+    // Device-sized blocks mixed with odd ones, as a sub-block splitter delivers them.
+    feed (length, { 256, 256, 7, 512, 1, 100 });
+    recorder.stop();
+
+    ASSERT_EQ (listener.finished.size(), 1);
+    const juce::File file (finishedPaths());
+    ASSERT_TRUE (file.existsAsFile()) << finishedPaths();
+    EXPECT_EQ (file.getFileExtension(), format.extension);
+    EXPECT_TRUE (listener.failures.isEmpty()) << listener.failures.joinIntoString ("|");
+
+    const auto entries = probe (file);
+    EXPECT_EQ (entries["codec_name"], format.codec);
+    EXPECT_EQ (entries["sample_rate"], "44100");
+    EXPECT_EQ (entries["channels"], "2");
+
+    if (format.lossless)
     {
-        SCOPED_TRACE (format.name);
-        listener.finished.clear();
-        thread.setFormat (format.make());
-        ASSERT_TRUE (start());
-        // Device-sized blocks mixed with odd ones, as a sub-block splitter delivers them.
-        feed (length, { 256, 256, 7, 512, 1, 100 });
-        recorder.stop();
-
-        ASSERT_EQ (listener.finished.size(), 1);
-        const juce::File file (finishedPaths());
-        ASSERT_TRUE (file.existsAsFile()) << finishedPaths();
-        EXPECT_EQ (file.getFileExtension(), format.extension);
-        EXPECT_TRUE (listener.failures.isEmpty()) << listener.failures.joinIntoString ("|");
-
-        const auto entries = probe (file);
-        EXPECT_EQ (entries["codec_name"], format.codec);
-        EXPECT_EQ (entries["sample_rate"], "44100");
-        EXPECT_EQ (entries["channels"], "2");
-
-        if (format.lossless)
+        const auto samples = readBack (file);
+        ASSERT_EQ (samples.getNumSamples(), length);
+        EXPECT_EQ (firstMismatch (samples), -1);
+        if (entries["duration_ts"] != "N/A")
         {
-            const auto samples = readBack (file);
-            ASSERT_EQ (samples.getNumSamples(), length);
-            EXPECT_EQ (firstMismatch (samples), -1);
-            if (entries["duration_ts"] != "N/A")
-            {
-                EXPECT_EQ (entries["duration_ts"].getLargeIntValue(), length);
-            }
-        }
-        else
-        {
-            // The encoder's priming samples, which players skip, show as the start time.
-            const auto probed = (entries["duration"].getDoubleValue() - entries["start_time"].getDoubleValue()) * rate;
-            EXPECT_NEAR (probed, (double) length, format.frameLength) << entries["duration"] << " " << entries["start_time"];
+            EXPECT_EQ (entries["duration_ts"].getLargeIntValue(), length);
         }
     }
+    else
+    {
+        // The encoder's priming samples, which players skip, show as the start time.
+        const auto probed = (entries["duration"].getDoubleValue() - entries["start_time"].getDoubleValue()) * rate;
+        EXPECT_NEAR (probed, (double) length, format.frameLength) << entries["duration"] << " " << entries["start_time"];
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P (Recording, EveryFormat, testing::ValuesIn (formatCases),
+                          [] (const testing::TestParamInfo<FormatCase>& info) { return std::string (info.param.name); });
 
 TEST_F (RecorderFixture, StopRightAfterStartKeepsTheTake)
 {

@@ -59,7 +59,9 @@ TEST (UMCWriterFormats, TheLastPartialFrameIsEncoded)
     }
     const auto entries = recording_fixtures::probe (file);
     EXPECT_EQ (entries["codec_name"], "aac");
-    EXPECT_NEAR ((entries["duration"].getDoubleValue() - entries["start_time"].getDoubleValue()) * 44100.0, 1500.0, 1024.0);
+    // The MPEG-4 file's edit list gives the length within a sample or so; without the partial
+    // frame it would be 1024.
+    EXPECT_NEAR (entries["duration_ts"].getIntValue(), 1500, 2);
 }
 
 } // namespace
