@@ -172,6 +172,10 @@ bool Recorder::start()
         recorder::Armed armed (true);
         notify (this, armed);
     }
+    else if (sources.get() != 0)
+    {
+        sendFailure ("The recording files could not be opened in " + thread.getFolder() + ".");
+    }
 
     refreshState();
     return recording;

@@ -196,6 +196,7 @@ bool RecorderThread::openOutputs (std::unique_ptr<juce::AudioFormat> newFormat, 
 
     openSources = sources.get() & ((1 << numSources) - 1);
     writeFailed = false;
+    diskFull = false;
     return allOpened && hasOpenOutputs();
 }
 

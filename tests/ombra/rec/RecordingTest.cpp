@@ -194,9 +194,22 @@ TEST_F (RecorderFixture, AStreamThatCannotOpenFailsTheStartAndKeepsTheOthersOpen
     });
     recorder.setSources (1 | 4);
     EXPECT_FALSE (start());
+    ASSERT_EQ (listener.failures.size(), 1);
+    EXPECT_TRUE (listener.failures[0].startsWith ("The recording files could not be opened"));
     EXPECT_TRUE (thread.getOpenSources().testAny (1));
     EXPECT_TRUE (thread.getPaths()[rec::RecorderThread::masterMix].isEmpty());
     recorder.closeOutputs (-1);
+}
+
+TEST_F (RecorderFixture, AFolderThatCannotBeMadeFailsTheStartWithAMessage)
+{
+    const auto blocker = folder.get().getChildFile ("blocker");
+    ASSERT_TRUE (blocker.create());
+    recorder.setRecordingFolder (blocker.getChildFile ("takes").getFullPathName());
+    EXPECT_FALSE (start());
+    EXPECT_EQ (listener.failures.size(), 1);
+    EXPECT_FALSE (thread.isThreadRunning());
+    EXPECT_FALSE (thread.hasOpenOutputs());
 }
 
 TEST_F (RecorderFixture, StartWithoutSourcesFailsAndStartsNoThread)
