@@ -344,6 +344,7 @@ RecorderThread::Closed RecorderThread::closeAll()
     elapsedSeconds = 0.0;
     remainingSeconds = 0.0;
     lastCheckSeconds = 0.0;
+    lastFreeBytes = 0;
     openSources = 0;
     return closed;
 }
@@ -548,6 +549,14 @@ void RecorderThread::updateRemainingTime()
     if (elapsed - lastCheckSeconds <= 1.0)
         return;
 
+    // The first measurement only sets the base: against nothing it would give a negative time.
+    if (lastFreeBytes == 0)
+    {
+        lastFreeBytes = freeBytes;
+        lastCheckSeconds = elapsed;
+        return;
+    }
+
     const auto used = lastFreeBytes - freeBytes;
     auto remaining = remainingSeconds.load();
     if (used == 0)
@@ -568,7 +577,7 @@ void RecorderThread::updateRemainingTime()
         else
             remaining -= 1.0;
     }
-    remainingSeconds = remaining;
+    remainingSeconds = juce::jmax (0.0, remaining);
     lastFreeBytes = freeBytes;
     lastCheckSeconds = elapsed;
 }

@@ -107,6 +107,18 @@ TEST_F (RecorderThreadFixture, GainZeroWritesSilence)
     EXPECT_EQ (samples.getMagnitude (0, 512), 0.0f);
 }
 
+TEST_F (RecorderThreadFixture, TheRemainingTimeNeverGoesNegative)
+{
+    ASSERT_TRUE (thread.openOutputs (nullptr, 1));
+    for (int i = 0; i < 16; ++i)
+    {
+        thread.writeBlock (block (0.5f, 16384));
+        EXPECT_GE (thread.getRemainingSeconds(), 0.0) << i;
+    }
+    EXPECT_NEAR (thread.getElapsedSeconds(), 16 * 16384 / 44100.0, 1e-9);
+    thread.closeAll();
+}
+
 TEST_F (RecorderThreadFixture, QualityOptionsComeFromTheFormat)
 {
     EXPECT_TRUE (thread.getQualityOptions().isEmpty());
