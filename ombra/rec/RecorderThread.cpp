@@ -162,6 +162,8 @@ bool RecorderThread::openOutputs (std::unique_ptr<juce::AudioFormat> newFormat, 
     nameBuilder.setExtension (extension);
     const auto now = juce::Time::getCurrentTime();
     const auto open = getOpenSources();
+    // Sources whose file could not be opened stay closed, so that the next start tries them again.
+    core::Flags nowOpen (open.get() & sources.get());
     bool allOpened = true;
 
     static constexpr Source order[] = { channelA, channelB, channelC, channelD, auxInput, masterMix };
@@ -187,6 +189,7 @@ bool RecorderThread::openOutputs (std::unique_ptr<juce::AudioFormat> newFormat, 
             outputs[(size_t) source].push_back (std::move (output));
             const juce::ScopedLock pl (pathsLock);
             paths[(size_t) source] = file.getFullPathName();
+            nowOpen.set (bit);
         }
         else if (! sources.testAny (bit) && open.testAny (bit))
         {
@@ -194,7 +197,7 @@ bool RecorderThread::openOutputs (std::unique_ptr<juce::AudioFormat> newFormat, 
         }
     }
 
-    openSources = sources.get() & ((1 << numSources) - 1);
+    openSources = nowOpen.get() & ((1 << numSources) - 1);
     writeFailed = false;
     diskFull = false;
     return allOpened && hasOpenOutputs();

@@ -196,7 +196,7 @@ TEST_F (RecorderFixture, AStreamThatCannotOpenFailsTheStartAndKeepsTheOthersOpen
     EXPECT_FALSE (start());
     ASSERT_EQ (listener.failures.size(), 1);
     EXPECT_TRUE (listener.failures[0].startsWith ("The recording files could not be opened"));
-    EXPECT_TRUE (thread.getOpenSources().testAny (1));
+    EXPECT_EQ (thread.getOpenSources().get(), 1);
     EXPECT_TRUE (thread.getPaths()[rec::RecorderThread::masterMix].isEmpty());
     recorder.closeOutputs (-1);
 }
