@@ -520,7 +520,9 @@ void RecorderThread::writePair (int pair, juce::AudioBuffer<float>& buffer)
             buffer.applyGain (ch, 0, numSamples, g);
 
     const float* floats[] = { buffer.getReadPointer (2 * pair), buffer.getReadPointer (2 * pair + 1) };
-    int* ints[] = { integers.data(), integers.data() + readLength };
+    if (integers.size() < (size_t) (2 * numSamples))
+        integers.resize ((size_t) (2 * numSamples));
+    int* ints[] = { integers.data(), integers.data() + numSamples };
     bool converted = false;
 
     for (auto& output : list)
@@ -533,8 +535,9 @@ void RecorderThread::writePair (int pair, juce::AudioBuffer<float>& buffer)
                 recorder_thread::toIntegers (floats[ch], ints[ch], numSamples);
             converted = true;
         }
+        // Float writers take the float channels through JUCE's integer-pointer signature.
         const auto** channels = output->writer->isFloatingPoint() ? reinterpret_cast<const int**> (floats)
-                                                                            : const_cast<const int**> (ints);
+                                                                  : const_cast<const int**> (ints);
         output->receivedAudio = true;
         if (! output->writer->write (channels, numSamples) || output->failure->load())
             markFailed (*output);
