@@ -59,7 +59,8 @@ public:
         void add (const Closed& other);
     };
 
-    /** Opens the stream of a new file. The default opens a file output stream. */
+    /** Opens the stream of a new file. The default opens a file output stream. Set it while no
+        output is open. */
     using StreamOpener = std::function<std::unique_ptr<juce::OutputStream> (const juce::File&)>;
 
     static RecorderThread& getInstance();
