@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_audio_devices/juce_audio_devices.h>
+
+#include <atomic>
+
+namespace rec
+{
+
+class RecorderThread;
+
+/** The recorder's tap on the audio graph: the session calls it once per audio block with its
+    output as input. It hands every block, however small and however many arrive within a
+    millisecond, to the recording thread's sink, and counts the samples taken while the recording
+    is not paused, for the elapsed time. */
+class RecorderCallback : public juce::AudioIODeviceCallback
+{
+public:
+    /** Creates the recording thread when needed. */
+    RecorderCallback();
+    ~RecorderCallback() override;
+
+    /** Audio thread. */
+    void audioDeviceIOCallbackWithContext (const float* const* inputs, int numInputs, float* const* outputs,
+                                           int numOutputs, int numSamples,
+                                           const juce::AudioIODeviceCallbackContext& context) override;
+    void audioDeviceAboutToStart (juce::AudioIODevice* device) override;
+    void audioDeviceStopped() override;
+
+    /** Message thread, before a start: activates the sink; the sample rate comes from the thread's. */
+    void prepareToRecord (double sampleRate, int blockSize);
+
+    /** Any thread. */
+    int getElapsedSeconds() const;
+    double getElapsedMilliseconds() const;
+    juce::int64 getSamplesCounted() const noexcept { return samplesCounted.load(); }
+
+    static inline std::atomic<int> liveInstances { 0 };
+
+private:
+    RecorderThread& thread;
+    std::atomic<juce::int64> samplesCounted { 0 };
+    std::atomic<double> sampleRate { 44100.0 };
+
+    void restartCount();
+};
+
+} // namespace rec
