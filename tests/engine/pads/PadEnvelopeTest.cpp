@@ -75,7 +75,9 @@ TEST (PadEnvelope, RepairPutsAbsoluteValuesInOrder)
         EXPECT_EQ (PadEnvelope::repairAbsolute (e), c.untouched) << c.name;
 
         if (! std::isnan (c.attackEnd))
+        {
             EXPECT_TRUE (e.isValid()) << c.name;
+        }
     }
 }
 

@@ -163,7 +163,9 @@ TEST_F (BufferingFixture, PlayingKeepsHalfTheRingOnEachSide)
     for (int i = 0; i < 64; ++i)
         renderBlock();
 
-    const juce::int64 position = 500000 + 64 * 512;
+    // A block that finds the filler holding the lock holds the position, so ask where play is.
+    const juce::int64 position = buffering->getNextReadPosition();
+    EXPECT_GT (position, 500000);
     ASSERT_TRUE (waitUntil ([&] {
         const auto r = buffering->getBufferedRange();
         return r.getEnd() - position >= 32768 - 8192 && position - r.getStart() >= 32768 - 8192;
