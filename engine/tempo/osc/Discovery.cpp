@@ -1,0 +1,313 @@
+#include "engine/tempo/osc/Discovery.h"
+
+#include "base/vice/TextUtilities.h"
+
+#include <juce_events/juce_events.h>
+
+#include <arpa/inet.h>
+#include <dns_sd.h>
+#include <netdb.h>
+#include <sys/select.h>
+
+namespace osc
+{
+
+namespace discovery
+{
+
+bool waitReadable (int fd, int timeoutMs)
+{
+    if (fd < 0 || fd >= FD_SETSIZE)
+        return false;
+
+    fd_set readable;
+    FD_ZERO (&readable);
+    FD_SET (fd, &readable);
+    timeval timeOut { timeoutMs / 1000, (timeoutMs % 1000) * 1000 };
+    return ::select (fd + 1, &readable, nullptr, nullptr, &timeOut) > 0;
+}
+
+/** The first IPv4 address of the host, or nothing when the look-up fails or takes longer than the
+    time-out (a name that nobody answers must not hold the discovery thread). */
+std::optional<juce::String> lookUpIPv4 (const juce::String& hostName, int timeoutMs)
+{
+    addrinfo hints {};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+
+    const auto name = hostName.toStdString();
+    gaicb request {};
+    request.ar_name = name.c_str();
+    request.ar_request = &hints;
+    gaicb* requests[] = { &request };
+
+    if (::getaddrinfo_a (GAI_NOWAIT, requests, 1, nullptr) != 0)
+        return std::nullopt;
+
+    const timespec timeOut { timeoutMs / 1000, (long) (timeoutMs % 1000) * 1000000L };
+    ::gai_suspend (requests, 1, &timeOut);
+
+    if (::gai_error (&request) == EAI_INPROGRESS)
+    {
+        // A request that cannot be cancelled any more still writes into request: wait for it.
+        if (::gai_cancel (&request) == EAI_NOTCANCELED)
+            while (::gai_error (&request) == EAI_INPROGRESS)
+                ::gai_suspend (requests, 1, nullptr);
+    }
+
+    if (::gai_error (&request) != 0 || request.ar_result == nullptr)
+    {
+        if (request.ar_result != nullptr)
+            ::freeaddrinfo (request.ar_result);
+
+        return std::nullopt;
+    }
+
+    char text[INET_ADDRSTRLEN] = {};
+    const auto* address = reinterpret_cast<const sockaddr_in*> (request.ar_result->ai_addr);
+    ::inet_ntop (AF_INET, &address->sin_addr, text, sizeof (text));
+    ::freeaddrinfo (request.ar_result);
+    return juce::String (text);
+}
+
+juce::String textOrEmpty (const char* outside)
+{
+    return vice::textFromOutside (outside, vice::InvalidUtf8::refuse).value_or (juce::String());
+}
+
+struct ResolvedService
+{
+    juce::String host;
+    int port = 0;
+};
+
+} // namespace discovery
+
+struct Discovery::Callbacks
+{
+    static void DNSSD_API registerReply (DNSServiceRef, DNSServiceFlags, DNSServiceErrorType, const char*, const char*, const char*, void*) {}
+
+    static void DNSSD_API resolveReply (DNSServiceRef, DNSServiceFlags, uint32_t, DNSServiceErrorType errorCode, const char*,
+                                        const char* hostTarget, uint16_t port, uint16_t, const unsigned char*, void* context)
+    {
+        if (errorCode != kDNSServiceErr_NoError || context == nullptr)
+            return;
+
+        auto host = discovery::textOrEmpty (hostTarget);
+
+        if (host.endsWithChar ('.'))
+            host = host.dropLastCharacters (1);
+
+        if (auto address = discovery::lookUpIPv4 (host, lookUpTimeOutMs))
+        {
+            auto& resolved = *static_cast<discovery::ResolvedService*> (context);
+            resolved.host = *address;
+            resolved.port = ntohs (port);
+        }
+    }
+
+    static void DNSSD_API browseReply (DNSServiceRef, DNSServiceFlags flags, uint32_t interfaceIndex, DNSServiceErrorType errorCode,
+                                       const char* name, const char* type, const char* replyDomain, void* context)
+    {
+        if (context == nullptr || errorCode != kDNSServiceErr_NoError)
+            return;
+
+        auto& owner = *static_cast<Discovery*> (context);
+        discovery::ResolvedService resolved;
+        DNSServiceRef resolving = nullptr;
+
+        if (DNSServiceResolve (&resolving, 0, interfaceIndex, name, type, replyDomain, resolveReply, &resolved) == kDNSServiceErr_NoError)
+        {
+            // A removed service may never answer: give up after the time-out.
+            if (discovery::waitReadable (DNSServiceRefSockFD (resolving), lookUpTimeOutMs))
+                DNSServiceProcessResult (resolving);
+
+            DNSServiceRefDeallocate (resolving);
+        }
+
+        const auto serviceName = discovery::textOrEmpty (name);
+        const auto serviceType = discovery::textOrEmpty (type);
+        const auto serviceKey = serviceName + "." + serviceType;
+
+        if ((flags & kDNSServiceFlagsAdd) != 0)
+        {
+            owner.foundServices[serviceKey] = { resolved.host, resolved.port };
+
+            if (owner.listener != nullptr)
+                owner.listener->serviceAdded (resolved.host, resolved.port, serviceName, serviceType);
+
+            return;
+        }
+
+        if (auto found = owner.foundServices.find (serviceKey); found != owner.foundServices.end())
+        {
+            if (resolved.host.isEmpty())
+                std::tie (resolved.host, resolved.port) = found->second;
+
+            owner.foundServices.erase (found);
+        }
+
+        if (owner.listener != nullptr)
+            owner.listener->serviceRemoved (resolved.host, resolved.port);
+    }
+};
+
+Discovery::HostDescription Discovery::HostDescription::ofThisApplication()
+{
+    HostDescription host;
+    host.name = serviceName;
+
+    if (auto* application = juce::JUCEApplicationBase::getInstance())
+    {
+        host.name = application->getApplicationName();
+        host.version = application->getApplicationVersion() + " (64bits)";
+        host.fullVersion = host.version;
+    }
+
+    host.operatingSystemName = juce::SystemStats::getOperatingSystemName();
+    return host;
+}
+
+Discovery::Discovery (Listener* listenerToUse, const HostDescription& host)
+    : juce::Thread ("OSC::Discovery"), listener (listenerToUse), domain ("local")
+{
+    TXTRecordRef record;
+    TXTRecordCreate (&record, 0, nullptr);
+
+    const std::pair<const char*, juce::String> pairs[] = {
+        { "name", host.name },
+        { "version", host.version },
+        { "fullVersion", host.fullVersion },
+        { "computerName", {} },
+        { "fullUserName", {} },
+        { "operatingSystemName", host.operatingSystemName },
+    };
+
+    for (auto& [key, value] : pairs)
+    {
+        const auto utf8 = value.toUTF8();
+        const auto size = std::min<std::size_t> (utf8.sizeInBytes() - 1, 255);
+
+        if (TXTRecordSetValue (&record, key, (uint8_t) size, utf8.getAddress()) != kDNSServiceErr_NoError)
+            break;
+    }
+
+    txtRecord.append (TXTRecordGetBytesPtr (&record), TXTRecordGetLength (&record));
+    TXTRecordDeallocate (&record);
+}
+
+Discovery::~Discovery()
+{
+    unregisterService();
+    stopBrowsing();
+}
+
+void Discovery::browse (const juce::String& type, const juce::String& domainToBrowse)
+{
+    const juce::ScopedLock scoped (lock);
+
+    if (browsedType.isNotEmpty())
+        return;
+
+    browsedType = type;
+    domain = domainToBrowse;
+
+    if (type != usbType)
+        startThread();
+}
+
+void Discovery::stopBrowsing()
+{
+    {
+        const juce::ScopedLock scoped (lock);
+
+        if (browsedType.isEmpty() || browsedType == usbType)
+        {
+            browsedType = {};
+            return;
+        }
+    }
+
+    stopThread (10000);
+
+    const juce::ScopedLock scoped (lock);
+
+    if (browsing != nullptr)
+        DNSServiceRefDeallocate (browsing);
+
+    browsing = nullptr;
+    browsedType = {};
+}
+
+void Discovery::registerService (int port, const juce::String& type)
+{
+    const juce::ScopedLock scoped (lock);
+
+    if (registeredType.isNotEmpty())
+        return;
+
+    registeredType = type;
+
+    if (type == usbType || registration != nullptr || ! juce::isPositiveAndBelow (port, 65536))
+        return;
+
+    if (DNSServiceRegister (&registration, 0, 0, serviceName, type.toRawUTF8(), "local", nullptr, htons ((uint16_t) port),
+                            (uint16_t) txtRecord.getSize(), txtRecord.getData(), Callbacks::registerReply, nullptr)
+        != kDNSServiceErr_NoError)
+        registration = nullptr;
+}
+
+void Discovery::unregisterService()
+{
+    const juce::ScopedLock scoped (lock);
+
+    if (registeredType != usbType && registration != nullptr)
+    {
+        DNSServiceRefDeallocate (registration);
+        registration = nullptr;
+    }
+
+    registeredType = {};
+}
+
+bool Discovery::isRegistered() const
+{
+    const juce::ScopedLock scoped (lock);
+    return registration != nullptr;
+}
+
+void Discovery::run()
+{
+    DNSServiceRef reference = nullptr;
+    juce::String type;
+
+    {
+        const juce::ScopedLock scoped (lock);
+        type = browsedType;
+    }
+
+    if (DNSServiceBrowse (&reference, 0, 0, type.toRawUTF8(), domain.toRawUTF8(), Callbacks::browseReply, this) != kDNSServiceErr_NoError)
+        return;
+
+    {
+        const juce::ScopedLock scoped (lock);
+        browsing = reference;
+    }
+
+    processResults();
+}
+
+void Discovery::processResults()
+{
+    const auto fd = DNSServiceRefSockFD (browsing);
+
+    while (! threadShouldExit())
+    {
+        if (discovery::waitReadable (fd, 0) && DNSServiceProcessResult (browsing) != kDNSServiceErr_NoError)
+            return;
+
+        wait (1000);
+    }
+}
+
+} // namespace osc
