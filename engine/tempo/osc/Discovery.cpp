@@ -79,6 +79,7 @@ struct ResolvedService
 {
     juce::String host;
     int port = 0;
+    bool answered = false;
 };
 
 } // namespace discovery
@@ -90,7 +91,13 @@ struct Discovery::Callbacks
     static void DNSSD_API resolveReply (DNSServiceRef, DNSServiceFlags, uint32_t, DNSServiceErrorType errorCode, const char*,
                                         const char* hostTarget, uint16_t port, uint16_t, const unsigned char*, void* context)
     {
-        if (errorCode != kDNSServiceErr_NoError || context == nullptr)
+        if (context == nullptr)
+            return;
+
+        auto& resolved = *static_cast<discovery::ResolvedService*> (context);
+        resolved.answered = true;
+
+        if (errorCode != kDNSServiceErr_NoError)
             return;
 
         auto host = discovery::textOrEmpty (hostTarget);
@@ -100,7 +107,6 @@ struct Discovery::Callbacks
 
         if (auto address = discovery::lookUpIPv4 (host, lookUpTimeOutMs))
         {
-            auto& resolved = *static_cast<discovery::ResolvedService*> (context);
             resolved.host = *address;
             resolved.port = ntohs (port);
         }
@@ -118,9 +124,18 @@ struct Discovery::Callbacks
 
         if (DNSServiceResolve (&resolving, 0, interfaceIndex, name, type, replyDomain, resolveReply, &resolved) == kDNSServiceErr_NoError)
         {
-            // A removed service may never answer: give up after the time-out.
-            if (discovery::waitReadable (DNSServiceRefSockFD (resolving), lookUpTimeOutMs))
-                DNSServiceProcessResult (resolving);
+            // The daemon may need several exchanges before the answer, and a removed service may never
+            // answer: give up after the time-out.
+            const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) lookUpTimeOutMs;
+
+            while (! resolved.answered)
+            {
+                const auto left = (int) (end - juce::Time::getMillisecondCounter());
+
+                if (left <= 0 || left > lookUpTimeOutMs || ! discovery::waitReadable (DNSServiceRefSockFD (resolving), left)
+                    || DNSServiceProcessResult (resolving) != kDNSServiceErr_NoError)
+                    break;
+            }
 
             DNSServiceRefDeallocate (resolving);
         }
