@@ -42,6 +42,7 @@ TEST (OscDiscovery, WithoutADaemonNothingIsAnnouncedOrFound)
 {
     // A bus that does not exist: no test may reach a real network through a running daemon.
     test_support::ScopedEnvironment noBus ("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/calderwave-test-bus");
+    test_support::ScopedEnvironment quiet ("AVAHI_COMPAT_NOWARN", "1");
 
     struct Counting : osc::Discovery::Listener
     {

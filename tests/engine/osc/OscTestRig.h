@@ -127,6 +127,13 @@ inline int findFreePort()
     return probe.getBoundPort();
 }
 
+/** Whether a UDP socket is bound to the port (the kernel's table; a test bind could share the port). */
+inline bool isUdpPortBound (int port)
+{
+    const auto table = juce::File ("/proc/net/udp").loadFileAsString();
+    return table.containsIgnoreCase (":" + juce::String::toHexString (port).paddedLeft ('0', 4) + " ");
+}
+
 /** A remote app on UDP: its own socket (on the given loopback address) is where the server sends. */
 class UdpRemoteApp
 {
@@ -236,7 +243,15 @@ protected:
         ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return collector.hasSeen (marker); }, 20000));
     }
 
+    /** A new client's full status re-publishes every state: lets that pass before a test subscribes. */
+    void settleFullStatus()
+    {
+        test_support::runPostedMessages();
+        flushStates();
+    }
+
     test_support::ScopedEnvironment noSystemBus { "DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/calderwave-test-bus" };
+    test_support::ScopedEnvironment quietAvahi { "AVAHI_COMPAT_NOWARN", "1" };
     ControlCenter centre;
     Remote remote;
     Aliases aliases;

@@ -26,12 +26,6 @@ public:
     juce::StringArray events;
 };
 
-bool isUdpPortTaken (int port)
-{
-    juce::DatagramSocket probe (false);
-    return ! probe.bindToPort (port, "127.0.0.1");
-}
-
 bool isTcpPortListening (int port)
 {
     juce::StreamingSocket probe;
@@ -63,6 +57,7 @@ TEST_F (ServerLifecycle, ListenersLearnTheStateWhenTheyJoin)
 
     ASSERT_TRUE (server().start());
     EXPECT_EQ (first.take(), juce::StringArray ({ "started" }));
+    EXPECT_EQ (second.take(), juce::StringArray ({ "started" }));
 
     server().removeListener (&second);
     server().stop();
@@ -103,12 +98,12 @@ TEST_F (ServerLifecycle, UdpClientsComeBeforeTcpClients)
     EXPECT_TRUE (isTcpPortListening (settings.tcpPort));
 
     ASSERT_TRUE (server().addClient ("127.0.0.1", 7001, "udp app", udpType));
-    EXPECT_TRUE (isUdpPortTaken (settings.udpPort));
+    EXPECT_TRUE (isUdpPortBound (settings.udpPort));
     EXPECT_FALSE (isTcpPortListening (settings.tcpPort));
 
     ASSERT_TRUE (server().removeClient ("127.0.0.1", 7001));
     EXPECT_FALSE (server().removeClient ("127.0.0.1", 7001));
-    EXPECT_FALSE (isUdpPortTaken (settings.udpPort));
+    EXPECT_FALSE (isUdpPortBound (settings.udpPort));
     EXPECT_TRUE (isTcpPortListening (settings.tcpPort));
 }
 

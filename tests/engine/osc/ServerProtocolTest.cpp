@@ -14,10 +14,7 @@ protected:
     {
         EXPECT_TRUE (server().start());
         EXPECT_TRUE (server().addClient ("127.0.0.1", app.getPort(), "app", udpType));
-
-        // The new client's full status re-publishes every state: let that pass before subscribing.
-        test_support::runPostedMessages();
-        flushStates();
+        settleFullStatus();
     }
 
     void send (const juce::String& address, std::vector<Argument> arguments)
@@ -160,7 +157,7 @@ TEST_F (ServerProtocol, CommandStatusSendsEverySubscribedStateAgain)
 class ProgramCommands : public Controlled
 {
 public:
-    ProgramCommands()
+    explicit ProgramCommands (Controllable* next) : Controlled (next)
     {
         juce::ApplicationCommandInfo info (0x3001);
         info.setInfo ("Save", "Save", "General", 0);
@@ -173,7 +170,7 @@ public:
 
 TEST_F (ServerProtocol, ProgramCommandsAreOutOfReach)
 {
-    ProgramCommands program;
+    ProgramCommands program (&remote);
     centre.addControllable (program);
     centre.setFirstCommandTarget (&program);
     aliases.addAlias ("Program.Save", ControlAddress (ApplicationIndex (0x3001)));

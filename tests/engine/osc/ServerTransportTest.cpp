@@ -23,12 +23,11 @@ public:
 
         if (started)
             reader = std::thread ([this] {
-                char buffer[256];
-
-                for (int got; (got = process.readProcessOutput (buffer, sizeof (buffer))) > 0;)
+                // One byte at a time: a larger read waits until it is filled.
+                for (char byte; process.readProcessOutput (&byte, 1) == 1;)
                 {
                     const std::scoped_lock lock (mutex);
-                    output += juce::String::fromUTF8 (buffer, got);
+                    output += juce::String::charToString ((juce::juce_wchar) (unsigned char) byte);
                 }
             });
     }
@@ -41,12 +40,7 @@ public:
             reader.join();
     }
 
-    /** Whether the port shows in the kernel's table of bound UDP sockets. */
-    bool isListening() const
-    {
-        const auto table = juce::File ("/proc/net/udp").loadFileAsString();
-        return table.containsIgnoreCase (":" + juce::String::toHexString (port).paddedLeft ('0', 4) + " ");
-    }
+    bool isListening() const { return isUdpPortBound (port); }
 
     bool waitForLine (const juce::String& line)
     {
@@ -54,6 +48,12 @@ public:
             const std::scoped_lock lock (mutex);
             return output.contains (line);
         }, 20000);
+    }
+
+    juce::String getOutput()
+    {
+        const std::scoped_lock lock (mutex);
+        return output;
     }
 
     bool started = false;
@@ -85,6 +85,7 @@ TEST_F (ServerOverUdp, LibloToolsSubscribeSetAndReceiveStates)
 
     ASSERT_TRUE (server().start());
     ASSERT_TRUE (server().addClient ("127.0.0.1", dumpPort, "tool", udpType));
+    settleFullStatus();
 
     ASSERT_TRUE (oscsend (settings.udpPort, { "/neededCommands", "s", "Remote.Level,Remote.Count" }));
     ASSERT_TRUE (oscsend (settings.udpPort, { "/Remote.Level", "f", "0.75" }));
@@ -93,8 +94,8 @@ TEST_F (ServerOverUdp, LibloToolsSubscribeSetAndReceiveStates)
     // The tool's own value does not come back; a change from elsewhere does.
     remote.setLevel (0.25);
     remote.setCount (3);
-    EXPECT_TRUE (dump.waitForLine ("/Remote.Level f 0.250000"));
-    EXPECT_TRUE (dump.waitForLine ("/Remote.Count i 3"));
+    EXPECT_TRUE (dump.waitForLine ("/Remote.Level f 0.250000")) << dump.getOutput();
+    EXPECT_TRUE (dump.waitForLine ("/Remote.Count i 3")) << dump.getOutput();
 }
 
 TEST_F (ServerOverUdp, StrangersAndBrokenPacketsAreIgnored)
@@ -206,6 +207,7 @@ TEST_F (ServerOverTcp, AFramedClientSubscribesSetsAndReceivesStates)
 {
     ASSERT_TRUE (server().start());
     ASSERT_TRUE (server().addClient ("127.0.0.1", 1, "app", tcpType));
+    settleFullStatus();
 
     TcpRemoteApp app (settings.tcpPort);
     ASSERT_TRUE (app.connected);
