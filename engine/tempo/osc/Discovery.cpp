@@ -9,11 +9,19 @@
 #include <netdb.h>
 #include <sys/select.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace osc
 {
 
 namespace discovery
 {
+
+/** The library sets up its D-Bus connection on first use, and D-Bus's own set-up is not safe from two
+    threads at once: every reference is made and freed under this lock. */
+juce::CriticalSection libraryLock;
 
 bool waitReadable (int fd, int timeoutMs)
 {
@@ -27,47 +35,48 @@ bool waitReadable (int fd, int timeoutMs)
     return ::select (fd + 1, &readable, nullptr, nullptr, &timeOut) > 0;
 }
 
-/** The first IPv4 address of the host, or nothing when the look-up fails or takes longer than the
-    time-out (a name that nobody answers must not hold the discovery thread). */
-std::optional<juce::String> lookUpIPv4 (const juce::String& hostName, int timeoutMs)
+/** The first IPv4 address of the host; blocks as long as the system's resolver takes. */
+std::optional<juce::String> resolveIPv4 (const std::string& hostName)
 {
     addrinfo hints {};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
 
-    const auto name = hostName.toStdString();
-    gaicb request {};
-    request.ar_name = name.c_str();
-    request.ar_request = &hints;
-    gaicb* requests[] = { &request };
-
-    if (::getaddrinfo_a (GAI_NOWAIT, requests, 1, nullptr) != 0)
+    if (::getaddrinfo (hostName.c_str(), nullptr, &hints, &found) != 0 || found == nullptr)
         return std::nullopt;
-
-    const timespec timeOut { timeoutMs / 1000, (long) (timeoutMs % 1000) * 1000000L };
-    ::gai_suspend (requests, 1, &timeOut);
-
-    if (::gai_error (&request) == EAI_INPROGRESS)
-    {
-        // A request that cannot be cancelled any more still writes into request: wait for it.
-        if (::gai_cancel (&request) == EAI_NOTCANCELED)
-            while (::gai_error (&request) == EAI_INPROGRESS)
-                ::gai_suspend (requests, 1, nullptr);
-    }
-
-    if (::gai_error (&request) != 0 || request.ar_result == nullptr)
-    {
-        if (request.ar_result != nullptr)
-            ::freeaddrinfo (request.ar_result);
-
-        return std::nullopt;
-    }
 
     char text[INET_ADDRSTRLEN] = {};
-    const auto* address = reinterpret_cast<const sockaddr_in*> (request.ar_result->ai_addr);
-    ::inet_ntop (AF_INET, &address->sin_addr, text, sizeof (text));
-    ::freeaddrinfo (request.ar_result);
+    ::inet_ntop (AF_INET, &reinterpret_cast<const sockaddr_in*> (found->ai_addr)->sin_addr, text, sizeof (text));
+    ::freeaddrinfo (found);
     return juce::String (text);
+}
+
+/** resolveIPv4, or nothing when it takes longer than the time-out: a name that nobody answers must not
+    hold the discovery thread. The look-up runs on a thread of its own, left to finish alone when late. */
+std::optional<juce::String> lookUpIPv4 (const juce::String& hostName, int timeoutMs)
+{
+    struct LookUp
+    {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        std::optional<juce::String> address;
+    };
+
+    auto lookUp = std::make_shared<LookUp>();
+
+    std::thread ([lookUp, name = hostName.toStdString()] {
+        auto address = resolveIPv4 (name);
+        const std::scoped_lock lock (lookUp->mutex);
+        lookUp->address = std::move (address);
+        lookUp->finished = true;
+        lookUp->done.notify_all();
+    }).detach();
+
+    std::unique_lock lock (lookUp->mutex);
+    lookUp->done.wait_for (lock, std::chrono::milliseconds (timeoutMs), [&] { return lookUp->finished; });
+    return lookUp->address;
 }
 
 juce::String textOrEmpty (const char* outside)
@@ -118,54 +127,67 @@ struct Discovery::Callbacks
         if (context == nullptr || errorCode != kDNSServiceErr_NoError)
             return;
 
-        auto& owner = *static_cast<Discovery*> (context);
-        discovery::ResolvedService resolved;
-        DNSServiceRef resolving = nullptr;
-
-        if (DNSServiceResolve (&resolving, 0, interfaceIndex, name, type, replyDomain, resolveReply, &resolved) == kDNSServiceErr_NoError)
-        {
-            // The daemon may need several exchanges before the answer, and a removed service may never
-            // answer: give up after the time-out.
-            const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) lookUpTimeOutMs;
-
-            while (! resolved.answered)
-            {
-                const auto left = (int) (end - juce::Time::getMillisecondCounter());
-
-                if (left <= 0 || left > lookUpTimeOutMs || ! discovery::waitReadable (DNSServiceRefSockFD (resolving), left)
-                    || DNSServiceProcessResult (resolving) != kDNSServiceErr_NoError)
-                    break;
-            }
-
-            DNSServiceRefDeallocate (resolving);
-        }
-
-        const auto serviceName = discovery::textOrEmpty (name);
-        const auto serviceType = discovery::textOrEmpty (type);
-        const auto serviceKey = serviceName + "." + serviceType;
-
-        if ((flags & kDNSServiceFlagsAdd) != 0)
-        {
-            owner.foundServices[serviceKey] = { resolved.host, resolved.port };
-
-            if (owner.listener != nullptr)
-                owner.listener->serviceAdded (resolved.host, resolved.port, serviceName, serviceType);
-
-            return;
-        }
-
-        if (auto found = owner.foundServices.find (serviceKey); found != owner.foundServices.end())
-        {
-            if (resolved.host.isEmpty())
-                std::tie (resolved.host, resolved.port) = found->second;
-
-            owner.foundServices.erase (found);
-        }
-
-        if (owner.listener != nullptr)
-            owner.listener->serviceRemoved (resolved.host, resolved.port);
+        // Resolving waits for the daemon: it runs after this reply, outside the library's own lock.
+        static_cast<Discovery*> (context)->browseEvents.push_back ({ flags, interfaceIndex, name, type, replyDomain });
     }
 };
+
+void Discovery::handleBrowseEvent (const BrowseEvent& event)
+{
+    discovery::ResolvedService resolved;
+    DNSServiceRef resolving = nullptr;
+    DNSServiceErrorType started;
+
+    {
+        const juce::ScopedLock library (discovery::libraryLock);
+        started = DNSServiceResolve (&resolving, 0, event.interfaceIndex, event.name.c_str(), event.type.c_str(), event.domain.c_str(),
+                                     Callbacks::resolveReply, &resolved);
+    }
+
+    if (started == kDNSServiceErr_NoError)
+    {
+        // The daemon may need several exchanges before the answer, and a removed service may never
+        // answer: give up after the time-out.
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) lookUpTimeOutMs;
+
+        while (! resolved.answered)
+        {
+            const auto left = (int) (end - juce::Time::getMillisecondCounter());
+
+            if (left <= 0 || left > lookUpTimeOutMs || ! discovery::waitReadable (DNSServiceRefSockFD (resolving), left)
+                || DNSServiceProcessResult (resolving) != kDNSServiceErr_NoError)
+                break;
+        }
+
+        const juce::ScopedLock library (discovery::libraryLock);
+        DNSServiceRefDeallocate (resolving);
+    }
+
+    const auto serviceName = discovery::textOrEmpty (event.name.c_str());
+    const auto serviceType = discovery::textOrEmpty (event.type.c_str());
+    const auto serviceKey = serviceName + "." + serviceType;
+
+    if ((event.flags & kDNSServiceFlagsAdd) != 0)
+    {
+        foundServices[serviceKey] = { resolved.host, resolved.port };
+
+        if (listener != nullptr)
+            listener->serviceAdded (resolved.host, resolved.port, serviceName, serviceType);
+
+        return;
+    }
+
+    if (auto found = foundServices.find (serviceKey); found != foundServices.end())
+    {
+        if (resolved.host.isEmpty())
+            std::tie (resolved.host, resolved.port) = found->second;
+
+        foundServices.erase (found);
+    }
+
+    if (listener != nullptr)
+        listener->serviceRemoved (resolved.host, resolved.port);
+}
 
 Discovery::HostDescription Discovery::HostDescription::ofThisApplication()
 {
@@ -246,6 +268,7 @@ void Discovery::stopBrowsing()
     stopThread (10000);
 
     const juce::ScopedLock scoped (lock);
+    const juce::ScopedLock library (discovery::libraryLock);
 
     if (browsing != nullptr)
         DNSServiceRefDeallocate (browsing);
@@ -266,6 +289,8 @@ void Discovery::registerService (int port, const juce::String& type)
     if (type == usbType || registration != nullptr || ! juce::isPositiveAndBelow (port, 65536))
         return;
 
+    const juce::ScopedLock library (discovery::libraryLock);
+
     if (DNSServiceRegister (&registration, 0, 0, serviceName, type.toRawUTF8(), "local", nullptr, htons ((uint16_t) port),
                             (uint16_t) txtRecord.getSize(), txtRecord.getData(), Callbacks::registerReply, nullptr)
         != kDNSServiceErr_NoError)
@@ -278,6 +303,7 @@ void Discovery::unregisterService()
 
     if (registeredType != usbType && registration != nullptr)
     {
+        const juce::ScopedLock library (discovery::libraryLock);
         DNSServiceRefDeallocate (registration);
         registration = nullptr;
     }
@@ -301,8 +327,12 @@ void Discovery::run()
         type = browsedType;
     }
 
-    if (DNSServiceBrowse (&reference, 0, 0, type.toRawUTF8(), domain.toRawUTF8(), Callbacks::browseReply, this) != kDNSServiceErr_NoError)
-        return;
+    {
+        const juce::ScopedLock library (discovery::libraryLock);
+
+        if (DNSServiceBrowse (&reference, 0, 0, type.toRawUTF8(), domain.toRawUTF8(), Callbacks::browseReply, this) != kDNSServiceErr_NoError)
+            return;
+    }
 
     {
         const juce::ScopedLock scoped (lock);
@@ -320,6 +350,9 @@ void Discovery::processResults()
     {
         if (discovery::waitReadable (fd, 0) && DNSServiceProcessResult (browsing) != kDNSServiceErr_NoError)
             return;
+
+        for (auto events = std::exchange (browseEvents, {}); auto& event : events)
+            handleBrowseEvent (event);
 
         wait (1000);
     }

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <map>
+#include <string>
+#include <vector>
 
 struct _DNSServiceRef_t;
 
@@ -73,8 +75,19 @@ private:
         no longer answer a resolve, yet its client must be found. Discovery thread only. */
     std::map<juce::String, std::pair<juce::String, int>> foundServices;
 
+    /** A browse reply, handled once the library has returned. */
+    struct BrowseEvent
+    {
+        std::uint32_t flags;
+        std::uint32_t interfaceIndex;
+        std::string name, type, domain;
+    };
+
+    std::vector<BrowseEvent> browseEvents;
+
     void run() override;
     void processResults();
+    void handleBrowseEvent (const BrowseEvent& event);
 
     struct Callbacks;
 

@@ -147,13 +147,14 @@ TEST_F (OscDiscoveryInside, ATabletIsFoundJoinsAndTheServerStaysAnnounced)
         GTEST_SKIP() << "runs only inside the private network namespace";
 
     unsetenv ("DBUS_SYSTEM_BUS_ADDRESS");
-    ASSERT_TRUE (server().start());
 
+    // The tablet is there first: the library's D-Bus set-up happens before the discovery threads run.
     auto tablet = std::make_unique<ServiceReference>();
     ASSERT_EQ (DNSServiceRegister (&tablet->reference, 0, 0, "Tablet", "_ZentrovaBraskRemoteClient._udp", "local", nullptr, htons (7777), 0,
                                    nullptr, registered, nullptr),
                kDNSServiceErr_NoError);
     tablet->serve();
+    ASSERT_TRUE (server().start());
 
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return server().getNumClients() == 1; }, 40000));
     EXPECT_EQ (server().getClientDescriptions()[0], "Tablet(127.0.0.1:7777) - _ZentrovaBraskRemoteClient._udp.");

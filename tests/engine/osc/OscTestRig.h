@@ -63,12 +63,13 @@ private:
     }
 };
 
-/** Aliases by name, fixed before the server sees them. */
+/** Aliases by name; the server reads them on its own threads. */
 class Aliases : public AliasTranslator
 {
 public:
     bool findAddress (const juce::String& alias, ControlAddress& address) override
     {
+        const std::scoped_lock lock (mutex);
         auto found = byAlias.find (alias);
 
         if (found == byAlias.end())
@@ -80,6 +81,8 @@ public:
 
     juce::String getAlias (const ControlAddress& address) override
     {
+        const std::scoped_lock lock (mutex);
+
         for (auto& [alias, known] : byAlias)
             if (known == address)
                 return alias;
@@ -87,14 +90,25 @@ public:
         return {};
     }
 
-    void addAlias (const juce::String& alias, const ControlAddress& address) override { byAlias[alias] = address; }
+    void addAlias (const juce::String& alias, const ControlAddress& address) override
+    {
+        const std::scoped_lock lock (mutex);
+        byAlias[alias] = address;
+    }
+
     void addControllable (Controllable&) override {}
     void addSynonym (const juce::String&, const juce::String&) override {}
     void aliasesChanged() override {}
-    void clear() override { byAlias.clear(); }
+    void clear() override
+    {
+        const std::scoped_lock lock (mutex);
+        byAlias.clear();
+    }
+
     void pickRandomAddress (ControlAddress&) override {}
 
 private:
+    std::mutex mutex;
     std::map<juce::String, ControlAddress> byAlias;
 };
 
