@@ -52,9 +52,10 @@ std::optional<juce::String> resolveIPv4 (const std::string& hostName)
     return juce::String (text);
 }
 
-/** resolveIPv4, or nothing when it takes longer than the time-out: a name that nobody answers must not
-    hold the discovery thread. The look-up runs on a thread of its own, left to finish alone when late. */
-std::optional<juce::String> lookUpIPv4 (const juce::String& hostName, int timeoutMs)
+} // namespace discovery
+
+// The look-up runs on a thread of its own, left to finish alone when late.
+std::optional<juce::String> Discovery::lookUpIPv4 (const juce::String& hostName, int timeoutMs)
 {
     struct LookUp
     {
@@ -67,7 +68,7 @@ std::optional<juce::String> lookUpIPv4 (const juce::String& hostName, int timeou
     auto lookUp = std::make_shared<LookUp>();
 
     std::thread ([lookUp, name = hostName.toStdString()] {
-        auto address = resolveIPv4 (name);
+        auto address = discovery::resolveIPv4 (name);
         const std::scoped_lock lock (lookUp->mutex);
         lookUp->address = std::move (address);
         lookUp->finished = true;
@@ -78,6 +79,9 @@ std::optional<juce::String> lookUpIPv4 (const juce::String& hostName, int timeou
     lookUp->done.wait_for (lock, std::chrono::milliseconds (timeoutMs), [&] { return lookUp->finished; });
     return lookUp->address;
 }
+
+namespace discovery
+{
 
 juce::String textOrEmpty (const char* outside)
 {
@@ -114,7 +118,7 @@ struct Discovery::Callbacks
         if (host.endsWithChar ('.'))
             host = host.dropLastCharacters (1);
 
-        if (auto address = discovery::lookUpIPv4 (host, lookUpTimeOutMs))
+        if (auto address = lookUpIPv4 (host, lookUpTimeOutMs))
         {
             resolved.host = *address;
             resolved.port = ntohs (port);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ public:
     void registerService (int port, const juce::String& type);
     void unregisterService();
     bool isRegistered() const;
+
+    /** The first IPv4 address of the host, or nothing when the look-up fails or is not done within the
+        time-out: a name that nobody answers must not hold the caller. Any thread. */
+    static std::optional<juce::String> lookUpIPv4 (const juce::String& hostName, int timeoutMs);
 
     /** The bytes of the TXT record, six keys in order. */
     const juce::MemoryBlock& getTxtRecord() const noexcept { return txtRecord; }

@@ -23,6 +23,8 @@ mkdir -p /run/avahi-daemon
 mount -t tmpfs none /run/avahi-daemon
 ip link set lo up
 ip link set lo multicast on
+printf 'nameserver 127.0.0.1\noptions timeout:3 attempts:2\n' > /run/dbus/resolv.conf
+mount --bind /run/dbus/resolv.conf /etc/resolv.conf
 dbus-daemon --system --nofork --nopidfile & bus=$!
 for i in $(seq 200); do [ -S /run/dbus/system_bus_socket ] && break; sleep 0.05; done
 avahi-daemon --no-drop-root --no-chroot --no-rlimits --no-proc-title & avahi=$!
@@ -53,7 +55,7 @@ TEST (OscDiscoveryInPrivateNetwork, RunsInsideANamespace)
     const auto output = child.readAllProcessOutput();
     child.waitForProcessToFinish (60000);
     EXPECT_EQ (child.getExitCode(), 0u) << output;
-    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
+    EXPECT_TRUE (output.contains ("[  PASSED  ] 2 tests")) << output;
 }
 
 /** A service registration or browse of the test's own, served on a thread of its own. */
@@ -167,6 +169,26 @@ TEST_F (OscDiscoveryInside, ATabletIsFoundJoinsAndTheServerStaysAnnounced)
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return server().getNumClients() == 0; }, 40000));
     Browser again ("_ZentrovaBraskRemoteServer._udp");
     EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return again.has (osc::Discovery::serviceName); }, 40000));
+}
+
+TEST_F (OscDiscoveryInside, AHostLookUpThatNobodyAnswersTimesOut)
+{
+    if (juce::SystemStats::getEnvironmentVariable (insideVariable, {}).isEmpty())
+        GTEST_SKIP() << "runs only inside the private network namespace";
+
+    // The namespace's name server: it hears every query and answers none.
+    juce::DatagramSocket silentServer (false);
+    ASSERT_TRUE (silentServer.bindToPort (53, "127.0.0.1"));
+
+    EXPECT_FALSE (osc::Discovery::lookUpIPv4 ("remote-app.example", 200).has_value());
+
+    // The resolver is still asking after the look-up gave up: it returned before the resolver's own end.
+    char query[512];
+    juce::String sender;
+    int port = 0;
+    ASSERT_GT (silentServer.waitUntilReady (true, 20000), 0);
+    EXPECT_GT (silentServer.read (query, sizeof (query), false, sender, port), 0);
+    ASSERT_GT (silentServer.waitUntilReady (true, 20000), 0) << "a retry of the query";
 }
 
 } // namespace osc_test
