@@ -12,8 +12,8 @@ namespace remote_client
 
 std::atomic<int> lastIdentifier { 0 };
 
-bool isTcpType (const juce::String& type) { return type.upToLastOccurrenceOf (".", false, false) == Server::tcpClientType || type == Server::tcpClientType; }
-bool isUdpType (const juce::String& type) { return type.upToLastOccurrenceOf (".", false, false) == Server::udpClientType || type == Server::udpClientType; }
+bool isTcpType (const juce::String& type) { return Server::RemoteClient::isOfType (type, Server::tcpClientType); }
+bool isUdpType (const juce::String& type) { return Server::RemoteClient::isOfType (type, Server::udpClientType); }
 
 int localPortFor (const juce::String& type, const Server::Settings& settings)
 {
@@ -82,15 +82,9 @@ bool Server::RemoteClient::send (const Message& message)
     return sender != nullptr && sender->isConnected() && sender->send (message);
 }
 
-int Server::RemoteClient::getBoundPort() const
+bool Server::RemoteClient::isOfType (const juce::String& reportedType, const juce::String& type)
 {
-    if (auto* tcp = dynamic_cast<TransportTcp*> (receiver.get()))
-        return tcp->getLocalPort();
-
-    if (auto* udp = dynamic_cast<TransportUdpReceiver*> (receiver.get()))
-        return udp->getLocalPort();
-
-    return -1;
+    return reportedType == type || reportedType == type + ".";
 }
 
 int Server::RemoteClient::transportRank (const juce::String& type)

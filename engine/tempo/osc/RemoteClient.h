@@ -29,6 +29,8 @@ public:
 
     /** Orders clients for connection: USB first, then UDP, then TCP. */
     static int compareElements (RemoteClient* a, RemoteClient* b);
+    /** Whether a type as discovery reports it (with or without its trailing dot) is the type. */
+    static bool isOfType (const juce::String& reportedType, const juce::String& type);
     /** The rank of a service type: "peertalk" 1, UDP 2, TCP 3, any other 2. */
     static int transportRank (const juce::String& type);
 
@@ -42,9 +44,6 @@ public:
     const juce::String serviceType;
     const int localPort;
     const int identifier;
-
-    /** The local port that the transport actually listens on (the given one unless it was 0). */
-    int getBoundPort() const;
 
 private:
     Server& server;

@@ -314,7 +314,7 @@ bool Server::acceptClient (const juce::String& host, int port)
     const juce::ScopedLock lock (clientsLock);
 
     for (auto* discovery : discoveries)
-        if (accepted.type.upToLastOccurrenceOf (".", false, false) == discovery->clientType || accepted.type == discovery->clientType)
+        if (RemoteClient::isOfType (accepted.type, discovery->clientType))
             discovery->clientJoined();
 
     return true;

@@ -80,11 +80,6 @@ bool TransportTcp::send (const Message& message)
     return anyWritten;
 }
 
-int TransportTcp::getLocalPort() const
-{
-    return listener != nullptr ? listener->getBoundPort() : -1;
-}
-
 void TransportTcp::frameReceived (const Message& message)
 {
     owner.messageReceived (message);

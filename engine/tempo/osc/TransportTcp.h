@@ -34,9 +34,6 @@ public:
     /** True when at least one connection wrote the whole frame. Server thread. */
     bool send (const Message& message) override;
 
-    /** The bound port (useful when 0 asked the system for one), -1 when not listening. */
-    int getLocalPort() const;
-
     /** Called on a connection's thread. */
     void frameReceived (const Message& message);
     /** Called on a connection's thread when it ends. */

@@ -52,11 +52,6 @@ bool TransportUdpReceiver::isConnected()
     return connected;
 }
 
-int TransportUdpReceiver::getLocalPort() const
-{
-    return socket != nullptr ? socket->getBoundPort() : -1;
-}
-
 void TransportUdpReceiver::run()
 {
     juce::HeapBlock<char> buffer (udp_receiver::maxDatagramBytes);

@@ -24,9 +24,6 @@ public:
     bool disconnect() override;
     bool isConnected() override;
 
-    /** The bound port (useful when 0 asked the system for one), -1 when not listening. */
-    int getLocalPort() const;
-
 private:
     TransportReceiverOwner& owner;
     const juce::String bindAddress;
