@@ -25,7 +25,7 @@ public:
 
     // Receiver: listening.
     bool connect (int localPort) override;
-    // Sender: connecting is the remote app's part, so these only report success.
+    // Sender: the remote app opens the connections, so connecting only reports success.
     bool connect (const juce::String& host, int port) override;
     /** Stops listening; connections stay open. */
     bool disconnect() override;
