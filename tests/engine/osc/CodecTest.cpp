@@ -1,0 +1,129 @@
+#include "engine/tempo/osc/Codec.h"
+#include "engine/tempo/osc/TcpFraming.h"
+
+#include <gtest/gtest.h>
+
+namespace osc_codec_test
+{
+
+using namespace osc;
+
+juce::MemoryBlock bytes (std::initializer_list<int> values)
+{
+    juce::MemoryBlock block;
+
+    for (auto v : values)
+        block.append (&v, 1);
+
+    return block;
+}
+
+juce::MemoryBlock runOscsend (const juce::StringArray& arguments)
+{
+    juce::ChildProcess oscsend;
+    juce::StringArray command { "oscsend", "-" };
+    command.addArray (arguments);
+
+    if (! oscsend.start (command, juce::ChildProcess::wantStdOut))
+        return {};
+
+    juce::MemoryBlock output;
+
+    for (char buffer[512];;)
+    {
+        const auto got = oscsend.readProcessOutput (buffer, sizeof (buffer));
+
+        if (got <= 0)
+            break;
+
+        output.append (buffer, (size_t) got);
+    }
+
+    return output;
+}
+
+TEST (OscCodec, DecodesWhatTheReferenceToolEncodes)
+{
+    const auto packet = runOscsend ({ "/a/b", "ifs", "5", "0.5", juce::String::fromUTF8 ("h\xc3\xa9llo") });
+    ASSERT_GT (packet.getSize(), 0u) << "oscsend (liblo-tools) is needed";
+
+    const auto decoded = decodePacket (packet.getData(), packet.getSize());
+    ASSERT_EQ (decoded.kind, DecodedPacket::message);
+
+    const Message expected { "/a/b", { Argument::int32 (5), Argument::float32 (0.5f), Argument::string (juce::String::fromUTF8 ("h\xc3\xa9llo")) } };
+    EXPECT_EQ (decoded.contents, expected);
+    EXPECT_EQ (encodeMessage (expected), packet);
+}
+
+TEST (OscCodec, RoundTripsEveryArgumentType)
+{
+    const Message message { "/x", { Argument::int32 (-7), Argument::float32 (-0.25f), Argument::string (""), Argument::string ("abcd"),
+                                    Argument::blob ({}), Argument::blob (bytes ({ 9, 8, 7, 6, 5 })) } };
+    const auto packet = encodeMessage (message);
+    EXPECT_EQ (packet.getSize() % 4, 0u);
+
+    const auto decoded = decodePacket (packet.getData(), packet.getSize());
+    ASSERT_EQ (decoded.kind, DecodedPacket::message);
+    EXPECT_EQ (decoded.contents, message);
+}
+
+TEST (OscCodec, RefusesMalformedPackets)
+{
+    const auto valid = encodeMessage ({ "/ping", { Argument::string ("hello") } });
+
+    auto withJunk = valid;
+    withJunk.append ("\0\0\0\0", 4);
+
+    juce::MemoryBlock cut (valid.getData(), valid.getSize() - 4);
+
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock packet;
+    };
+
+    const Case cases[] = {
+        { "empty", {} },
+        { "junk after the message", withJunk },
+        { "cut short", cut },
+        { "no slash", bytes ({ 'p', 0, 0, 0, ',', 0, 0, 0 }) },
+        { "no type tags", bytes ({ '/', 'a', 0, 0 }) },
+        { "tags without comma", bytes ({ '/', 'a', 0, 0, 'i', 0, 0, 0, 0, 0, 0, 1 }) },
+        { "unknown tag", bytes ({ '/', 'a', 0, 0, ',', 'q', 0, 0, 0, 0, 0, 1 }) },
+        { "missing argument", bytes ({ '/', 'a', 0, 0, ',', 'i', 0, 0 }) },
+        { "unterminated address", bytes ({ '/', 'a', 'b', 'c' }) },
+        { "overlong UTF-8 address", bytes ({ '/', 0xC0, 0x80, 0, ',', 0, 0, 0 }) },
+        { "overlong UTF-8 string", bytes ({ '/', 'a', 0, 0, ',', 's', 0, 0, 0xE0, 0x80, 0xAF, 0 }) },
+        { "huge blob", bytes ({ '/', 'a', 0, 0, ',', 'b', 0, 0, 0xFF, 0xFF, 0xFF, 0xFC, 1, 2, 3, 4 }) },
+        { "blob past the end", bytes ({ '/', 'a', 0, 0, ',', 'b', 0, 0, 0, 0, 0, 5, 1, 2, 3, 4 }) },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (decodePacket (c.packet.getData(), c.packet.getSize()).kind, DecodedPacket::malformed) << c.name;
+}
+
+TEST (OscCodec, RecognisesBundles)
+{
+    const auto bundle = bytes ({ '#', 'b', 'u', 'n', 'd', 'l', 'e', 0, 0, 0, 0, 0, 0, 0, 0, 1 });
+    EXPECT_EQ (decodePacket (bundle.getData(), bundle.getSize()).kind, DecodedPacket::bundle);
+}
+
+TEST (OscTcpFraming, FramesWithMarkerAndLittleEndianLength)
+{
+    const auto payload = encodeMessage ({ "/ping", { Argument::string ("x") } });
+    const auto frame = TcpFraming::frame (payload);
+
+    ASSERT_EQ (frame.getSize(), payload.getSize() + 8);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (frame.getData()), 0xF2B49E2Cu);
+    EXPECT_EQ (TcpFraming::readHeader (frame.getData()), (std::uint32_t) payload.getSize());
+}
+
+TEST (OscTcpFraming, RefusesWrongMarkersAndHugeLengths)
+{
+    EXPECT_FALSE (TcpFraming::readHeader (bytes ({ 0x2C, 0x9E, 0xB4, 0xF2, 0, 0, 0, 0x80 }).getData()).has_value()) << "2 GiB";
+    EXPECT_FALSE (TcpFraming::readHeader (bytes ({ 0x2C, 0x9E, 0xB4, 0xF2, 0xFF, 0xFF, 0xFF, 0xFF }).getData()).has_value());
+    EXPECT_FALSE (TcpFraming::readHeader (bytes ({ 0x2D, 0x9E, 0xB4, 0xF2, 4, 0, 0, 0 }).getData()).has_value()) << "marker";
+    EXPECT_EQ (TcpFraming::readHeader (bytes ({ 0x2C, 0x9E, 0xB4, 0xF2, 0, 0, 0x10, 0 }).getData()), TcpFraming::maxPayloadBytes);
+}
+
+} // namespace osc_codec_test

@@ -1,0 +1,194 @@
+// DNS-SD end to end on a private avahi-daemon inside a private network namespace whose only interface is
+// loopback: no multicast ever reaches a real interface. The outer test builds the namespace and runs the
+// inner one inside it.
+
+#include "engine/tempo/osc/Discovery.h"
+
+#include "tests/engine/osc/OscTestRig.h"
+
+#include <arpa/inet.h>
+#include <dns_sd.h>
+#include <unistd.h>
+
+namespace osc_test
+{
+
+constexpr const char* insideVariable = "CALDERWAVE_OSC_PRIVATE_NETWORK";
+
+/** Namespace, private buses and daemons; runs the test binary inside and ends the daemons after it. */
+constexpr const char* privateNetworkScript = R"(
+set -e
+mount -t tmpfs none /run/dbus
+mkdir -p /run/avahi-daemon
+mount -t tmpfs none /run/avahi-daemon
+ip link set lo up
+ip link set lo multicast on
+printf 'nameserver 127.0.0.1\noptions timeout:3 attempts:2\n' > /run/dbus/resolv.conf
+mount --bind /run/dbus/resolv.conf /etc/resolv.conf
+dbus-daemon --system --nofork --nopidfile & bus=$!
+for i in $(seq 200); do [ -S /run/dbus/system_bus_socket ] && break; sleep 0.05; done
+avahi-daemon --no-drop-root --no-chroot --no-rlimits --no-proc-title & avahi=$!
+for i in $(seq 200); do [ -S /run/avahi-daemon/socket ] && break; sleep 0.05; done
+set +e
+"$0" "$1"
+result=$?
+kill $avahi $bus
+wait
+exit $result
+)";
+
+TEST (OscDiscoveryInPrivateNetwork, RunsInsideANamespace)
+{
+    if (juce::SystemStats::getEnvironmentVariable (insideVariable, {}).isNotEmpty())
+        GTEST_SKIP() << "inside already";
+
+    if (::geteuid() != 0 || ! juce::File ("/usr/sbin/avahi-daemon").existsAsFile() || ! juce::File ("/usr/bin/unshare").existsAsFile())
+        GTEST_SKIP() << "a private network namespace needs root, unshare and avahi-daemon: DNS-SD is not tested";
+
+    test_support::ScopedEnvironment inside (insideVariable, "1");
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    juce::ChildProcess child;
+    ASSERT_TRUE (child.start (juce::StringArray { "unshare", "--net", "--mount", "--fork", "sh", "-c", privateNetworkScript, self,
+                                                  "--gtest_filter=OscDiscoveryInside.*" },
+                              juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+
+    const auto output = child.readAllProcessOutput();
+    child.waitForProcessToFinish (60000);
+    EXPECT_EQ (child.getExitCode(), 0u) << output;
+    EXPECT_TRUE (output.contains ("[  PASSED  ] 2 tests")) << output;
+}
+
+/** A service registration or browse of the test's own, served on a thread of its own. */
+class ServiceReference
+{
+public:
+    ~ServiceReference()
+    {
+        stop = true;
+
+        if (thread.joinable())
+            thread.join();
+
+        if (reference != nullptr)
+            DNSServiceRefDeallocate (reference);
+    }
+
+    void serve()
+    {
+        thread = std::thread ([this] {
+            while (! stop)
+                if (reference != nullptr && DNSServiceRefSockFD (reference) >= 0)
+                {
+                    fd_set readable;
+                    FD_ZERO (&readable);
+                    FD_SET (DNSServiceRefSockFD (reference), &readable);
+                    timeval timeOut { 0, 50000 };
+
+                    if (::select (DNSServiceRefSockFD (reference) + 1, &readable, nullptr, nullptr, &timeOut) > 0)
+                        DNSServiceProcessResult (reference);
+                }
+        });
+    }
+
+    DNSServiceRef reference = nullptr;
+    std::atomic<bool> stop { false };
+    std::thread thread;
+};
+
+/** Names of the services of a type that are present now. */
+class Browser : public ServiceReference
+{
+public:
+    explicit Browser (const char* type)
+    {
+        DNSServiceBrowse (&reference, 0, 0, type, "local", reply, this);
+        serve();
+    }
+
+    bool has (const juce::String& name)
+    {
+        const std::scoped_lock lock (mutex);
+        return names.contains (name);
+    }
+
+private:
+    std::mutex mutex;
+    juce::StringArray names;
+
+    static void DNSSD_API reply (DNSServiceRef, DNSServiceFlags flags, uint32_t, DNSServiceErrorType error, const char* name, const char*,
+                                 const char*, void* context)
+    {
+        auto& self = *static_cast<Browser*> (context);
+        const std::scoped_lock lock (self.mutex);
+
+        if (error != kDNSServiceErr_NoError)
+            return;
+
+        if ((flags & kDNSServiceFlagsAdd) != 0)
+            self.names.addIfNotAlreadyThere (name);
+        else
+            self.names.removeString (name);
+    }
+};
+
+class OscDiscoveryInside : public ServerRig
+{
+protected:
+    OscDiscoveryInside()
+    {
+        settings.allowedSenders = { "127.0.0.1" };
+        server().setSettings (settings);
+    }
+
+    static void DNSSD_API registered (DNSServiceRef, DNSServiceFlags, DNSServiceErrorType, const char*, const char*, const char*, void*) {}
+};
+
+TEST_F (OscDiscoveryInside, ATabletIsFoundJoinsAndTheServerStaysAnnounced)
+{
+    if (juce::SystemStats::getEnvironmentVariable (insideVariable, {}).isEmpty())
+        GTEST_SKIP() << "runs only inside the private network namespace";
+
+    unsetenv ("DBUS_SYSTEM_BUS_ADDRESS");
+
+    // The tablet is there first: the library's D-Bus set-up happens before the discovery threads run.
+    auto tablet = std::make_unique<ServiceReference>();
+    ASSERT_EQ (DNSServiceRegister (&tablet->reference, 0, 0, "Tablet", "_ZentrovaBraskRemoteClient._udp", "local", nullptr, htons (7777), 0,
+                                   nullptr, registered, nullptr),
+               kDNSServiceErr_NoError);
+    tablet->serve();
+    ASSERT_TRUE (server().start());
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return server().getNumClients() == 1; }, 40000));
+    EXPECT_EQ (server().getClientDescriptions()[0], "Tablet(127.0.0.1:7777) - _ZentrovaBraskRemoteClient._udp.");
+
+    Browser servers ("_ZentrovaBraskRemoteServer._udp");
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return servers.has (osc::Discovery::serviceName); }, 40000));
+
+    // The tablet leaves: its client goes, the announcement stays.
+    tablet.reset();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return server().getNumClients() == 0; }, 40000));
+    Browser again ("_ZentrovaBraskRemoteServer._udp");
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return again.has (osc::Discovery::serviceName); }, 40000));
+}
+
+TEST_F (OscDiscoveryInside, AHostLookUpThatNobodyAnswersTimesOut)
+{
+    if (juce::SystemStats::getEnvironmentVariable (insideVariable, {}).isEmpty())
+        GTEST_SKIP() << "runs only inside the private network namespace";
+
+    // The namespace's name server: it hears every query and answers none.
+    juce::DatagramSocket silentServer (false);
+    ASSERT_TRUE (silentServer.bindToPort (53, "127.0.0.1"));
+
+    EXPECT_FALSE (osc::Discovery::lookUpIPv4 ("remote-app.example", 200).has_value());
+
+    // The resolver is still asking after the look-up gave up: it returned before the resolver's own end.
+    char query[512];
+    juce::String sender;
+    int port = 0;
+    ASSERT_GT (silentServer.waitUntilReady (true, 20000), 0);
+    EXPECT_GT (silentServer.read (query, sizeof (query), false, sender, port), 0);
+    ASSERT_GT (silentServer.waitUntilReady (true, 20000), 0) << "a retry of the query";
+}
+
+} // namespace osc_test
