@@ -182,6 +182,11 @@ bool AsynchronousAudioFormatReader::processNextRequest()
 
 void AsynchronousAudioFormatReader::handleAsyncUpdate()
 {
+    // A listener that asks for more from inside its call is served by the loop already running.
+    if (delivering)
+        return;
+
+    const juce::ScopedValueSetter<bool> deliveringNow (delivering, true);
     auto* thread = SharedAsynchronousAudioFormatReaderThread::getInstance();
     const juce::ScopedLock sl (requestLock);
     bool requeued = false;

@@ -66,6 +66,7 @@ private:
 
     juce::CriticalSection readLock, requestLock;
     std::list<std::unique_ptr<ReadRequest>> pending, finished;
+    bool delivering = false; // message thread only
     const bool sourceIsCached;
     SparseAudioFormatReader* const sparseSource;
 };

@@ -240,6 +240,25 @@ TEST (ReaderFamily, ManyRequestsAtOnceAllComplete)
         EXPECT_EQ (listeners[i].delivered, 40000 + (int) i * 5000) << i;
 }
 
+TEST (ReaderFamily, AListenerAskingForMoreFromItsCallIsServed)
+{
+    auto* reader = new ombra::ExtendedCachedAudioFormatReader (new ombra::CachedAudioReader (new RampReader (100000), -1), true);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return reader->getLoadProgress().complete; }, 60000));
+    auto& asynchronous = *reader->getSource();
+    CollectingListener listener;
+    listener.onChunk = [&]
+    {
+        if (listener.delivered == ombra::AsynchronousAudioFormatReader::chunkSize)
+            asynchronous.request (&listener, 0, 1000);
+    };
+
+    asynchronous.request (&listener, 0, 40000);
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return listener.completed == 2; }, 60000));
+    EXPECT_EQ (listener.delivered, 41000);
+    ombra::MediaFormatTrasher::getInstance()->dispose (reader);
+}
+
 TEST (ReaderFamily, ARequestThatCannotBeReadFailsWithTheErrorText)
 {
     StreamedRamp ramp (200000, 40000);
