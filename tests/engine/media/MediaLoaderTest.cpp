@@ -194,7 +194,16 @@ TEST (MediaLoader, SectionsAreCutFromOneSharedReaderAndRefusedBeyondTheEnd)
     EXPECT_EQ (beyond.reader, nullptr);
     EXPECT_TRUE (beyond.errorText.startsWith ("Invalid File: ")) << beyond.errorText;
 
-    first.reader.reset();
+    // A pad playing the first section shares it with the next pad asking for the same section.
+    auto* section = first.reader.release();
+    int code = -1;
+    auto* playing = MediaLoader::getInstance()->createExtendedReader (name, section, code, false, 100, 500, -1);
+    ASSERT_NE (playing, nullptr);
+    Receiver samePad;
+    EXPECT_EQ (load (samePad, name, 100, 500).reader.get(), playing);
+
+    samePad.reader.reset();
+    MediaLoader::getInstance()->disposeReader (playing);
     second.reader.reset();
     silentClip.reader.reset();
     EXPECT_FALSE (ombra::MediaFormatTrasher::getInstance()->isRegistered (name));
