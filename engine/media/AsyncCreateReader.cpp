@@ -41,6 +41,17 @@ AsyncCreateReader::AsyncCreateReader (MediaLoader& l, Request r, AsyncReaderCrea
 {
 }
 
+AsyncCreateReader::~AsyncCreateReader()
+{
+    if (! delivered)
+    {
+        async_create_reader::leave (key);
+
+        if (deliverDirectly)
+            receiver.asyncReaderCreated (nullptr, MediaLoader::userCanceled, MediaLoader::getErrorText (MediaLoader::userCanceled));
+    }
+}
+
 void AsyncCreateReader::cancel (juce::int64 keyToCancel)
 {
     using namespace async_create_reader;
@@ -84,6 +95,7 @@ juce::File AsyncCreateReader::localFile() const
 
 void AsyncCreateReader::deliver (const Result& result)
 {
+    delivered = true;
     const auto text = result.reader != nullptr ? juce::String() : MediaLoader::describeError (result.errorCode, result.decoderError);
 
     if (deliverDirectly)

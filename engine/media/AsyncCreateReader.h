@@ -35,6 +35,8 @@ public:
     };
 
     AsyncCreateReader (MediaLoader& loader, Request request, AsyncReaderCreationCallback& receiver, bool deliverDirectly);
+    /** A waiting caller whose job is removed unrun (the loader shutting down) is released. */
+    ~AsyncCreateReader() override;
 
     /** Unique for the process, so that cancelling one load never touches another. */
     juce::int64 getKey() const noexcept { return key; }
@@ -63,6 +65,7 @@ private:
 
     AsyncReaderCreationCallback& receiver;
     const bool deliverDirectly;
+    bool delivered = false;
     const juce::int64 key;
     const std::shared_ptr<std::atomic<bool>> stopped;
 };
