@@ -7,6 +7,7 @@
 #include "ombra/media/ImageAudioFormat.h"
 #include "ombra/media/MediaFormatTrasher.h"
 #include "ombra/media/Mpg123MP3Reader.h"
+#include "ombra/sources/MediaSource.h"
 #include "services/machine/Memory.h"
 
 #include <algorithm>
@@ -190,6 +191,20 @@ ombra::ExtendedAudioFormatReader* MediaLoader::createExtendedReader (const juce:
 
     reader = extended;
     return extended;
+}
+
+ombra::MediaSource* MediaLoader::createMediaSource (const juce::String& name, juce::AudioFormatReader*& reader,
+                                                   int& errorCode, bool silent, bool sectioned, double sectionStartMs,
+                                                   double sectionLengthMs, int poolFlag)
+{
+    auto* extended = createExtendedReader (name, reader, errorCode, silent, sectionStartMs, sectionLengthMs, poolFlag);
+
+    if (extended == nullptr)
+        return nullptr;
+
+    auto* source = new ombra::MediaSource (extended);
+    source->setMediaSection (sectioned, silent, sectionStartMs, sectionLengthMs);
+    return source;
 }
 
 ombra::ExtendedAudioFormatReader* MediaLoader::wrapToPlay (juce::AudioFormatReader* reader, int poolFlag)

@@ -7,6 +7,7 @@
 namespace ombra
 {
 class ExtendedAudioFormatReader;
+class MediaSource;
 }
 
 namespace marlowfen_engine
@@ -41,6 +42,13 @@ public:
     juce::AudioFormatReader* createReader (const juce::String& name, int& errorCode, bool tryVideoAndPictureFormats,
                                            bool& silent, bool& sectioned, double sectionStartMs, double sectionLengthMs,
                                            bool useAudio, AsyncReaderCreationCallback* callback, juce::int64& jobKey);
+
+    /** The sound a pad plays: a media source on createExtendedReader's reader (the source holds its use;
+        the reader argument is set to it), with the clip's section. Null with the error code when the
+        reader cannot be played. Message thread. */
+    ombra::MediaSource* createMediaSource (const juce::String& name, juce::AudioFormatReader*& reader, int& errorCode,
+                                           bool silent, bool sectioned, double sectionStartMs, double sectionLengthMs,
+                                           int poolFlag);
 
     /** A streamed reader of a whole local file, for listening: as createReader. */
     juce::AudioFormatReader* createPreview (const juce::String& name, bool tryVideoFirst,

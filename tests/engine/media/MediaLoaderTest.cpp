@@ -3,6 +3,7 @@
 #include "ombra/media/ExtendedCachedAudioFormatReader.h"
 #include "ombra/media/MediaFormatTrasher.h"
 #include "ombra/media/SilentAudioReader.h"
+#include "ombra/sources/MediaSource.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,40 @@ TEST (MediaLoader, SectionsAreCutFromOneSharedReaderAndRefusedBeyondTheEnd)
     MediaLoader::getInstance()->disposeReader (playing);
     second.reader.reset();
     silentClip.reader.reset();
+    EXPECT_FALSE (ombra::MediaFormatTrasher::getInstance()->isRegistered (name));
+}
+
+TEST (MediaLoader, APadsSourceCarriesItsSectionAndGivesItsReaderBack)
+{
+    MediaFiles files;
+    const auto name = files.wav ("source.wav", 44100);
+    Receiver section, silentClip;
+    ASSERT_EQ (load (section, name, 100, 500).errorCode, MediaLoader::noError);
+    ASSERT_EQ (load (silentClip, "http://127.0.0.1:9/silent.wav", -1, 300, false).errorCode, MediaLoader::noError);
+    auto& loader = *MediaLoader::getInstance();
+    int code = -1;
+
+    auto* reader = section.reader.release();
+    std::unique_ptr<ombra::MediaSource> source (loader.createMediaSource (name, reader, code, false, true, 100, 500, -1));
+    ASSERT_NE (source, nullptr);
+    double start = 0, length = 0, rate = 0;
+    EXPECT_TRUE (source->getMediaSection (start, length, rate));
+    EXPECT_EQ (start, 100.0);
+    EXPECT_EQ (length, 500.0);
+    EXPECT_FALSE (source->isSilentMedia());
+    EXPECT_TRUE (ombra::MediaFormatTrasher::getInstance()->isRegistered (MediaLoader::readerKey (name, 100, 500)));
+
+    auto* silentReader = silentClip.reader.release();
+    std::unique_ptr<ombra::MediaSource> silence (loader.createMediaSource ({}, silentReader, code, true, false, -1, 300, -1));
+    ASSERT_NE (silence, nullptr);
+    EXPECT_TRUE (silence->isSilentMedia());
+
+    juce::AudioFormatReader* none = nullptr;
+    EXPECT_EQ (loader.createMediaSource (name, none, code, false, false, -1, 0, -1), nullptr);
+    EXPECT_EQ (code, MediaLoader::unspecifiedError);
+
+    source.reset();
+    EXPECT_FALSE (ombra::MediaFormatTrasher::getInstance()->isRegistered (MediaLoader::readerKey (name, 100, 500)));
     EXPECT_FALSE (ombra::MediaFormatTrasher::getInstance()->isRegistered (name));
 }
 
