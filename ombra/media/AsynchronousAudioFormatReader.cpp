@@ -11,6 +11,7 @@ struct AsynchronousAudioFormatReader::ReadRequest
 {
     bool cancelled = false;
     bool inProgress = false; // a thread is reading its chunk outside the lock
+    juce::String error;      // set when a chunk could not be read: the request ends there
     juce::int64 start = 0;
     int length = 0, samplesRead = 0, samplesDelivered = 0;
     juce::AudioBuffer<float>* chunk = nullptr;
@@ -147,9 +148,7 @@ bool AsynchronousAudioFormatReader::processNextRequest()
     if (first->inProgress)
         return false;
 
-    bool moved = first->cancelled;
-
-    if (! moved && first->chunk == nullptr)
+    if (! first->cancelled)
     {
         auto* r = first.get();
         bool ok;
@@ -162,13 +161,11 @@ bool AsynchronousAudioFormatReader::processNextRequest()
 
         r->inProgress = false;
 
-        // A request whose range cannot be read is dropped: its listener is never told it is complete.
-        moved = true;
-        r->cancelled = r->cancelled || ! ok;
+        if (! ok)
+            r->error = getErrorText().isNotEmpty() ? getErrorText() : juce::String ("Reading failed");
     }
 
-    if (moved)
-        finished.splice (finished.end(), pending, pending.begin());
+    finished.splice (finished.end(), pending, pending.begin());
 
     if (juce::MessageManager::getInstance()->isThisTheMessageThread())
     {
@@ -180,44 +177,61 @@ bool AsynchronousAudioFormatReader::processNextRequest()
         triggerAsyncUpdate();
     }
 
-    return moved;
+    return true;
 }
 
 void AsynchronousAudioFormatReader::handleAsyncUpdate()
 {
+    // A listener that asks for more from inside its call is served by the loop already running.
+    if (delivering)
+        return;
+
+    const juce::ScopedValueSetter<bool> deliveringNow (delivering, true);
     auto* thread = SharedAsynchronousAudioFormatReaderThread::getInstance();
     const juce::ScopedLock sl (requestLock);
+    bool requeued = false;
 
+    // The request stays first in the finished queue while its listener is called, so that a listener
+    // cancelling its requests from inside the call is heard.
     while (! finished.empty())
     {
-        auto r = std::move (finished.front());
-        finished.pop_front();
+        auto& r = *finished.front();
 
-        if (! r->cancelled)
+        if (! r.cancelled && r.error.isEmpty())
         {
-            const auto count = r->samplesRead - r->samplesDelivered;
+            const auto count = r.samplesRead - r.samplesDelivered;
             const juce::ScopedUnlock ul (requestLock);
-            r->listener->chunkRead (*r->chunk, 0, r->samplesDelivered, count, r->start, r->length);
-            r->samplesDelivered += count;
+            r.listener->chunkRead (*r.chunk, 0, r.samplesDelivered, count, r.start, r.length);
+            r.samplesDelivered += count;
         }
 
-        thread->giveBackChunkBuffer (std::exchange (r->chunk, nullptr));
+        thread->giveBackChunkBuffer (std::exchange (r.chunk, nullptr));
 
-        if (r->cancelled || r->samplesDelivered >= r->length)
+        if (! r.cancelled && r.error.isEmpty() && r.samplesDelivered < r.length)
         {
-            if (! r->cancelled)
-            {
-                const juce::ScopedUnlock ul (requestLock);
-                r->listener->requestComplete (r->start, r->length);
-            }
-
+            pending.splice (pending.end(), finished, finished.begin());
+            requeued = true;
             continue;
         }
 
-        pending.push_back (std::move (r));
-        const juce::ScopedUnlock ul (requestLock);
-        processNextRequest();
+        const auto request = std::move (finished.front());
+        finished.pop_front();
+
+        if (! request->cancelled)
+        {
+            const juce::ScopedUnlock ul (requestLock);
+
+            if (request->error.isEmpty())
+                request->listener->requestComplete (request->start, request->length);
+            else
+                request->listener->requestFailed (request->start, request->length, request->error);
+        }
     }
+
+    // The next chunk is read on the shared thread: reading it here could serve another request or find
+    // this one being read, and nothing would wake the sleeping thread for it.
+    if (requeued)
+        thread->notify();
 }
 
 } // namespace ombra

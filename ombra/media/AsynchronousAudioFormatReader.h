@@ -28,6 +28,9 @@ public:
                                 int numSamples, juce::int64 requestStart, int requestLength) = 0;
         /** The whole request has been delivered, on the message thread. */
         virtual void requestComplete (juce::int64 requestStart, int requestLength) = 0;
+        /** A chunk could not be read (the error text says why): nothing more of the request comes. On
+            the message thread. */
+        virtual void requestFailed (juce::int64 requestStart, int requestLength, const juce::String& error) = 0;
     };
 
     AsynchronousAudioFormatReader (juce::AudioFormatReader* source, bool ownsSource);
@@ -47,7 +50,8 @@ public:
     /** Nothing more is delivered to the listener. Any thread. */
     void cancelRequests (Listener* listener);
 
-    /** Serves one chunk of the first pending request; true when a request moved on. Any thread. */
+    /** Serves one chunk of the first pending request; true when a request moved on. The next chunk of
+        a delivered request is left to the shared thread. Any thread. */
     bool processNextRequest();
 
     bool isSourceCached() const noexcept { return sourceIsCached; }
@@ -62,6 +66,7 @@ private:
 
     juce::CriticalSection readLock, requestLock;
     std::list<std::unique_ptr<ReadRequest>> pending, finished;
+    bool delivering = false; // message thread only
     const bool sourceIsCached;
     SparseAudioFormatReader* const sparseSource;
 };

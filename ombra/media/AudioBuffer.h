@@ -97,6 +97,8 @@ private:
     char* data = nullptr;
     std::array<T*, maximumChannels> channels {};
     int poolFlag;
+
+    JUCE_DECLARE_NON_COPYABLE (AudioBuffer)
 };
 
 } // namespace ombra

@@ -2,6 +2,8 @@
 
 #include "ombra/media/IBuffer.h"
 
+#include <limits>
+
 namespace ombra::buffer_fill
 {
 
@@ -11,6 +13,14 @@ struct Targets
     bool left = false, right = false, rightOnly = false;
     int destinations = 0;
 };
+
+/** Whether the request's range lies inside a buffer of that size. */
+inline bool fits (const IBuffer::FillRequest& request, std::uint64_t bufferChannels, std::uint64_t bufferSamples)
+{
+    return bufferChannels > 0 && request.destinationStartSample <= bufferSamples
+           && request.numSamples <= bufferSamples - request.destinationStartSample
+           && request.numSamples <= (std::uint64_t) std::numeric_limits<int>::max();
+}
 
 inline Targets chooseTargets (const juce::AudioFormatReader& reader, const IBuffer::FillRequest& request,
                               std::uint64_t bufferChannels)

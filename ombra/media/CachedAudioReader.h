@@ -35,6 +35,10 @@ public:
     bool hasFailed() const noexcept { return failed.load(); }
     std::uint64_t getCacheLength() const noexcept { return cache.getNumSamples(); }
 
+    /** Gives the source back to the caller, only from a reader that got no sample memory (it has never
+        read the source); null otherwise. */
+    juce::AudioFormatReader* releaseEmptySource() { return lengthInSamples == 0 ? sourceReader.release() : nullptr; }
+
     static inline std::atomic<int> liveInstances { 0 };
 
 private:

@@ -15,7 +15,7 @@ bool CachedAudioSampleBuffer::fillFromReader (juce::AudioFormatReader& reader, c
     if (request.numSamples == 0)
         return true;
 
-    if (request.destinationStartSample + request.numSamples > getNumSamples() || getNumChannels() == 0)
+    if (! buffer_fill::fits (request, getNumChannels(), getNumSamples()))
         return false;
 
     const auto count = (int) request.numSamples;

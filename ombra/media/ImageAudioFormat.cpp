@@ -24,7 +24,7 @@ struct Description : juce::AudioFormatReader
 } // namespace image_audio_format
 
 ImageAudioFormat::ImageAudioFormat()
-    : juce::AudioFormat (image_audio_format::name, juce::StringArray (".jpg", ".jpeg", ".png", ".bmp"))
+    : ReadOnlyAudioFormat (image_audio_format::name, juce::StringArray (".jpg", ".jpeg", ".png", ".bmp"), { 16, 24, 32 })
 {
 }
 

@@ -257,26 +257,15 @@ off_t Mpg123MP3Reader::seekCallback (void* handle, off_t offset, int origin)
 }
 
 MP3AudioFormatMPG123::MP3AudioFormatMPG123()
-    : juce::AudioFormat (mpg123_mp3_reader::formatName, juce::StringArray (".mp3"))
+    : ReadOnlyAudioFormat (mpg123_mp3_reader::formatName, juce::StringArray (".mp3"), { 16, 8 })
 {
 }
 
 juce::AudioFormatReader* MP3AudioFormatMPG123::createReaderFor (juce::InputStream* stream, bool deleteStreamIfOpeningFails)
 {
     auto reader = std::make_unique<Mpg123MP3Reader> (stream);
-
-    if (reader->sampleRate > 0)
-    {
-        mpg123_mp3_reader::lastOpeningError = {};
-        return reader.release();
-    }
-
-    mpg123_mp3_reader::lastOpeningError = reader->getErrorText();
-
-    if (! deleteStreamIfOpeningFails)
-        reader->input = nullptr;
-
-    return nullptr;
+    const bool opened = reader->sampleRate > 0;
+    return handOver (std::move (reader), opened, deleteStreamIfOpeningFails, mpg123_mp3_reader::lastOpeningError);
 }
 
 juce::String MP3AudioFormatMPG123::getLastOpeningError()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ombra/media/ReadOnlyAudioFormat.h"
 #include "ombra/media/ReaderProperties.h"
 
 #include <mpg123.h>
@@ -42,23 +43,12 @@ private:
 };
 
 /** The audio format of MP3 files decoded by Mpg123MP3Reader. */
-class MP3AudioFormatMPG123 : public juce::AudioFormat
+class MP3AudioFormatMPG123 : public ReadOnlyAudioFormat
 {
 public:
     MP3AudioFormatMPG123();
 
-    juce::Array<int> getPossibleSampleRates() override { return { 22050, 32000, 44100, 48000 }; }
-    juce::Array<int> getPossibleBitDepths() override { return { 16, 8 }; }
-    bool canDoStereo() override { return true; }
-    bool canDoMono() override { return true; }
-    bool isCompressed() override { return true; }
-
     juce::AudioFormatReader* createReaderFor (juce::InputStream* stream, bool deleteStreamIfOpeningFails) override;
-    juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int,
-                                              const juce::StringPairArray&, int) override
-    {
-        return nullptr;
-    }
 
     /** The reason the last createReaderFor on this thread returned null. */
     static juce::String getLastOpeningError();

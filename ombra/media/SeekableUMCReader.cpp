@@ -434,7 +434,8 @@ bool SeekableUMCReader::readSamples (int* const* destChannels, int numDestChanne
 }
 
 SeekableUMCAudioFormat::SeekableUMCAudioFormat()
-    : juce::AudioFormat (seekable_umc_reader::formatName, juce::StringArray (".aac", ".m4a", ".mp4", "", "", "", "", "", ""))
+    : ReadOnlyAudioFormat (seekable_umc_reader::formatName,
+                           juce::StringArray (".aac", ".m4a", ".mp4", "", "", "", "", "", ""), { 16 })
 {
     // Failures reach the user as the readers' error texts, not as console output.
     av_log_set_level (AV_LOG_FATAL);
@@ -443,19 +444,8 @@ SeekableUMCAudioFormat::SeekableUMCAudioFormat()
 juce::AudioFormatReader* SeekableUMCAudioFormat::createReaderFor (juce::InputStream* stream, bool deleteStreamIfOpeningFails)
 {
     auto reader = std::make_unique<SeekableUMCReader> (stream);
-
-    if (reader->sampleRate > 0 && reader->lengthInSamples > 0)
-    {
-        seekable_umc_reader::lastOpeningError = {};
-        return reader.release();
-    }
-
-    seekable_umc_reader::lastOpeningError = reader->getErrorText();
-
-    if (! deleteStreamIfOpeningFails)
-        reader->input = nullptr;
-
-    return nullptr;
+    const bool opened = reader->sampleRate > 0 && reader->lengthInSamples > 0;
+    return handOver (std::move (reader), opened, deleteStreamIfOpeningFails, seekable_umc_reader::lastOpeningError);
 }
 
 juce::String SeekableUMCAudioFormat::getLastOpeningError()

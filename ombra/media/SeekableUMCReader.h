@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ombra/media/ReadOnlyAudioFormat.h"
 #include "ombra/media/ReaderProperties.h"
 
 #include <memory>
@@ -64,23 +65,12 @@ private:
 };
 
 /** The audio format of media containers decoded by SeekableUMCReader. */
-class SeekableUMCAudioFormat : public juce::AudioFormat
+class SeekableUMCAudioFormat : public ombra::ReadOnlyAudioFormat
 {
 public:
     SeekableUMCAudioFormat();
 
-    juce::Array<int> getPossibleSampleRates() override { return { 22050, 32000, 44100, 48000 }; }
-    juce::Array<int> getPossibleBitDepths() override { return { 16 }; }
-    bool canDoStereo() override { return true; }
-    bool canDoMono() override { return true; }
-    bool isCompressed() override { return true; }
-
     juce::AudioFormatReader* createReaderFor (juce::InputStream* stream, bool deleteStreamIfOpeningFails) override;
-    juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int,
-                                              const juce::StringPairArray&, int) override
-    {
-        return nullptr;
-    }
 
     /** The reason the last createReaderFor on this thread returned null. */
     static juce::String getLastOpeningError();

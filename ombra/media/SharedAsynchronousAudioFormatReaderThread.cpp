@@ -113,12 +113,13 @@ void SharedAsynchronousAudioFormatReaderThread::run()
         {
             const juce::ScopedLock sl (lock);
 
+            // Removals first: a new reader may have the address of one removed meanwhile.
+            for (auto* r : toRemove)
+                active.erase (std::remove (active.begin(), active.end(), r), active.end());
+
             for (auto* r : toAdd)
                 if (! contains (active, r))
                     active.push_back (r);
-
-            for (auto* r : toRemove)
-                active.erase (std::remove (active.begin(), active.end(), r), active.end());
 
             toAdd.clear();
             toRemove.clear();

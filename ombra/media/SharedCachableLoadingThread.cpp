@@ -1,5 +1,7 @@
 #include "ombra/media/SharedCachableLoadingThread.h"
 
+#include <juce_events/juce_events.h>
+
 #include <algorithm>
 
 namespace ombra

@@ -5,6 +5,7 @@ namespace ombra
 
 SilentAudioReader::SilentAudioReader (int durationMs) : juce::AudioFormatReader (nullptr, "SilentAudioReader")
 {
+    ++liveInstances;
     sampleRate = 44100;
     bitsPerSample = 16;
     numChannels = 2;
@@ -19,12 +20,18 @@ SilentAudioReader::SilentAudioReader (const juce::AudioFormatReader& stoodIn, ju
     : juce::AudioFormatReader (nullptr, name.isEmpty() ? juce::String ("SilentAudioReader") : name),
       startOffset (offset), referenceLength (stoodIn.lengthInSamples)
 {
+    ++liveInstances;
     sampleRate = stoodIn.sampleRate;
     bitsPerSample = stoodIn.bitsPerSample;
     numChannels = stoodIn.numChannels;
     usesFloatingPointData = stoodIn.usesFloatingPointData;
     readBlockHint = ReaderProperties::readBlockHintOf (&stoodIn);
     lengthInSamples = length;
+}
+
+SilentAudioReader::~SilentAudioReader()
+{
+    --liveInstances;
 }
 
 bool SilentAudioReader::readSamples (int* const* destChannels, int numDestChannels, int offset, juce::int64 start,

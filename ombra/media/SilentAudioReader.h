@@ -2,6 +2,8 @@
 
 #include "ombra/media/ReaderProperties.h"
 
+#include <atomic>
+
 namespace ombra
 {
 
@@ -15,6 +17,7 @@ public:
     /** Silence with the stood-in reader's format; the stood-in reader is not kept. */
     SilentAudioReader (const juce::AudioFormatReader& stoodIn, juce::int64 startOffset, juce::int64 length,
                        const juce::String& name);
+    ~SilentAudioReader() override;
 
     /** Any thread. */
     bool readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
@@ -22,6 +25,8 @@ public:
     void readMaxLevels (juce::int64, juce::int64, juce::Range<float>* results, int numChannelsToRead) override;
 
     juce::int64 getStartOffset() const noexcept { return startOffset; }
+
+    static inline std::atomic<int> liveInstances { 0 };
 
 private:
     juce::int64 startOffset = 0, referenceLength = 0;

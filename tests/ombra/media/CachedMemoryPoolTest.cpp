@@ -1,9 +1,12 @@
+#include "ombra/media/AudioPeakSampleBuffer.h"
 #include "ombra/media/CachedAudioSampleBuffer.h"
 #include "ombra/media/CachedMemoryPool.h"
+#include "ombra/media/ProcessedAudioSampleBuffer.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace cached_memory_pool_test
@@ -87,6 +90,97 @@ TEST (CachedAudioSampleBuffer, ConvertsFloatsWithClipping)
     EXPECT_EQ (buffer.getChannel (0)[1], -32768);
     EXPECT_EQ (buffer.getChannel (0)[2], 16383);
     EXPECT_EQ (buffer.getChannel (0)[3], -16384);
+}
+
+/** Left 0.25 and right -0.5, as floats or as 32-bit integers. */
+struct ConstantReader : juce::AudioFormatReader
+{
+    ConstantReader (unsigned int channels, bool floats) : juce::AudioFormatReader (nullptr, "constant")
+    {
+        sampleRate = 44100;
+        numChannels = channels;
+        lengthInSamples = 100;
+        bitsPerSample = 32;
+        usesFloatingPointData = floats;
+    }
+
+    bool readSamples (int* const* d, int n, int offset, juce::int64, int count) override
+    {
+        for (int c = 0; c < n; ++c)
+        {
+            const float value = c == 0 ? 0.25f : -0.5f;
+
+            for (int i = 0; d[c] != nullptr && i < count; ++i)
+            {
+                if (usesFloatingPointData)
+                    reinterpret_cast<float*> (d[c])[offset + i] = value;
+                else
+                    d[c][offset + i] = (int) (value * 2147483648.0f);
+            }
+        }
+
+        return true;
+    }
+};
+
+struct FillCase
+{
+    unsigned int readerChannels;
+    bool floats, useLeft, useRight;
+    float expected0, expected1;
+};
+
+const FillCase fillCases[] = {
+    { 2, true, true, true, 0.25f, -0.5f },    { 2, false, true, true, 0.25f, -0.5f },
+    { 1, true, true, true, 0.25f, 0.25f },    { 1, false, false, true, 0.25f, 0.25f },
+    { 2, true, false, true, -0.5f, -0.5f },   { 2, false, true, false, 0.25f, 0.25f },
+};
+
+template <typename Buffer>
+void checkFills (std::function<Buffer()> make, std::function<float (const Buffer&, int channel)> sampleAt)
+{
+    for (const auto& c : fillCases)
+    {
+        ConstantReader reader (c.readerChannels, c.floats);
+        auto buffer = make();
+        const bool ok = buffer.fillFromReader (reader, { 0, c.useLeft, c.useRight, 10, 50 });
+        const auto name = ::testing::Message() << c.readerChannels << " channels, floats " << c.floats << ", left "
+                                               << c.useLeft << ", right " << c.useRight;
+
+        EXPECT_TRUE (ok) << name;
+        EXPECT_NEAR (sampleAt (buffer, 0), c.expected0, 1e-4f) << name;
+        EXPECT_NEAR (sampleAt (buffer, 1), c.expected1, 1e-4f) << name;
+        EXPECT_FALSE (buffer.fillFromReader (reader, { 0, true, true, 60, 50 })) << "beyond the buffer";
+        EXPECT_FALSE (buffer.fillFromReader (reader, { 0, true, true, ~std::uint64_t (0), 2 })) << "wrapping range";
+    }
+}
+
+TEST (SampleBuffers, FillFromReadersOfEveryKindAndSide)
+{
+    checkFills<ombra::CachedAudioSampleBuffer> ([] { return ombra::CachedAudioSampleBuffer (2, 100, -1); },
+                                                [] (const auto& b, int c) { return b.getChannel (c)[20] / 32768.0f; });
+    checkFills<ombra::ProcessedAudioSampleBuffer> ([] { return ombra::ProcessedAudioSampleBuffer (2, 100); },
+                                                   [] (const auto& b, int c) { return b.getChannel (c)[20]; });
+}
+
+TEST (SampleBuffers, FloatAndPeakKindsUseTheirOwnMemory)
+{
+    ombra::ProcessedAudioSampleBuffer floats (2, 1000);
+    ombra::AudioPeakSampleBuffer peaks (3, 1000);
+    EXPECT_FALSE (floats.usesPoolMemory());
+    EXPECT_EQ (floats.getStrideBytes(), 4000u);
+    EXPECT_EQ (peaks.getStrideBytes(), 1024u);
+
+    ConstantReader reader (2, true);
+    EXPECT_FALSE (peaks.fillFromReader (reader, { 0, true, true, 0, 10 }));
+
+    floats.getChannel (1)[5] = 0.75f;
+    juce::AudioBuffer<float> destination (1, 8);
+    destination.clear();
+    floats.copyToBuffer (destination, { 1, 5, 0, 2, 1 });
+    peaks.copyToBuffer (destination, { 0, 0, 0, 0, 8 });
+    EXPECT_EQ (destination.getSample (0, 2), 0.75f);
+    EXPECT_EQ (destination.getSample (0, 0), 0.0f);
 }
 
 } // namespace cached_memory_pool_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <thread>
 
 namespace reader_family_test
@@ -30,6 +32,9 @@ struct RampReader : juce::AudioFormatReader
     {
         ++reads;
 
+        if (failFrom >= 0 && start + count > failFrom)
+            return false;
+
         for (int c = 0; c < n; ++c)
             if (d[c] != nullptr)
                 for (int i = 0; i < count; ++i)
@@ -39,6 +44,7 @@ struct RampReader : juce::AudioFormatReader
     }
 
     std::atomic<int> reads { 0 };
+    juce::int64 failFrom = -1; // reads reaching this sample fail
 };
 
 TEST (ReaderFamily, CachedReaderServesOnlyWhatIsLoaded)
@@ -160,37 +166,126 @@ namespace reader_family_test
 
 struct CollectingListener : ombra::AsynchronousAudioFormatReader::Listener
 {
-    void chunkRead (const juce::AudioBuffer<float>& buffer, int start, int offset, int count, juce::int64 requestStart, int) override
+    void chunkRead (const juce::AudioBuffer<float>& buffer, int start, int offset, int count, juce::int64, int) override
     {
         firstSample.try_emplace (offset, buffer.getSample (0, start));
         delivered += count;
-        juce::ignoreUnused (requestStart);
+
+        if (onChunk)
+            onChunk();
     }
 
     void requestComplete (juce::int64, int) override { ++completed; }
+    void requestFailed (juce::int64, int, const juce::String& text) override { error = text; }
+
+    bool ended() const { return completed > 0 || error.isNotEmpty(); }
 
     std::map<int, float> firstSample;
     int delivered = 0, completed = 0;
+    juce::String error;
+    std::function<void()> onChunk;
 };
 
-// Disabled: a request sometimes stalls before its last chunk is delivered; the reads themselves are unaffected.
-TEST (ReaderFamily, DISABLED_RequestsArriveInChunksAndCancellingStopsThem)
+struct StreamedRamp
 {
-    auto* reader = new ombra::ExtendedStreamedAudioFormatReader (new RampReader (200000), true);
-    auto& asynchronous = *reader->getSource();
-    CollectingListener wanted, cancelled;
+    explicit StreamedRamp (juce::int64 length, juce::int64 failFrom = -1)
+    {
+        auto* ramp = new RampReader (length);
+        ramp->failFrom = failFrom;
+        reader = new ombra::ExtendedStreamedAudioFormatReader (ramp, true);
+    }
 
-    asynchronous.request (&wanted, 1000, 70000);
-    asynchronous.request (&cancelled, 0, 150000);
-    asynchronous.cancelRequests (&cancelled);
+    ~StreamedRamp() { ombra::MediaFormatTrasher::getInstance()->dispose (reader); }
 
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return wanted.completed == 1; }, 20000));
+    ombra::AsynchronousAudioFormatReader& asynchronous() { return *reader->getSource(); }
+
+    ombra::ExtendedAudioFormatReader* reader;
+};
+
+TEST (ReaderFamily, RequestsArriveInChunksAndCancellingStopsThem)
+{
+    StreamedRamp ramp (200000);
+    CollectingListener wanted, cancelled, cancelledWhileDelivered;
+    cancelledWhileDelivered.onChunk = [&] { ramp.asynchronous().cancelRequests (&cancelledWhileDelivered); };
+
+    ramp.asynchronous().request (&wanted, 1000, 70000);
+    ramp.asynchronous().request (&cancelled, 0, 150000);
+    ramp.asynchronous().request (&cancelledWhileDelivered, 0, 150000);
+    ramp.asynchronous().cancelRequests (&cancelled);
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return wanted.completed == 1; }, 60000));
     EXPECT_EQ (wanted.delivered, 70000);
     EXPECT_NEAR (wanted.firstSample[32768], (1000 + 32768) / 1.0e6f, 1e-6f);
-    test_support::runMessageLoopFor (50);
-    EXPECT_EQ (cancelled.completed, 0);
-    EXPECT_LT (cancelled.delivered, 150000);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return cancelledWhileDelivered.delivered > 0; }, 60000));
+    ASSERT_TRUE (test_support::runPostedMessages());
+    EXPECT_EQ (cancelled.delivered, 0);
+    EXPECT_EQ (cancelledWhileDelivered.delivered, 32768) << "nothing after the cancelling call";
+    EXPECT_FALSE (cancelled.ended() || cancelledWhileDelivered.ended());
+}
+
+TEST (ReaderFamily, ManyRequestsAtOnceAllComplete)
+{
+    StreamedRamp ramp (300000);
+    std::vector<CollectingListener> listeners (12);
+
+    for (size_t i = 0; i < listeners.size(); ++i)
+        ramp.asynchronous().request (&listeners[i], (juce::int64) i * 20000, 40000 + (int) i * 5000);
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&]
+                                                    { return std::all_of (listeners.begin(), listeners.end(),
+                                                                          [] (auto& l) { return l.completed == 1; }); },
+                                                    60000));
+
+    for (size_t i = 0; i < listeners.size(); ++i)
+        EXPECT_EQ (listeners[i].delivered, 40000 + (int) i * 5000) << i;
+}
+
+TEST (ReaderFamily, AListenerAskingForMoreFromItsCallIsServed)
+{
+    auto* reader = new ombra::ExtendedCachedAudioFormatReader (new ombra::CachedAudioReader (new RampReader (100000), -1), true);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return reader->getLoadProgress().complete; }, 60000));
+    auto& asynchronous = *reader->getSource();
+    CollectingListener listener;
+    listener.onChunk = [&]
+    {
+        if (listener.delivered == ombra::AsynchronousAudioFormatReader::chunkSize)
+            asynchronous.request (&listener, 0, 1000);
+    };
+
+    asynchronous.request (&listener, 0, 40000);
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return listener.completed == 2; }, 60000));
+    EXPECT_EQ (listener.delivered, 41000);
     ombra::MediaFormatTrasher::getInstance()->dispose (reader);
+}
+
+TEST (ReaderFamily, ARequestThatCannotBeReadFailsWithTheErrorText)
+{
+    StreamedRamp ramp (200000, 40000);
+    CollectingListener listener;
+
+    ramp.asynchronous().request (&listener, 0, 100000);
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return listener.ended(); }, 60000));
+    EXPECT_EQ (listener.completed, 0);
+    EXPECT_EQ (listener.delivered, 32768) << "the chunk before the failure";
+    EXPECT_TRUE (listener.error.isNotEmpty());
+}
+
+TEST (ReaderFamily, AReaderDestroyedWithRequestsInFlightCallsNoListener)
+{
+    CollectingListener listener;
+
+    {
+        StreamedRamp ramp (2000000);
+        ramp.asynchronous().request (&listener, 0, 2000000);
+        test_support::runMessageLoopUntil ([&] { return listener.delivered > 0; }, 60000);
+    }
+
+    const auto delivered = listener.delivered;
+    ASSERT_TRUE (test_support::runPostedMessages());
+    EXPECT_EQ (listener.delivered, delivered);
+    EXPECT_FALSE (listener.ended());
 }
 
 } // namespace reader_family_test
