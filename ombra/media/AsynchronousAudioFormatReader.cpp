@@ -21,21 +21,21 @@ struct AsynchronousAudioFormatReader::ReadRequest
 AsynchronousAudioFormatReader::AsynchronousAudioFormatReader (juce::AudioFormatReader* s, bool owns)
     : AudioFormatReaderDecorator (s, owns),
       sourceIsCached (dynamic_cast<CachedAudioReader*> (s) != nullptr),
-      sparseSource (dynamic_cast<SparseAudioFormatReader*> (s))
+      sparseSource (dynamic_cast<SparseAudioFormatReader*> (s)),
+      sharedThread (*SharedAsynchronousAudioFormatReaderThread::getInstance())
 {
     ++liveInstances;
-    SharedAsynchronousAudioFormatReaderThread::getInstance()->addReader (this);
+    sharedThread.addReader (this);
 }
 
 AsynchronousAudioFormatReader::~AsynchronousAudioFormatReader()
 {
-    auto* thread = SharedAsynchronousAudioFormatReaderThread::getInstance();
-    thread->removeReader (this);
+    sharedThread.removeReader (this);
     cancelPendingUpdate();
 
     for (auto* queue : { &pending, &finished })
         for (auto& r : *queue)
-            thread->giveBackChunkBuffer (r->chunk);
+            sharedThread.giveBackChunkBuffer (r->chunk);
 
     --liveInstances;
 }
@@ -55,7 +55,7 @@ bool AsynchronousAudioFormatReader::readSamples (int* const* destChannels, int n
         ok = source->readSamples (destChannels, numDestChannels, offset, start, count);
     }
 
-    SharedAsynchronousAudioFormatReaderThread::getInstance()->notify();
+    sharedThread.notify();
     return ok;
 }
 
@@ -82,7 +82,7 @@ bool AsynchronousAudioFormatReader::readWithoutWaiting (float* const* destChanne
                 juce::FloatVectorOperations::clear (destChannels[c], count);
     }
 
-    SharedAsynchronousAudioFormatReaderThread::getInstance()->notify();
+    sharedThread.notify();
     return ok;
 }
 
@@ -98,7 +98,7 @@ void AsynchronousAudioFormatReader::request (Listener* listener, juce::int64 sta
     }
 
     if (! sourceIsCached || ! processNextRequest())
-        SharedAsynchronousAudioFormatReaderThread::getInstance()->notify();
+        sharedThread.notify();
 }
 
 void AsynchronousAudioFormatReader::cancelRequests (Listener* listener)
@@ -113,8 +113,7 @@ void AsynchronousAudioFormatReader::cancelRequests (Listener* listener)
 
 bool AsynchronousAudioFormatReader::readChunk (ReadRequest& r)
 {
-    auto* thread = SharedAsynchronousAudioFormatReaderThread::getInstance();
-    r.chunk = thread->takeChunkBuffer();
+    r.chunk = sharedThread.takeChunkBuffer();
     const auto n = std::min (r.length - r.samplesRead, chunkSize);
 
     if (read (r.chunk, 0, n, r.start + r.samplesRead, true, true))
@@ -123,7 +122,7 @@ bool AsynchronousAudioFormatReader::readChunk (ReadRequest& r)
         return true;
     }
 
-    thread->giveBackChunkBuffer (std::exchange (r.chunk, nullptr));
+    sharedThread.giveBackChunkBuffer (std::exchange (r.chunk, nullptr));
     return false;
 }
 
@@ -187,7 +186,6 @@ void AsynchronousAudioFormatReader::handleAsyncUpdate()
         return;
 
     const juce::ScopedValueSetter<bool> deliveringNow (delivering, true);
-    auto* thread = SharedAsynchronousAudioFormatReaderThread::getInstance();
     const juce::ScopedLock sl (requestLock);
     bool requeued = false;
 
@@ -205,7 +203,7 @@ void AsynchronousAudioFormatReader::handleAsyncUpdate()
             r.samplesDelivered += count;
         }
 
-        thread->giveBackChunkBuffer (std::exchange (r.chunk, nullptr));
+        sharedThread.giveBackChunkBuffer (std::exchange (r.chunk, nullptr));
 
         if (! r.cancelled && r.error.isEmpty() && r.samplesDelivered < r.length)
         {
@@ -231,7 +229,7 @@ void AsynchronousAudioFormatReader::handleAsyncUpdate()
     // The next chunk is read on the shared thread: reading it here could serve another request or find
     // this one being read, and nothing would wake the sleeping thread for it.
     if (requeued)
-        thread->notify();
+        sharedThread.notify();
 }
 
 } // namespace ombra

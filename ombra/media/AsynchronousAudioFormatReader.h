@@ -9,6 +9,8 @@
 namespace ombra
 {
 
+class SharedAsynchronousAudioFormatReaderThread;
+
 class SparseAudioFormatReader;
 
 /** Makes one reader safe to read from several threads, and reads ranges ahead for listeners on the
@@ -69,6 +71,8 @@ private:
     bool delivering = false; // message thread only
     const bool sourceIsCached;
     SparseAudioFormatReader* const sparseSource;
+    // Kept so that the audio thread never takes the singleton's creation lock.
+    SharedAsynchronousAudioFormatReaderThread& sharedThread;
 };
 
 } // namespace ombra
