@@ -19,17 +19,20 @@ using Stretcher = RubberBand::RubberBandStretcher;
 
 constexpr int maxChannels = 2;
 constexpr float maxTempo = 4.0f;
+// Two octaves either way: the range the stretcher's buffers are grown for.
+constexpr double minPitch = 0.25, maxPitch = 4.0;
 // Input asked beyond the estimate, so that the stretcher's uneven output rarely falls short.
 constexpr double inputMargin = 1.25;
 
 Stretcher::Options optionsFor (int /*mode*/)
 {
-    // The faster engine: eight stretched pads must fit well inside one core. Pitch changes are
-    // continuous (scratching glides through them), which needs the consistent pitch method.
-    // Phases are reset at transients in the highs only: resetting them across the whole
-    // spectrum smears steady tones by several hertz.
+    // The faster engine, with both channels stretched as one mid/side pair: eight stretched
+    // pads must fit well inside one core. Phases are reset at transients in the highs only:
+    // resetting them across the whole spectrum smears steady tones by several hertz. The pitch
+    // method is the one made for changing pitch: the others change the stretcher's window, and
+    // with it its delay, when the pitch moves far.
     return Stretcher::OptionProcessRealTime | Stretcher::OptionEngineFaster | Stretcher::OptionThreadingNever
-         | Stretcher::OptionPitchHighConsistency | Stretcher::OptionTransientsMixed;
+         | Stretcher::OptionChannelsTogether | Stretcher::OptionTransientsMixed | Stretcher::OptionPitchHighConsistency;
 }
 
 /** How far the input fed runs ahead of the input heard, in steady state, beyond the stretcher's
@@ -149,10 +152,13 @@ private:
 };
 
 /** A stretcher grows its buffers the first time it meets a larger stretch or pitch; this makes
-    it meet the extremes at once, off the audio thread, so that rendering never allocates. */
+    it meet the extremes at once, off the audio thread, so that rendering never allocates. The
+    stretch times the pitch stays within [0.1, 10], as the stretcher keeps it: beyond that the
+    stretcher would change its window, and with it its delay, for good. */
 void growBuffers (Stretcher& stretcher)
 {
-    constexpr double corners[][2] { { 0.25, 0.4 }, { 0.25, 40.0 }, { 10.0, 0.01 }, { 10.0, 1.0 } };
+    constexpr double corners[][2] { { 0.25, 0.4 }, { 0.25, maxPitch }, { 2.5, maxPitch },
+                                    { 10.0, 1.0 }, { 10.0, minPitch }, { 0.4, minPitch } };
     std::vector<float> silence ((size_t) Feeder::maxPiece, 0.0f);
     const float* input[maxChannels] { silence.data(), silence.data() };
 
@@ -183,9 +189,9 @@ double measureExcess (float sampleRate, int channels, double tempo)
     Feeder feeder (stretcher, channels, 1 << 16);
     feeder.start();
 
-    std::vector<float> in ((size_t) (1 << 16), 0.0f), out ((size_t) block);
+    std::vector<float> in ((size_t) (1 << 16), 0.0f), out ((size_t) block), otherChannel ((size_t) block);
     const float* input[maxChannels] { in.data(), in.data() };
-    float* output[maxChannels] { out.data(), out.data() };
+    float* output[maxChannels] { out.data(), otherChannel.data() };
     std::int64_t supplied = 0, fed = 0, emitted = 0;
     float loudest[impulses] {};
     double excess[impulses] {};
@@ -301,9 +307,9 @@ int TimeStretchKit::getMaxOutputFrames() const noexcept { return impl->maxOutput
 void TimeStretchKit::setStretchAndPitch (float stretch, float pitch)
 {
     impl->tempo = 1.0 / stretch;
-    impl->pitch = pitch;
+    impl->pitch = std::clamp ((double) pitch, minPitch, maxPitch);
     impl->stretcher.setTimeRatio (stretch);
-    impl->stretcher.setPitchScale (pitch);
+    impl->stretcher.setPitchScale (impl->pitch);
 }
 
 int TimeStretchKit::process (const float* const* input, int inputFrames, float* const* output)
