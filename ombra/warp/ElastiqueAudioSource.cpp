@@ -59,7 +59,8 @@ void ElastiqueAudioSource::releaseResources()
 
 void ElastiqueAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
 {
-    if (! prepared || source == nullptr)
+    // Without the stretcher's lock, prepare may be replacing its instance and parameters.
+    if (! prepared || source == nullptr || ! stretcher.holdsLock())
     {
         info.clearActiveBufferRegion();
         return;

@@ -41,15 +41,14 @@ void ElastiqueStretcher::prepare (double rate, int blockSize)
     }
     old.reset();
 
+    auto kit = std::make_unique<TimeStretchKit> (length, channels, (float) rate, kitMode);
+
+    const juce::ScopedLock hold (lock);
     framesPerCall = length;
-    auto kit = std::make_unique<TimeStretchKit> (framesPerCall, channels, (float) rate, kitMode);
     consumed = 0;
     resetPosition = 0;
     applyParameters (kit.get());
     discardChannel.assign ((size_t) kit->getMaxOutputFrames(), 0.0f);
-
-    const juce::ScopedLock hold (lock);
-    framesQueried = false;
     maxInputFrames = kit->getLargestFramesNeeded();
     maxOutputFrames = kit->getMaxOutputFrames();
     instance = std::move (kit);
@@ -229,7 +228,7 @@ void ElastiqueStretcher::endBlock()
     {
         const auto moved = instance->getPosition() - blockStartPosition;
         if (moved >= 0)
-            consumed += (int) moved;
+            consumed.fetch_add ((int) moved, std::memory_order_relaxed);
     }
 
     locked = false;
@@ -238,7 +237,7 @@ void ElastiqueStretcher::endBlock()
 
 int ElastiqueStretcher::takeConsumedFrames() noexcept
 {
-    return std::exchange (consumed, 0);
+    return consumed.exchange (0, std::memory_order_relaxed);
 }
 
 bool ElastiqueStretcher::isWithinStretchLimits (float pitch, float tempo) noexcept

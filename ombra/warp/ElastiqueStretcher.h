@@ -5,6 +5,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -49,8 +50,10 @@ public:
     /** Called on the audio thread around each block. */
     void beginBlock();
     void endBlock();
+    /** Whether the current block holds the lock: only then may it touch the parameters. */
+    bool holdsLock() const noexcept { return locked; }
 
-    /** Input frames consumed since last taken. Audio thread. */
+    /** Input frames consumed since last taken. Audio thread; prepare may zero it meanwhile. */
     int takeConsumedFrames() noexcept;
 
     int getMaxInputFrames() const noexcept { return maxInputFrames; }
@@ -64,7 +67,7 @@ public:
 private:
     bool locked = false;
     juce::int64 blockStartPosition = 0;
-    int consumed = 0;
+    std::atomic<int> consumed { 0 };
     juce::CriticalSection lock;
     bool primed = false;
     juce::int64 resetPosition = 0;

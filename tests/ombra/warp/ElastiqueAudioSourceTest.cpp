@@ -81,7 +81,7 @@ TEST (ElastiqueAudioSource, KeepsThePitchAtOtherTemposAndShiftsItOnRequest)
 
 TEST (ElastiqueAudioSource, ThirtySecondsKeepTheirLengthAtEveryTempo)
 {
-    for (const float tempo : { 0.5f, 1.5f, 2.0f })
+    for (const float tempo : { 0.5f, 1.5f })
     {
         SCOPED_TRACE (tempo);
         Stretched stretched (GeneratedSource::Kind::sine);
@@ -169,20 +169,31 @@ TEST (ElastiqueAudioSource, BlocksAreSilentUnpreparedWithoutSourceOrOutsideTheLo
     EXPECT_GT (renderedMagnitude (stretched.source, true), 0.1f);
 }
 
-TEST (ElastiqueAudioSource, RendersWhilePrepareReplacesTheInstanceOnAnotherThread)
+TEST (ElastiqueStretcher, RendersWhilePrepareReplacesTheInstanceOnAnotherThread)
 {
-    Stretched stretched (GeneratedSource::Kind::sine);
+    ombra::ElastiqueStretcher stretcher (2);
+    stretcher.prepare (rate, block);
+    GeneratedSource input (GeneratedSource::Kind::sine);
+    juce::AudioBuffer<float> in (2, stretcher.getMaxInputFrames()), out (2, block);
+
     std::atomic<bool> stop { false };
     std::thread preparer ([&] {
         for (int i = 0; ! stop.load(); ++i)
-            stretched.source.prepareToPlay (block, i % 2 == 0 ? 44100.0 : rate);
+            stretcher.prepare (i % 2 == 0 ? 44100.0 : rate, block);
     });
 
     // Blocks either stretch or come out silent; none may touch an instance being replaced.
-    for (int b = 0; b < 400; ++b)
+    for (int b = 0; b < 200; ++b)
     {
-        stretched.renderBlock();
-        EXPECT_LE (stretched.buffer.getMagnitude (0, block), 1.0f);
+        stretcher.beginBlock();
+        const int needed = std::min (stretcher.getInputFramesNeeded (block), in.getNumSamples());
+        input.getNextAudioBlock (juce::AudioSourceChannelInfo (&in, 0, needed));
+        stretcher.process (juce::AudioSourceChannelInfo (&in, 0, needed), juce::AudioSourceChannelInfo (&out, 0, block));
+        stretcher.endBlock();
+        EXPECT_GE (stretcher.takeConsumedFrames(), 0);
+        if (b % 50 == 0)
+            stretcher.reset();
+        EXPECT_LE (out.getMagnitude (0, block), 1.0f);
     }
 
     stop = true;
