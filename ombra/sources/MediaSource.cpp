@@ -1,0 +1,412 @@
+#include "ombra/sources/MediaSource.h"
+
+#include "ombra/media/ExtendedAudioFormatReader.h"
+#include "ombra/media/MediaFormatTrasher.h"
+#include "ombra/sources/BidirectionalBufferingAudioSource.h"
+#include "ombra/sources/LoopingAudioSource.h"
+#include "ombra/sources/PositionableResamplingAudioSource.h"
+#include "ombra/sources/ReversibleAudioSourceAdapter.h"
+#include "ombra/sources/SilentPositionableAudioSource.h"
+#include "ombra/sources/SmoothingAudioFormatReaderSource.h"
+#include "ombra/sources/StutteringAudioSource.h"
+
+namespace ombra
+{
+
+namespace media_source
+{
+constexpr int minimumRingSize = 65536;
+constexpr float maximumBpm = 999.99f;
+
+juce::int64 roundTo64 (double x)
+{
+    return (juce::int64) std::llround (x);
+}
+} // namespace media_source
+
+MediaSource::MediaSource (ExtendedAudioFormatReader* r) : reader (r)
+{
+    ++liveInstances;
+    playedRanges.reserve (playedRangeCapacity);
+
+    juce::PositionableAudioSource* bottom = &getSilentPositionableAudioSource();
+
+    if (reader != nullptr)
+    {
+        smoothingSource = new SmoothingAudioFormatReaderSource (reader, false);
+        bottom = smoothingSource;
+
+        // Only streamed readers need reading ahead; the others are read straight on the audio thread.
+        if (reader->isFullyAccessible() == 0)
+            bottom = bufferingSource = new BidirectionalBufferingAudioSource (smoothingSource, true, 2,
+                                                                              media_source::minimumRingSize);
+        else
+            smoothingSource->setReadsWithoutWaiting (true);
+    }
+
+    reversingSource = new ReversibleAudioSourceAdapter (bottom, reader != nullptr);
+    loopingSource = new LoopingAudioSource (reversingSource, true);
+    stutteringSource = new StutteringAudioSource (loopingSource, true);
+    resamplingSource = new PositionableResamplingAudioSource (stutteringSource, true, getReaderSampleRate());
+
+    stutteringSource->setStutterLength (juce::roundToInt (StutteringAudioSource::defaultLengthSeconds
+                                                          * stutteringSource->getSampleRate()));
+    stutterLengthMs = stutteringSource->getStutterLengthMs();
+}
+
+MediaSource::~MediaSource()
+{
+    delete resamplingSource;
+
+    if (reader != nullptr)
+        MediaFormatTrasher::getInstance()->dispose (reader);
+
+    reader = nullptr;
+    --liveInstances;
+}
+
+void MediaSource::prepareToPlay (int blockSize, double rate)
+{
+    sampleRate = rate;
+    resamplingSource->prepareToPlay (blockSize, rate);
+    stutterLengthMs = stutteringSource->getStutterLengthMs();
+    resetPlayedRanges();
+    position = resamplingSource->getNextReadPosition();
+}
+
+void MediaSource::releaseResources()
+{
+    resamplingSource->releaseResources();
+}
+
+juce::int64 MediaSource::getTotalLength() const
+{
+    return resamplingSource->getTotalLength();
+}
+
+void MediaSource::setNextReadPosition (juce::int64 newPosition)
+{
+    resamplingSource->setNextReadPosition (newPosition);
+    position = resamplingSource->getNextReadPosition();
+}
+
+bool MediaSource::isLooping() const
+{
+    return loopingSource->isLooping();
+}
+
+bool MediaSource::isReversed() const
+{
+    return reversingSource->isReversed();
+}
+
+void MediaSource::setReversed (bool shouldBeReversed)
+{
+    reversingSource->setReversed (shouldBeReversed);
+}
+
+bool MediaSource::setLoopRange (double startMs, double lengthMs)
+{
+    if (reader == nullptr)
+        return false;
+
+    const auto rate = getReaderSampleRate();
+    const auto start = media_source::roundTo64 (rate * startMs / 1000.0);
+    const auto end = media_source::roundTo64 ((startMs + lengthMs) * rate / 1000.0);
+    loopStart = start;
+    loopLength = std::max ((juce::int64) 0, end - start);
+    loopingSource->setLoopStart (loopStart);
+    loopingSource->setLoopEnd (loopStart + loopLength);
+
+    const bool changed = startMs != loopRangeStartMs || lengthMs != loopRangeLengthMs;
+    loopRangeStartMs = startMs;
+    loopRangeLengthMs = lengthMs;
+    return changed;
+}
+
+void MediaSource::startLooping()
+{
+    loopingSource->startLooping();
+}
+
+void MediaSource::stopLooping()
+{
+    loopingSource->stopLooping();
+}
+
+juce::int64 MediaSource::getLoopCount() const
+{
+    return loopingSource->getLoopCount();
+}
+
+void MediaSource::setStuttering (bool shouldStutter)
+{
+    stuttering = shouldStutter;
+
+    if (shouldStutter)
+        stutteringSource->startStutter();
+    else
+        stutteringSource->stopStutter();
+}
+
+void MediaSource::setStutterLengthMs (double ms)
+{
+    stutterLengthMs = ms;
+    stutteringSource->setStutterLength (juce::roundToInt (ms * getReaderSampleRate() / 1000.0));
+}
+
+double MediaSource::getStutterPositionMs() const
+{
+    return sourceSamplesToMs ((double) stutteringSource->getCapturePosition());
+}
+
+double MediaSource::getReaderSampleRate() const
+{
+    return reader != nullptr ? reader->sampleRate : 0.0;
+}
+
+double MediaSource::getLengthMs() const
+{
+    const auto rate = getReaderSampleRate();
+    return rate > 0 ? (double) reader->lengthInSamples * 1000.0 / rate : 0.0;
+}
+
+double MediaSource::getProgress() const
+{
+    const auto length = getLengthMs();
+    return length > 0 ? positionMs / length : 0.0;
+}
+
+double MediaSource::msToNormalised (double ms) const
+{
+    const auto length = getLengthMs();
+    return length > 0 ? ms / length : 0.0;
+}
+
+double MediaSource::normalisedToMs (double x) const
+{
+    return x * getLengthMs();
+}
+
+double MediaSource::msToSourceSamples (double ms) const
+{
+    return ms / 1000.0 * getReaderSampleRate();
+}
+
+juce::int64 MediaSource::msToSourceSamplesRounded (double ms) const
+{
+    return (juce::int64) (msToSourceSamples (ms) + 0.5);
+}
+
+double MediaSource::msToSourceSamplesClamped (double ms) const
+{
+    const auto length = reader != nullptr ? (double) reader->lengthInSamples : 0.0;
+    return juce::jlimit (0.0, length, msToSourceSamples (ms));
+}
+
+juce::int64 MediaSource::msToSourceSamplesClampedRounded (double ms) const
+{
+    const auto length = reader != nullptr ? reader->lengthInSamples : 0;
+    return juce::jlimit ((juce::int64) 0, length, msToSourceSamplesRounded (ms));
+}
+
+double MediaSource::sourceSamplesToMs (double samples) const
+{
+    const auto rate = getReaderSampleRate();
+    return rate > 0 ? samples / rate * 1000.0 : 0.0;
+}
+
+juce::int64 MediaSource::sourceToOutputSamples (juce::int64 n) const
+{
+    return resamplingSource->sourceToOutputSamples (n);
+}
+
+juce::int64 MediaSource::outputToSourceSamples (juce::int64 n) const
+{
+    return resamplingSource->outputToSourceSamples (n);
+}
+
+juce::int64 MediaSource::resetPlayedRanges()
+{
+    const auto end = playedRanges.empty() ? 0 : playedRanges.back().getEnd();
+    playedRanges.clear();
+    playedRanges.push_back ({ end, 0 });
+    return end;
+}
+
+void MediaSource::setMediaSection (bool newHasSection, bool newSilent, double startMs, double lengthMs)
+{
+    hasSection = newHasSection;
+    silent = newSilent;
+    sectionStartMs = startMs;
+    sectionLengthMs = lengthMs;
+}
+
+bool MediaSource::getMediaSection (double& startMs, double& lengthMs, double& outputSampleRate) const
+{
+    startMs = sectionStartMs;
+    lengthMs = sectionLengthMs;
+    outputSampleRate = sampleRate;
+    return hasSection;
+}
+
+bool MediaSource::setBpm (float newBpm)
+{
+    if (newBpm >= 0.0f && newBpm <= media_source::maximumBpm)
+        bpm = newBpm;
+
+    return true;
+}
+
+std::pair<double, double> MediaSource::getBufferedRange (bool& complete) const
+{
+    if (bufferingSource == nullptr)
+    {
+        if (reader == nullptr)
+        {
+            complete = false;
+            return {};
+        }
+
+        const auto progress = reader->getLoadProgress();
+        complete = progress.complete;
+        return { progress.start, progress.end };
+    }
+
+    complete = false;
+    const auto total = (double) bufferingSource->getTotalLength();
+
+    if (total <= 0)
+        return bufferingSource->bufferedFraction = {};
+
+    const auto buffered = bufferingSource->getBufferedRange();
+    const auto start = (double) buffered.getStart() / total;
+    const auto length = std::max (0.0, (double) buffered.getEnd() / total - start);
+    return bufferingSource->bufferedFraction = { start, length };
+}
+
+void MediaSource::appendRange (PlayedRange range)
+{
+    if (playedRanges.empty())
+    {
+        playedRanges.push_back (range);
+        return;
+    }
+
+    auto& last = playedRanges.back();
+
+    if (last.length == 0)
+    {
+        last = range;
+        return;
+    }
+
+    // Play that turned round starts a range of its own, so the cursor can follow it back.
+    const bool sameDirection = (last.length > 0) == (range.length >= 0);
+
+    if (last.getEnd() == range.start && sameDirection)
+    {
+        last.length = range.getEnd() - last.start;
+        return;
+    }
+
+    // Ranges the cursor has not consumed are dropped from the front rather than let the list grow on
+    // the audio thread.
+    if ((int) playedRanges.size() >= playedRangeCapacity)
+        playedRanges.erase (playedRanges.begin());
+
+    playedRanges.push_back (range);
+}
+
+void MediaSource::appendIfNotEmpty (PlayedRange range)
+{
+    if (range.length != 0)
+        appendRange (range);
+}
+
+void MediaSource::recordLoopingForwards (juce::int64 e, int n, juce::int64 m, juce::int64 t)
+{
+    const auto u = m + t;
+
+    if (m <= e && e + n <= u)
+        return appendRange ({ e, n });
+
+    if ((m < e && e <= u) || (e <= m && m <= e + n))
+    {
+        const auto r = e + n - u;
+
+        if (e < m && r < 0)
+            return appendRange ({ e, n });
+
+        appendIfNotEmpty ({ e, u - e });
+
+        for (auto i = r / t; i > 0; --i)
+            appendRange ({ m, t });
+
+        return appendIfNotEmpty ({ m, r % t });
+    }
+
+    appendRange ({ e, n });
+}
+
+void MediaSource::recordLoopingBackwards (juce::int64 e, int n, juce::int64 m, juce::int64 t)
+{
+    const auto u = m + t;
+
+    if (m <= e - n && e <= u)
+        return appendRange ({ e, -n });
+
+    if ((m <= e && e <= u) || (e - n <= u && u <= e))
+    {
+        const auto r = e - n - m;
+
+        if (e > u && r > 0)
+            return appendRange ({ e, -n });
+
+        appendIfNotEmpty ({ e, m - e });
+
+        for (auto i = r / -t; i > 0; --i)
+            appendRange ({ u, -t });
+
+        return appendIfNotEmpty ({ u, r % -t });
+    }
+
+    appendRange ({ e, -n });
+}
+
+void MediaSource::recordBlock (juce::int64 e, int n, juce::int64 chainBefore)
+{
+    const bool reversed = isReversed();
+
+    if (stutteringSource->isStuttering())
+        return appendRange ({ e, 0 });
+
+    const auto t = sourceToOutputSamples (loopLength);
+    const auto m = sourceToOutputSamples (loopStart);
+
+    if (loopingSource->isLooping() && t != 0)
+        return reversed ? recordLoopingBackwards (e, n, m, t) : recordLoopingForwards (e, n, m, t);
+
+    // A loop of no length holds play at its start in silence: nothing was played.
+    if (loopingSource->isLooping() && t == 0)
+    {
+        const auto chainAfter = resamplingSource->getNextReadPosition();
+
+        if (chainAfter == chainBefore || chainAfter == m)
+            return appendRange ({ chainAfter, 0 });
+    }
+
+    appendRange ({ e, reversed ? -n : n });
+}
+
+void MediaSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
+{
+    const auto e = position;
+    const auto chainBefore = resamplingSource->getNextReadPosition();
+    resamplingSource->getNextAudioBlock (info);
+    recordBlock (e, info.numSamples, chainBefore);
+    position = playedRanges.back().getEnd();
+    positionMs = juce::jlimit (0.0, getLengthMs(), resamplingSource->getPositionSeconds() * 1000.0);
+}
+
+} // namespace ombra

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "base/vice/FullScreenHelper.h"
+#include "base/vice/Window.h"
+#include "program/framework/MainWindowApplication.h"
+#include "services/settings/SettingsListener.h"
+
+namespace program
+{
+
+/** The program's main window. It shows the product's content, keeps its position, size, maximised
+    and full-screen state in the framework's settings and follows changes of those settings. Moves
+    and resizes made while the application still starts are not stored. Message thread. */
+class Program::MainWindowApplication::Window : public vice::Window,
+                                              public settings::SettingsListener
+{
+public:
+    /** Hidden until the application shows it; empty when the product makes no content. */
+    explicit Window (Program& program);
+    ~Window() override;
+
+    void resized() override;
+    void moved() override;
+    void closeButtonPressed() override;
+    void settingChanged (settings::SettingsManager* manager, int id) override;
+
+    vice::FullScreenHelper& getFullScreenHelper() noexcept { return fullScreen; }
+
+private:
+    void addKeyListeners();
+    void applyStoredBounds();
+
+    /** The stored outer size, limited by the resize limits, less the native frame. */
+    juce::Rectangle<int> contentBoundsFor (juce::Point<int> position, juce::Point<int> outerSize) const;
+    juce::BorderSize<int> getNativeFrame() const;
+
+    /** Whether the application has finished starting (window changes are stored from then on). */
+    static bool isStoringChanges();
+    void rememberDisplay();
+    void setSetting (int id, const settings::PropertyValue& value);
+
+    Program& program;
+    std::unique_ptr<juce::MenuBarModel> menuBarModel;
+    vice::FullScreenHelper fullScreen { *this };
+    const vice::WindowSettings& windowOptions;
+    int currentDisplayIndex = 0;
+    double currentDisplayScale = 1.0;
+    bool listening = false;
+};
+
+} // namespace program

@@ -1,0 +1,133 @@
+#include "program/marlowfen/JuceColorProvider.h"
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+namespace marlowfen_program
+{
+
+namespace juce_color_provider
+{
+#define CALDERWAVE_JUCE_COLOUR(widget, id) ColourTableProvider::Entry { #widget "::" #id, (int) juce::widget::id }
+
+    // The on-screen keyboard lives in a module this program does not build; its ids are JUCE's.
+    constexpr int keyboardBase = 0x1004000, midiKeyboardBase = 0x1005000;
+
+    const ColourTableProvider::Entry entries[] = {
+        CALDERWAVE_JUCE_COLOUR (AlertWindow, backgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (AlertWindow, textColourId),
+        CALDERWAVE_JUCE_COLOUR (AlertWindow, outlineColourId),
+        CALDERWAVE_JUCE_COLOUR (BooleanPropertyComponent, backgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (BooleanPropertyComponent, outlineColourId),
+        CALDERWAVE_JUCE_COLOUR (BubbleComponent, backgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (BubbleComponent, outlineColourId),
+        CALDERWAVE_JUCE_COLOUR (CaretComponent, caretColourId),
+        CALDERWAVE_JUCE_COLOUR (CodeEditorComponent, backgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (CodeEditorComponent, highlightColourId),
+        CALDERWAVE_JUCE_COLOUR (CodeEditorComponent, defaultTextColourId),
+        CALDERWAVE_JUCE_COLOUR (CodeEditorComponent, lineNumberBackgroundId),
+        CALDERWAVE_JUCE_COLOUR (CodeEditorComponent, lineNumberTextId),
+        CALDERWAVE_JUCE_COLOUR (ColourSelector, backgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (ColourSelector, labelTextColourId),
+        CALDERWAVE_JUCE_COLOUR (ComboBox, backgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (ComboBox, textColourId),
+        CALDERWAVE_JUCE_COLOUR (ComboBox, outlineColourId),
+        CALDERWAVE_JUCE_COLOUR (ComboBox, buttonColourId),
+        CALDERWAVE_JUCE_COLOUR (ComboBox, arrowColourId),
+        CALDERWAVE_JUCE_COLOUR (DirectoryContentsDisplayComponent, highlightColourId),
+        CALDERWAVE_JUCE_COLOUR (DirectoryContentsDisplayComponent, textColourId),
+        CALDERWAVE_JUCE_COLOUR (DocumentWindow, textColourId),
+        CALDERWAVE_JUCE_COLOUR (DrawableButton, textColourId),
+        CALDERWAVE_JUCE_COLOUR (DrawableButton, textColourOnId),
+        CALDERWAVE_JUCE_COLOUR (DrawableButton, backgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (DrawableButton, backgroundOnColourId),
+        CALDERWAVE_JUCE_COLOUR (FileChooserDialogBox, titleTextColourId),
+        CALDERWAVE_JUCE_COLOUR (FileSearchPathListComponent, backgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (GroupComponent, outlineColourId),
+        CALDERWAVE_JUCE_COLOUR (GroupComponent, textColourId),
+        CALDERWAVE_JUCE_COLOUR (HyperlinkButton, textColourId),
+        CALDERWAVE_JUCE_COLOUR (KeyMappingEditorComponent, backgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (KeyMappingEditorComponent, textColourId),
+        CALDERWAVE_JUCE_COLOUR (Label, backgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (Label, textColourId),
+        CALDERWAVE_JUCE_COLOUR (Label, outlineColourId),
+        CALDERWAVE_JUCE_COLOUR (Label, backgroundWhenEditingColourId),
+        CALDERWAVE_JUCE_COLOUR (Label, textWhenEditingColourId),
+        CALDERWAVE_JUCE_COLOUR (Label, outlineWhenEditingColourId),
+        CALDERWAVE_JUCE_COLOUR (ListBox, backgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (ListBox, outlineColourId),
+        CALDERWAVE_JUCE_COLOUR (ListBox, textColourId),
+        { "MidiKeyboardComponent::whiteNoteColourId", midiKeyboardBase + 0 },
+        { "MidiKeyboardComponent::blackNoteColourId", midiKeyboardBase + 1 },
+        { "MidiKeyboardComponent::keySeparatorLineColourId", midiKeyboardBase + 2 },
+        { "MidiKeyboardComponent::mouseOverKeyOverlayColourId", midiKeyboardBase + 3 },
+        { "MidiKeyboardComponent::keyDownOverlayColourId", midiKeyboardBase + 4 },
+        { "MidiKeyboardComponent::textLabelColourId", midiKeyboardBase + 5 },
+        { "MidiKeyboardComponent::upDownButtonBackgroundColourId", keyboardBase + 0 },
+        { "MidiKeyboardComponent::upDownButtonArrowColourId", keyboardBase + 1 },
+        { "MidiKeyboardComponent::shadowColourId", midiKeyboardBase + 6 },
+        CALDERWAVE_JUCE_COLOUR (PopupMenu, backgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (PopupMenu, textColourId),
+        CALDERWAVE_JUCE_COLOUR (PopupMenu, headerTextColourId),
+        CALDERWAVE_JUCE_COLOUR (PopupMenu, highlightedBackgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (PopupMenu, highlightedTextColourId),
+        CALDERWAVE_JUCE_COLOUR (ProgressBar, backgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (ProgressBar, foregroundColourId),
+        CALDERWAVE_JUCE_COLOUR (PropertyComponent, backgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (PropertyComponent, labelTextColourId),
+        CALDERWAVE_JUCE_COLOUR (ResizableWindow, backgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (ScrollBar, backgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (ScrollBar, thumbColourId),
+        CALDERWAVE_JUCE_COLOUR (ScrollBar, trackColourId),
+        CALDERWAVE_JUCE_COLOUR (Slider, backgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (Slider, thumbColourId),
+        CALDERWAVE_JUCE_COLOUR (Slider, trackColourId),
+        CALDERWAVE_JUCE_COLOUR (Slider, rotarySliderFillColourId),
+        CALDERWAVE_JUCE_COLOUR (Slider, rotarySliderOutlineColourId),
+        CALDERWAVE_JUCE_COLOUR (Slider, textBoxTextColourId),
+        CALDERWAVE_JUCE_COLOUR (Slider, textBoxBackgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (Slider, textBoxHighlightColourId),
+        CALDERWAVE_JUCE_COLOUR (Slider, textBoxOutlineColourId),
+        CALDERWAVE_JUCE_COLOUR (TabbedButtonBar, tabOutlineColourId),
+        CALDERWAVE_JUCE_COLOUR (TabbedButtonBar, tabTextColourId),
+        CALDERWAVE_JUCE_COLOUR (TabbedButtonBar, frontOutlineColourId),
+        CALDERWAVE_JUCE_COLOUR (TabbedButtonBar, frontTextColourId),
+        CALDERWAVE_JUCE_COLOUR (TabbedComponent, backgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (TabbedComponent, outlineColourId),
+        CALDERWAVE_JUCE_COLOUR (TextButton, buttonColourId),
+        CALDERWAVE_JUCE_COLOUR (TextButton, buttonOnColourId),
+        CALDERWAVE_JUCE_COLOUR (TextButton, textColourOffId),
+        CALDERWAVE_JUCE_COLOUR (TextButton, textColourOnId),
+        CALDERWAVE_JUCE_COLOUR (TextEditor, backgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (TextEditor, textColourId),
+        CALDERWAVE_JUCE_COLOUR (TextEditor, highlightColourId),
+        CALDERWAVE_JUCE_COLOUR (TextEditor, highlightedTextColourId),
+        CALDERWAVE_JUCE_COLOUR (TextEditor, outlineColourId),
+        CALDERWAVE_JUCE_COLOUR (TextEditor, focusedOutlineColourId),
+        CALDERWAVE_JUCE_COLOUR (TextEditor, shadowColourId),
+        CALDERWAVE_JUCE_COLOUR (TextPropertyComponent, backgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (TextPropertyComponent, textColourId),
+        CALDERWAVE_JUCE_COLOUR (TextPropertyComponent, outlineColourId),
+        CALDERWAVE_JUCE_COLOUR (ToggleButton, textColourId),
+        CALDERWAVE_JUCE_COLOUR (Toolbar, backgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (Toolbar, separatorColourId),
+        CALDERWAVE_JUCE_COLOUR (Toolbar, buttonMouseOverBackgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (Toolbar, buttonMouseDownBackgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (Toolbar, labelTextColourId),
+        CALDERWAVE_JUCE_COLOUR (Toolbar, editingModeOutlineColourId),
+        CALDERWAVE_JUCE_COLOUR (TooltipWindow, backgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (TooltipWindow, textColourId),
+        CALDERWAVE_JUCE_COLOUR (TooltipWindow, outlineColourId),
+        CALDERWAVE_JUCE_COLOUR (TreeView, backgroundColourId),
+        CALDERWAVE_JUCE_COLOUR (TreeView, linesColourId),
+        CALDERWAVE_JUCE_COLOUR (TreeView, dragAndDropIndicatorColourId),
+        CALDERWAVE_JUCE_COLOUR (TreeView, selectedItemBackgroundColourId),
+    };
+
+#undef CALDERWAVE_JUCE_COLOUR
+} // namespace juce_color_provider
+
+JuceColorProvider::JuceColorProvider() : ColourTableProvider (juce_color_provider::entries)
+{
+}
+
+} // namespace marlowfen_program

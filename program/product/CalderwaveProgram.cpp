@@ -1,0 +1,109 @@
+#include "program/product/CalderwaveProgram.h"
+
+#include "program/marlowfen/MarlowfenSettingsProvider.h"
+#include "services/settings/SettingsFile.h"
+
+#include <sys/stat.h>
+
+namespace calderwave_program
+{
+    /** The XDG base folder named by the variable when it holds an absolute path, else the fallback
+        under the home folder. */
+    juce::File getXdgFolder (const char* variable, const char* fallbackUnderHome)
+    {
+        const auto value = juce::SystemStats::getEnvironmentVariable (variable, {});
+
+        if (juce::File::isAbsolutePath (value))
+            return juce::File (value);
+
+        return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (fallbackUnderHome);
+    }
+
+    /** The folder, created readable by its owner only when it did not exist. */
+    juce::File makePrivateFolder (const juce::File& folder)
+    {
+        if (! folder.isDirectory())
+        {
+            folder.getParentDirectory().createDirectory();
+            ::mkdir (folder.getFullPathName().toRawUTF8(), 0700);
+        }
+
+        return folder;
+    }
+} // namespace calderwave_program
+
+CalderwaveProgram::CalderwaveProgram()
+    : Program ("Calderwave", "Zentrova", "com.zentrova.calderwave", {}, program::Version (1, 4, 7, "Release"), {}, {})
+{
+    setAliasTranslator (&aliasRegistry);
+}
+
+CalderwaveProgram::~CalderwaveProgram()
+{
+    setAliasTranslator (nullptr);
+}
+
+void CalderwaveProgram::declareOptions (program::CommandLineParser& parser)
+{
+    Program::declareOptions (parser);
+    parser.addStoppingFlag ("version", "version", 'v');
+}
+
+int CalderwaveProgram::main (lube::Properties& options, const lube::Values&)
+{
+    lube::Value version;
+
+    if (options.getProperty ("version", version) && version.getBool())
+    {
+        printLine (getFullName());
+        return 0;
+    }
+
+    return runApplication (mainWindowMode);
+}
+
+std::unique_ptr<juce::Component> CalderwaveProgram::createMainComponent (juce::DocumentWindow&)
+{
+    return std::make_unique<juce::Component>();
+}
+
+juce::File CalderwaveProgram::getApplicationDataDirectory()
+{
+    return calderwave_program::makePrivateFolder (calderwave_program::getXdgFolder ("XDG_CONFIG_HOME", ".config")
+                                                      .getChildFile (getProductName()));
+}
+
+juce::File CalderwaveProgram::getSettingsFileLocation()
+{
+    return getApplicationDataDirectory().getChildFile (getProductName().toLowerCase()).withFileExtension ("settings");
+}
+
+juce::File CalderwaveProgram::getUserContentDirectory()
+{
+    return juce::File::getSpecialLocation (juce::File::userMoviesDirectory).getChildFile (getGivenCompanyName());
+}
+
+juce::File CalderwaveProgram::getDataDirectory()
+{
+    return calderwave_program::makePrivateFolder (calderwave_program::getXdgFolder ("XDG_DATA_HOME", ".local/share")
+                                                      .getChildFile ("Calderwave"));
+}
+
+void CalderwaveProgram::registerSettings()
+{
+    // The provider only describes: the settings file keeps the descriptions.
+    marlowfen_engine::MarlowfenSettingsProvider provider (0, getUserContentDirectory());
+    getSettings()->addProvider (provider);
+}
+
+int CalderwaveProgram::initialiseProgram()
+{
+    getDataDirectory();
+    lookAndFeel = marlowfen_program::ZvkLookAndFeel::install();
+    return 0;
+}
+
+void CalderwaveProgram::shutdownProgram()
+{
+    marlowfen_program::ZvkLookAndFeel::remove (lookAndFeel);
+}

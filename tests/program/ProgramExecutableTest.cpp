@@ -1,0 +1,308 @@
+// Starts the real executable: on the test's display with an empty home folder, and without a display.
+#include "program/marlowfen/MarlowfenSettingsProvider.h"
+#include "services/settings/Setting.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/X11Probe.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace program_executable_test
+{
+
+struct DisplayCloser
+{
+    void operator() (Display* d) const { XCloseDisplay (d); }
+};
+
+Window findWindowTitled (Display* display, Window parent, const juce::String& prefix)
+{
+    Window root = 0, unusedParent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+
+    if (XQueryTree (display, parent, &root, &unusedParent, &children, &count) == 0)
+        return 0;
+
+    Window found = 0;
+
+    for (unsigned int i = 0; i < count && found == 0; ++i)
+    {
+        // The title is set as UTF8_STRING, which XFetchName does not return.
+        XTextProperty title {};
+
+        if (XGetWMName (display, children[i], &title) != 0 && title.value != nullptr)
+        {
+            if (juce::String::fromUTF8 ((const char*) title.value, (int) title.nitems).startsWith (prefix))
+                found = children[i];
+
+            XFree (title.value);
+        }
+
+        if (found == 0)
+            found = findWindowTitled (display, children[i], prefix);
+    }
+
+    if (children != nullptr)
+        XFree (children);
+
+    return found;
+}
+
+void requestClose (Display* display, Window window)
+{
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long) XInternAtom (display, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent (display, window, False, NoEventMask, &event);
+    XFlush (display);
+}
+
+struct Outcome
+{
+    juce::String output;
+    int exitCode = -1;
+};
+
+/** Output (standard and error) and exit code of a shell command. */
+Outcome runShell (const juce::String& shellCommand)
+{
+    auto* pipe = popen ((shellCommand + " 2>&1").toRawUTF8(), "r");
+
+    if (pipe == nullptr)
+        return {};
+
+    juce::MemoryOutputStream output;
+    char buffer[256];
+
+    for (size_t n; (n = fread (buffer, 1, sizeof (buffer), pipe)) > 0;)
+        output.write (buffer, n);
+
+    const int status = pclose (pipe);
+    return { output.toString(), WIFEXITED (status) ? WEXITSTATUS (status) : -1 };
+}
+
+/** The executable started with the arguments through a shell, so that any bytes can be passed. */
+Outcome runProgram (const juce::String& shellArguments)
+{
+    return runShell (juce::String ("'") + CALDERWAVE_EXECUTABLE + "' " + shellArguments);
+}
+
+/** A home folder of its own, with the XDG folders left to their defaults. */
+class EmptyHome
+{
+public:
+    EmptyHome() { folder.createDirectory(); }
+    ~EmptyHome() { folder.deleteRecursively(); }
+
+    juce::File folder { juce::File::createTempFile ("home") };
+    test_support::ScopedEnvironment home { "HOME", folder.getFullPathName().toRawUTF8() };
+    test_support::ScopedEnvironment config { "XDG_CONFIG_HOME", "" };
+    test_support::ScopedEnvironment data { "XDG_DATA_HOME", "" };
+
+    juce::File getSettingsFolder() const { return folder.getChildFile (".config/Calderwave"); }
+    juce::File getSettingsFile() const   { return getSettingsFolder().getChildFile ("calderwave.settings"); }
+    juce::File getDataFolder() const     { return folder.getChildFile (".local/share/Calderwave"); }
+};
+
+int getPermissions (const juce::File& folder)
+{
+    struct stat info {};
+    return stat (folder.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 0777) : -1;
+}
+
+/** The stored values by key. */
+juce::StringPairArray readSettings (const juce::File& file)
+{
+    juce::StringPairArray values;
+
+    if (const auto xml = juce::XmlDocument::parse (file))
+        for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
+            values.set (value->getStringAttribute ("name"), value->getStringAttribute ("val"));
+
+    return values;
+}
+
+void setStoredValue (const juce::File& file, const juce::String& key, const juce::String& text)
+{
+    auto xml = juce::XmlDocument::parse (file);
+    ASSERT_NE (xml, nullptr);
+
+    for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
+        if (value->getStringAttribute ("name") == key)
+            value->setAttribute ("val", text);
+
+    ASSERT_TRUE (xml->writeTo (file));
+}
+
+/** Starts the program, waits for its window, hands it to the check, then closes it as a window
+    manager would and expects a clean exit. */
+void runWithWindow (const std::function<void (Display*, Window)>& check)
+{
+    std::unique_ptr<Display, DisplayCloser> display (XOpenDisplay (nullptr));
+    ASSERT_NE (display, nullptr) << "needs an X display";
+
+    // A window manager would have made these atoms; JUCE only uses atoms that already exist.
+    for (auto* atom : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS" })
+        XInternAtom (display.get(), atom, False);
+
+    // Windows of other clients may vanish while the tree is walked.
+    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+
+    juce::ChildProcess program;
+    ASSERT_TRUE (program.start (juce::StringArray { CALDERWAVE_EXECUTABLE }, 0));
+    const auto killOnFailure = std::unique_ptr<juce::ChildProcess, void (*) (juce::ChildProcess*)> (
+        &program, [] (juce::ChildProcess* p) { if (p->isRunning()) p->kill(); });
+
+    // The window maps once start-up ends; the first window found may be replaced while the
+    // program sets itself up, so look again each time.
+    Window window = 0;
+
+    for (int attempt = 0; attempt < 1200 && program.isRunning(); ++attempt)
+    {
+        window = findWindowTitled (display.get(), DefaultRootWindow (display.get()), "Calderwave");
+        XWindowAttributes attributes {};
+
+        if (window != 0 && XGetWindowAttributes (display.get(), window, &attributes) != 0 && attributes.map_state == IsViewable)
+            break;
+
+        window = 0;
+        juce::Thread::sleep (50);
+    }
+
+    ASSERT_NE (window, 0u) << "no window titled Calderwave appeared";
+
+    check (display.get(), window);
+
+    for (int attempt = 0; attempt < 120 && program.isRunning(); ++attempt)
+    {
+        window = findWindowTitled (display.get(), DefaultRootWindow (display.get()), "Calderwave");
+
+        if (window != 0)
+            requestClose (display.get(), window);
+
+        program.waitForProcessToFinish (500);
+    }
+
+    ASSERT_FALSE (program.isRunning());
+    EXPECT_EQ (program.getExitCode(), 0u);
+}
+
+} // namespace program_executable_test
+
+using namespace program_executable_test;
+
+TEST (ProgramExecutable, FirstStartCreatesTheSettingsAndASecondStartReadsTheWindowStateBack)
+{
+    EmptyHome home;
+
+    runWithWindow ([] (Display* display, Window window)
+    {
+        XTextProperty title {};
+        ASSERT_NE (XGetWMName (display, window, &title), 0);
+        EXPECT_EQ (juce::String::fromUTF8 ((const char*) title.value, (int) title.nitems), "Calderwave 1.4.7 (64bits)");
+        XFree (title.value);
+    });
+
+    ASSERT_TRUE (home.getSettingsFile().existsAsFile());
+    EXPECT_EQ (getPermissions (home.getSettingsFolder()), 0700);
+    EXPECT_EQ (getPermissions (home.getDataFolder()), 0700);
+
+    auto stored = readSettings (home.getSettingsFile());
+    EXPECT_EQ (stored["launchCount"], "1");
+
+    // Every product setting is stored with its default.
+    marlowfen_engine::MarlowfenSettingsProvider provider (0, juce::File::getSpecialLocation (juce::File::userMoviesDirectory)
+                                                                 .getChildFile ("Zentrova"));
+    juce::Array<int> ids;
+    provider.getSettingIds (ids);
+    ASSERT_EQ (ids.size(), 52);
+
+    for (const int id : ids)
+    {
+        settings::Setting setting (id);
+        provider.describeSetting (id, setting);
+        ASSERT_TRUE (stored.containsKey (setting.getKey())) << setting.getKey();
+
+        auto read = setting.getDefault();
+        read.setFromString (stored[setting.getKey()]);
+        EXPECT_FALSE (read.differs (setting.getDefault())) << setting.getKey() << ": " << stored[setting.getKey()];
+    }
+
+    const auto lint = runShell ("xmllint --noout '" + home.getSettingsFile().getFullPathName() + "'");
+    EXPECT_EQ (lint.exitCode, 0) << lint.output;
+
+    setStoredValue (home.getSettingsFile(), "mainWindowSize", "1400,800");
+    setStoredValue (home.getSettingsFile(), "mainWindowPosition", "30,40");
+
+    runWithWindow ([] (Display* display, Window)
+    {
+        // The stored size reaches the server some time after the window maps.
+        XWindowAttributes attributes {};
+
+        for (int attempt = 0; attempt < 400; ++attempt)
+        {
+            const auto window = findWindowTitled (display, DefaultRootWindow (display), "Calderwave");
+
+            if (window != 0 && XGetWindowAttributes (display, window, &attributes) != 0 && attributes.width == 1400)
+                break;
+
+            juce::Thread::sleep (50);
+        }
+
+        EXPECT_EQ (attributes.width, 1400);
+        EXPECT_EQ (attributes.height, 800);
+    });
+
+    stored = readSettings (home.getSettingsFile());
+    EXPECT_EQ (stored["launchCount"], "2");
+    EXPECT_EQ (stored["mainWindowSize"], "1400,800");
+}
+
+TEST (ProgramExecutable, CommandLinesWithoutADisplay)
+{
+    test_support::ScopedEnvironment noDisplay ("DISPLAY", "");
+    EmptyHome home;
+
+    struct Case
+    {
+        const char* arguments;
+        int exitCode;
+        const char* output;
+    };
+
+    const Case cases[] = {
+        { "--help", 0, "Zentrova Calderwave 1.4.7 (64bits) Copyright 2014-2026 Zentrova\n\n"
+                       "calderwave [ -h | help ] [ -u | usage ] [ -v | version ] [ -- ] [ ... ]  \n\n" },
+        { "-u", 0, "calderwave [ -h | help ] [ -u | usage ] [ -v | version ] [ -- ] [ ... ]  \n" },
+        { "--version", 0, "Calderwave 1.4.7 (64bits)\n" },
+        { "\"$(printf '\\300\\257')\"", 2, "Error: Bad command line.\n\n"
+                                          "calderwave [ -h | help ] [ -u | usage ] [ -v | version ] [ -- ] [ ... ]  \n" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto outcome = runProgram (c.arguments);
+        EXPECT_EQ (outcome.exitCode, c.exitCode) << c.arguments;
+        EXPECT_EQ (outcome.output, juce::String (c.output)) << c.arguments;
+    }
+
+    const auto started = runProgram ("");
+    EXPECT_NE (started.exitCode, 0);
+    EXPECT_EQ (juce::StringArray::fromLines (started.output.trimEnd()).size(), 1) << started.output;
+    EXPECT_TRUE (started.output.contains ("display")) << started.output;
+    EXPECT_FALSE (home.getSettingsFile().exists());
+}
