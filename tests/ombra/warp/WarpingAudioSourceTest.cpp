@@ -186,6 +186,28 @@ TEST (WarpingAudioSource, RendersWithoutAllocatingWhileSpeedModeAndScratchChange
     EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
 }
 
+TEST (WarpingAudioSource, AScratchGlideTurnsThroughStandstillAndEndsBackwards)
+{
+    Warped warped (false, 0);
+    warped.warping.setGlideTime (50.0);
+    warped.render (20);
+    const auto before = warped.warping.getNextReadPosition();
+
+    warped.warping.beginScratch (true, false);
+    warped.warping.setSpeed (-1.0);
+    const auto out = warped.render (30); // 80 ms: the 50 ms glide and more
+
+    EXPECT_TRUE (warped.input.isReversed());
+    EXPECT_LT (warped.warping.getNextReadPosition(), before + 2400);
+    EXPECT_NEAR (warped.warping.getEffectiveSpeed(), -1.0f, 0.05f);
+    EXPECT_LT (out.back(), out[out.size() - block]); // descending: playing backwards
+    EXPECT_FALSE (warped.warping.isPureTimeStretch());
+
+    warped.warping.endScratch (true);
+    warped.render (2);
+    EXPECT_EQ (warped.warping.getGlideTime(), 50.0);
+}
+
 TEST (ParabolicGlide, FallsThroughZeroOvershootsAndEndsAtTheTarget)
 {
     ombra::ParabolicGlide glide;
