@@ -1,5 +1,6 @@
 #include "ombra/warp/WarpingAudioSource.h"
 
+#include "tests/ombra/sources/SourceFixtures.h"
 #include "tests/support/AllocationGuard.h"
 
 #include <gtest/gtest.h>
@@ -9,34 +10,9 @@ namespace warping_audio_source_test
 
 constexpr double rate = 48000.0;
 constexpr int block = 128;
-constexpr float scale = 1.0e-4f; // a sample's value is its position x 1e-4
+constexpr float scale = 1.0e-6f; // the fixture ramp: a sample's value is its position x 1e-6
 
-/** An endless reversible ramp: the sample at position p has the value p x 1e-4. */
-class RampSource : public ombra::ReversibleAudioSource
-{
-public:
-    void prepareToPlay (int, double) override {}
-    void releaseResources() override {}
-    void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override
-    {
-        for (int i = 0; i < info.numSamples; ++i)
-        {
-            const auto frame = reversed ? position - 1 - i : position + i;
-            for (int c = 0; c < info.buffer->getNumChannels(); ++c)
-                info.buffer->setSample (c, info.startSample + i, (float) frame * scale);
-        }
-        position += reversed ? -info.numSamples : info.numSamples;
-    }
-    void setNextReadPosition (juce::int64 p) override { position = p; }
-    juce::int64 getNextReadPosition() const override { return position; }
-    juce::int64 getTotalLength() const override { return 1 << 30; }
-    bool isLooping() const override { return false; }
-    bool isReversed() const override { return reversed; }
-    void setReversed (bool r) override { reversed = r; }
-
-    juce::int64 position = 0;
-    bool reversed = false;
-};
+using RampSource = source_fixtures::ReversibleRampSource;
 
 /** A cursor without played ranges: it moves by what it is advanced. */
 struct CountingCursor : ombra::AudioCursor
@@ -77,7 +53,7 @@ struct Warped
         warping.setAudioCursor (nullptr);
     }
 
-    RampSource input;
+    RampSource input { 1 << 30 };
     ombra::WarpingAudioSource warping;
     ombra::AudioCursor* cursor = nullptr;
     juce::AudioBuffer<float> buffer { 2, block };
@@ -105,7 +81,7 @@ TEST (WarpingAudioSource, ResamplingAtSpeedOnePlaysTheInputAndItsPosition)
     Warped warped (false, 0);
     const auto out = warped.render (4);
     for (size_t k = 0; k < out.size(); ++k)
-        ASSERT_NEAR (out[k], (float) k * scale, 1e-6f) << k;
+        ASSERT_NEAR (out[k] / scale, (float) k, 1e-3f) << k;
     EXPECT_GE (warped.warping.getNextReadPosition(), 4 * block);
 }
 
@@ -135,7 +111,7 @@ TEST (WarpingAudioSource, StretchingFollowsTheCursorWithTheInputConsumed)
 
     EXPECT_TRUE (warped.warping.isPureTimeStretch());
     EXPECT_NEAR ((double) warped.warping.getNextReadPosition(), 0.5 * blocks * block, 0.05 * blocks * block);
-    EXPECT_GT (*std::max_element (out.begin(), out.end()), 0.1f);
+    EXPECT_GT (*std::max_element (out.begin(), out.end()) / scale, 1000.0f);
 
     Warped cursorless (true, 1);
     cursorless.render (4);
@@ -190,6 +166,7 @@ TEST (WarpingAudioSource, AScratchGlideTurnsThroughStandstillAndEndsBackwards)
 {
     Warped warped (false, 0);
     warped.warping.setGlideTime (50.0);
+    warped.warping.setNextReadPosition (100000); // far from the clip's start, where it falls silent
     warped.render (20);
     const auto before = warped.warping.getNextReadPosition();
 
