@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ombra/AlignedAudioBuffer.h"
+#include "ombra/warp/ElastiqueStretcher.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+namespace ombra
+{
+
+/** Changes the tempo of the audio it reads without changing its pitch, and shifts the pitch
+    independently: each block pulls the input frames the stretcher asks for from its source.
+
+    The owner brackets each block with beginBlock and endBlock and then takes the input frames
+    consumed (takeConsumedFrames) to advance its play position; without the bracket a block
+    comes out silent. */
+class ElastiqueAudioSource : public juce::AudioSource
+{
+public:
+    ElastiqueAudioSource();
+    ElastiqueAudioSource (juce::AudioSource* source, bool ownsSource);
+    ~ElastiqueAudioSource() override;
+
+    /** Deletes an owned previous source; a new source resets the stretcher. Audio thread. */
+    void setSource (juce::AudioSource* source, bool ownsSource);
+
+    /** Applied at the next block. Audio thread. */
+    void setPitch (float newPitch) noexcept { pitch = newPitch; }
+    void setTempo (float newTempo) noexcept { tempo = newTempo; }
+
+    void reset() { stretcher.reset(); }
+    void beginBlock() { stretcher.beginBlock(); }
+    void endBlock() { stretcher.endBlock(); }
+    int takeConsumedFrames() noexcept { return stretcher.takeConsumedFrames(); }
+    float getAppliedPitch() const noexcept { return stretcher.getAppliedPitch(); }
+    float getAppliedTempo() const noexcept { return stretcher.getAppliedTempo(); }
+
+    void prepareToPlay (int samplesPerBlockExpected, double sampleRate) override;
+    void releaseResources() override;
+    /** Audio thread. */
+    void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
+
+private:
+    float pitch = 1.0f, tempo = 1.0f;
+    bool ownsSource = false, prepared = false;
+    juce::AudioSource* source = nullptr;
+    ElastiqueStretcher stretcher { 2 };
+    AlignedAudioBuffer inputBuffer { 2, 2048 };
+    LiveInstances<ElastiqueAudioSource> live;
+
+    void renderPiece (const juce::AudioSourceChannelInfo& output);
+};
+
+} // namespace ombra

@@ -1,0 +1,249 @@
+#include "ombra/warp/ElastiqueStretcher.h"
+
+#include <cmath>
+
+namespace ombra
+{
+
+namespace elastique_stretcher
+{
+
+constexpr float minStretchPitch = 0.1f, maxStretchPitch = 10.0f;
+constexpr float minTempo = 0.1f, maxTempo = 4.0f;
+
+const double semitoneRatio = std::pow (2.0, 1.0 / 12.0);
+
+int kitBlockLength (int blockSize) noexcept { return std::max (std::min (blockSize, 1024) / 4, 1); }
+
+} // namespace elastique_stretcher
+
+using namespace elastique_stretcher;
+
+ElastiqueStretcher::ElastiqueStretcher (int channelCount) : channels (juce::jlimit (1, 2, channelCount))
+{
+    for (auto& buffer : flushBuffers)
+        buffer.assign (flushLength, 0.0f);
+}
+
+ElastiqueStretcher::~ElastiqueStretcher() = default;
+
+void ElastiqueStretcher::prepare (double rate, int blockSize)
+{
+    const int length = kitBlockLength (blockSize);
+
+    if (instance != nullptr && length == framesPerCall && rate == sampleRate)
+        return;
+
+    std::unique_ptr<TimeStretchKit> old;
+    {
+        const juce::ScopedLock hold (lock);
+        old = std::move (instance);
+    }
+    old.reset();
+
+    auto kit = std::make_unique<TimeStretchKit> (length, channels, (float) rate, kitMode);
+
+    const juce::ScopedLock hold (lock);
+    framesPerCall = length;
+    consumed = 0;
+    resetPosition = 0;
+    applyParameters (kit.get());
+    discardChannel.assign ((size_t) kit->getMaxOutputFrames(), 0.0f);
+    maxInputFrames = kit->getLargestFramesNeeded();
+    maxOutputFrames = kit->getMaxOutputFrames();
+    instance = std::move (kit);
+    primed = true;
+    sampleRate = rate;
+}
+
+void ElastiqueStretcher::applyParameters (TimeStretchKit* kit)
+{
+    if (kit == nullptr)
+        kit = instance.get();
+    if (kit == nullptr)
+        return;
+
+    appliedPitch = pitch;
+    appliedTempo = tempo;
+    kit->setStretchAndPitch (inverseTempo, appliedPitch);
+    framesQueried = false;
+}
+
+int ElastiqueStretcher::getInputFramesNeeded (int outputFrames)
+{
+    // Only a block that holds the lock may touch the instance: prepare may be replacing it.
+    if (! locked || instance == nullptr)
+        return 0;
+
+    if (resetPending)
+        resetInstance();
+
+    if (dirty)
+    {
+        applyParameters();
+        dirty = false;
+    }
+
+    framesQueried = true;
+    return instance->getFramesNeeded (outputFrames);
+}
+
+void ElastiqueStretcher::fillPointers (const juce::AudioSourceChannelInfo& info, float** pointers, bool isOutput)
+{
+    for (int c = 0; c < channels; ++c)
+        pointers[c] = c < info.buffer->getNumChannels() ? info.buffer->getWritePointer (c, info.startSample)
+                    : isOutput                          ? discardChannel.data()
+                                                        : pointers[0];
+}
+
+void ElastiqueStretcher::process (const juce::AudioSourceChannelInfo& input, const juce::AudioSourceChannelInfo& output)
+{
+    if (locked && instance != nullptr && input.buffer->getNumChannels() > 0 && output.buffer->getNumChannels() > 0
+        && output.numSamples <= maxOutputFrames)
+    {
+        float* inputPointers[2] {};
+        float* outputPointers[2] {};
+        fillPointers (input, inputPointers, false);
+        fillPointers (output, outputPointers, true);
+        framesQueried = false;
+        const int status = instance->process (inputPointers, input.numSamples, outputPointers);
+        primed = false;
+
+        if (status == 0)
+        {
+            for (int c = channels; c < output.buffer->getNumChannels(); ++c)
+                output.buffer->clear (c, output.startSample, output.numSamples);
+            return;
+        }
+    }
+
+    output.clearActiveBufferRegion();
+}
+
+void ElastiqueStretcher::reset()
+{
+    const juce::ScopedTryLock hold (lock);
+
+    if (hold.isLocked())
+        resetInstance();
+    else
+        resetPending = true;
+}
+
+void ElastiqueStretcher::resetInstance()
+{
+    resetPending = false;
+
+    if (instance == nullptr)
+        return;
+
+    if (! primed)
+        flush();
+
+    applyParameters();
+    // The kit's position is a running count: what was consumed before the reset is dropped,
+    // and counting starts again from here.
+    resetPosition = blockStartPosition = instance->getPosition();
+    consumed = 0;
+    framesQueried = false;
+}
+
+void ElastiqueStretcher::flush()
+{
+    for (auto& buffer : flushBuffers)
+        std::fill (buffer.begin(), buffer.end(), 0.0f);
+
+    float unity = 1.0f;
+    instance->setStretchAndPitch (1.0f, unity);
+    const int n = instance->getFramesNeeded (framesPerCall);
+
+    if (n <= flushLength)
+    {
+        float* pointers[2] { flushBuffers[0].data(), flushBuffers[1].data() };
+        instance->process (pointers, n, pointers);
+    }
+
+    instance->reset();
+    primed = true;
+}
+
+void ElastiqueStretcher::setTempo (float x)
+{
+    // A tempo of 0, below 0 or not a number would give the kit an infinite or undefined stretch.
+    x = std::isnan (x) ? 1.0f : juce::jlimit (minTempo, maxTempo, x);
+
+    if (1.0f / x != inverseTempo)
+    {
+        inverseTempo = 1.0f / x;
+        dirty = true;
+    }
+
+    if (inverseTempo * pitch < minStretchPitch || inverseTempo * pitch > maxStretchPitch)
+    {
+        pitch = (inverseTempo * pitch < minStretchPitch ? minStretchPitch : maxStretchPitch) / inverseTempo;
+        dirty = true;
+    }
+
+    tempo = 1.0f / inverseTempo;
+}
+
+bool ElastiqueStretcher::setPitch (float x)
+{
+    if (std::isnan (x))
+        return false;
+
+    if (inverseTempo * x < minStretchPitch)
+        x = minStretchPitch / inverseTempo;
+    else if (inverseTempo * x > maxStretchPitch)
+        x = maxStretchPitch / inverseTempo;
+
+    if (x == pitch)
+        return false;
+
+    pitch = x;
+    dirty = true;
+    return true;
+}
+
+bool ElastiqueStretcher::setPitchSemitones (int semitones)
+{
+    const double ratio = semitones > 0 ? std::pow (semitoneRatio, semitones)
+                       : semitones < 0 ? 1.0 / std::pow (semitoneRatio, -semitones) : 1.0;
+    return setPitch ((float) ratio);
+}
+
+void ElastiqueStretcher::beginBlock()
+{
+    locked = lock.tryEnter();
+    if (locked && instance != nullptr)
+        blockStartPosition = instance->getPosition();
+}
+
+void ElastiqueStretcher::endBlock()
+{
+    if (! locked)
+        return;
+
+    if (instance != nullptr)
+    {
+        const auto moved = instance->getPosition() - blockStartPosition;
+        if (moved >= 0)
+            consumed.fetch_add ((int) moved, std::memory_order_relaxed);
+    }
+
+    locked = false;
+    lock.exit();
+}
+
+int ElastiqueStretcher::takeConsumedFrames() noexcept
+{
+    return consumed.exchange (0, std::memory_order_relaxed);
+}
+
+bool ElastiqueStretcher::isWithinStretchLimits (float pitch, float tempo) noexcept
+{
+    return tempo >= minTempo && tempo <= maxTempo && pitch >= 0.25f
+        && pitch / tempo >= minStretchPitch && pitch / tempo <= maxStretchPitch;
+}
+
+} // namespace ombra

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "ombra/warp/LiveInstances.h"
+#include "ombra/warp/TimeStretchKit.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace ombra
+{
+
+/** Owns a time-stretching kit instance with its tempo and pitch, guards it with a lock that the
+    audio thread only tries, and counts the input frames it consumes.
+
+    The audio thread brackets each block with beginBlock and endBlock; a block that did not get
+    the lock (prepare is exchanging the instance) comes out silent. */
+class ElastiqueStretcher
+{
+public:
+    static constexpr int flushLength = 4096;
+
+    explicit ElastiqueStretcher (int channels);
+    ~ElastiqueStretcher();
+
+    /** (Re)creates the instance when the rate or the kit block length (a quarter of blockSize,
+        at most 256) changes. Any thread; it holds the lock only to exchange the instance. */
+    void prepare (double sampleRate, int blockSize);
+
+    /** Input frames to supply for outputFrames; applies changed parameters first. Audio thread. */
+    int getInputFramesNeeded (int outputFrames);
+
+    /** Stretches input.numSamples frames into output.numSamples frames (the count last asked of
+        getInputFramesNeeded); the output is cleared when the block does not hold the lock. Both
+        blocks start at their startSample. Audio thread. */
+    void process (const juce::AudioSourceChannelInfo& input, const juce::AudioSourceChannelInfo& output);
+
+    /** Empties the instance so that the next output starts at the next input frame; while prepare
+        holds the lock, at the next block instead. Audio thread. */
+    void reset();
+
+    /** Tempo from 0.1 to 4; the pitch is brought back inside the stretcher's range. Audio thread. */
+    void setTempo (float tempo);
+    /** Returns whether the pitch changed; it is kept so that pitch / tempo lies in [0.1, 10]. */
+    bool setPitch (float pitch);
+    bool setPitchSemitones (int semitones);
+
+    /** Called on the audio thread around each block. */
+    void beginBlock();
+    void endBlock();
+    /** Whether the current block holds the lock: only then may it touch the parameters. */
+    bool holdsLock() const noexcept { return locked; }
+
+    /** Input frames consumed since last taken. Audio thread; prepare may zero it meanwhile. */
+    int takeConsumedFrames() noexcept;
+
+    int getMaxInputFrames() const noexcept { return maxInputFrames; }
+    /** The largest output block one process call writes; larger blocks go in pieces. */
+    int getMaxOutputFrames() const noexcept { return maxOutputFrames; }
+    float getAppliedPitch() const noexcept { return appliedPitch; }
+    float getAppliedTempo() const noexcept { return appliedTempo; }
+
+    static bool isWithinStretchLimits (float pitch, float tempo) noexcept;
+
+private:
+    bool locked = false;
+    juce::int64 blockStartPosition = 0;
+    std::atomic<int> consumed { 0 };
+    juce::CriticalSection lock;
+    bool primed = false;
+    juce::int64 resetPosition = 0;
+    bool dirty = true;
+    bool resetPending = false;
+    std::unique_ptr<TimeStretchKit> instance;
+    std::vector<float> flushBuffers[2];
+    float appliedPitch = 1.0f, pitch = 1.0f, appliedTempo = 1.0f, tempo = 1.0f, inverseTempo = 1.0f;
+    double sampleRate = 44100.0;
+    const int channels;
+    bool framesQueried = false;
+    int framesPerCall = 0, maxInputFrames = 0, maxOutputFrames = 0;
+    const int kitMode = 1;
+
+    void applyParameters (TimeStretchKit* kit = nullptr);
+    void resetInstance();
+    void flush();
+    /** A channel the block lacks reads channel 0 on input and is written aside on output. */
+    void fillPointers (const juce::AudioSourceChannelInfo& info, float** pointers, bool isOutput);
+
+    std::vector<float> discardChannel;
+    LiveInstances<ElastiqueStretcher> live;
+};
+
+} // namespace ombra

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ombra/warp/LiveInstances.h"
+
+namespace ombra
+{
+
+/** Band-limited interpolation of interleaved frames (one or two channels) with a Kaiser-windowed
+    sinc that reaches five input periods to each side, widened by the step when it is above 1
+    so that reading faster does not alias. Audio thread. */
+class SincInterpolator
+{
+public:
+    explicit SincInterpolator (int channels) noexcept : channels (channels) {}
+
+    /** Writes frames output frames read from history (historyFrames long) at position,
+        position + step, ...; the filter reaches 5 x max(step, 1) frames to each side, never
+        beyond the history. A step of 0 repeats the last frame written. */
+    void process (float* out, const float* history, int historyFrames, int frames, double position, double step) noexcept;
+
+    double ratio = 1.0;
+
+private:
+    int channels;
+    float lastLeft = 0.0f, lastRight = 0.0f;
+    int historyLength = 0;
+    LiveInstances<SincInterpolator> live;
+
+    /** Sums history frames outwards from `frame` in direction (+1 or -1), the first tap at
+        table position g, each further one spacing on. */
+    void sumSide (const float* history, int frame, int direction, double g, double spacing, double* sums) const noexcept;
+};
+
+} // namespace ombra

@@ -1,0 +1,333 @@
+#include "ombra/warp/TimeStretchKit.h"
+
+#include <juce_core/juce_core.h>
+#include <rubberband/RubberBandStretcher.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace ombra
+{
+
+namespace time_stretch_kit
+{
+
+using Stretcher = RubberBand::RubberBandStretcher;
+
+constexpr int maxChannels = 2;
+constexpr float maxTempo = 4.0f;
+// Two octaves either way: the range the stretcher's buffers are grown for.
+constexpr double minPitch = 0.25, maxPitch = 4.0;
+// Input asked beyond the estimate, so that the stretcher's uneven output rarely falls short.
+constexpr double inputMargin = 1.25;
+
+Stretcher::Options optionsFor (int /*mode*/)
+{
+    // The faster engine, with both channels stretched as one mid/side pair: eight stretched
+    // pads must fit well inside one core. Phases are reset at transients in the highs only:
+    // resetting them across the whole spectrum smears steady tones by several hertz. The pitch
+    // method is the one made for changing pitch: the others change the stretcher's window, and
+    // with it its delay, when the pitch moves far.
+    return Stretcher::OptionProcessRealTime | Stretcher::OptionEngineFaster | Stretcher::OptionThreadingNever
+         | Stretcher::OptionChannelsTogether | Stretcher::OptionTransientsMixed | Stretcher::OptionPitchHighConsistency;
+}
+
+/** How far the input fed runs ahead of the input heard, in steady state, beyond the stretcher's
+    available output converted to input less the input it still wants: a delay that depends
+    on the stretch (tempo / pitch), the rate and the stretcher's build. It is measured once per
+    rate, at a few stretches, by where impulses come out, and interpolated between them. */
+class Delays
+{
+public:
+    static constexpr int numPoints = 5;
+    static constexpr double stretches[numPoints] { 0.25, 0.5, 1.0, 2.0, 4.0 };
+
+    double measured[numPoints] {};
+
+    double at (double stretch) const noexcept
+    {
+        stretch = std::clamp (stretch, stretches[0], stretches[numPoints - 1]);
+        int i = 0;
+        while (i < numPoints - 2 && stretch > stretches[i + 1])
+            ++i;
+        const double f = (stretch - stretches[i]) / (stretches[i + 1] - stretches[i]);
+        return measured[i] + f * (measured[i + 1] - measured[i]);
+    }
+};
+
+/** Keeps the stretcher's output aligned with its input while feeding it from a queue. */
+class Feeder
+{
+public:
+    Feeder (Stretcher& s, int channels, int queueCapacity)
+        : stretcher (s), numChannels (channels), capacity (queueCapacity)
+    {
+        for (int c = 0; c < numChannels; ++c)
+        {
+            queue[(size_t) c].assign ((size_t) capacity, 0.0f);
+            discard[(size_t) c].assign (discardSize, 0.0f);
+        }
+        pad.assign ((size_t) std::max<size_t> (stretcher.getPreferredStartPad(), 1), 0.0f);
+    }
+
+    void start()
+    {
+        const float* zeros[maxChannels] { pad.data(), pad.data() };
+        stretcher.process (zeros, stretcher.getPreferredStartPad(), false);
+        pendingDrop = (int) stretcher.getStartDelay();
+        queued = 0;
+    }
+
+    int framesNeeded (int outputFrames, double tempo) const
+    {
+        const int shortfall = outputFrames + pendingDrop - stretcher.available();
+        if (shortfall <= 0)
+            return 0;
+
+        const auto wanted = (int) std::ceil (shortfall * tempo * inputMargin) + (int) stretcher.getSamplesRequired();
+        return std::clamp (wanted - queued, 0, capacity - queued);
+    }
+
+    /** Queues the input and feeds it until the output frames are there; returns the frames fed. */
+    int feed (const float* const* input, int inputFrames, int outputFrames)
+    {
+        const int taken = std::clamp (inputFrames, 0, capacity - queued);
+        for (int c = 0; c < numChannels; ++c)
+            copyFinite (input[c], queue[(size_t) c].data() + queued, taken);
+        queued += taken;
+
+        int fed = 0;
+        while (fed < queued && stretcher.available() < outputFrames + pendingDrop)
+        {
+            const auto required = (int) stretcher.getSamplesRequired();
+            const int piece = std::min ({ required > 0 ? required : minimumPiece, queued - fed, maxPiece });
+            const float* from[maxChannels] { queue[0].data() + fed, queue[(size_t) (numChannels - 1)].data() + fed };
+            stretcher.process (from, (size_t) piece, false);
+            fed += piece;
+        }
+
+        for (int c = 0; c < numChannels; ++c)
+            std::copy (queue[(size_t) c].begin() + fed, queue[(size_t) c].begin() + queued, queue[(size_t) c].begin());
+        queued -= fed;
+        dropStartDelay();
+        return fed;
+    }
+
+    /** Writes what the stretcher has of the output frames and silence for the rest. */
+    int retrieve (float* const* output, int outputFrames)
+    {
+        const int got = pendingDrop > 0 ? 0 : (int) stretcher.retrieve (output, (size_t) std::min (outputFrames, stretcher.available()));
+        for (int c = 0; c < numChannels; ++c)
+            std::fill (output[c] + got, output[c] + outputFrames, 0.0f);
+        return got;
+    }
+
+    static constexpr int maxPiece = 8192;
+
+private:
+    static constexpr int minimumPiece = 64;
+    static constexpr size_t discardSize = 4096;
+
+    Stretcher& stretcher;
+    const int numChannels, capacity;
+    std::vector<float> queue[maxChannels], discard[maxChannels], pad;
+    int queued = 0, pendingDrop = 0;
+
+    void dropStartDelay()
+    {
+        float* into[maxChannels] { discard[0].data(), discard[(size_t) (numChannels - 1)].data() };
+        while (pendingDrop > 0 && stretcher.available() > 0)
+            pendingDrop -= (int) stretcher.retrieve (into, (size_t) std::min ({ pendingDrop, stretcher.available(), (int) discardSize }));
+    }
+
+    /** A NaN or infinity would stay in the stretcher's state until the next reset. */
+    static void copyFinite (const float* from, float* to, int frames) noexcept
+    {
+        for (int i = 0; i < frames; ++i)
+            to[i] = std::isfinite (from[i]) ? from[i] : 0.0f;
+    }
+};
+
+/** A stretcher grows its buffers the first time it meets a larger stretch or pitch; this makes
+    it meet the extremes at once, off the audio thread, so that rendering never allocates. The
+    stretch times the pitch stays within [0.1, 10], as the stretcher keeps it: beyond that the
+    stretcher would change its window, and with it its delay, for good. */
+void growBuffers (Stretcher& stretcher)
+{
+    constexpr double corners[][2] { { 0.25, 0.4 }, { 0.25, maxPitch }, { 2.5, maxPitch },
+                                    { 10.0, 1.0 }, { 10.0, minPitch }, { 0.4, minPitch } };
+    std::vector<float> silence ((size_t) Feeder::maxPiece, 0.0f);
+    const float* input[maxChannels] { silence.data(), silence.data() };
+
+    for (const auto& corner : corners)
+    {
+        stretcher.setTimeRatio (corner[0]);
+        stretcher.setPitchScale (corner[1]);
+        stretcher.process (input, std::min<size_t> (stretcher.getSamplesRequired(), Feeder::maxPiece), false);
+    }
+
+    stretcher.reset();
+    stretcher.setTimeRatio (1.0);
+    stretcher.setPitchScale (1.0);
+}
+
+/** Runs a stretcher at a steady tempo over a row of impulses and returns how far, on average
+    when an impulse is heard, the input fed ran ahead of it, less the parts that getPosition
+    reads from the stretcher itself. The impulses fall at different phases of its hops. */
+double measureExcess (float sampleRate, int channels, double tempo)
+{
+    constexpr int block = 128, impulses = 6, spacing = 8192, drift = 97;
+    const auto impulseAt = [] (int j) { return (std::int64_t) spacing * (j + 1) + drift * j; };
+
+    Stretcher stretcher ((size_t) sampleRate, (size_t) channels, optionsFor (1));
+    stretcher.setMaxProcessSize (Feeder::maxPiece);
+    growBuffers (stretcher);
+    stretcher.setTimeRatio (1.0 / tempo);
+    Feeder feeder (stretcher, channels, 1 << 16);
+    feeder.start();
+
+    std::vector<float> in ((size_t) (1 << 16), 0.0f), out ((size_t) block), otherChannel ((size_t) block);
+    const float* input[maxChannels] { in.data(), in.data() };
+    float* output[maxChannels] { out.data(), otherChannel.data() };
+    std::int64_t supplied = 0, fed = 0, emitted = 0;
+    float loudest[impulses] {};
+    double excess[impulses] {};
+
+    while (supplied < impulseAt (impulses))
+    {
+        const int needed = feeder.framesNeeded (block, tempo);
+        std::fill (in.begin(), in.begin() + needed, 0.0f);
+        for (int j = 0; j < impulses; ++j)
+            if (supplied <= impulseAt (j) && impulseAt (j) < supplied + needed)
+                in[(size_t) (impulseAt (j) - supplied)] = 1.0f;
+
+        supplied += needed;
+        fed += feeder.feed (input, needed, block);
+        feeder.retrieve (output, block);
+
+        for (int i = 0; i < block; ++i)
+        {
+            // The impulse nearest to where this output sample roughly plays.
+            const auto j = std::clamp ((int) std::lround ((double) (emitted + i) * tempo / (spacing + drift)) - 1, 0, impulses - 1);
+            if (std::abs (out[(size_t) i]) > loudest[j])
+            {
+                // Heard by the end of this block: the impulse and the output after it.
+                loudest[j] = std::abs (out[(size_t) i]);
+                const double heard = (double) impulseAt (j) + (block - i) * tempo;
+                excess[j] = (double) fed - heard - stretcher.available() * tempo + (double) stretcher.getSamplesRequired();
+            }
+        }
+        emitted += block;
+    }
+
+    double sum = 0.0;
+    for (auto e : excess)
+        sum += e;
+    return sum / impulses;
+}
+
+Delays delaysFor (float sampleRate, int channels)
+{
+    static std::mutex lock;
+    static std::map<std::pair<int, int>, Delays> measuredDelays;
+
+    const std::lock_guard<std::mutex> hold (lock);
+    const auto key = std::make_pair ((int) sampleRate, channels);
+    auto found = measuredDelays.find (key);
+
+    if (found == measuredDelays.end())
+    {
+        Delays delays;
+        for (int i = 0; i < Delays::numPoints; ++i)
+            delays.measured[i] = measureExcess (sampleRate, channels, Delays::stretches[i]);
+        found = measuredDelays.emplace (key, delays).first;
+    }
+
+    return found->second;
+}
+
+} // namespace time_stretch_kit
+
+using namespace time_stretch_kit;
+
+struct TimeStretchKit::Impl
+{
+    Impl (int framesPerCall, int channelCount, float rate, int mode)
+        : channels (std::clamp (channelCount, 1, maxChannels)),
+          maxOutput (4 * std::max (framesPerCall, 1)),
+          stretcher ((size_t) rate, (size_t) channels, optionsFor (mode)),
+          delays (delaysFor (rate, channels)),
+          largest ((int) std::ceil ((maxOutput + (int) stretcher.getStartDelay()) * maxTempo * inputMargin)
+                   + (int) stretcher.getSamplesRequired()),
+          feeder (stretcher, channels, largest)
+    {
+        stretcher.setMaxProcessSize (Feeder::maxPiece);
+        growBuffers (stretcher);
+        feeder.start();
+    }
+
+    const int channels, maxOutput;
+    Stretcher stretcher;
+    const Delays delays;
+    const int largest;
+    Feeder feeder;
+    double tempo = 1.0, pitch = 1.0;
+    int requestedOutput = 0;
+    std::int64_t fed = 0, base = 0, position = 0;
+
+    void updatePosition()
+    {
+        const double ahead = stretcher.available() * tempo - (double) stretcher.getSamplesRequired()
+                           + delays.at (tempo / pitch);
+        const auto heard = base + std::min (fed, (std::int64_t) std::llround ((double) fed - ahead));
+        // The estimate steps when the tempo changes; the count never runs backwards.
+        position = std::max (position, heard);
+    }
+};
+
+TimeStretchKit::TimeStretchKit (int framesPerCall, int channels, float sampleRate, int mode)
+    : impl (std::make_unique<Impl> (framesPerCall, channels, sampleRate, mode))
+{
+}
+
+TimeStretchKit::~TimeStretchKit() = default;
+
+int TimeStretchKit::getFramesNeeded (int outputFrames)
+{
+    impl->requestedOutput = std::clamp (outputFrames, 0, impl->maxOutput);
+    return impl->feeder.framesNeeded (impl->requestedOutput, impl->tempo);
+}
+
+int TimeStretchKit::getLargestFramesNeeded() const noexcept { return impl->largest; }
+int TimeStretchKit::getMaxOutputFrames() const noexcept { return impl->maxOutput; }
+
+void TimeStretchKit::setStretchAndPitch (float stretch, float pitch)
+{
+    impl->tempo = 1.0 / stretch;
+    impl->pitch = std::clamp ((double) pitch, minPitch, maxPitch);
+    impl->stretcher.setTimeRatio (stretch);
+    impl->stretcher.setPitchScale (impl->pitch);
+}
+
+int TimeStretchKit::process (const float* const* input, int inputFrames, float* const* output)
+{
+    impl->fed += impl->feeder.feed (input, inputFrames, impl->requestedOutput);
+    impl->feeder.retrieve (output, impl->requestedOutput);
+    impl->updatePosition();
+    return 0;
+}
+
+void TimeStretchKit::reset()
+{
+    impl->stretcher.reset();
+    impl->feeder.start();
+    impl->base = impl->position;
+    impl->fed = 0;
+}
+
+std::int64_t TimeStretchKit::getPosition() const noexcept { return impl->position; }
+
+} // namespace ombra

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ombra/warp/LiveInstances.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace ombra
+{
+
+/** The time-stretching kit behind ElastiqueStretcher: Rubber Band in real-time mode, fed through
+    a small input queue so that a block always gets the output frames it asks for.
+
+    Use: ask getFramesNeeded for a block's output frames, supply that many input frames to
+    process, which writes the block. The output is time-aligned with the input (the stretcher's
+    start delay is padded and dropped after every reset), and getPosition counts the input frames
+    that the output written so far has played: the input fed, less what is still inside the
+    stretcher. Rubber Band's output length is only approximate, so positions come from input
+    counts, never from output counts.
+
+    Created and reset off or on the audio thread; everything else on the audio thread, never
+    concurrently. After construction nothing allocates. */
+class TimeStretchKit
+{
+public:
+    /** framesPerCall sets the largest output block a process call serves (4 x framesPerCall);
+        mode 1, the only one, favours smooth changes of tempo and pitch. */
+    TimeStretchKit (int framesPerCall, int channels, float sampleRate, int mode);
+    ~TimeStretchKit();
+
+    TimeStretchKit (const TimeStretchKit&) = delete;
+    TimeStretchKit& operator= (const TimeStretchKit&) = delete;
+
+    /** Input frames to supply so that the next process call can write outputFrames. */
+    int getFramesNeeded (int outputFrames);
+    /** The most getFramesNeeded ever asks for. */
+    int getLargestFramesNeeded() const noexcept;
+    /** The largest output block one process call writes. */
+    int getMaxOutputFrames() const noexcept;
+
+    /** stretch = 1 / tempo; the pitch factor is applied independently. */
+    void setStretchAndPitch (float stretch, float pitch);
+
+    /** Takes inputFrames frames and writes the output frames last asked of getFramesNeeded.
+        Returns 0; output the stretcher could not yet give is written as silence. */
+    int process (const float* const* input, int inputFrames, float* const* output);
+
+    /** Empties the stretcher and its queue; the next output starts at the next input frame. */
+    void reset();
+
+    /** A running count of input frames played; only differences between readings mean anything. */
+    std::int64_t getPosition() const noexcept;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+    LiveInstances<TimeStretchKit> live;
+};
+
+} // namespace ombra

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "ombra/sources/AudioCursor.h"
+#include "ombra/warp/ElastiqueAudioSource.h"
+#include "ombra/warp/MultiWarpingFunction.h"
+#include "ombra/warp/ParabolicGlide.h"
+#include "ombra/warp/ReversibleAudioSourceConnector.h"
+#include "ombra/warp/ScratchAudioSource.h"
+
+#include <atomic>
+#include <memory>
+
+namespace ombra
+{
+
+/** Plays a clip's source at a requested speed, in either direction, without or with keeping its
+    pitch: each block a warping function splits the speed into a time-stretch factor for an
+    optional time-stretching source and a resampling factor for the scratch resampler. Keeps the
+    play position in source samples; in the stretching modes it follows the audio cursor, fed with
+    the input the stretcher consumed.
+
+    Warping modes: 0 resample only, 1 stretch, 2 hybrid. Requests (position, speed, mode,
+    playing, scratching) take effect at the next block. */
+class WarpingAudioSource : public ReversibleAudioSource
+{
+public:
+    explicit WarpingAudioSource (bool withElastique);
+    ~WarpingAudioSource() override;
+
+    /** Audio thread. */
+    void prepareToPlay (int samplesPerBlockExpected, double sampleRate) override;
+    void releaseResources() override;
+    void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
+
+    void setNextReadPosition (juce::int64 position) override;
+    juce::int64 getNextReadPosition() const override;
+    juce::int64 getTotalLength() const override { return connector.getTotalLength(); }
+    bool isLooping() const override { return connector.isLooping(); }
+    bool isReversed() const override { return connector.isReversed(); }
+    /** A change of direction negates the requested speed. */
+    void setReversed (bool shouldBeReversed) override;
+
+    void setSpeed (double newSpeed) noexcept { speed = newSpeed; }
+    double getSpeed() const noexcept { return speed; }
+    /** The speed for the direction set with setReversed. */
+    void setSpeedForDirection (double x) noexcept { speed = reversed ? -x : x; }
+
+    void setWarpingMode (int newMode) noexcept { requestedMode = newMode; }
+    /** The mode in effect. */
+    int getWarpingMode() const noexcept { return mode; }
+
+    void setGlideTime (double ms);
+    double getGlideTime() const noexcept { return requestedGlideMs; }
+
+    /** The owner's cursor around each block, or null. Audio thread. */
+    void setAudioCursor (AudioCursor* newCursor) noexcept { cursor = newCursor; }
+    /** Set when playback starts; a rising edge re-seeks the input at the current position. */
+    void setPlaying (bool playing) noexcept { playingRequested = playing; }
+
+    /** The input, not owned; it starts at 0 and takes this source's direction. */
+    void setSource (ReversibleAudioSource* newSource);
+    void reset();
+
+    void setPositionMs (double ms);
+    double getPositionMs() const;
+
+    float getCurrentSpeed() const noexcept { return currentSpeed; }
+    /** The speed heard: the resampler's in mode 0. */
+    float getEffectiveSpeed() const noexcept { return mode != 0 ? currentSpeed : outputSpeed; }
+    bool isPureTimeStretch() const noexcept { return pureTimeStretch; }
+    bool isPureTimeStretchAt (int mode, double speed);
+    bool canStretchWithPitch (double pitch, int mode, double speed);
+
+    void beginScratch (bool useGlide, bool stopNow);
+    void endScratch (bool immediately);
+    /** The next block changes speed at once; the glide then returns to 50 ms. */
+    void jumpToSpeed();
+
+    /** The connector's remembered block size and rate, to prepare a new input before handing it over. */
+    const ReversibleAudioSourceConnector& getConnector() const noexcept { return connector; }
+
+    /** The pitch ratio for the stretching modes; written by the owner. */
+    std::atomic<double> pitch { 1.0 };
+
+private:
+    static constexpr double defaultGlideMs = 50.0;
+
+    AudioCursor* cursor = nullptr;
+    int mode = 0;
+    float currentSpeed = 1.0f;
+    double glideMs = 0.0;
+    int glideIndex = 1;
+    ParabolicGlide glide;
+    ReversibleAudioSourceConnector connector;
+    std::unique_ptr<ScratchAudioSource> scratch;
+    std::unique_ptr<ElastiqueAudioSource> elastique;
+    float outputSpeed = 1.0f;
+    std::atomic<double> requestedGlideMs { defaultGlideMs };
+    std::atomic<bool> restoreGlide { false };
+    ReversibleAudioSource* source = nullptr;
+    WarpResult warp;
+    bool reversed = false;
+    std::atomic<double> speed { 1.0 };
+    std::atomic<int> requestedMode { 2 };
+    double sampleRate = 0.0;
+    bool scratchActive = false;
+    std::atomic<bool> scratchRequested { false }, scratchGlideMode { false };
+    bool playingActive = false;
+    std::atomic<bool> playingRequested { false };
+    std::atomic<juce::int64> pendingPosition { 0 };
+    juce::int64 position = 0;
+    std::atomic<bool> positionPending { false };
+    MultiWarpingFunction warpingFunction;
+    bool pureTimeStretch = false;
+    LiveInstances<WarpingAudioSource> live;
+
+    struct Edges
+    {
+        bool scratchChange, playingChange;
+        int previousMode;
+    };
+
+    void applyGlideTime();
+    void setWarp (int newMode, float newSpeed);
+    juce::int64 seek (juce::int64 to, bool resetStretcher);
+    juce::int64 advancePosition();
+    juce::int64 renderNormal (const juce::AudioSourceChannelInfo& info, const Edges& edges);
+    juce::int64 renderScratchGlide (const juce::AudioSourceChannelInfo& info, const Edges& edges);
+    void renderOutput (const juce::AudioSourceChannelInfo& info);
+    void setStretch (float tempo, float stretchPitch);
+};
+
+} // namespace ombra

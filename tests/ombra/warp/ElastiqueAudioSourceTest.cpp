@@ -1,0 +1,274 @@
+#include "ombra/warp/ElastiqueAudioSource.h"
+
+#include "tests/ombra/warp/GeneratedSignals.h"
+#include "tests/support/AllocationGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace elastique_audio_source_test
+{
+
+using warp_test::GeneratedSource;
+
+constexpr double rate = 48000.0;
+constexpr int block = 128;
+
+/** A stretching source over a generated signal, rendered block by block as an owner does. */
+struct Stretched
+{
+    explicit Stretched (GeneratedSource::Kind kind, double parameter = 440.0) : input (kind, parameter, rate)
+    {
+        source.prepareToPlay (block, rate);
+    }
+
+    /** Renders frames of output; returns channel 0 and adds the consumed frames to `consumed`. */
+    std::vector<float> render (juce::int64 frames, bool bracket = true)
+    {
+        std::vector<float> out;
+        out.reserve ((size_t) frames);
+        for (juce::int64 done = 0; done < frames; done += block)
+        {
+            renderBlock (bracket);
+            out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + block);
+        }
+        return out;
+    }
+
+    void renderBlock (bool bracket = true)
+    {
+        if (bracket)
+            source.beginBlock();
+        source.getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, 0, block));
+        if (bracket)
+            source.endBlock();
+        consumed += source.takeConsumedFrames();
+    }
+
+    GeneratedSource input;
+    ombra::ElastiqueAudioSource source { &input, false };
+    juce::AudioBuffer<float> buffer { 2, block };
+    juce::int64 consumed = 0;
+};
+
+float largestMagnitude (const std::vector<float>& samples)
+{
+    float largest = 0.0f;
+    for (auto s : samples)
+        largest = std::max (largest, std::abs (s));
+    return largest;
+}
+
+TEST (ElastiqueAudioSource, KeepsThePitchAtOtherTemposAndShiftsItOnRequest)
+{
+    struct Case { float tempo, pitch; double expected; };
+    for (const auto& c : { Case { 0.5f, 1.0f, 440.0 }, Case { 1.0f, 1.0f, 440.0 }, Case { 1.5f, 1.0f, 440.0 },
+                           Case { 2.0f, 1.0f, 440.0 }, Case { 1.0f, 2.0f, 880.0 }, Case { 0.75f, 0.5f, 220.0 } })
+    {
+        SCOPED_TRACE (testing::Message() << "tempo " << c.tempo << " pitch " << c.pitch);
+        Stretched stretched (GeneratedSource::Kind::sine);
+        stretched.source.setTempo (c.tempo);
+        stretched.source.setPitch (c.pitch);
+        stretched.render ((juce::int64) rate / 2);
+        const auto steady = stretched.render (1 << 15);
+        // One bin of a 32768-point spectrum at 48 kHz is 1.5 Hz.
+        EXPECT_NEAR (warp_test::peakFrequency (steady, rate), c.expected, 1.5);
+        EXPECT_NEAR (largestMagnitude (steady), 0.5f, 0.1f);
+    }
+}
+
+TEST (ElastiqueAudioSource, ThirtySecondsKeepTheirLengthAtEveryTempo)
+{
+    for (const float tempo : { 0.5f, 1.5f })
+    {
+        SCOPED_TRACE (tempo);
+        Stretched stretched (GeneratedSource::Kind::sine);
+        stretched.source.setTempo (tempo);
+        const juce::int64 output = 30 * (juce::int64) rate;
+        stretched.render (output);
+        const double expected = (double) output * tempo;
+        EXPECT_NEAR ((double) stretched.input.framesPulled, expected, 0.01 * expected);
+        EXPECT_NEAR ((double) stretched.consumed, expected, 0.01 * expected);
+    }
+}
+
+TEST (ElastiqueAudioSource, ConsumedFramesTellTheAudiblePositionWithinOneBlock)
+{
+    for (const float tempo : { 0.5f, 0.8f, 1.0f, 1.25f, 1.5f, 2.0f })
+    {
+        SCOPED_TRACE (tempo);
+        Stretched stretched (GeneratedSource::Kind::clicks);
+        const juce::int64 click = 48000;
+        stretched.input.clickFrames = { click };
+        stretched.source.setTempo (tempo);
+
+        // The block where the click is loudest, and the consumed count before it.
+        juce::int64 heardAt = -1;
+        float loudest = 0.0f;
+        for (int b = 0; b < (int) (((double) click / tempo + rate) / block); ++b)
+        {
+            const auto before = stretched.consumed;
+            stretched.renderBlock();
+            if (stretched.buffer.getMagnitude (0, 0, block) > loudest)
+            {
+                loudest = stretched.buffer.getMagnitude (0, 0, block);
+                heardAt = before;
+            }
+        }
+
+        ASSERT_GT (loudest, 0.1f);
+        EXPECT_NEAR ((double) heardAt, (double) click, block);
+    }
+}
+
+TEST (ElastiqueAudioSource, AStretchedBlockStartsAtItsStartSampleAndLeavesTheRest)
+{
+    Stretched stretched (GeneratedSource::Kind::sine);
+    stretched.render (8192);
+    juce::AudioBuffer<float> wide (2, 3 * block);
+    wide.clear();
+    wide.setSample (0, 0, 7.0f);
+    stretched.source.beginBlock();
+    stretched.source.getNextAudioBlock (juce::AudioSourceChannelInfo (&wide, block, block));
+    stretched.source.endBlock();
+
+    EXPECT_EQ (wide.getSample (0, 0), 7.0f);
+    EXPECT_EQ (wide.getMagnitude (0, 2 * block, block), 0.0f);
+    EXPECT_GT (wide.getMagnitude (0, block, block), 0.1f);
+}
+
+TEST (ElastiqueAudioSource, BlocksAreSilentUnpreparedWithoutSourceOrOutsideTheLock)
+{
+    GeneratedSource input (GeneratedSource::Kind::sine);
+    ombra::ElastiqueAudioSource unprepared (&input, false);
+    juce::AudioBuffer<float> buffer (2, block);
+    const auto renderedMagnitude = [&] (ombra::ElastiqueAudioSource& source, bool bracket) {
+        for (int b = 0; b < 100; ++b)
+        {
+            buffer.applyGain (0.0f);
+            buffer.setSample (0, 0, 1.0f);
+            if (bracket)
+                source.beginBlock();
+            source.getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, 0, block));
+            if (bracket)
+                source.endBlock();
+        }
+        return buffer.getMagnitude (0, block);
+    };
+
+    EXPECT_EQ (renderedMagnitude (unprepared, true), 0.0f);
+
+    ombra::ElastiqueAudioSource sourceless;
+    sourceless.prepareToPlay (block, rate);
+    EXPECT_EQ (renderedMagnitude (sourceless, true), 0.0f);
+
+    Stretched stretched (GeneratedSource::Kind::sine);
+    EXPECT_EQ (renderedMagnitude (stretched.source, false), 0.0f);
+    EXPECT_GT (renderedMagnitude (stretched.source, true), 0.1f);
+}
+
+TEST (ElastiqueStretcher, RendersWhilePrepareReplacesTheInstanceOnAnotherThread)
+{
+    ombra::ElastiqueStretcher stretcher (2);
+    stretcher.prepare (rate, block);
+    GeneratedSource input (GeneratedSource::Kind::sine);
+    juce::AudioBuffer<float> in (2, stretcher.getMaxInputFrames()), out (2, block);
+
+    std::atomic<bool> stop { false };
+    std::thread preparer ([&] {
+        for (int i = 0; ! stop.load(); ++i)
+            stretcher.prepare (i % 2 == 0 ? 44100.0 : rate, block);
+    });
+
+    // Blocks either stretch or come out silent; none may touch an instance being replaced.
+    for (int b = 0; b < 200; ++b)
+    {
+        stretcher.beginBlock();
+        const int needed = std::min (stretcher.getInputFramesNeeded (block), in.getNumSamples());
+        input.getNextAudioBlock (juce::AudioSourceChannelInfo (&in, 0, needed));
+        stretcher.process (juce::AudioSourceChannelInfo (&in, 0, needed), juce::AudioSourceChannelInfo (&out, 0, block));
+        stretcher.endBlock();
+        EXPECT_GE (stretcher.takeConsumedFrames(), 0);
+        if (b % 50 == 0)
+            stretcher.reset();
+        EXPECT_LE (out.getMagnitude (0, block), 1.0f);
+    }
+
+    stop = true;
+    preparer.join();
+}
+
+TEST (ElastiqueAudioSource, RendersWithoutAllocatingWhileTempoPitchAndPositionChange)
+{
+    Stretched stretched (GeneratedSource::Kind::sine);
+    stretched.render (8192);
+    test_support::AllocationGuard::resetViolations();
+    {
+        test_support::AllocationGuard::ScopedRealTimeSection realTime;
+        for (int b = 0; b < 2000; ++b)
+        {
+            stretched.source.setTempo (0.5f + (float) (b % 7) * 0.25f);
+            stretched.source.setPitch (b % 300 < 150 ? 1.0f : 1.5f);
+            if (b % 500 == 0)
+                stretched.source.reset();
+            stretched.renderBlock();
+        }
+    }
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+}
+
+TEST (ElastiqueStretcher, KeepsPitchOverTempoInsideItsRange)
+{
+    struct Case { float firstPitch, tempo, pitch, expected; };
+    const Case cases[] = {
+        { 1.0f, 0.5f, 8.0f, 5.0f },    // 2 x pitch at most 10
+        { 1.0f, 2.0f, 0.1f, 0.2f },    // 0.5 x pitch at least 0.1
+        { 1.0f, 0.05f, 1.0f, 1.0f },   // the tempo stops at 0.1, where pitch 1 fits
+        { 1.0f, 0.0f, 1.0f, 1.0f },    // no stretch is infinite
+    };
+    for (const auto& c : cases)
+    {
+        ombra::ElastiqueStretcher stretcher (2);
+        stretcher.setPitch (c.firstPitch);
+        stretcher.setTempo (c.tempo);
+        stretcher.setPitch (c.pitch);
+        stretcher.prepare (rate, block);
+        stretcher.beginBlock();
+        stretcher.getInputFramesNeeded (block);
+        stretcher.endBlock();
+        EXPECT_FLOAT_EQ (stretcher.getAppliedPitch(), c.expected) << c.tempo << " " << c.pitch;
+        EXPECT_GE (stretcher.getAppliedTempo(), 0.1f);
+    }
+
+    ombra::ElastiqueStretcher lowered (2);
+    lowered.setPitch (8.0f);
+    lowered.setTempo (0.2f); // 5 x 8 is above 10: the pitch falls to 2
+    lowered.prepare (rate, block);
+    EXPECT_FLOAT_EQ (lowered.getAppliedPitch(), 2.0f);
+}
+
+TEST (ElastiqueStretcher, SemitonesAndStretchLimits)
+{
+    ombra::ElastiqueStretcher stretcher (2);
+    stretcher.prepare (rate, block);
+    EXPECT_TRUE (stretcher.setPitchSemitones (12));
+    stretcher.beginBlock();
+    stretcher.getInputFramesNeeded (block);
+    stretcher.endBlock();
+    EXPECT_NEAR (stretcher.getAppliedPitch(), 2.0f, 1e-5f);
+    stretcher.setPitchSemitones (-24);
+    stretcher.beginBlock();
+    stretcher.getInputFramesNeeded (block);
+    stretcher.endBlock();
+    EXPECT_NEAR (stretcher.getAppliedPitch(), 0.25f, 1e-6f);
+    EXPECT_FALSE (stretcher.setPitchSemitones (-24));
+
+    EXPECT_TRUE (ombra::ElastiqueStretcher::isWithinStretchLimits (1.0f, 4.0f));
+    EXPECT_FALSE (ombra::ElastiqueStretcher::isWithinStretchLimits (1.0f, 4.5f));
+    EXPECT_FALSE (ombra::ElastiqueStretcher::isWithinStretchLimits (0.2f, 1.0f));
+    EXPECT_FALSE (ombra::ElastiqueStretcher::isWithinStretchLimits (1.0f, 0.05f));
+}
+
+} // namespace elastique_audio_source_test
