@@ -1,6 +1,7 @@
 #pragma once
 
 #include "samples/Collection.h"
+#include "tests/support/TempFolder.h"
 #include "samples/LibraryEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,7 @@ class LibraryFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("calderwave-samples-test", "", false);
-        folder.createDirectory();
+        folder = test_support::createUniqueTempFolder ("calderwave-samples-test-");
         samples::LibraryEnvironment environment;
         environment.userContentDirectory = folder;
         environment.appVersion = "1.2.3 (64bits)";

@@ -1,4 +1,5 @@
 #include "engine/media/MediaLoader.h"
+#include "tests/support/TempFolder.h"
 #include "ombra/media/DecoratedAudioSubsectionReader.h"
 #include "ombra/media/ExtendedCachedAudioFormatReader.h"
 #include "ombra/media/MediaFormatTrasher.h"
@@ -41,9 +42,7 @@ struct MediaFiles
 {
     MediaFiles()
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("calderwave-loader-" + juce::String (juce::Time::currentTimeMillis()), {});
-        folder.createDirectory();
+        folder = test_support::createUniqueTempFolder ("calderwave-loader-");
     }
 
     ~MediaFiles() { folder.deleteRecursively(); }

@@ -1,4 +1,5 @@
 #include "engine/rec/RecorderControllable.h"
+#include "tests/support/TempFolder.h"
 
 #include "control/ControlDescription.h"
 #include "ombra/rec/Recorder.h"
@@ -63,7 +64,7 @@ struct RecordingSettings : settings::SettingsProvider
 
 struct RecorderControlsFixture : testing::Test
 {
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("engine-rec-", "", false);
+    juce::File folder = test_support::createUniqueTempFolder ("engine-rec-");
     ombra::Recorder& recorder = ombra::Recorder::getInstance();
     FakeSession session { recorder };
     RecordingSettings provider;

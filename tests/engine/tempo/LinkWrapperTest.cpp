@@ -1,4 +1,5 @@
 #include "engine/tempo/LinkWrapper.h"
+#include "tests/support/TempFolder.h"
 #include "PrivateNetwork.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ public:
     }
 
 private:
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("calderwave-link-peer", {}, false);
+    juce::File folder = test_support::createUniqueTempFolder ("calderwave-link-peer-");
     juce::File keys;
     int keysFd = -1;
     juce::ChildProcess process;

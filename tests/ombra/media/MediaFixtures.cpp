@@ -1,13 +1,12 @@
 #include "MediaFixtures.h"
+#include "tests/support/TempFolder.h"
 
 namespace media_fixtures
 {
 
 MediaFolder::MediaFolder()
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                  .getNonexistentChildFile ("ombra-media-", "", false))
+    : folder (test_support::createUniqueTempFolder ("ombra-media-"))
 {
-    folder.createDirectory();
 }
 
 MediaFolder::~MediaFolder()

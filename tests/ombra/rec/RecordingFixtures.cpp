@@ -1,4 +1,5 @@
 #include "RecordingFixtures.h"
+#include "tests/support/TempFolder.h"
 
 #include <cmath>
 #include <thread>
@@ -7,9 +8,8 @@ namespace recording_fixtures
 {
 
 TempFolder::TempFolder()
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("ombra-rec-", "", false))
+    : folder (test_support::createUniqueTempFolder ("ombra-rec-"))
 {
-    folder.createDirectory();
 }
 
 TempFolder::~TempFolder()
