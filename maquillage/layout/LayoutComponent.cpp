@@ -1,5 +1,6 @@
 #include "maquillage/layout/LayoutComponent.h"
 
+#include "maquillage/layout/LayoutManager.h"
 #include "maquillage/layout/SkinSource.h"
 
 namespace maquillage
@@ -50,6 +51,9 @@ LayoutComponent::LayoutComponent (juce::Component* widget, const LayoutComponent
 LayoutComponent::~LayoutComponent()
 {
     masterReference.clear();
+
+    if (auto* manager = LayoutManager::getInstanceWithoutCreating())
+        manager->unregisterComponent (this, true);
 
     if (hostedComponent != nullptr)
     {

@@ -122,6 +122,9 @@ public:
     SkinSource* skinSource = nullptr;
     PlaceholderString id;
     bool isRoot = false;
+
+    /** Set by the layout pass that positioned the component, cleared by one that found it hidden. */
+    bool laidOut = false;
     juce::String text;
     juce::String dataSourceUri;
 
