@@ -14,6 +14,7 @@ void StylableGenericComponent::applyStyle (const LayoutComponentStyle& newStyle,
 {
     style = newStyle;
     skinSource = newSkinSource;
+    borderPainter.applyStyle (style);
     repaint();
 }
 
@@ -26,6 +27,12 @@ void StylableGenericComponent::setText (const juce::String& newText)
 void StylableGenericComponent::paint (juce::Graphics& g)
 {
     g.fillAll (style.backgroundColor.getValue());
+    borderPainter.paint (g);
+}
+
+void StylableGenericComponent::resized()
+{
+    borderPainter.setSize (getWidth(), getHeight());
 }
 
 } // namespace maquillage

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maquillage/layout/BorderPainter.h"
 #include "maquillage/layout/ComponentAdditionalBehaviour.h"
 #include "maquillage/layout/LayoutComponentStyle.h"
 
@@ -21,6 +22,7 @@ public:
     void setText (const juce::String& newText) override;
 
     void paint (juce::Graphics& g) override;
+    void resized() override;
 
     const LayoutComponentStyle& getStyle() const noexcept { return style; }
 
@@ -28,6 +30,7 @@ private:
     LayoutComponentStyle style;
     SkinSource* skinSource = nullptr;
     juce::String text;
+    BorderPainter borderPainter;
 };
 
 } // namespace maquillage
