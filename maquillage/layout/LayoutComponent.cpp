@@ -36,6 +36,10 @@ int readIntArgument (const juce::StringArray& arguments, int index)
 LayoutComponent::LayoutComponent (juce::Component* widget, const LayoutComponentStyle* style, SkinSource* source, bool shouldOwnChildren)
     : skinSource (source), ownsChildren (shouldOwnChildren)
 {
+    // The weak reference's shared state is made here, on the message thread, so that other
+    // threads naming this component in their messages only ever read it.
+    const juce::WeakReference<LayoutComponent> madeHere (this);
+
     if (style == nullptr)
         return;
 
