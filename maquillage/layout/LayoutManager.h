@@ -167,6 +167,7 @@ private:
     void notifyLoaded();
     void clearIndexes();
     void sizeRoot (LayoutComponentStyle& style);
+    void centreMainWindow (int width, int height);
     void buildIncludedFile (const juce::String& path, const juce::XmlElement& element, LayoutComponent* parent,
                             std::unordered_map<juce::String, juce::String>& defaultCases, bool& built);
     void buildElement (const juce::XmlElement& element, LayoutComponent* parent,

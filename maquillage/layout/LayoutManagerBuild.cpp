@@ -2,6 +2,7 @@
 #include "maquillage/layout/ElementAttributes.h"
 #include "maquillage/layout/ElementConditions.h"
 #include "maquillage/layout/LayoutManager.h"
+#include "maquillage/layout/SkinDocument.h"
 #include "maquillage/layout/SkinSource.h"
 
 #include "control/ControlCenter.h"
@@ -52,13 +53,7 @@ std::unique_ptr<juce::XmlElement> LayoutManager::readDocument (const juce::Strin
     if (text.isEmpty())
         return {};
 
-    juce::XmlDocument document (text);
-    auto parsed = document.getDocumentElement();
-
-    if (parsed == nullptr)
-        error = document.getLastParseError();
-
-    return parsed;
+    return parseSkinDocument (text, error);
 }
 
 //==============================================================================================
@@ -151,6 +146,18 @@ void LayoutManager::switchCase (const juce::String& switchId, const juce::String
     updateLayout (from != nullptr ? from : root.get(), false, false, false, (int) juce::Time::getMillisecondCounter());
 }
 
+void LayoutManager::centreMainWindow (int width, int height)
+{
+    if (mainWindow == nullptr)
+        return;
+
+    // The toolkit centres a window on the main display, which a machine without a screen lacks.
+    if (mainWindow->getParentComponent() == nullptr && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        mainWindow->setSize (width, height);
+    else
+        mainWindow->centreWithSize (width, height);
+}
+
 void LayoutManager::sizeRoot (LayoutComponentStyle& style)
 {
     if (style.width.isSet() && style.height.isSet())
@@ -158,9 +165,7 @@ void LayoutManager::sizeRoot (LayoutComponentStyle& style)
         const auto width = juce::jmax (0, style.width.getValue());
         const auto height = juce::jmax (0, style.height.getValue());
 
-        if (mainWindow != nullptr)
-            mainWindow->centreWithSize (width, height);
-
+        centreMainWindow (width, height);
         root->setBounds (0, 0, width, height);
         return;
     }
@@ -358,8 +363,8 @@ juce::StringArray LayoutManager::getSkinElementIds() const
     if (skinSource == nullptr)
         return ids;
 
-    juce::XmlDocument document (skinSource->readMainDocument());
-    const auto main = document.getDocumentElement();
+    juce::String error;
+    const auto main = parseSkinDocument (skinSource->readMainDocument(), error);
 
     if (main == nullptr)
         return ids;

@@ -1,6 +1,7 @@
 #include "maquillage/layout/DeveloperConsole.h"
 #include "maquillage/layout/ElementConditions.h"
 #include "maquillage/layout/LayoutManager.h"
+#include "maquillage/layout/SkinDocument.h"
 #include "maquillage/layout/SkinSource.h"
 
 namespace maquillage
@@ -36,12 +37,12 @@ int LayoutManager::loadApplication (SkinSource* source, bool styles, bool script
     if (text.isEmpty())
         return loadFailed;
 
-    juce::XmlDocument document (text);
-    const auto main = document.getDocumentElement();
+    juce::String error;
+    const auto main = parseSkinDocument (text, error);
 
     if (main == nullptr)
     {
-        DeveloperConsole::getInstance().log ("Skin root, " + document.getLastParseError(), DeveloperConsole::error);
+        DeveloperConsole::getInstance().log ("Skin root, " + error, DeveloperConsole::error);
         return loadFailed;
     }
 
@@ -79,7 +80,8 @@ bool LayoutManager::reload (bool styles, bool scripts, bool layout)
     // The previous tree stays until the new document is known to be good, so a broken edit never
     // leaves the performer without an interface.
     const auto text = skinSource != nullptr ? skinSource->readMainDocument() : juce::String();
-    const auto parses = juce::XmlDocument (text).getDocumentElement() != nullptr;
+    juce::String error;
+    const auto parses = text.isNotEmpty() && parseSkinDocument (text, error) != nullptr;
 
     if (! parses)
     {
@@ -246,11 +248,11 @@ void LayoutManager::restyleRoot()
     const auto width = juce::jmax (0, style.width.getValue());
     const auto height = juce::jmax (0, style.height.getValue());
 
-    if (mainWindow != nullptr && style.width.isSet() && style.height.isSet())
-        mainWindow->centreWithSize (width, height);
-
     if (style.width.isSet() && style.height.isSet())
+    {
+        centreMainWindow (width, height);
         root->setBounds (0, 0, width, height);
+    }
 
     behaviour->applyStyle (style, skinSource, true);
 

@@ -53,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 {
     using namespace maquillage;
 
-    static juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    // Never shut down: at exit the toolkit's own statics may already be gone.
+    static const auto* juceInitialiser = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (juceInitialiser);
 
     // As the folder source does: malformed UTF-8 reaches the parser replaced, never as raw bytes.
     const auto text = vice::textFromOutside (reinterpret_cast<const char*> (data), size, vice::InvalidUtf8::replace);

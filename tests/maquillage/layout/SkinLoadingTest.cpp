@@ -247,6 +247,10 @@ TEST_F (SkinLoading, BrokenAndEmptyDocumentsFailTheLoad)
     EXPECT_TRUE (consoleHas ("Skin root, "));
     EXPECT_FALSE (manager().isSkinLoaded());
 
+    // The toolkit's parser would loop forever on a processing instruction in an unclosed element.
+    folder.getChildFile ("application.xml").replaceWithText ("<application><body><?pi?>text");
+    EXPECT_EQ (manager().loadApplication (&source, true, true, true), LayoutManager::loadFailed);
+
     // Invalid UTF-8 (an overlong form) reaches the parser replaced, never as raw bytes.
     const char overlong[] = "<application><body><block id='\xC0\x80'/></body></application>";
     folder.getChildFile ("application.xml").replaceWithData (overlong, sizeof (overlong) - 1);
