@@ -1,0 +1,560 @@
+#include "maquillage/layout/LayoutComponent.h"
+
+#include "maquillage/layout/LayoutManager.h"
+#include "maquillage/layout/SkinSource.h"
+
+namespace maquillage
+{
+
+namespace LayoutComponentMessages
+{
+
+/** A text to push to the widget, handed over from another thread. */
+class TextMessage : public vice::MessageListener::Message
+{
+public:
+    explicit TextMessage (const juce::String& newText)
+        : Message (LayoutComponent::pushTextMessage, 0, 0, nullptr), text (newText)
+    {
+    }
+
+    const juce::String text;
+};
+
+float readFloatArgument (const juce::StringArray& arguments, int index)
+{
+    return arguments[index].trimStart().getFloatValue();
+}
+
+int readIntArgument (const juce::StringArray& arguments, int index)
+{
+    return arguments[index].trimStart().getIntValue();
+}
+
+} // namespace LayoutComponentMessages
+
+LayoutComponent::LayoutComponent (juce::Component* widget, const LayoutComponentStyle* style, SkinSource* source, bool shouldOwnChildren)
+    : skinSource (source), ownsChildren (shouldOwnChildren)
+{
+    // The weak reference's shared state is made here, on the message thread, so that other
+    // threads naming this component in their messages only ever read it.
+    const juce::WeakReference<LayoutComponent> madeHere (this);
+
+    if (style == nullptr)
+        return;
+
+    describedStyle = *style;
+
+    if (describedStyle.isOnDesktop.getValue() > 0)
+        setOpaque (true);
+
+    setHostedComponent (widget);
+    setHandlesMouseEvents (false);
+}
+
+LayoutComponent::~LayoutComponent()
+{
+    masterReference.clear();
+
+    if (auto* manager = LayoutManager::getInstanceWithoutCreating())
+        manager->unregisterComponent (this, true);
+
+    if (hostedComponent != nullptr)
+    {
+        hostedComponent->removeMouseListener (this);
+        hostedComponent->removeComponentListener (this);
+    }
+
+    clearEffects();
+
+    if (ownsChildren)
+    {
+        deleteAllChildren();
+        return;
+    }
+
+    // Without ownership the widget is the application's: only the skin's own nodes go.
+    for (int i = getNumChildComponents(); --i >= 0;)
+    {
+        auto* child = getChildComponent (i);
+        removeChildComponent (child);
+
+        if (child != hostedComponent)
+            delete dynamic_cast<LayoutComponent*> (child);
+    }
+}
+
+void LayoutComponent::setHostedComponent (juce::Component* widget)
+{
+    hostedComponent = widget;
+
+    if (widget == nullptr)
+        return;
+
+    widget->addComponentListener (this);
+    addAndMakeVisible (widget, 0);
+    fillWithWidget();
+    widget->addMouseListener (this, false);
+    applyEffect();
+    applyCursor();
+
+    if (describedStyle.forceOpaque.isSet())
+    {
+        widget->setOpaque (describedStyle.forceOpaque.getValue());
+        setOpaque (describedStyle.forceOpaque.getValue());
+    }
+}
+
+void LayoutComponent::detachHostedComponent()
+{
+    if (hostedComponent == nullptr)
+        return;
+
+    hostedComponent->removeMouseListener (this);
+    hostedComponent->removeComponentListener (this);
+    hostedComponent = nullptr;
+}
+
+juce::String LayoutComponent::getId() const
+{
+    return hostedComponent != nullptr ? hostedComponent->getName() : getComponentID();
+}
+
+void LayoutComponent::setName (const juce::String& newId)
+{
+    id.setText (newId, true);
+    setComponentID (newId);
+    juce::Component::setName ("[" + newId + "]");
+
+    if (hostedComponent != nullptr)
+        hostedComponent->setName (newId);
+}
+
+juce::String LayoutComponent::getText() const
+{
+    if (auto* behaviour = getBehaviour())
+        return behaviour->getText();
+
+    return text;
+}
+
+void LayoutComponent::setText (const juce::String& newText)
+{
+    // The text is stored on the message thread only, so a script thread never races a paint.
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+    {
+        postMessage (this, new LayoutComponentMessages::TextMessage (newText));
+        return;
+    }
+
+    text = newText;
+    pushText();
+}
+
+void LayoutComponent::pushText()
+{
+    if (auto* behaviour = getBehaviour(); behaviour != nullptr && behaviour->getText() != text)
+        behaviour->setText (text);
+
+    sendContentChanged();
+}
+
+void LayoutComponent::setTooltip (const juce::String& newTooltip)
+{
+    tooltip = newTooltip;
+
+    if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (hostedComponent))
+        client->setTooltip (newTooltip);
+}
+
+control::ControlValue LayoutComponent::getControlValue (const control::ControlAddress& address) const
+{
+    if (auto* behaviour = getBehaviour())
+        return behaviour->getControlValue (address);
+
+    return {};
+}
+
+void LayoutComponent::setControlValue (const control::ControlAddress& address, const control::ControlValue& value)
+{
+    if (auto* behaviour = getBehaviour())
+        behaviour->setControlValue (address, value);
+}
+
+bool LayoutComponent::applyTemplateArguments (const juce::StringPairArray& values)
+{
+    if (values == templateArguments)
+        return false;
+
+    templateArguments = values;
+
+    bool changed = id.hasPlaceholders() && id.applyValues (values);
+
+    if (changed)
+        setName (id.getText());
+
+    changed = describedStyle.classes.applyValuesToAll (values) || changed;
+
+    for (auto* handler : { &onClick, &onLeftMouseUp, &onRightMouseUp, &dragDescription })
+        changed = handler->applyValues (values) || changed;
+
+    changed = applyTemplateArgumentsToChildren (values) || changed;
+
+    if (changed)
+        sendStyleChanged();
+
+    return changed;
+}
+
+bool LayoutComponent::applyTemplateArgumentsToChildren (const juce::StringPairArray& values)
+{
+    bool changed = false;
+
+    for (int i = 0; i < getNumLayoutChildren(); ++i)
+    {
+        auto* child = getLayoutChild (i);
+
+        if (auto* layoutChild = dynamic_cast<LayoutComponent*> (child))
+            changed = layoutChild->applyTemplateArguments (values) || changed;
+        else if (auto* behaviour = ComponentAdditionalBehaviour::of (child))
+            changed = behaviour->applyTemplateArguments (values) || changed;
+    }
+
+    return changed;
+}
+
+bool LayoutComponent::applyTemplateArgument (const juce::String& key, const juce::String& value)
+{
+    auto values = templateArguments;
+    values.set (key, value);
+    return applyTemplateArguments (values);
+}
+
+void LayoutComponent::getTemplateKeys (juce::StringArray& keys) const
+{
+    keys.addArray (describedStyle.classes.collectKeys());
+
+    for (const auto* handler : { &onClick, &onLeftMouseUp, &onRightMouseUp, &dragDescription })
+        keys.addArray (handler->getPlaceholderKeys());
+
+    for (int i = 0; i < getNumLayoutChildren(); ++i)
+    {
+        auto* child = getLayoutChild (i);
+
+        if (auto* layoutChild = dynamic_cast<LayoutComponent*> (child))
+            layoutChild->getTemplateKeys (keys);
+        else if (auto* behaviour = ComponentAdditionalBehaviour::of (child))
+            behaviour->getTemplateKeys (keys);
+    }
+}
+
+int LayoutComponent::getNumLayoutChildren() const
+{
+    return getNumChildComponents();
+}
+
+juce::Component* LayoutComponent::getLayoutChild (int index) const
+{
+    return getChildComponent (index);
+}
+
+void LayoutComponent::addListener (Listener* listener)
+{
+    listeners.addIfNotAlreadyThere (listener);
+}
+
+void LayoutComponent::removeListener (Listener* listener)
+{
+    listeners.removeAllInstancesOf (listener);
+}
+
+void LayoutComponent::callListeners (Notify notify)
+{
+    const juce::WeakReference<LayoutComponent> alive (this);
+
+    // Last added first; a listener may delete this component or change the list.
+    for (int i = listeners.size(); --i >= 0;)
+    {
+        if (alive == nullptr)
+            return;
+
+        if (i < listeners.size())
+            (listeners.getUnchecked (i)->*notify) (this);
+    }
+}
+
+void LayoutComponent::sendStyleChanged()
+{
+    callListeners (&Listener::styleChanged);
+}
+
+void LayoutComponent::sendContentChanged()
+{
+    callListeners (&Listener::contentChanged);
+}
+
+void LayoutComponent::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isRightButtonDown())
+        callListeners (&Listener::rightMouseDown);
+    else if (e.mods.isLeftButtonDown())
+        callListeners (&Listener::leftMouseDown);
+    else if (e.mods.isMiddleButtonDown())
+        callListeners (&Listener::middleMouseDown);
+}
+
+void LayoutComponent::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.mods.isRightButtonDown())
+        callListeners (&Listener::rightMouseUp);
+    else if (e.mods.isLeftButtonDown())
+        callListeners (&Listener::leftMouseUp);
+    else if (e.mods.isMiddleButtonDown())
+        callListeners (&Listener::middleMouseUp);
+}
+
+void LayoutComponent::mouseEnter (const juce::MouseEvent&)
+{
+    callListeners (&Listener::mouseEntered);
+}
+
+void LayoutComponent::mouseExit (const juce::MouseEvent&)
+{
+    callListeners (&Listener::mouseExited);
+}
+
+void LayoutComponent::mouseDoubleClick (const juce::MouseEvent&)
+{
+    callListeners (&Listener::mouseDoubleClicked);
+}
+
+void LayoutComponent::mouseDrag (const juce::MouseEvent&)
+{
+    callListeners (&Listener::mouseDragged);
+}
+
+void LayoutComponent::setCursor (const juce::String& cursorText)
+{
+    describedStyle.cursor = cursorText;
+    applyCursor();
+    passCursorToChildren();
+}
+
+void LayoutComponent::applyCursor()
+{
+    if (! describedStyle.cursor.isSet())
+    {
+        cursor = juce::MouseCursor::NormalCursor;
+        return;
+    }
+
+    auto* source = skinSource;
+    cursor = describedStyle.cursor.getMouseCursor ([source] (const juce::String& path)
+                                                   { return source != nullptr ? source->loadImage (path, -1) : juce::Image(); });
+    setMouseCursor (cursor);
+
+    if (hostedComponent != nullptr)
+        hostedComponent->setMouseCursor (cursor);
+}
+
+void LayoutComponent::passCursorToChildren()
+{
+    if (! describedStyle.cursor.isSet() || describedStyle.cursor.isFromParent())
+        return;
+
+    const auto cursorText = describedStyle.cursor.toString();
+
+    for (int i = 0; i < getNumLayoutChildren(); ++i)
+        if (auto* child = dynamic_cast<LayoutComponent*> (getLayoutChild (i)))
+            if (child->describedStyle.cursor.isSet() && child->describedStyle.cursor.isFromParent())
+                child->setCursor (cursorText);
+}
+
+void LayoutComponent::refreshStyle()
+{
+    if (auto* behaviour = getBehaviour())
+        behaviour->applyStyle (describedStyle, skinSource, true);
+
+    applyOpacity();
+    sendStyleChanged();
+}
+
+void LayoutComponent::applyOpacity()
+{
+    if (describedStyle.forceOpaque.isSet())
+    {
+        if (hostedComponent != nullptr)
+            hostedComponent->setOpaque (describedStyle.forceOpaque.getValue());
+
+        setOpaque (describedStyle.forceOpaque.getValue());
+        return;
+    }
+
+    const auto widgetIsOpaque = hostedComponent != nullptr && hostedComponent->isOpaque();
+
+    if (hostedComponent != nullptr)
+        hostedComponent->setOpaque (widgetIsOpaque);
+
+    setOpaque (widgetIsOpaque);
+}
+
+void LayoutComponent::applyEffect()
+{
+    using namespace LayoutComponentMessages;
+
+    if (! describedStyle.effect.isSet())
+    {
+        clearEffects();
+        return;
+    }
+
+    const auto& arguments = describedStyle.effect.getValue();
+    const auto name = arguments[0];
+
+    if (hostedComponent == nullptr)
+        return;
+
+    if (name == "opacity")
+    {
+        hostedComponent->setAlpha (readFloatArgument (arguments, 1));
+    }
+    else if (name == "glow")
+    {
+        hostedComponent->setComponentEffect (nullptr);
+        dropShadowEffect.reset();
+        desaturateEffect.reset();
+
+        if (glowEffect == nullptr)
+            glowEffect = std::make_unique<juce::GlowEffect>();
+
+        glowEffect->setGlowProperties (readFloatArgument (arguments, 1), juce::Colour::fromString (arguments[2].trim()));
+        hostedComponent->setComponentEffect (glowEffect.get());
+    }
+    else if (name == "shadow")
+    {
+        hostedComponent->setComponentEffect (nullptr);
+        glowEffect.reset();
+        desaturateEffect.reset();
+
+        if (dropShadowEffect == nullptr)
+            dropShadowEffect = std::make_unique<juce::DropShadowEffect>();
+
+        const auto radius = juce::jlimit (0, 1000, juce::roundToInt (readFloatArgument (arguments, 1)));
+        const auto opacity = juce::jlimit (0.0f, 1.0f, readFloatArgument (arguments, 2));
+        dropShadowEffect->setShadowProperties ({ juce::Colours::black.withAlpha (opacity), radius,
+                                                 { readIntArgument (arguments, 3), readIntArgument (arguments, 4) } });
+        hostedComponent->setComponentEffect (dropShadowEffect.get());
+    }
+    else if (name == "desaturate")
+    {
+        hostedComponent->setComponentEffect (nullptr);
+        glowEffect.reset();
+        dropShadowEffect.reset();
+
+        if (desaturateEffect == nullptr)
+            desaturateEffect = std::make_unique<DesaturateEffect>();
+
+        hostedComponent->setComponentEffect (desaturateEffect.get());
+    }
+}
+
+void LayoutComponent::clearEffects()
+{
+    if (hostedComponent != nullptr)
+        hostedComponent->setComponentEffect (nullptr);
+
+    glowEffect.reset();
+    dropShadowEffect.reset();
+    desaturateEffect.reset();
+}
+
+void LayoutComponent::reapplyEffect()
+{
+    clearEffects();
+    applyEffect();
+}
+
+void LayoutComponent::setHandlesMouseEvents (bool shouldHandle)
+{
+    setInterceptsMouseClicks (shouldHandle, true);
+
+    if (hostedComponent != nullptr)
+        hostedComponent->setInterceptsMouseClicks (shouldHandle, true);
+}
+
+void LayoutComponent::notifyAddedToLayout()
+{
+    if (auto* behaviour = getBehaviour())
+        behaviour->addedToLayout();
+}
+
+void LayoutComponent::notifyLaidOut()
+{
+    if (auto* behaviour = getBehaviour())
+        behaviour->laidOut();
+}
+
+void LayoutComponent::grabKeyboardFocusAsync()
+{
+    postMessage (this, new vice::MessageListener::Message (grabFocusMessage, 0, 0, nullptr));
+}
+
+void LayoutComponent::handleMessage (const vice::MessageListener::Message& message)
+{
+    switch (message.intParameter1)
+    {
+        case grabFocusMessage:
+            grabKeyboardFocus();
+            break;
+
+        case pushTextMessage:
+            text = static_cast<const LayoutComponentMessages::TextMessage&> (message).text;
+            pushText();
+            break;
+
+        default:
+            break;
+    }
+}
+
+void LayoutComponent::childrenChanged()
+{
+    passCursorToChildren();
+}
+
+void LayoutComponent::enablementChanged()
+{
+    if (hostedComponent != nullptr)
+        hostedComponent->setEnabled (isEnabled());
+}
+
+void LayoutComponent::fillWithWidget()
+{
+    if (hostedComponent != nullptr)
+        hostedComponent->setBounds (getLocalBounds());
+}
+
+void LayoutComponent::resized()
+{
+    fillWithWidget();
+}
+
+void LayoutComponent::moved()
+{
+    fillWithWidget();
+}
+
+void LayoutComponent::userTriedToCloseWindow()
+{
+    setVisible (false);
+    displayedStyle.visible.setValue (false);
+    describedStyle.visible.setValue (false);
+}
+
+void LayoutComponent::componentBeingDeleted (juce::Component& component)
+{
+    if (&component == hostedComponent)
+        hostedComponent = nullptr;
+}
+
+} // namespace maquillage

@@ -1,0 +1,344 @@
+#include "maquillage/layout/DeveloperConsole.h"
+#include "maquillage/layout/ElementConditions.h"
+#include "maquillage/layout/LayoutManager.h"
+#include "maquillage/layout/SkinDocument.h"
+#include "maquillage/layout/SkinSource.h"
+
+namespace maquillage
+{
+
+//==============================================================================================
+// Loading
+
+int LayoutManager::loadApplication (SkinSource* source, bool styles, bool scripts, bool layout)
+{
+    juce::ignoreUnused (scripts);
+    loading = true;
+
+    screenComponent = std::make_unique<LayoutComponent> (nullptr, nullptr, nullptr, true);
+    const auto now = (int) juce::Time::getMillisecondCounter();
+
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+    {
+        screenComponent->displayedStyle.width.setValue (display->totalArea.getWidth());
+        screenComponent->displayedStyle.height.setValue (display->totalArea.getHeight());
+    }
+
+    for (auto* position : { &screenComponent->displayedStyle.x, &screenComponent->displayedStyle.y,
+                            &screenComponent->displayedStyle.width, &screenComponent->displayedStyle.height })
+        position->setStamp (now);
+
+    preventLayoutUpdate = true;
+    skinSource = source;
+    notifyWillLoad();
+
+    const auto text = source != nullptr ? source->readMainDocument() : juce::String();
+
+    if (text.isEmpty())
+        return loadFailed;
+
+    juce::String error;
+    const auto main = parseSkinDocument (text, error);
+
+    if (main == nullptr)
+    {
+        DeveloperConsole::getInstance().log ("Skin root, " + error, DeveloperConsole::error);
+        return loadFailed;
+    }
+
+    layoutFiles.add ({});
+    inclusionLimitReported = false;
+    const auto* head = main->getChildByName ("head");
+
+    if (head != nullptr && styles)
+        loadHead (*main, "application", true, false);
+
+    if (layout)
+        buildBody (main->getChildByName ("body"));
+    else if (styles)
+        restyleRoot();
+
+    skinLoaded = true;
+    notifyLoaded();
+    preventLayoutUpdate = false;
+    loading = false;
+
+    if (root != nullptr)
+        updateLayout (root.get(), false, false, true, (int) juce::Time::getMillisecondCounter());
+
+    return loaded;
+}
+
+bool LayoutManager::reload (bool styles, bool scripts, bool layout)
+{
+    if (reloading)
+        return false;
+
+    reloading = true;
+    notifyWillLoad();
+
+    // The previous tree stays until the new document is known to be good, so a broken edit never
+    // leaves the performer without an interface.
+    const auto text = skinSource != nullptr ? skinSource->readMainDocument() : juce::String();
+    juce::String error;
+    const auto parses = text.isNotEmpty() && parseSkinDocument (text, error) != nullptr;
+
+    if (! parses)
+    {
+        DeveloperConsole::getInstance().log ("Skin root, not reloaded: the document is empty or does not parse", DeveloperConsole::error);
+        reloading = false;
+        return true;
+    }
+
+    if (layout && root != nullptr)
+    {
+        root->removeComponentListener (this);
+        unregisterComponent (root.get(), true);
+        root.reset();
+    }
+
+    clear (styles, layout);
+    const auto failed = loadApplication (skinSource, styles, scripts, layout) != loaded;
+    reloading = false;
+    return failed;
+}
+
+void LayoutManager::clear (bool styles, bool layout)
+{
+    juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false);
+    switchCases.clear();
+
+    if (factory != nullptr)
+        factory->resetExternalComponents();
+
+    if (styles)
+    {
+        styleClassNames.clear();
+        styleClasses.clear();
+        styleFiles.clear();
+    }
+
+    if (layout)
+    {
+        clearIndexes();
+        layoutFiles.clear();
+    }
+
+    juce::ImageCache::releaseUnusedImages();
+    screenComponent.reset();
+    skinLoaded = false;
+}
+
+//==============================================================================================
+// The head
+
+void LayoutManager::loadHead (const juce::XmlElement& element, const juce::String& documentUrl, bool styles, bool scripts)
+{
+    // Scripts need the action manager's script engine; without one they are not run.
+    juce::ignoreUnused (documentUrl, scripts);
+
+    if (styles)
+        loadStyleElements (element);
+}
+
+void LayoutManager::loadStyleElementsAs (const juce::XmlElement& element, const juce::String& sourceName)
+{
+    const auto previous = currentSourceName;
+    currentSourceName = sourceName;
+    loadStyleElements (element);
+    currentSourceName = previous;
+}
+
+void LayoutManager::loadStyleElements (const juce::XmlElement& element)
+{
+    styleFiles.addIfNotAlreadyThere (currentSourceName);
+    styleFileEnabled[currentSourceName] = true;
+
+    for (auto* child : element.getChildIterator())
+    {
+        if (child->hasTagName ("style"))
+        {
+            if (isElementEnabled (*child))
+                loadStyleElement (*child);
+        }
+        else if (! child->isTextElement())
+        {
+            loadStyleElements (*child);
+        }
+    }
+}
+
+void LayoutManager::loadStyleElement (const juce::XmlElement& style)
+{
+    const juce::XmlElement* classHolder = &style;
+    std::unique_ptr<juce::XmlElement> file;
+
+    if (style.hasAttribute ("source"))
+    {
+        const auto path = style.getStringAttribute ("source");
+        juce::String error;
+        file = readDocument (path, error);
+
+        if (file != nullptr)
+        {
+            const auto known = styleFileEnabled.find (path);
+            const auto enabled = known != styleFileEnabled.end() ? known->second : style.getBoolAttribute ("enable", true);
+
+            if (! enabled)
+            {
+                styleFileEnabled[path] = false;
+                return;
+            }
+
+            auto* head = file->getChildByName ("head");
+            classHolder = head != nullptr ? head->getChildByName ("style") : nullptr;
+            styleFiles.addIfNotAlreadyThere (path);
+            styleFileEnabled[path] = true;
+        }
+        else if (error.isNotEmpty())
+        {
+            DeveloperConsole::getInstance().log (path + ", " + error, DeveloperConsole::error);
+        }
+    }
+
+    if (classHolder != nullptr)
+    {
+        for (auto* definition : classHolder->getChildIterator())
+        {
+            if (definition->isTextElement())
+                continue;
+
+            StyleClass styleClass;
+            styleClass.setProperties (*definition);
+            addStyleClass (styleClass);
+        }
+    }
+
+    applyClassInheritance (styleClasses, styleClassNames);
+    loadStyleElements (style);
+}
+
+void LayoutManager::addStyleClass (const StyleClass& styleClass)
+{
+    styleClassNames.add (styleClass.name);
+    auto& entry = styleClasses[styleClass.name.hashCode64()];
+    entry.name = styleClass.name;
+    entry.style = styleClass.style;
+}
+
+void LayoutManager::applyClasses (LayoutComponentStyle& style, const juce::String& classText) const
+{
+    style.applyClassNames (classText, styleClasses, true);
+}
+
+void LayoutManager::restyleRoot()
+{
+    if (root == nullptr)
+        return;
+
+    auto* behaviour = ComponentAdditionalBehaviour::of (root->getHostedComponent());
+
+    if (behaviour == nullptr)
+        return;
+
+    LayoutComponentStyle style;
+    style.applyClassList (root->describedStyle.classes, styleClasses, true);
+    root->describedStyle = style;
+
+    const auto width = juce::jmax (0, style.width.getValue());
+    const auto height = juce::jmax (0, style.height.getValue());
+
+    if (style.width.isSet() && style.height.isSet())
+    {
+        centreMainWindow (width, height);
+        root->setBounds (0, 0, width, height);
+    }
+
+    behaviour->applyStyle (style, skinSource, true);
+
+    for (int i = 0; i < root->getNumLayoutChildren(); ++i)
+        reapplyClasses (dynamic_cast<LayoutComponent*> (root->getLayoutChild (i)), true);
+}
+
+void LayoutManager::reapplyClasses (LayoutComponent* component, bool recursive)
+{
+    if (component == nullptr)
+        return;
+
+    if (auto* behaviour = ComponentAdditionalBehaviour::of (component->getHostedComponent()))
+    {
+        auto& style = component->describedStyle;
+        style.unsetAll (style.classes.isEmpty());
+        style.resolveClasses (styleClasses);
+        behaviour->applyStyle (style, skinSource, true);
+    }
+
+    if (recursive)
+        for (int i = 0; i < component->getNumLayoutChildren(); ++i)
+            reapplyClasses (dynamic_cast<LayoutComponent*> (component->getLayoutChild (i)), true);
+}
+
+//==============================================================================================
+// Watched components
+
+void LayoutManager::componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized)
+{
+    const auto now = (int) juce::Time::getMillisecondCounter();
+
+    if (&component == root.get())
+    {
+        if (! wasResized)
+            return;
+
+        root->displayedStyle.width.setValue (root->getWidth());
+        root->displayedStyle.height.setValue (root->getHeight());
+        root->displayedStyle.width.setStamp (now);
+        root->displayedStyle.height.setStamp (now);
+        updateWholeLayout (now, false);
+        return;
+    }
+
+    auto* layoutComponent = component.findParentComponentOfClass<LayoutComponent>();
+
+    if (layoutComponent == nullptr)
+        layoutComponent = dynamic_cast<LayoutComponent*> (&component);
+
+    if (layoutComponent == nullptr || ! (wasMoved || wasResized))
+        return;
+
+    if (wasResized)
+    {
+        layoutComponent->displayedStyle.width.setValue (layoutComponent->getWidth());
+        layoutComponent->displayedStyle.height.setValue (layoutComponent->getHeight());
+        layoutComponent->displayedStyle.width.setStamp (now);
+        layoutComponent->displayedStyle.height.setStamp (now);
+    }
+
+    updateLayout (layoutComponent, false, false, false, now);
+}
+
+void LayoutManager::componentVisibilityChanged (juce::Component& component)
+{
+    if (&component == mainWindow)
+        updateWholeLayout ((int) juce::Time::getMillisecondCounter(), false);
+}
+
+void LayoutManager::componentBeingDeleted (juce::Component& component)
+{
+    if (&component == mainWindow)
+    {
+        mainWindow = nullptr;
+        return;
+    }
+
+    if (&component != root.get())
+        return;
+
+    // The root dies with its window while the program runs on: its indexes must not outlive it.
+    if (! loading && ! reloading)
+        clear (false, true);
+
+    (void) root.release();
+}
+
+} // namespace maquillage

@@ -1,0 +1,29 @@
+#include "maquillage/layout/SkinDocument.h"
+
+namespace maquillage
+{
+
+std::unique_ptr<juce::XmlElement> parseSkinDocument (const juce::String& text, juce::String& error)
+{
+    error = {};
+    auto rest = text.trimStart();
+
+    if (rest.startsWith ("<?xml"))
+        rest = rest.fromFirstOccurrenceOf ("?>", false, false);
+
+    if (rest.contains ("<?"))
+    {
+        error = "processing instructions are not allowed in skin documents";
+        return {};
+    }
+
+    juce::XmlDocument document (text);
+    auto parsed = document.getDocumentElement();
+
+    if (parsed == nullptr)
+        error = document.getLastParseError().isNotEmpty() ? document.getLastParseError() : juce::String ("empty document");
+
+    return parsed;
+}
+
+} // namespace maquillage
