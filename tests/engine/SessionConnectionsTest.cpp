@@ -193,8 +193,18 @@ TEST_F (Connections, ADetectedTempoBecomesTheTargetTempo)
 
 TEST_F (Connections, TheRecorderGetsTheMasterAfterTheGainAndWithoutTheMetronome)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("session-tap-", "", false);
+    // Deletes the recorder and the takes however the test ends.
+    struct TakeFolder
+    {
+        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getNonexistentChildFile ("session-tap-", "", false);
+        ~TakeFolder()
+        {
+            ombra::Recorder::deleteInstance();
+            folder.deleteRecursively();
+        }
+    } takes;
+    const auto& folder = takes.folder;
     auto& recorder = ombra::Recorder::getInstance();
     recorder.setRecordingFolder (folder.getFullPathName());
     recorder.setFileFormat (ombra::Recorder::wav);
@@ -230,9 +240,6 @@ TEST_F (Connections, TheRecorderGetsTheMasterAfterTheGainAndWithoutTheMetronome)
     // Once the pad and the volume ramp settled: the pad at the master volume, no click anywhere.
     for (int i = 4 * block; i < take.getNumSamples(); ++i)
         ASSERT_NEAR (take.getSample (0, i), 0.25f, 1e-3f) << i;
-    reader.reset();
-    ombra::Recorder::deleteInstance();
-    folder.deleteRecursively();
 }
 
 TEST (SessionConnections, LinkMetronomeAndDetectorNeverTouchTheHeap)
