@@ -2,6 +2,8 @@
 
 #include "engine/audio/PendrelAudioIO.h"
 #include "ombra/GainRamp.h"
+#include "ombra/rec/Recorder.h"
+#include "ombra/rec/RecorderThread.h"
 
 #include <cmath>
 
@@ -18,11 +20,15 @@ constexpr double rollLengths[] = { 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 3, 1.0 / 2,
 } // namespace session_audio_processor
 
 SessionAudioProcessor::SessionAudioProcessor (int rowCount, const GroupAudioProcessor::PadFactory& makePad,
-                                              PendrelAudioIO* owner)
+                                              PendrelAudioIO* owner,
+                                              std::unique_ptr<ableton_link_wrapper::LinkWrapper> linkWrapper)
     : OmbraAudioProcessor ("Session", 0, 4),
       rows (juce::jlimit (1, maxRows, rowCount)), deviceOwner (owner),
+      liveBpmDetector (*this), link (std::move (linkWrapper)),
       inputMeter (2, 0.4f, 0.8f, 2.0f), outputMeter (2, 0.4f, 0.8f, 2.0f)
 {
+    if (link != nullptr)
+        link->addListener (this);
     for (int code = 0; code < numParameters; ++code)
         addParameter (session_audio_processor::parameterNames[code], session_audio_processor::defaults[code]);
 
@@ -31,7 +37,12 @@ SessionAudioProcessor::SessionAudioProcessor (int rowCount, const GroupAudioProc
         groups.push_back (std::make_unique<GroupAudioProcessor> ("Col" + juce::String (i + 1), i, rows, rows, makePad));
 }
 
-SessionAudioProcessor::~SessionAudioProcessor() = default;
+SessionAudioProcessor::~SessionAudioProcessor()
+{
+    if (link != nullptr)
+        link->removeListener (this);
+    link.reset();
+}
 
 const juce::CriticalSection& SessionAudioProcessor::getCallbackLock() const
 {
@@ -143,7 +154,53 @@ void SessionAudioProcessor::setTempo (double bpm)
     if (! std::isfinite (bpm) || bpm < 0.0)
         return;
     requestedBpm.store (bpm);
+    if (link != nullptr)
+    {
+        link->requestTempo (bpm);
+        if (link->isEnabled())
+            return;
+    }
     setParameter (targetBpm, (float) (bpm / maxBpm));
+}
+
+bool SessionAudioProcessor::isLinkEnabled() const
+{
+    return link != nullptr && link->isEnabled();
+}
+
+void SessionAudioProcessor::setLinkEnabled (bool on)
+{
+    if (link != nullptr && linkSwitch.exchange (on) != on)
+        link->setEnabled (on);
+}
+
+void SessionAudioProcessor::linkNumPeersChanged (unsigned numPeers)
+{
+    linkPeers.store (numPeers);
+}
+
+void SessionAudioProcessor::linkTempoChanged (double bpm)
+{
+    if (! std::isfinite (bpm) || bpm < 0.0)
+        return;
+    requestedBpm.store (bpm);
+    const auto value = (float) (bpm / maxBpm);
+    if (getParameter (targetBpm) != value)
+        setParameterNotifyingHost (targetBpm, value);
+}
+
+void SessionAudioProcessor::liveBpmDetected (double bpm)
+{
+    if (! std::isfinite (bpm) || bpm <= 0.0)
+        return;
+    setTempo (bpm);
+    notifyParameterListeners (targetBpm);
+}
+
+void SessionAudioProcessor::setRecorder (ombra::Recorder* newRecorder)
+{
+    const juce::ScopedLock sl (getCallbackLock());
+    recorder = newRecorder;
 }
 
 void SessionAudioProcessor::setPadPlayState (int column, int row, bool play)
@@ -170,6 +227,11 @@ void SessionAudioProcessor::prepareToPlay (double rate, int block)
     beatDevice->prepareToPlay (rate, block);
     inputMeter.prepareToPlay (rate, block);
     outputMeter.prepareToPlay (rate, block);
+    if (link != nullptr)
+        link->setQuantum (linkQuantum);
+    metronome.setBeatClock (&getMasterClock());
+    metronome.prepareToPlay (rate, block);
+    liveBpmDetector.prepareToPlay (rate, block);
     prepared.store (true);
 }
 
@@ -181,6 +243,8 @@ void SessionAudioProcessor::releaseResources()
     beatDevice->releaseResources();
     inputMeter.releaseResources();
     outputMeter.releaseResources();
+    metronome.releaseResources();
+    liveBpmDetector.releaseResources();
 }
 
 bool SessionAudioProcessor::applyPadState (int slot, int row, std::uint8_t state, bool wasActive)
@@ -248,13 +312,47 @@ bool SessionAudioProcessor::isAnyPadActive() const
     return false;
 }
 
-void SessionAudioProcessor::driveClock()
+bool SessionAudioProcessor::followLink()
 {
+    if (link == nullptr)
+        return false;
+    link->onAudioBlock();
+    double tempo = 0.0, phase = 0.0;
+    unsigned peers = 0;
+    link->getSessionState (tempo, phase, peers);
+    if (peers == 0 || ! linkSwitch.load())
+        return false;
+    beatDevice->startClock();
+    beatDevice->setTempoAndBeat (tempo, phase);
+    return true;
+}
+
+void SessionAudioProcessor::driveClock (bool synced)
+{
+    const bool metronomeOn = metronome.isEnabled();
     const bool bypass = getParameter (bypassClock) >= 0.5f;
-    if (bypass)
-        beatDevice->stopClock (! anythingActive);
-    else if (anythingActive)
-        beatDevice->startClock();
+    if (! synced)
+    {
+        if (bypass && metronomeOn && ! anythingActive)
+            beatDevice->resetClock();
+        else if (bypass)
+            beatDevice->stopClock (! anythingActive);
+        else if (anythingActive || metronomeOn)
+            beatDevice->startClock();
+    }
+    // With the metronome on, a stop request sends the clock back to its start and it keeps running.
+    if (metronomeOn && ! anythingActive && bypass)
+        setParameter (bypassClock, 0.0f);
+}
+
+void SessionAudioProcessor::feedRecorder (juce::AudioBuffer<float>& buffer)
+{
+    if (recorder == nullptr || ! recorder->getThread().hasOpenOutputs())
+        return;
+    const auto channels = buffer.getNumChannels();
+    recorder->getAudioCallback().audioDeviceIOCallbackWithContext (buffer.getArrayOfReadPointers(), channels,
+                                                                   buffer.getArrayOfWritePointers(), channels,
+                                                                   buffer.getNumSamples(), {});
 }
 
 void SessionAudioProcessor::renderGroups (int start, int end, int activePads, int activeColumnCount, int soloedColumn,
@@ -295,9 +393,15 @@ void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const juce::ScopedLock sl (ownLock);
 
     inputMeter.processBlock (buffer, midi);
+    if (inputBpmAnalysis.load())
+        liveBpmDetector.processBlock (buffer, midi);
+    const bool synced = followLink();
     applyPadStates();
-    driveClock();
-    beatDevice->processBlock (buffer, midi);
+    driveClock (synced);
+    if (synced)
+        beatDevice->advanceElapsedOnly (buffer);
+    else
+        beatDevice->processBlock (buffer, midi);
 
     const auto count = (int) groups.size();
     const auto activeColumnCount = toCount (activeColumns, count);
@@ -309,7 +413,9 @@ void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     previousActiveColumns = activeColumnCount;
 
     applyMasterGain (buffer);
+    feedRecorder (buffer);
     outputMeter.processBlock (buffer, midi);
+    metronome.processBlock (buffer, midi);
 }
 
 } // namespace marlowfen_engine

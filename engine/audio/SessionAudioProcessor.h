@@ -1,13 +1,22 @@
 #pragma once
 
 #include "engine/audio/GroupAudioProcessor.h"
+#include "engine/tempo/LinkWrapper.h"
+#include "engine/tempo/LiveBpmDetector.h"
+#include "engine/tempo/MetronomeAudioProcessor.h"
 #include "engine/tempo/SessionBeatDevice.h"
 #include "ombra/OmbraAudioProcessor.h"
 #include "ombra/VuMeterAudioProcessor.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <vector>
+
+namespace ombra
+{
+class Recorder;
+} // namespace ombra
 
 namespace marlowfen_engine
 {
@@ -16,14 +25,18 @@ class PendrelAudioIO;
 
 /** The root of the session's audio graph, played by the virtual audio IO. Per block it applies the
     pad play requests written since the last block, starts and stops the master clock, advances it,
-    renders the columns into the master buffer, applies solo and the master gain, and meters input
-    and output. It owns every group (column) and the beat device.
+    or follows Link, renders the columns into the master buffer, applies solo and the master gain,
+    hands the master to the output recorder, meters input and output and adds the metronome. It
+    owns every group (column), the beat device, the metronome, the live tempo detector (fed with
+    the input only while input tempo analysis is on) and the Link wrapper.
 
     processBlock, prepareToPlay and releaseResources run on the audio thread (the last two also on
     the message thread while no device runs); the rest on the message thread unless said otherwise.
     Message-thread code that changes the graph's structure holds getCallbackLock. */
 class SessionAudioProcessor : public ombra::SessionAudioProcessorBase,
-                              public ombra::OmbraAudioProcessor
+                              public ombra::OmbraAudioProcessor,
+                              public ableton_link_wrapper::LinkWrapper::Listener,
+                              public LiveBpmDetectorListener
 {
 public:
     enum Parameter
@@ -35,9 +48,13 @@ public:
     static constexpr int drummingSlot = 10, maxRows = 16;
     static constexpr double maxBpm = 999.99;
 
+    static constexpr double linkQuantum = 640.0;
+
     /** rows columns of rows pads each, made by the factory. The device owner (may be null) gives
-        the callback lock while a device runs. */
-    SessionAudioProcessor (int rows, const GroupAudioProcessor::PadFactory& makePad, PendrelAudioIO* deviceOwner = nullptr);
+        the callback lock while a device runs. The session follows the Link wrapper (may be null)
+        once its switch is on and peers exist. */
+    SessionAudioProcessor (int rows, const GroupAudioProcessor::PadFactory& makePad, PendrelAudioIO* deviceOwner = nullptr,
+                           std::unique_ptr<ableton_link_wrapper::LinkWrapper> link = ableton_link_wrapper::createLinkWrapper());
     ~SessionAudioProcessor() override;
 
     /** The device manager's callback lock while a device runs, else the processor's own lock. */
@@ -46,6 +63,8 @@ public:
     GroupAudioProcessor* getGroup (int index) const;
     int getNumGroups() const noexcept { return (int) groups.size(); }
     SessionBeatDevice* getBeatDevice (int index) const { return index == 0 ? beatDevice.get() : nullptr; }
+    MetronomeAudioProcessor& getMetronome() noexcept { return metronome; }
+    LiveBpmDetector& getLiveBpmDetector() noexcept { return liveBpmDetector; }
     BeatClock& getMasterClock() noexcept { return beatDevice->getBeatClock(); }
     double getSampleRate() const noexcept { return prepared.load() ? sampleRate : 0.0; }
     int getBlockSize() const noexcept { return prepared.load() ? blockSize : 0; }
@@ -71,9 +90,24 @@ public:
     void setRoll (int target, double lengthInBeats);
     static float rollValueFromLength (double lengthInBeats) noexcept;
 
-    /** The tempo the session asks for, kept as a double ("Target BPM" carries it to listeners). */
+    /** The tempo the session asks for, kept as a double ("Target BPM" carries it to listeners);
+        asked of Link too, which decides it while the session follows Link. */
     void setTempo (double bpm);
     double getTargetBpm() const noexcept { return requestedBpm.load(); }
+
+    bool isLinkEnabled() const;
+    void setLinkEnabled (bool on);
+    /** Peers Link last reported. Any thread. */
+    unsigned getNumLinkPeers() const noexcept { return linkPeers.load(); }
+
+    /** "Analyze Audio Input BPM": while on, every input block goes to the live tempo detector,
+        whose tempo becomes the session's. Any thread. */
+    void setAudioInputBpmAnalysis (bool on) { inputBpmAnalysis.store (on); }
+    bool isAudioInputBpmAnalysisActive() const override { return inputBpmAnalysis.load(); }
+
+    /** The recorder whose audio callback receives the master output (after the master gain,
+        before the metronome) while it has files open; null for none. Takes the callback lock. */
+    void setRecorder (ombra::Recorder* recorder);
 
     /** Asks the next block to start or stop the pad. Any thread (the pads' own quantised actions
         call it from the audio thread); column -1 means the drumming grid. */
@@ -83,13 +117,23 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
+    // Link's own thread.
+    void linkNumPeersChanged (unsigned numPeers) override;
+    void linkTempoChanged (double bpm) override;
+    // Message thread.
+    void liveBpmDetected (double bpm) override;
+
 private:
     const int rows;
     PendrelAudioIO* const deviceOwner;
     juce::CriticalSection ownLock;
+    LiveBpmDetector liveBpmDetector;
+    std::unique_ptr<ableton_link_wrapper::LinkWrapper> link;
     std::unique_ptr<SessionBeatDevice> beatDevice;
     std::vector<std::unique_ptr<GroupAudioProcessor>> groups;
     ombra::VuMeterAudioProcessor inputMeter, outputMeter;
+    MetronomeAudioProcessor metronome;
+    ombra::Recorder* recorder = nullptr;   // changed under the callback lock
 
     // The pad-state grid: one byte per slot and row (bit 0 play, bit 1 dirty), never resized.
     static constexpr std::uint8_t playBit = 1, dirtyBit = 2;
@@ -98,6 +142,8 @@ private:
 
     std::atomic<bool> prepared { false };
     std::atomic<double> requestedBpm { 120.0 };
+    std::atomic<bool> linkSwitch { false }, inputBpmAnalysis { false };
+    std::atomic<unsigned> linkPeers { 0 };
     double sampleRate = 0.0;
     int blockSize = 0;
     bool anythingActive = false;
@@ -107,7 +153,10 @@ private:
     void applyPadStates();
     bool applyPadState (int slot, int row, std::uint8_t state, bool wasActive);
     bool isAnyPadActive() const;
-    void driveClock();
+    /** True when Link positions the clock in this block. */
+    bool followLink();
+    void driveClock (bool synced);
+    void feedRecorder (juce::AudioBuffer<float>& buffer);
     void renderGroups (int start, int end, int activePads, int activeColumnCount, int soloedColumn,
                        juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void applyMasterGain (juce::AudioBuffer<float>& buffer);
