@@ -1,7 +1,7 @@
 #include "engine/session/Session.h"
 
 #include "control/ControlCenter.h"
-#include "control/ControlState.h"
+#include "engine/EngineControls.h"
 #include "samples/Collection.h"
 #include "samples/DBInfo.h"
 
@@ -39,6 +39,7 @@ Session::~Session()
     dbInfo.reset();
 
     audioIO->setProcessor (nullptr);
+    pads.clear();
     mixerChannels.clear();
     beatDeviceController.reset();
     audioProcessor.reset();
@@ -72,6 +73,47 @@ void Session::createEngineObjects()
         deviceMapper.addControllable (channel.get(), MixerChannel::family, (std::uint8_t) (column + 1));
         mixerChannels.push_back (std::move (channel));
     }
+
+    createPads();
+}
+
+void Session::createPads()
+{
+    for (int column = 0; column < gridSize; ++column)
+    {
+        for (int row = 0; row < gridSize; ++row)
+        {
+            auto pad = std::make_unique<Pad> (&deviceMapper, column, Pad::gridPad, row);
+            pad->setAudioProcessor (audioProcessor->getGroup (column)->getPad (row));
+            pad->registerControls();
+            pads.push_back (std::move (pad));
+        }
+    }
+}
+
+Pad* Session::getPad (int column, int row) const
+{
+    if (! juce::isPositiveAndBelow (column, gridSize) || ! juce::isPositiveAndBelow (row, gridSize))
+        return nullptr;
+
+    return pads[(size_t) (column * gridSize + row)].get();
+}
+
+Pad* Session::getGridPad (int gridType, int column, int row) const
+{
+    return getPad (gridType == 1 ? column + gridSize : column, row);
+}
+
+int Session::getPlayingRow (int column) const
+{
+    if (exclusiveMode != 1)
+        return -1;
+
+    for (int row = 0; row < gridSize; ++row)
+        if (auto* pad = getPad (column, row); pad != nullptr && pad->isPlaying())
+            return row;
+
+    return -1;
 }
 
 void Session::registerWithControlCentre (control::Controllable* next)
@@ -170,11 +212,7 @@ void Session::notifyGridSizeChanged (int columns, int rows)
 
 void Session::publishState (std::uint16_t commandId, const control::ControlValue& value)
 {
-    if (auto* centre = control::ControlCenter::getInstance())
-        centre->postControlState (control::ControlState (
-            control::ControlAddress (control::FamilyIndex (family), control::DeviceIndex (1), control::GroupIndex (0),
-                                     control::ControlIndex (commandId)),
-            value));
+    publishEngineState (family, 1, commandId, value);
 }
 
 void Session::publishString (std::uint16_t commandId, const juce::String& text)

@@ -4,6 +4,7 @@
 #include "engine/audio/SessionAudioProcessor.h"
 #include "engine/audio/VirtualAudioIO.h"
 #include "engine/session/DeviceMapper.h"
+#include "engine/session/Pad.h"
 #include "engine/session/SessionListener.h"
 #include "engine/tempo/BeatDeviceController.h"
 #include "services/features/Features.h"
@@ -86,6 +87,14 @@ public:
     int getNumMixerChannels() const noexcept { return (int) mixerChannels.size(); }
     DeviceMapper& getDeviceMapper() noexcept { return deviceMapper; }
 
+    /** The pad of a cell, columns and rows from 0; null outside the grid. */
+    Pad* getPad (int column, int row) const;
+    /** Grid type 1 is the drumming grid, any other the main grid. */
+    Pad* getGridPad (int gridType, int column, int row) const;
+    int getPadColumn (const Pad* pad) const { return pad != nullptr ? pad->getColumn() : -1; }
+    /** The first playing row of a column while only one pad per column may play, else -1. */
+    int getPlayingRow (int column) const;
+
     /** The loaded session's grid: 0 by 0 while none is loaded. */
     int getColumnCount() const noexcept { return columnCount; }
     int getRowCount() const noexcept { return rowCount; }
@@ -165,6 +174,7 @@ private:
     std::unique_ptr<SessionAudioProcessor> audioProcessor;
     std::unique_ptr<VirtualAudioIO> audioIO;
     std::vector<std::unique_ptr<MixerChannel>> mixerChannels;
+    std::vector<std::unique_ptr<Pad>> pads;   // column by column, N rows each
     std::unique_ptr<BeatDeviceController> beatDeviceController;
     DeviceMapper deviceMapper;
     std::set<SessionListener*> sessionListeners;
@@ -183,6 +193,7 @@ private:
     std::atomic<int> recordMode { 2 };
 
     void createEngineObjects();
+    void createPads();
     void registerWithControlCentre (control::Controllable* next);
     void openLibrary();
     void publishLevels();
