@@ -5,6 +5,9 @@
 #include "samples/Collection.h"
 #include "samples/DBInfo.h"
 
+#include <cmath>
+#include <limits>
+
 namespace marlowfen_engine
 {
 

@@ -130,7 +130,6 @@ public:
         starts several pads: then the clock starts when the deferral ends. */
     void startClockForPad();
     void setClockStartDeferred (bool deferred);
-    /** Any thread. */
     void setClockStopped (bool stopped);
     bool isClockStopped() const;
 
