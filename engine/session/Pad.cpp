@@ -1,0 +1,228 @@
+#include "engine/session/Pad.h"
+
+#include "control/ControlCenter.h"
+#include "control/MethodControls.h"
+#include "engine/EngineControls.h"
+#include "engine/session/DeviceMapper.h"
+#include "engine/session/Session.h"
+
+namespace marlowfen_engine
+{
+
+Pad::Pad (DeviceMapper* mapper, int padColumn, int padKind, int padRow)
+    : deviceMapper (mapper), column (padColumn), kind (padKind), row (padRow),
+      familyIndex (identityFor (padColumn, padKind, padRow).first),
+      deviceIndex (identityFor (padColumn, padKind, padRow).second)
+{
+}
+
+Pad::~Pad() = default;
+
+std::pair<int, int> Pad::identityFor (int column, int kind, int row) noexcept
+{
+    // The preview pad answers to the family and device its commands are addressed with, not to the
+    // line family that its position would give.
+    if (column == previewPosition)
+        return { previewPadFamily, 1 };
+
+    if (column == focusedPosition)
+        return { focusedPadFamily, kind + 1 };
+
+    return { (column + firstPadFamily) & 0xff, (row + 1) & 0xff };
+}
+
+juce::String Pad::getFamilyName() const
+{
+    if (column == previewPosition)
+        return "PreviewPad";
+
+    if (column == focusedPosition)
+        return "FocusedPad";
+
+    return kind == drummingPad ? "DrummingPadColumn" + juce::String (getColumn() + 1)
+                               : "PadColumn" + juce::String (column + 1);
+}
+
+void Pad::registerControls()
+{
+    using namespace control;
+    using Self = Pad;
+    setFamily (FamilyIndex ((std::uint32_t) familyIndex), DeviceIndex ((std::uint32_t) deviceIndex), getFamilyName());
+
+    const auto add = [this] (Control* c, int command, const char* id, const char* name, int io) {
+        addEngineControl (*this, c, command, id, name, io);
+    };
+
+    add (new StringMethodOutputControl<Self> (this, &Self::getMediaName), mediaNameCommand, "MediaName", "Media Name", ioOut);
+    add (new LogicMethodOutputControl<Self> (this, &Self::isLoading), mediaLoadingCommand, "MediaLoading", "Media Loading", ioOut);
+    add (new IntegerMethodOutputControl<Self> (this, &Self::getPadState), padStateCommand, "PadState",
+         "PadState as 0:Empty, 1:Loaded, 2:Quantize, 3:Playing", ioOut);
+    add (new IntegerMethodOutputControl<Self> (this, &Self::getPadColorState), padColorStateCommand, "PadColorState",
+         "Pad Color as 0:Empty, 1:Playing, 2:blue, 3:light blue...", ioOut);
+    add (new LogicMethodOutputControl<Self> (this, &Self::isPressed), pressedCommand, "Pressed", "Pressed", ioOut);
+    add (new IntegerMethodValueControl<Self> (this, &Self::setColorId, &Self::getColorId), colorIdCommand, "ColorId",
+         "Color Id", ioInOut);
+    add (new LogicMethodOutputControl<Self> (this, &Self::isQuantizePending), quantizePendingCommand, "QuantizePending",
+         "Quantized action is pending", ioOut);
+    add (new LogicMethodOutputControl<Self> (this, &Self::isRecordWaiting), recordWaitCommand, "RecordWait",
+         "Quantized Wait For Recording", ioOut);
+    add (new IntegerMethodOutputControl<Self> (this, &Self::getChannelRoute), channelRouteCommand, "ChannelRoute",
+         "Channel Route", ioOut);
+
+    if (auto* centre = ControlCenter::getInstance())
+        centre->addControllable (*this);
+
+    if (deviceMapper != nullptr)
+        deviceMapper->addControllable (this, (std::uint8_t) familyIndex, (std::uint8_t) deviceIndex);
+}
+
+int Pad::getColumn() const noexcept
+{
+    return kind == drummingPad ? column - Session::getMaxColumnCount() : column;
+}
+
+int Pad::getGridIndex() const noexcept
+{
+    return kind == drummingPad ? row : row + Session::getMaxColumnCount() * column;
+}
+
+int Pad::getPackedPosition() const noexcept
+{
+    return (int) (((std::uint32_t) (std::uint16_t) getColumn() << 16) | (std::uint16_t) row);
+}
+
+void Pad::unpackPosition (int packed, int& packedColumn, int& packedRow) noexcept
+{
+    packedColumn = (std::int16_t) ((std::uint32_t) packed >> 16);
+    packedRow = (std::int16_t) (packed & 0xffff);
+}
+
+juce::String Pad::getPlayModeName (int id)
+{
+    static const char* const names[] { "loop", "oneshot", "holdloop", "oneshot-retrigger" };
+    return juce::isPositiveAndBelow (id, 4) ? names[id] : "invalid";
+}
+
+int Pad::computePadState() const noexcept
+{
+    if (audioProcessor.load() == nullptr || ! sourceReady.load())
+        return empty;
+
+    if (playing.load())
+        return playingState;
+
+    return stateIndicator.load() ? quantize : loaded;
+}
+
+int Pad::getPadColorState()
+{
+    switch (computePadState())
+    {
+        case loaded: return getColorId() + 2;
+        case quantize:
+        case playingState: return 1;
+        default: return 0;
+    }
+}
+
+int Pad::getChannelRoute()
+{
+    return kind == drummingPad ? -1 : getColumn();
+}
+
+int Pad::getColorId()
+{
+    auto* session = Session::getInstance();
+    auto* channel = session != nullptr ? session->getMixerChannel (getChannelRoute()) : nullptr;
+    return channel != nullptr ? channel->getColorId() : -1;
+}
+
+void Pad::setColorId (int id)
+{
+    auto* session = Session::getInstance();
+
+    if (auto* channel = session != nullptr ? session->getMixerChannel (getChannelRoute()) : nullptr)
+        channel->setColorId (id);
+
+    publishColor();
+}
+
+void Pad::publishState (int controlId, const control::ControlValue& value)
+{
+    publishEngineState (familyIndex, deviceIndex, controlId, value);
+}
+
+void Pad::publishString (int controlId, const juce::String& text)
+{
+    auto& last = stringStates[controlId];
+
+    if (last.isNotEmpty() && last == text)
+        return;
+
+    last = text;
+    publishState (controlId, control::ControlValue::string (text));
+}
+
+juce::String Pad::getPublishedString (int controlId) const
+{
+    auto found = stringStates.find (controlId);
+    return found == stringStates.end() ? juce::String() : found->second;
+}
+
+void Pad::publishColor()
+{
+    publishState (colorIdCommand, control::ControlValue::integer (getColorId()));
+    publishState (padColorStateCommand, control::ControlValue::integer (getPadColorState()));
+}
+
+void Pad::updatePadState (bool force)
+{
+    const int state = computePadState();
+
+    if (state == padState && ! force)
+        return;
+
+    padState = state;
+    publishState (padStateCommand, control::ControlValue::integer (state));
+    publishState (padColorStateCommand, control::ControlValue::integer (getPadColorState()));
+}
+
+template <typename Call>
+void Pad::callListeners (Call&& call)
+{
+    // From the last to the first, re-reading the size: a listener may remove itself while it is told.
+    for (int i = listeners.size(); --i >= 0;)
+    {
+        if (i < listeners.size())
+            call (*listeners.getUnchecked (i));
+    }
+}
+
+void Pad::notifyPlayState()
+{
+    const bool isNowPlaying = playing.load();
+    publishState (directPlayStateCommand, control::ControlValue::logic (isNowPlaying));
+    callListeners ([this, isNowPlaying] (Listener& l) { l.playStateChanged (this, isNowPlaying); });
+}
+
+void Pad::notifyAllListeners()
+{
+    const bool isNowPlaying = playing.load();
+    callListeners ([this] (Listener& l) { l.mediaChanged (this); });
+    callListeners ([this, isNowPlaying] (Listener& l) { l.playStateChanged (this, isNowPlaying); });
+    callListeners ([this] (Listener& l) { l.videoSettingsChanged (this); });
+    callListeners ([this] (Listener& l) { l.generatorStateChanged (this); });
+}
+
+void Pad::addListener (Listener* listener)
+{
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+void Pad::removeListener (Listener* listener)
+{
+    listeners.removeFirstMatchingValue (listener);
+}
+
+} // namespace marlowfen_engine

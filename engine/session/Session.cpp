@@ -1,0 +1,370 @@
+#include "engine/session/Session.h"
+
+#include "control/ControlCenter.h"
+#include "engine/EngineControls.h"
+#include "samples/Collection.h"
+#include "samples/DBInfo.h"
+
+#include <cmath>
+#include <limits>
+
+namespace marlowfen_engine
+{
+
+std::atomic<Session*> Session::instance { nullptr };
+std::atomic<int> Session::maxColumnCount { 0 }, Session::maxRowCount { 0 }, Session::drummingGridSize { 0 };
+
+Session::Session (control::Controllable* next, Options sessionOptions)
+    : options (std::move (sessionOptions)), gridSize (gridSizeFor (options.features))
+{
+    setFamily (control::FamilyIndex (family), control::DeviceIndex (1), "Session");
+
+    // Set before the engine objects exist, so that those being built can reach the session.
+    instance.store (this);
+    maxColumnCount.store (gridSize);
+    maxRowCount.store (gridSize);
+    drummingGridSize.store (options.features.isEnabled ("Drumming") ? gridSize : 0);
+
+    createEngineObjects();
+    registerWithControlCentre (next);
+    openLibrary();
+
+    if (databaseLocked)
+        return;
+
+    startTimer (levelTimer, levelPeriodMs);
+}
+
+Session::~Session()
+{
+    stopTimer (animationTimer);
+    stopTimer (levelTimer);
+    dbInfo.reset();
+
+    audioIO->setProcessor (nullptr);
+    pads.clear();
+    mixerChannels.clear();
+    beatDeviceController.reset();
+    audioProcessor.reset();
+    audioIO.reset();
+
+    auto* self = this;
+    instance.compare_exchange_strong (self, nullptr);
+}
+
+int Session::gridSizeFor (const program::Features& features) noexcept
+{
+    return features.isEnabled ("Calderwave") ? 8 : 10;
+}
+
+void Session::createEngineObjects()
+{
+    audioProcessor = std::make_unique<SessionAudioProcessor> (gridSize, options.makePadProcessor);
+    audioIO = std::make_unique<VirtualAudioIO> (2, 2);
+
+    beatDeviceController = std::make_unique<BeatDeviceController> (0, *this, options.settings);
+    beatDeviceController->attachBeatDevice (*audioProcessor->getBeatDevice (0));
+    deviceMapper.addControllable (beatDeviceController.get(), BeatDeviceController::family, 1);
+
+    for (int column = 0; column < gridSize; ++column)
+    {
+        auto channel = std::make_unique<MixerChannel> (column, this);
+
+        if (auto* group = audioProcessor->getGroup (column))
+            channel->attachGroupProcessor (*group);
+
+        deviceMapper.addControllable (channel.get(), MixerChannel::family, (std::uint8_t) (column + 1));
+        mixerChannels.push_back (std::move (channel));
+    }
+
+    createPads();
+}
+
+void Session::createPads()
+{
+    for (int column = 0; column < gridSize; ++column)
+    {
+        for (int row = 0; row < gridSize; ++row)
+        {
+            auto pad = std::make_unique<Pad> (&deviceMapper, column, Pad::gridPad, row);
+            pad->setAudioProcessor (audioProcessor->getGroup (column)->getPad (row));
+            pad->registerControls();
+            pads.push_back (std::move (pad));
+        }
+    }
+}
+
+Pad* Session::getPad (int column, int row) const
+{
+    if (! juce::isPositiveAndBelow (column, gridSize) || ! juce::isPositiveAndBelow (row, gridSize))
+        return nullptr;
+
+    return pads[(size_t) (column * gridSize + row)].get();
+}
+
+Pad* Session::getGridPad (int gridType, int column, int row) const
+{
+    return getPad (gridType == 1 ? column + gridSize : column, row);
+}
+
+int Session::getPlayingRow (int column) const
+{
+    if (exclusiveMode != 1)
+        return -1;
+
+    for (int row = 0; row < gridSize; ++row)
+        if (auto* pad = getPad (column, row); pad != nullptr && pad->isPlaying())
+            return row;
+
+    return -1;
+}
+
+void Session::registerWithControlCentre (control::Controllable* next)
+{
+    if (auto* centre = control::ControlCenter::getInstance())
+        centre->addControllable (*this);
+
+    setNextControllable (&deviceMapper);
+    deviceMapper.setNextControllable (next);
+}
+
+void Session::openLibrary()
+{
+    auto* library = samples::Collection::getInstance();
+
+    if (library->getDatabase() == nullptr)
+    {
+        const auto result = library->open();
+        databaseLocked = result == samples::Collection::OpenResult::locked;
+
+        if (result != samples::Collection::OpenResult::ready)
+            return;
+    }
+
+    if (auto item = library->getDatabase()->getItem (samples::DBInfo::tableName, 1))
+        dbInfo = std::make_unique<samples::DBInfo> (item);
+
+    const bool shiftHeld = options.isShiftHeld ? options.isShiftHeld()
+                                               : juce::ModifierKeys::getCurrentModifiersRealtime().isShiftDown();
+
+    if (dbInfo != nullptr && ! shiftHeld)
+        startupPackId = dbInfo->getLastLoadedPackId();
+}
+
+void Session::startAudio()
+{
+    audioIO->setProcessor (audioProcessor.get());
+}
+
+void Session::stopAudio()
+{
+    audioIO->setProcessor (nullptr);
+}
+
+BeatClock* Session::getBeatClock() const noexcept
+{
+    return beatDeviceController->getBeatClock();
+}
+
+MixerChannel* Session::getMixerChannel (int index) const
+{
+    return juce::isPositiveAndBelow (index, (int) mixerChannels.size()) ? mixerChannels[(size_t) index].get() : nullptr;
+}
+
+bool Session::setLoadedGridSize (int columns, int rows)
+{
+    if (! juce::isPositiveAndNotGreaterThan (columns, gridSize) || ! juce::isPositiveAndNotGreaterThan (rows, gridSize)
+        || columns == 0 || rows == 0)
+        return false;
+
+    columnCount = columns;
+    rowCount = rows;
+    notifyGridSizeChanged (columns, rows);
+    return true;
+}
+
+void Session::clearLoadedGridSize()
+{
+    columnCount = 0;
+    rowCount = 0;
+}
+
+double Session::getAudioLevel (int channel) const
+{
+    if (channel == 0)
+        return reactToAudioInput ? audioProcessor->getInputMeter (-1) : audioProcessor->getOutputMeter (-1);
+
+    auto* mixer = getMixerChannel (channel - 1);
+    return mixer != nullptr ? mixer->getOutputLevel() : 0.0;
+}
+
+void Session::notifyPadChanged (Pad* pad, int column1, int row1)
+{
+    // A copy: a listener may leave while it is told.
+    for (auto* listener : std::set<SessionListener*> (sessionListeners))
+        if (sessionListeners.count (listener) != 0)
+            listener->padChanged (pad, column1, row1);
+}
+
+void Session::notifyGridSizeChanged (int columns, int rows)
+{
+    for (auto* listener : std::set<SessionListener*> (sessionListeners))
+        if (sessionListeners.count (listener) != 0)
+            listener->gridSizeChanged (columns, rows);
+}
+
+void Session::publishState (std::uint16_t commandId, const control::ControlValue& value)
+{
+    publishEngineState (family, 1, commandId, value);
+}
+
+void Session::publishString (std::uint16_t commandId, const juce::String& text)
+{
+    auto& last = stringStates[commandId];
+
+    if (last.isNotEmpty() && last == text)
+        return;
+
+    last = text;
+    publishState (commandId, control::ControlValue::string (text));
+}
+
+void Session::setExclusiveMode (int mode)
+{
+    exclusiveMode = juce::jlimit (0, 3, mode);
+}
+
+void Session::startClockForPad()
+{
+    if (beatDeviceController->isStarted())
+        return;
+
+    if (clockStartDeferred)
+        clockStartPending = true;
+    else
+        beatDeviceController->setStarted (true);
+}
+
+void Session::setClockStartDeferred (bool deferred)
+{
+    if (beatDeviceController->isStarted())
+        return;
+
+    clockStartDeferred = deferred;
+
+    if (! deferred && clockStartPending)
+    {
+        clockStartPending = false;
+        beatDeviceController->setStarted (true);
+    }
+}
+
+void Session::setClockStopped (bool stopped)
+{
+    audioProcessor->setSessionParameter (SessionAudioProcessor::bypassClock, stopped ? 1.0f : 0.0f, true);
+}
+
+bool Session::isClockStopped() const
+{
+    auto* clock = getBeatClock();
+    return ! (audioProcessor->getSessionParameter (SessionAudioProcessor::bypassClock) < 0.5f
+              && clock != nullptr && clock->isRunning());
+}
+
+void Session::addMissingFile (const juce::String& file)
+{
+    if (missingFiles.contains (file))
+        return;
+
+    missingFiles.add (file);
+    postMessage (new SessionMessage (missingFilesMessage, 0));
+}
+
+void Session::showMissingFiles()
+{
+    // An earlier message already showed the list.
+    if (missingFiles.isEmpty())
+        return;
+
+    const auto list = missingFiles.joinIntoString ("\n").substring (0, maxMissingFilesText);
+    missingFiles.clear();
+
+    if (options.showMissingFiles)
+        options.showMissingFiles (TRANS ("Missing files:"), list);
+}
+
+void Session::postLinkPeerCount (int peers)
+{
+    postMessage (new SessionMessage (linkPeersMessage, peers));
+}
+
+bool Session::setColumnSolo (int column, bool solo)
+{
+    return audioProcessor->setSolo (column, solo);
+}
+
+bool Session::isColumnSolo (int column)
+{
+    return audioProcessor->isColumnSoloed (column);
+}
+
+bool Session::isMasterClockStopped()
+{
+    return audioProcessor->getSessionParameter (SessionAudioProcessor::bypassClock) >= 0.5f;
+}
+
+void Session::setClockStopRequested (bool stop)
+{
+    setClockStopped (stop);
+}
+
+void Session::onTempoChanged (double bpm)
+{
+    audioProcessor->setTempo (bpm);
+}
+
+void Session::setBeatLamp (bool) {}
+
+void Session::publishLevelIfChanged (double level, double& last, std::uint16_t commandId)
+{
+    if (std::abs (level - last) <= std::numeric_limits<double>::epsilon())
+        return;
+
+    last = level;
+    publishState (commandId, control::ControlValue::normal (level));
+}
+
+void Session::publishLevels()
+{
+    publishLevelIfChanged (audioProcessor->getInputMeter (-1), lastInputLevel, inputLevelCommand);
+    publishLevelIfChanged (audioProcessor->getOutputMeter (0), lastMasterLevelLeft, masterLeftCommand);
+    publishLevelIfChanged (audioProcessor->getOutputMeter (1), lastMasterLevelRight, masterRightCommand);
+}
+
+void Session::timerCallback (int timerId)
+{
+    if (timerId == levelTimer)
+        publishLevels();
+}
+
+void Session::handleMessage (const juce::Message& message)
+{
+    auto* sessionMessage = dynamic_cast<const SessionMessage*> (&message);
+
+    if (sessionMessage == nullptr)
+        return;
+
+    if (sessionMessage->kind == missingFilesMessage)
+    {
+        showMissingFiles();
+        return;
+    }
+
+    linkPeerCount = sessionMessage->value;
+    publishState (linkPeersCommand, control::ControlValue::integer (linkPeerCount));
+
+    if (linkPeerCount > 0 && beatDeviceController->isAudioInputBpmAnalysis())
+        beatDeviceController->setAudioInputBpmAnalysis (false);
+}
+
+} // namespace marlowfen_engine

@@ -1,0 +1,206 @@
+#pragma once
+
+#include "engine/audio/MixerChannel.h"
+#include "engine/audio/SessionAudioProcessor.h"
+#include "engine/audio/VirtualAudioIO.h"
+#include "engine/session/DeviceMapper.h"
+#include "engine/session/Pad.h"
+#include "engine/session/SessionListener.h"
+#include "engine/tempo/BeatDeviceController.h"
+#include "services/features/Features.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace samples
+{
+class DBInfo;
+}
+
+namespace marlowfen_engine
+{
+
+/** The one object that owns a performance: the columns of the grid with their mixer channels, the
+    beat clock's front, the root audio processor and the device callback that plays it, and the device
+    mapper through which commands reach every engine object. Other engine objects reach their siblings
+    through getInstance. Message thread unless said otherwise. */
+class Session : public control::Controlled,
+                public MixerChannel::Session,
+                public BeatDeviceController::Session,
+                private juce::MultiTimer,
+                private juce::MessageListener
+{
+public:
+    /** What the program around the session supplies. */
+    struct Options
+    {
+        program::Features features;
+        /** Makes the audio processor of each pad slot of the graph. */
+        GroupAudioProcessor::PadFactory makePadProcessor;
+        /** May be null; must outlive the session. */
+        settings::SettingsManager* settings = nullptr;
+        /** Whether Shift is held right now (it suppresses loading the last pack at start). */
+        std::function<bool()> isShiftHeld;
+        /** Shows the list of media files a pack load could not find. */
+        std::function<void (const juce::String& title, const juce::String& list)> showMissingFiles;
+    };
+
+    enum Command { masterVolumeCommand = 13, inputLevelCommand = 19, masterLeftCommand = 20, masterRightCommand = 21,
+                   linkPeersCommand = 28 };
+
+    static constexpr int family = 1;
+    static constexpr int levelTimer = 0, animationTimer = 1, levelPeriodMs = 33;
+    static constexpr int noPack = -1;
+    static constexpr int maxMissingFilesText = 2048;
+
+    Session (control::Controllable* next, Options options);
+    ~Session() override;
+
+    static Session* getInstance() noexcept { return instance.load(); }
+
+    /** N: 8 in the video product, 10 otherwise. */
+    static int gridSizeFor (const program::Features& features) noexcept;
+    /** The process-wide grid limits the latest session set. Any thread. */
+    static int getMaxColumnCount() noexcept { return maxColumnCount.load(); }
+    static int getMaxRowCount() noexcept { return maxRowCount.load(); }
+    static int getDrummingGridSize() noexcept { return drummingGridSize.load(); }
+
+    int getGridSize() const noexcept { return gridSize; }
+    const program::Features& getFeatures() const noexcept { return options.features; }
+    bool isDatabaseLocked() const noexcept { return databaseLocked; }
+
+    /** Hands the root processor to the device callback; the caller adds getAudioIO to its device. */
+    void startAudio();
+    void stopAudio();
+    VirtualAudioIO& getAudioIO() noexcept { return *audioIO; }
+
+    SessionAudioProcessor* getAudioProcessor() const noexcept { return audioProcessor.get(); }
+    BeatDeviceController* getBeatDeviceController() const noexcept { return beatDeviceController.get(); }
+    BeatClock* getBeatClock() const noexcept;
+    MixerChannel* getMixerChannel (int index) const;
+    int getNumMixerChannels() const noexcept { return (int) mixerChannels.size(); }
+    DeviceMapper& getDeviceMapper() noexcept { return deviceMapper; }
+
+    /** The pad of a cell, columns and rows from 0; null outside the grid. */
+    Pad* getPad (int column, int row) const;
+    /** Grid type 1 is the drumming grid, any other the main grid. */
+    Pad* getGridPad (int gridType, int column, int row) const;
+    int getPadColumn (const Pad* pad) const { return pad != nullptr ? pad->getColumn() : -1; }
+    /** The first playing row of a column while only one pad per column may play, else -1. */
+    int getPlayingRow (int column) const;
+
+    /** The loaded session's grid: 0 by 0 while none is loaded. */
+    int getColumnCount() const noexcept { return columnCount; }
+    int getRowCount() const noexcept { return rowCount; }
+    int getLoadedGridSize() const noexcept { return columnCount * 65536 + rowCount; }
+    /** Takes a stored session's grid; sizes outside 1..N are refused (false). Tells the listeners. */
+    bool setLoadedGridSize (int columns, int rows);
+    void clearLoadedGridSize();
+
+    /** The pack loading at start would open: the last loaded pack, or -1 when Shift was held, the library
+        could not be opened or no pack was loaded before. */
+    juce::int64 getStartupPackId() const noexcept { return startupPackId; }
+
+    /** Channel 0: the input level when generators follow the audio input, else the master output;
+        channel k: mixer channel k - 1 (0 when there is none). */
+    double getAudioLevel (int channel) const;
+    void setReactToAudioInput (bool shouldReact) { reactToAudioInput = shouldReact; }
+
+    void addSessionListener (SessionListener* listener) { sessionListeners.insert (listener); }
+    void removeSessionListener (SessionListener* listener) { sessionListeners.erase (listener); }
+    void notifyPadChanged (Pad* pad, int column1, int row1);
+    void notifyGridSizeChanged (int columns, int rows);
+
+    /** Posts the state of one of the session's commands (family 1, device 1). */
+    void publishState (std::uint16_t commandId, const control::ControlValue& value);
+    /** Publishes a text only when it differs from the one last published for the command. */
+    void publishString (std::uint16_t commandId, const juce::String& text);
+
+    /** 0 one pad in the grid, 1 one per column, 2 one per row, 3 non-exclusive. */
+    void setExclusiveMode (int mode);
+    int getExclusiveMode() const noexcept { return exclusiveMode; }
+
+    /** A pad that starts playing starts the stopped clock, unless starts are deferred while a line
+        starts several pads: then the clock starts when the deferral ends. */
+    void startClockForPad();
+    void setClockStartDeferred (bool deferred);
+    void setClockStopped (bool stopped);
+    bool isClockStopped() const;
+
+    /** Pad recording's mode: 0 drum presses as a sequence, 1 drum pads as audio, 2 a sample. Any thread. */
+    int getRecordMode() const noexcept { return recordMode.load(); }
+    void setRecordMode (int mode) noexcept { recordMode.store (mode); }
+
+    /** Collects a media file a pack load could not find and shows the list from the message loop. */
+    void addMissingFile (const juce::String& file);
+    const juce::StringArray& getMissingFiles() const noexcept { return missingFiles; }
+
+    /** Any thread: the link peer count, handled on the message thread. */
+    void postLinkPeerCount (int peers);
+    int getLinkPeerCount() const noexcept { return linkPeerCount; }
+
+    // MixerChannel::Session
+    bool setColumnSolo (int column, bool solo) override;
+    bool isColumnSolo (int column) override;
+
+    // BeatDeviceController::Session
+    bool isMasterClockStopped() override;
+    void setClockStopRequested (bool stop) override;
+    void onTempoChanged (double bpm) override;
+    void setBeatLamp (bool on) override;
+
+private:
+    enum MessageKind { linkPeersMessage = 0, missingFilesMessage = 1 };
+
+    struct SessionMessage : juce::Message
+    {
+        SessionMessage (int k, int v) : kind (k), value (v) {}
+        const int kind, value;
+    };
+
+    static std::atomic<Session*> instance;
+    static std::atomic<int> maxColumnCount, maxRowCount, drummingGridSize;
+
+    const Options options;
+    const int gridSize;
+
+    std::unique_ptr<SessionAudioProcessor> audioProcessor;
+    std::unique_ptr<VirtualAudioIO> audioIO;
+    std::vector<std::unique_ptr<MixerChannel>> mixerChannels;
+    std::vector<std::unique_ptr<Pad>> pads;   // column by column, N rows each
+    std::unique_ptr<BeatDeviceController> beatDeviceController;
+    DeviceMapper deviceMapper;
+    std::set<SessionListener*> sessionListeners;
+    std::unique_ptr<samples::DBInfo> dbInfo;
+    std::map<std::uint16_t, juce::String> stringStates;
+    juce::StringArray missingFiles;
+
+    int columnCount = 0, rowCount = 0;
+    bool clockStartDeferred = false, clockStartPending = false;
+    bool databaseLocked = false;
+    bool reactToAudioInput = false;
+    int exclusiveMode = 1;
+    int linkPeerCount = 0;
+    juce::int64 startupPackId = noPack;
+    double lastInputLevel = 0.0, lastMasterLevelLeft = 0.0, lastMasterLevelRight = 0.0;
+    std::atomic<int> recordMode { 2 };
+
+    void createEngineObjects();
+    void createPads();
+    void registerWithControlCentre (control::Controllable* next);
+    void openLibrary();
+    void publishLevels();
+    void publishLevelIfChanged (double level, double& last, std::uint16_t commandId);
+    void showMissingFiles();
+
+    void timerCallback (int timerId) override;
+    void handleMessage (const juce::Message& message) override;
+};
+
+} // namespace marlowfen_engine
