@@ -83,23 +83,10 @@ bool CachedAudioReader::readSamples (int* const* destChannels, int numDestChanne
         return false;
     }
 
-    int head = 0;
-
-    if (start < 0)
-    {
-        head = (int) std::min<juce::int64> (count, -start);
-        zero (0, head);
-        start = 0;
-    }
-
+    const auto [head, served] = cache.readInto (destChannels, numDestChannels, offset, start, count, available);
     const auto wanted = count - head;
-    const auto served = (int) std::max<juce::int64> (0, std::min<juce::int64> (wanted, available - start));
+    start = std::max<juce::int64> (start, 0);
     zero (head + served, wanted - served);
-
-    for (int c = 0; c < numDestChannels && served > 0; ++c)
-        if (destChannels[c] != nullptr)
-            sample_memory::int16ToFloat (cache.getChannel (std::min (c, (int) numChannels - 1)) + start,
-                                         reinterpret_cast<float*> (destChannels[c]) + offset + head, served);
 
     if (served == 0)
         return false;

@@ -83,4 +83,31 @@ void CachedAudioSampleBuffer::fillFromSource (juce::PositionableAudioSource& sou
         sample_memory::floatToInt16 (temporary.getReadPointer (c), getChannel (c) + destinationStart, count);
 }
 
+CachedAudioSampleBuffer::ServedRead CachedAudioSampleBuffer::readInto (int* const* destChannels, int numDestChannels,
+                                                                      int offset, std::int64_t start, int count,
+                                                                      std::int64_t available) const
+{
+    ServedRead r;
+
+    if (start < 0)
+    {
+        r.zerosBefore = (int) std::min<std::int64_t> (count, -start);
+
+        for (int c = 0; c < numDestChannels; ++c)
+            if (destChannels[c] != nullptr && r.zerosBefore > 0)
+                std::fill_n (reinterpret_cast<float*> (destChannels[c]) + offset, r.zerosBefore, 0.0f);
+
+        start = 0;
+    }
+
+    r.copied = (int) std::max<std::int64_t> (0, std::min<std::int64_t> (count - r.zerosBefore, available - start));
+
+    for (int c = 0; c < numDestChannels && r.copied > 0; ++c)
+        if (destChannels[c] != nullptr)
+            sample_memory::int16ToFloat (getChannel (std::min (c, (int) getNumChannels() - 1)) + start,
+                                         reinterpret_cast<float*> (destChannels[c]) + offset + r.zerosBefore, r.copied);
+
+    return r;
+}
+
 } // namespace ombra
