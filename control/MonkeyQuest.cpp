@@ -1,4 +1,5 @@
 #include "control/MonkeyQuest.h"
+#include "base/vice/ThreadRandom.h"
 
 #include "control/AliasTranslator.h"
 #include "control/ControlCenter.h"
@@ -28,7 +29,7 @@ bool MonkeyQuest::isAllowedAlias (const juce::String& alias)
 
 bool MonkeyQuest::makeRandomAction (const ControlDescription& description, ControlAction& action)
 {
-    auto& random = juce::Random::getSystemRandom();
+    auto& random = vice::threadRandom();
 
     switch (description.kind)
     {

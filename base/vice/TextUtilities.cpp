@@ -1,4 +1,5 @@
 #include "base/vice/TextUtilities.h"
+#include "base/vice/ThreadRandom.h"
 
 #include "base/vice/StringTokenizer.h"
 
@@ -255,7 +256,7 @@ juce::String zeroPadded (double value, int width)
 
 juce::String randomLowercaseString()
 {
-    auto& random = juce::Random::getSystemRandom();
+    auto& random = vice::threadRandom();
     const int length = 10 + random.nextInt (20);
     juce::String result;
 

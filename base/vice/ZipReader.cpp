@@ -1,4 +1,5 @@
 #include "base/vice/ZipReader.h"
+#include "base/vice/ThreadRandom.h"
 
 #include "base/vice/FileUtilities.h"
 #include "base/vice/TextUtilities.h"
@@ -136,7 +137,7 @@ bool ZipReader::extractFile (juce::int64 index, juce::int64 size, const juce::Fi
     // Written beside the target and moved over it only when complete: a broken entry leaves any
     // earlier file of that name as it was. The temporary name is short: the target's name with
     // anything added could pass the file system's limit on names even though the target's fits.
-    const auto hidden = ".unzip-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt());
+    const auto hidden = ".unzip-" + juce::String::toHexString (vice::threadRandom().nextInt());
     juce::TemporaryFile temporary (file, folder.getNonexistentChildFile (hidden, ".part", false));
 
     {

@@ -1,4 +1,5 @@
 #include "program/marlowfen/AliasRegistry.h"
+#include "base/vice/ThreadRandom.h"
 
 #include "control/ControlCenter.h"
 
@@ -64,7 +65,7 @@ void AliasRegistry::pickRandomAddress (control::ControlAddress& address)
     if (addressOfAlias.empty())
         return;
 
-    const int index = juce::Random::getSystemRandom().nextInt ((int) addressOfAlias.size());
+    const int index = vice::threadRandom().nextInt ((int) addressOfAlias.size());
     address = std::next (addressOfAlias.begin(), index)->second;
 }
 

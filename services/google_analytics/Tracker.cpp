@@ -1,4 +1,5 @@
 #include "services/google_analytics/Tracker.h"
+#include "base/vice/ThreadRandom.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -140,7 +141,7 @@ void Tracker::record (const juce::String& hitType, const juce::StringPairArray& 
     }
 
     parameters.addArray (own);
-    parameters.set ("z", juce::String (juce::Random::getSystemRandom().nextInt (std::numeric_limits<int>::max())));
+    parameters.set ("z", juce::String (vice::threadRandom().nextInt (std::numeric_limits<int>::max())));
     hit.recordedMs = juce::Time::currentTimeMillis();
     queue.push (std::move (hit));
 }

@@ -191,6 +191,8 @@ TEST_F (AsioDeviceFixture, ResetRequestReopensWithTheSameChannels)
     ASSERT_TRUE (waitForSwitches (10));
 
     card.preferred = 512;
+    // The buffer being switched while the request arrives may still carry sound; the ones after it may not.
+    const auto requestedAt = card.recorded().size() + 1;
     EXPECT_EQ (card.callbacks.asioMessage (platform::asio::bufferSizeChange, 0, nullptr, nullptr), 0);
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return callback.starts == 2; }, 60000));
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
@@ -199,11 +201,7 @@ TEST_F (AsioDeviceFixture, ResetRequestReopensWithTheSameChannels)
     }, 60000));
 
     const auto switches = card.recorded();
-    size_t firstSilent = 0;
-    while (firstSilent < switches.size() && switches[firstSilent].output != 0.0f)
-        ++firstSilent;
-    ASSERT_LT (firstSilent, switches.size());
-    for (auto i = firstSilent; i < switches.size() && switches[i].session == 1; ++i)
+    for (auto i = requestedAt; i < switches.size() && switches[i].session == 1; ++i)
         ASSERT_EQ (switches[i].output, 0.0f) << "sound between the reset request and the reopen, buffer " << i;
 
     EXPECT_EQ (callback.stops.load(), 1);
