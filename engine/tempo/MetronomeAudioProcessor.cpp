@@ -78,18 +78,19 @@ void MetronomeAudioProcessor::setSound (int index)
         return;
 
     // Takes the inactive pair back from the audio thread (a pending swap not yet taken is
-    // replaced), fills it and offers it again.
-    auto state = swapState.load();
-    while (! swapState.compare_exchange_weak (state, loading))
+    // replaced), fills it and offers it again. While loading, the audio thread cannot switch.
+    auto word = handOver.load();
+    while (! handOver.compare_exchange_weak (word, handOverWord (pairOf (word), loading)))
     {
     }
-    loadSound (1 - activePair.load(), rate);
-    swapState.store (ready);
+    const auto active = pairOf (word);
+    loadSound (1 - active, rate);
+    handOver.store (handOverWord (active, ready));
 }
 
 int MetronomeAudioProcessor::getClickLength (bool accent) const
 {
-    return clicks[(size_t) (activePair.load() + (accent ? 2 : 0))].getNumSamples();
+    return clicks[(size_t) (activePair() + (accent ? 2 : 0))].getNumSamples();
 }
 
 void MetronomeAudioProcessor::loadSound (int pair, double rate)
@@ -102,10 +103,10 @@ void MetronomeAudioProcessor::loadSound (int pair, double rate)
 void MetronomeAudioProcessor::prepareToPlay (double rate, int)
 {
     const std::lock_guard<std::mutex> lock (loadLock);
-    swapState.store (idle);
+    handOver.store (handOverWord (activePair(), idle));
     clickRemaining = -1;
     accentPlaying = false;
-    loadSound (activePair.load(), rate);
+    loadSound (activePair(), rate);
     sampleRate.store (rate);
 }
 
@@ -116,9 +117,9 @@ void MetronomeAudioProcessor::releaseResources()
 
 void MetronomeAudioProcessor::takePendingSwap()
 {
-    auto expected = (int) ready;
-    if (swapState.compare_exchange_strong (expected, idle))
-        activePair.store (1 - activePair.load());
+    auto word = handOver.load();
+    if (stateOf (word) == ready)
+        handOver.compare_exchange_strong (word, handOverWord (1 - pairOf (word), idle));
 }
 
 void MetronomeAudioProcessor::addClick (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>& click,
@@ -132,7 +133,7 @@ void MetronomeAudioProcessor::continueClick (juce::AudioBuffer<float>& buffer)
 {
     if (clickRemaining <= 0)
         return;
-    const auto& click = clicks[(size_t) (activePair.load() + (accentPlaying ? 2 : 0))].getBuffer();
+    const auto& click = clicks[(size_t) (activePair() + (accentPlaying ? 2 : 0))].getBuffer();
     const auto k = juce::jmin (clickRemaining, buffer.getNumSamples());
     addClick (buffer, click, click.getNumSamples() - clickRemaining, 0, k);
     clickRemaining -= k;
@@ -170,7 +171,7 @@ void MetronomeAudioProcessor::startClicks (juce::AudioBuffer<float>& buffer, con
 
         takePendingSwap();
         const bool isAccent = std::abs (t - u) <= accentToleranceMs;
-        const auto& click = clicks[(size_t) (activePair.load() + (isAccent ? 2 : 0))].getBuffer();
+        const auto& click = clicks[(size_t) (activePair() + (isAccent ? 2 : 0))].getBuffer();
         const auto k = juce::jmin (click.getNumSamples(), n - w);
         addClick (buffer, click, 0, w, k);
         clickRemaining = click.getNumSamples() - k;

@@ -45,18 +45,22 @@ public:
 
 private:
     static constexpr auto relaxed = std::memory_order_relaxed;
-    // The inactive pair's hand-over: the message thread owns it while idle or loading.
+    // The inactive pair's hand-over: the message thread owns it while idle or loading. The active
+    // pair and the state share one atomic word, so a loader never reads a pair the audio thread
+    // is about to switch to.
     enum SwapState { idle, loading, ready };
+    static constexpr int handOverWord (int pair, SwapState state) { return pair | ((int) state << 1); }
+    static constexpr int pairOf (int word) { return word & 1; }
+    static constexpr SwapState stateOf (int word) { return (SwapState) (word >> 1); }
 
     std::atomic<BeatClock*> clock { nullptr };
     std::atomic<int> clickIndex { 3 }, accentIndex { 7 };
     std::atomic<bool> enabled { false };
     std::atomic<double> sampleRate { 0.0 };
 
-    // Slots 0 and 1 the normal click, 2 and 3 the accent; the active pair is activePair, activePair + 2.
+    // Slots 0 and 1 the normal click, 2 and 3 the accent; the active pair is p, p + 2.
     std::array<ombra::AlignedAudioBuffer, 4> clicks;
-    std::atomic<int> activePair { 0 };
-    std::atomic<int> swapState { idle };
+    std::atomic<int> handOver { handOverWord (0, idle) };
     std::mutex loadLock;   // message thread and prepareToPlay: one loader at a time
     int soundIndex = 0;
 
@@ -66,6 +70,7 @@ private:
 
     void loadSound (int pair, double rate);
     void takePendingSwap();
+    int activePair() const { return pairOf (handOver.load()); }
     /** Adds the end of the click in progress, or a click from sample start. */
     void addClick (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>& click,
                    int clickOffset, int start, int count);
