@@ -1,4 +1,5 @@
 #include "base/vice/ImageURLComponent.h"
+#include "base/vice/XmlFromOutside.h"
 
 #include "base/vice/TextUtilities.h"
 #include "base/vice/WebRequest.h"
@@ -286,7 +287,7 @@ bool ImageURLComponent::read (juce::WebInputStream& in, juce::MemoryOutputStream
 
 juce::Image ImageURLComponent::renderSvg (const juce::MemoryBlock& data) const
 {
-    const auto xml = juce::parseXML (*textFromOutside (static_cast<const char*> (data.getData()), data.getSize(),
+    const auto xml = parseXmlFromOutside (*textFromOutside (static_cast<const char*> (data.getData()), data.getSize(),
                                                        InvalidUtf8::replace));
 
     if (xml == nullptr)

@@ -1,4 +1,5 @@
 #include "engine/audio/PendrelAudioIO.h"
+#include "base/vice/XmlFromOutside.h"
 
 #include "services/settings/SettingsManager.h"
 
@@ -105,7 +106,7 @@ void PendrelAudioIO::openConfiguration (const juce::String& xmlText)
     if (xmlText.isEmpty())
         return;
 
-    const auto state = juce::parseXML (xmlText);
+    const auto state = vice::parseXmlFromOutside (xmlText);
     lastError = state != nullptr ? initialiseWith (2, state.get())
                                  : juce::String ("The stored sound card configuration is not valid XML.");
 }

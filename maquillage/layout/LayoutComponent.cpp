@@ -2,6 +2,8 @@
 
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/layout/SkinSource.h"
+#include "maquillage/layout/StyleNumbers.h"
+#include <limits>
 
 namespace maquillage
 {
@@ -23,7 +25,8 @@ public:
 
 float readFloatArgument (const juce::StringArray& arguments, int index)
 {
-    return arguments[index].trimStart().getFloatValue();
+    constexpr double largest = std::numeric_limits<float>::max();
+    return (float) juce::jlimit (-largest, largest, readStyleDecimal (arguments[index]).value_or (0.0));
 }
 
 int readIntArgument (const juce::StringArray& arguments, int index)

@@ -1,17 +1,14 @@
 #include "maquillage/layout/SkinDocument.h"
 
+#include "base/vice/XmlFromOutside.h"
+
 namespace maquillage
 {
 
 std::unique_ptr<juce::XmlElement> parseSkinDocument (const juce::String& text, juce::String& error)
 {
     error = {};
-    auto rest = text.trimStart();
-
-    if (rest.startsWith ("<?xml"))
-        rest = rest.fromFirstOccurrenceOf ("?>", false, false);
-
-    if (rest.contains ("<?"))
+    if (vice::holdsLateProcessingInstruction (text))
     {
         error = "processing instructions are not allowed in skin documents";
         return {};

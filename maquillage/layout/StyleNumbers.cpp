@@ -64,14 +64,75 @@ std::optional<double> readStrictStyleDecimal (const juce::String& text)
     return value;
 }
 
+namespace style_numbers
+{
+/** Length of the decimal number a text starts with: digits, a fraction and an exponent. */
+size_t leadingDecimalLength (const std::string& t)
+{
+    auto digitsFrom = [&t] (size_t i) { while (i < t.size() && std::isdigit ((unsigned char) t[i])) ++i; return i; };
+    auto i = digitsFrom (0);
+
+    if (i < t.size() && t[i] == '.')
+        i = digitsFrom (i + 1);
+
+    if (i == 0 || (i == 1 && t[0] == '.'))
+        return 0;
+
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E'))
+    {
+        auto j = i + 1;
+
+        if (j < t.size() && (t[j] == '+' || t[j] == '-'))
+            ++j;
+
+        if (const auto end = digitsFrom (j); end > j)
+            i = end;
+    }
+
+    return i;
+}
+} // namespace style_numbers
+
 std::optional<double> readStyleDecimal (const juce::String& text)
 {
-    const auto value = text.getDoubleValue();
+    // Lenient like the toolkit's reading (trailing text ignored, no number reads as 0), without its
+    // integer overflow on long exponents.
+    auto t = text.trimStart().toStdString();
+    const bool negative = ! t.empty() && t[0] == '-';
 
-    if (! std::isfinite (value))
+    if (! t.empty() && (t[0] == '-' || t[0] == '+'))
+        t.erase (0, 1);
+
+    const auto word = juce::String (t.substr (0, 3)).toLowerCase();
+
+    if (word == "nan" || word == "inf")
         return std::nullopt;
 
-    return value;
+    const auto length = style_numbers::leadingDecimalLength (t);
+
+    if (length == 0)
+        return 0.0;
+
+    double value = 0;
+    const auto [end, error] = std::from_chars (t.data(), t.data() + length, value, std::chars_format::general);
+    juce::ignoreUnused (end);
+
+    if (error == std::errc::result_out_of_range)
+    {
+        const auto exponent = t.find_first_of ("eE");
+        const bool tiny = exponent != std::string::npos && exponent + 1 < length && t[exponent + 1] == '-';
+
+        if (! tiny)
+            return std::nullopt;
+
+        value = 0.0;
+    }
+    else if (error != std::errc() || ! std::isfinite (value))
+    {
+        return std::nullopt;
+    }
+
+    return negative ? -value : value;
 }
 
 juce::String printStyleFloat (float value)

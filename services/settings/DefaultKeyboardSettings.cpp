@@ -1,4 +1,5 @@
 #include "services/settings/DefaultKeyboardSettings.h"
+#include "base/vice/XmlFromOutside.h"
 
 #include "services/settings/KeyMappingContentComponent.h"
 #include "services/settings/SettingsManager.h"
@@ -48,7 +49,7 @@ void DefaultKeyboardSettings::load (const juce::PropertySet& set)
 {
     const juce::ScopedValueSetter<bool> whileLoading (loading, true);
 
-    if (const auto xml = juce::parseXML (set.getValue (default_keyboard_detail::key)))
+    if (const auto xml = vice::parseXmlFromOutside (set.getValue (default_keyboard_detail::key)))
         mappings.restoreFromXml (*xml);
 
     // Change messages are asynchronous: delivered now, while the flag still says they come from loading.

@@ -1,4 +1,5 @@
 #include "services/settings/PropertyValue.h"
+#include "base/vice/XmlFromOutside.h"
 
 #include <charconv>
 #include <cmath>
@@ -439,7 +440,7 @@ std::unique_ptr<juce::XmlElement> PropertyValue::createXml (const juce::String& 
 {
     juce::PropertySet scratch;
     save (key, scratch);
-    return juce::parseXML (scratch.getValue (key));
+    return vice::parseXmlFromOutside (scratch.getValue (key));
 }
 
 void PropertyValue::setEnabled (bool shouldBeEnabled)

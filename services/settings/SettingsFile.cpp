@@ -1,4 +1,5 @@
 #include "services/settings/SettingsFile.h"
+#include "base/vice/XmlFromOutside.h"
 
 #include "base/vice/FileUtilities.h"
 #include "base/vice/TextUtilities.h"
@@ -100,10 +101,9 @@ bool SettingsFile::readProperties (const juce::MemoryBlock& data)
     if (! vice::isStrictlyValidUtf8 (data.getData(), data.getSize()))
         return false;
 
-    const auto xml = juce::parseXMLIfTagMatches (vice::stringFromUtf8 (static_cast<const char*> (data.getData()), data.getSize()),
-                                                 fileTag.toString());
+    const auto xml = vice::parseXmlFromOutside (vice::stringFromUtf8 (static_cast<const char*> (data.getData()), data.getSize()));
 
-    if (xml == nullptr)
+    if (xml == nullptr || ! xml->hasTagName (fileTag.toString()))
         return false;
 
     for (const auto* element : xml->getChildWithTagNameIterator (valueTag.toString()))

@@ -1,4 +1,5 @@
 #include "services/settings/SoundcardSettings.h"
+#include "base/vice/XmlFromOutside.h"
 
 #include "services/settings/SettingsManager.h"
 
@@ -39,7 +40,7 @@ void SoundcardSettings::load (const juce::PropertySet& set)
 {
     const juce::ScopedValueSetter<bool> whileLoading (loading, true);
 
-    if (const auto state = juce::parseXML (set.getValue (soundcard_detail::key)))
+    if (const auto state = vice::parseXmlFromOutside (set.getValue (soundcard_detail::key)))
         deviceManager.initialise (numInputChannels, numOutputChannels, state.get(), true);
 
     // Change messages are asynchronous: delivered now, while the flag still says they come from loading.

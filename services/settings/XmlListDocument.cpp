@@ -1,4 +1,5 @@
 #include "services/settings/XmlListDocument.h"
+#include "base/vice/XmlFromOutside.h"
 
 namespace settings::xml_list_document
 {
@@ -46,7 +47,7 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text, juce::StringR
     if (nestsTooDeeply (text, 32))
         return nullptr;
 
-    auto root = juce::XmlDocument::parse (text);
+    auto root = vice::parseXmlFromOutside (text);
 
     if (root == nullptr || ! root->hasTagName (rootTag))
         return nullptr;

@@ -556,6 +556,8 @@ TEST_F (SettingsFile, AFileTooLargeOrInJucesBinaryFormIsKeptAsideUnread)
         { "binary", [&] { return writeBinary (juce::PropertiesFile::storeAsBinary); } },
         { "compressed binary", [&] { return writeBinary (juce::PropertiesFile::storeAsCompressedBinary); } },
         { "junk before the XML", [&] { write ("PROP" + valid); return true; } },
+        // The toolkit's parser never returns from this one.
+        { "processing instruction inside", [&] { write ("<PROPERTIES><VALUE name=\"k1\" val=\"5\"/><?a?>x</PROPERTIES>"); return true; } },
     };
 
     for (const auto& c : cases)
