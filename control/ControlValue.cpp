@@ -444,9 +444,11 @@ void ControlValue::setNumber (int numberKind, double v, double minimum, double m
     if (! std::isfinite (v))
         return;
 
+    // Negative zero means zero here, and its printed form would not read back.
+    const auto clamped = juce::jlimit (minimum, maximum, v);
     text.reset();
     kind = numberKind;
-    payload.number = juce::jlimit (minimum, maximum, v);
+    payload.number = clamped == 0.0 ? 0.0 : clamped;
 }
 
 void ControlValue::setNormal (double v)  { setNumber (Normal, v, 0.0, 1.0); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 #include <limits>
 
@@ -206,6 +208,19 @@ TEST (ControlValue, EqualityAndOrder)
     EXPECT_EQ (nan, nan);
     EXPECT_LT (nan, ControlValue::real (-1e300));
     EXPECT_FALSE (ControlValue::real (0) < nan);
+}
+
+TEST (ControlValue, NegativeZeroPrintsATextThatReadsBack)
+{
+    for (const auto* text : { ".[-0.0]", ".{-0.0}" })
+    {
+        ControlValue value;
+        ASSERT_TRUE (value.parse (text)) << text;
+        ControlValue read;
+        EXPECT_TRUE (read.parse (value.toString())) << text << " printed as " << value.toString();
+        EXPECT_EQ (read.getKind(), value.getKind()) << text;
+        EXPECT_EQ (std::signbit (value.getReal()), false) << text;
+    }
 }
 
 TEST (ControlValue, RefusesNaNAndInfinities)
