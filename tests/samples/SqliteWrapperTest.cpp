@@ -1,5 +1,6 @@
 // The connection wrapper against real files: change notifications, statements, transactions.
 #include "samples/sqlite_wrapper/Database.h"
+#include "tests/support/TempFolder.h"
 #include "samples/sqlite_wrapper/Statement.h"
 
 #include <gmock/gmock.h>
@@ -40,8 +41,7 @@ class SqliteWrapperTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        file = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile ("calderwave-wrapper", ".db", false);
+        file = test_support::createUniqueTempFolder ("calderwave-wrapper-").getChildFile ("library.db");
         database = std::make_unique<sqlite_wrapper::Database> (file);
         ASSERT_TRUE (database->open());
         ASSERT_TRUE (database->execute ("CREATE TABLE t (id integer PRIMARY KEY, name text UNIQUE, size int)"));
@@ -50,7 +50,7 @@ protected:
     void TearDown() override
     {
         database.reset();
-        file.deleteFile();
+        file.getParentDirectory().deleteRecursively();
     }
 
     juce::int64 insert (const juce::String& name)
