@@ -27,8 +27,8 @@ TrackerBase& dummy()
 
 bool TrackerBase::isAcceptableEndpoint (const juce::String& endpoint)
 {
-    if (endpoint.containsAnyOf (" \t\r\n") || ! endpoint.containsOnly (juce::String::fromUTF8 (
-            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._~:/?#[]@!$&'()*+,;=%")))
+    if (endpoint.containsAnyOf (" \t\r\n") || ! endpoint.containsOnly (
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._~:/?#[]@!$&'()*+,;=%"))
         return false;
 
     const juce::URL url (endpoint);
