@@ -424,11 +424,12 @@ void AsioAudioIODevice::bufferSwitchTimeInfo (const platform::asio::TimeInfo& in
     const auto rate = currentRate.load();
     {
         const std::lock_guard<std::mutex> lock (callbackLock);
-        if ((resetState.load() & requestedBit) != 0)
-        {
+        const auto reset = resetState.load();
+        // Silent from the request until the reopen: the old buffers must not sound while the step reopens.
+        if ((reset & (requestedBit | dueBit | runningBit)) != 0)
             callbackFlags.fetch_or (renderSilence);
+        if ((reset & requestedBit) != 0)
             startTimer (deviceResetAfterSilence, rate > 0.0 ? juce::jmax (1, (int) (currentBufferSize * 8000.0 / rate)) : resetDelayMs);
-        }
     }
 
     const auto flags = callbackFlags.load();

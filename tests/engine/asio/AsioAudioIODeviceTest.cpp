@@ -182,8 +182,8 @@ TEST_F (AsioDeviceFixture, ResyncSilencesExactlyOneBuffer)
     EXPECT_EQ (silentBuffers (card.recorded()), 1);
 }
 
-// A reset (here for a new buffer size) is answered by a silent buffer, then the device is reopened at
-// the driver's preferred size, with the channels the user chose, and the callback restarted.
+// A reset (here for a new buffer size) silences the output until the device is reopened at the driver's
+// preferred size, with the channels the user chose, and the callback restarted.
 TEST_F (AsioDeviceFixture, ResetRequestReopensWithTheSameChannels)
 {
     auto device = openDevice (2);   // output 2 only
@@ -200,12 +200,10 @@ TEST_F (AsioDeviceFixture, ResetRequestReopensWithTheSameChannels)
         return ! r.empty() && r.back().session == 2 && r.back().output == 0.5f;
     }, 60000));
 
-    // The request is answered by a silent buffer before the device is reopened.
+    // Every buffer after the request is silent until the device is reopened.
     const auto switches = card.recorded();
-    bool silenced = false;
     for (auto i = requestedAt; i < switches.size() && switches[i].session == 1; ++i)
-        silenced = silenced || switches[i].output == 0.0f;
-    EXPECT_TRUE (silenced);
+        EXPECT_EQ (switches[i].output, 0.0f) << "buffer " << i;
 
     EXPECT_EQ (callback.stops.load(), 1);
     EXPECT_EQ (callback.startBufferSize.load(), 512);
