@@ -101,26 +101,16 @@ void TextPainter::setSize (int newWidth, int newHeight)
 
 void TextPainter::setText (const juce::String& newText, bool force)
 {
+    if (content.setText (newText, force))
+        textChanged (newText);
+}
+
+void TextPainter::textChanged (const juce::String& writtenText)
+{
     using namespace TextPainterHelpers;
 
-    if (! force && newText == text)
-        return;
-
-    text = newText;
-    placeholderKeys.clear();
-
-    if (extractPlaceholderKeys (newText, placeholderKeys))
-    {
-        templateText = newText;
-        text = expandAppFunctions (newText, templateValues);
-    }
-    else
-    {
-        templateText.clear();
-    }
-
     // Measured before the placeholders are resolved, in the height as written.
-    textWidth = fontHeight.isSet() ? widthOf (transformed (newText), juce::Font ((float) fontHeight.getValue(), fontStyle.getValue())) : -1;
+    textWidth = fontHeight.isSet() ? widthOf (transformed (writtenText), juce::Font ((float) fontHeight.getValue(), fontStyle.getValue())) : -1;
 
     if (scrolls())
     {
@@ -137,8 +127,6 @@ void TextPainter::setText (const juce::String& newText, bool force)
     {
         stopMarquee (false);
     }
-
-    visible = ! text.contains ("{{") && ! text.contains ("}}");
 }
 
 juce::String TextPainter::transformed (const juce::String& original) const
@@ -154,20 +142,20 @@ juce::String TextPainter::transformed (const juce::String& original) const
 
 juce::String TextPainter::getDisplayText() const
 {
-    return transformed (text);
+    return transformed (content.getText());
 }
 
 bool TextPainter::applyTemplateArguments (const juce::StringPairArray& values)
 {
-    const auto before = text;
+    const auto before = content.getText();
 
     for (const auto& key : values.getAllKeys())
         templateValues.set (key, values[key]);
 
-    if (templateText.isNotEmpty())
-        setText (templateText, true);
+    if (content.applyValues (templateValues))
+        textChanged (content.getTemplateText());
 
-    return text != before;
+    return content.getText() != before;
 }
 
 void TextPainter::setStates (bool isMouseOver, bool isActive)
@@ -283,7 +271,7 @@ void TextPainter::paint (juce::Graphics& g, bool drawText, bool drawIcon)
         rebuildMarqueeImage();
     }
 
-    if (text.isEmpty() || ! visible)
+    if (content.isEmpty() || ! content.isResolved())
         return;
 
     if (drawIcon && textAlign.getValue() != TextPainterHelpers::leftTop && paintIcon (g, drawText))

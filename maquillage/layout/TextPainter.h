@@ -1,6 +1,7 @@
 #pragma once
 
 #include "maquillage/layout/LayoutComponentStyle.h"
+#include "maquillage/layout/PlaceholderString.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -41,7 +42,7 @@ public:
     /** Takes the text unless it equals the current one and force is false; placeholders in it are
         resolved from the template values received so far. */
     void setText (const juce::String& newText, bool force);
-    const juce::String& getText() const noexcept { return text; }
+    const juce::String& getText() const noexcept { return content.getText(); }
 
     /** The text with the style's case transformation: 1 capitalises every word, 2 upper case,
         3 lower case. */
@@ -50,9 +51,11 @@ public:
     /** Merges the values into those received so far and resolves the text again; true when the
         text changed. */
     bool applyTemplateArguments (const juce::StringPairArray& values);
-    juce::StringArray getPlaceholderKeys() const { return placeholderKeys; }
-    bool hasPlaceholders() const { return ! placeholderKeys.isEmpty(); }
-    bool isVisible() const noexcept { return visible; }
+    juce::StringArray getPlaceholderKeys() const { return content.getPlaceholderKeys(); }
+    bool hasPlaceholders() const { return content.hasPlaceholders(); }
+
+    /** False while the text still holds "{{" or "}}". */
+    bool isVisible() const noexcept { return content.isResolved(); }
 
     void setStates (bool isMouseOver, bool isActive);
     void setActive (bool isActive);
@@ -98,6 +101,7 @@ private:
     /** True when the icon took the whole painter and painting ends. */
     bool paintIcon (juce::Graphics& g, bool drawText);
     juce::String transformed (const juce::String& original) const;
+    void textChanged (const juce::String& writtenText);
     void paintText (juce::Graphics& g);
     void paintMarquee (juce::Graphics& g) const;
     void rebuildMarqueeImage();
@@ -111,8 +115,7 @@ private:
 
     juce::Component::SafePointer<juce::Component> owner;
     int width = 0, height = 0;
-    bool visible = true;
-    juce::String templateText, text;
+    PlaceholderString content;
     bool mouseOver = false, active = false, disabled = false;
     int paddingTop = 0, paddingBottom = 0, paddingLeft = 0, paddingRight = 0;
     int textWidth = -1;
@@ -133,7 +136,6 @@ private:
     bool desaturateIcon = false;
     std::unique_ptr<juce::Drawable> iconDrawable;
     bool dirty = false;
-    juce::StringArray placeholderKeys;
     juce::StringPairArray templateValues { true };
 };
 
