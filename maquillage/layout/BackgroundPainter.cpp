@@ -409,34 +409,27 @@ void BackgroundPainter::updateDisplayedImages()
 
 const juce::Image& BackgroundPainter::getStateImage() const
 {
-    const auto valid = [this] (State state) { return images[(size_t) state].displayed.isValid(); };
-    auto state = normal;
-
-    switch (getState())
-    {
-        case activeOver: state = valid (activeOver) ? activeOver : (valid (over) ? over : normal); break;
-        case over: state = valid (over) ? over : normal; break;
-        case activeState: state = valid (activeState) ? activeState : normal; break;
-        case normal: break;
-    }
-
-    return images[(size_t) state].displayed;
+    return images[(size_t) shownState ([this] (State state) { return images[(size_t) state].displayed.isValid(); })].displayed;
 }
 
 const juce::Drawable* BackgroundPainter::getStateDrawable() const
 {
-    const auto present = [this] (State state) { return drawables[(size_t) state].drawable != nullptr; };
-    auto state = normal;
+    return drawables[(size_t) shownState ([this] (State state) { return drawables[(size_t) state].drawable != nullptr; })].drawable.get();
+}
 
+template <typename HasPicture>
+BackgroundPainter::State BackgroundPainter::shownState (HasPicture hasPicture) const
+{
+    // Active-over falls back to over, then to normal; the others straight to normal.
     switch (getState())
     {
-        case activeOver: state = present (activeOver) ? activeOver : (present (over) ? over : normal); break;
-        case activeState: state = present (activeState) ? activeState : normal; break;
-        case over: state = present (over) ? over : normal; break;
+        case activeOver: return hasPicture (activeOver) ? activeOver : (hasPicture (over) ? over : normal);
+        case activeState: return hasPicture (activeState) ? activeState : normal;
+        case over: return hasPicture (over) ? over : normal;
         case normal: break;
     }
 
-    return drawables[(size_t) state].drawable.get();
+    return normal;
 }
 
 void BackgroundPainter::updateGradient()

@@ -137,6 +137,10 @@ private:
     };
 
     void updateDisplayedImages();
+
+    /** The state whose picture shows, given which states have one. */
+    template <typename HasPicture>
+    State shownState (HasPicture hasPicture) const;
     juce::Image keyed (const juce::Image& image) const;
     std::optional<juce::Colour> fillColourOrGradient (juce::Graphics& g) const;
     void paintFill (juce::Graphics& g) const;
