@@ -370,8 +370,8 @@ void TextPainter::rebuildMarqueeImage()
     }
 
     const auto s = scale();
-    const auto imageWidth = juce::jlimit (1, maxMarqueeWidth, (int) ((double) juce::jmax (width, textWidth) * s + marqueeGap));
-    const auto imageHeight = juce::jlimit (1, maxMarqueeWidth, (int) ((double) height * s));
+    const auto imageWidth = (int) juce::jlimit (1.0, (double) maxMarqueeWidth, (double) juce::jmax (width, textWidth) * s + marqueeGap);
+    const auto imageHeight = (int) juce::jlimit (1.0, (double) maxMarqueeHeight, (double) height * s);
 
     if (! scrollImage || scrollImage->getWidth() != imageWidth || scrollImage->getHeight() != imageHeight)
         scrollImage = juce::Image (juce::Image::ARGB, imageWidth, imageHeight, false);

@@ -25,8 +25,9 @@ public:
     /** Pixels between the end of a scrolling text and its start coming round again. */
     static constexpr double marqueeGap = 20.0;
 
-    /** Marquee pictures are limited to this width; a longer text scrolls cut off. */
-    static constexpr int maxMarqueeWidth = 16384;
+    /** Marquee pictures are limited to this size; a longer text scrolls cut off. */
+    static constexpr int maxMarqueeWidth = 8192;
+    static constexpr int maxMarqueeHeight = 1024;
 
     TextPainter() = default;
     TextPainter (juce::Component* owner, const LayoutComponentStyle& style, const juce::String& text);
