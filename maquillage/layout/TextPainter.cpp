@@ -69,8 +69,8 @@ void TextPainter::applyStyle (const LayoutComponentStyle& style, bool)
     {
         font.reset();
 
-        // A relative height is only known once the size is.
-        if (fontHeight.isAbsolute())
+        // A relative height is only known once the size is; without a height the painter's is used.
+        if (fontHeight.isSet() && fontHeight.isAbsolute())
             font = juce::Font (fontFamily.getValue(), (float) fontHeight.getValue(), fontStyle.getValue());
     }
 
@@ -240,7 +240,12 @@ juce::Font TextPainter::fontForPainting() const
     if (font)
         return *font;
 
-    return juce::Font (fontHeight.isSet() ? getFontHeight() : (float) height, fontStyle.getValue());
+    const auto fontSize = fontHeight.isSet() ? getFontHeight() : (float) height;
+
+    if (fontFamily.getValue().isNotEmpty())
+        return juce::Font (fontFamily.getValue(), fontSize, fontStyle.getValue());
+
+    return juce::Font (fontSize, fontStyle.getValue());
 }
 
 juce::Colour TextPainter::stateColour (bool withActiveDisabled) const
