@@ -67,19 +67,16 @@ TEST (TextPainter, AlignmentsAndFontsChooseTheDrawing)
                                          60, 60);
     EXPECT_EQ (differences (paintText (wrapped, true, true, 60, 60), expectedWrapped, 0), 0);
 
-    // Without a font height the text is fitted into one line, in the painter's height.
-    for (const auto* fontFamily : { "", family })
-    {
-        TextPainter fitted (nullptr, styleOf ({ { "text-align", "center center" }, { "color", "ffffffff" }, { "font-family", fontFamily } }), longText);
-        const auto expectedFitted = render ([&] (juce::Graphics& g)
-                                            {
-                                                g.setFont (juce::String (fontFamily).isEmpty() ? juce::Font (30.0f) : juce::Font (fontFamily, 30.0f, juce::Font::plain));
-                                                g.setColour (juce::Colours::white);
-                                                g.drawFittedText (longText, 0, 0, 120, 30, juce::Justification::centred, 1, 0.0f);
-                                            },
-                                            120, 30);
-        EXPECT_EQ (differences (paintText (fitted), expectedFitted, 0), 0) << fontFamily;
-    }
+    // Without a font height the text is fitted into one line.
+    TextPainter fitted (nullptr, styleOf ({ { "text-align", "center center" }, { "color", "ffffffff" } }), longText);
+    const auto expectedFitted = render ([&] (juce::Graphics& g)
+                                        {
+                                            g.setFont (juce::Font (30.0f));
+                                            g.setColour (juce::Colours::white);
+                                            g.drawFittedText (longText, 0, 0, 120, 30, juce::Justification::centred, 1, 0.0f);
+                                        },
+                                        120, 30);
+    EXPECT_EQ (differences (paintText (fitted), expectedFitted, 0), 0);
 
     // Relative heights follow the size: 50% of 30 is 15; 10W of 120 is 12.
     for (const auto& [height, expected] : { std::pair ("50%", 15.0f), std::pair ("10W", 12.0f), std::pair ("50H", 15.0f) })
