@@ -3,6 +3,7 @@
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/layout/SkinDocument.h"
 #include "maquillage/layout/SkinSource.h"
+#include "maquillage/lookandfeel/LookAndFeelCatalog.h"
 
 namespace maquillage
 {
@@ -116,6 +117,7 @@ void LayoutManager::clear (bool styles, bool layout)
         styleClassNames.clear();
         styleClasses.clear();
         styleFiles.clear();
+        LookAndFeelCatalog::getInstance().clear();
     }
 
     if (layout)
@@ -139,6 +141,9 @@ void LayoutManager::loadHead (const juce::XmlElement& element, const juce::Strin
 
     if (styles)
         loadStyleElements (element);
+
+    if (styles && skinSource != nullptr)
+        LookAndFeelCatalog::getInstance().loadFromHead (element, *skinSource);
 }
 
 void LayoutManager::loadStyleElementsAs (const juce::XmlElement& element, const juce::String& sourceName)

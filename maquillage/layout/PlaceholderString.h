@@ -28,6 +28,9 @@ public:
     bool applyValues (const juce::StringPairArray& newValues);
 
     const juce::String& getText() const noexcept { return text; }
+
+    /** The text as given, with its placeholders; empty when it has none. */
+    const juce::String& getTemplateText() const noexcept { return templateText; }
     bool hasPlaceholders() const noexcept { return ! keys.isEmpty(); }
     bool isEmpty() const noexcept { return text.isEmpty(); }
     bool isNotEmpty() const noexcept { return text.isNotEmpty(); }

@@ -1,6 +1,7 @@
 #include "program/marlowfen/ZvkLookAndFeel.h"
 
 #include "maquillage/lookandfeel/ColourIdRegistry.h"
+#include "maquillage/lookandfeel/LookAndFeelCatalog.h"
 #include "program/marlowfen/JuceColorProvider.h"
 #include "program/marlowfen/LubeColorProvider.h"
 #include "program/marlowfen/ViceColorProvider.h"
@@ -86,12 +87,14 @@ std::unique_ptr<ZvkLookAndFeel> ZvkLookAndFeel::install()
     auto lookAndFeel = std::make_unique<ZvkLookAndFeel>();
     juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
     registerColourIds();
+    maquillage::LookAndFeelCatalog::getInstance().applyTo (*lookAndFeel, "lookAndFeel", false);
     return lookAndFeel;
 }
 
 void ZvkLookAndFeel::remove (std::unique_ptr<ZvkLookAndFeel>& lookAndFeel)
 {
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    maquillage::LookAndFeelCatalog::getInstance().forget (lookAndFeel.get());
     lookAndFeel.reset();
     deleteColourIdRegistry();
 }

@@ -1,10 +1,11 @@
 // Skin documents come from folders anyone may edit: a skin whose main document, included layout
-// files and style files are any texts loads, builds, lays out at two sizes and lists its ids
-// without harm. The input holds up to four files separated by lines "#FILE#".
+// files, style files and look-and-feel files are any texts loads, builds, lays out at two sizes,
+// paints and lists its ids without harm. The input holds up to four files separated by lines "#FILE#".
 #include "base/vice/TextUtilities.h"
 #include "maquillage/layout/DeveloperConsole.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/layout/SkinSource.h"
+#include "maquillage/lookandfeel/LookAndFeelCatalog.h"
 
 #include <cstdint>
 
@@ -73,13 +74,19 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     if (manager.loadApplication (&source, true, true, true) == LayoutManager::loaded)
     {
         if (auto* root = manager.getRootComponent())
+        {
             root->setSize (300, 900);
+            juce::Image picture (juce::Image::ARGB, 300, 900, true);
+            juce::Graphics g (picture);
+            root->paintEntireComponent (g, false);
+        }
 
         manager.getSkinElementIds();
         manager.reload (true, false, false);
     }
 
     LayoutManager::deleteInstance();
+    LookAndFeelCatalog::getInstance().clear();
     DeveloperConsole::getInstance().clear();
     return 0;
 }

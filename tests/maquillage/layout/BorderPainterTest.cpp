@@ -1,4 +1,5 @@
 #include "maquillage/layout/BorderPainter.h"
+#include "PaintingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -7,43 +8,7 @@ using namespace maquillage;
 namespace BorderPainterTest
 {
 
-LayoutComponentStyle styleOf (std::initializer_list<std::pair<const char*, const char*>> properties)
-{
-    LayoutComponentStyle style;
-
-    for (const auto& [name, value] : properties)
-        style.setProperty (name, value);
-
-    return style;
-}
-
-juce::Image render (const std::function<void (juce::Graphics&)>& draw, int width = 40, int height = 30)
-{
-    juce::Image image (juce::Image::ARGB, width, height, true);
-    juce::Graphics g (image);
-    draw (g);
-    return image;
-}
-
-/** Whether two pixels differ by more than the rasteriser's rounding at a clipped edge. */
-bool differ (juce::Colour a, juce::Colour b)
-{
-    constexpr int tolerance = 4;
-    return std::abs (a.getAlpha() - b.getAlpha()) > tolerance || std::abs (a.getRed() - b.getRed()) > tolerance
-           || std::abs (a.getGreen() - b.getGreen()) > tolerance || std::abs (a.getBlue() - b.getBlue()) > tolerance;
-}
-
-/** The number of pixels that differ. */
-int differences (const juce::Image& a, const juce::Image& b)
-{
-    int count = 0;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            count += differ (a.getPixelAt (x, y), b.getPixelAt (x, y)) ? 1 : 0;
-
-    return count;
-}
+using namespace PaintingTestSupport;
 
 juce::Image paintBorder (const LayoutComponentStyle& style, bool active = false, bool over = false)
 {

@@ -1,0 +1,94 @@
+#include "maquillage/layout/TimedRepainter.h"
+
+#include "maquillage/layout/ComponentAdditionalBehaviour.h"
+
+namespace maquillage
+{
+
+void requestRepaint (ComponentAdditionalBehaviour* widget, bool forceDeferred)
+{
+    if (auto* component = dynamic_cast<juce::Component*> (widget))
+        TimedRepainter::getInstance().request (*component, forceDeferred);
+}
+
+TimedRepainter::TimedRepainter() : juce::Thread ("TimedRepainter")
+{
+}
+
+TimedRepainter::~TimedRepainter()
+{
+    signalThreadShouldExit();
+    notify();
+    stopThread (100);
+    cancelPendingUpdate();
+}
+
+TimedRepainter& TimedRepainter::getInstance()
+{
+    static TimedRepainter instance;
+    return instance;
+}
+
+void TimedRepainter::request (juce::Component& component, bool forceDeferred)
+{
+    if (! forceDeferred && juce::MessageManager::existsAndIsCurrentThread())
+    {
+        repaintNow (component);
+        return;
+    }
+
+    const juce::ScopedLock sl (lock);
+    pendingSets[1 - current].insert_or_assign (&component, juce::Component::SafePointer<juce::Component> (&component));
+
+    if (! isThreadRunning())
+        startThread();
+}
+
+void TimedRepainter::run()
+{
+    auto t0 = juce::Time::getMillisecondCounter();
+
+    while (! threadShouldExit())
+    {
+        if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+            break;
+
+        if (! draining.load())
+        {
+            bool hasRequests = false;
+            {
+                // The set that collected requests becomes the one the message thread drains.
+                const juce::ScopedLock sl (lock);
+                current = 1 - current;
+                hasRequests = ! pendingSets[current].empty();
+            }
+
+            if (hasRequests)
+            {
+                draining = true;
+                triggerAsyncUpdate();
+            }
+        }
+
+        const auto t1 = juce::Time::getMillisecondCounter();
+        wait (juce::jmax ((int) (t0 + periodMs) - (int) t1, minimumWaitMs));
+        t0 = t1;
+    }
+}
+
+void TimedRepainter::handleAsyncUpdate()
+{
+    PendingSet batch;
+    {
+        const juce::ScopedLock sl (lock);
+        batch.swap (pendingSets[current]);
+    }
+
+    for (auto& [address, component] : batch)
+        if (auto* alive = component.getComponent())
+            repaintNow (*alive);
+
+    draining = false;
+}
+
+} // namespace maquillage

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <map>
+
+namespace maquillage
+{
+
+class ComponentAdditionalBehaviour;
+
+/** Asks for a repaint of a skin widget from any thread. On the message thread (unless deferral is
+    forced) the widget repaints at once; from other threads requests are collected and delivered in
+    batches, at most about 30 a second. */
+void requestRepaint (ComponentAdditionalBehaviour* widget, bool forceDeferred = false);
+
+/** Collects repaint requests made away from the message thread and delivers them on it in batches
+    of one period (33 ms); a component asked for many times within a period repaints once, and one
+    that dies before its batch is delivered is skipped. */
+class TimedRepainter : private juce::Thread, private juce::AsyncUpdater
+{
+public:
+    static constexpr int periodMs = 33;
+    static constexpr int minimumWaitMs = 2;
+
+    TimedRepainter();
+    ~TimedRepainter() override;
+
+    /** The process-wide repainter that requestRepaint uses. */
+    static TimedRepainter& getInstance();
+
+    /** Any thread. The component must be alive during the call. A component shared with other
+        threads should already have its weak reference (a SafePointer made on the message thread,
+        as the widget factory does). */
+    void request (juce::Component& component, bool forceDeferred);
+
+    /** Whether the batching thread runs (it starts with the first deferred request). Any thread. */
+    bool isRunning() const { return isThreadRunning(); }
+
+protected:
+    /** Delivers one repaint; message thread. */
+    virtual void repaintNow (juce::Component& component) { component.repaint(); }
+
+private:
+    /** Keyed by address only to collapse requests; the address is never dereferenced. */
+    using PendingSet = std::map<const juce::Component*, juce::Component::SafePointer<juce::Component>>;
+
+    void run() override;
+    void handleAsyncUpdate() override;
+
+    PendingSet pendingSets[2];
+    int current = 0;
+    juce::CriticalSection lock;
+    std::atomic<bool> draining { false };
+};
+
+} // namespace maquillage
