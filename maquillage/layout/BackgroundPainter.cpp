@@ -1,6 +1,6 @@
 #include "maquillage/layout/BackgroundPainter.h"
 
-#include "maquillage/layout/SkinSource.h"
+#include "maquillage/scripting/SkinSource.h"
 #include "maquillage/layout/StyleNumbers.h"
 
 namespace maquillage
@@ -119,18 +119,18 @@ void BackgroundPainter::setImagePaths (const juce::String& normalPath, const juc
     {
         for (size_t i = 0; i < paths.size(); ++i)
             if (paths[i].isNotEmpty())
-                vectors[i] = skinSource->loadDrawable (paths[i]);
+                vectors[i] = skinSource->getDrawable (paths[i]);
     }
     else
     {
         if (normalPath.isNotEmpty())
-            loaded[normal] = skinSource->loadImage (normalPath, -1);
+            loaded[normal] = skinSource->getImage (normalPath, -1);
 
         // Without an active picture the other states show the normal one.
         if (activePath.isNotEmpty())
             for (auto state : { activeState, over, activeOver })
                 if (paths[(size_t) state].isNotEmpty())
-                    loaded[(size_t) state] = skinSource->loadImage (paths[(size_t) state], -1);
+                    loaded[(size_t) state] = skinSource->getImage (paths[(size_t) state], -1);
     }
 
     setImages (loaded[normal], loaded[activeState], loaded[over], loaded[activeOver], centredUnscaled);
@@ -217,7 +217,7 @@ bool BackgroundPainter::setImage (const juce::String& path, SkinSource* skinSour
 {
     if (skinSource != nullptr)
     {
-        const auto image = skinSource->loadImage (path, -1);
+        const auto image = skinSource->getImage (path, -1);
 
         if (! image.isValid())
             return false;

@@ -1,7 +1,7 @@
 #include "maquillage/layout/LayoutComponent.h"
 
 #include "maquillage/layout/LayoutManager.h"
-#include "maquillage/layout/SkinSource.h"
+#include "maquillage/scripting/SkinSource.h"
 #include "maquillage/layout/StyleNumbers.h"
 #include <limits>
 
@@ -353,7 +353,7 @@ void LayoutComponent::applyCursor()
 
     auto* source = skinSource;
     cursor = describedStyle.cursor.getMouseCursor ([source] (const juce::String& path)
-                                                   { return source != nullptr ? source->loadImage (path, -1) : juce::Image(); });
+                                                   { return source != nullptr ? source->getImage (path, -1) : juce::Image(); });
     setMouseCursor (cursor);
 
     if (hostedComponent != nullptr)

@@ -2,7 +2,7 @@
 
 #include "control/ControlCenter.h"
 #include "maquillage/layout/DeveloperConsole.h"
-#include "maquillage/layout/SkinSource.h"
+#include "maquillage/scripting/SkinSource.h"
 
 namespace maquillage
 {

@@ -3,7 +3,7 @@
 #include "maquillage/layout/ElementConditions.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/layout/SkinDocument.h"
-#include "maquillage/layout/SkinSource.h"
+#include "maquillage/scripting/SkinSource.h"
 
 #include "control/ControlCenter.h"
 
@@ -48,7 +48,7 @@ std::unique_ptr<juce::XmlElement> LayoutManager::readDocument (const juce::Strin
     if (skinSource == nullptr)
         return {};
 
-    const auto text = skinSource->readTextFile (path);
+    const auto text = skinSource->getFileText (path);
 
     if (text.isEmpty())
         return {};
@@ -364,7 +364,7 @@ juce::StringArray LayoutManager::getSkinElementIds() const
         return ids;
 
     juce::String error;
-    const auto main = parseSkinDocument (skinSource->readMainDocument(), error);
+    const auto main = parseSkinDocument (skinSource->getApplicationText(), error);
 
     if (main == nullptr)
         return ids;

@@ -2,8 +2,8 @@
 #include "maquillage/layout/ElementConditions.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/layout/SkinDocument.h"
-#include "maquillage/layout/SkinSource.h"
 #include "maquillage/lookandfeel/LookAndFeelCatalog.h"
+#include "maquillage/scripting/SkinSource.h"
 
 namespace maquillage
 {
@@ -33,7 +33,7 @@ int LayoutManager::loadApplication (SkinSource* source, bool styles, bool script
     skinSource = source;
     notifyWillLoad();
 
-    const auto text = source != nullptr ? source->readMainDocument() : juce::String();
+    const auto text = source != nullptr ? source->getApplicationText() : juce::String();
 
     if (text.isEmpty())
         return loadFailed;
@@ -80,7 +80,7 @@ bool LayoutManager::reload (bool styles, bool scripts, bool layout)
 
     // The previous tree stays until the new document is known to be good, so a broken edit never
     // leaves the performer without an interface.
-    const auto text = skinSource != nullptr ? skinSource->readMainDocument() : juce::String();
+    const auto text = skinSource != nullptr ? skinSource->getApplicationText() : juce::String();
     juce::String error;
     const auto parses = text.isNotEmpty() && parseSkinDocument (text, error) != nullptr;
 

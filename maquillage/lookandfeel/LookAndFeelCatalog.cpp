@@ -5,7 +5,7 @@
 #include "maquillage/layout/LayoutComponent.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/layout/SkinDocument.h"
-#include "maquillage/layout/SkinSource.h"
+#include "maquillage/scripting/SkinSource.h"
 #include "maquillage/lookandfeel/ColourIdRegistry.h"
 
 namespace maquillage
@@ -59,7 +59,7 @@ void LookAndFeelCatalog::loadFromHead (const juce::XmlElement& document, SkinSou
 
     for (auto* element : head->getChildWithTagNameIterator ("lookAndFeel"))
         if (element->hasAttribute ("source"))
-            if (const auto text = source.readTextFile (element->getStringAttribute ("source")); text.isNotEmpty())
+            if (const auto text = source.getFileText (element->getStringAttribute ("source")); text.isNotEmpty())
                 loadFromText (text);
 }
 

@@ -4,8 +4,8 @@
 #include "base/vice/TextUtilities.h"
 #include "maquillage/layout/DeveloperConsole.h"
 #include "maquillage/layout/LayoutManager.h"
-#include "maquillage/layout/SkinSource.h"
 #include "maquillage/lookandfeel/LookAndFeelCatalog.h"
+#include "maquillage/scripting/SkinSource.h"
 
 #include <cstdint>
 
@@ -16,7 +16,7 @@ namespace SkinDocumentsFuzz
 class MemorySkinSource : public maquillage::SkinSource
 {
 public:
-    explicit MemorySkinSource (const juce::String& input)
+    explicit MemorySkinSource (const juce::String& input) : SkinSource ({}, -1, true)
     {
         files.addTokens (input, "\n", {});
         juce::StringArray split;
@@ -33,15 +33,17 @@ public:
         files = split;
     }
 
-    juce::String readMainDocument() override { return readTextFile ("application.xml"); }
+    juce::StringArray getAllFiles() override { return {}; }
+    std::unique_ptr<juce::InputStream> createInputStream (const juce::String&) override { return {}; }
 
-    juce::String readTextFile (const juce::String& path) override
+protected:
+    juce::String readText (const juce::String& path) override
     {
         const juce::StringArray names { "application.xml", "a.xml", "b.xml", "c.xml" };
         return files[names.indexOf (path)];
     }
 
-    juce::Image loadImage (const juce::String&, int) override { return {}; }
+    juce::Image loadImage (const juce::String&) override { return {}; }
     std::unique_ptr<juce::Drawable> loadDrawable (const juce::String&) override { return {}; }
 
 private:

@@ -1,6 +1,6 @@
 // Loading and laying out a skin of 2,000 elements (goal: under 100 ms), and one layout pass after
 // the window is resized (goal: under 8 ms).
-#include "maquillage/layout/FolderSkinSource.h"
+#include "maquillage/scripting/SkinSourceFile.h"
 #include "maquillage/layout/LayoutManager.h"
 
 #include <benchmark/benchmark.h>
@@ -43,7 +43,7 @@ struct Fixture
         folder = juce::File::createTempFile ("skinbench");
         folder.createDirectory();
         folder.getChildFile ("application.xml").replaceWithText (makeSkin());
-        source = std::make_unique<FolderSource> (folder);
+        source = std::make_unique<FolderSource> (folder.getFullPathName(), -1);
         window.setSize (1920, 1080);
         maquillage::LayoutManager::getInstance().initialise (&window);
     }
@@ -54,7 +54,7 @@ struct Fixture
         folder.deleteRecursively();
     }
 
-    using FolderSource = maquillage::FolderSkinSource;
+    using FolderSource = maquillage::SkinSourceFile;
 
     juce::File folder;
     std::unique_ptr<FolderSource> source;

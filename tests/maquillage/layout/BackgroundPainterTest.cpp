@@ -1,6 +1,6 @@
 #include "maquillage/layout/BackgroundPainter.h"
 #include "maquillage/layout/ButtonPainter.h"
-#include "maquillage/layout/FolderSkinSource.h"
+#include "maquillage/scripting/SkinSourceFile.h"
 #include "PaintingTestSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -26,7 +26,8 @@ protected:
         writeImage ("over.png", juce::Colours::blue);
         writeImage ("active.png", juce::Colours::yellow);
         folder.getChildFile ("square.svg").replaceWithText (squareSvg);
-        folder.getChildFile ("square?v=2").replaceWithText (squareSvg);
+        // A query names texts the source replaces in the drawing; the file is the path without it.
+        folder.getChildFile ("square").replaceWithText (squareSvg);
         folder.getChildFile ("empty.svg").replaceWithText (R"(<svg xmlns="http://www.w3.org/2000/svg" width="0" height="0"/>)");
     }
 
@@ -47,7 +48,7 @@ protected:
     }
 
     juce::File folder = test_support::createUniqueTempFolder ("skin-pictures");
-    FolderSkinSource source { folder };
+    SkinSourceFile source { folder.getFullPathName(), -1 };
 };
 
 juce::Image filled (juce::Colour colour)
@@ -161,7 +162,7 @@ TEST_F (SkinWithPictures, FadedAndDisabledImagesKeepTheStoredPixels)
 
 TEST_F (SkinWithPictures, VectorPicturesAreNamedByExtensionOrQuery)
 {
-    for (const auto* path : { "square.svg", "square?v=2" })
+    for (const auto* path : { "square.svg", "square?unusedName=2" })
     {
         BackgroundPainter painter;
         painter.applyStyle (styleOf ({ { "background-image", path }, { "background-align", "left top" } }), &source, false);

@@ -1,5 +1,6 @@
-#include "maquillage/layout/FolderSkinSource.h"
 #include "maquillage/layout/LayoutManager.h"
+#include "maquillage/scripting/SkinSourceFile.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,9 @@ public:
         return component != nullptr ? component->getBounds() : juce::Rectangle<int> { -1, -1, -1, -1 };
     }
 
-    juce::File folder { juce::File::createTempFile ("passes") };
-    FolderSkinSource source { folder };
+    // No "." in the folder's name: a source takes such a root for a document.
+    juce::File folder { test_support::createUniqueTempFolder ("passes") };
+    SkinSourceFile source { folder.getFullPathName(), -1 };
     int loadResult = -1;
 };
 

@@ -1,4 +1,4 @@
-#include "maquillage/layout/FolderSkinSource.h"
+#include "maquillage/scripting/SkinSourceFile.h"
 #include "maquillage/layout/LayoutComponent.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/lookandfeel/LookAndFeelCatalog.h"
@@ -55,7 +55,7 @@ protected:
     }
 
     juce::File folder = test_support::createUniqueTempFolder ("painted-skin");
-    FolderSkinSource source { folder };
+    SkinSourceFile source { folder.getFullPathName(), -1 };
     juce::Component window;
 };
 

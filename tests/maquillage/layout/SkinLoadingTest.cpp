@@ -1,7 +1,8 @@
 #include "maquillage/layout/DeveloperConsole.h"
-#include "maquillage/layout/FolderSkinSource.h"
 #include "maquillage/layout/LayoutManager.h"
+#include "maquillage/scripting/SkinSourceFile.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ protected:
 
 TEST_F (SkinLoading, TheSmallSkinIsLaidOutAtTwoWindowSizes)
 {
-    FolderSkinSource source (smallSkinFolder());
+    SkinSourceFile source (smallSkinFolder().getFullPathName(), -1);
     ASSERT_EQ (manager().loadApplication (&source, true, true, true), LayoutManager::loaded);
     ASSERT_TRUE (manager().isSkinLoaded());
 
@@ -112,12 +113,12 @@ TEST_F (SkinLoading, TheSmallSkinIsLaidOutAtTwoWindowSizes)
 
 TEST_F (SkinLoading, ReloadsReportSuccessFailureAndBusyDistinctly)
 {
-    const auto folder = juce::File::createTempFile ("skin");
-    ASSERT_TRUE (folder.createDirectory());
+    // No "." in the folder's name: a source takes such a root for a document.
+    const auto folder = test_support::createUniqueTempFolder ("skin");
     const auto document = folder.getChildFile ("application.xml");
     document.replaceWithText ("<application><body><block id='a' class='x'/></body></application>");
 
-    FolderSkinSource source (folder);
+    SkinSourceFile source (folder.getFullPathName(), -1);
     CountingListener listener;
     manager().addListener (&listener);
 
@@ -207,7 +208,7 @@ TEST_F (SkinLoading, HostileSkinsAreRefusedWithoutACrash)
                           "<block source='self.xml'/><block source='a.xml'/><block source='fan1.xml'/>"
                           + deep + "</body></application>");
 
-    FolderSkinSource source (folder);
+    SkinSourceFile source (folder.getFullPathName(), -1);
     ASSERT_EQ (manager().loadApplication (&source, true, true, true), LayoutManager::loaded);
 
     EXPECT_EQ (manager().findComponent ("escaped"), nullptr);
@@ -230,16 +231,16 @@ TEST_F (SkinLoading, HostileSkinsAreRefusedWithoutACrash)
     EXPECT_FALSE (source.resolve ("images/../../outside.xml"));
     EXPECT_FALSE (source.resolve ("C:\\outside.xml"));
     EXPECT_TRUE (source.resolve ("images/missing.png"));
-    EXPECT_FALSE (source.loadImage ("../outside.xml", -1).isValid());
+    EXPECT_FALSE (source.getImage ("../outside.xml", -1).isValid());
 
     sandbox.deleteRecursively();
 }
 
 TEST_F (SkinLoading, BrokenAndEmptyDocumentsFailTheLoad)
 {
-    const auto folder = juce::File::createTempFile ("skin");
-    ASSERT_TRUE (folder.createDirectory());
-    FolderSkinSource source (folder);
+    // No "." in the folder's name: a source takes such a root for a document.
+    const auto folder = test_support::createUniqueTempFolder ("skin");
+    SkinSourceFile source (folder.getFullPathName(), -1);
 
     EXPECT_EQ (manager().loadApplication (&source, true, true, true), LayoutManager::loadFailed);
     folder.getChildFile ("application.xml").replaceWithText ("<application><body>");
@@ -260,7 +261,7 @@ TEST_F (SkinLoading, BrokenAndEmptyDocumentsFailTheLoad)
 
 TEST_F (SkinLoading, PassesAskedForOnOtherThreadsSurviveTheirComponents)
 {
-    FolderSkinSource source (smallSkinFolder());
+    SkinSourceFile source (smallSkinFolder().getFullPathName(), -1);
     ASSERT_EQ (manager().loadApplication (&source, true, true, true), LayoutManager::loaded);
     auto* side = manager().findComponent ("side");
     side->describedStyle.setProperty ("width", "50%");

@@ -1,4 +1,4 @@
-#include "maquillage/layout/FolderSkinSource.h"
+#include "maquillage/scripting/SkinSourceFile.h"
 #include "maquillage/lookandfeel/ColourIdRegistry.h"
 #include "maquillage/lookandfeel/LookAndFeelCatalog.h"
 #include "../layout/PaintingTestSupport.h"
@@ -153,7 +153,7 @@ TEST_F (LookAndFeelCatalogFixture, FilesAreReadFromInsideTheSkin)
     skin.getChildFile ("lnf.xml").replaceWithText (catalogueText);
     sandbox.getChildFile ("outside.xml").replaceWithText ("<c><lookAndFeel name='outside'/></c>");
 
-    FolderSkinSource source (skin);
+    SkinSourceFile source (skin.getFullPathName(), -1);
     const auto document = juce::parseXML ("<application><head><lookAndFeel source='../outside.xml'/><lookAndFeel source='lnf.xml'/>"
                                           "<lookAndFeel/></head></application>");
     catalogue().loadFromHead (*document, source);
