@@ -160,6 +160,7 @@ fx::MacroFx* MiniFx::selectEffect (int index)
     {
         effect->setBeatTime (getBeatTime (false), false);
         effect->setTweak (fx::MacroFx::powerTweak, power);
+        effect->setTweak (fx::MacroFx::amountTweak, value);
         if (requestedBeatLength.load() > 0.0)
             effect->setBeatLength (requestedBeatLength.load());
     }

@@ -18,22 +18,22 @@ TEST (W1LimiterFx, TweaksMapToTheKernelsRangesAndPrintInTheirUnits)
 {
     fx::W1LimiterFx limiter;
     EXPECT_EQ (limiter.getName(), "W1Limiter");
-    EXPECT_DOUBLE_EQ (limiter.getTweak (fx::W1LimiterFx::threshold).getFirstValue(), 1.0);
-    EXPECT_EQ (limiter.getTweakInfo (fx::W1LimiterFx::limitAmount).access, 1);
+    EXPECT_DOUBLE_EQ (limiter.getTweak (fx::W1LimiterFx::thresholdTweak).getFirstValue(), 1.0);
+    EXPECT_EQ (limiter.getTweakInfo (fx::W1LimiterFx::limitAmountTweak).access, 1);
     EXPECT_EQ (limiter.getTweakInfo (4).kind, -1);
 
-    setTweak (limiter, fx::W1LimiterFx::release, 0.5);
-    EXPECT_EQ (limiter.getTweakText (fx::W1LimiterFx::release, 0), "2500ms");
-    setTweak (limiter, fx::W1LimiterFx::threshold, 0.0);
-    EXPECT_EQ (limiter.getTweakText (fx::W1LimiterFx::threshold, 0), "-30.0dB");
-    EXPECT_DOUBLE_EQ (limiter.getTweak (fx::W1LimiterFx::threshold).getFirstValue(), 0.0);
+    setTweak (limiter, fx::W1LimiterFx::releaseTweak, 0.5);
+    EXPECT_EQ (limiter.getTweakText (fx::W1LimiterFx::releaseTweak, 0), "2500ms");
+    setTweak (limiter, fx::W1LimiterFx::thresholdTweak, 0.0);
+    EXPECT_EQ (limiter.getTweakText (fx::W1LimiterFx::thresholdTweak, 0), "-30.0dB");
+    EXPECT_DOUBLE_EQ (limiter.getTweak (fx::W1LimiterFx::thresholdTweak).getFirstValue(), 0.0);
 
     // The read-only amount is not settable; junk values never reach the kernel.
-    setTweak (limiter, fx::W1LimiterFx::limitAmount, 0.1);
-    EXPECT_DOUBLE_EQ (limiter.getTweak (fx::W1LimiterFx::limitAmount).getFirstValue(), 1.0);
-    setTweak (limiter, fx::W1LimiterFx::ceiling, std::nan (""));
-    setTweak (limiter, fx::W1LimiterFx::ceiling, -3.0);
-    EXPECT_DOUBLE_EQ (limiter.getParameterValue (fx::W1LimiterFx::ceiling), std::pow (10.0, -1.5));
+    setTweak (limiter, fx::W1LimiterFx::limitAmountTweak, 0.1);
+    EXPECT_DOUBLE_EQ (limiter.getTweak (fx::W1LimiterFx::limitAmountTweak).getFirstValue(), 1.0);
+    setTweak (limiter, fx::W1LimiterFx::ceilingTweak, std::nan (""));
+    setTweak (limiter, fx::W1LimiterFx::ceilingTweak, -3.0);
+    EXPECT_DOUBLE_EQ (limiter.getParameterValue (fx::W1LimiterFx::ceilingTweak), std::pow (10.0, -1.5));
 }
 
 TEST (W1LimiterFx, LimitsBothChannelsInPlaceAndPublishesTheAmount)
@@ -59,7 +59,7 @@ TEST (W1LimiterFx, LimitsBothChannelsInPlaceAndPublishesTheAmount)
     EXPECT_LT (buffer.getSample (1, 511), -0.5f);
     EXPECT_GT (buffer.getSample (1, 511), -1.0f);
     EXPECT_LT (limiter.getLimitAmount(), 0.8f);
-    EXPECT_FLOAT_EQ ((float) limiter.getTweak (fx::W1LimiterFx::limitAmount).getFirstValue(), limiter.getLimitAmount());
+    EXPECT_FLOAT_EQ ((float) limiter.getTweak (fx::W1LimiterFx::limitAmountTweak).getFirstValue(), limiter.getLimitAmount());
 }
 
 } // namespace

@@ -36,39 +36,32 @@ private:
     const int history;
 };
 
-/** A mini effect that multiplies every sample by a fixed factor, and counts what it processed.
-    Its unit runs on the audio thread; the counters are read by tests after the blocks. */
+/** A mini effect that multiplies every sample by a factor while it is switched on (any state but
+    off), and counts what it processed. Its unit runs on the audio thread. */
 class GainTestFx : public fx::MacroFx
 {
 public:
-    GainTestFx (float gainFactor, int historyMs = 10)
+    explicit GainTestFx (float gainFactor = 1.0f, int historyMs = 10)
         : fx::MacroFx (std::make_unique<RecordingInnerFx> (historyMs)), factor (gainFactor) {}
 
     RecordingInnerFx& getRecorder() const { return static_cast<RecordingInnerFx&> (getInnerFx()); }
 
-    const float factor;
-    std::atomic<int> blocksProcessed { 0 }, framesProcessed { 0 }, prepares { 0 }, releases { 0 };
+    std::atomic<float> factor;
+    std::atomic<int> blocksProcessed { 0 }, framesProcessed { 0 };
     std::atomic<bool> prepared { false };
 
 protected:
-    void declareUnitPins (audio::PinLayout& pins) override {}
-    void prepareUnit (const audio::PrepareSettings&) override
-    {
-        prepares.fetch_add (1);
-        prepared.store (true);
-    }
+    void declareUnitPins (audio::PinLayout&) override {}
+    void prepareUnit (const audio::PrepareSettings&) override { prepared.store (true); }
     void processUnit (audio::ProcessBuffer<float>& buffer) override
     {
-        for (int c = 0; c < buffer.getNumChannels(); ++c)
-            juce::FloatVectorOperations::multiply (buffer.getChannel (c), factor, buffer.getNumSamples());
+        if (getActivationState() != off)
+            for (int c = 0; c < buffer.getNumChannels(); ++c)
+                juce::FloatVectorOperations::multiply (buffer.getChannel (c), factor.load(), buffer.getNumSamples());
         blocksProcessed.fetch_add (1);
         framesProcessed.fetch_add (buffer.getNumSamples());
     }
-    void releaseUnit() override
-    {
-        releases.fetch_add (1);
-        prepared.store (false);
-    }
+    void releaseUnit() override { prepared.store (false); }
 };
 
 } // namespace test_support
