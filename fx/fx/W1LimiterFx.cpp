@@ -27,7 +27,7 @@ W1LimiterFx::W1LimiterFx() : Fx ("W1Limiter")
         values[(size_t) i].store (value);
         tweaks[(size_t) i].setValue ((value - ranges[i].minimum) / (ranges[i].maximum - ranges[i].minimum), 0);
     }
-    tweaks[limitAmount].setValue (1.0, 0);
+    tweaks[limitAmountTweak].setValue (1.0, 0);
 }
 
 double W1LimiterFx::getParameterValue (int index) const noexcept
@@ -47,7 +47,7 @@ const Tweak& W1LimiterFx::getStaticTweak (int index) const
 
 void W1LimiterFx::setStaticTweak (int index, const Tweak& value)
 {
-    if (! juce::isPositiveAndBelow (index, (int) numLimiterTweaks) || index == limitAmount)
+    if (! juce::isPositiveAndBelow (index, (int) numLimiterTweaks) || index == limitAmountTweak)
         return;
     const auto x = value.getValue (0);
     if (! std::isfinite (x))
@@ -62,11 +62,11 @@ void W1LimiterFx::setStaticTweak (int index, const Tweak& value)
 
 juce::String W1LimiterFx::getTweakText (int index, int valueIndex) const
 {
-    if (index == threshold || index == ceiling)
+    if (index == thresholdTweak || index == ceilingTweak)
         return juce::String (20.0 * std::log10 (getParameterValue (index)), 1) + "dB";
-    if (index == release)
+    if (index == releaseTweak)
         return juce::String (juce::roundToInt (getParameterValue (index) * 1000.0)) + "ms";
-    if (index == limitAmount)
+    if (index == limitAmountTweak)
         return juce::String (getLimitAmount());
     return {};
 }
@@ -79,7 +79,7 @@ void W1LimiterFx::declareUnitPins (audio::PinLayout& pins)
 
 void W1LimiterFx::applyParameters() noexcept
 {
-    kernel.setParameters (values[threshold].load(), values[ceiling].load(), values[release].load(), sampleRate);
+    kernel.setParameters (values[thresholdTweak].load(), values[ceilingTweak].load(), values[releaseTweak].load(), sampleRate);
 }
 
 void W1LimiterFx::prepareUnit (const audio::PrepareSettings& settings)
@@ -103,7 +103,7 @@ void W1LimiterFx::processUnit (audio::ProcessBuffer<float>& buffer)
     auto* right = channels > 1 ? buffer.getChannel (1) : left;
     const auto amount = kernel.process (left, right, buffer.getNumSamples(), 1);
     lastLimitAmount.store (amount, std::memory_order_relaxed);
-    tweaks[limitAmount].setValue (amount, 0);
+    tweaks[limitAmountTweak].setValue (amount, 0);
 }
 
 } // namespace fx

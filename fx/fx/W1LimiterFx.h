@@ -13,7 +13,7 @@ namespace fx
 class W1LimiterFx : public Fx
 {
 public:
-    enum TweakIndex { threshold = 0, ceiling = 1, release = 2, limitAmount = 3, numLimiterTweaks };
+    enum TweakIndex { thresholdTweak = 0, ceilingTweak = 1, releaseTweak = 2, limitAmountTweak = 3, numLimiterTweaks };
 
     W1LimiterFx();
 

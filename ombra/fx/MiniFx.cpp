@@ -599,21 +599,10 @@ void MiniFx::processOff (audio::ProcessBuffer<float>& buffer)
 void MiniFx::processOn (audio::ProcessBuffer<float>& buffer)
 {
     auto* effect = getCurrentEffect();
-    if (actions.testAny (actionFadeOut | actionFadeIn))
-    {
-        mixer.reset();
-        if (actions.testAny (actionFadeIn))
-        {
-            mixer.setEntry (0, nullptr, FxTransitionMixer::fadeFromDry);
-            mixer.setEntry (1, effect, FxTransitionMixer::fadeInEffect);
-        }
-        else
-        {
-            mixer.setEntry (0, effect, FxTransitionMixer::fadeOutEffect);
-            mixer.setEntry (1, nullptr, FxTransitionMixer::fadeToDry);
-        }
-        mixer.run (buffer);
-    }
+    if (actions.testAny (actionFadeIn))
+        mix (buffer, nullptr, FxTransitionMixer::fadeFromDry, effect, FxTransitionMixer::fadeInEffect);
+    else if (actions.testAny (actionFadeOut))
+        mix (buffer, effect, FxTransitionMixer::fadeOutEffect, nullptr, FxTransitionMixer::fadeToDry);
     else if (effect != nullptr)
     {
         effect->process (buffer);
@@ -630,16 +619,14 @@ void MiniFx::switchOn (audio::ProcessBuffer<float>& buffer)
         if (effect->getHistoryMs() > 0)
             prime (*effect, buffer.getNumSamples());
     }
-    mixer.setEntry (0, effect, FxTransitionMixer::fadeInEffect);
-    mixer.run (buffer);
+    mix (buffer, effect, FxTransitionMixer::fadeInEffect);
     actions = actionOn;
 }
 
 void MiniFx::switchOff (audio::ProcessBuffer<float>& buffer)
 {
     auto* effect = getCurrentEffect();
-    mixer.setEntry (0, effect, FxTransitionMixer::fadeOutEffect);
-    mixer.run (buffer);
+    mix (buffer, effect, FxTransitionMixer::fadeOutEffect);
     if (effect != nullptr)
         effect->applyPower (getPower());
     actions = actionOff;
@@ -650,17 +637,19 @@ void MiniFx::blendEffects (audio::ProcessBuffer<float>& buffer)
     auto* old = effectIn (1 - currentSlot.load());
     auto* effect = getCurrentEffect();
     if (actions.testAny (actionFadeIn))
-    {
-        mixer.setEntry (0, old, FxTransitionMixer::fadeOutEffect);
-        mixer.setEntry (1, effect, FxTransitionMixer::fadeInEffect);
-    }
+        mix (buffer, old, FxTransitionMixer::fadeOutEffect, effect, FxTransitionMixer::fadeInEffect);
     else
-    {
-        mixer.setEntry (0, old, FxTransitionMixer::runUnheard);
-        mixer.setEntry (1, effect, FxTransitionMixer::replaceByEffect);
-    }
-    mixer.run (buffer);
+        mix (buffer, old, FxTransitionMixer::runUnheard, effect, FxTransitionMixer::replaceByEffect);
     actions = actionOn;
+}
+
+void MiniFx::mix (audio::ProcessBuffer<float>& buffer, fx::Fx* first, FxTransitionMixer::State firstState,
+                  fx::Fx* second, FxTransitionMixer::State secondState) noexcept
+{
+    mixer.reset();
+    mixer.setEntry (0, first, firstState);
+    mixer.setEntry (1, second, secondState);
+    mixer.run (buffer);
 }
 
 void MiniFx::prime (fx::MacroFx& effect, int blockSize)

@@ -196,6 +196,8 @@ private:
     void switchOn (audio::ProcessBuffer<float>& buffer);
     void switchOff (audio::ProcessBuffer<float>& buffer);
     void blendEffects (audio::ProcessBuffer<float>& buffer);
+    void mix (audio::ProcessBuffer<float>& buffer, fx::Fx* first, FxTransitionMixer::State firstState,
+              fx::Fx* second = nullptr, FxTransitionMixer::State secondState = FxTransitionMixer::nothing) noexcept;
     void prime (fx::MacroFx& effect, int blockSize);
     void takeCountdownClear() noexcept;
 
