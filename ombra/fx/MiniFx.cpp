@@ -547,15 +547,26 @@ void MiniFx::processUnit (audio::ProcessBuffer<float>& buffer)
         }
     }
 
-    const bool swap = switching.load (std::memory_order_acquire)
-                   && (powerActionPending.load() || switchActionPending.load());
-    if (swap)
+    // The slots flip at the first block that takes an action after a switch was asked; the switch
+    // ends only once its own actions were taken, so the old effect stays until it has faded out.
+    if (switching.load (std::memory_order_acquire) && ! slotFlipped.load()
+        && (powerActionPending.load() || switchActionPending.load()))
+    {
         currentSlot.store (1 - currentSlot.load());
+        slotFlipped.store (true);
+    }
 
+    bool tookSwitchActions = false;
     if (powerActionPending.exchange (false))
+    {
         actions = pendingPowerActions.load();
+    }
     else if (switchActionPending.exchange (false))
+    {
         actions.set (pendingSwitchActions.exchange (0));
+        tookSwitchActions = true;
+    }
+    const bool swap = tookSwitchActions && slotFlipped.load();
 
     const auto state = getActivationState();
     if (state == starting && ! getPower())
@@ -585,7 +596,10 @@ void MiniFx::processUnit (audio::ProcessBuffer<float>& buffer)
 
     lastActions.store (actions.get());
     if (swap)
+    {
+        slotFlipped.store (false);
         switching.store (false, std::memory_order_release);
+    }
 }
 
 void MiniFx::processOff (audio::ProcessBuffer<float>& buffer)
@@ -688,15 +702,21 @@ void MiniFx::handleMessage (const juce::Message& message)
     const auto* queued = dynamic_cast<const Message*> (&message);
     if (queued == nullptr)
         return;
-    if (! prepared.load() && switching.load())
-    {
-        switching.store (false);
-        currentSlot.store (1 - currentSlot.load());
-    }
+    finishSwitchWithoutAudio();
     if (switching.load())
         pendingMessages.emplace_back (queued->kind, queued->value);
     else
         handleQueued (queued->kind, queued->value);
+}
+
+void MiniFx::finishSwitchWithoutAudio()
+{
+    // Released before the audio thread took the switch: no block will, so it ends here.
+    if (prepared.load() || ! switching.load())
+        return;
+    if (! slotFlipped.exchange (false))
+        currentSlot.store (1 - currentSlot.load());
+    switching.store (false);
 }
 
 void MiniFx::handleQueued (int kind, double x)
@@ -721,6 +741,7 @@ void MiniFx::timerCallback()
         notifyChanged();
     if (statusPending.exchange (false))
         postStatus();
+    finishSwitchWithoutAudio();
     if (switching.load())
         return;
     if (const auto beats = deferredBeatLength.exchange (-1.0); beats > 0.0)

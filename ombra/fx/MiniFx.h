@@ -138,6 +138,7 @@ private:
 
     Slot slots[2];
     std::atomic<int> currentSlot { 0 };
+    std::atomic<bool> slotFlipped { false };   // by the audio thread, for a switch whose actions wait
 
     std::vector<EffectName> names;
     std::vector<ListedEffect> allNames;
@@ -188,6 +189,7 @@ private:
     void postStatus();
     void postToSelf (int kind, double x);
     void handleQueued (int kind, double x);
+    void finishSwitchWithoutAudio();
     void notifyFromAnyThread();
 
     // Audio thread.
