@@ -167,17 +167,33 @@ fx::MacroFx* MiniFx::selectEffect (int index)
     globalNumber = toGlobal[(size_t) index];
 
     const bool audible = slot.valueGatesPower ? ! valuesAllZero (slot) : getPower();
-    pendingSwitchActions.store ((audible ? actionFadeIn : actionFadeOut)
-                                | (getPower() && isPrepared ? actionBlend : actionSilentSwap));
+    const auto switchActions = (audible ? actionFadeIn : actionFadeOut) | (getPower() && isPrepared ? actionBlend : actionSilentSwap);
 
-    // While the switch waits for the audio thread the saved values are queued, and so reach the new effect.
+    // While the switch waits for the audio thread the saved values are queued, and so reach the new
+    // effect after it; ahead of any change queued already, which is newer than they are.
     const auto primary = value.getValue (0), secondary = value.getValue (1);
     setPrimaryValue (0.0);
     setSecondaryValue (0.0);
     switching.store (isPrepared);
-    setPrimaryValue (primary);
-    setSecondaryValue (secondary);
-    switchActionPending.store (true);
+    if (isPrepared)
+    {
+        pendingMessages.insert (pendingMessages.begin(), { { primaryValueMessage, primary }, { secondaryValueMessage, secondary } });
+    }
+    else
+    {
+        setPrimaryValue (primary);
+        setSecondaryValue (secondary);
+    }
+    if (isPrepared)
+    {
+        pendingSelectActions.store (switchActions);
+        slotSwapRequested.store (true, std::memory_order_release);
+    }
+    else
+    {
+        pendingSwitchActions.fetch_or (switchActions);
+        switchActionPending.store (true);
+    }
     notifyChanged();
     return slot.effect.get();
 }
@@ -547,26 +563,23 @@ void MiniFx::processUnit (audio::ProcessBuffer<float>& buffer)
         }
     }
 
-    // The slots flip at the first block that takes an action after a switch was asked; the switch
-    // ends only once its own actions were taken, so the old effect stays until it has faded out.
-    if (switching.load (std::memory_order_acquire) && ! slotFlipped.load()
-        && (powerActionPending.load() || switchActionPending.load()))
-    {
+    // A switch between the slots flips them and takes its actions in one block, together with a
+    // power change that waits; the old effect stays untouched until that block is over.
+    const bool swap = slotSwapRequested.exchange (false, std::memory_order_acquire);
+    if (swap)
         currentSlot.store (1 - currentSlot.load());
-        slotFlipped.store (true);
-    }
-
-    bool tookSwitchActions = false;
-    if (powerActionPending.exchange (false))
-    {
+    const bool tookPower = powerActionPending.exchange (false);
+    if (tookPower)
         actions = pendingPowerActions.load();
-    }
-    else if (switchActionPending.exchange (false))
+    if (swap)
     {
-        actions.set (pendingSwitchActions.exchange (0));
-        tookSwitchActions = true;
+        // Value changes made before the switch concerned the old effect.
+        switchActionPending.store (false);
+        pendingSwitchActions.store (0);
+        actions.set (pendingSelectActions.load());
     }
-    const bool swap = tookSwitchActions && slotFlipped.load();
+    else if (! tookPower && switchActionPending.exchange (false))
+        actions.set (pendingSwitchActions.exchange (0));
 
     const auto state = getActivationState();
     if (state == starting && ! getPower())
@@ -596,10 +609,7 @@ void MiniFx::processUnit (audio::ProcessBuffer<float>& buffer)
 
     lastActions.store (actions.get());
     if (swap)
-    {
-        slotFlipped.store (false);
         switching.store (false, std::memory_order_release);
-    }
 }
 
 void MiniFx::processOff (audio::ProcessBuffer<float>& buffer)
@@ -703,7 +713,8 @@ void MiniFx::handleMessage (const juce::Message& message)
     if (queued == nullptr)
         return;
     finishSwitchWithoutAudio();
-    if (switching.load())
+    // Behind changes that still wait, a change waits too, so that they keep their order.
+    if (switching.load() || ! pendingMessages.empty())
         pendingMessages.emplace_back (queued->kind, queued->value);
     else
         handleQueued (queued->kind, queued->value);
@@ -714,8 +725,12 @@ void MiniFx::finishSwitchWithoutAudio()
     // Released before the audio thread took the switch: no block will, so it ends here.
     if (prepared.load() || ! switching.load())
         return;
-    if (! slotFlipped.exchange (false))
+    if (slotSwapRequested.exchange (false))
+    {
         currentSlot.store (1 - currentSlot.load());
+        pendingSwitchActions.fetch_or (pendingSelectActions.load());
+        switchActionPending.store (true);
+    }
     switching.store (false);
 }
 
@@ -746,10 +761,13 @@ void MiniFx::timerCallback()
         return;
     if (const auto beats = deferredBeatLength.exchange (-1.0); beats > 0.0)
         applyBeatLength (beats);
-    auto queued = std::move (pendingMessages);
-    pendingMessages.clear();
-    for (const auto& [kind, x] : queued)
+    // A queued selection starts another switch: what follows it waits for that one.
+    while (! switching.load() && ! pendingMessages.empty())
+    {
+        const auto [kind, x] = pendingMessages.front();
+        pendingMessages.erase (pendingMessages.begin());
         handleQueued (kind, x);
+    }
 }
 
 } // namespace ombra

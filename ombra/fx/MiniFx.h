@@ -138,7 +138,9 @@ private:
 
     Slot slots[2];
     std::atomic<int> currentSlot { 0 };
-    std::atomic<bool> slotFlipped { false };   // by the audio thread, for a switch whose actions wait
+    // A switch between the slots, asked by the message thread, with the actions of its block.
+    std::atomic<bool> slotSwapRequested { false };
+    std::atomic<int> pendingSelectActions { 0 };
 
     std::vector<EffectName> names;
     std::vector<ListedEffect> allNames;
