@@ -177,16 +177,32 @@ TEST_F (MiniFxFixture, SwitchingOnAndOffFadesOverOneBlockSampleBySample)
     expectBlock (dry, [] (float x, float, float) { return x; });
 }
 
+/** Keeps the statuses the mini FX sends. Message thread. */
+struct StatusRecorder : juce::MessageListener
+{
+    std::vector<double> statuses;
+    void handleMessage (const juce::Message& message) override
+    {
+        if (const auto* status = dynamic_cast<const ombra::MiniFx::Message*> (&message); status != nullptr && status->kind == ombra::MiniFx::statusMessage)
+            statuses.push_back (status->value);
+    }
+};
+
 TEST_F (MiniFxFixture, PowerWaitsForTheNextQuantisePointAndAskingBackCancels)
 {
+    StatusRecorder status;
+    mini.setStatusListener (&status);
     mini.setQuantize (3);
     mini.setPower (true, false);
     EXPECT_FALSE (mini.getPower());
     auto dry = render();
     expectBlock (dry, [] (float x, float, float) { return x; });
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! status.statuses.empty() && status.statuses.back() == 1.0; }))
+        << "a power change waits";
 
     // Asked back before the point: nothing waits and nothing changes.
     mini.setPower (false, false);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return status.statuses.back() == 0.0; }));
     for (int i = 0; i < 300 * (int) rate / 1000 / block + 2; ++i)
         render();
     EXPECT_FALSE (mini.getPower());
@@ -200,6 +216,8 @@ TEST_F (MiniFxFixture, PowerWaitsForTheNextQuantisePointAndAskingBackCancels)
     for (int i = 0; i < blocksToPoint && ! mini.getPower(); ++i)
         render();
     EXPECT_TRUE (mini.getPower());
+    mini.setStatusListener (nullptr);
+    test_support::runPostedMessages();
 }
 
 TEST_F (MiniFxFixture, PowerActsAtTheNextBlockWithoutQuantiseOrBeforePrepare)
