@@ -17,6 +17,8 @@ public:
     /** Milliseconds from the clock to the next point of the quantise index (>= 0). */
     virtual double getTimeToNextPoint (int quantizeIndex, double lead) const = 0;
     virtual bool isReversed() const { return false; }
+    /** The tempo in beats per minute; 0 when it has none. */
+    virtual double getBpm (bool base = false) const { return 0.0; }
 };
 
 } // namespace ombra

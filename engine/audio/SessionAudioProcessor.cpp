@@ -225,12 +225,16 @@ void SessionAudioProcessor::prepareToPlay (double rate, int block)
     for (auto& group : groups)
         group->prepareToPlay (rate, block);
     beatDevice->prepareToPlay (rate, block);
+    const audio::PrepareSettings settings { rate, block };
+    fx::Fx::allocateSharedScratch (settings);
     inputMeter.prepareToPlay (rate, block);
     outputMeter.prepareToPlay (rate, block);
+    recordLimiter.prepare (settings);
     if (link != nullptr)
         link->setQuantum (linkQuantum);
     metronome.setBeatClock (&getMasterClock());
     metronome.prepareToPlay (rate, block);
+    outputLimiter.prepare (settings);
     liveBpmDetector.prepareToPlay (rate, block);
     prepared.store (true);
 }
@@ -241,9 +245,12 @@ void SessionAudioProcessor::releaseResources()
     for (auto& group : groups)
         group->releaseResources();
     beatDevice->releaseResources();
+    fx::Fx::freeSharedScratch();
     inputMeter.releaseResources();
     outputMeter.releaseResources();
+    recordLimiter.release();
     metronome.releaseResources();
+    outputLimiter.release();
     liveBpmDetector.releaseResources();
 }
 
@@ -349,10 +356,17 @@ void SessionAudioProcessor::feedRecorder (juce::AudioBuffer<float>& buffer)
 {
     if (recorder == nullptr || ! recorder->getThread().hasOpenOutputs())
         return;
+    limit (recordLimiter, buffer);
     const auto channels = buffer.getNumChannels();
     recorder->getAudioCallback().audioDeviceIOCallbackWithContext (buffer.getArrayOfReadPointers(), channels,
                                                                    buffer.getArrayOfWritePointers(), channels,
                                                                    buffer.getNumSamples(), {});
+}
+
+void SessionAudioProcessor::limit (fx::W1LimiterFx& limiter, juce::AudioBuffer<float>& buffer)
+{
+    limiterView.view (buffer);
+    limiter.process (limiterView);
 }
 
 void SessionAudioProcessor::renderGroups (int start, int end, int activePads, int activeColumnCount, int soloedColumn,
@@ -416,6 +430,7 @@ void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     feedRecorder (buffer);
     outputMeter.processBlock (buffer, midi);
     metronome.processBlock (buffer, midi);
+    limit (outputLimiter, buffer);
 }
 
 } // namespace marlowfen_engine

@@ -5,6 +5,7 @@
 #include "engine/tempo/LiveBpmDetector.h"
 #include "engine/tempo/MetronomeAudioProcessor.h"
 #include "engine/tempo/SessionBeatDevice.h"
+#include "fx/fx/W1LimiterFx.h"
 #include "ombra/OmbraAudioProcessor.h"
 #include "ombra/VuMeterAudioProcessor.h"
 
@@ -26,7 +27,8 @@ class PendrelAudioIO;
 /** The root of the session's audio graph, played by the virtual audio IO. Per block it applies the
     pad play requests written since the last block, starts and stops the master clock, advances it,
     or follows Link, renders the columns into the master buffer, applies solo and the master gain,
-    hands the master to the output recorder, meters input and output and adds the metronome. It
+    hands the master to the output recorder through the record limiter, meters input and output,
+    adds the metronome and limits the output. It
     owns every group (column), the beat device, the metronome, the live tempo detector (fed with
     the input only while input tempo analysis is on) and the Link wrapper.
 
@@ -134,6 +136,9 @@ private:
     ombra::VuMeterAudioProcessor inputMeter, outputMeter;
     MetronomeAudioProcessor metronome;
     ombra::Recorder* recorder = nullptr;   // changed under the callback lock
+    // What is recorded is limited on its own; what is heard is limited last.
+    fx::W1LimiterFx recordLimiter, outputLimiter;
+    audio::ProcessBuffer<float> limiterView;
 
     // The pad-state grid: one byte per slot and row (bit 0 play, bit 1 dirty), never resized.
     static constexpr std::uint8_t playBit = 1, dirtyBit = 2;
@@ -157,6 +162,7 @@ private:
     bool followLink();
     void driveClock (bool synced);
     void feedRecorder (juce::AudioBuffer<float>& buffer);
+    void limit (fx::W1LimiterFx& limiter, juce::AudioBuffer<float>& buffer);
     void renderGroups (int start, int end, int activePads, int activeColumnCount, int soloedColumn,
                        juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void applyMasterGain (juce::AudioBuffer<float>& buffer);

@@ -15,10 +15,12 @@ namespace
 
 using Session = marlowfen_engine::SessionAudioProcessor;
 
-/** A prepared 8 x 8 session of test pads, with all columns and pads active. */
+/** A prepared 8 x 8 session of test pads, with all columns and pads active. The output limiter
+    delays what is heard by its latency: the last sample of a block is the master's sample
+    block - 1 - latency. */
 struct SessionFixture : testing::Test
 {
-    static constexpr int block = 128;
+    static constexpr int block = 128, latency = fx::LimiterKernel::latency;
     Session session { 8, engine_tests::makeTestPads() };
     ombra::AlignedAudioBuffer buffer { 2, block };
     juce::MidiBuffer midi;
@@ -87,7 +89,7 @@ TEST_F (SessionFixture, SoloSilencesTheOtherColumnsAndReleasingItBringsThemBack)
     EXPECT_FALSE (session.isColumnSoloed (3));
     render();   // column 3 plays one more block
     const auto fade = render();
-    EXPECT_NEAR (fade.back(), 0.25f + 0.25f / block, 1e-6f);
+    EXPECT_NEAR (fade.back(), 0.25f + 0.25f * (latency + 1) / block, 1e-6f);
     EXPECT_EQ (render().back(), 0.25f);
 
     EXPECT_TRUE (session.setSolo (2, false));
@@ -98,15 +100,15 @@ TEST_F (SessionFixture, SoloSilencesTheOtherColumnsAndReleasingItBringsThemBack)
 TEST_F (SessionFixture, FewerActiveColumnsAreNotRenderedOnceFadedOut)
 {
     session.getMasterClock().start();
-    for (int c = 0; c < 8; ++c)
+    for (int c : { 0, 1, 4, 5 })
         session.setPadPlayState (c, 0, true);
     render();
-    EXPECT_EQ (render().back(), 2.0f);
+    EXPECT_EQ (render().back(), 1.0f);
 
     session.setSessionParameter (Session::activeColumns, 0.5f, false);
     render();
     render();
-    EXPECT_EQ (render().back(), 1.0f);
+    EXPECT_EQ (render().back(), 0.5f);
 }
 
 TEST_F (SessionFixture, MasterGainAndVolumeRampOverOneBlock)
@@ -120,7 +122,7 @@ TEST_F (SessionFixture, MasterGainAndVolumeRampOverOneBlock)
     session.setMasterVolume (1.0f);
     const auto ramp = render();
     EXPECT_FLOAT_EQ (ramp.front(), 0.25f * 0.7f);
-    EXPECT_GT (ramp.back(), 0.25f * 0.99f);
+    EXPECT_NEAR (ramp.back(), 0.25f * (0.7f + 0.3f * (block - 1 - latency) / block), 1e-6f);
     EXPECT_EQ (render().back(), 0.25f);
 
     session.setMasterMuted (true);

@@ -191,7 +191,9 @@ TEST_F (Connections, ADetectedTempoBecomesTheTargetTempo)
     EXPECT_EQ (session.getTargetBpm(), 128.0);
 }
 
-TEST_F (Connections, TheRecorderGetsTheMasterAfterTheGainAndWithoutTheMetronome)
+/** Records blocks of a pad at the given level through the session's recorder tap (the metronome
+    on) and returns the take; outputPeak gets the loudest sample heard. */
+juce::AudioBuffer<float> recordTake (Connections& fixture, float padLevel, float volume, int blocks, float& outputPeak)
 {
     // Deletes the recorder and the takes however the test ends.
     struct TakeFolder
@@ -204,26 +206,26 @@ TEST_F (Connections, TheRecorderGetsTheMasterAfterTheGainAndWithoutTheMetronome)
             folder.deleteRecursively();
         }
     } takes;
-    const auto& folder = takes.folder;
+    auto& session = fixture.session;
     auto& recorder = ombra::Recorder::getInstance();
-    recorder.setRecordingFolder (folder.getFullPathName());
+    recorder.setRecordingFolder (takes.folder.getFullPathName());
     recorder.setFileFormat (ombra::Recorder::wav);
     recorder.setSources (1);
     recorder.setInputChannels (3);
-    recorder.setSampleRate (rate);
-    recorder.getRecorderCallback().prepareToRecord (rate, block);
-    ASSERT_TRUE (recorder.start());
+    recorder.setSampleRate (Connections::rate);
+    recorder.getRecorderCallback().prepareToRecord (Connections::rate, Connections::block);
+    EXPECT_TRUE (recorder.start());
     const auto path = recorder.getThread().getPaths()[0];
     session.setRecorder (&recorder);
 
-    engine_tests::testPad (*session.getGroup (0), 0).level = 0.5f;
+    engine_tests::testPad (*session.getGroup (0), 0).level = padLevel;
     session.getMasterClock().start();
     session.setPadPlayState (0, 0, true);
-    session.setMasterVolume (0.5f);
+    session.setMasterVolume (volume);
     session.getMetronome().setEnabled (true, 3);
-    const int blocks = 200;
+    outputPeak = 0.0f;
     for (int i = 0; i < blocks; ++i)
-        render();
+        outputPeak = std::max (outputPeak, Connections::peak (fixture.render()));
 
     session.setRecorder (nullptr);
     recorder.setPaused (true);
@@ -233,13 +235,38 @@ TEST_F (Connections, TheRecorderGetsTheMasterAfterTheGainAndWithoutTheMetronome)
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (juce::File (path)));
-    ASSERT_NE (reader, nullptr) << path;
-    EXPECT_EQ (reader->lengthInSamples, blocks * block);
+    if (reader == nullptr)
+    {
+        ADD_FAILURE() << path;
+        return {};
+    }
+    EXPECT_EQ (reader->lengthInSamples, blocks * Connections::block);
     juce::AudioBuffer<float> take (1, (int) reader->lengthInSamples);
     reader->read (&take, 0, take.getNumSamples(), 0, true, false);
+    return take;
+}
+
+TEST_F (Connections, TheRecorderGetsTheMasterAfterTheGainAndWithoutTheMetronome)
+{
+    float outputPeak = 0.0f;
+    const auto take = recordTake (*this, 0.5f, 0.5f, 200, outputPeak);
     // Once the pad and the volume ramp settled: the pad at the master volume, no click anywhere.
     for (int i = 4 * block; i < take.getNumSamples(); ++i)
         ASSERT_NEAR (take.getSample (0, i), 0.25f, 1e-3f) << i;
+}
+
+TEST_F (Connections, TheRecorderAndTheOutputGetALimitedMaster)
+{
+    // A master at 2.0 (and the metronome on top of it) reaches neither the take nor the
+    // speakers above full scale: the take holds the record limiter's full-scale level.
+    float outputPeak = 0.0f;
+    const auto take = recordTake (*this, 2.0f, 1.0f, 200, outputPeak);
+    EXPECT_LE (outputPeak, 1.0f);
+    EXPECT_GT (outputPeak, 0.9f);
+    ASSERT_GT (take.getNumSamples(), 0);
+    EXPECT_LE (take.getMagnitude (0, 0, take.getNumSamples()), 1.0f);
+    for (int i = 4 * block; i < take.getNumSamples(); ++i)
+        ASSERT_NEAR (take.getSample (0, i), 1.0f, 1e-3f) << i;
 }
 
 TEST (SessionConnections, LinkMetronomeAndDetectorNeverTouchTheHeap)

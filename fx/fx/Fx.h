@@ -1,0 +1,93 @@
+#pragma once
+
+#include "fx/audio/Unit.h"
+#include "fx/fx/Tweakable.h"
+
+#include <atomic>
+
+namespace fx
+{
+
+/** The base of every audio effect: a unit that the audio thread prepares, runs and releases, and a
+    tweakable that controls set. It adds a switch-on/switch-off state that the audio thread
+    advances once per block, two beat times, and the effects' shared scratch space.
+    Controls, activation and tempo operations: message thread; unit operations: audio thread. */
+class Fx : public audio::Unit, public Tweakable
+{
+public:
+    enum State { off = 0, starting = 1, running = 2, stopping = 3 };
+
+    explicit Fx (const juce::String& name);
+
+    juce::String getName() const { return name; }
+    void setName (const juce::String& newName) { name = newName; }
+
+    /** Mode 2 asks the audio thread to switch on, mode 0 to switch off; other modes ask nothing.
+        activationChanged hears every mode. */
+    void setActivation (int mode);
+    /** What the current (or last) block was for the effect. Any thread. */
+    int getActivationState() const noexcept { return state.load (std::memory_order_relaxed); }
+
+    /** One of two beat times in ms: the continuous one (the live tempo) or the main one. A value of
+        0 or below counts as 500; a change of 0.001 ms or less is ignored. Setting the main one sets
+        the continuous one too. */
+    virtual void setBeatTime (double ms, bool continuous);
+    virtual double getBeatTime (bool continuous) const;
+    /** Recomputes tempo-synchronised parameters from the beat times; nothing in the base. */
+    virtual void updateTimeTweaks (bool continuous) {}
+
+    /** Hands a length in beats to the effect's synchronised parameters; nothing in the base. */
+    virtual void setBeatLength (double beats) {}
+    /** The current length in beats, -1 when the effect has none. */
+    virtual double getBeatLength() const { return -1.0; }
+    /** The position (step / last step) of a length in the full tempo-sync table (1/32 .. 16 beats,
+        15 steps) or the reduced one (1/16 .. 16, 10 steps), matched within 0.01; -1 when absent. */
+    static double beatLengthPosition (double beats, bool reducedTable) noexcept;
+
+    /** Bypassing lets the block through unchanged; nothing in the base. */
+    virtual void setBypassed (bool bypassed) {}
+    virtual bool isBypassed() const { return false; }
+
+    // audio::Unit (audio thread)
+    void declarePins (audio::PinLayout& pins) override { declareUnitPins (pins); }
+    void prepare (const audio::PrepareSettings& settings) override { prepareUnit (settings); }
+    /** Takes a pending activation request, runs processUnit (every block, whatever the state),
+        then moves starting on to running and stopping on to off. */
+    void process (audio::ProcessBuffer<float>& buffer) override;
+    void release() override { releaseUnit(); }
+
+    // Tweakable: the effect's own (static) tweaks.
+    int getNumTweaks() const override { return getNumStaticTweaks(); }
+    const TweakInfo& getTweakInfo (int index) const override { return getStaticTweakInfo (index); }
+    const Tweak& getTweak (int index) const override { return getStaticTweak (index); }
+    /** setStaticTweak, then notifies. */
+    void setTweak (int index, const Tweak& value) override;
+
+    /** Sizes the shared scratch to 4 channels of the block length rounded up to a multiple of 8
+        samples, in one 32-byte-aligned block. Called by the engine's main processor while it
+        prepares, before it prepares its effects; freeSharedScratch when it releases. */
+    static void allocateSharedScratch (const audio::PrepareSettings& settings);
+    static void freeSharedScratch();
+    /** Channel 0..3 of the shared scratch, null when not allocated. Audio thread, one effect at a time. */
+    static float* getSharedScratch (int channel) noexcept;
+    static int getSharedScratchLength() noexcept;
+
+protected:
+    virtual int getNumStaticTweaks() const = 0;
+    virtual const TweakInfo& getStaticTweakInfo (int index) const = 0;
+    virtual const Tweak& getStaticTweak (int index) const = 0;
+    virtual void setStaticTweak (int index, const Tweak& value) = 0;
+
+    virtual void declareUnitPins (audio::PinLayout& pins) = 0;
+    virtual void prepareUnit (const audio::PrepareSettings& settings) = 0;
+    virtual void processUnit (audio::ProcessBuffer<float>& buffer) = 0;
+    virtual void releaseUnit() = 0;
+    virtual void activationChanged (int mode) {}
+
+private:
+    juce::String name;
+    std::atomic<int> state { off }, pendingState { off };
+    std::atomic<double> beatTimeMs { 500.0 }, continuousBeatTimeMs { 500.0 };
+};
+
+} // namespace fx

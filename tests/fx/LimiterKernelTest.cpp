@@ -1,0 +1,92 @@
+#include "fx/fx/LimiterKernel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+
+struct Stereo
+{
+    std::vector<float> left, right;
+};
+
+Stereo runKernel (fx::LimiterKernel& kernel, const std::vector<float>& input, int blockSize = 256)
+{
+    Stereo out { input, input };
+    for (size_t start = 0; start < input.size(); start += (size_t) blockSize)
+    {
+        const auto n = (int) std::min ((size_t) blockSize, input.size() - start);
+        kernel.process (out.left.data() + start, out.right.data() + start, n, 1);
+    }
+    return out;
+}
+
+TEST (LimiterKernel, PassesASignalBelowTheCeilingDelayedBy64Samples)
+{
+    fx::LimiterKernel kernel;
+    std::vector<float> input (512, 0.5f);
+    const auto out = runKernel (kernel, input);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ (out.left[(size_t) i], 0.0f) << i;
+    for (size_t i = 128; i < input.size(); ++i)
+        EXPECT_NEAR (out.left[i], 0.5f, 1e-6f) << i;
+}
+
+TEST (LimiterKernel, AnImpulseComesOutAtFullScaleWithTheGainRampingDownBeforeIt)
+{
+    fx::LimiterKernel kernel;
+    std::vector<float> input (1024, 0.25f);
+    input[500] = 2.0f;
+    const auto out = runKernel (kernel, input, 100);
+    EXPECT_NEAR (out.left[564], 1.0f, 1e-6f);
+    // The gain falls over the samples before the delayed peak, never rising on the way down.
+    for (size_t i = 501; i < 563; ++i)
+        EXPECT_LE (out.left[i + 1], out.left[i] + 1e-7f) << i;
+    EXPECT_LT (out.left[560], 0.25f);
+}
+
+TEST (LimiterKernel, ReleaseCoefficientCoversNinetyPercentInTheReleaseTime)
+{
+    fx::LimiterKernel kernel;
+    kernel.setParameters (1.0, 1.0, 0.2, 48000.0);
+    EXPECT_DOUBLE_EQ (kernel.getReleaseCoefficient(), std::pow (0.1, 1.0 / 9600.0));
+}
+
+TEST (LimiterKernel, NothingAboveTheCeilingReachesTheOutput)
+{
+    struct Case
+    {
+        double threshold, ceiling;
+    };
+    const Case cases[] = { { 1.0, 1.0 }, { 0.5, 0.8 }, { 0.1, 0.25 }, { 1.0, 0.5 } };
+    for (const auto& c : cases)
+    {
+        fx::LimiterKernel kernel;
+        kernel.setParameters (c.threshold, c.ceiling, 0.05, 44100.0);
+        kernel.reset();
+        std::vector<float> input (44100);
+        for (size_t i = 0; i < input.size(); ++i)
+            input[i] = (float) (3.0 * std::sin (0.05 * (double) i) * (i % 997 == 0 ? 4.0 : 1.0));
+        const auto out = runKernel (kernel, input, 128);
+        float peak = 0.0f;
+        for (auto v : out.left)
+            peak = std::max (peak, std::abs (v));
+        EXPECT_LE (peak, (float) c.ceiling * (1.0f + 1e-5f)) << c.threshold << " " << c.ceiling;
+        EXPECT_GT (peak, (float) c.ceiling * 0.9f) << c.threshold << " " << c.ceiling;
+    }
+}
+
+TEST (LimiterKernel, ReportsTheSmallestGainOfTheBlock)
+{
+    fx::LimiterKernel kernel;
+    std::vector<float> quiet (256, 0.5f), left (256, 0.5f), right (256, 0.5f);
+    kernel.process (left.data(), right.data(), 256, 1);
+    EXPECT_FLOAT_EQ (kernel.process (quiet.data(), right.data(), 256, 1), 1.0f);
+    std::vector<float> loud (256, 4.0f), loudRight (256, 0.0f);
+    EXPECT_NEAR (kernel.process (loud.data(), loudRight.data(), 256, 1), 0.25f, 1e-6f);
+}
+
+} // namespace
