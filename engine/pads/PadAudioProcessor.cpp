@@ -166,8 +166,7 @@ void PadAudioProcessor::installSource (std::unique_ptr<ombra::MediaSource>& inco
     loopStartMs = 0.0;
     positionResetPending = true;
     startPositionPending = true;
-    setParameterById (progressId, 0.0f, false);
-    setParameterById (beatProgressId, 0.0f, false);
+    setProgress (0.0, 0.0);
     playedMs.store (0.0);
 
     if (awaitingSource.exchange (false))
@@ -187,8 +186,7 @@ void PadAudioProcessor::installSource (std::unique_ptr<ombra::MediaSource>& inco
     fadeGain = -1.0;
     transport.stop (false);
     warping.setPlaying (false);
-    setParameterById (progressId, 0.0f, false);
-    setParameterById (beatProgressId, 0.0f, false);
+    setProgress (0.0, 0.0);
     setPlayState (stoppedState, true);
 }
 
@@ -325,8 +323,7 @@ void PadAudioProcessor::doStopNow()
 
     if (positionResetPending)
     {
-        setParameterById (progressId, 0.0f, false);
-        setParameterById (beatProgressId, 0.0f, false);
+        setProgress (0.0, 0.0);
     }
 
     setPlayState (stoppedState, true);
@@ -496,6 +493,18 @@ double PadAudioProcessor::getEndMs() const noexcept
     }
 
     return endMs;
+}
+
+void PadAudioProcessor::setProgress (double clip, double beats) noexcept
+{
+    progressValue.store (clip);
+    beatProgressValue.store (beats);
+}
+
+void PadAudioProcessor::publishProgress()
+{
+    setParameterById (progressId, (float) progressValue.load(), false);
+    setParameterById (beatProgressId, (float) beatProgressValue.load(), false);
 }
 
 //==============================================================================
@@ -811,8 +820,7 @@ void PadAudioProcessor::updateProgress()
 {
     if (playState == stoppedState && ! recording)
     {
-        setParameterById (progressId, 0.0f, false);
-        setParameterById (beatProgressId, 0.0f, false);
+        setProgress (0.0, 0.0);
         return;
     }
 
@@ -832,8 +840,7 @@ void PadAudioProcessor::updateProgress()
         beatProgress = 1.0 - beatProgress;
     }
 
-    setParameterById (progressId, (float) progress, false);
-    setParameterById (beatProgressId, (float) beatProgress, false);
+    setProgress (progress, beatProgress);
 }
 
 void PadAudioProcessor::updateSpeed()

@@ -107,8 +107,12 @@ public:
     double getPlayedMs() const noexcept { return playedMs.load(); }
     double getTotalLengthMs() const;
     int getBlockDurationMs() const noexcept;
-    double getProgress() const noexcept { return getParameterById (progressId); }
-    double getBeatProgress() const noexcept { return getParameterById (beatProgressId); }
+    /** Play position in the clip and within the loop, 0..1, as of the last block. Any thread. */
+    double getProgress() const noexcept { return progressValue.load(); }
+    double getBeatProgress() const noexcept { return beatProgressValue.load(); }
+    /** Copies both into "Progress" and "Beat Progress": the change messages they send are posted from
+        here, never per block from the audio thread. Message thread. */
+    void publishProgress();
     bool isPrepared() const noexcept { return prepared.load(); }
     bool isClipPad() const noexcept { return clipPad; }
     bool isQuantisedStart() const noexcept { return quantisedStart.load(); }
@@ -165,6 +169,7 @@ private:
     std::atomic<bool> looping { true }, tempoFollowAllowed { true }, quantisedStart { true }, prepared { false };
     std::atomic<int> playMode { loopMode }, userQuantizeIndex { clocks::BeatClock::noQuantize };
     std::atomic<int> sourceBeats { 0 }, publishedState { stoppedState };
+    std::atomic<double> progressValue { 0.0 }, beatProgressValue { 0.0 };
     std::atomic<double> mediaBpm { 0.0 }, lengthMs { 0.0 }, positionMs { 0.0 }, playedMs { 0.0 };
     std::atomic<double> sampleRate { 44100.0 };
     std::atomic<int> blockSize { 128 };
@@ -190,6 +195,7 @@ private:
     void resetPositionIfPending();
     void moveToRegionStart();
     void setPlayState (int state, bool notify);
+    void setProgress (double clip, double beats) noexcept;
     void installSource (std::unique_ptr<ombra::MediaSource>& incoming, double bpm, int beats, double clipLengthMs);
 
     double getStartMs() const noexcept;

@@ -566,6 +566,7 @@ void Pad::publishProgress()
     if (processor == nullptr)
         return;
 
+    processor->publishProgress();
     const double beats = processor->getBeatProgress();
     const double clip = processor->getProgress();
 

@@ -101,8 +101,9 @@ TEST_P (QuantisedStart, TheClipStartsOnTheGridPointSample)
 
 INSTANTIATE_TEST_SUITE_P (GridPoints, QuantisedStart, testing::Values (
     StartCase { 3, 3, beatSamples },            // one beat: 24000 = 187.5 blocks, mid-block
-    StartCase { 1, 0, 3000 },                   // an eighth of a beat
-    StartCase { 190, 3, 2 * beatSamples },      // just after a beat: waits for the next one
+    StartCase { 30, 0, 6000 },                  // eighths of a beat: 3840 is past 3000, so 6000
+    StartCase { 190, 3, 190 * block },          // a beat passed 6.7 ms ago still counts: at once
+    StartCase { 200, 3, 2 * beatSamples },      // 33 ms after a beat: waits for the next one
     StartCase { 10, 5, 4 * beatSamples }));     // four beats: 96000 falls on a block edge
 
 TEST_F (OfflinePad, AQuantisedStopFadesOutFromTheGridPointAndStops)

@@ -52,13 +52,18 @@ struct PlaySession : EngineSessionFixture
 
     static PadAudioProcessor& processorOf (Pad& pad) { return *static_cast<PadAudioProcessor*> (pad.getAudioProcessor()); }
 
+    void renderBlock()
+    {
+        buffer.clear();
+        session->getAudioProcessor()->processBlock (buffer, midi);
+    }
+
     /** Renders until the output holds at least the given number of samples. */
     void renderUntil (juce::int64 samples)
     {
         while ((juce::int64) left.size() < samples)
         {
-            buffer.clear();
-            session->getAudioProcessor()->processBlock (buffer, midi);
+            renderBlock();
             left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + block);
         }
     }
@@ -159,30 +164,31 @@ TEST_F (PlaySession, ASecondPressBeforeTheBeatCancelsTheStart)
 TEST_F (PlaySession, AOneShotPlaysToItsEndAndTheStopReachesTheListeners)
 {
     auto& pad = loadPad (2, 3, PadAudioProcessor::oneShotMode, 1);
+    const auto padState = padAddress (pad, Pad::padStateCommand);
+    const auto lastPadStateIs = [&] (int state) {
+        return test_support::runMessageLoopUntil ([&] {
+            auto values = collector.valuesOf (padState);
+            return ! values.empty() && values.back().getInteger() == state;
+        }, 20000);
+    };
+
     renderUntil (10 * block);
     pad.setPlay (true);
     pad.setPlay (false);
+    EXPECT_TRUE (lastPadStateIs (Pad::loaded));   // waiting for the beat: not playing yet
     renderUntil (beatSamples + 10 * block);
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return pad.isPlaying(); }, 20000));
-    renderUntil (2 * beatSamples + 10 * block);
+    // On the pad's own address, as a skin or controller hears it.
+    EXPECT_TRUE (lastPadStateIs (Pad::playingState));
+    EXPECT_TRUE (pad.isPlaying());
 
+    renderUntil (2 * beatSamples + 10 * block);
     EXPECT_TRUE (soundAt (beatSamples + 1000));
     EXPECT_TRUE (silentBetween (2 * beatSamples + block, 2 * beatSamples + 10 * block));
+    EXPECT_TRUE (lastPadStateIs (Pad::loaded));
     EXPECT_FALSE (pad.isPlaying());
-
-    // Playing, then stopped again: on the pad's own address, as a skin or controller hears it.
-    const auto playState = padAddress (pad, Pad::playCommand);
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
-        auto values = collector.valuesOf (playState);
-        return values.size() >= 2 && ! values.back().getLogic();
-    }, 20000));
-    const auto padStates = collector.valuesOf (padAddress (pad, Pad::padStateCommand));
-    ASSERT_FALSE (padStates.empty());
-    EXPECT_EQ (padStates.back().getInteger(), Pad::loaded);
-    bool sawPlaying = false;
-    for (auto& v : padStates)
-        sawPlaying = sawPlaying || v.getInteger() == Pad::playingState;
-    EXPECT_TRUE (sawPlaying);
+    const auto plays = collector.valuesOf (padAddress (pad, Pad::playCommand));
+    ASSERT_FALSE (plays.empty());
+    EXPECT_FALSE (plays.back().getLogic());
 }
 
 TEST_F (PlaySession, ThePadsOfAColumnExcludeEachOther)
@@ -247,9 +253,11 @@ TEST_F (PlaySession, SixtyFourPlayingPadsAllocateNothingOnTheAudioThread)
     test_support::AllocationGuard::resetViolations();
     {
         const test_support::AllocationGuard::ScopedRealTimeSection realTime;
-        renderUntil (400 * block);
+        for (int b = 0; b < 400; ++b)   // two passes round every loop
+            renderBlock();
     }
     EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+    EXPECT_GT (buffer.getMagnitude (0, 0, block), 1.0f) << "all 64 pads are heard";
 }
 
 // Presses on the message thread while the audio thread renders: the pending action, the
