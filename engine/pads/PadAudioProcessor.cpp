@@ -111,6 +111,13 @@ float PadAudioProcessor::getParameterById (int id) const noexcept
     return juce::isPositiveAndBelow (id, (int) numParameterIds) ? getParameter (parameterIndex[(size_t) id]) : 0.0f;
 }
 
+float PadAudioProcessor::unitParameter (int id) const noexcept
+{
+    // A value from outside (a controller, a hand-edited file) may be anything: NaN reads as the default.
+    const float value = getParameterById (id);
+    return std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : getParameterDefaultValue (parameterIndex[(size_t) id]);
+}
+
 int PadAudioProcessor::idOfParameterIndex (int index) const noexcept
 {
     for (int id = 0; id < numParameterIds; ++id)
@@ -475,13 +482,13 @@ int PadAudioProcessor::getBlockDurationMs() const noexcept
 
 double PadAudioProcessor::getStartMs() const noexcept
 {
-    return getParameterById (startOffsetId) * lengthMs.load();
+    return unitParameter (startOffsetId) * lengthMs.load();
 }
 
 double PadAudioProcessor::getEndMs() const noexcept
 {
     const double startMs = getStartMs();
-    double endMs = getParameterById (endOffsetId) * lengthMs.load();
+    double endMs = unitParameter (endOffsetId) * lengthMs.load();
     const double bpm = mediaBpm.load();
 
     // A region within 100 ms of a whole number of the clip's beats is snapped to it.
@@ -679,7 +686,7 @@ void PadAudioProcessor::updateLoop()
 
 void PadAudioProcessor::applyRepeat()
 {
-    const int index = juce::jlimit (0, 9, (int) (getParameterById (repeatFreqId) * 10.0f + 1.0e-4f));
+    const int index = juce::jlimit (0, 9, (int) (unitParameter (repeatFreqId) * 10.0f + 1.0e-4f));
     repeatBeats = repeatBeatsTable[index];
 
     if (! loopChanged)
@@ -808,11 +815,11 @@ int PadAudioProcessor::checkEndOfClip (int snapshot)
 void PadAudioProcessor::applyStages (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     recording = getParameterById (recordingId) >= 0.5f;
-    gainStage.setGain (2.0f * getParameterById (gainId));
+    gainStage.setGain (2.0f * unitParameter (gainId));
     gainStage.processBlock (buffer, midi);
-    volumeStage.setVolume (getParameterById (muteId) >= 0.5f ? 0.0f : getParameterById (volumeId));
+    volumeStage.setVolume (getParameterById (muteId) >= 0.5f ? 0.0f : unitParameter (volumeId));
     volumeStage.processBlock (buffer, midi);
-    balanceStage.setBalance (getParameterById (panId));
+    balanceStage.setBalance (unitParameter (panId));
     balanceStage.processBlock (buffer, midi);
 }
 

@@ -99,6 +99,8 @@ public:
     void setParameterById (int id, float value, bool notify);
     void notifyParameterById (int id);
     float getParameterById (int id) const noexcept;
+    /** A parameter of the 0..1 range, clamped; NaN gives its default. */
+    float unitParameter (int id) const noexcept;
     int idOfParameterIndex (int index) const noexcept;
 
     double getLengthMs() const noexcept { return lengthMs.load(); }

@@ -322,7 +322,10 @@ void Pad::setPlaying (bool play)
     }
 
     if (play)
+    {
+        processor->setPlayMode (playModeId);
         processor->setLooping (playModeId == PadAudioProcessor::loopMode || playModeId == PadAudioProcessor::holdLoopMode);
+    }
 }
 
 void Pad::setDirectPlay (bool on)

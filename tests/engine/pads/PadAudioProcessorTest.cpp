@@ -209,6 +209,22 @@ TEST_F (OfflinePad, ALoopingPadWrapsAndAOneShotPadStopsAtTheClipEnd)
     }
 }
 
+TEST_F (OfflinePad, HostileParameterValuesNeverReachTheOutput)
+{
+    load (8 * beatSamples, 120.0, 8);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (int id : { PadAudioProcessor::gainId, PadAudioProcessor::volumeId, PadAudioProcessor::panId, PadAudioProcessor::startOffsetId,
+                    PadAudioProcessor::endOffsetId, PadAudioProcessor::speedFactorId, PadAudioProcessor::mediaBpmId,
+                    PadAudioProcessor::repeatFreqId, PadAudioProcessor::reverseId })
+        for (float bad : { nan, inf, -inf, 1.0e30f, -3.0f })
+            pad.setParameterById (id, bad, false);
+
+    startNow();
+    renderBlocks (100);
+    for (size_t i = 0; i < left.size(); ++i)
+        ASSERT_TRUE (std::isfinite (left[i]) && std::isfinite (right[i]) && std::abs (left[i]) <= 2.0f) << i;
+}
+
 TEST_F (OfflinePad, TheRegionAndEnvelopeShapeThePlay)
 {
     load (8 * beatSamples, 120.0, 8);
