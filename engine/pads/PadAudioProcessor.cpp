@@ -281,7 +281,6 @@ void PadAudioProcessor::doStart (bool quantised)
 
     transport.start (false);
     warping.setPlaying (true);
-    envelopeGain = 1.0;
     fadeDone = 0;
     if (wasStopped)
     {
@@ -657,13 +656,14 @@ void PadAudioProcessor::updateLoop()
             length = beats * 60000.0 / clockBpm;
     }
 
-    if (std::abs (length - loopLengthMs) > epsilon)
+    // A loop of the clip's beats from a later region start would run past the clip's end into silence.
+    if (const double available = lengthMs.load() - startMs; available > 0.0)
+        length = juce::jmin (length, available);
+
+    // Length and start change together: taking them one block apart would fade the pad out twice.
+    if (std::abs (length - loopLengthMs) > epsilon || std::abs (startMs - loopStartMs) > epsilon)
     {
         loopLengthMs = length;
-        loopChanged = true;
-    }
-    else if (std::abs (startMs - loopStartMs) > epsilon)
-    {
         loopStartMs = startMs;
         loopChanged = true;
     }
@@ -721,7 +721,7 @@ void PadAudioProcessor::render (juce::AudioBuffer<float>& buffer, int numSamples
     warping.setAudioCursor (nullptr);
 
     if (length > 0.0)
-        applyEnvelope (buffer, renderFrom, numSamples, position, length + numSamples);
+        applyEnvelope (buffer, renderFrom, numSamples, position, length);
 }
 
 PadEnvelope PadAudioProcessor::readEnvelope()
@@ -747,10 +747,7 @@ void PadAudioProcessor::applyEnvelope (juce::AudioBuffer<float>& buffer, int fro
     const auto relative = readEnvelope();
 
     if (position > length)
-    {
-        envelopeGain = 0.0;
         return;
-    }
 
     if (reverse)
     {
@@ -778,15 +775,21 @@ void PadAudioProcessor::applyEnvelope (juce::AudioBuffer<float>& buffer, int fro
         return g < 0.01 ? 0.0 : g;
     };
 
+    // A looping pad read forwards wraps within its loop in the middle of a block.
+    const double loopStart = msToSamples (loopStartMs), loopLength = msToSamples (juce::jmax (16.0, loopLengthMs));
+    const bool wraps = looping.load() && ! reverse && position < loopStart + loopLength;
+
     const int channels = buffer.getNumChannels();
     for (int i = from; i < numSamples; ++i)
     {
-        const auto g = (float) gainAt (position + (i - from));
+        double x = position + (i - from);
+        if (wraps && x >= loopStart + loopLength)
+            x -= loopLength;
+
+        const auto g = (float) gainAt (x);
         for (int c = 0; c < channels; ++c)
             buffer.getWritePointer (c)[i] *= g;
     }
-
-    envelopeGain = gainAt (position + (numSamples - from));
 }
 
 int PadAudioProcessor::checkEndOfClip (int snapshot)

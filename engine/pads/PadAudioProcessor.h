@@ -185,7 +185,7 @@ private:
     int actionOffset = 0, renderFrom = 0, fadeFrom = 0;
     double effectiveBpm = 0.0, clockBpm = 0.0, speedRatio = 1.0, repeatBeats = -1.0;
     double loopLengthMs = 0.0, loopStartMs = 0.0;
-    double fadeGain = -1.0, envelopeGain = 1.0;
+    double fadeGain = -1.0;
     int fadeDone = 0;
     double speedFactor = 1.0, lastSpeedFactorParameter = 0.5;
 

@@ -236,11 +236,32 @@ TEST_F (OfflinePad, TheRegionAndEnvelopeShapeThePlay)
 
     // The region starts a quarter into the clip; the attack rises over the next quarter.
     const auto regionStart = clipLength / 4;
+    EXPECT_EQ (firstSoundAt (left), start + 1);
     for (juce::int64 t : { 1000, 12000, 24000 })
     {
         const float gain = (float) t / (float) (clipLength / 4);
         EXPECT_NEAR (left[(size_t) (start + t)], gain * RampClipReader::valueAt (regionStart + t, clipLength), 2.0e-3f) << t;
     }
+}
+
+TEST_F (OfflinePad, ALoopedRegionIsHeardWithoutGapsAtItsWrap)
+{
+    load (4 * beatSamples, 0.0, 0);
+    pad.setParameterById (PadAudioProcessor::startOffsetId, 0.25f, false);
+    pad.setParameterById (PadAudioProcessor::endOffsetId, 0.75f, false);
+    const auto start = startNow();
+    renderBlocks (3 * 2 * beatSamples / block);
+
+    // The middle half of the clip, round and round: the clip's own edge fades meet at the wrap, with no
+    // silence between them; and the loop is back at the region start.
+    int run = 0, longestRun = 0;
+    for (auto i = (size_t) start + 256; i < left.size(); ++i)
+    {
+        run = left[i] < 0.001f ? run + 1 : 0;
+        longestRun = std::max (longestRun, run);
+    }
+    EXPECT_LE (longestRun, 2);
+    EXPECT_NEAR (left[(size_t) start + 2 * beatSamples + 1000], RampClipReader::valueAt (beatSamples + 1000, clipLength), 1.0e-3f);
 }
 
 TEST_F (OfflinePad, AnEnvelopeOutsideItsRangeGivesWayToTheDefault)
