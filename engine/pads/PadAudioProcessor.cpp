@@ -582,6 +582,10 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     if (seekPending.exchange (false) && lengthMs.load() > 0.0)
         transport.setNextReadPosition ((juce::int64) std::llround (msToSamples (lengthMs.load() * getParameterById (seekRequestId))));
 
+    // A stopped pad has nothing to render: most pads of a session are stopped.
+    if (playState == stoppedState)
+        return;
+
     render (buffer, numSamples);
     const int snapshot = checkEndOfClip (playState);
     applyStages (buffer, midi);

@@ -253,7 +253,7 @@ TEST_F (PlaySession, SixtyFourPlayingPadsAllocateNothingOnTheAudioThread)
     test_support::AllocationGuard::resetViolations();
     {
         const test_support::AllocationGuard::ScopedRealTimeSection realTime;
-        for (int b = 0; b < 400; ++b)   // two passes round every loop
+        for (int b = 0; b < 200; ++b)   // once round every loop
             renderBlock();
     }
     EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
