@@ -314,6 +314,22 @@ TEST_F (OfflinePad, ARetriggerRestartsFromTheRegionStart)
     EXPECT_TRUE (pad.isPlaying());
 }
 
+TEST_F (OfflinePad, AClipEndingOnItsOwnKeepsThePendingAction)
+{
+    pad.setLooping (false);
+    load (beatSamples / 2, 120.0, 0);
+    startNow();
+    renderBlocks (4);
+    pad.scheduleQuantizedAction (8, 0.0);   // 32 beats away
+    renderBlocks (beatSamples / block);
+
+    EXPECT_EQ (pad.getPlayState(), PadAudioProcessor::stoppedState);
+    EXPECT_TRUE (pad.isQuantizedActionPending()) << "the pad still shows it waiting: it must still fire";
+    pad.stopNow();
+    renderBlocks (1);
+    EXPECT_FALSE (pad.isQuantizedActionPending());
+}
+
 TEST_F (OfflinePad, ASecondScheduleWithTheSameValuesReportsNoChange)
 {
     EXPECT_TRUE (pad.scheduleQuantizedAction (3, 0.0));
