@@ -21,7 +21,11 @@ struct PlaySession : EngineSessionFixture
     {
         centre.addListener (&collector);
         auto options = makeOptions();
-        options.makePadProcessor = nullptr;   // the session's own pad audio processors
+        // Pad audio processors without the time stretcher: setting up 64 stretchers costs a second
+        // (minutes under ThreadSanitizer), and these clips play at their own tempo.
+        options.makePadProcessor = [] (const juce::String& name, bool) -> marlowfen_engine::PadProcessor* {
+            return new PadAudioProcessor (name, false);
+        };
         makeSession (std::move (options));
         auto* root = session->getAudioProcessor();
         root->prepareToPlay (pad_tests::rate, block);
