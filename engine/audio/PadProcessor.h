@@ -2,6 +2,11 @@
 
 #include "ombra/OmbraAudioProcessor.h"
 
+namespace ombra
+{
+class MediaSource;
+}
+
 namespace marlowfen_engine
 {
 
@@ -11,6 +16,10 @@ class PadProcessor : public ombra::OmbraAudioProcessor
 {
 public:
     using OmbraAudioProcessor::OmbraAudioProcessor;
+
+    /** Takes the clip to play (owned from then on; null unloads) with its tempo (0 for none) and
+        length in beats. Message thread. */
+    virtual void setSource (ombra::MediaSource* source, double bpm, int beats) = 0;
 
     /** Audio thread. */
     virtual void startPlayback (int flag) = 0;

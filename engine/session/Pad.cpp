@@ -16,7 +16,10 @@ Pad::Pad (DeviceMapper* mapper, int padColumn, int padKind, int padRow)
 {
 }
 
-Pad::~Pad() = default;
+Pad::~Pad()
+{
+    setAudioProcessor (nullptr);
+}
 
 std::pair<int, int> Pad::identityFor (int column, int kind, int row) noexcept
 {
@@ -68,6 +71,7 @@ void Pad::registerControls()
          "Quantized Wait For Recording", ioOut);
     add (new IntegerMethodOutputControl<Self> (this, &Self::getChannelRoute), channelRouteCommand, "ChannelRoute",
          "Channel Route", ioOut);
+    registerPlayControls();
 
     if (auto* centre = ControlCenter::getInstance())
         centre->addControllable (*this);
@@ -185,17 +189,6 @@ void Pad::updatePadState (bool force)
     padState = state;
     publishState (padStateCommand, control::ControlValue::integer (state));
     publishState (padColorStateCommand, control::ControlValue::integer (getPadColorState()));
-}
-
-template <typename Call>
-void Pad::callListeners (Call&& call)
-{
-    // From the last to the first, re-reading the size: a listener may remove itself while it is told.
-    for (int i = listeners.size(); --i >= 0;)
-    {
-        if (i < listeners.size())
-            call (*listeners.getUnchecked (i));
-    }
 }
 
 void Pad::notifyPlayState()

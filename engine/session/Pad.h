@@ -2,6 +2,9 @@
 
 #include "control/Controlled.h"
 #include "engine/audio/PadProcessor.h"
+#include "ombra/QuantizedActionTarget.h"
+
+#include <juce_events/juce_events.h>
 
 #include <atomic>
 #include <map>
@@ -10,12 +13,17 @@ namespace marlowfen_engine
 {
 
 class DeviceMapper;
+class PadAudioProcessor;
 
 /** One cell of the session: a grid pad, a drumming pad, the preview pad or a focused pad. It holds the
     pad's identity in the control space, its play-mode and media fields, its derived states and its
     listeners, and publishes its states to the control centre.
     Message thread, except where said: the fields the audio thread reads or writes are atomics. */
-class Pad : public control::Controlled
+class Pad : public control::Controlled,
+            public ombra::QuantizedActionTarget,
+            public ombra::OmbraAudioProcessor::Listener,
+            private juce::AsyncUpdater,
+            private juce::MultiTimer
 {
 public:
     /** Told on the message thread. */
@@ -63,7 +71,9 @@ public:
     int getPackedPosition() const noexcept;
     static void unpackPosition (int packed, int& column, int& row) noexcept;
 
-    void setAudioProcessor (PadProcessor* processor) noexcept { audioProcessor.store (processor); }
+    /** Binds the pad to its processor: a pad audio processor gets the pad as its quantised-action
+        target and parameter listener, and the session's beat clock. */
+    void setAudioProcessor (PadProcessor* processor);
     PadProcessor* getAudioProcessor() const noexcept { return audioProcessor.load(); }
 
     int getPlayModeId() const noexcept { return playModeId; }
@@ -108,7 +118,76 @@ public:
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
 
+    //==============================================================================
+    // Play path (PadPlay.cpp). Message thread, except where said.
+    enum PlayCommand { stateCommand = 27, playCommand = 33, playAndVolumeCommand = 34, volumeCommand = 35,
+                       normalPlayCommand = 38, playPauseCommand = 39, mediaProgressCommand = 41, beatProgressCommand = 42,
+                       playPositionCommand = 43, quantizeValueCommand = 54, quantizeValueStringCommand = 55,
+                       playDeniedCommand = 71 };
+    static constexpr int progressTimer = 0, seekTimer = 1, progressPeriodMs = 33, seekDelayMs = 100;
+
+    void setPlayAndVolume (double velocity);
+    void setPlay (bool on) { setPlayAndVolume (on ? 1.0 : 0.0); }
+    void setNormalPlay (double value);
+    void setPlayPause (bool on);
+    bool isPlayPauseOn();
+    void setDirectPlay (bool on);
+    void setState (bool on);
+    virtual void onPress (bool down);
+    /** Starts or stops the processor at once. Message or audio thread. */
+    virtual void setPlaying (bool play);
+    void requestPlayState (int quantizeIndex);
+    void requestStop (int quantizeIndex);
+    void stopPlayingNow();
+    void firePendingActionNow();
+    void blink (bool on, bool force);
+    int getQuantizeIndex() const;
+    bool needsQuantize (int quantizeIndex) const;
+    void setQuantizeValue (double beats);
+    double getQuantizeValue();
+    void setVolume (double volume);
+    double getVolume() { return volume.load(); }
+    double getVelocity() { return velocity.load(); }
+    void seek (double fraction);
+    double getMediaProgress();
+    double getBeatProgress();
+    /** "One Shot Retrigger Mode": a press on a playing one-shot pad restarts it. */
+    void setRetrigger (bool on) noexcept { retrigger.store (on); }
+    void setVelocitySensitive (bool on) noexcept { velocitySensitive = on; }
+    bool isActionScheduled() const noexcept { return actionScheduled.load(); }
+    /** 65 seconds read "1:05", 3725 seconds "1:02:05". */
+    static juce::String timeText (int seconds);
+
+    /** The action due at the grid point; true when it is done. Audio thread (or message thread when fired now). */
+    bool performQuantizedAction();
+    bool executeQuantizedAction (int) override { return performQuantizedAction(); }
+    /** The processor's play state: recorded here, handed to the message thread. Audio or message thread. */
+    void audioProcessorParameterChanged (ombra::OmbraAudioProcessor* processor, int index, float value) override;
+
 private:
+    void registerPlayControls();
+    bool isRetrigger() const noexcept;
+    void applyExclusivity (int quantizeIndex);
+    void cancelPendingAction();
+    void setQuantizePending (bool on);
+    bool setQuantizeIndex (double beats);
+    void publishPlayFeedback();
+    void publishProgress();
+    bool playingValue() { return isPlaying(); }
+    bool stateValue() { return getState(); }
+    juce::String getQuantizeValueString() { return getPublishedString (quantizeValueStringCommand); }
+    juce::String getPlayPositionString() { return getPublishedString (playPositionCommand); }
+    void handleAsyncUpdate() override;
+    void timerCallback (int timerId) override;
+
+    std::atomic<PadAudioProcessor*> playProcessor { nullptr };
+    std::atomic<double> velocity { 0.0 }, volume { 1.0 };
+    std::atomic<bool> actionScheduled { false }, retrigger { false }, feedbackPending { false };
+    bool velocitySensitive = true, lastPress = false, freePlay = false, notifiedPlaying = false;
+    bool usePackQuantize = true, quantizeEnabled = true;
+    int quantizeIndex = 5, playPositionSeconds = -1;
+    double seekTarget = 0.0, progress = 0.0, beatProgress = 0.0;
+
     DeviceMapper* const deviceMapper;
     const int column, kind, row;
     const int familyIndex, deviceIndex;
@@ -123,8 +202,14 @@ private:
     std::map<int, juce::String> stringStates;
     juce::Array<Listener*> listeners;
 
+    /** From the last to the first, re-reading the size: a listener may remove itself while it is told. */
     template <typename Call>
-    void callListeners (Call&& call);
+    void callListeners (Call&& call)
+    {
+        for (int i = listeners.size(); --i >= 0;)
+            if (i < listeners.size())
+                call (*listeners.getUnchecked (i));
+    }
 };
 
 } // namespace marlowfen_engine

@@ -2,6 +2,7 @@
 
 #include "control/ControlCenter.h"
 #include "engine/EngineControls.h"
+#include "engine/pads/PadAudioProcessor.h"
 #include "samples/Collection.h"
 #include "samples/DBInfo.h"
 
@@ -57,9 +58,15 @@ int Session::gridSizeFor (const program::Features& features) noexcept
     return features.isEnabled ("Calderwave") ? 8 : 10;
 }
 
+PadProcessor* Session::makePadAudioProcessor (const juce::String& name, bool mainColumn)
+{
+    return new PadAudioProcessor (name, mainColumn);
+}
+
 void Session::createEngineObjects()
 {
-    audioProcessor = std::make_unique<SessionAudioProcessor> (gridSize, options.makePadProcessor);
+    audioProcessor = std::make_unique<SessionAudioProcessor> (gridSize, options.makePadProcessor ? options.makePadProcessor
+                                                                                                : makePadAudioProcessor);
     audioIO = std::make_unique<VirtualAudioIO> (2, 2);
 
     beatDeviceController = std::make_unique<BeatDeviceController> (0, *this, options.settings);

@@ -41,7 +41,7 @@ public:
     struct Options
     {
         program::Features features;
-        /** Makes the audio processor of each pad slot of the graph. */
+        /** Makes the audio processor of each pad slot of the graph; empty for the pad audio processor. */
         GroupAudioProcessor::PadFactory makePadProcessor;
         /** May be null; must outlive the session. */
         settings::SettingsManager* settings = nullptr;
@@ -191,6 +191,7 @@ private:
     double lastInputLevel = 0.0, lastMasterLevelLeft = 0.0, lastMasterLevelRight = 0.0;
     std::atomic<int> recordMode { 2 };
 
+    static PadProcessor* makePadAudioProcessor (const juce::String& name, bool mainColumn);
     void createEngineObjects();
     void createPads();
     void registerWithControlCentre (control::Controllable* next);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/GroupAudioProcessor.h"
+#include "ombra/sources/MediaSource.h"
 
 #include <atomic>
 
@@ -33,6 +34,7 @@ public:
         }
     }
 
+    void setSource (ombra::MediaSource* source, double, int) override;
     void startPlayback (int) override { playing = true; ++starts; }
     void stopPlayback (int) override { playing = false; }
     bool isPlaying() const override { return playing.load(); }
@@ -48,6 +50,11 @@ private:
     const bool useSawtooth;
     long long position = 0;
 };
+
+inline void TestPad::setSource (ombra::MediaSource* source, double, int)
+{
+    delete source;   // a test pad plays its own signal
+}
 
 /** Makes test pads for a group or session. */
 inline marlowfen_engine::GroupAudioProcessor::PadFactory makeTestPads (float level = 0.25f, bool sawtooth = false)

@@ -1,0 +1,953 @@
+#include "engine/pads/PadAudioProcessor.h"
+
+#include <cmath>
+#include <limits>
+
+namespace marlowfen_engine
+{
+
+namespace pad_audio_processor
+{
+
+struct ParameterRow
+{
+    int id;
+    const char* name;
+    float defaultValue;
+};
+
+// In table order: "TempoFollow" comes before "SpeedFactor".
+const ParameterRow parameterRows[] = {
+    { PadAudioProcessor::gainId, "Gain", 0.5f },
+    { PadAudioProcessor::volumeId, "Volume", 1.0f },
+    { PadAudioProcessor::muteId, "Mute", 0.0f },
+    { PadAudioProcessor::playbackStateId, "Playback State", 6.0f / 7.0f },
+    { PadAudioProcessor::startOffsetId, "Start Offset", 0.0f },
+    { PadAudioProcessor::endOffsetId, "End Offset", 1.0f },
+    { PadAudioProcessor::attackId, "Attack", 0.0f },
+    { PadAudioProcessor::decayId, "Decay", 0.5f },
+    { PadAudioProcessor::sustainId, "Sustain", 1.0f },
+    { PadAudioProcessor::releaseId, "Release", 0.0f },
+    { PadAudioProcessor::progressId, "Progress", 0.0f },
+    { PadAudioProcessor::beatProgressId, "Beat Progress", 0.0f },
+    { PadAudioProcessor::mediaBpmId, "Media BPM", 0.0f },
+    { PadAudioProcessor::panId, "Pan", 0.5f },
+    { PadAudioProcessor::reverseId, "Reverse", 0.0f },
+    { PadAudioProcessor::repeatFreqId, "Repeat Freq", 0.0f },
+    { PadAudioProcessor::transposeKeyId, "Transpose Key", 0.5f },
+    { PadAudioProcessor::waitingQuantizeId, "Waiting Quantize", 0.0f },
+    { PadAudioProcessor::seekRequestId, "Seek Request", 0.0f },
+    { PadAudioProcessor::recordingId, "Recording", 0.0f },
+    { PadAudioProcessor::loopEndId, "Loop End", 0.0f },
+    { PadAudioProcessor::timeStretchId, "TimeStretch", 1.0f },
+    { PadAudioProcessor::tempoFollowId, "TempoFollow", 1.0f },
+    { PadAudioProcessor::speedFactorId, "SpeedFactor", 0.5f },
+    { PadAudioProcessor::editLoopModeId, "EditLoopMode", 0.0f },
+};
+
+constexpr double epsilon = std::numeric_limits<double>::epsilon();
+/** A tempo read back from its float parameter differs from the one handed over by float rounding only. */
+constexpr double bpmTolerance = 1.0e-3;
+const double repeatBeatsTable[] = { -1.0, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1.0, 2.0, 4.0, 8.0, 16.0 };
+const double speedPoints[] = { 0.25, 0.5, 1.0, 2.0, 4.0 };
+
+bool isPlayingState (int state) noexcept
+{
+    return state != PadAudioProcessor::stoppedState && state != PadAudioProcessor::stoppingState;
+}
+
+/** Ramps the samples [from, end) of every channel. */
+void ramp (juce::AudioBuffer<float>& buffer, int from, int end, double startGain, double endGain)
+{
+    if (end - from <= 0)
+        return;
+
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        buffer.applyGainRamp (c, from, end - from, (float) startGain, (float) endGain);
+}
+
+} // namespace pad_audio_processor
+
+using namespace pad_audio_processor;
+
+PadAudioProcessor::PadAudioProcessor (const juce::String& name, bool isClipPad)
+    : PadProcessor (name, 0, 2), clipPad (isClipPad), warping (isClipPad), transport (&warping, 0.0),
+      gainStage (2, 2.0f, 0.0f), volumeStage (2)
+{
+    addParameters();
+    warping.setNextReadPosition (0);
+    warping.setWarpingMode (0);
+}
+
+PadAudioProcessor::~PadAudioProcessor()
+{
+    releaseResources();
+    warping.setSource (nullptr);
+    cursor.setMediaSource (nullptr);
+}
+
+void PadAudioProcessor::addParameters()
+{
+    parameterIndex.fill (-1);
+
+    for (const auto& row : parameterRows)
+        parameterIndex[(size_t) row.id] = addParameter (row.name, row.defaultValue);
+}
+
+void PadAudioProcessor::setParameterById (int id, float value, bool notify)
+{
+    if (juce::isPositiveAndBelow (id, (int) numParameterIds))
+        setParameter (parameterIndex[(size_t) id], value, notify);
+}
+
+void PadAudioProcessor::notifyParameterById (int id)
+{
+    if (juce::isPositiveAndBelow (id, (int) numParameterIds))
+        notifyParameterListeners (parameterIndex[(size_t) id]);
+}
+
+float PadAudioProcessor::getParameterById (int id) const noexcept
+{
+    return juce::isPositiveAndBelow (id, (int) numParameterIds) ? getParameter (parameterIndex[(size_t) id]) : 0.0f;
+}
+
+float PadAudioProcessor::unitParameter (int id) const noexcept
+{
+    // A value from outside (a controller, a hand-edited file) may be anything: NaN reads as the default.
+    const float value = getParameterById (id);
+    return std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : getParameterDefaultValue (parameterIndex[(size_t) id]);
+}
+
+int PadAudioProcessor::idOfParameterIndex (int index) const noexcept
+{
+    for (int id = 0; id < numParameterIds; ++id)
+        if (parameterIndex[(size_t) id] == index)
+            return id;
+
+    return -1;
+}
+
+//==============================================================================
+void PadAudioProcessor::setSource (ombra::MediaSource* newSource, double bpm, int beats)
+{
+    std::unique_ptr<ombra::MediaSource> incoming (newSource);
+    double clipLengthMs = 0.0;
+
+    if (incoming != nullptr)
+    {
+        if (prepared.load())
+            incoming->prepareToPlay (blockSize.load(), sampleRate.load());
+
+        clipLengthMs = incoming->getLengthMs();
+        incoming->setLoopRange (0.0, clipLengthMs);
+    }
+
+    std::unique_ptr<ombra::MediaSource> previous;
+    {
+        const juce::ScopedLock sl (renderLock);
+        previous = std::move (source);
+        installSource (incoming, bpm, beats, clipLengthMs);
+    }
+    // The audio thread no longer sees the old clip: it is deleted outside the lock.
+}
+
+void PadAudioProcessor::installSource (std::unique_ptr<ombra::MediaSource>& incoming, double bpm, int beats, double clipLengthMs)
+{
+    source = std::move (incoming);
+    cursor.setMediaSource (source.get());
+    warping.setSource (source.get());
+    warping.setNextReadPosition (0);
+
+    double tempo = std::isfinite (bpm) ? juce::jlimit (0.0, maxMediaBpm, bpm) : 0.0;
+    setParameterById (mediaBpmId, (float) (tempo / maxMediaBpm), false);
+    if (clipLengthMs > longClipMs)
+        tempo = -tempo;
+
+    mediaBpm.store (tempo);
+    effectiveBpm = std::abs (tempo);
+    sourceBeats.store (juce::jmax (0, beats));
+    loopBeats = juce::jmax (0, beats);
+    lengthMs.store (clipLengthMs);
+    speedRatio = 1.0;
+    loopLengthMs = 0.0;
+    loopStartMs = 0.0;
+    positionResetPending = true;
+    startPositionPending = true;
+    setProgress (0.0, 0.0);
+    playedMs.store (0.0);
+
+    if (awaitingSource.exchange (false))
+    {
+        const int wanted = deferredState;
+        deferredState = stoppedState;
+        auto* clock = beatClock.load();
+
+        if (wanted != stoppedState && source != nullptr)
+        {
+            doStart (clock != nullptr && clock->isRunning());
+            return;
+        }
+    }
+
+    fadeDone = 0;
+    fadeGain = -1.0;
+    transport.stop (false);
+    warping.setPlaying (false);
+    setProgress (0.0, 0.0);
+    setPlayState (stoppedState, true);
+}
+
+bool PadAudioProcessor::unloadSource()
+{
+    if (source == nullptr)
+        return true;
+
+    setSource (nullptr, -1.0, 0);
+    return true;
+}
+
+void PadAudioProcessor::setAwaitingSource()
+{
+    const juce::ScopedLock sl (renderLock);
+    awaitingSource.store (true);
+}
+
+//==============================================================================
+void PadAudioProcessor::start (bool quantised)
+{
+    command.store (quantised ? startCommand : startFreeCommand);
+}
+
+void PadAudioProcessor::stop (bool resetPosition)
+{
+    command.store (resetPosition ? stopCommand : stopKeepingCommand);
+}
+
+void PadAudioProcessor::stopNow()
+{
+    command.store (stopNowCommand);
+}
+
+void PadAudioProcessor::restartIfStopping()
+{
+    command.store (restartCommand);
+}
+
+bool PadAudioProcessor::isPlaying() const
+{
+    return isPlayingState (publishedState.load());
+}
+
+void PadAudioProcessor::applyCommand (int which)
+{
+    switch (which)
+    {
+        case startCommand:       doStart (true); break;
+        case startFreeCommand:   doStart (false); break;
+        case stopCommand:        doStop (true); break;
+        case stopKeepingCommand: doStop (false); break;
+        case stopNowCommand:     cancelQuantizedAction(); doStopNow(); break;
+        case restartCommand:
+            if (playState == stoppingState)
+            {
+                setPlayState (startingState, false);
+                fadeDone = 0;
+            }
+            break;
+        default: break;
+    }
+}
+
+void PadAudioProcessor::doStart (bool quantised)
+{
+    if (awaitingSource.load())
+    {
+        deferredState = playingState;
+        return;
+    }
+
+    quantisedStart.store (quantised);
+
+    // A playing pad keeps playing; only a stopped or fading one starts again.
+    if (isPlayingState (playState))
+        return;
+
+    const bool wasStopped = playState == stoppedState;
+    reverse = getParameterById (reverseId) >= 0.5f;
+    // The pad seeks to the region start before it starts; the start places the position itself, by direction.
+    if (seekPending.exchange (false))
+        positionResetPending = true;
+    resetPositionIfPending();
+
+    transport.start (false);
+    warping.setPlaying (true);
+    fadeDone = 0;
+    if (wasStopped)
+    {
+        fadeGain = -1.0;
+        renderFrom = actionOffset;
+    }
+
+    setPlayState (startingState, true);
+    updateSpeed();
+    warping.setSpeed (speedRatio);
+    warping.jumpToSpeed();
+}
+
+void PadAudioProcessor::doStop (bool resetPosition)
+{
+    positionResetPending = resetPosition;
+
+    if (awaitingSource.load())
+    {
+        deferredState = stoppedState;
+        return;
+    }
+
+    retriggerPending.store (false);
+
+    if (playState == stoppedState)
+    {
+        resetPositionIfPending();
+        return;
+    }
+
+    if (playState != stoppingState)
+        fadeFrom = actionOffset;
+
+    setPlayState (stoppingState, false);
+    fadeDone = 0;
+}
+
+void PadAudioProcessor::doStopNow()
+{
+    fadeGain = -1.0;
+    fadeDone = 0;
+    playedMs.store (0.0);
+    transport.stop (false);
+    warping.setPlaying (false);
+
+    if (positionResetPending)
+    {
+        setProgress (0.0, 0.0);
+    }
+
+    setPlayState (stoppedState, true);
+    resetPositionIfPending();
+}
+
+void PadAudioProcessor::resetPositionIfPending()
+{
+    if (! positionResetPending)
+        return;
+
+    positionResetPending = false;
+    cursor.reset();
+    moveToRegionStart();
+}
+
+void PadAudioProcessor::moveToRegionStart()
+{
+    // Backwards play starts from the region's end.
+    transport.setNextReadPosition ((juce::int64) std::llround (msToSamples (reverse ? getEndMs() : getStartMs())));
+}
+
+void PadAudioProcessor::setPlayState (int state, bool notify)
+{
+    playState = state;
+    publishedState.store (state);
+
+    if (notify)
+        setParameterById (playbackStateId, (float) state / 7.0f, true);
+}
+
+//==============================================================================
+bool PadAudioProcessor::ActionRelay::executeQuantizedAction (int sampleOffset)
+{
+    processor.actionOffset = sampleOffset;
+    auto* target = processor.actionTarget.load();
+    return target == nullptr || target->executeQuantizedAction (sampleOffset);
+}
+
+bool PadAudioProcessor::scheduleQuantizedAction (int quantizeIndex, double leadMs) noexcept
+{
+    // The clock measures leads in its own units: one unit a millisecond at 120 BPM.
+    auto* clock = beatClock.load();
+    const double bpm = clock != nullptr ? clock->getBpm() : 120.0;
+    const double lead = std::isfinite (leadMs) && leadMs > 0.0 ? leadMs * bpm / 120.0 : 0.0;
+    return quantizedAction.schedule (quantizeIndex, lead, false);
+}
+
+void PadAudioProcessor::fireQuantizedAction (int numSamples)
+{
+    if (! quantizedAction.isPending())
+        return;
+
+    if (auto* clock = beatClock.load())
+        quantizedAction.processBlock (*clock, numSamples, sampleRate.load());
+    else
+        quantizedAction.fire (0);
+
+    applyCommand (command.exchange (noCommand));
+    actionOffset = 0;
+}
+
+//==============================================================================
+void PadAudioProcessor::setPlayMode (int mode) noexcept
+{
+    playMode.store (mode);
+}
+
+void PadAudioProcessor::setTransposeFactor (double factor)
+{
+    if (! std::isfinite (factor))
+        return;
+
+    setParameterById (transposeKeyId, (float) (factor < 1.0 ? factor - 0.5 : factor / 2.0), false);
+}
+
+double PadAudioProcessor::getTransposeFactor() const
+{
+    const double x = getParameterById (transposeKeyId);
+    return juce::jmax (x, 0.5) + x;
+}
+
+void PadAudioProcessor::setSpeedFactor (double factor)
+{
+    setParameterById (speedFactorId, (float) juce::jlimit (0.0, 1.0, parameterFromSpeed (factor)), false);
+}
+
+void PadAudioProcessor::seekTo (double fraction)
+{
+    if (! std::isfinite (fraction))
+        return;
+
+    setParameterById (seekRequestId, (float) juce::jlimit (0.0, 1.0, fraction), false);
+    seekPending.store (true);
+}
+
+double PadAudioProcessor::speedFromParameter (double x) noexcept
+{
+    if (! std::isfinite (x))
+        return 1.0;
+
+    x = juce::jlimit (0.0, 1.0, x) * 4.0;
+    const int segment = juce::jmin (3, (int) x);
+    return speedPoints[segment] + (x - segment) * (speedPoints[segment + 1] - speedPoints[segment]);
+}
+
+double PadAudioProcessor::parameterFromSpeed (double factor) noexcept
+{
+    if (! std::isfinite (factor))
+        return 0.5;
+
+    factor = juce::jlimit (0.25, 4.0, factor);
+
+    for (int segment = 0; segment < 4; ++segment)
+        if (factor <= speedPoints[segment + 1])
+            return (segment + (factor - speedPoints[segment]) / (speedPoints[segment + 1] - speedPoints[segment])) / 4.0;
+
+    return 0.5;
+}
+
+int PadAudioProcessor::repeatIndexForBeats (double beats) noexcept
+{
+    int index = 0;
+
+    for (int i = 1; i < 10; ++i)
+        if (beats >= repeatBeatsTable[i])
+            index = i;
+
+    return index;
+}
+
+bool PadAudioProcessor::isWarped() const noexcept
+{
+    return getParameterById (tempoFollowId) >= 0.5f
+        || std::abs (speedFromParameter (getParameterById (speedFactorId)) - 1.0) > epsilon;
+}
+
+double PadAudioProcessor::getTotalLengthMs() const
+{
+    const double rate = sampleRate.load();
+    return rate > 0.0 ? (double) transport.getTotalLength() * 1000.0 / rate : 0.0;
+}
+
+int PadAudioProcessor::getBlockDurationMs() const noexcept
+{
+    const double rate = sampleRate.load();
+    return rate > 0.0 ? (int) (blockSize.load() * 1000.0 / rate) : 0;
+}
+
+double PadAudioProcessor::getStartMs() const noexcept
+{
+    return unitParameter (startOffsetId) * lengthMs.load();
+}
+
+double PadAudioProcessor::getEndMs() const noexcept
+{
+    const double startMs = getStartMs();
+    double endMs = unitParameter (endOffsetId) * lengthMs.load();
+    const double bpm = mediaBpm.load();
+
+    // A region within 100 ms of a whole number of the clip's beats is snapped to it.
+    if (loopBeats > 0 && effectiveBpm > 0.0 && bpm > 0.0)
+    {
+        const double span = loopBeats * 60000.0 / effectiveBpm;
+        if (std::abs (span - (endMs - startMs)) <= 100.0)
+            endMs = startMs + span;
+    }
+
+    return endMs;
+}
+
+void PadAudioProcessor::setProgress (double clip, double beats) noexcept
+{
+    progressValue.store (clip);
+    beatProgressValue.store (beats);
+}
+
+void PadAudioProcessor::publishProgress()
+{
+    setParameterById (progressId, (float) progressValue.load(), false);
+    setParameterById (beatProgressId, (float) beatProgressValue.load(), false);
+}
+
+//==============================================================================
+void PadAudioProcessor::prepareToPlay (double rate, int block)
+{
+    if (prepared.load())
+        return;
+
+    const juce::ScopedLock sl (renderLock);
+    sampleRate.store (rate);
+    blockSize.store (block);
+    transport.prepareToPlay (block, rate);
+    gainStage.prepareToPlay (rate, block);
+    volumeStage.prepareToPlay (rate, block);
+    balanceStage.prepareToPlay (rate, block);
+
+    if (source != nullptr)
+        source->prepareToPlay (block, rate);
+
+    prepared.store (true);
+}
+
+void PadAudioProcessor::releaseResources()
+{
+    if (! prepared.load())
+        return;
+
+    const juce::ScopedLock sl (renderLock);
+    prepared.store (false);
+    transport.releaseResources();
+    gainStage.releaseResources();
+    volumeStage.releaseResources();
+    balanceStage.releaseResources();
+}
+
+void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedLock sl (renderLock);
+    const int numSamples = buffer.getNumSamples();
+    buffer.clear();
+    renderFrom = 0;
+    fadeFrom = 0;
+
+    readClock();
+    applyCommand (command.exchange (noCommand));
+    applyRetrigger();
+    reverse = getParameterById (reverseId) >= 0.5f;
+    fireQuantizedAction (numSamples);
+
+    if (source == nullptr)
+    {
+        positionMs.store (getStartMs());
+        if (! awaitingSource.load() && playState != stoppedState)
+            doStopNow();
+        return;
+    }
+
+    updateLoop();
+
+    if (startPositionPending)
+    {
+        startPositionPending = false;
+        moveToRegionStart();
+    }
+
+    if (looping.load() != source->isLooping())
+        looping.load() ? source->startLooping() : source->stopLooping();
+
+    if (seekPending.exchange (false) && lengthMs.load() > 0.0)
+        transport.setNextReadPosition ((juce::int64) std::llround (msToSamples (lengthMs.load() * getParameterById (seekRequestId))));
+
+    // A stopped pad has nothing to render: most pads of a session are stopped.
+    if (playState == stoppedState)
+        return;
+
+    render (buffer, numSamples);
+    const int snapshot = checkEndOfClip (playState);
+    applyStages (buffer, midi);
+    updateProgress();
+    updateSpeed();
+    applyRepeat();
+    applyFade (buffer, numSamples);
+    warping.setSpeed (speedRatio);
+    warping.setWarpingMode (getWarpingMode());
+
+    if (snapshot != playState && snapshot == stoppedState)
+        doStop (true);
+}
+
+void PadAudioProcessor::readClock()
+{
+    const bool editing = getParameterById (editLoopModeId) != 0.0f;
+    auto* clock = beatClock.load();
+    const double clockTempo = clock != nullptr ? clock->getBpm() : 0.0;
+    editLoopMode = editing;
+    // Loop editing freezes the tempo in effect at 0; the clock's own tempo is read again afterwards.
+    clockBpm = editing ? 0.0 : clockTempo;
+
+    const double length = lengthMs.load();
+    double bpm = getParameterById (mediaBpmId) * maxMediaBpm;
+    if (length > longClipMs)
+        bpm = -bpm;
+
+    if (std::abs (bpm - mediaBpm.load()) > bpmTolerance)
+    {
+        mediaBpm.store (bpm);
+        if (tempoFollowAllowed.load())
+            effectiveBpm = std::abs (bpm);
+    }
+}
+
+void PadAudioProcessor::applyRetrigger()
+{
+    if (! retriggerPending.load())
+        return;
+
+    if (playState == stoppedState)
+    {
+        retriggerPending.store (false);
+        doStart (quantisedStart.load());
+        return;
+    }
+
+    // The flag stays until the fade has ended and the pad has started again.
+    if (playState != stoppingState)
+    {
+        positionResetPending = true;
+        setPlayState (stoppingState, false);
+        fadeDone = 0;
+        fadeGain = -1.0;
+    }
+}
+
+void PadAudioProcessor::updateLoop()
+{
+    const double startMs = getStartMs();
+    double beats = effectiveBpm > 0.0 ? loopBeats : 0.0;
+    if (effectiveBpm <= 0.0 || repeatBeats > 0.0)
+        beats = repeatBeats;
+
+    double length = getEndMs() - startMs;
+    if (beats > 0.0)
+    {
+        if (effectiveBpm > 0.0)
+            length = beats * 60000.0 / effectiveBpm;
+        else if (effectiveBpm < 0.0 && clockBpm > 0.0)
+            length = beats * 60000.0 / clockBpm;
+    }
+
+    // A loop of the clip's beats from a later region start would run past the clip's end into silence.
+    if (const double available = lengthMs.load() - startMs; available > 0.0)
+        length = juce::jmin (length, available);
+
+    // Length and start change together: taking them one block apart would fade the pad out twice.
+    if (std::abs (length - loopLengthMs) > epsilon || std::abs (startMs - loopStartMs) > epsilon)
+    {
+        loopLengthMs = length;
+        loopStartMs = startMs;
+        loopChanged = true;
+    }
+
+    // A change while playing fades out, waits muted until it is over, and fades in again.
+    if (loopChanged)
+    {
+        if (playState == playingState) setPlayState (changingState, false);
+        else if (playState == changingState) setPlayState (mutedState, false);
+    }
+    else if (playState == changingState || playState == mutedState)
+    {
+        setPlayState (recoveringState, false);
+    }
+    else if (playState == recoveringState)
+    {
+        setPlayState (playingState, false);
+    }
+}
+
+void PadAudioProcessor::applyRepeat()
+{
+    const int index = juce::jlimit (0, 9, (int) (unitParameter (repeatFreqId) * 10.0f + 1.0e-4f));
+    repeatBeats = repeatBeatsTable[index];
+
+    if (! loopChanged)
+        return;
+
+    loopChanged = false;
+    const auto previous = source->getLoopRange();
+    const double length = juce::jmax (16.0, loopLengthMs);
+
+    if (! source->setLoopRange (loopStartMs, length) && previous.first == loopStartMs && previous.second == length)
+        return;
+
+    const double end = loopStartMs + length;
+    const double position = positionMs.load();
+    if (position >= end)
+    {
+        const double remainder = std::fmod (position - end, length);
+        transport.setNextReadPosition ((juce::int64) std::llround (msToSamples (reverse ? end - remainder : loopStartMs + remainder)));
+    }
+}
+
+void PadAudioProcessor::render (juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    if (playState == stoppedState || renderFrom >= numSamples)
+        return;
+
+    const auto position = (double) transport.getNextReadPosition();
+    const auto length = msToSamples (lengthMs.load());
+
+    warping.setAudioCursor (&cursor);
+    transport.getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, renderFrom, numSamples - renderFrom));
+    warping.setAudioCursor (nullptr);
+
+    if (length > 0.0)
+        applyEnvelope (buffer, renderFrom, numSamples, position, length);
+}
+
+PadEnvelope PadAudioProcessor::readEnvelope()
+{
+    PadEnvelope envelope (getParameterById (startOffsetId), getParameterById (endOffsetId), getParameterById (attackId),
+                          getParameterById (decayId), getParameterById (sustainId), getParameterById (releaseId));
+    if (envelope.isValid())
+        return envelope;
+
+    // Values outside 0..1 (a hand-edited file, a bad controller value) give way to the default shape.
+    envelope = PadEnvelope();
+    const std::pair<int, float> defaults[] = { { startOffsetId, envelope.start }, { endOffsetId, envelope.end },
+                                               { attackId, envelope.attack }, { decayId, envelope.decay },
+                                               { sustainId, envelope.sustain }, { releaseId, envelope.release } };
+    for (auto [id, value] : defaults)
+        setParameterById (id, value, false);
+
+    return envelope;
+}
+
+void PadAudioProcessor::applyEnvelope (juce::AudioBuffer<float>& buffer, int from, int numSamples, double position, double length)
+{
+    const auto relative = readEnvelope();
+
+    if (position > length)
+        return;
+
+    if (reverse)
+    {
+        const double mirror = juce::jmin (length, msToSamples (loopLengthMs));
+        if (mirror >= position)
+            position = mirror - position;
+    }
+
+    const double start = relative.start * length, end = relative.end * length;
+    const double attackEnd = start + relative.attack * length;
+    const double decayEnd = attackEnd + relative.decay * length;
+    const double releaseStart = end - relative.release * length;
+    const double sustain = relative.sustain;
+
+    const auto gainAt = [&] (double x) {
+        if (x >= end)
+            return 0.0;
+        if (x < attackEnd)
+            return x <= start ? 0.0 : (x - start) / (attackEnd - start);
+        if (x < decayEnd)
+            return 1.0 + (x - attackEnd) * (sustain - 1.0) / (decayEnd - attackEnd);
+        if (x < releaseStart)
+            return sustain;
+        const double g = sustain - (x - releaseStart) * sustain / (end - releaseStart);
+        return g < 0.01 ? 0.0 : g;
+    };
+
+    // A looping pad read forwards wraps within its loop in the middle of a block.
+    const double loopStart = msToSamples (loopStartMs), loopLength = msToSamples (juce::jmax (16.0, loopLengthMs));
+    const bool wraps = looping.load() && ! reverse && position < loopStart + loopLength;
+
+    const int channels = buffer.getNumChannels();
+    for (int i = from; i < numSamples; ++i)
+    {
+        double x = position + (i - from);
+        if (wraps && x >= loopStart + loopLength)
+            x -= loopLength;
+
+        const auto g = (float) gainAt (x);
+        for (int c = 0; c < channels; ++c)
+            buffer.getWritePointer (c)[i] *= g;
+    }
+}
+
+int PadAudioProcessor::checkEndOfClip (int snapshot)
+{
+    const double rate = sampleRate.load();
+    const double position = rate > 0.0 ? (double) transport.getNextReadPosition() * 1000.0 / rate : 0.0;
+    positionMs.store (position);
+
+    if (playState != stoppedState)
+        playedMs.store (playedMs.load() + (double) blockSize.load() * 1000.0 / rate * std::abs (speedRatio));
+
+    const bool atEnd = reverse ? getStartMs() >= position : position >= getEndMs();
+
+    if (looping.load() || ! atEnd || ! (playState == playingState || playState == startingState))
+        return snapshot;
+
+    if (recording)
+    {
+        setParameterById (loopEndId, 1.0f, true);
+        return snapshot;
+    }
+
+    return stoppedState;
+}
+
+void PadAudioProcessor::applyStages (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    recording = getParameterById (recordingId) >= 0.5f;
+    gainStage.setGain (2.0f * unitParameter (gainId));
+    gainStage.processBlock (buffer, midi);
+    volumeStage.setVolume (getParameterById (muteId) >= 0.5f ? 0.0f : unitParameter (volumeId));
+    volumeStage.processBlock (buffer, midi);
+    balanceStage.setBalance (unitParameter (panId));
+    balanceStage.processBlock (buffer, midi);
+}
+
+void PadAudioProcessor::updateProgress()
+{
+    if (playState == stoppedState && ! recording)
+    {
+        setProgress (0.0, 0.0);
+        return;
+    }
+
+    const double length = lengthMs.load();
+    const double rate = sampleRate.load();
+    const double transportMs = rate > 0.0 ? (double) transport.getNextReadPosition() * 1000.0 / rate : 0.0;
+    const double elapsed = positionMs.load() - getStartMs();
+    double progress = length > 0.0 ? juce::jlimit (0.0, 1.0, transportMs / length) : 0.0;
+
+    const double beats = length > longClipMs ? std::abs (mediaBpm.load()) * length / 60000.0 : (double) loopBeats;
+    const double span = effectiveBpm > 0.0 ? 60000.0 / effectiveBpm * beats : length;
+    double beatProgress = span > 0.0 ? juce::jlimit (0.0, 1.0, elapsed / span) : progress;
+
+    if (reverse)
+    {
+        progress = 1.0 - progress;
+        beatProgress = 1.0 - beatProgress;
+    }
+
+    setProgress (progress, beatProgress);
+}
+
+void PadAudioProcessor::updateSpeed()
+{
+    const bool tempoFollow = getParameterById (tempoFollowId) >= 0.5f;
+    const double factorParameter = getParameterById (speedFactorId);
+    if (factorParameter != lastSpeedFactorParameter)
+    {
+        lastSpeedFactorParameter = factorParameter;
+        speedFactor = speedFromParameter (factorParameter);
+    }
+
+    const double bpm = mediaBpm.load();
+    const bool stretching = getParameterById (timeStretchId) >= 0.5f && ! editLoopMode && tempoFollowAllowed.load();
+    const int beats = sourceBeats.load();
+
+    if (stretching)
+    {
+        effectiveBpm = tempoFollow ? std::abs (bpm) / speedFactor : std::abs (bpm);
+        if (tempoFollow)
+            loopBeats = (int) std::ceil (beats / speedFactor - epsilon);
+    }
+    else
+    {
+        effectiveBpm = 0.0;
+    }
+
+    double ratio = bpm != 0.0 && effectiveBpm != 0.0 && clockBpm >= 0.0 ? clockBpm / effectiveBpm : 1.0;
+    if (! editLoopMode && (effectiveBpm <= 0.0 || ! tempoFollow))
+        ratio = speedFactor;
+
+    if (reverse)
+        ratio = -ratio;
+
+    auto* clock = beatClock.load();
+    if (quantisedStart.load() && (clock == nullptr || ! clock->isRunning()))
+        ratio = 0.0;
+
+    if (! clipPad)
+        ratio *= getTransposeFactor();
+
+    speedRatio = ratio;
+}
+
+int PadAudioProcessor::getWarpingMode() const noexcept
+{
+    // The stretcher keeps the pitch while the tempo is followed; at speed 1 the clip plays sample for sample.
+    const bool stretching = clipPad && getParameterById (timeStretchId) >= 0.5f && effectiveBpm > 0.0;
+    return stretching && std::abs (std::abs (speedRatio) - 1.0) > epsilon ? 2 : 0;
+}
+
+void PadAudioProcessor::applyFade (juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    if (speedRatio == 0.0 && playState != stoppedState)
+    {
+        buffer.clear();
+        return;
+    }
+
+    switch (playState)
+    {
+        case startingState:
+            ramp (buffer, renderFrom, numSamples, juce::jmax (0.0, fadeGain), 1.0);
+            setPlayState (playingState, false);
+            fadeGain = -1.0;
+            break;
+
+        case stoppingState:
+        {
+            double length = blockSize.load();
+            if (playMode.load() == holdLoopMode && ! retriggerPending.load())
+                length = juce::jmax (length, getParameterById (releaseId) * msToSamples (lengthMs.load()));
+
+            // The fade lasts exactly its length from the sample the stop came at, then the block is silent.
+            const int span = juce::jmin (numSamples - fadeFrom, juce::jmax (0, (int) std::ceil (length) - fadeDone));
+            const double from = fadeGain >= 0.0 ? fadeGain : juce::jmin (1.0, (length - fadeDone) / length);
+            fadeDone += span;
+            const double to = juce::jmax (0.0, (length - fadeDone) / length);
+            ramp (buffer, fadeFrom, fadeFrom + span, from, to);
+            for (int c = 0; c < buffer.getNumChannels(); ++c)
+                buffer.clear (c, fadeFrom + span, numSamples - fadeFrom - span);
+            fadeGain = to;
+
+            if (fadeDone >= length)
+                doStopNow();
+            break;
+        }
+
+        case recoveringState: ramp (buffer, 0, numSamples, 0.0, 1.0); break;
+        case changingState:   ramp (buffer, 0, numSamples, 1.0, 0.0); break;
+        case mutedState:      buffer.clear(); break;
+        default: break;
+    }
+}
+
+} // namespace marlowfen_engine

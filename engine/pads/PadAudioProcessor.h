@@ -1,0 +1,223 @@
+#pragma once
+
+#include "engine/audio/PadProcessor.h"
+#include "engine/pads/PadEnvelope.h"
+#include "engine/tempo/clocks/BeatClock.h"
+#include "ombra/GainStageAudioProcessor.h"
+#include "ombra/QuantizedAction.h"
+#include "ombra/sources/MediaSource.h"
+#include "ombra/sources/PlayerAudioCursor.h"
+#include "ombra/sources/ReversibleAudioTransportSource.h"
+#include "ombra/warp/WarpingAudioSource.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+namespace marlowfen_engine
+{
+
+/** Renders the sound of one pad: its clip through a warping source (tempo follow, speed, reverse)
+    and a transport, the pad's play region and ADSR envelope, gain, volume and balance stages, and
+    one-block fades on start, stop and loop changes. It publishes its play state, progress and beat
+    progress as parameters and fires the pad's pending quantised action at the exact sample of the
+    grid point.
+
+    Threads: processBlock, prepareToPlay and releaseResources on the audio thread. Everything else
+    may be called from the message thread while the processor plays: play commands, the pending
+    action and the flags are atomics read at the next block; a new clip is installed under the
+    processor's render lock, which the audio thread holds for the block. */
+class PadAudioProcessor : public PadProcessor
+{
+public:
+    /** Parameter ids; the table stores "TempoFollow" before "SpeedFactor". */
+    enum ParameterId
+    {
+        gainId, volumeId, muteId, playbackStateId, startOffsetId, endOffsetId, attackId, decayId, sustainId,
+        releaseId, progressId, beatProgressId, mediaBpmId, panId, reverseId, repeatFreqId, transposeKeyId,
+        waitingQuantizeId, seekRequestId, recordingId, loopEndId, timeStretchId, speedFactorId, tempoFollowId,
+        editLoopModeId, numParameterIds
+    };
+
+    enum PlayState { playingState = 0, startingState, stoppingState, recoveringState, changingState, mutedState, stoppedState };
+    enum PlayMode { loopMode = 0, oneShotMode, holdLoopMode, oneShotRetriggerMode };
+
+    /** Clips longer than this (32 beats at 42.5 BPM) are not tempo-synced. */
+    static constexpr double longClipMs = 45176.47;
+    static constexpr double maxMediaBpm = 999.99;
+
+    PadAudioProcessor (const juce::String& name, bool isClipPad);
+    ~PadAudioProcessor() override;
+
+    /** The clock the pad follows and quantises on; not owned, may be null. Set before playing. */
+    void setBeatClock (clocks::BeatClock* clock) noexcept { beatClock.store (clock); }
+
+    /** Takes the clip (owned from now on); null unloads. bpm 0 for a clip without tempo. Message thread. */
+    void setSource (ombra::MediaSource* source, double bpm, int beats) override;
+    /** Detaches and deletes the clip. Message thread. */
+    bool unloadSource();
+    void setAwaitingSource();
+    ombra::MediaSource* getSource() const noexcept { return source.get(); }
+
+    /** Play commands, from any thread: the audio thread applies them at its next block, or at the
+        sample of the grid point when a quantised action makes them. */
+    void start (bool quantised);
+    void stop (bool resetPosition);
+    void stopNow();
+    void retrigger() noexcept { retriggerPending.store (true); }
+    void restartIfStopping();
+
+    // PadProcessor
+    void startPlayback (int) override { start (true); }
+    void stopPlayback (int) override { stop (true); }
+    bool isPlaying() const override;
+    bool isActive() const override { return publishedState.load() != stoppedState; }
+    bool isRecording() const override { return isRecordingOn(); }
+
+    /** The pad that performs quantised actions; not owned. Message thread, before playing. */
+    void attachQuantizedActionTarget (ombra::QuantizedActionTarget* target) noexcept { actionTarget.store (target); }
+    /** Writes the pending action; false when index and lead are those already pending. Any thread. */
+    bool scheduleQuantizedAction (int quantizeIndex, double leadMs) noexcept;
+    void cancelQuantizedAction() noexcept { quantizedAction.clear(); }
+    bool isQuantizedActionPending() const noexcept { return quantizedAction.isPending(); }
+
+    // Settings from the pad. Any thread.
+    void setPlayMode (int mode) noexcept;
+    int getPlayMode() const noexcept { return playMode.load(); }
+    void setLooping (bool on) noexcept { looping.store (on); }
+    bool isLooping() const noexcept { return looping.load(); }
+    void setUserQuantizeIndex (int index) noexcept { userQuantizeIndex.store (index); }
+    void setTempoFollowAllowed (bool on) noexcept { tempoFollowAllowed.store (on); }
+    void setTempoFollow (bool on) { setParameterById (tempoFollowId, on ? 1.0f : 0.0f, false); }
+    void setRecording (bool on) { setParameterById (recordingId, on ? 1.0f : 0.0f, false); }
+    void setWaitingQuantize (bool on) { setParameterById (waitingQuantizeId, on ? 1.0f : 0.0f, false); }
+    void setTransposeFactor (double factor);
+    double getTransposeFactor() const;
+    void setSpeedFactor (double factor);
+    void seekTo (double fraction);
+
+    void setParameterById (int id, float value, bool notify);
+    void notifyParameterById (int id);
+    float getParameterById (int id) const noexcept;
+    /** A parameter of the 0..1 range, clamped; NaN gives its default. */
+    float unitParameter (int id) const noexcept;
+    int idOfParameterIndex (int index) const noexcept;
+
+    double getLengthMs() const noexcept { return lengthMs.load(); }
+    int getSourceBeats() const noexcept { return sourceBeats.load(); }
+    double getPositionMs() const noexcept { return positionMs.load(); }
+    double getPlayedMs() const noexcept { return playedMs.load(); }
+    double getTotalLengthMs() const;
+    int getBlockDurationMs() const noexcept;
+    /** Play position in the clip and within the loop, 0..1, as of the last block. Any thread. */
+    double getProgress() const noexcept { return progressValue.load(); }
+    double getBeatProgress() const noexcept { return beatProgressValue.load(); }
+    /** Copies both into "Progress" and "Beat Progress": the change messages they send are posted from
+        here, never per block from the audio thread. Message thread. */
+    void publishProgress();
+    bool isPrepared() const noexcept { return prepared.load(); }
+    bool isClipPad() const noexcept { return clipPad; }
+    bool isQuantisedStart() const noexcept { return quantisedStart.load(); }
+    bool isWaitingQuantize() const noexcept { return getParameterById (waitingQuantizeId) >= 0.5f; }
+    bool isRecordingOn() const noexcept { return getParameterById (recordingId) != 0.0f; }
+    bool isWarped() const noexcept;
+    bool canQuantize() const noexcept { return ! clipPad || quantisedStart.load(); }
+    /** The play state published last. Any thread. */
+    int getPlayState() const noexcept { return publishedState.load(); }
+
+    /** The repeat index (0..9) of a length in beats; used by pack import. */
+    static int repeatIndexForBeats (double beats) noexcept;
+    /** "SpeedFactor" 0..1 to the factor 0.25..4 and back. */
+    static double speedFromParameter (double x) noexcept;
+    static double parameterFromSpeed (double factor) noexcept;
+
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+private:
+    /** A play command waiting for the audio thread. */
+    enum Command { noCommand = 0, startCommand, startFreeCommand, stopCommand, stopKeepingCommand, stopNowCommand, restartCommand };
+
+    /** Passes the grid point's sample offset to the processor before the pad acts on it. */
+    struct ActionRelay : ombra::QuantizedActionTarget
+    {
+        explicit ActionRelay (PadAudioProcessor& p) : processor (p) {}
+        bool executeQuantizedAction (int sampleOffset) override;
+        PadAudioProcessor& processor;
+    };
+
+    const bool clipPad;
+    std::array<int, numParameterIds> parameterIndex {};
+
+    ombra::WarpingAudioSource warping;
+    ombra::ReversibleAudioTransportSource transport;
+    ombra::PlayerAudioCursor cursor;
+    ombra::GainStageAudioProcessor gainStage;
+    ombra::VolumeStageAudioProcessor volumeStage;
+    ombra::BalanceAudioProcessor balanceStage;
+
+    juce::CriticalSection renderLock;
+    std::unique_ptr<ombra::MediaSource> source;   // replaced under renderLock
+
+    ActionRelay relay { *this };
+    ombra::QuantizedAction quantizedAction { relay };
+    std::atomic<ombra::QuantizedActionTarget*> actionTarget { nullptr };
+    std::atomic<clocks::BeatClock*> beatClock { nullptr };
+
+    // Written by the message thread, read by the audio thread.
+    std::atomic<int> command { noCommand };
+    std::atomic<bool> retriggerPending { false }, seekPending { false }, awaitingSource { false };
+    std::atomic<bool> looping { true }, tempoFollowAllowed { true }, quantisedStart { true }, prepared { false };
+    std::atomic<int> playMode { loopMode }, userQuantizeIndex { clocks::BeatClock::noQuantize };
+    std::atomic<int> sourceBeats { 0 }, publishedState { stoppedState };
+    std::atomic<double> progressValue { 0.0 }, beatProgressValue { 0.0 };
+    std::atomic<double> mediaBpm { 0.0 }, lengthMs { 0.0 }, positionMs { 0.0 }, playedMs { 0.0 };
+    std::atomic<double> sampleRate { 44100.0 };
+    std::atomic<int> blockSize { 128 };
+
+    // Audio thread (or under renderLock).
+    int playState = stoppedState, deferredState = stoppedState;
+    bool reverse = false, positionResetPending = true, startPositionPending = false, recording = false;
+    bool editLoopMode = false, loopChanged = false;
+    int loopBeats = 0;
+    /** Where in the block a start begins and a stop's fade begins: the grid point's sample. */
+    int actionOffset = 0, renderFrom = 0, fadeFrom = 0;
+    double effectiveBpm = 0.0, clockBpm = 0.0, speedRatio = 1.0, repeatBeats = -1.0;
+    double loopLengthMs = 0.0, loopStartMs = 0.0;
+    double fadeGain = -1.0;
+    int fadeDone = 0;
+    double speedFactor = 1.0, lastSpeedFactorParameter = 0.5;
+
+    void addParameters();
+    void applyCommand (int which);
+    void doStart (bool quantised);
+    void doStop (bool resetPosition);
+    void doStopNow();
+    void resetPositionIfPending();
+    void moveToRegionStart();
+    void setPlayState (int state, bool notify);
+    void setProgress (double clip, double beats) noexcept;
+    void installSource (std::unique_ptr<ombra::MediaSource>& incoming, double bpm, int beats, double clipLengthMs);
+
+    double getStartMs() const noexcept;
+    double getEndMs() const noexcept;
+    double msToSamples (double ms) const noexcept { return ms * sampleRate.load() / 1000.0; }
+    PadEnvelope readEnvelope();
+
+    void applyRetrigger();
+    void readClock();
+    void fireQuantizedAction (int numSamples);
+    void updateLoop();
+    void applyRepeat();
+    int getWarpingMode() const noexcept;
+    void render (juce::AudioBuffer<float>& buffer, int numSamples);
+    void applyEnvelope (juce::AudioBuffer<float>& buffer, int from, int numSamples, double position, double length);
+    int checkEndOfClip (int snapshot);
+    void applyStages (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void updateProgress();
+    void updateSpeed();
+    void applyFade (juce::AudioBuffer<float>& buffer, int numSamples);
+};
+
+} // namespace marlowfen_engine

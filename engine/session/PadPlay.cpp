@@ -1,0 +1,597 @@
+// The pad's play path: presses and play commands, quantised requests, the action fired at the grid
+// point and the processor's play state coming back.
+#include "engine/session/Pad.h"
+
+#include "control/MethodControls.h"
+#include "engine/EngineControls.h"
+#include "engine/pads/PadAudioProcessor.h"
+#include "engine/session/Session.h"
+
+#include <cmath>
+#include <limits>
+
+namespace marlowfen_engine
+{
+
+namespace pad_play
+{
+
+constexpr double epsilon = std::numeric_limits<double>::epsilon();
+/** The pack's quantisation while no pack is loaded, in beats. */
+constexpr double defaultPackQuantize = 4.0;
+/** A drumming pad's quantisation while no pack is loaded: an eighth of a beat. */
+constexpr int defaultDrumQuantizeIndex = 0;
+constexpr int stopRequest = 0, startRequest = 1, noRequest = -1;
+
+bool differs (double a, double b) noexcept { return std::abs (a - b) > epsilon; }
+
+juce::String quantizeText (double beats)
+{
+    static const char* const names[] { "1/8", "1/4", "1/2", "1", "2", "4", "8", "16", "32" };
+    const int index = clocks::BeatClock::quantizeIndex (beats);
+    return juce::isPositiveAndBelow (index, 9) ? names[index] : "none";
+}
+
+} // namespace pad_play
+
+using namespace pad_play;
+
+void Pad::setAudioProcessor (PadProcessor* processor)
+{
+    if (auto* previous = playProcessor.exchange (nullptr))
+    {
+        previous->attachQuantizedActionTarget (nullptr);
+        previous->removeListener (this);
+    }
+
+    audioProcessor.store (processor);
+    auto* padProcessor = dynamic_cast<PadAudioProcessor*> (processor);
+
+    if (padProcessor == nullptr)
+        return;
+
+    padProcessor->attachQuantizedActionTarget (this);
+    padProcessor->addListener (this);
+    padProcessor->setTempoFollowAllowed (kind != drummingPad);
+
+    if (auto* session = Session::getInstance())
+        padProcessor->setBeatClock (session->getBeatClock());
+
+    playProcessor.store (padProcessor);
+}
+
+void Pad::registerPlayControls()
+{
+    using namespace control;
+    using Self = Pad;
+    const auto add = [this] (Control* c, int command, const char* id, const char* name, int io) {
+        addEngineControl (*this, c, command, id, name, io);
+    };
+
+    add (new LogicMethodValueControl<Self> (this, &Self::setState, &Self::stateValue), stateCommand, "State", "State", ioInOut);
+    add (new LogicMethodValueControl<Self> (this, &Self::setDirectPlay, &Self::playingValue), directPlayStateCommand,
+         "DirectPlayState", "Play Direct Without Quantize or Play Mode", ioInOut);
+    add (new LogicMethodValueControl<Self> (this, &Self::setPlay, &Self::playingValue), playCommand, "Play", "Play", ioInOut);
+    add (new NormalMethodInputControl<Self> (this, &Self::setPlayAndVolume), playAndVolumeCommand, "PlayAndVolume",
+         "Play and Volume (velocity)", ioIn);
+    add (new NormalMethodValueControl<Self> (this, &Self::setVolume, &Self::getVolume), volumeCommand, "Volume", "Volume", ioInOut);
+    add (new NormalMethodValueControl<Self> (this, &Self::setNormalPlay, &Self::getVelocity), normalPlayCommand, "NormalPlay",
+         "Play With Velocity", ioInOut);
+    add (new LogicMethodValueControl<Self> (this, &Self::setPlayPause, &Self::isPlayPauseOn), playPauseCommand, "PlayPause",
+         "Play / Pause", ioInOut);
+    add (new NormalMethodValueControl<Self> (this, &Self::seek, &Self::getMediaProgress), mediaProgressCommand, "MediaProgress",
+         "MediaProgress", ioInOut);
+    add (new NormalMethodOutputControl<Self> (this, &Self::getBeatProgress), beatProgressCommand, "BeatProgress", "BeatProgress", ioOut);
+    add (new StringMethodOutputControl<Self> (this, &Self::getPlayPositionString), playPositionCommand, "PlayPosition",
+         "Current Play Position", ioOut);
+    add (new RealMethodValueControl<Self> (this, &Self::setQuantizeValue, &Self::getQuantizeValue), quantizeValueCommand,
+         "QuantizeValue", "Quantize Value", ioInOut);
+    add (new StringMethodOutputControl<Self> (this, &Self::getQuantizeValueString), quantizeValueStringCommand,
+         "QuantizeValueString", "Quantize Value String", ioOut);
+}
+
+//==============================================================================
+void Pad::setPlayAndVolume (double x)
+{
+    if (! std::isfinite (x))
+        return;
+
+    const bool down = std::abs (x) > epsilon;
+    double v = volume.load();
+    if (! pressed.load() && down)
+        v = -1.0;
+    if (down && (playModeId == PadAudioProcessor::holdLoopMode || x > v))
+        v = x;
+
+    const bool pressChanged = pressed.exchange (down) != down;
+
+    if (pressChanged)
+    {
+        onPress (down);
+        publishState (playCommand, control::ControlValue::logic (isPlaying()));
+        publishState (pressedCommand, control::ControlValue::logic (down));
+        updatePadState (true);
+    }
+
+    // A new press sets the volume to its velocity, a held pad only gets louder (except in hold-loop
+    // mode, where every value counts) and a release never changes it.
+    if (velocitySensitive && v >= 0.0 && differs (v, volume.load()))
+        setVolume (v);
+}
+
+void Pad::setNormalPlay (double value)
+{
+    if (! std::isfinite (value))
+        return;
+
+    if (std::abs (value) > epsilon)
+        velocity.store (value);
+
+    setPlay (std::abs (value) > epsilon);
+}
+
+void Pad::onPress (bool down)
+{
+    lastPress = down;
+    if (! down && playModeId != PadAudioProcessor::holdLoopMode)
+        return;
+
+    applyExclusivity (getQuantizeIndex());
+
+    if (! actionScheduled.load())
+    {
+        switch (playModeId)
+        {
+            case PadAudioProcessor::loopMode:
+                requestedPlayState.store (isPlaying() ? stopRequest : startRequest);
+                break;
+            case PadAudioProcessor::oneShotMode:
+            case PadAudioProcessor::oneShotRetriggerMode:
+                requestedPlayState.store (isRetrigger() || ! isPlaying() ? startRequest : stopRequest);
+                break;
+            case PadAudioProcessor::holdLoopMode:
+                requestedPlayState.store (down ? startRequest : stopRequest);
+                break;
+            default:
+                break;
+        }
+    }
+
+    requestPlayState (getQuantizeIndex());
+}
+
+bool Pad::isRetrigger() const noexcept
+{
+    // The one-shot retrigger play mode restarts on every press, as the retrigger setting does.
+    return retrigger.load() || playModeId == PadAudioProcessor::oneShotRetriggerMode;
+}
+
+void Pad::applyExclusivity (int index)
+{
+    auto* session = Session::getInstance();
+    if (session == nullptr || kind != gridPad || column < 0 || row < 0 || ! sourceReady.load())
+        return;
+
+    const int mode = session->getExclusiveMode();
+    const int size = session->getGridSize();
+
+    for (int c = 0; c < size; ++c)
+        for (int r = 0; r < size; ++r)
+        {
+            const bool excluded = mode == 0 || (mode == 1 && c == column) || (mode == 2 && r == row);
+            auto* other = session->getPad (c, r);
+            if (excluded && other != nullptr && other != this)
+                other->requestStop (index);
+        }
+}
+
+int Pad::getQuantizeIndex() const
+{
+    return usePackQuantize ? clocks::BeatClock::quantizeIndex (defaultPackQuantize) : quantizeIndex;
+}
+
+bool Pad::needsQuantize (int index) const
+{
+    if (index == clocks::BeatClock::noQuantize)
+        return false;
+
+    if (usePackQuantize)
+        return true;
+
+    return quantizeEnabled || kind == drummingPad;
+}
+
+void Pad::requestPlayState (int index)
+{
+    auto* processor = playProcessor.load();
+    if (processor == nullptr || (mediaPath.isEmpty() && ! sourceReady.load()))
+        return;
+
+    if (kind == drummingPad)
+        index = defaultDrumQuantizeIndex;
+
+    auto* session = Session::getInstance();
+    const bool quantised = session != nullptr && ! session->isClockStopped() && processor->canQuantize() && needsQuantize (index);
+
+    if (! quantised)
+    {
+        if (const int requested = requestedPlayState.load(); requested == stopRequest || requested == startRequest)
+            setPlaying (requested == startRequest);
+        return;
+    }
+
+    // A second request while one waits cancels both.
+    if (actionScheduled.exchange (true))
+    {
+        requestedPlayState.store (noRequest);
+        cancelPendingAction();
+        return;
+    }
+
+    // A stop is written three blocks early so that its fade has ended at the grid point.
+    const double lead = requestedPlayState.load() == stopRequest ? 3.0 * processor->getBlockDurationMs() : 0.0;
+    setQuantizePending (true);
+    processor->scheduleQuantizedAction (index, lead);
+}
+
+void Pad::cancelPendingAction()
+{
+    if (requestedPlayState.load() != noRequest || recordAction.load() != -1 || ! actionScheduled.exchange (false))
+        return;
+
+    if (auto* processor = playProcessor.load())
+        processor->cancelQuantizedAction();
+
+    setQuantizePending (false);
+}
+
+void Pad::requestStop (int index)
+{
+    if (actionScheduled.load())
+    {
+        requestedPlayState.store (noRequest);
+        cancelPendingAction();
+    }
+
+    if (isPlaying() || requestedPlayState.load() == startRequest)
+    {
+        requestedPlayState.store (stopRequest);
+        requestPlayState (index);
+    }
+}
+
+void Pad::setQuantizePending (bool on)
+{
+    quantizePending.store (on);
+
+    if (auto* processor = playProcessor.load())
+        processor->setWaitingQuantize (on);
+
+    publishState (quantizePendingCommand, control::ControlValue::logic (on));
+    updatePadState (false);
+}
+
+bool Pad::performQuantizedAction()
+{
+    actionScheduled.store (false);
+    const int requested = requestedPlayState.exchange (noRequest);
+
+    if (requested != noRequest)
+        setPlaying (requested == startRequest);
+
+    return true;
+}
+
+void Pad::setPlaying (bool play)
+{
+    auto* processor = playProcessor.load();
+    if (processor == nullptr)
+        return;
+
+    if (! play)
+    {
+        velocity.store (0.0);
+        processor->setParameterById (PadAudioProcessor::volumeId, 1.0f, false);
+    }
+    else
+    {
+        if (std::abs (velocity.load()) <= epsilon)
+            velocity.store (1.0);
+        processor->setParameterById (PadAudioProcessor::volumeId, (float) velocity.load(), false);
+    }
+
+    if (play && isPlaying() && (isRetrigger() || playModeId == PadAudioProcessor::holdLoopMode))
+    {
+        processor->retrigger();
+    }
+    else
+    {
+        if (play)
+        {
+            processor->seekTo (processor->getParameterById (PadAudioProcessor::startOffsetId));
+            processor->restartIfStopping();
+        }
+
+        auto* session = Session::getInstance();
+        if (session != nullptr && ! session->isClockStopped())
+            play ? processor->start (true) : processor->stop (true);
+
+        // The session's block starts the stopped clock for a pad that starts, and the pad with it.
+        if (session != nullptr && kind == gridPad && column >= 0 && row >= 0)
+            session->getAudioProcessor()->setPadPlayState (column, row, play);
+    }
+
+    if (play)
+    {
+        processor->setPlayMode (playModeId);
+        processor->setLooping (playModeId == PadAudioProcessor::loopMode || playModeId == PadAudioProcessor::holdLoopMode);
+    }
+}
+
+void Pad::setDirectPlay (bool on)
+{
+    applyExclusivity (clocks::BeatClock::noQuantize);
+    setPlaying (on);
+
+    if (auto* session = Session::getInstance())
+        session->startClockForPad();
+}
+
+bool Pad::isPlayPauseOn()
+{
+    return ! freePlay && (isPlaying() || (requestedPlayState.load() == startRequest && quantizePending.load()));
+}
+
+void Pad::setPlayPause (bool on)
+{
+    if (isPlayPauseOn())
+    {
+        if (! on)
+            requestStop (getQuantizeIndex());
+    }
+    else if (on)
+    {
+        freePlay = false;
+        requestedPlayState.store (startRequest);
+        requestPlayState (getQuantizeIndex());
+    }
+
+    publishState (playPauseCommand, control::ControlValue::logic (isPlayPauseOn()));
+    notifyPlayState();
+}
+
+void Pad::setState (bool on)
+{
+    setPlay (on);
+    stateIndicator.store (isPlaying());
+    publishState (stateCommand, control::ControlValue::logic (getState()));
+    updatePadState (false);
+}
+
+void Pad::stopPlayingNow()
+{
+    if (actionScheduled.load())
+    {
+        requestedPlayState.store (noRequest);
+        cancelPendingAction();
+    }
+
+    if (auto* processor = playProcessor.load())
+        processor->stopNow();
+}
+
+void Pad::firePendingActionNow()
+{
+    if (! actionScheduled.load())
+        return;
+
+    if (auto* processor = playProcessor.load())
+        processor->cancelQuantizedAction();
+
+    performQuantizedAction();
+}
+
+void Pad::blink (bool on, bool force)
+{
+    const bool before = getState();
+    const int requested = requestedPlayState.load();
+
+    if (quantizePending.load() && requested == startRequest)
+        stateIndicator.store (on);
+    else if ((! isPlaying() || (quantizePending.load() && requested == stopRequest)) && getState())
+        stateIndicator.store (false);
+
+    if (force)
+        stateIndicator.store (on);
+
+    if (getState() != before)
+        publishState (stateCommand, control::ControlValue::logic (getState()));
+
+    updatePadState (false);
+}
+
+//==============================================================================
+void Pad::setVolume (double x)
+{
+    if (! std::isfinite (x) || ! differs (x, volume.load()))
+        return;
+
+    volume.store (x);
+
+    if (auto* processor = playProcessor.load())
+        processor->setParameterById (PadAudioProcessor::volumeId, (float) x, false);
+
+    publishState (volumeCommand, control::ControlValue::normal (x));
+}
+
+bool Pad::setQuantizeIndex (double beats)
+{
+    const int index = clocks::BeatClock::quantizeIndex (beats);
+    const bool enabled = index != clocks::BeatClock::noQuantize;
+    const bool changed = index != quantizeIndex || enabled != quantizeEnabled;
+    quantizeIndex = index;
+    quantizeEnabled = enabled;
+
+    if (changed)
+        if (auto* processor = playProcessor.load())
+            processor->setUserQuantizeIndex (quantizeIndex);
+
+    return changed;
+}
+
+void Pad::setQuantizeValue (double x)
+{
+    if (! std::isfinite (x))
+        return;
+
+    double beats = kind == drummingPad ? 0.0 : x;
+    const bool followedPack = usePackQuantize;
+    usePackQuantize = beats < 0.0;
+    if (usePackQuantize)
+        beats = defaultPackQuantize;
+
+    // Switching between the pack's value and an equal value of the pad's own still shows the new text.
+    if (! setQuantizeIndex (beats) && followedPack == usePackQuantize)
+        return;
+
+    publishState (quantizeValueCommand, control::ControlValue::real (x));
+    publishString (quantizeValueStringCommand, usePackQuantize ? juce::String ("GLOBAL")
+                                               : std::abs (x) > epsilon ? quantizeText (x) : juce::String ("-"));
+}
+
+double Pad::getQuantizeValue()
+{
+    if (usePackQuantize || computePadState() == empty)
+        return -1.0;
+
+    return quantizeEnabled && juce::isPositiveAndBelow (quantizeIndex, 9) ? clocks::BeatClock::getQuantizeLength (quantizeIndex) : 0.0;
+}
+
+void Pad::seek (double fraction)
+{
+    if (! std::isfinite (fraction))
+        return;
+
+    seekTarget = juce::jlimit (0.0, 1.0, fraction);
+    startTimer (seekTimer, seekDelayMs);
+}
+
+double Pad::getMediaProgress()
+{
+    return isTimerRunning (seekTimer) ? seekTarget : progress;
+}
+
+double Pad::getBeatProgress()
+{
+    return isTimerRunning (seekTimer) ? seekTarget : beatProgress;
+}
+
+juce::String Pad::timeText (int seconds)
+{
+    seconds = juce::jmax (0, seconds);
+    const int h = seconds / 3600, m = (seconds / 60) % 60, s = seconds % 60;
+    const auto twoDigits = [] (int n) { return juce::String (n).paddedLeft ('0', 2); };
+    return h > 0 ? juce::String (h) + ":" + twoDigits (m) + ":" + twoDigits (s) : juce::String (m) + ":" + twoDigits (s);
+}
+
+//==============================================================================
+void Pad::audioProcessorParameterChanged (ombra::OmbraAudioProcessor* processor, int index, float value)
+{
+    auto* padProcessor = playProcessor.load();
+    if (padProcessor == nullptr || processor != padProcessor
+        || padProcessor->idOfParameterIndex (index) != PadAudioProcessor::playbackStateId)
+        return;
+
+    const int state = (int) (value * 8.0f);
+    if (state > PadAudioProcessor::stoppedState || state == PadAudioProcessor::mutedState)
+        return;
+
+    const bool stopped = state == PadAudioProcessor::stoppingState || state == PadAudioProcessor::stoppedState;
+    // A recording is not shown as a stop.
+    if (stopped && padProcessor->isRecordingOn())
+        return;
+
+    // Only atomics here: publishing, listeners and timers wait for the message thread.
+    playing.store (! stopped);
+    stateIndicator.store (! stopped);
+    quantizePending.store (false);
+    padProcessor->setWaitingQuantize (false);
+    feedbackPending.store (true);
+    triggerAsyncUpdate();
+}
+
+void Pad::handleAsyncUpdate()
+{
+    if (feedbackPending.exchange (false))
+        publishPlayFeedback();
+}
+
+void Pad::publishPlayFeedback()
+{
+    const bool isNowPlaying = isPlaying();
+    publishState (playCommand, control::ControlValue::logic (isNowPlaying));
+    publishState (stateCommand, control::ControlValue::logic (getState()));
+    publishState (quantizePendingCommand, control::ControlValue::logic (quantizePending.load()));
+    updatePadState (false);
+
+    if (isNowPlaying == notifiedPlaying)
+        return;
+
+    notifiedPlaying = isNowPlaying;
+    notifyPlayState();
+
+    if (isNowPlaying)
+    {
+        startTimer (progressTimer, progressPeriodMs);
+        return;
+    }
+
+    stopTimer (progressTimer);
+    publishProgress();
+}
+
+void Pad::timerCallback (int timerId)
+{
+    if (timerId == progressTimer)
+    {
+        publishProgress();
+        return;
+    }
+
+    stopTimer (seekTimer);
+    if (auto* processor = playProcessor.load())
+        processor->seekTo (seekTarget);
+}
+
+void Pad::publishProgress()
+{
+    auto* processor = playProcessor.load();
+    if (processor == nullptr)
+        return;
+
+    processor->publishProgress();
+    const double beats = processor->getBeatProgress();
+    const double clip = processor->getProgress();
+
+    if (differs (clip, progress))
+    {
+        progress = clip;
+        publishState (mediaProgressCommand, control::ControlValue::normal (getMediaProgress()));
+        callListeners ([this] (Listener& l) { l.progressChanged (this, getMediaProgress()); });
+    }
+
+    if (differs (beats, beatProgress))
+    {
+        beatProgress = beats;
+        publishState (beatProgressCommand, control::ControlValue::normal (getBeatProgress()));
+    }
+
+    const int seconds = (int) (processor->getLengthMs() * progress / 1000.0);
+    if (seconds != playPositionSeconds)
+    {
+        playPositionSeconds = seconds;
+        publishString (playPositionCommand, timeText (seconds));
+    }
+}
+
+} // namespace marlowfen_engine

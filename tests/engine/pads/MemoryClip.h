@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/pads/PadAudioProcessor.h"
+#include "engine/tempo/BeatClock.h"
+#include "ombra/media/ExtendedAudioFormatReader.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace pad_tests
+{
+
+constexpr double rate = 48000.0;
+constexpr int block = 128;
+/** One beat at 120 BPM. */
+constexpr int beatSamples = 24000;
+
+/** A clip generated in memory: a ramp rising from 0.1 to 0.9 over the clip on both channels, so the
+    direction, speed, position and level of play can be read off the output. */
+class RampClipReader : public juce::AudioFormatReader
+{
+public:
+    explicit RampClipReader (juce::int64 length) : juce::AudioFormatReader (nullptr, "ramp clip")
+    {
+        sampleRate = rate;
+        numChannels = 2;
+        lengthInSamples = length;
+        bitsPerSample = 32;
+        usesFloatingPointData = true;
+    }
+
+    static float valueAt (juce::int64 p, juce::int64 length)
+    {
+        return p < 0 || p >= length ? 0.0f : 0.1f + 0.8f * (float) p / (float) length;
+    }
+
+    bool readSamples (int* const* channels, int numChannels, int offset, juce::int64 start, int count) override
+    {
+        for (int c = 0; c < numChannels; ++c)
+            if (channels[c] != nullptr)
+                for (int i = 0; i < count; ++i)
+                    reinterpret_cast<float*> (channels[c])[offset + i] = valueAt (start + i, lengthInSamples);
+        return true;
+    }
+};
+
+/** A media source over a ramp clip of the given length. */
+inline ombra::MediaSource* makeRampClip (juce::int64 length)
+{
+    return new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (new RampClipReader (length), true, 1, false));
+}
+
+/** The first sample whose magnitude exceeds the threshold on the left channel, or -1. */
+inline juce::int64 firstSoundAt (const std::vector<float>& samples, float threshold = 0.0f)
+{
+    for (size_t i = 0; i < samples.size(); ++i)
+        if (std::abs (samples[i]) > threshold)
+            return (juce::int64) i;
+    return -1;
+}
+
+} // namespace pad_tests

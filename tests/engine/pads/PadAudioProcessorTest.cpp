@@ -1,0 +1,458 @@
+#include "tests/engine/pads/MemoryClip.h"
+#include "tests/support/AllocationGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace pad_tests
+{
+
+using marlowfen_engine::PadAudioProcessor;
+
+/** A pad processor rendered block by block against a beat clock at 120 BPM, the way the session runs
+    it: the clock advances over the block, then the processor renders it. The fixture is the pad's
+    quantised-action target and starts or stops the processor at the grid point. */
+struct OfflinePad : ::testing::Test, ombra::QuantizedActionTarget
+{
+    OfflinePad()
+    {
+        clock.setSampleRate (rate);
+        clock.setBpm (120.0);
+        pad.setBeatClock (&clock);
+        pad.attachQuantizedActionTarget (this);
+        pad.prepareToPlay (rate, block);
+    }
+
+    bool executeQuantizedAction (int) override
+    {
+        requestedStart ? pad.start (true) : pad.stop (true);
+        return true;
+    }
+
+    void load (juce::int64 length = 2 * beatSamples, double bpm = 120.0, int beats = 2)
+    {
+        clipLength = length;
+        pad.setSource (makeRampClip (length), bpm, beats);
+    }
+
+    void renderBlocks (int count)
+    {
+        for (int b = 0; b < count; ++b)
+        {
+            clock.advance (block);
+            pad.processBlock (buffer, midi);
+            left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + block);
+            right.insert (right.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + block);
+        }
+    }
+
+    /** Starts the clock, renders until the given sample and asks for a start at the next grid point. */
+    void scheduleStartAfter (int blocks, int quantizeIndex)
+    {
+        clock.start (0.0);
+        renderBlocks (blocks);
+        requestedStart = true;
+        pad.scheduleQuantizedAction (quantizeIndex, 0.0);
+    }
+
+    /** Starts at once at the beginning of the next block; returns that block's first sample. */
+    juce::int64 startNow()
+    {
+        clock.start (0.0);
+        pad.start (true);
+        return (juce::int64) left.size();
+    }
+
+    /** The clip's own level at an output sample of a pad that started at `start` and plays forwards at speed 1. */
+    float clipValue (juce::int64 sample, juce::int64 start) const { return RampClipReader::valueAt (sample - start, clipLength); }
+
+    marlowfen_engine::BeatClock clock;
+    PadAudioProcessor pad { "Column1Pad1", true };
+    juce::AudioBuffer<float> buffer { 2, block };
+    juce::MidiBuffer midi;
+    std::vector<float> left, right;
+    juce::int64 clipLength = 0;
+    std::atomic<bool> requestedStart { true };
+};
+
+struct StartCase
+{
+    int blocksBefore, quantizeIndex;
+    juce::int64 gridSample;
+};
+
+class QuantisedStart : public OfflinePad, public ::testing::WithParamInterface<StartCase> {};
+
+// Both the clip's edge fade and the start ramp begin at zero gain on the start sample, so the first
+// audible sample is the one after it.
+TEST_P (QuantisedStart, TheClipStartsOnTheGridPointSample)
+{
+    const auto& c = GetParam();
+    load();
+    scheduleStartAfter (c.blocksBefore, c.quantizeIndex);
+    renderBlocks ((int) (c.gridSample / block) - c.blocksBefore + 4);
+
+    EXPECT_EQ (firstSoundAt (left), c.gridSample + 1);
+    EXPECT_FALSE (pad.isQuantizedActionPending());
+    EXPECT_TRUE (pad.isPlaying());
+    EXPECT_EQ (pad.getPlayState(), PadAudioProcessor::playingState);
+}
+
+INSTANTIATE_TEST_SUITE_P (GridPoints, QuantisedStart, testing::Values (
+    StartCase { 3, 3, beatSamples },            // one beat: 24000 = 187.5 blocks, mid-block
+    StartCase { 30, 0, 6000 },                  // eighths of a beat: 3840 is past 3000, so 6000
+    StartCase { 190, 3, 190 * block },          // a beat passed 6.7 ms ago still counts: at once
+    StartCase { 200, 3, 2 * beatSamples },      // 33 ms after a beat: waits for the next one
+    StartCase { 10, 5, 4 * beatSamples }));     // four beats: 96000 falls on a block edge
+
+TEST_F (OfflinePad, AQuantisedStopFadesOutFromTheGridPointAndStops)
+{
+    load (8 * beatSamples, 120.0, 8);
+    const auto start = startNow();
+    renderBlocks (10);
+    requestedStart = false;
+    pad.scheduleQuantizedAction (3, 0.0);
+    renderBlocks (200);
+
+    // The full level lasts until the beat; one block later the fade has reached silence.
+    EXPECT_NEAR (left[beatSamples - 1], clipValue (beatSamples - 1, start), 1.0e-3f);
+    EXPECT_NEAR (left[beatSamples + 64], 0.5f * clipValue (beatSamples + 64, start), 1.0e-2f);
+    for (size_t i = beatSamples + block; i < left.size(); ++i)
+        ASSERT_EQ (left[i], 0.0f) << i;
+
+    EXPECT_EQ (pad.getPlayState(), PadAudioProcessor::stoppedState);
+    EXPECT_FALSE (pad.isActive());
+}
+
+struct LevelCase
+{
+    int parameterId;
+    float value, leftRatio, rightRatio;
+};
+
+class PadLevels : public OfflinePad, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P (PadLevels, GainVolumeMuteAndPanAreHeard)
+{
+    const auto& c = GetParam();
+    load (8 * beatSamples, 120.0, 8);
+    pad.setParameterById (c.parameterId, c.value, false);
+    const auto start = startNow();
+    renderBlocks (40);
+
+    for (juce::int64 i : { 2000, 4000, 5000 })
+    {
+        EXPECT_NEAR (left[(size_t) i], c.leftRatio * clipValue (i, start), 1.0e-4f) << i;
+        EXPECT_NEAR (right[(size_t) i], c.rightRatio * clipValue (i, start), 1.0e-4f) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Stages, PadLevels, testing::Values (
+    LevelCase { PadAudioProcessor::gainId, 0.5f, 1.0f, 1.0f },
+    LevelCase { PadAudioProcessor::gainId, 0.25f, 0.5f, 0.5f },
+    LevelCase { PadAudioProcessor::gainId, 1.0f, 2.0f, 2.0f },
+    LevelCase { PadAudioProcessor::volumeId, 0.5f, 0.5f, 0.5f },
+    LevelCase { PadAudioProcessor::muteId, 1.0f, 0.0f, 0.0f },
+    LevelCase { PadAudioProcessor::panId, 0.25f, 1.0f, 0.5f },
+    LevelCase { PadAudioProcessor::panId, 0.75f, 0.5f, 1.0f },
+    LevelCase { PadAudioProcessor::panId, 0.0f, 1.0f, 0.0f }));
+
+// Speed changes the level a little (the warping source's speed gain), so it is read from where the clip ends.
+TEST_F (OfflinePad, ReverseAndSpeedChangeTheWayTheClipIsRead)
+{
+    struct Case { float reverse, speedFactor; double speed; };
+    for (auto c : { Case { 0.0f, 0.5f, 1.0 }, Case { 1.0f, 0.5f, 1.0 }, Case { 0.0f, 0.75f, 2.0 }, Case { 0.0f, 0.25f, 0.5 },
+                    Case { 1.0f, 0.75f, 2.0 } })
+    {
+        pad.setLooping (false);
+        pad.setParameterById (PadAudioProcessor::reverseId, c.reverse, false);
+        pad.setParameterById (PadAudioProcessor::speedFactorId, c.speedFactor, false);
+        pad.setTempoFollow (false);
+        pad.setParameterById (PadAudioProcessor::timeStretchId, 0.0f, false);
+        load (beatSamples, 120.0, 1);
+        const auto start = startNow();
+        renderBlocks (2 * beatSamples / block + 4);
+
+        const auto heard = (juce::int64) (beatSamples / c.speed);
+        const auto early = (size_t) (start + 1000), late = (size_t) (start + heard - 1000);
+        EXPECT_TRUE (left[late] != 0.0f && left[(size_t) (start + heard + 2 * block)] == 0.0f)
+            << "reverse " << c.reverse << " speed " << c.speed << ": the clip lasts " << heard << " samples";
+        EXPECT_EQ (left[early] > left[late], c.reverse > 0.0f) << "reverse " << c.reverse << " speed " << c.speed;
+        left.clear();
+        right.clear();
+    }
+}
+
+TEST_F (OfflinePad, ALoopingPadWrapsAndAOneShotPadStopsAtTheClipEnd)
+{
+    for (bool loop : { true, false })
+    {
+        pad.stopNow();
+        renderBlocks (2);
+        pad.setLooping (loop);
+        load (beatSamples, 120.0, 1);
+        const auto start = startNow();
+        renderBlocks (2 * beatSamples / block + 10);
+
+        const auto afterEnd = (size_t) (start + beatSamples + 1000);
+        if (loop)
+        {
+            EXPECT_NEAR (left[afterEnd], clipValue (1000 + start, start), 1.0e-3f) << "the loop starts again";
+            EXPECT_TRUE (pad.isPlaying());
+        }
+        else
+        {
+            EXPECT_EQ (left[afterEnd], 0.0f);
+            EXPECT_EQ (pad.getPlayState(), PadAudioProcessor::stoppedState);
+        }
+    }
+}
+
+TEST_F (OfflinePad, HostileParameterValuesNeverReachTheOutput)
+{
+    load (8 * beatSamples, 120.0, 8);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (int id : { PadAudioProcessor::gainId, PadAudioProcessor::volumeId, PadAudioProcessor::panId, PadAudioProcessor::startOffsetId,
+                    PadAudioProcessor::endOffsetId, PadAudioProcessor::speedFactorId, PadAudioProcessor::mediaBpmId,
+                    PadAudioProcessor::repeatFreqId, PadAudioProcessor::reverseId })
+        for (float bad : { nan, inf, -inf, 1.0e30f, -3.0f })
+            pad.setParameterById (id, bad, false);
+
+    startNow();
+    renderBlocks (100);
+    for (size_t i = 0; i < left.size(); ++i)
+        ASSERT_TRUE (std::isfinite (left[i]) && std::isfinite (right[i]) && std::abs (left[i]) <= 2.0f) << i;
+}
+
+TEST_F (OfflinePad, TheRegionAndEnvelopeShapeThePlay)
+{
+    load (8 * beatSamples, 120.0, 8);
+    pad.setParameterById (PadAudioProcessor::startOffsetId, 0.25f, false);
+    pad.setParameterById (PadAudioProcessor::attackId, 0.25f, false);
+    pad.setParameterById (PadAudioProcessor::decayId, 0.0f, false);
+    const auto start = startNow();
+    renderBlocks (200);
+
+    // The region starts a quarter into the clip; the attack rises over the next quarter.
+    const auto regionStart = clipLength / 4;
+    EXPECT_EQ (firstSoundAt (left), start + 1);
+    for (juce::int64 t : { 1000, 12000, 24000 })
+    {
+        const float gain = (float) t / (float) (clipLength / 4);
+        EXPECT_NEAR (left[(size_t) (start + t)], gain * RampClipReader::valueAt (regionStart + t, clipLength), 2.0e-3f) << t;
+    }
+}
+
+TEST_F (OfflinePad, ALoopedRegionIsHeardWithoutGapsAtItsWrap)
+{
+    load (4 * beatSamples, 0.0, 0);
+    pad.setParameterById (PadAudioProcessor::startOffsetId, 0.25f, false);
+    pad.setParameterById (PadAudioProcessor::endOffsetId, 0.75f, false);
+    const auto start = startNow();
+    renderBlocks (3 * 2 * beatSamples / block);
+
+    // The middle half of the clip, round and round: the clip's own edge fades meet at the wrap, with no
+    // silence between them; and the loop is back at the region start.
+    int run = 0, longestRun = 0;
+    for (auto i = (size_t) start + 256; i < left.size(); ++i)
+    {
+        run = left[i] < 0.001f ? run + 1 : 0;
+        longestRun = std::max (longestRun, run);
+    }
+    EXPECT_LE (longestRun, 2);
+    EXPECT_NEAR (left[(size_t) start + 2 * beatSamples + 1000], RampClipReader::valueAt (beatSamples + 1000, clipLength), 1.0e-3f);
+}
+
+TEST_F (OfflinePad, AnEnvelopeOutsideItsRangeGivesWayToTheDefault)
+{
+    load();
+    for (float bad : { 1.5f, -0.25f, std::numeric_limits<float>::quiet_NaN() })
+    {
+        pad.setParameterById (PadAudioProcessor::sustainId, bad, false);
+        pad.setParameterById (PadAudioProcessor::attackId, 0.3f, false);
+        const auto start = startNow();
+        renderBlocks (10);
+
+        EXPECT_EQ (pad.getParameterById (PadAudioProcessor::sustainId), 1.0f) << bad;
+        EXPECT_EQ (pad.getParameterById (PadAudioProcessor::attackId), 0.0f) << bad;
+        EXPECT_NEAR (left[(size_t) start + 1000], clipValue (start + 1000, start), 1.0e-4f) << bad;
+        pad.stop (true);
+        renderBlocks (2);
+    }
+}
+
+TEST_F (OfflinePad, AHoldLoopStopFadesOverTheRelease)
+{
+    load (8 * beatSamples, 120.0, 8);
+    pad.setPlayMode (PadAudioProcessor::holdLoopMode);
+    pad.setParameterById (PadAudioProcessor::releaseId, 0.05f, false);   // 9600 samples
+    startNow();
+    renderBlocks (20);
+    const auto stopAt = left.size();
+    pad.stop (true);
+    renderBlocks (100);
+
+    EXPECT_GT (std::abs (left[stopAt + 9000]), 0.0f) << "still fading";
+    EXPECT_EQ (left[stopAt + 9600 + block], 0.0f);
+    EXPECT_EQ (pad.getPlayState(), PadAudioProcessor::stoppedState);
+}
+
+TEST_F (OfflinePad, ARetriggerRestartsFromTheRegionStart)
+{
+    load (8 * beatSamples, 120.0, 8);
+    const auto start = startNow();
+    renderBlocks (100);
+    pad.retrigger();
+    const auto retriggerAt = (juce::int64) left.size();
+    renderBlocks (30);
+
+    // One block of fade, then the clip starts again from its beginning.
+    const auto restart = retriggerAt + block;
+    EXPECT_NEAR (left[(size_t) restart + 2000], clipValue (restart + 2000, restart), 1.0e-3f);
+    EXPECT_LT (left[(size_t) restart + 2000], clipValue (retriggerAt, start));
+    EXPECT_TRUE (pad.isPlaying());
+}
+
+TEST_F (OfflinePad, AClipEndingOnItsOwnKeepsThePendingAction)
+{
+    pad.setLooping (false);
+    load (beatSamples / 2, 120.0, 0);
+    startNow();
+    renderBlocks (4);
+    pad.scheduleQuantizedAction (8, 0.0);   // 32 beats away
+    renderBlocks (beatSamples / block);
+
+    EXPECT_EQ (pad.getPlayState(), PadAudioProcessor::stoppedState);
+    EXPECT_TRUE (pad.isQuantizedActionPending()) << "the pad still shows it waiting: it must still fire";
+    pad.stopNow();
+    renderBlocks (1);
+    EXPECT_FALSE (pad.isQuantizedActionPending());
+}
+
+TEST_F (OfflinePad, ASecondScheduleWithTheSameValuesReportsNoChange)
+{
+    EXPECT_TRUE (pad.scheduleQuantizedAction (3, 0.0));
+    EXPECT_FALSE (pad.scheduleQuantizedAction (3, 0.0));
+    EXPECT_TRUE (pad.scheduleQuantizedAction (3, 8.0));
+    pad.cancelQuantizedAction();
+    EXPECT_FALSE (pad.isQuantizedActionPending());
+}
+
+TEST_F (OfflinePad, WithoutAClipThePadStaysSilentAndStopped)
+{
+    pad.start (true);
+    clock.start (0.0);
+    renderBlocks (4);
+    EXPECT_EQ (firstSoundAt (left), -1);
+    EXPECT_EQ (pad.getPlayState(), PadAudioProcessor::stoppedState);
+
+    load();
+    EXPECT_TRUE (pad.unloadSource());
+    EXPECT_EQ (pad.getSource(), nullptr);
+    EXPECT_EQ (pad.getLengthMs(), 0.0);
+}
+
+TEST_F (OfflinePad, AStartWaitingForItsClipIsReplayedWhenTheClipArrives)
+{
+    clock.start (0.0);
+    pad.setAwaitingSource();
+    pad.start (true);
+    renderBlocks (4);
+    EXPECT_EQ (pad.getPlayState(), PadAudioProcessor::stoppedState);
+
+    load();
+    renderBlocks (4);
+    EXPECT_TRUE (pad.isPlaying());
+    EXPECT_GT (firstSoundAt (left), 0);
+}
+
+TEST (PadAudioProcessorConversions, SpeedRepeatAndTransposeMaps)
+{
+    for (auto [x, factor] : { std::pair { 0.0, 0.25 }, { 0.25, 0.5 }, { 0.5, 1.0 }, { 0.75, 2.0 }, { 1.0, 4.0 }, { 0.625, 1.5 } })
+    {
+        EXPECT_DOUBLE_EQ (PadAudioProcessor::speedFromParameter (x), factor) << x;
+        EXPECT_DOUBLE_EQ (PadAudioProcessor::parameterFromSpeed (factor), x) << factor;
+    }
+    EXPECT_DOUBLE_EQ (PadAudioProcessor::speedFromParameter (std::nan ("")), 1.0);
+    EXPECT_DOUBLE_EQ (PadAudioProcessor::parameterFromSpeed (100.0), 1.0);
+
+    for (auto [beats, index] : { std::pair { 0.0, 0 }, { 0.05, 0 }, { 1.0 / 16, 1 }, { 0.2, 2 }, { 1.0, 5 }, { 16.0, 9 }, { 64.0, 9 } })
+        EXPECT_EQ (PadAudioProcessor::repeatIndexForBeats (beats), index) << beats;
+
+    PadAudioProcessor pad ("Column1Pad1", true);
+    for (double factor : { 0.5, 0.75, 1.0, 2.0 })
+    {
+        pad.setTransposeFactor (factor);
+        EXPECT_NEAR (pad.getTransposeFactor(), factor, 1.0e-6) << factor;
+    }
+}
+
+TEST (PadAudioProcessorTable, ParametersAreReachedByIdInTheirTableOrder)
+{
+    PadAudioProcessor pad ("Column1Pad1", true);
+    ASSERT_EQ (pad.getNumParameters(), (int) PadAudioProcessor::numParameterIds);
+    EXPECT_EQ (pad.getParameterName (22), "TempoFollow");
+    EXPECT_EQ (pad.getParameterName (23), "SpeedFactor");
+    EXPECT_EQ (pad.idOfParameterIndex (22), PadAudioProcessor::tempoFollowId);
+    EXPECT_EQ (pad.idOfParameterIndex (23), PadAudioProcessor::speedFactorId);
+    EXPECT_EQ (pad.idOfParameterIndex (99), -1);
+    EXPECT_FLOAT_EQ (pad.getParameterById (PadAudioProcessor::playbackStateId), 6.0f / 7.0f);
+    EXPECT_EQ (pad.getParameterById (99), 0.0f);
+}
+
+TEST_F (OfflinePad, APlayingLoopAllocatesNothingOnTheAudioThread)
+{
+    load (beatSamples, 120.0, 1);
+    startNow();
+    renderBlocks (20);
+
+    test_support::AllocationGuard::resetViolations();
+    {
+        const test_support::AllocationGuard::ScopedRealTimeSection realTime;
+        for (int b = 0; b < 600; ++b)   // several passes round the loop
+        {
+            clock.advance (block);
+            pad.processBlock (buffer, midi);
+        }
+    }
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+}
+
+// A careless message thread: it schedules, cancels, changes parameters and swaps clips while the
+// audio thread renders. ThreadSanitizer watches the hand-over.
+TEST_F (OfflinePad, MessageThreadChangesWhileTheAudioThreadRenders)
+{
+    load();
+    clock.start (0.0);
+    std::atomic<bool> done { false };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> out (2, block);
+        while (! done.load())
+        {
+            clock.advance (block);
+            pad.processBlock (out, midi);
+        }
+    });
+
+    for (int i = 0; i < 300; ++i)
+    {
+        requestedStart = (i % 2) == 0;
+        pad.scheduleQuantizedAction (i % 3, 0.0);
+        pad.setParameterById (PadAudioProcessor::gainId, (float) (i % 10) / 10.0f, false);
+        pad.seekTo (0.5);
+        if (i % 5 == 0)
+            pad.retrigger();
+        if (i % 50 == 0)
+            load();
+        if (i % 7 == 0)
+            pad.cancelQuantizedAction();
+        std::this_thread::yield();
+    }
+
+    done.store (true);
+    audio.join();
+    SUCCEED();
+}
+
+} // namespace pad_tests
