@@ -131,24 +131,29 @@ int PadAudioProcessor::idOfParameterIndex (int index) const noexcept
 void PadAudioProcessor::setSource (ombra::MediaSource* newSource, double bpm, int beats)
 {
     std::unique_ptr<ombra::MediaSource> incoming (newSource);
+
+    if (incoming != nullptr && prepared.load())
+        incoming->prepareToPlay (blockSize.load(), sampleRate.load());
+
+    // The audio thread no longer sees the old clip: it is deleted outside the lock.
+    exchangeSource (std::move (incoming), bpm, beats);
+}
+
+std::unique_ptr<ombra::MediaSource> PadAudioProcessor::exchangeSource (std::unique_ptr<ombra::MediaSource> incoming,
+                                                                       double bpm, int beats)
+{
     double clipLengthMs = 0.0;
 
     if (incoming != nullptr)
     {
-        if (prepared.load())
-            incoming->prepareToPlay (blockSize.load(), sampleRate.load());
-
         clipLengthMs = incoming->getLengthMs();
         incoming->setLoopRange (0.0, clipLengthMs);
     }
 
-    std::unique_ptr<ombra::MediaSource> previous;
-    {
-        const juce::ScopedLock sl (renderLock);
-        previous = std::move (source);
-        installSource (incoming, bpm, beats, clipLengthMs);
-    }
-    // The audio thread no longer sees the old clip: it is deleted outside the lock.
+    const juce::ScopedLock sl (renderLock);
+    auto previous = std::move (source);
+    installSource (incoming, bpm, beats, clipLengthMs);
+    return previous;
 }
 
 void PadAudioProcessor::installSource (std::unique_ptr<ombra::MediaSource>& incoming, double bpm, int beats, double clipLengthMs)

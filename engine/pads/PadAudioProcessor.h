@@ -54,6 +54,9 @@ public:
 
     /** Takes the clip (owned from now on); null unloads. bpm 0 for a clip without tempo. Message thread. */
     void setSource (ombra::MediaSource* source, double bpm, int beats) override;
+    /** Installs a prepared clip and returns the one it replaces, deleting and allocating nothing: the
+        sample recorder swaps its takes in from the audio thread. Any thread. */
+    std::unique_ptr<ombra::MediaSource> exchangeSource (std::unique_ptr<ombra::MediaSource> incoming, double bpm, int beats);
     /** Detaches and deletes the clip. Message thread. */
     bool unloadSource();
     void setAwaitingSource();

@@ -78,6 +78,8 @@ public:
     juce::int64 sourceToOutputSamples (juce::int64 n) const;
     juce::int64 outputToSourceSamples (juce::int64 n) const;
     double getReaderSampleRate() const;
+    /** The clip's reader (the source keeps its use), or null. */
+    ExtendedAudioFormatReader* getReader() const noexcept { return reader; }
 
     /** The ranges played since the last reset; the audio cursor works on them. Audio thread. */
     std::vector<PlayedRange>& getPlayedRanges() noexcept { return playedRanges; }

@@ -1,0 +1,494 @@
+#include "engine/pads/RecordSampleAudioProcessor.h"
+
+#include "engine/audio/AudioBufferReader.h"
+#include "ombra/media/ExtendedAudioFormatReader.h"
+#include "ombra/media/SampleMemoryReadWriterFromReader.h"
+
+#include <cmath>
+
+namespace marlowfen_engine
+{
+
+namespace record_sample_audio_processor
+{
+
+constexpr int slotChannels = 2;
+
+/** The samples of one take, counted so that a test can see each freed exactly once. */
+struct TakeSamples : juce::AudioBuffer<float>
+{
+    TakeSamples (int channels, int length) : juce::AudioBuffer<float> (channels, length)
+    {
+        clear();
+        ++RecordSampleAudioProcessor::liveTakes;
+    }
+
+    ~TakeSamples() { --RecordSampleAudioProcessor::liveTakes; }
+};
+
+/** A reader of a take that keeps its samples alive: the pad's clip and the file being written may
+    both outlive the record slot. */
+class TakeReader : public AudioBufferReader
+{
+public:
+    TakeReader (std::shared_ptr<juce::AudioBuffer<float>> takeSamples, double rate)
+        : AudioBufferReader (*takeSamples, rate), samples (std::move (takeSamples)) {}
+
+private:
+    std::shared_ptr<juce::AudioBuffer<float>> samples;
+};
+
+/** The length parameter of the pad for the take's beats, or -1 for lengths it has no value for. */
+float lengthParameterFor (int beats) noexcept
+{
+    switch (beats)
+    {
+        case 1: return 0.5f;
+        case 2: return 0.6f;
+        case 4: return 0.7f;
+        case 8: return 0.8f;
+        case 16: return 0.9f;
+        default: return -1.0f;
+    }
+}
+
+} // namespace record_sample_audio_processor
+
+namespace rsap = record_sample_audio_processor;
+
+RecordSampleAudioProcessor::RecordSampleAudioProcessor() : OmbraAudioProcessor ("SampleRecord", 1, 2)
+{
+    addParameter ("Recording", 0.0f);
+}
+
+RecordSampleAudioProcessor::~RecordSampleAudioProcessor()
+{
+    // The pad may be gone already: nothing is given back to it. What it holds stays valid on its own.
+    cancelPendingUpdate();
+}
+
+juce::int64 RecordSampleAudioProcessor::takeLengthFor (int beats, double tempo, double rate, int block) noexcept
+{
+    if (beats <= 0 || ! std::isfinite (tempo) || tempo <= 0.0 || ! std::isfinite (rate) || rate <= 0.0)
+        return 0;
+
+    const double seconds = juce::jmin (maxTakeSeconds, beats * 60.0 / tempo);
+    auto samples = (juce::int64) std::llround (seconds * rate);
+
+    if (block > 0)
+        samples = (samples + block - 1) / block * block;
+
+    return samples;
+}
+
+//==============================================================================
+bool RecordSampleAudioProcessor::prepareRecording (PadAudioProcessor* pad, juce::OutputStream* stream, int beats, bool shouldLoop)
+{
+    std::unique_ptr<juce::OutputStream> ownedStream (stream);
+
+    if (pad == nullptr)
+        return false;
+
+    auto* clock = beatClock.load();
+    const double tempo = clock != nullptr ? clock->getBpm() : 0.0;
+    bool hasClip = false;
+    juce::int64 length = 0;
+    double rate = 0.0;
+    int block = 0;
+    {
+        const juce::ScopedLock sl (lock);
+        if (target != nullptr)
+            return false;
+
+        hasClip = pad->getSource() != nullptr;
+        if (shouldLoop && hasClip && pad->getSourceBeats() > 0)
+            beats = pad->getSourceBeats();
+
+        rate = sampleRate;
+        block = blockSize;
+        length = takeLengthFor (beats, tempo, rate, block);
+    }
+
+    if (length <= 0 || length > std::numeric_limits<int>::max())
+        return false;
+
+    // The record buffers are allocated here, outside the lock and never on the audio thread.
+    std::array<Slot, 2> fresh;
+    for (auto& slot : fresh)
+        makeSlot (slot, rsap::slotChannels, length, rate, block);
+
+    std::array<Slot, 2> previous;
+    const juce::ScopedLock sl (lock);
+    if (target != nullptr || rate != sampleRate || block != blockSize)
+        return false;
+
+    previous = std::move (slots);
+    slots = std::move (fresh);
+    target = pad;
+    outputStream = std::move (ownedStream);
+    loop = shouldLoop;
+    lengthInBeats = beats;
+    bpm = tempo;
+    takeLength = length;
+    writePosition = 0;
+    otherSlot = 0;
+    currentSlot = 1;
+    overdubOnExisting = hasClip && shouldLoop;
+    savedSource = pad->getSource();
+    savedBpm = pad->getParameterById (PadAudioProcessor::mediaBpmId) * PadAudioProcessor::maxMediaBpm;
+    savedBeats = pad->getSourceBeats();
+    wasRecording = swapPending = playAfterDetach = false;
+    return true;
+}
+
+void RecordSampleAudioProcessor::makeSlot (Slot& slot, int channels, juce::int64 length, double rate, int block)
+{
+    slot.samples = std::make_shared<rsap::TakeSamples> (channels, (int) length);
+    auto* reader = new rsap::TakeReader (slot.samples, rate);
+    slot.source = std::make_unique<ombra::MediaSource> (new ombra::ExtendedAudioFormatReader (reader, true, 1, false));
+    slot.source->prepareToPlay (juce::jmax (1, block), rate);
+    slot.view = slot.source.get();
+}
+
+juce::int64 RecordSampleAudioProcessor::getTakeLength() const
+{
+    const juce::ScopedLock sl (lock);
+    return takeLength;
+}
+
+bool RecordSampleAudioProcessor::startRecording (PadAudioProcessor* pad)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (pad == nullptr || pad != target || isRecording() || stopPending.load() || detachPending.load()
+        || slots[0].samples == nullptr)
+        return false;
+
+    pad->setRecording (true);
+    swapPending = ! overdubOnExisting;
+    setParameter (0, 1.0f, true);
+    return true;
+}
+
+void RecordSampleAudioProcessor::stopRecording()
+{
+    const juce::ScopedLock sl (lock);
+
+    if (! isRecording() || target == nullptr)
+        return;
+
+    target->setRecording (false);
+    playAfterDetach = false;
+    setParameter (0, 0.0f, true);
+}
+
+void RecordSampleAudioProcessor::reset()
+{
+    std::array<Slot, 2> released;
+    std::unique_ptr<ombra::MediaSource> clipToDelete;
+    std::unique_ptr<juce::OutputStream> stream;
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (target != nullptr)
+            giveBackSavedClip();
+
+        setParameter (0, 0.0f, true);
+        target = nullptr;
+        savedSource = nullptr;
+        stopPending.store (false);
+        detachPending.store (false);
+        wasRecording = swapPending = playAfterDetach = false;
+        writePosition = 0;
+        released = std::move (slots);
+        clipToDelete = std::move (retiredSource);
+        stream = std::move (outputStream);
+    }
+    cancelPendingUpdate();
+    deleteHandedOver();
+}
+
+void RecordSampleAudioProcessor::giveBackSavedClip()
+{
+    target->setRecording (false);
+
+    // Until the first swap the pad still holds its own clip (or none): nothing to give back.
+    if (retiredSource == nullptr && target->getSource() == savedSource)
+        return;
+
+    auto previous = target->exchangeSource (std::move (retiredSource), savedBpm, savedBeats);
+    takeBack (std::move (previous));
+}
+
+//==============================================================================
+void RecordSampleAudioProcessor::prepareToPlay (double newRate, int maximumBlockSize)
+{
+    const juce::ScopedLock sl (lock);
+    sampleRate = newRate;
+
+    if (maximumBlockSize != blockSize || scratch.getNumChannels() != rsap::slotChannels)
+        scratch.setSize (rsap::slotChannels, juce::jmax (1, maximumBlockSize));
+
+    blockSize = maximumBlockSize;
+    scratch.clear();
+}
+
+void RecordSampleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedLock sl (lock);
+    const bool recording = isRecording() && target != nullptr && buffer.getNumChannels() > 0;
+
+    if (recording)
+    {
+        if (! wasRecording)
+            setTargetLength();
+
+        // A device block longer than announced is recorded in pieces the scratch buffer holds.
+        const int n = buffer.getNumSamples();
+        for (int from = 0; from < n && isRecording(); from += scratch.getNumSamples())
+            recordChunk (buffer, from, juce::jmin (scratch.getNumSamples(), n - from));
+    }
+    else
+    {
+        if (detachPending.exchange (false))
+            detach();
+
+        if (wasRecording)
+        {
+            stopPending.store (true);
+            triggerAsyncUpdate();
+        }
+    }
+
+    wasRecording = recording;
+}
+
+void RecordSampleAudioProcessor::setTargetLength()
+{
+    const float value = rsap::lengthParameterFor (lengthInBeats);
+    if (value >= 0.0f)
+        target->setParameterById (PadAudioProcessor::repeatFreqId, value, true);
+}
+
+void RecordSampleAudioProcessor::recordChunk (const juce::AudioBuffer<float>& input, int from, int count)
+{
+    if (swapPending)
+    {
+        swapPending = false;
+        swapSlots();
+    }
+
+    int done = 0;
+    while (done < count && isRecording())
+    {
+        const int c = (int) juce::jmin ((juce::int64) (count - done), takeLength - writePosition);
+        renderTarget (done, c);
+        recordInto (input, from + done, done, c);
+        writePosition += c;
+        done += c;
+
+        if (writePosition < takeLength)
+            continue;
+
+        // The take is complete at this sample: without loop it ends, with loop the next pass begins.
+        writePosition = 0;
+        loop ? swapSlots() : endTake();
+    }
+}
+
+void RecordSampleAudioProcessor::renderTarget (int from, int count)
+{
+    juce::AudioBuffer<float> view (scratch.getArrayOfWritePointers(), rsap::slotChannels, from, count);
+    juce::MidiBuffer noMidi;
+    target->processBlock (view, noMidi);
+}
+
+void RecordSampleAudioProcessor::recordInto (const juce::AudioBuffer<float>& input, int from, int scratchFrom, int count)
+{
+    auto& take = *slots[(size_t) currentSlot].samples;
+    const int inputChannels = input.getNumChannels();
+
+    // A mono input is recorded on both channels of the take.
+    for (int ch = 0; ch < rsap::slotChannels; ++ch)
+    {
+        auto* dest = take.getWritePointer (ch, (int) writePosition);
+        juce::FloatVectorOperations::add (dest, scratch.getReadPointer (ch, scratchFrom),
+                                          input.getReadPointer (juce::jmin (ch, inputChannels - 1), from), count);
+    }
+}
+
+void RecordSampleAudioProcessor::swapSlots()
+{
+    std::swap (currentSlot, otherSlot);
+    installInTarget (slots[(size_t) otherSlot]);
+    // The pass just recorded plays from its start while the next one records over it.
+    target->start (false);
+}
+
+void RecordSampleAudioProcessor::endTake()
+{
+    // The pass being recorded is the finished take: the stop step finds it complete.
+    writePosition = takeLength;
+    target->setRecording (false);
+    playAfterDetach = true;
+    setParameter (0, 0.0f, true);
+}
+
+void RecordSampleAudioProcessor::detach()
+{
+    installInTarget (slots[(size_t) currentSlot]);
+    playAfterDetach ? target->start (false) : target->stop (true);
+    target = nullptr;
+    handOver (std::move (retiredSource));
+    triggerAsyncUpdate();
+}
+
+void RecordSampleAudioProcessor::installInTarget (Slot& slot)
+{
+    if (slot.source == nullptr)
+        return;
+
+    takeBack (target->exchangeSource (std::move (slot.source), bpm, lengthInBeats));
+}
+
+void RecordSampleAudioProcessor::takeBack (std::unique_ptr<ombra::MediaSource> previous)
+{
+    if (previous == nullptr)
+        return;
+
+    for (auto& slot : slots)
+        if (slot.view == previous.get())
+        {
+            slot.source = std::move (previous);
+            return;
+        }
+
+    // The pad's own clip is kept until the take is final; anything else goes.
+    if (previous.get() == savedSource && retiredSource == nullptr)
+        retiredSource = std::move (previous);
+    else
+        handOver (std::move (previous));
+}
+
+void RecordSampleAudioProcessor::handOver (std::unique_ptr<ombra::MediaSource> source)
+{
+    if (source == nullptr)
+        return;
+
+    for (auto& place : toDelete)
+        if (place == nullptr)
+        {
+            place = std::move (source);
+            triggerAsyncUpdate();
+            return;
+        }
+
+    jassertfalse;   // more clips than a take can replace: keep it rather than free it here
+    source.release();
+}
+
+//==============================================================================
+void RecordSampleAudioProcessor::handleAsyncUpdate()
+{
+    if (stopPending.exchange (false))
+    {
+        completeTake();
+        writeTake();
+        detachPending.store (true);
+    }
+
+    deleteHandedOver();
+
+    // Once the take is the pad's, the record slots are freed; the pad's clip keeps its own samples.
+    std::array<Slot, 2> released;
+    {
+        const juce::ScopedLock sl (lock);
+        if (target == nullptr && ! detachPending.load())
+        {
+            released = std::move (slots);
+            savedSource = nullptr;
+        }
+    }
+}
+
+void RecordSampleAudioProcessor::deleteHandedOver()
+{
+    std::array<std::unique_ptr<ombra::MediaSource>, 4> deleting;
+    {
+        const juce::ScopedLock sl (lock);
+        deleting = std::move (toDelete);
+    }
+}
+
+void RecordSampleAudioProcessor::completeTake()
+{
+    // The audio thread leaves a stopped take alone until it is detached: the copy runs outside the lock.
+    std::shared_ptr<juce::AudioBuffer<float>> take, previousPass;
+    ombra::ExtendedAudioFormatReader* padClip = nullptr;
+    int from = 0, count = 0;
+    {
+        const juce::ScopedLock sl (lock);
+        take = slots[(size_t) currentSlot].samples;
+        previousPass = slots[(size_t) otherSlot].samples;
+        from = (int) writePosition;
+        count = (int) (takeLength - writePosition);
+        // During the first pass of an overdub the pad still plays its own clip: the rest comes from it.
+        if (savedSource != nullptr && retiredSource == nullptr)
+            padClip = savedSource->getReader();
+    }
+
+    if (take == nullptr || count <= 0)
+        return;
+
+    if (padClip != nullptr)
+    {
+        padClip->read (take.get(), from, count, from, true, true);
+        return;
+    }
+
+    for (int ch = 0; ch < take->getNumChannels(); ++ch)
+        take->copyFrom (ch, from, *previousPass, ch, from, count);
+}
+
+void RecordSampleAudioProcessor::writeTake()
+{
+    std::shared_ptr<juce::AudioBuffer<float>> take;
+    std::unique_ptr<juce::OutputStream> stream;
+    double rate = 0.0;
+    {
+        const juce::ScopedLock sl (lock);
+        take = slots[(size_t) currentSlot].samples;
+        stream = std::move (outputStream);
+        rate = sampleRate;
+    }
+
+    if (stream == nullptr || take == nullptr)
+        return;
+
+    // Writers whose callback has run are dropped here, never from inside their own callback.
+    std::erase_if (writers, [] (const auto& entry) { return entry.second; });
+
+    auto writer = std::make_unique<ombra::SampleMemoryReadWriterFromReader> (new rsap::TakeReader (take, rate),
+                                                                             0, take->getNumSamples(), rate);
+    auto done = [this] (ombra::SampleMemoryReadWriter& finished, const juce::String& status)
+    {
+        for (auto& entry : writers)
+            if (entry.first.get() == &finished)
+                entry.second = true;
+
+        if (onTakeWritten)
+            onTakeWritten (status);
+    };
+
+    if (! writer->startWriting (stream.get(), "wav", rate, take->getNumChannels(), 16, done))
+    {
+        if (onTakeWritten)
+            onTakeWritten ("The take could not be written.");
+        return;
+    }
+
+    stream.release();
+    writers.emplace_back (std::move (writer), false);
+}
+
+} // namespace marlowfen_engine

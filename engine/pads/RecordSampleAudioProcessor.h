@@ -1,0 +1,126 @@
+#pragma once
+
+#include "engine/pads/PadAudioProcessor.h"
+#include "ombra/OmbraAudioProcessor.h"
+#include "ombra/media/SampleMemoryReadWriter.h"
+
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <functional>
+#include <atomic>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace marlowfen_engine
+{
+
+/** Records the input into a pad: a take of a whole number of beats, mixed with what the pad plays
+    meanwhile, becomes the pad's clip. With loop it keeps recording pass after pass, each pass over
+    the previous one, which the pad plays. The finished take is also written as a 16-bit WAV stream.
+    The buffer given to processBlock is left as it was found.
+
+    Two record slots take turns: the pad plays one while the other is recorded. Both are allocated by
+    prepareRecording, never on the audio thread. A take's samples live as long as the last of the
+    pad's clip, the slot and the file being written that uses them, and are freed once by the last.
+
+    Threads: processBlock and prepareToPlay on the audio thread; the rest on the message thread.
+    Completing a stopped take, writing it and deleting clips run on the message thread. */
+class RecordSampleAudioProcessor : public ombra::OmbraAudioProcessor,
+                                   private juce::AsyncUpdater
+{
+public:
+    static constexpr double maxTakeSeconds = 20.0;
+
+    RecordSampleAudioProcessor();
+    ~RecordSampleAudioProcessor() override;
+
+    /** The clock whose tempo sets the take's length; not owned, may be null. Before recording. */
+    void setBeatClock (clocks::BeatClock* clock) noexcept { beatClock.store (clock); }
+
+    /** Readies a take of `beats` beats into the pad (with loop into a pad that has a clip: the clip's
+        own beats, recorded over it). Takes the stream (may be null: nothing is written). False, with
+        nothing changed and the stream deleted, while another take is under way or when the pad, the
+        tempo or the length cannot make a take. */
+    bool prepareRecording (PadAudioProcessor* target, juce::OutputStream* stream, int beats, bool loop);
+    /** Starts the prepared take at the next block; false when nothing is prepared for that pad. */
+    bool startRecording (PadAudioProcessor* target);
+    /** Ends the take: the pad keeps what was recorded, completed from what it played before. */
+    void stopRecording();
+    bool isRecording() const noexcept { return getParameter (0) >= 0.5f; }
+    /** Cancels: the pad gets its clip back as before the take, and every record buffer is freed. */
+    void reset();
+
+    /** Called on the message thread when the take's file is written: empty on success, else why not. */
+    std::function<void (const juce::String& status)> onTakeWritten;
+
+    /** The samples of one take (record slots hold one each). */
+    static inline std::atomic<int> liveTakes { 0 };
+    /** Samples in a take of that many beats: at most 20 s, rounded up to whole blocks; 0 for none. Any thread. */
+    static juce::int64 takeLengthFor (int beats, double bpm, double rate, int blockSize) noexcept;
+    juce::int64 getTakeLength() const;
+
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+private:
+    struct Slot
+    {
+        std::shared_ptr<juce::AudioBuffer<float>> samples;
+        std::unique_ptr<ombra::MediaSource> source;   // null while the pad holds it
+        ombra::MediaSource* view = nullptr;            // the slot's source, wherever it is
+    };
+
+    void handleAsyncUpdate() override;
+
+    // Audio thread, under the lock.
+    void setTargetLength();
+    void recordChunk (const juce::AudioBuffer<float>& input, int from, int count);
+    void renderTarget (int from, int count);
+    void recordInto (const juce::AudioBuffer<float>& input, int from, int scratchFrom, int count);
+    void swapSlots();
+    void endTake();
+    void detach();
+    /** Under the lock, from either thread. */
+    void installInTarget (Slot& slot);
+    void takeBack (std::unique_ptr<ombra::MediaSource> previous);
+    void handOver (std::unique_ptr<ombra::MediaSource> source);
+
+    // Message thread.
+    void makeSlot (Slot& slot, int channels, juce::int64 length, double rate, int block);
+    void giveBackSavedClip();
+    void completeTake();
+    void writeTake();
+    void deleteHandedOver();
+
+    juce::CriticalSection lock;   // held by processBlock for the block and by the message-thread calls
+    std::atomic<clocks::BeatClock*> beatClock { nullptr };
+    PadAudioProcessor* target = nullptr;
+    std::unique_ptr<juce::OutputStream> outputStream;
+    /** Takes being written, each with whether its callback has run. Message thread. */
+    std::vector<std::pair<std::unique_ptr<ombra::SampleMemoryReadWriter>, bool>> writers;
+
+    bool loop = false, overdubOnExisting = false;
+    int lengthInBeats = 0;
+    double bpm = 0.0, sampleRate = 44100.0, savedBpm = 0.0;
+    int savedBeats = 0;
+    int blockSize = 0;
+    juce::int64 takeLength = 0, writePosition = 0;
+    juce::AudioBuffer<float> scratch;
+
+    std::array<Slot, 2> slots;
+    int currentSlot = 1, otherSlot = 0;
+    /** The pad's clip before the take: still the pad's until the first swap, then kept until the
+        take is final, so that a cancel can give it back. */
+    ombra::MediaSource* savedSource = nullptr;
+    std::unique_ptr<ombra::MediaSource> retiredSource;
+    /** Clips handed from the audio thread to the message thread for deletion. */
+    std::array<std::unique_ptr<ombra::MediaSource>, 4> toDelete;
+
+    bool wasRecording = false, swapPending = false, playAfterDetach = false;
+    std::atomic<bool> stopPending { false }, detachPending { false };
+};
+
+} // namespace marlowfen_engine
