@@ -150,6 +150,12 @@ void RecordSampleAudioProcessor::makeSlot (Slot& slot, int channels, juce::int64
     slot.view = slot.source.get();
 }
 
+bool RecordSampleAudioProcessor::isTakeUnderWay() const
+{
+    const juce::ScopedLock sl (lock);
+    return target != nullptr;
+}
+
 juce::int64 RecordSampleAudioProcessor::getTakeLength() const
 {
     const juce::ScopedLock sl (lock);
@@ -254,13 +260,17 @@ void RecordSampleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
             detach();
 
         if (wasRecording)
-        {
-            stopPending.store (true);
-            triggerAsyncUpdate();
-        }
+            requestStopStep();
     }
 
-    wasRecording = recording;
+    // A take that ended in this block has asked for its stop step already.
+    wasRecording = recording && isRecording();
+}
+
+void RecordSampleAudioProcessor::requestStopStep()
+{
+    stopPending.store (true);
+    triggerAsyncUpdate();
 }
 
 void RecordSampleAudioProcessor::setTargetLength()
@@ -332,10 +342,14 @@ void RecordSampleAudioProcessor::endTake()
     target->setRecording (false);
     playAfterDetach = true;
     setParameter (0, 0.0f, true);
+    requestStopStep();
 }
 
 void RecordSampleAudioProcessor::detach()
 {
+    if (target == nullptr)
+        return;
+
     installInTarget (slots[(size_t) currentSlot]);
     playAfterDetach ? target->start (false) : target->stop (true);
     target = nullptr;

@@ -49,6 +49,8 @@ public:
     /** Ends the take: the pad keeps what was recorded, completed from what it played before. */
     void stopRecording();
     bool isRecording() const noexcept { return getParameter (0) >= 0.5f; }
+    /** From prepareRecording until the take is the pad's clip (or cancelled). */
+    bool isTakeUnderWay() const;
     /** Cancels: the pad gets its clip back as before the take, and every record buffer is freed. */
     void reset();
 
@@ -82,6 +84,7 @@ private:
     void recordInto (const juce::AudioBuffer<float>& input, int from, int scratchFrom, int count);
     void swapSlots();
     void endTake();
+    void requestStopStep();
     void detach();
     /** Under the lock, from either thread. */
     void installInTarget (Slot& slot);

@@ -1,0 +1,344 @@
+#include "engine/pads/RecordSampleAudioProcessor.h"
+#include "tests/engine/pads/MemoryClip.h"
+#include "tests/support/AllocationGuard.h"
+#include "tests/support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace pad_tests
+{
+
+using marlowfen_engine::BeatClock;
+using marlowfen_engine::PadAudioProcessor;
+using marlowfen_engine::RecordSampleAudioProcessor;
+
+/** 200 blocks make a beat at 120 BPM. */
+constexpr int recordBlock = 120;
+constexpr int blocksPerBeat = beatSamples / recordBlock;
+
+/** The input at a sample of the session: different at every sample, so any shift or loss shows. */
+float inputAt (juce::int64 sample)
+{
+    return 0.25f * (float) std::sin ((double) sample * 0.01) + (float) (sample % 97) / 970.0f;
+}
+
+/** A pad recorded into by the processor, rendered block by block against a 120 BPM beat clock the
+    way the session runs it: the clock advances over the block, then the recorder takes the block. */
+struct SampleRecording : ::testing::Test
+{
+    SampleRecording()
+    {
+        clock.setSampleRate (rate);
+        clock.setBpm (120.0);
+        pad.setBeatClock (&clock);
+        pad.prepareToPlay (rate, recordBlock);
+        recorder.setBeatClock (&clock);
+        recorder.prepareToPlay (rate, recordBlock);
+        recorder.onTakeWritten = [this] (const juce::String& s) { status = s; written = true; };
+        clock.start (0.0);
+    }
+
+    ~SampleRecording() override { recorder.onTakeWritten = nullptr; }
+
+    /** Renders blocks of the input; each block must come back unchanged. */
+    void renderBlocks (int count)
+    {
+        for (int b = 0; b < count; ++b)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < recordBlock; ++i)
+                    buffer.setSample (ch, i, inputAt (sample + i));
+
+            clock.advance (recordBlock);
+            recorder.processBlock (buffer, midi);
+
+            for (int i = 0; i < recordBlock; ++i)
+                ASSERT_EQ (buffer.getSample (1, i), inputAt (sample + i));
+            sample += recordBlock;
+        }
+    }
+
+    /** Runs blocks and the message loop until the take is the pad's clip. */
+    void finishTake()
+    {
+        for (int b = 0; b < 100 && recorder.isTakeUnderWay(); ++b)
+        {
+            test_support::runPostedMessages();
+            renderBlocks (1);
+        }
+        test_support::runPostedMessages();
+        ASSERT_FALSE (recorder.isTakeUnderWay());
+    }
+
+    /** The pad's clip, read whole. */
+    juce::AudioBuffer<float> padClip()
+    {
+        auto* reader = pad.getSource() != nullptr ? pad.getSource()->getReader() : nullptr;
+        if (reader == nullptr)
+            return {};
+        juce::AudioBuffer<float> clip (2, (int) reader->lengthInSamples);
+        reader->read (&clip, 0, clip.getNumSamples(), 0, true, true);
+        return clip;
+    }
+
+    BeatClock clock;
+    juce::MemoryBlock file;   // outlives the recorder, which may still be writing into it
+    PadAudioProcessor pad { "Column1Pad1", false };
+    RecordSampleAudioProcessor recorder;
+    juce::AudioBuffer<float> buffer { 2, recordBlock };
+    juce::MidiBuffer midi;
+    juce::int64 sample = 0;
+    juce::String status;
+    bool written = false;
+};
+
+TEST (RecordSampleTakeLength, BeatsTempoAndTheTwentySecondCut)
+{
+    struct Case { int beats; double bpm, rate; int block; juce::int64 expected; };
+    const Case cases[] = {
+        { 16, 120.0, 44100.0, 0, 352800 },
+        { 16, 120.0, 44100.0, 512, 353280 },      // rounded up to whole blocks
+        { 64, 120.0, 44100.0, 0, 882000 },        // 32 s cut to 20 s
+        { 3, 120.0, 48000.0, 120, 72000 },
+        { 0, 120.0, 48000.0, 120, 0 },
+        { -4, 120.0, 48000.0, 120, 0 },
+        { 4, 0.0, 48000.0, 120, 0 },
+        { 4, std::nan (""), 48000.0, 120, 0 },
+        { 4, 120.0, std::numeric_limits<double>::infinity(), 120, 0 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (RecordSampleAudioProcessor::takeLengthFor (c.beats, c.bpm, c.rate, c.block), c.expected)
+            << c.beats << " beats at " << c.bpm << " BPM";
+}
+
+TEST_F (SampleRecording, ATakeOfBeatsStartsAndEndsOnTheBeatSamplesAndHoldsTheInputExactly)
+{
+    renderBlocks (blocksPerBeat);
+    // Started before the block that begins on beat 1.
+    ASSERT_TRUE (recorder.prepareRecording (&pad, new juce::MemoryOutputStream (file, false), 4, false));
+    ASSERT_TRUE (recorder.startRecording (&pad));
+    const juce::int64 takeStart = sample;
+    ASSERT_EQ (takeStart, beatSamples);
+    renderBlocks (4 * blocksPerBeat);
+    EXPECT_FALSE (recorder.isRecording()) << "the take ends by itself at beat 5";
+    finishTake();
+
+    const auto clip = padClip();
+    ASSERT_EQ (clip.getNumSamples(), 4 * beatSamples);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < clip.getNumSamples(); ++i)
+            ASSERT_EQ (clip.getSample (ch, i), inputAt (takeStart + i)) << "channel " << ch << " sample " << i;
+
+    EXPECT_FLOAT_EQ (pad.getParameterById (PadAudioProcessor::repeatFreqId), 0.7f);
+    EXPECT_FALSE (pad.isRecordingOn());
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return written; }, 30000));
+    EXPECT_EQ (status, "");
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::MemoryInputStream (file, false), true));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->bitsPerSample, 16u);
+    ASSERT_EQ (reader->lengthInSamples, 4 * beatSamples);
+    juce::AudioBuffer<float> stored (2, (int) reader->lengthInSamples);
+    reader->read (&stored, 0, stored.getNumSamples(), 0, true, true);
+    for (int i = 0; i < stored.getNumSamples(); ++i)
+        ASSERT_NEAR (stored.getSample (0, i), inputAt (takeStart + i), 1.0 / 32767.0) << i;
+}
+
+TEST_F (SampleRecording, ATakeOfThreeBeatsLeavesThePadLengthAndWithoutAStreamStillReachesThePad)
+{
+    pad.setParameterById (PadAudioProcessor::repeatFreqId, 0.3f, false);
+    ASSERT_TRUE (recorder.prepareRecording (&pad, nullptr, 3, false));
+    ASSERT_TRUE (recorder.startRecording (&pad));
+    renderBlocks (3 * blocksPerBeat + 1);
+    finishTake();
+
+    EXPECT_EQ (padClip().getNumSamples(), 3 * beatSamples);
+    EXPECT_FLOAT_EQ (pad.getParameterById (PadAudioProcessor::repeatFreqId), 0.3f);
+    EXPECT_FALSE (written);
+}
+
+TEST_F (SampleRecording, AnOverdubStoppedAfterAQuarterKeepsThePadsOldClipForTheRest)
+{
+    const juce::int64 clipLength = 2 * beatSamples;
+    pad.setSource (makeRampClip (clipLength), 120.0, 2);
+    // With loop the take has the clip's own beats, whatever was asked.
+    ASSERT_TRUE (recorder.prepareRecording (&pad, nullptr, 8, true));
+    ASSERT_EQ (recorder.getTakeLength(), clipLength);
+    ASSERT_TRUE (recorder.startRecording (&pad));
+    const juce::int64 takeStart = sample;
+    renderBlocks (blocksPerBeat / 2);
+    recorder.stopRecording();
+    finishTake();
+
+    const auto clip = padClip();
+    ASSERT_EQ (clip.getNumSamples(), clipLength);
+    const int quarter = beatSamples / 2;
+    for (int i = 0; i < clip.getNumSamples(); ++i)
+    {
+        // The pad was stopped: the recorded quarter holds the input alone.
+        const float expected = i < quarter ? inputAt (takeStart + i) : RampClipReader::valueAt (i, clipLength);
+        ASSERT_EQ (clip.getSample (0, i), expected) << i;
+    }
+}
+
+TEST_F (SampleRecording, ALoopRecordsEachPassOverThePreviousOneWhichThePadPlays)
+{
+    ASSERT_TRUE (recorder.prepareRecording (&pad, nullptr, 1, true));
+    ASSERT_TRUE (recorder.startRecording (&pad));
+    const juce::int64 firstPass = sample;
+    renderBlocks (blocksPerBeat);   // pass 1: the input alone
+    EXPECT_TRUE (recorder.isRecording());
+    EXPECT_TRUE (pad.isRecording());
+    const juce::int64 secondPass = sample;
+    renderBlocks (blocksPerBeat / 4);
+    recorder.stopRecording();
+    finishTake();
+
+    const auto clip = padClip();
+    ASSERT_EQ (clip.getNumSamples(), beatSamples);
+    const int quarter = beatSamples / 4;
+    // The pad's start ramps in over its first block; from then on its playback is the first pass.
+    for (int i = recordBlock; i < clip.getNumSamples(); ++i)
+    {
+        const float previous = inputAt (firstPass + i);
+        const float expected = i < quarter ? previous + inputAt (secondPass + i) : previous;
+        ASSERT_NEAR (clip.getSample (0, i), expected, 1.0e-6f) << i;
+    }
+}
+
+TEST_F (SampleRecording, ACancelledTakeLeavesNoTakeAndNoStateBehind)
+{
+    const int baseline = RecordSampleAudioProcessor::liveTakes.load();
+
+    for (const int blocksBeforeCancel : { -1, 0, 3, blocksPerBeat + 5 })
+    {
+        SCOPED_TRACE (blocksBeforeCancel);
+        auto* oldClip = makeRampClip (beatSamples);
+        pad.setSource (oldClip, 120.0, 1);
+        ASSERT_TRUE (recorder.prepareRecording (&pad, new juce::MemoryOutputStream (file, false), 1, false));
+        if (blocksBeforeCancel >= 0)
+        {
+            ASSERT_TRUE (recorder.startRecording (&pad));
+            renderBlocks (blocksBeforeCancel);
+        }
+
+        recorder.reset();
+        test_support::runPostedMessages();
+        renderBlocks (2);
+        test_support::runPostedMessages();
+
+        EXPECT_EQ (pad.getSource(), oldClip);
+        EXPECT_FALSE (pad.isRecordingOn());
+        EXPECT_FALSE (recorder.isRecording());
+        EXPECT_EQ (RecordSampleAudioProcessor::liveTakes.load(), baseline);
+        EXPECT_FALSE (recorder.startRecording (&pad)) << "a cancelled take never starts";
+        EXPECT_FALSE (written);
+        EXPECT_EQ (file.getSize(), 0u);
+    }
+}
+
+TEST_F (SampleRecording, TakesAreFreedOnceWhateverGoesFirst)
+{
+    const int baseline = RecordSampleAudioProcessor::liveTakes.load();
+
+    for (const bool padFirst : { true, false })
+    {
+        juce::MemoryBlock written;
+        auto target = std::make_unique<PadAudioProcessor> ("Column1Pad2", false);
+        auto take = std::make_unique<RecordSampleAudioProcessor>();
+        target->prepareToPlay (rate, recordBlock);
+        take->setBeatClock (&clock);
+        take->prepareToPlay (rate, recordBlock);
+        bool done = false;
+        take->onTakeWritten = [&done] (const juce::String&) { done = true; };
+        ASSERT_TRUE (take->prepareRecording (target.get(), new juce::MemoryOutputStream (written, false), 1, false));
+        ASSERT_TRUE (take->startRecording (target.get()));
+
+        for (int b = 0; b <= blocksPerBeat + 1; ++b)
+        {
+            take->processBlock (buffer, midi);
+            test_support::runPostedMessages();
+        }
+        ASSERT_NE (target->getSource(), nullptr);
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&done] { return done; }, 30000));
+
+        padFirst ? target.reset() : take.reset();
+        padFirst ? take.reset() : target.reset();
+        test_support::runPostedMessages();
+        EXPECT_TRUE (test_support::runMessageLoopUntil (
+            [baseline] { return RecordSampleAudioProcessor::liveTakes.load() == baseline; }, 10000));
+    }
+}
+
+TEST_F (SampleRecording, RecordingAndLoopingAllocateNothingOnTheAudioThread)
+{
+    ASSERT_TRUE (recorder.prepareRecording (&pad, nullptr, 1, true));
+    ASSERT_TRUE (recorder.startRecording (&pad));
+    renderBlocks (2);
+
+    test_support::AllocationGuard::resetViolations();
+    {
+        const test_support::AllocationGuard::ScopedRealTimeSection realTime;
+        // Two and a half passes: two swaps of the slots.
+        for (int b = 0; b < 5 * blocksPerBeat / 2; ++b)
+        {
+            clock.advance (recordBlock);
+            recorder.processBlock (buffer, midi);
+        }
+    }
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+    EXPECT_TRUE (recorder.isRecording());
+}
+
+TEST_F (SampleRecording, RefusesWhatCannotMakeATake)
+{
+    EXPECT_FALSE (recorder.prepareRecording (nullptr, nullptr, 4, false));
+    EXPECT_FALSE (recorder.prepareRecording (&pad, nullptr, 0, false));
+    EXPECT_FALSE (recorder.startRecording (&pad)) << "nothing prepared";
+
+    ASSERT_TRUE (recorder.prepareRecording (&pad, nullptr, 1, false));
+    PadAudioProcessor otherPad { "Column2Pad1", false };
+    EXPECT_FALSE (recorder.prepareRecording (&otherPad, nullptr, 1, false)) << "a take is under way";
+    EXPECT_FALSE (recorder.startRecording (&otherPad));
+    recorder.setBeatClock (nullptr);
+    recorder.reset();
+    EXPECT_FALSE (recorder.prepareRecording (&pad, nullptr, 1, false)) << "no tempo";
+}
+
+TEST_F (SampleRecording, MessageThreadCommandsWhileTheAudioThreadRenders)
+{
+    std::atomic<bool> running { true };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> block (2, recordBlock);
+        juce::MidiBuffer none;
+        while (running.load())
+        {
+            block.clear();
+            clock.advance (recordBlock);
+            recorder.processBlock (block, none);
+        }
+    });
+
+    for (int round = 0; round < 20; ++round)
+    {
+        if (recorder.prepareRecording (&pad, new juce::MemoryOutputStream(), 1, round % 2 == 0))
+            recorder.startRecording (&pad);
+        test_support::runMessageLoopFor (2);
+        round % 3 == 0 ? recorder.reset() : recorder.stopRecording();
+        test_support::runMessageLoopFor (2);
+        recorder.reset();
+    }
+
+    running.store (false);
+    audio.join();
+    test_support::runPostedMessages();
+    recorder.reset();
+    EXPECT_FALSE (recorder.isRecording());
+}
+
+} // namespace pad_tests
