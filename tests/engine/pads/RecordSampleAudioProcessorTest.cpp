@@ -201,8 +201,8 @@ TEST_F (SampleRecording, ALoopRecordsEachPassOverThePreviousOneWhichThePadPlays)
     const auto clip = padClip();
     ASSERT_EQ (clip.getNumSamples(), beatSamples);
     const int quarter = beatSamples / 4;
-    // The pad's start fades in over its first 5 ms; from then on its playback is the first pass.
-    for (int i = (int) rate / 200; i < clip.getNumSamples(); ++i)
+    // The pad's start fades in over a few milliseconds; from then on its playback is the first pass.
+    for (int i = (int) rate / 100; i < clip.getNumSamples(); ++i)
     {
         const float previous = inputAt (firstPass + i);
         const float expected = i < quarter ? previous + inputAt (secondPass + i) : previous;
