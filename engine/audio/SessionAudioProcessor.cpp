@@ -234,6 +234,8 @@ void SessionAudioProcessor::prepareToPlay (double rate, int block)
         link->setQuantum (linkQuantum);
     metronome.setBeatClock (&getMasterClock());
     metronome.prepareToPlay (rate, block);
+    sampleRecorder.setBeatClock (&getMasterClock());
+    sampleRecorder.prepareToPlay (rate, block);
     outputLimiter.prepare (settings);
     liveBpmDetector.prepareToPlay (rate, block);
     prepared.store (true);
@@ -416,6 +418,8 @@ void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         beatDevice->advanceElapsedOnly (buffer);
     else
         beatDevice->processBlock (buffer, midi);
+    // The input is still in the buffer: the sample recorder takes it and leaves it as it was.
+    sampleRecorder.processBlock (buffer, midi);
 
     const auto count = (int) groups.size();
     const auto activeColumnCount = toCount (activeColumns, count);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/GroupAudioProcessor.h"
+#include "engine/pads/RecordSampleAudioProcessor.h"
 #include "engine/tempo/LinkWrapper.h"
 #include "engine/tempo/LiveBpmDetector.h"
 #include "engine/tempo/MetronomeAudioProcessor.h"
@@ -111,6 +112,9 @@ public:
         before the metronome) while it has files open; null for none. Takes the callback lock. */
     void setRecorder (ombra::Recorder* recorder);
 
+    /** Records the device input into a pad; its calls take their own lock. */
+    RecordSampleAudioProcessor& getSampleRecorder() noexcept { return sampleRecorder; }
+
     /** Asks the next block to start or stop the pad. Any thread (the pads' own quantised actions
         call it from the audio thread); column -1 means the drumming grid. */
     void setPadPlayState (int column, int row, bool play);
@@ -135,6 +139,7 @@ private:
     std::vector<std::unique_ptr<GroupAudioProcessor>> groups;
     ombra::VuMeterAudioProcessor inputMeter, outputMeter;
     MetronomeAudioProcessor metronome;
+    RecordSampleAudioProcessor sampleRecorder;
     ombra::Recorder* recorder = nullptr;   // changed under the callback lock
     // What is recorded is limited on its own; what is heard is limited last.
     fx::W1LimiterFx recordLimiter, outputLimiter;
