@@ -1,3 +1,5 @@
+#include "ombra/media/ExtendedSampleMemoryReadWriter.h"
+#include "ombra/media/MediaFormatTrasher.h"
 #include "ombra/media/SampleMemoryReadWriterFromReader.h"
 
 #include "tests/support/MessageLoop.h"
@@ -179,4 +181,36 @@ TEST (SampleMemoryReadWriter, DestroyedWhileWritingNeverCallsBack)
     }
     runPostedMessages();
     EXPECT_FALSE (done.called);
+}
+
+TEST (ExtendedSampleMemoryReadWriter, IsKnownUnderItsFileOnceWrittenWithoutError)
+{
+    const auto folder = juce::File::createTempFile ("extsamplerw");
+    ASSERT_TRUE (folder.createDirectory());
+    auto* trasher = ombra::MediaFormatTrasher::getInstance();
+
+    for (const bool failing : { false, true })
+    {
+        SCOPED_TRACE (failing ? "failing stream" : "file");
+        const auto file = folder.getChildFile (failing ? "failed.wav" : "take.wav");
+        const juce::String memoryName = failing ? "SampleMemory_2" : "SampleMemory_1";
+        ombra::ExtendedAudioFormatReader* reader = new ombra::ExtendedSampleMemoryReadWriter (
+            new ombra::SampleMemoryReadWriterFromReader (new SignalReader (70000), 0, 70000, 48000.0));
+        ASSERT_TRUE (trasher->share (memoryName, reader));
+        auto& extended = *static_cast<ombra::ExtendedSampleMemoryReadWriter*> (reader);
+        EXPECT_EQ (extended.getCacheLength(), 70000u);
+
+        juce::OutputStream* stream = failing ? static_cast<juce::OutputStream*> (new FailingStream())
+                                             : file.createOutputStream().release();
+        Completion done;
+        ASSERT_TRUE (extended.startWriting (stream, "wav", 48000.0, 2, 16, done.callback()));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return done.called; }, 60000));
+        EXPECT_TRUE (done.onMessageThread);
+        EXPECT_EQ (done.status, failing ? juce::String ("Error while writing.") : juce::String());
+        EXPECT_EQ (trasher->isRegistered (file.getFullPathName()), ! failing);
+        EXPECT_EQ (trasher->isRegistered (memoryName), failing);
+        trasher->dispose (reader);
+    }
+
+    folder.deleteRecursively();
 }
