@@ -1,7 +1,7 @@
 #include "maquillage/layout/FolderSkinSource.h"
 
 #include "base/vice/TextUtilities.h"
-#include "maquillage/layout/DeveloperConsole.h"
+#include "maquillage/widgets/DeveloperConsole.h"
 
 #include <filesystem>
 

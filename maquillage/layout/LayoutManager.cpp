@@ -1,8 +1,10 @@
 #include "maquillage/layout/LayoutManager.h"
 
 #include "control/ControlCenter.h"
-#include "maquillage/layout/DeveloperConsole.h"
+#include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/layout/SkinSource.h"
+#include "maquillage/scripting/DataSourceRegistrar.h"
+#include "maquillage/scripting/DataSourceRegistry.h"
 
 namespace maquillage
 {
@@ -76,7 +78,12 @@ void LayoutManager::deleteInstance()
     delete instance().exchange (nullptr);
 }
 
-LayoutManager::LayoutManager() = default;
+LayoutManager::LayoutManager()
+{
+    // The skin engine's own lists, and the developer log, which the application never shows.
+    dataSourceRegistrar = std::make_unique<DataSourceRegistrar>();
+    DeveloperConsole::getInstance().setShowOnLog (false);
+}
 
 LayoutManager::~LayoutManager()
 {
@@ -91,6 +98,10 @@ LayoutManager::~LayoutManager()
         root->removeComponentListener (this);
         root.reset();
     }
+
+    dataSourceRegistrar.reset();
+    DataSourceRegistry::deleteInstance();
+    DeveloperConsole::deleteInstance();
 }
 
 void LayoutManager::initialise (juce::Component* window)

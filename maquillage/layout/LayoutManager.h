@@ -15,6 +15,8 @@
 namespace maquillage
 {
 
+class DataSourceRegistrar;
+
 /** The skin engine's heart: reads the skin's document from its source, defines its style classes,
     builds the tree of layout components from the body, keeps indexes of the built components by
     id, tag and control address, lays the tree out, and tears it down for a reload. One per
@@ -197,6 +199,7 @@ private:
     std::unique_ptr<LayoutComponent> screenComponent;
     std::unique_ptr<LayoutComponent> root;
     std::unique_ptr<LayoutComponentFactory> factory;
+    std::unique_ptr<DataSourceRegistrar> dataSourceRegistrar;
 
     juce::String bodyOnLoadScript;
     juce::String currentSourceName;

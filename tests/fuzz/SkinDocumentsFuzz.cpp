@@ -2,7 +2,6 @@
 // files and style files are any texts loads, builds, lays out at two sizes and lists its ids
 // without harm. The input holds up to four files separated by lines "#FILE#".
 #include "base/vice/TextUtilities.h"
-#include "maquillage/layout/DeveloperConsole.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/layout/SkinSource.h"
 
@@ -79,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         manager.reload (true, false, false);
     }
 
+    // Takes the developer log with it, so lines never pile up from run to run.
     LayoutManager::deleteInstance();
-    DeveloperConsole::getInstance().clear();
     return 0;
 }
