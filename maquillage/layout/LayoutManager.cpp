@@ -188,7 +188,7 @@ juce::Array<LayoutComponent*> LayoutManager::findComponentsForInputAddress (cons
         return {};
 
     const std::scoped_lock guard (indexLock);
-    return addressIndexes[0].canonical.find (address);
+    return addressIndexes[0].address.find (address);
 }
 
 //==============================================================================================
@@ -211,24 +211,51 @@ juce::StringArray LayoutManager::addressesOf (const LayoutComponent& c, int kind
     }
 }
 
+void LayoutManager::updateAddressAttribute (LayoutComponent& c, int kind, const juce::String& alias, const juce::String& address)
+{
+    auto updateList = [&] (juce::StringArray& list) {
+        bool replaced = false;
+
+        for (auto& text : list)
+        {
+            if (text == alias)
+            {
+                text = address;
+                replaced = true;
+            }
+        }
+
+        if (! replaced)
+            list.addIfNotAlreadyThere (address);
+    };
+
+    switch (kind)
+    {
+        case 0: updateList (c.controlAddresses); break;
+        case 1: c.clickAddressOut = address; break;
+        case 2: c.dblClickAddressOut = address; break;
+        case 3: updateList (c.valueChangedAddressesOut); break;
+        case 4: c.leftMouseDownAddressOut = address; break;
+        case 5: c.leftMouseUpAddressOut = address; break;
+        case 6: c.rightMouseDownAddressOut = address; break;
+        case 7: c.rightMouseUpAddressOut = address; break;
+        case 8: c.mouseDragAddressOut = address; break;
+        default: break;
+    }
+}
+
 void LayoutManager::registerComponent (LayoutComponent* component)
 {
     const std::scoped_lock guard (indexLock);
 
-    componentsById.add (component->getId(), component);
-    componentsByComponentId.add (component->getComponentID(), component);
+    componentsById.add (component, component->getId());
+    componentsByComponentId.add (component, component->getComponentID());
 
     if (auto* behaviour = ComponentAdditionalBehaviour::of (component->getHostedComponent()))
-        componentsByTag.add (behaviour->getTagName(), component->getHostedComponent());
+        componentsByTag.add (component->getHostedComponent(), behaviour->getTagName());
 
     for (int kind = 0; kind < numAddressKinds; ++kind)
-    {
-        for (const auto& address : addressesOf (*component, kind))
-        {
-            auto& pair = addressIndexes[(size_t) kind];
-            (address.startsWithChar ('@') ? pair.canonical : pair.alias).add (address, component);
-        }
-    }
+        addressIndexes[(size_t) kind].addAll (component, addressesOf (*component, kind));
 
     if (component->describedStyle.persistantState.getValue())
         persistentComponents.add (component);
@@ -243,38 +270,31 @@ void LayoutManager::unregisterComponent (LayoutComponent* component, bool recurs
 
     const std::scoped_lock guard (indexLock);
 
-    componentsById.remove (component->getId(), component);
-    componentsByComponentId.remove (component->getComponentID(), component);
+    componentsById.remove (component, component->getId());
+    componentsByComponentId.remove (component, component->getComponentID());
 
     if (auto* behaviour = ComponentAdditionalBehaviour::of (component->getHostedComponent()))
-        componentsByTag.remove (behaviour->getTagName(), component->getHostedComponent());
+        componentsByTag.remove (component->getHostedComponent(), behaviour->getTagName());
 
     for (int kind = 0; kind < numAddressKinds; ++kind)
     {
-        for (const auto& address : addressesOf (*component, kind))
-        {
-            juce::StringArray keys (address);
-            control::ControlAddress parsed;
-
-            if (parseAddress (address, parsed))
-            {
-                keys.add (parsed.toString());
-
-                if (aliasTranslator != nullptr)
-                    keys.add (aliasTranslator->getAlias (parsed));
-            }
-
-            keys.removeString ("@nil");
-
-            for (const auto& key : keys)
-            {
-                addressIndexes[(size_t) kind].canonical.remove (key, component);
-                addressIndexes[(size_t) kind].alias.remove (key, component);
-            }
-        }
+        const auto addresses = addressesOf (*component, kind);
+        removeAllFromIndex (aliasTranslator, component, addresses, addressIndexes[(size_t) kind].address);
+        removeAllFromIndex (aliasTranslator, component, addresses, addressIndexes[(size_t) kind].alias);
     }
 
     persistentComponents.removeAllInstancesOf (component);
+}
+
+void LayoutManager::refreshAliases()
+{
+    const std::scoped_lock guard (indexLock);
+
+    for (int kind = 0; kind < numAddressKinds; ++kind)
+        resolveAliases<LayoutComponent> (aliasTranslator, addressIndexes[(size_t) kind],
+                                         [kind] (LayoutComponent& c, const juce::String& alias, const juce::String& address) {
+                                             updateAddressAttribute (c, kind, alias, address);
+                                         });
 }
 
 void LayoutManager::clearIndexes()
@@ -285,10 +305,7 @@ void LayoutManager::clearIndexes()
     componentsByComponentId.clear();
 
     for (auto& pair : addressIndexes)
-    {
-        pair.canonical.clear();
-        pair.alias.clear();
-    }
+        pair.clear();
 
     persistentComponents.clear();
 }

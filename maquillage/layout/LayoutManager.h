@@ -4,9 +4,9 @@
 #include "base/vice/MessageListener.h"
 #include "control/AliasTranslator.h"
 #include "maquillage/layout/LayoutComponentFactory.h"
-#include "maquillage/layout/LayoutIndex.h"
 #include "maquillage/layout/LayoutManagerListener.h"
 #include "maquillage/layout/StyleClass.h"
+#include "maquillage/scripting/ComponentIndex.h"
 
 #include <array>
 #include <mutex>
@@ -90,6 +90,10 @@ public:
     void registerExternalComponent (juce::Component* component, const juce::String& name);
     void setAliasTranslator (control::AliasTranslator* translator);
 
+    /** Moves the elements registered under aliases whose family has registered since to their
+        addresses, rewriting their address attributes. Call when the aliases changed. */
+    void refreshAliases();
+
     //============================================================================================
     // Head and style classes
 
@@ -156,14 +160,9 @@ public:
 private:
     LayoutManager();
 
-    struct AddressIndexes
-    {
-        LayoutIndex<LayoutComponent> canonical;
-        LayoutIndex<LayoutComponent> alias;
-    };
-
     static constexpr int numAddressKinds = 9;
     static juce::StringArray addressesOf (const LayoutComponent& component, int kind);
+    static void updateAddressAttribute (LayoutComponent& component, int kind, const juce::String& alias, const juce::String& address);
 
     void notifyWillLoad();
     void notifyLoaded();
@@ -187,10 +186,10 @@ private:
     bool animationsEnabled = true;
 
     mutable std::mutex indexLock;
-    LayoutIndex<LayoutComponent> componentsById;
-    LayoutIndex<juce::Component> componentsByTag;
-    LayoutIndex<LayoutComponent> componentsByComponentId;
-    std::array<AddressIndexes, numAddressKinds> addressIndexes;
+    ComponentIndex<LayoutComponent> componentsById;
+    ComponentIndex<juce::Component> componentsByTag;
+    ComponentIndex<LayoutComponent> componentsByComponentId;
+    std::array<AddressIndexPair<LayoutComponent>, numAddressKinds> addressIndexes;
     juce::Array<LayoutComponent*> persistentComponents;
 
     control::AliasTranslator* aliasTranslator = nullptr;
