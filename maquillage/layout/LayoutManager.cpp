@@ -1,5 +1,6 @@
 #include "maquillage/layout/LayoutManager.h"
 
+#include "base/core/LazySingleton.h"
 #include "control/ControlCenter.h"
 #include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/layout/SkinSource.h"
@@ -12,22 +13,10 @@ namespace maquillage
 namespace LayoutManagerInstance
 {
 
-std::recursive_mutex& creationLock()
+core::LazySingleton<LayoutManager>& singleton()
 {
-    static std::recursive_mutex lock;
-    return lock;
-}
-
-std::atomic<LayoutManager*>& instance()
-{
-    static std::atomic<LayoutManager*> manager { nullptr };
+    static core::LazySingleton<LayoutManager> manager;
     return manager;
-}
-
-bool& beingCreated()
-{
-    static bool flag = false;
-    return flag;
 }
 
 } // namespace LayoutManagerInstance
@@ -47,35 +36,17 @@ LayoutManagerListener::~LayoutManagerListener()
 
 LayoutManager& LayoutManager::getInstance()
 {
-    using namespace LayoutManagerInstance;
-
-    if (auto* existing = instance().load())
-        return *existing;
-
-    const std::scoped_lock guard (creationLock());
-
-    if (auto* existing = instance().load())
-        return *existing;
-
-    // A constructor that asks for the manager again must not build a second one.
-    jassert (! beingCreated());
-    beingCreated() = true;
-    auto* manager = new LayoutManager();
-    instance() = manager;
-    beingCreated() = false;
-    return *manager;
+    return LayoutManagerInstance::singleton().get ([] { return new LayoutManager(); });
 }
 
 LayoutManager* LayoutManager::getInstanceWithoutCreating()
 {
-    return LayoutManagerInstance::instance().load();
+    return LayoutManagerInstance::singleton().getWithoutCreating();
 }
 
 void LayoutManager::deleteInstance()
 {
-    using namespace LayoutManagerInstance;
-    const std::scoped_lock guard (creationLock());
-    delete instance().exchange (nullptr);
+    LayoutManagerInstance::singleton().destroy();
 }
 
 LayoutManager::LayoutManager()

@@ -1,5 +1,6 @@
 #include "maquillage/scripting/DataSourceRegistry.h"
 
+#include "base/core/LazySingleton.h"
 #include "base/vice/XmlFromOutside.h"
 #include "maquillage/scripting/DataSourceMessage.h"
 #include "services/settings/SettingsManager.h"
@@ -10,54 +11,29 @@ namespace maquillage
 namespace DataSourceRegistryInstance
 {
 
-juce::CriticalSection& creationLock()
+core::LazySingleton<DataSourceRegistry>& singleton()
 {
-    static juce::CriticalSection lock;
-    return lock;
-}
-
-std::atomic<DataSourceRegistry*>& instance()
-{
-    static std::atomic<DataSourceRegistry*> registry { nullptr };
+    static core::LazySingleton<DataSourceRegistry> registry;
     return registry;
 }
-
-bool beingCreated = false;
 
 } // namespace DataSourceRegistryInstance
 
 DataSourceRegistry& DataSourceRegistry::getInstance()
 {
-    using namespace DataSourceRegistryInstance;
-
-    if (auto* existing = instance().load())
-        return *existing;
-
-    const juce::ScopedLock guard (creationLock());
-
-    if (auto* existing = instance().load())
-        return *existing;
-
-    jassert (! beingCreated);
-    beingCreated = true;
-    auto* registry = new DataSourceRegistry();
-    instance() = registry;
-    beingCreated = false;
-    return *registry;
+    return DataSourceRegistryInstance::singleton().get ([] { return new DataSourceRegistry(); });
 }
 
 DataSourceRegistry* DataSourceRegistry::getInstanceWithoutCreating()
 {
-    return DataSourceRegistryInstance::instance().load();
+    return DataSourceRegistryInstance::singleton().getWithoutCreating();
 }
 
 void DataSourceRegistry::deleteInstance()
 {
-    using namespace DataSourceRegistryInstance;
-    const juce::ScopedLock guard (creationLock());
-
-    // Cleared before the sources go: a listener told of their deletion finds no dying registry.
-    delete instance().exchange (nullptr);
+    // The pointer is cleared before the sources go: a listener told of their deletion finds no
+    // dying registry.
+    DataSourceRegistryInstance::singleton().destroy();
 }
 
 DataSourceRegistry::~DataSourceRegistry()
@@ -77,8 +53,7 @@ DataSourceRegistry::~DataSourceRegistry()
     dyingPlaceholders.clear();
     dyingSources.clear();
 
-    auto* self = this;
-    DataSourceRegistryInstance::instance().compare_exchange_strong (self, nullptr);
+    DataSourceRegistryInstance::singleton().forget (this);
 }
 
 bool DataSourceRegistry::runsHereOrPosted (std::function<void()> work)

@@ -1,24 +1,18 @@
 #include "maquillage/widgets/DeveloperConsole.h"
 
+#include "base/core/LazySingleton.h"
+
 namespace maquillage
 {
 
 namespace DeveloperConsoleInstance
 {
 
-juce::CriticalSection& creationLock()
+core::LazySingleton<DeveloperConsole>& singleton()
 {
-    static juce::CriticalSection lock;
-    return lock;
-}
-
-std::atomic<DeveloperConsole*>& instance()
-{
-    static std::atomic<DeveloperConsole*> console { nullptr };
+    static core::LazySingleton<DeveloperConsole> console;
     return console;
 }
-
-bool beingCreated = false;
 
 const juce::Colour betweenLines { 0xffd3d3d3 };
 
@@ -37,35 +31,17 @@ public:
 
 DeveloperConsole& DeveloperConsole::getInstance()
 {
-    using namespace DeveloperConsoleInstance;
-
-    if (auto* existing = instance().load())
-        return *existing;
-
-    const juce::ScopedLock guard (creationLock());
-
-    if (auto* existing = instance().load())
-        return *existing;
-
-    // Anything the constructor logs must not build a second console.
-    jassert (! beingCreated);
-    beingCreated = true;
-    auto* console = new DeveloperConsole();
-    instance() = console;
-    beingCreated = false;
-    return *console;
+    return DeveloperConsoleInstance::singleton().get ([] { return new DeveloperConsole(); });
 }
 
 DeveloperConsole* DeveloperConsole::getInstanceWithoutCreating()
 {
-    return DeveloperConsoleInstance::instance().load();
+    return DeveloperConsoleInstance::singleton().getWithoutCreating();
 }
 
 void DeveloperConsole::deleteInstance()
 {
-    using namespace DeveloperConsoleInstance;
-    const juce::ScopedLock guard (creationLock());
-    delete instance().exchange (nullptr);
+    DeveloperConsoleInstance::singleton().destroy();
 }
 
 DeveloperConsole::DeveloperConsole()
@@ -92,8 +68,7 @@ DeveloperConsole::~DeveloperConsole()
 {
     // Deleted through deleteInstance, or by a caller that took the console over: either way the
     // singleton must not keep pointing here.
-    auto* self = this;
-    DeveloperConsoleInstance::instance().compare_exchange_strong (self, nullptr);
+    DeveloperConsoleInstance::singleton().forget (this);
 }
 
 juce::Colour DeveloperConsole::colourForLevel (int level)
