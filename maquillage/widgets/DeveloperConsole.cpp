@@ -121,10 +121,12 @@ void DeveloperConsole::append (const Line& line, bool bringForward)
         lines.add (line);
     }
 
-    if (trimmed)
+    if (! isShowing())
+        outputStale = true;
+    else if (trimmed || outputStale)
         rebuildOutput();
     else
-        appendToOutput (line);
+        appendToOutput (line.text + "\n", line.level);
 
     if (line.level >= warning && line.level <= error)
         juce::Logger::writeToLog ("skin: " + line.text);
@@ -142,21 +144,62 @@ void DeveloperConsole::append (const Line& line, bool bringForward)
     }
 }
 
-void DeveloperConsole::appendToOutput (const Line& line)
+void DeveloperConsole::appendToOutput (const juce::String& text, int level)
 {
     // The inserted text takes the editor's current text colour, so each line keeps its own.
-    output.setColour (juce::TextEditor::textColourId, colourForLevel (line.level));
+    output.setColour (juce::TextEditor::textColourId, colourForLevel (level));
     output.moveCaretToEnd();
-    output.insertTextAtCaret (line.text + "\n");
+    output.insertTextAtCaret (text);
     output.setColour (juce::TextEditor::textColourId, DeveloperConsoleInstance::betweenLines);
 }
 
 void DeveloperConsole::rebuildOutput()
 {
+    outputStale = false;
     output.clear();
 
+    // Lines of one level in a row go in as one insertion: each insertion lays the text out again.
+    juce::String run;
+    int runLevel = plain;
+
     for (const auto& line : getLines())
-        appendToOutput (line);
+    {
+        if (run.isNotEmpty() && colourForLevel (line.level) != colourForLevel (runLevel))
+        {
+            appendToOutput (run, runLevel);
+            run.clear();
+        }
+
+        run << line.text << "\n";
+        runLevel = line.level;
+    }
+
+    if (run.isNotEmpty())
+        appendToOutput (run, runLevel);
+}
+
+void DeveloperConsole::refreshOutputWhenShowing()
+{
+    if (outputStale && isShowing())
+        rebuildOutput();
+}
+
+const juce::TextEditor& DeveloperConsole::getOutput()
+{
+    if (outputStale)
+        rebuildOutput();
+
+    return output;
+}
+
+void DeveloperConsole::visibilityChanged()
+{
+    refreshOutputWhenShowing();
+}
+
+void DeveloperConsole::parentHierarchyChanged()
+{
+    refreshOutputWhenShowing();
 }
 
 juce::Array<DeveloperConsole::Line> DeveloperConsole::getLines() const
@@ -173,6 +216,7 @@ void DeveloperConsole::clear()
     }
 
     output.clear();
+    outputStale = false;
 }
 
 void DeveloperConsole::showWindow (bool shouldShow)

@@ -66,8 +66,8 @@ public:
     /** Forgets every line. Message thread only. */
     void clear();
 
-    /** The read-only view of the lines. Message thread only. */
-    const juce::TextEditor& getOutput() const noexcept { return output; }
+    /** The read-only view of the lines, brought up to date. Message thread only. */
+    const juce::TextEditor& getOutput();
 
     /** The text colour of a level's lines. */
     static juce::Colour colourForLevel (int level);
@@ -82,16 +82,23 @@ public:
     // juce::Component
     void resized() override;
     void paint (juce::Graphics& g) override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
 
 private:
     DeveloperConsole();
 
     void append (const Line& line, bool bringForward);
-    void appendToOutput (const Line& line);
+    void appendToOutput (const juce::String& text, int level);
+    void refreshOutputWhenShowing();
     void rebuildOutput();
 
     juce::TextEditor output;
     bool showOnLog = true;
+
+    // The view is filled only while the console shows: the application never shows it, and a
+    // skin that logs on every layout pass must not pay for a text layout it never sees.
+    bool outputStale = false;
 
     mutable std::mutex linesLock;
     juce::Array<Line> lines;

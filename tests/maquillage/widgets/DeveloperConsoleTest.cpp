@@ -106,6 +106,9 @@ TEST_F (Console, WithShowOnLogSetALineOpensItsWindow)
     console().log ("warning", DeveloperConsole::warning);
     EXPECT_TRUE (console().isOnDesktop());
     EXPECT_TRUE (console().isVisible());
+
+    console().log ("shown error", DeveloperConsole::error);
+    EXPECT_TRUE (console().getOutput().getText().endsWith ("warning\nshown error\n"));
 }
 
 TEST_F (Console, KeepsABoundedNumberOfLines)
