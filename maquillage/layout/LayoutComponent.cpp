@@ -1,6 +1,7 @@
 #include "maquillage/layout/LayoutComponent.h"
 
 #include "maquillage/layout/LayoutManager.h"
+#include "maquillage/scripting/DataSourceBinding.h"
 #include "maquillage/scripting/SkinSource.h"
 #include "maquillage/layout/StyleNumbers.h"
 #include <limits>
@@ -58,6 +59,7 @@ LayoutComponent::LayoutComponent (juce::Component* widget, const LayoutComponent
 LayoutComponent::~LayoutComponent()
 {
     masterReference.clear();
+    dataSourceBinding.reset();
 
     if (auto* manager = LayoutManager::getInstanceWithoutCreating())
         manager->unregisterComponent (this, true);

@@ -11,6 +11,8 @@
 namespace maquillage
 {
 
+class DataSourceBinding;
+
 /** A node of the skin's component tree: hosts at most one widget (child 0), carries the element's
     described style (what the skin asked for) and displayed style (what the layout computed), and
     turns mouse events on itself or its widget into calls on its listeners. Texts, tooltips and
@@ -127,6 +129,7 @@ public:
     bool laidOut = false;
     juce::String text;
     juce::String dataSourceUri;
+    std::unique_ptr<DataSourceBinding> dataSourceBinding; ///< the widget's attachment to dataSourceUri
 
     juce::String onResized, onVisibilityChanged;
     PlaceholderString onClick;

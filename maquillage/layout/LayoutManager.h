@@ -4,9 +4,9 @@
 #include "base/vice/MessageListener.h"
 #include "control/AliasTranslator.h"
 #include "maquillage/layout/LayoutComponentFactory.h"
-#include "maquillage/layout/LayoutIndex.h"
 #include "maquillage/layout/LayoutManagerListener.h"
 #include "maquillage/layout/StyleClass.h"
+#include "maquillage/scripting/ComponentIndex.h"
 
 #include <array>
 #include <mutex>
@@ -14,6 +14,8 @@
 
 namespace maquillage
 {
+
+class DataSourceRegistrar;
 
 /** The skin engine's heart: reads the skin's document from its source, defines its style classes,
     builds the tree of layout components from the body, keeps indexes of the built components by
@@ -88,6 +90,10 @@ public:
     void registerExternalComponent (juce::Component* component, const juce::String& name);
     void setAliasTranslator (control::AliasTranslator* translator);
 
+    /** Moves the elements registered under aliases whose family has registered since to their
+        addresses, rewriting their address attributes. Call when the aliases changed. */
+    void refreshAliases();
+
     //============================================================================================
     // Head and style classes
 
@@ -154,14 +160,9 @@ public:
 private:
     LayoutManager();
 
-    struct AddressIndexes
-    {
-        LayoutIndex<LayoutComponent> canonical;
-        LayoutIndex<LayoutComponent> alias;
-    };
-
     static constexpr int numAddressKinds = 9;
     static juce::StringArray addressesOf (const LayoutComponent& component, int kind);
+    static void updateAddressAttribute (LayoutComponent& component, int kind, const juce::String& alias, const juce::String& address);
 
     void notifyWillLoad();
     void notifyLoaded();
@@ -185,10 +186,10 @@ private:
     bool animationsEnabled = true;
 
     mutable std::mutex indexLock;
-    LayoutIndex<LayoutComponent> componentsById;
-    LayoutIndex<juce::Component> componentsByTag;
-    LayoutIndex<LayoutComponent> componentsByComponentId;
-    std::array<AddressIndexes, numAddressKinds> addressIndexes;
+    ComponentIndex<LayoutComponent> componentsById;
+    ComponentIndex<juce::Component> componentsByTag;
+    ComponentIndex<LayoutComponent> componentsByComponentId;
+    std::array<AddressIndexPair<LayoutComponent>, numAddressKinds> addressIndexes;
     juce::Array<LayoutComponent*> persistentComponents;
 
     control::AliasTranslator* aliasTranslator = nullptr;
@@ -197,6 +198,7 @@ private:
     std::unique_ptr<LayoutComponent> screenComponent;
     std::unique_ptr<LayoutComponent> root;
     std::unique_ptr<LayoutComponentFactory> factory;
+    std::unique_ptr<DataSourceRegistrar> dataSourceRegistrar;
 
     juce::String bodyOnLoadScript;
     juce::String currentSourceName;

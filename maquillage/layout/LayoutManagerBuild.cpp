@@ -1,5 +1,6 @@
-#include "maquillage/layout/DeveloperConsole.h"
+#include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/layout/ElementAttributes.h"
+#include "maquillage/scripting/DataSourceBinding.h"
 #include "maquillage/layout/ElementConditions.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/layout/SkinDocument.h"
@@ -317,6 +318,7 @@ void LayoutManager::buildElement (const juce::XmlElement& element, LayoutCompone
     component->setName (id);
     component->describedStyle = style;
     applyElementAttributes (*component, element);
+    component->dataSourceBinding = DataSourceBinding::bind (ComponentAdditionalBehaviour::of (component->getHostedComponent()), component->dataSourceUri);
     pushCurrentControlValues (*component);
 
     auto* built = component.release();
