@@ -18,6 +18,7 @@ namespace maquillage
     otherwise. */
 class LayoutComponent : public juce::Component,
                         public juce::ComponentListener,
+                        public juce::FocusChangeListener,
                         public vice::MessageListener,
                         private LiveInstanceCount<LayoutComponent>
 {
@@ -82,6 +83,10 @@ public:
     bool applyTemplateArguments (const juce::StringPairArray& values);
     bool applyTemplateArgument (const juce::String& key, const juce::String& value);
 
+    /** The values last applied. The handlers (onClick, onLeftMouseUp, onRightMouseUp) keep their
+        placeholders; whoever runs them passes these values as arguments. */
+    const juce::StringPairArray& getTemplateArguments() const noexcept { return templateArguments; }
+
     /** Adds the placeholder keys of this component and its layout children. */
     void getTemplateKeys (juce::StringArray& keys) const;
 
@@ -112,6 +117,83 @@ public:
 
     /** Grabs the keyboard focus on the message thread. Any thread. */
     void grabKeyboardFocusAsync();
+
+    //============================================================================================
+    // Style setters, callable from any thread: elsewhere the value is copied into a message and
+    // stored, and applied, later on the message thread (in posting order). Messages for a
+    // component that died meanwhile are dropped.
+
+    void setBackgroundImage (LayoutString value);
+    void setDesktopFlags (LayoutInt value);
+    void setMarginTop (LayoutInt value);
+    void setMarginBottom (LayoutInt value);
+    void setMarginLeft (LayoutInt value);
+    void setMarginRight (LayoutInt value);
+    void setPaddingTop (LayoutInt value);
+    void setPaddingBottom (LayoutInt value);
+    void setPaddingLeft (LayoutInt value);
+    void setPaddingRight (LayoutInt value);
+
+    /** With resizeNow (or outside a layout parent) the bounds change at once and the children are
+        laid out again, animated; otherwise the parent lays the component out again. */
+    void setWidth (LayoutPosition value, bool resizeNow);
+    void setHeight (LayoutPosition value, bool resizeNow);
+    void setMaxWidth (LayoutPosition value);
+    void setMinWidth (LayoutPosition value);
+    void setMaxHeight (LayoutPosition value);
+    void setMinHeight (LayoutPosition value);
+
+    /** The parent lays the component out again, animated when animate. */
+    void setX (LayoutPosition value, bool animate);
+    void setY (LayoutPosition value, bool animate);
+    void setMaxX (LayoutPosition value);
+    void setMinX (LayoutPosition value);
+    void setMaxY (LayoutPosition value);
+    void setMinY (LayoutPosition value);
+
+    void setBorderColour (LayoutColor value);
+    void setBorderColourOver (LayoutColor value);
+    void setBackgroundColour (LayoutColor value);
+    void setBackgroundColourActive (LayoutColor value);
+    void setBackgroundOverlayColour (LayoutColor value);
+    void setBackgroundOverlayColourActive (LayoutColor value);
+
+    //============================================================================================
+    // Desktop windows
+
+    /** Desktop modes: 0 a child of its parent, 1 a window of its own at its windowed bounds,
+        2 full screen on the monitor of its centre, 3 full screen on a monitor other than the main
+        window's (refused without one), 4 as 3 but on a single monitor behind the main window,
+        which keeps the keyboard; any other full screen on the monitor of the point (0, 0).
+        Nothing when the mode is already in force, unless forced. Any thread: elsewhere posted. */
+    void setOnDesktop (int mode, bool force);
+
+    /** The described mode again, forced: after the window flags changed. */
+    void reapplyDesktopMode();
+
+    /** The displayed bounds and desktop mode as an XML document, for the skin's saved state; empty
+        when the component has no height. */
+    juce::String getPersistentState();
+
+    /** Reads back a saved state into the described bounds and mode; nothing for null, or for a
+        state without a width or height. */
+    void setPersistentState (const juce::XmlElement* state);
+
+    /** The displayed bounds from the window's windowed bounds, for a component on the desktop. */
+    void updateDisplayedDesktopBounds();
+
+    /** The displayed x, y, width and height, stamped with the layout pass. */
+    void setDisplayedBounds (juce::Rectangle<int> bounds, int stamp);
+
+    /** The window's bounds before it went full screen: x, y, width and height, blank-separated. */
+    juce::String windowedBoundsText;
+
+    /** The window flags used when the style gives none: a task-bar entry, a title bar and a
+        close button. */
+    static constexpr int defaultDesktopFlags = 137;
+
+    // juce::FocusChangeListener
+    void globalFocusChanged (juce::Component* focused) override;
 
     /** The listeners, for code that sends its own notifications (such as content changes). */
     void sendStyleChanged();
@@ -173,7 +255,10 @@ public:
     enum MessageKind
     {
         grabFocusMessage = 0,
-        pushTextMessage = 2
+        desktopModeMessage = 1,
+        pushTextMessage = 2,
+        firstSetterMessage = 3,
+        lastSetterMessage = 30
     };
 
 protected:
@@ -190,6 +275,25 @@ private:
     void applyOpacity();
     void fillWithWidget();
     bool applyTemplateArgumentsToChildren (const juce::StringPairArray& values);
+
+    /** Stores the value in the described style and runs then, on the message thread. */
+    template <typename Property, typename Then>
+    void setStyleProperty (int kind, Property LayoutComponentStyle::*member, const Property& value, Then then);
+
+    template <typename Property>
+    void setAndRelayout (int kind, Property LayoutComponentStyle::*member, const Property& value, bool animate);
+    void setSizeProperty (int kind, LayoutPosition LayoutComponentStyle::*member, const LayoutPosition& value, bool resizeNow);
+    void setColour (int kind, LayoutColor LayoutComponentStyle::*member, const LayoutColor& value,
+                    void (ComponentAdditionalBehaviour::*tellWidget) (juce::String));
+    void relayoutFromParent (bool animate);
+
+    int getDesktopFlags() const;
+    void restoreWindowedBounds();
+    void leaveFullScreen();
+    void goFullScreen (int mode, int previous);
+    void fillMonitorAt (juce::Point<int> point, int previous, bool singleScreen);
+    void stopWatchingFocus();
+    bool focusListenerRegistered = false;
 
     juce::Array<Listener*> listeners;
     juce::String tooltip;

@@ -39,6 +39,15 @@ public:
 
     void clear() { entries.clear(); }
 
+    /** Calls visit with every registered object, key by key. */
+    template <typename Visitor>
+    void forEach (Visitor&& visit) const
+    {
+        for (const auto& entry : entries)
+            for (auto* object : entry.second)
+                visit (object);
+    }
+
 private:
     std::map<juce::int64, juce::Array<Object*>> entries;
 };

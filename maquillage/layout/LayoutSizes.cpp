@@ -51,7 +51,7 @@ const LayoutComponent* layoutParentOf (const LayoutComponent* component)
 bool takesPartInLayout (const juce::Component* child, const LayoutComponent*& layoutChild)
 {
     layoutChild = dynamic_cast<const LayoutComponent*> (child);
-    return layoutChild != nullptr && layoutChild->describedStyle.visible.getValue()
+    return layoutChild != nullptr && layoutChild->describedStyle.isVisible()
            && layoutChild->describedStyle.isOnDesktop.getValue() == 0;
 }
 

@@ -251,7 +251,10 @@ TEST_F (LayoutComponents, TemplateArgumentsResolveIdsAndHandlersOnce)
     EXPECT_EQ (row->getComponentID(), "row3");
     EXPECT_EQ (row->getName(), "[row3]");
     EXPECT_EQ (row->getId(), "row3");
-    EXPECT_EQ (child->onClick.getText(), "select('3')");
+    // A value never becomes script source: the handler keeps its placeholder and the value is
+    // handed over as an argument.
+    EXPECT_EQ (child->onClick.getText(), "select('{{i}}')");
+    EXPECT_EQ (child->getTemplateArguments()["i"], "3");
     EXPECT_EQ (listener.calls, juce::StringArray ({ "styleChanged" }));
 
     EXPECT_FALSE (row->applyTemplateArguments (values));
