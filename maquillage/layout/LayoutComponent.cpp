@@ -71,6 +71,9 @@ LayoutComponent::LayoutComponent (juce::Component* widget, const LayoutComponent
 
     setHostedComponent (widget);
     setHandlesMouseEvents (false);
+
+    if (describedStyle.overflow.isSet() && describedStyle.overflow.getValue())
+        makeViewport();
 }
 
 LayoutComponent::~LayoutComponent()
@@ -93,6 +96,11 @@ LayoutComponent::~LayoutComponent()
     }
 
     clearEffects();
+    stopTimer();
+
+    // The viewport goes last, with the content proxy and the children it holds.
+    if (viewport != nullptr)
+        removeChildComponent (viewport.get());
 
     if (ownsChildren)
     {
@@ -278,12 +286,17 @@ void LayoutComponent::getTemplateKeys (juce::StringArray& keys) const
 
 int LayoutComponent::getNumLayoutChildren() const
 {
-    return getNumChildComponents();
+    return getNumChildComponents() + (contentProxy != nullptr ? contentProxy->getNumLayoutChildren() : 0);
 }
 
 juce::Component* LayoutComponent::getLayoutChild (int index) const
 {
-    return getChildComponent (index);
+    const auto own = getNumChildComponents();
+
+    if (index < own)
+        return getChildComponent (index);
+
+    return contentProxy != nullptr ? contentProxy->getLayoutChild (index - own) : nullptr;
 }
 
 void LayoutComponent::addListener (Listener* listener)
@@ -686,6 +699,7 @@ void LayoutComponent::setBackgroundOverlayColourActive (LayoutColor value)
 
 void LayoutComponent::childrenChanged()
 {
+    moveChildrenIntoProxy();
     passCursorToChildren();
 }
 
@@ -699,11 +713,15 @@ void LayoutComponent::fillWithWidget()
 {
     if (hostedComponent != nullptr)
         hostedComponent->setBounds (getLocalBounds());
+
+    if (viewport != nullptr)
+        viewport->setBounds (getLocalBounds());
 }
 
 void LayoutComponent::resized()
 {
     fillWithWidget();
+    decideScrollBars();
 }
 
 void LayoutComponent::moved()

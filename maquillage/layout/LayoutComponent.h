@@ -20,6 +20,7 @@ class LayoutComponent : public juce::Component,
                         public juce::ComponentListener,
                         public juce::FocusChangeListener,
                         public vice::MessageListener,
+                        private juce::Timer,
                         private LiveInstanceCount<LayoutComponent>
 {
 public:
@@ -195,6 +196,30 @@ public:
     // juce::FocusChangeListener
     void globalFocusChanged (juce::Component* focused) override;
 
+    //============================================================================================
+    // Scrolling, with "overflow": the children live in a content proxy inside a viewport
+
+    /** Scrolls to the position over durationMs (at once for 0), then runs the script; nothing
+        without a viewport or when already there. */
+    void scrollToX (int position, int durationMs, const juce::String& endScript);
+    void scrollToY (int position, int durationMs, const juce::String& endScript);
+    int getScrollX() const;
+    int getScrollY() const;
+
+    /** Scrolls to the position last scrolled to, relative to the content's size. */
+    void restoreRelativeScrollPosition();
+
+    /** The union of the displayed bounds of the layout children that have a size. With
+        narrowFullWidth (and "overflow-visible"), children 100% wide count without the vertical
+        scroll bar; narrowFullHeight likewise for heights. */
+    juce::Rectangle<int> getChildrenBounds (bool narrowFullWidth, bool narrowFullHeight) const;
+
+    juce::Viewport* getViewport() const noexcept { return viewport.get(); }
+    LayoutComponent* getContentProxy() const noexcept { return contentProxy; }
+
+    /** The time between two steps of an animated scroll. */
+    static constexpr int scrollTickMs = 60;
+
     /** The listeners, for code that sends its own notifications (such as content changes). */
     void sendStyleChanged();
     void sendContentChanged();
@@ -243,6 +268,7 @@ public:
     void paint (juce::Graphics&) override {}
     void resized() override;
     void moved() override;
+    void childBoundsChanged (juce::Component* child) override;
     void userTriedToCloseWindow() override;
 
     // juce::ComponentListener
@@ -306,6 +332,30 @@ private:
 
     juce::MouseCursor cursor;
     juce::Component* hostedComponent = nullptr;
+
+    /** One axis of an animated scroll: -1 when none runs. */
+    struct ScrollAnimation
+    {
+        int start = -1;
+        int target = -1;
+        juce::String endScript;
+    };
+
+    void makeViewport();
+    void moveChildrenIntoProxy();
+    void decideScrollBars();
+    void scrollTo (bool horizontal, int position, int durationMs, const juce::String& endScript);
+    void setViewPosition (bool horizontal, int position);
+    void timerCallback() override;
+
+    std::unique_ptr<juce::Viewport> viewport;
+    LayoutComponent* contentProxy = nullptr;
+    bool showScrollBars = true;
+    float relativeScrollX = 0.0f, relativeScrollY = 0.0f;
+    ScrollAnimation scrollX, scrollY;
+    juce::uint32 scrollLastTick = 0;
+    int scrollDurationMs = 0;
+    double scrollElapsedMs = 0.0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (LayoutComponent)
 };

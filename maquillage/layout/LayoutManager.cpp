@@ -119,6 +119,12 @@ void LayoutManager::registerExternalComponent (juce::Component* component, const
     getComponentFactory().registerExternalComponent (component, name);
 }
 
+void LayoutManager::evaluateScriptAsync (const juce::String& script, const juce::String& sourceName)
+{
+    if (scriptRunner != nullptr)
+        scriptRunner->runScriptAsync (script, sourceName);
+}
+
 void LayoutManager::setAliasTranslator (control::AliasTranslator* translator)
 {
     aliasTranslator = translator;

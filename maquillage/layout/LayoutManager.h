@@ -7,6 +7,7 @@
 #include "maquillage/layout/LayoutIndex.h"
 #include "maquillage/layout/LayoutManagerListener.h"
 #include "maquillage/layout/Request.h"
+#include "maquillage/layout/ScriptRunner.h"
 #include "maquillage/layout/StyleClass.h"
 
 #include <array>
@@ -89,6 +90,11 @@ public:
     juce::StringArray getSkinElementIds() const;
 
     void registerExternalComponent (juce::Component* component, const juce::String& name);
+
+    /** The script engine that runs the skin's handlers and scripts; none (null) runs nothing. */
+    void setScriptRunner (ScriptRunner* runner) noexcept { scriptRunner = runner; }
+    ScriptRunner* getScriptRunner() const noexcept { return scriptRunner; }
+    void evaluateScriptAsync (const juce::String& script, const juce::String& sourceName);
     void setAliasTranslator (control::AliasTranslator* translator);
 
     //============================================================================================
@@ -311,6 +317,7 @@ private:
     juce::Array<LayoutComponent*> persistentComponents;
 
     control::AliasTranslator* aliasTranslator = nullptr;
+    ScriptRunner* scriptRunner = nullptr;
     SkinSource* skinSource = nullptr;
     juce::Component* mainWindow = nullptr;
     std::unique_ptr<LayoutComponent> screenComponent;

@@ -227,11 +227,16 @@ int LayoutManager::layoutChildren (int stamp, juce::Component* parent, bool recu
 
     auto* layoutParent = dynamic_cast<LayoutComponent*> (parent);
 
-    // A child may leave for the desktop while its siblings are laid out.
-    const auto children = parent->getChildren();
+    // A child may leave for the desktop while its siblings are laid out. The children of a
+    // scrolled element live in its content proxy, laid out as the element's own.
+    auto* proxy = layoutParent != nullptr ? layoutParent->getContentProxy() : nullptr;
+    auto children = parent->getChildren();
+
+    if (proxy != nullptr)
+        children.addArray (proxy->getChildren());
 
     for (auto* child : children)
-        if (child->getParentComponent() == parent)
+        if (child->getParentComponent() == parent || (proxy != nullptr && child->getParentComponent() == proxy))
             layoutComponent (stamp, dynamic_cast<LayoutComponent*> (child), animate, layoutParent, recurse, force);
 
     return children.size();
