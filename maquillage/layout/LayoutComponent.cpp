@@ -1,4 +1,5 @@
 #include "maquillage/layout/LayoutComponent.h"
+#include "maquillage/layout/LayoutComponentWindow.h"
 
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/layout/SkinSource.h"
@@ -369,8 +370,17 @@ void LayoutComponent::mouseDoubleClick (const juce::MouseEvent&)
     callListeners (&Listener::mouseDoubleClicked);
 }
 
-void LayoutComponent::mouseDrag (const juce::MouseEvent&)
+void LayoutComponent::mouseDrag (const juce::MouseEvent& e)
 {
+    if (const auto description = dragDescription.getText(); description.isNotEmpty())
+    {
+        if (auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this))
+        {
+            const auto offset = -e.getEventRelativeTo (this).getPosition();
+            container->startDragging (description, this, juce::ScaledImage(), true, &offset, &e.source);
+        }
+    }
+
     callListeners (&Listener::mouseDragged);
 }
 

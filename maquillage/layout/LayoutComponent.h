@@ -18,6 +18,8 @@ namespace maquillage
     otherwise. */
 class LayoutComponent : public juce::Component,
                         public juce::ComponentListener,
+                        public juce::DragAndDropTarget,
+                        public juce::FileDragAndDropTarget,
                         public juce::FocusChangeListener,
                         public vice::MessageListener,
                         private juce::Timer,
@@ -220,6 +222,29 @@ public:
     /** The time between two steps of an animated scroll. */
     static constexpr int scrollTickMs = 60;
 
+    //============================================================================================
+    // Drag and drop: the element's handlers decide and are told, through the script runner
+
+    class Window;
+
+    /** Whether an item entering is refused: the "canDrag" handler answered "false". */
+    virtual bool itemDragEnterForbidden (const SourceDetails& details);
+
+    bool isDragOver() const noexcept { return dragOver; }
+    Window* getDragOverlayWindow() const noexcept { return dragOverlayWindow.get(); }
+
+    // juce::DragAndDropTarget
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDragEnter (const SourceDetails& details) override;
+    void itemDragExit (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+
+    // juce::FileDragAndDropTarget
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
     /** The listeners, for code that sends its own notifications (such as content changes). */
     void sendStyleChanged();
     void sendContentChanged();
@@ -347,6 +372,14 @@ private:
     void scrollTo (bool horizontal, int position, int durationMs, const juce::String& endScript);
     void setViewPosition (bool horizontal, int position);
     void timerCallback() override;
+
+    juce::String callHandler (const juce::String& handler, const juce::var& argument, const char* label, bool synchronous);
+    void showDragOverlayWindow();
+    void dropDragOverlayWindow();
+    void setDragOver (bool isOver);
+
+    bool dragOver = false;
+    std::unique_ptr<Window> dragOverlayWindow;
 
     std::unique_ptr<juce::Viewport> viewport;
     LayoutComponent* contentProxy = nullptr;
