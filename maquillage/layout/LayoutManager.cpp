@@ -128,6 +128,7 @@ void LayoutManager::evaluateScriptAsync (const juce::String& script, const juce:
 void LayoutManager::setAliasTranslator (control::AliasTranslator* translator)
 {
     aliasTranslator = translator;
+    refreshControlAddresses();
 }
 
 void LayoutManager::notifyWillLoad()

@@ -1,3 +1,4 @@
+#include "control/AliasTranslator.h"
 #include "maquillage/layout/DeveloperConsole.h"
 #include "maquillage/layout/FolderSkinSource.h"
 #include "maquillage/layout/LayoutManager.h"
@@ -46,6 +47,27 @@ struct FixedRequest : Request
 
     juce::String name, lastArgument;
     bool answer;
+};
+
+/** Two named controls; any other name stands for nothing. */
+struct Aliases : control::AliasTranslator
+{
+    bool findAddress (const juce::String& alias, control::ControlAddress& address) override
+    {
+        if (alias != "app(Play)" && alias != "app(Stop)")
+            return false;
+
+        address = control::ControlAddress (control::ApplicationIndex (alias == "app(Play)" ? 0x1003u : 0x1004u));
+        return true;
+    }
+
+    juce::String getAlias (const control::ControlAddress&) override { return {}; }
+    void addControllable (control::Controllable&) override {}
+    void addAlias (const juce::String&, const control::ControlAddress&) override {}
+    void addSynonym (const juce::String&, const juce::String&) override {}
+    void aliasesChanged() override {}
+    void clear() override {}
+    void pickRandomAddress (control::ControlAddress&) override {}
 };
 
 const char* const skinText = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -339,6 +361,24 @@ TEST_F (TreeOperations, TemplateValuesFromScriptsStayValues)
 
     EXPECT_EQ (row->onClick.getText(), "select('{{i}}')");
     EXPECT_EQ (row->getTemplateArguments()["i"], hostile);
+}
+
+TEST_F (TreeOperations, AliasAddressesMoveToTheAddressesTheyStandFor)
+{
+    Aliases aliases;
+    manager().appendChild ("list", R"x(<block id="pad" controlAddress="app(Play);app(Gone)" onMouseDragControlAddressOut="app(Play);app(Stop)"/>)x");
+    EXPECT_TRUE (manager().findComponentsForInputAddress ("@app[0x1003]").isEmpty());
+
+    manager().setAliasTranslator (&aliases);
+    auto* pad = find ("pad");
+    EXPECT_EQ (manager().findComponentsForInputAddress ("@app[0x1003]"), juce::Array<LayoutComponent*> ({ pad }));
+    EXPECT_EQ (pad->controlAddresses, juce::StringArray ({ "@app[0x1003]", "app(Gone)" })) << "what stands for nothing stays";
+    EXPECT_EQ (pad->mouseDragAddressOut, "@app[0x1003];@app[0x1004]");
+
+    // Once more changes nothing and lists nothing twice.
+    manager().refreshControlAddresses();
+    EXPECT_EQ (manager().findComponentsForInputAddress ("@app[0x1003]").size(), 1);
+    manager().setAliasTranslator (nullptr);
 }
 
 } // namespace TreeOperationsTest
