@@ -86,10 +86,6 @@ LayoutComponent::~LayoutComponent()
 
     stopWatchingFocus();
 
-    // The saved windowed bounds outlive a full-screen window.
-    if (describedStyle.isOnDesktop.getValue() >= 2)
-        restoreWindowedBounds();
-
     if (hostedComponent != nullptr)
     {
         hostedComponent->removeMouseListener (this);

@@ -389,12 +389,12 @@ void LayoutManager::removeAllChildren (const juce::String& id, int fadeMs)
     if (parent == nullptr)
         return;
 
-    // The widget the parent hosts is not a child of the element: it stays.
-    for (int i = parent->getNumChildComponents(); --i >= 0;)
+    // The widget the parent hosts and its viewport are not children of the element: they stay.
+    for (int i = parent->getNumLayoutChildren(); --i >= 0;)
     {
-        auto* child = parent->getChildComponent (i);
+        auto* child = parent->getLayoutChild (i);
 
-        if (child == parent->getHostedComponent())
+        if (child == nullptr || child == parent->getHostedComponent() || child == parent->getViewport())
             continue;
 
         if (auto* layoutChild = dynamic_cast<LayoutComponent*> (child))
@@ -403,7 +403,7 @@ void LayoutManager::removeAllChildren (const juce::String& id, int fadeMs)
             continue;
         }
 
-        parent->removeChildComponent (child);
+        child->getParentComponent()->removeChildComponent (child);
         delete child;
     }
 }

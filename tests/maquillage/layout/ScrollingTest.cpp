@@ -83,6 +83,18 @@ TEST_F (Scrolling, ChildrenLiveInTheContentProxyWhichHoldsThemAll)
     EXPECT_EQ (owner->getChildrenBounds (false, false), juce::Rectangle<int> (0, 0, 200, 200));
 }
 
+TEST_F (Scrolling, RemovingAllChildrenEmptiesTheProxyAndKeepsTheViewport)
+{
+    addRows (3, "100%");
+    owner->setName ("owner");
+    manager().registerComponent (owner.get());
+
+    manager().removeAllChildren ("owner", 0);
+    EXPECT_EQ (owner->getContentProxy()->getNumChildComponents(), 0);
+    ASSERT_NE (owner->getViewport(), nullptr);
+    EXPECT_EQ (owner->getViewport()->getViewedComponent(), owner->getContentProxy());
+}
+
 TEST_F (Scrolling, AProxyWithoutSizedChildrenKeepsTheViewportsSize)
 {
     addRows (3, "0");
