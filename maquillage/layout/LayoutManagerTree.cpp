@@ -319,7 +319,7 @@ void LayoutManager::buildXmlInto (LayoutComponent& parent, const juce::String& x
 
 void LayoutManager::appendChild (const juce::String& id, const juce::String& xml)
 {
-    if (postElsewhere ({ appendChildMessage, id, xml }))
+    if (postElsewhere ({ appendChildMessage, id, xml, {} }))
         return;
 
     if (auto* parent = findComponent (id))
@@ -337,13 +337,13 @@ void LayoutManager::insertXml (const juce::String& id, const juce::String& xml, 
 
 void LayoutManager::insertBefore (const juce::String& id, const juce::String& xml)
 {
-    if (! postElsewhere ({ insertBeforeMessage, id, xml }))
+    if (! postElsewhere ({ insertBeforeMessage, id, xml, {} }))
         insertXml (id, xml, 0);
 }
 
 void LayoutManager::insertAfter (const juce::String& id, const juce::String& xml)
 {
-    if (! postElsewhere ({ insertAfterMessage, id, xml }))
+    if (! postElsewhere ({ insertAfterMessage, id, xml, {} }))
         insertXml (id, xml, 1);
 }
 
