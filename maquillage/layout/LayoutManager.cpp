@@ -101,9 +101,16 @@ void LayoutManager::registerExternalComponent (juce::Component* component, const
     getComponentFactory().registerExternalComponent (component, name);
 }
 
+void LayoutManager::evaluateScriptAsync (const juce::String& script, const juce::String& sourceName)
+{
+    if (scriptRunner != nullptr)
+        scriptRunner->runScriptAsync (script, sourceName);
+}
+
 void LayoutManager::setAliasTranslator (control::AliasTranslator* translator)
 {
     aliasTranslator = translator;
+    refreshControlAddresses();
 }
 
 void LayoutManager::notifyWillLoad()
@@ -165,6 +172,13 @@ juce::Array<LayoutComponent*> LayoutManager::findComponentsForInputAddress (cons
 //==============================================================================================
 // Indexes
 
+juce::StringArray LayoutManager::dragAddressesOf (const LayoutComponent& c)
+{
+    auto list = juce::StringArray::fromTokens (c.mouseDragAddressOut, ";", "\"");
+    list.removeEmptyStrings();
+    return list;
+}
+
 juce::StringArray LayoutManager::addressesOf (const LayoutComponent& c, int kind)
 {
     switch (kind)
@@ -177,7 +191,7 @@ juce::StringArray LayoutManager::addressesOf (const LayoutComponent& c, int kind
         case 5: return { c.leftMouseUpAddressOut };
         case 6: return { c.rightMouseDownAddressOut };
         case 7: return { c.rightMouseUpAddressOut };
-        case 8: return { c.mouseDragAddressOut };
+        case 8: return dragAddressesOf (c);
         default: return {};
     }
 }
@@ -210,7 +224,14 @@ void LayoutManager::updateAddressAttribute (LayoutComponent& c, int kind, const 
         case 5: c.leftMouseUpAddressOut = address; break;
         case 6: c.rightMouseDownAddressOut = address; break;
         case 7: c.rightMouseUpAddressOut = address; break;
-        case 8: c.mouseDragAddressOut = address; break;
+        case 8:
+        {
+            // A drag names several controls, separated by ";".
+            auto list = dragAddressesOf (c);
+            updateList (list);
+            c.mouseDragAddressOut = list.joinIntoString (";");
+            break;
+        }
         default: break;
     }
 }
@@ -255,17 +276,6 @@ void LayoutManager::unregisterComponent (LayoutComponent* component, bool recurs
     }
 
     persistentComponents.removeAllInstancesOf (component);
-}
-
-void LayoutManager::refreshAliases()
-{
-    const std::scoped_lock guard (indexLock);
-
-    for (int kind = 0; kind < numAddressKinds; ++kind)
-        resolveAliases<LayoutComponent> (aliasTranslator, addressIndexes[(size_t) kind],
-                                         [kind] (LayoutComponent& c, const juce::String& alias, const juce::String& address) {
-                                             updateAddressAttribute (c, kind, alias, address);
-                                         });
 }
 
 void LayoutManager::clearIndexes()

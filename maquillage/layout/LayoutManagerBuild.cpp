@@ -128,25 +128,6 @@ LayoutComponent* LayoutManager::findSwitchCase (juce::Component& parent, const j
     return nullptr;
 }
 
-void LayoutManager::switchCase (const juce::String& switchId, const juce::String& caseId)
-{
-    if (root == nullptr)
-        return;
-
-    auto* shown = findSwitchCase (*root, switchId, getSwitchCase (switchId));
-    auto* next = findSwitchCase (*root, switchId, caseId);
-
-    if (shown == nullptr || next == nullptr)
-        return;
-
-    switchCases[switchId] = caseId;
-    shown->describedStyle.visible.setValue (false);
-    next->describedStyle.visible.setValue (true);
-
-    auto* from = shown->findParentComponentOfClass<LayoutComponent>();
-    updateLayout (from != nullptr ? from : root.get(), false, false, false, (int) juce::Time::getMillisecondCounter());
-}
-
 void LayoutManager::centreMainWindow (int width, int height)
 {
     if (mainWindow == nullptr)

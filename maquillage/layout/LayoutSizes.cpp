@@ -35,7 +35,7 @@ namespace LayoutSizesHelpers
 bool takesPartInLayout (const juce::Component* child, const LayoutComponent*& layoutChild)
 {
     layoutChild = dynamic_cast<const LayoutComponent*> (child);
-    return layoutChild != nullptr && layoutChild->describedStyle.visible.getValue()
+    return layoutChild != nullptr && layoutChild->describedStyle.isVisible()
            && layoutChild->describedStyle.isOnDesktop.getValue() == 0;
 }
 

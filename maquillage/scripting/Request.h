@@ -6,7 +6,7 @@ namespace maquillage
 {
 
 /** A named question that the layout manager can answer for a script (getAnswerFromRequest). The
-    program registers none, so every such question is answered with the empty text. */
+    program registers none, so every such question is answered with false. Message thread only. */
 class Request
 {
 public:
@@ -16,7 +16,7 @@ public:
     juce::String getName() const { return name; }
 
     /** The answer to the request with the script's argument text. */
-    virtual juce::String getAnswer (const juce::String& argument) = 0;
+    virtual bool getAnswer (const juce::String& argument) = 0;
 
 private:
     const juce::String name;

@@ -146,7 +146,7 @@ TEST (ComponentIndex, TheLayoutManagerFindsAnElementByItsResolvedAlias)
     EXPECT_TRUE (manager.findComponentsForInputAddress (address).isEmpty());
 
     aliases.addAlias (recordAlias, recordAddress());
-    manager.refreshAliases();
+    manager.refreshControlAddresses();
     EXPECT_EQ (manager.findComponentsForInputAddress (address), juce::Array<LayoutComponent*> (element.get()));
     EXPECT_EQ (element->controlAddresses, juce::StringArray (address, "@app[0x1004]"));
     EXPECT_EQ (element->clickAddressOut, address);

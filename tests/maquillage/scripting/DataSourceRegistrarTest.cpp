@@ -55,12 +55,13 @@ TEST (Request, KeepsItsName)
     struct Echo : Request
     {
         Echo() : Request ("echo") {}
-        juce::String getAnswer (const juce::String& argument) override { return argument; }
+        bool getAnswer (const juce::String& argument) override { return argument == juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\n")); }
     };
 
     Echo echo;
     EXPECT_EQ (echo.getName(), "echo");
-    EXPECT_EQ (echo.getAnswer (juce::CharPointer_UTF8 ("\xc3\xa9\n")), juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\n")));
+    EXPECT_TRUE (echo.getAnswer (juce::CharPointer_UTF8 ("\xc3\xa9\n")));
+    EXPECT_FALSE (echo.getAnswer ("e\n"));
 }
 
 } // namespace DataSourceRegistrarTest
