@@ -1,0 +1,254 @@
+#include "maquillage/layout/DeveloperConsole.h"
+#include "maquillage/scripting/GuiActionManager.h"
+
+namespace maquillage
+{
+
+/** One piece of V8 work for the script thread. Whoever waits for it shares its progress, so a
+    waiter that gives up leaves nothing dangling: an abandoned job that has not started never runs. */
+struct GuiActionManager::ScriptJob : public juce::ThreadPoolJob
+{
+    struct Progress
+    {
+        juce::WaitableEvent done { true };
+        std::atomic<bool> abandoned { false };
+        std::atomic<bool> started { false };
+    };
+
+    ScriptJob (const juce::String& name, std::function<void()> w, std::shared_ptr<Progress> p, ScriptRuntime& r)
+        : juce::ThreadPoolJob (name), work (std::move (w)), progress (std::move (p)), runtime (r)
+    {
+    }
+
+    JobStatus runJob() override
+    {
+        if (! progress->abandoned.load())
+        {
+            progress->started = true;
+            work();
+            runtime.pumpMessageLoop();
+        }
+
+        progress->done.signal();
+        return jobHasFinished;
+    }
+
+    std::function<void()> work;
+    std::shared_ptr<Progress> progress;
+    ScriptRuntime& runtime;
+};
+
+namespace gui_action_manager_scripts
+{
+
+juce::String scriptName (const juce::String& suffix)
+{
+    return suffix.isEmpty() ? juce::String ("native") : "native:" + suffix;
+}
+
+} // namespace gui_action_manager_scripts
+
+using namespace gui_action_manager_scripts;
+
+int GuiActionManager::addJob (const juce::String& name, std::function<void()> work, bool wait)
+{
+    auto progress = std::make_shared<ScriptJob::Progress>();
+    scriptPool.addJob (new ScriptJob (name, std::move (work), progress, *runtime), true);
+
+    if (! wait)
+        return 1;
+
+    // The script thread waiting for itself would only time out.
+    if (juce::ThreadPoolJob::getCurrentThreadPoolJob() != nullptr)
+    {
+        progress->abandoned = true;
+        log (name + " cannot be waited for from a script", DeveloperConsole::error);
+        return -1;
+    }
+
+    const auto onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+
+    if (onMessageThread)
+        messageThreadWaiting = true;
+
+    const auto finished = progress->done.wait (runtime->getTimeLimit() + waitMarginMs);
+
+    if (onMessageThread)
+        messageThreadWaiting = false;
+
+    if (finished)
+        return 0;
+
+    progress->abandoned = true;
+
+    if (progress->started.load())
+        runtime->terminateRunningScript();
+
+    log (name + " did not finish in time and was abandoned", DeveloperConsole::error);
+    return -1;
+}
+
+//==================================================================================================
+int GuiActionManager::runScript (const juce::String& text, juce::String& result, const juce::String& suffix, int delayMs,
+                                 bool wait)
+{
+    if (! hasScriptContext())
+        return -1;
+
+    const auto script = text + "\n";
+
+    if (delayMs > 0)
+    {
+        const auto id = nextTimerId++;
+
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            storeDelayedScript (id, script, delayMs, skinGeneration.load());
+        else
+            postDelayedScript (id, script, delayMs, skinGeneration.load());
+
+        return (int) id;
+    }
+
+    if (! wait)
+        return queueExecute (script, scriptName (suffix), nullptr);
+
+    return evaluateScriptAndWait (script, scriptName (suffix), result) ? 0 : -1;
+}
+
+int GuiActionManager::callHandler (const juce::String& handler, const juce::Array<juce::var>& arguments,
+                                   const juce::String& suffix)
+{
+    if (! hasScriptContext())
+        return -1;
+
+    return queueExecute (handler + "\n", scriptName (suffix), std::make_unique<juce::Array<juce::var>> (arguments));
+}
+
+void GuiActionManager::executeSkinScript (const juce::String& text, const juce::String& name)
+{
+    if (! hasScriptContext())
+        createContextNow();
+
+    queueScript (text, name);
+}
+
+void GuiActionManager::queueScript (const juce::String& text, const juce::String& name)
+{
+    queueExecute (text, name, nullptr);
+}
+
+int GuiActionManager::queueExecute (const juce::String& text, const juce::String& name,
+                                    std::unique_ptr<juce::Array<juce::var>> arguments)
+{
+    std::shared_ptr<juce::Array<juce::var>> shared (std::move (arguments));
+    const auto generation = skinGeneration.load();
+
+    return addJob ("ExecuteV8Job", [this, text, name, shared, generation] {
+        juce::String ignored;
+
+        if (generation == skinGeneration.load())
+            runtime->execute (text, name, shared.get(), ignored);
+    }, false);
+}
+
+bool GuiActionManager::evaluateScriptAndWait (const juce::String& text, const juce::String& name, juce::String& result)
+{
+    // A failing script yields an empty result; one stopped for running too long is a failure.
+    auto output = std::make_shared<juce::String>();
+    auto outcome = std::make_shared<ScriptRuntime::Outcome> (ScriptRuntime::Outcome::failed);
+
+    if (addJob ("ExecuteV8Job", [this, text, name, output, outcome] {
+            *outcome = runtime->execute (text, name, nullptr, *output);
+        }, true) != 0)
+        return false;
+
+    result = *output;
+    return *outcome != ScriptRuntime::Outcome::terminated;
+}
+
+void GuiActionManager::addScriptFunction (const juce::String& name, ScriptRuntime::Function function)
+{
+    scriptFunctions.push_back ({ name, std::move (function) });
+}
+
+void GuiActionManager::setScriptTimeLimit (int milliseconds)
+{
+    runtime->setTimeLimit (milliseconds);
+}
+
+//==================================================================================================
+// Life of the isolate and the context
+
+void GuiActionManager::layoutWillLoad (LayoutManager*, SkinSource*)
+{
+    displaysChanged();
+    disposeIsolateNow();
+    addJob ("InitV8Job", [this] { runtime->createIsolate(); }, true);
+}
+
+void GuiActionManager::layoutLoaded (LayoutManager*)
+{
+    broadcastStatesAndSettings();
+}
+
+void GuiActionManager::createContextNow()
+{
+    addJob ("CreateV8ContextJob", [this, functions = scriptFunctions] {
+        contextExists = runtime->createContext (functions);
+    }, true);
+}
+
+void GuiActionManager::disposeIsolateNow()
+{
+    // Scripts still queued belong to the skin being dropped; the running one is stopped.
+    contextExists = false;
+    ++skinGeneration;
+    runtime->terminateRunningScript();
+    addJob ("DisposeV8Job", [this] { runtime->disposeIsolate(); }, true);
+}
+
+//==================================================================================================
+// Delayed scripts: message thread
+
+void GuiActionManager::storeDelayedScript (juce::int64 id, const juce::String& script, int delayMs, int generation)
+{
+    if (generation != skinGeneration.load())
+        return;
+
+    delayedScripts[id] = script;
+    startTimer ((int) (id & 0xffffffff), delayMs);
+}
+
+void GuiActionManager::stopDelayedTimers()
+{
+    for (auto& entry : delayedScripts)
+        stopTimer ((int) (entry.first & 0xffffffff));
+}
+
+void GuiActionManager::timerCallback (int timerID)
+{
+    stopTimer (timerID);
+
+    for (auto i = delayedScripts.begin(); i != delayedScripts.end(); ++i)
+    {
+        if ((int) (i->first & 0xffffffff) == timerID)
+        {
+            const auto script = i->second;
+            delayedScripts.erase (i);
+            juce::String ignored;
+            runScript (script, ignored, "timerCallback");
+            return;
+        }
+    }
+}
+
+void GuiActionManager::runElementScript (const juce::String& script, const juce::String& suffix)
+{
+    if (script.isNotEmpty())
+    {
+        juce::String ignored;
+        runScript (script, ignored, suffix);
+    }
+}
+
+} // namespace maquillage
