@@ -181,8 +181,10 @@ void GuiActionManager::setScriptTimeLimit (int milliseconds)
 
 void GuiActionManager::layoutWillLoad (LayoutManager*, SkinSource*)
 {
+    // The layout manager does not reset the manager when it clears a skin: the old skin's timers
+    // and handlers must not outlive it.
     displaysChanged();
-    disposeIsolateNow();
+    reset();
     addJob ("InitV8Job", [this] { runtime->createIsolate(); }, true);
 }
 

@@ -115,6 +115,15 @@ protected:
 
     ~ControlFixture() override { GuiActionManager::deleteInstance(); }
 
+    /** Sets the translator; the handlers hear the broadcast of every state that follows, which is
+        waited for and then forgotten. */
+    void connect (int broadcastStates)
+    {
+        manager().setAliasTranslator (&aliases);
+        waitForSeen (broadcastStates);
+        evaluate ("seen = [];");
+    }
+
     /** Waits until the handlers have seen that many states, then answers them. */
     juce::String waitForSeen (int count)
     {
@@ -129,8 +138,8 @@ protected:
 
 TEST_F (ControlFixture, AClickReachesTheCommandAndItsStateComesBackToTheScript)
 {
-    manager().setAliasTranslator (&aliases);
     manager().registerCommandHandler ("deck.play", "onState");
+    connect (1);
     evaluate ("var clicks = 0;");
 
     LayoutComponent element (nullptr, nullptr, nullptr, false);
@@ -152,9 +161,9 @@ TEST_F (ControlFixture, AClickReachesTheCommandAndItsStateComesBackToTheScript)
 
 TEST_F (ControlFixture, StatesFromAnotherThreadReachHandlersInOrderWithTheirTexts)
 {
-    manager().setAliasTranslator (&aliases);
     manager().registerCommandHandler ("deck.title", "onState");
     manager().registerCommandHandler ("deck.count", "onState");
+    connect (2);
 
     const juce::String tricky = juce::String::fromUTF8 ("it's a \"title\"\nwith ✓ and \\");
 
@@ -192,7 +201,8 @@ TEST_F (ControlFixture, StateArgumentsFollowTheValueKind)
         { ControlValue::polar (0.25), nullptr },
     };
 
-    manager().setAliasTranslator (&aliases);
+    manager().registerCommandHandler ("deck.count", "onState");
+    connect (1);
     manager().registerCommandHandler ("deck.count", "onKind");
     evaluate ("var kinds = [];\nfunction onKind (alias, value) { kinds.push (typeof value + ' ' + value); }");
 
@@ -244,8 +254,8 @@ TEST_F (ControlFixture, HandlersRegisteredBeforeTheTranslatorHearTheBroadcast)
 
 TEST_F (ControlFixture, UnregisteringFromTheScriptThreadTakesEffectOnTheMessageThread)
 {
-    manager().setAliasTranslator (&aliases);
     manager().registerCommandHandler ("deck.count", "onState");
+    connect (1);
 
     std::thread script ([&] { manager().unregisterCommandHandler ("deck.count", "onState"); });
     script.join();

@@ -174,6 +174,7 @@ TEST_F (ScriptFixture, DelayedScriptsRunOnceWithGrowingIds)
     EXPECT_EQ (4, manager().runScript ("var late = 1;", ignored, {}, 1));
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return evaluate ("typeof late") == "number"; }, 20000));
     EXPECT_EQ ("undefined", evaluate ("typeof ticks"));
+    EXPECT_FALSE (logContains ("ticks"));
 }
 
 TEST_F (ScriptFixture, DelayedScriptsFromTheScriptThreadAreStoredOnTheMessageThread)
