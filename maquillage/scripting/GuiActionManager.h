@@ -206,6 +206,8 @@ private:
 
     struct PendingDispatch;
     struct ScriptJob;
+    struct ScriptProgress;
+    struct QueuedScript;
     struct Registration;
 
     /** Messages this manager posts to itself. */
@@ -237,7 +239,13 @@ private:
     /** How much longer than the script time limit a waiter waits: queued work ahead of it. */
     static constexpr int waitMarginMs = 3000;
 
+    /** Adds V8 work to the script thread; with wait, waits for it (bounded): 0 done, -1 not in
+        time; 1 when not waited for. */
     int addJob (const juce::String& name, std::function<void()> work, bool wait);
+    int waitFor (const std::shared_ptr<ScriptProgress>& progress, const juce::String& name);
+    /** Scripts run in the order queued, many per wake-up of the script thread. */
+    void enqueue (QueuedScript script);
+    void drainScripts();
     bool hasScriptContext() const noexcept { return contextExists.load(); }
     int queueExecute (const juce::String& text, const juce::String& name, std::unique_ptr<juce::Array<juce::var>> arguments);
     void storeDelayedScript (juce::int64 id, const juce::String& script, int delayMs, int generation);
@@ -285,6 +293,10 @@ private:
     std::mutex stateLock;
     std::deque<control::ControlState> pendingStates;
     std::unique_ptr<ChangedStateThread> stateThread;
+
+    std::mutex scriptQueueLock;
+    std::deque<QueuedScript> scriptQueue;
+    bool drainScheduled = false;
 
     std::vector<ScriptRuntime::GlobalFunction> scriptFunctions;
     std::unique_ptr<ScriptRuntime> runtime;

@@ -4,38 +4,54 @@
 namespace maquillage
 {
 
-/** One piece of V8 work for the script thread. Whoever waits for it shares its progress, so a
-    waiter that gives up leaves nothing dangling: an abandoned job that has not started never runs. */
+/** How far a piece of script-thread work got. Whoever waits for it shares it, so a waiter that
+    gives up leaves nothing dangling: abandoned work that has not started never runs. */
+struct GuiActionManager::ScriptProgress
+{
+    juce::WaitableEvent done { true };
+    std::atomic<bool> abandoned { false };
+    std::atomic<bool> started { false };
+
+    /** Runs the work unless abandoned, then signals. Script thread. */
+    void run (const std::function<void()>& work)
+    {
+        if (! abandoned.load())
+        {
+            started = true;
+            work();
+        }
+
+        done.signal();
+    }
+};
+
+/** One piece of V8 work for the script thread. */
 struct GuiActionManager::ScriptJob : public juce::ThreadPoolJob
 {
-    struct Progress
-    {
-        juce::WaitableEvent done { true };
-        std::atomic<bool> abandoned { false };
-        std::atomic<bool> started { false };
-    };
-
-    ScriptJob (const juce::String& name, std::function<void()> w, std::shared_ptr<Progress> p, ScriptRuntime& r)
-        : juce::ThreadPoolJob (name), work (std::move (w)), progress (std::move (p)), runtime (r)
+    ScriptJob (const juce::String& name, std::function<void()> w, std::shared_ptr<ScriptProgress> p)
+        : juce::ThreadPoolJob (name), work (std::move (w)), progress (std::move (p))
     {
     }
 
     JobStatus runJob() override
     {
-        if (! progress->abandoned.load())
-        {
-            progress->started = true;
-            work();
-            runtime.pumpMessageLoop();
-        }
-
-        progress->done.signal();
+        progress->run (work);
         return jobHasFinished;
     }
 
     std::function<void()> work;
-    std::shared_ptr<Progress> progress;
-    ScriptRuntime& runtime;
+    std::shared_ptr<ScriptProgress> progress;
+};
+
+/** A script waiting in the queue; waited-for scripts carry their progress and take their result. */
+struct GuiActionManager::QueuedScript
+{
+    juce::String text, name;
+    std::shared_ptr<juce::Array<juce::var>> arguments;
+    int generation = 0;
+    std::shared_ptr<ScriptProgress> progress;
+    std::shared_ptr<juce::String> output;
+    std::shared_ptr<ScriptRuntime::Outcome> outcome;
 };
 
 namespace gui_action_manager_scripts
@@ -52,12 +68,17 @@ using namespace gui_action_manager_scripts;
 
 int GuiActionManager::addJob (const juce::String& name, std::function<void()> work, bool wait)
 {
-    auto progress = std::make_shared<ScriptJob::Progress>();
-    scriptPool.addJob (new ScriptJob (name, std::move (work), progress, *runtime), true);
+    auto progress = std::make_shared<ScriptProgress>();
+    scriptPool.addJob (new ScriptJob (name, [this, w = std::move (work)] {
+        w();
+        runtime->pumpMessageLoop();
+    }, progress), true);
 
-    if (! wait)
-        return 1;
+    return wait ? waitFor (progress, name) : 1;
+}
 
+int GuiActionManager::waitFor (const std::shared_ptr<ScriptProgress>& progress, const juce::String& name)
+{
     // The script thread waiting for itself would only time out.
     if (juce::ThreadPoolJob::getCurrentThreadPoolJob() != nullptr)
     {
@@ -86,6 +107,55 @@ int GuiActionManager::addJob (const juce::String& name, std::function<void()> wo
 
     log (name + " did not finish in time and was abandoned", DeveloperConsole::error);
     return -1;
+}
+
+void GuiActionManager::enqueue (QueuedScript script)
+{
+    std::lock_guard<std::mutex> guard (scriptQueueLock);
+    scriptQueue.push_back (std::move (script));
+
+    if (! drainScheduled)
+    {
+        drainScheduled = true;
+        addJob ("ExecuteV8Job", [this] { drainScripts(); }, false);
+    }
+}
+
+void GuiActionManager::drainScripts()
+{
+    for (;;)
+    {
+        QueuedScript script;
+        {
+            std::lock_guard<std::mutex> guard (scriptQueueLock);
+
+            if (scriptQueue.empty())
+            {
+                drainScheduled = false;
+                return;
+            }
+
+            script = std::move (scriptQueue.front());
+            scriptQueue.pop_front();
+        }
+
+        auto execute = [&] {
+            juce::String ignored;
+            auto outcome = ScriptRuntime::Outcome::failed;
+
+            if (script.generation == skinGeneration.load())
+                outcome = runtime->execute (script.text, script.name, script.arguments.get(),
+                                            script.output != nullptr ? *script.output : ignored);
+
+            if (script.outcome != nullptr)
+                *script.outcome = outcome;
+        };
+
+        if (script.progress != nullptr)
+            script.progress->run (execute);
+        else
+            execute();
+    }
 }
 
 //==================================================================================================
@@ -140,26 +210,22 @@ void GuiActionManager::queueScript (const juce::String& text, const juce::String
 int GuiActionManager::queueExecute (const juce::String& text, const juce::String& name,
                                     std::unique_ptr<juce::Array<juce::var>> arguments)
 {
-    std::shared_ptr<juce::Array<juce::var>> shared (std::move (arguments));
-    const auto generation = skinGeneration.load();
-
-    return addJob ("ExecuteV8Job", [this, text, name, shared, generation] {
-        juce::String ignored;
-
-        if (generation == skinGeneration.load())
-            runtime->execute (text, name, shared.get(), ignored);
-    }, false);
+    enqueue ({ text, name, std::move (arguments), skinGeneration.load(), nullptr, nullptr, nullptr });
+    return 1;
 }
 
 bool GuiActionManager::evaluateScriptAndWait (const juce::String& text, const juce::String& name, juce::String& result)
 {
     // A failing script yields an empty result; one stopped for running too long is a failure.
-    auto output = std::make_shared<juce::String>();
-    auto outcome = std::make_shared<ScriptRuntime::Outcome> (ScriptRuntime::Outcome::failed);
+    QueuedScript script { text, name, nullptr, skinGeneration.load(), std::make_shared<ScriptProgress>(),
+                          std::make_shared<juce::String>(),
+                          std::make_shared<ScriptRuntime::Outcome> (ScriptRuntime::Outcome::failed) };
+    auto progress = script.progress;
+    auto output = script.output;
+    auto outcome = script.outcome;
+    enqueue (std::move (script));
 
-    if (addJob ("ExecuteV8Job", [this, text, name, output, outcome] {
-            *outcome = runtime->execute (text, name, nullptr, *output);
-        }, true) != 0)
+    if (waitFor (progress, "ExecuteV8Job") != 0)
         return false;
 
     result = *output;

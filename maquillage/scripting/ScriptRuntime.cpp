@@ -210,22 +210,32 @@ public:
         v8::Context::Scope contextScope (local);
         v8::TryCatch tryCatch (isolate);
 
-        v8::ScriptOrigin origin (isolate, makeString (isolate, name));
-        v8::Local<v8::Script> compiled;
-
-        if (! v8::Script::Compile (local, makeString (isolate, script), &origin).ToLocal (&compiled))
-        {
-            report ("Script error:" + toText (isolate, tryCatch.Exception()) + "\n");
-            reportLocation (tryCatch);
-            return Outcome::failed;
-        }
-
-        watchdog.begin (timeLimitMs.load());
         v8::Local<v8::Value> value;
-        auto ran = compiled->Run (local).ToLocal (&value);
+        auto ran = false;
 
-        if (ran && arguments != nullptr)
+        if (arguments != nullptr && lookUpGlobalFunction (local, script, value))
+        {
+            watchdog.begin (timeLimitMs.load());
             ran = callWith (local, value, *arguments, tryCatch);
+        }
+        else
+        {
+            v8::ScriptOrigin origin (isolate, makeString (isolate, name));
+            v8::Local<v8::Script> compiled;
+
+            if (! v8::Script::Compile (local, makeString (isolate, script), &origin).ToLocal (&compiled))
+            {
+                report ("Script error:" + toText (isolate, tryCatch.Exception()) + "\n");
+                reportLocation (tryCatch);
+                return Outcome::failed;
+            }
+
+            watchdog.begin (timeLimitMs.load());
+            ran = compiled->Run (local).ToLocal (&value);
+
+            if (ran && arguments != nullptr)
+                ran = callWith (local, value, *arguments, tryCatch);
+        }
 
         const auto terminated = watchdog.end() || tryCatch.HasTerminated();
 
@@ -273,6 +283,30 @@ public:
 
 private:
     static constexpr std::size_t maxHeapBytes = 512u * 1024u * 1024u;
+
+    /** A handler that names a global function is found without compiling anything: handlers run
+        for every control state. */
+    bool lookUpGlobalFunction (v8::Local<v8::Context> local, const juce::String& handler, v8::Local<v8::Value>& function)
+    {
+        const auto name = handler.trimEnd();
+
+        if (name.isEmpty() || ! isIdentifier (name))
+            return false;
+
+        return local->Global()->Get (local, makeString (isolate, name)).ToLocal (&function) && function->IsFunction();
+    }
+
+    static bool isIdentifier (const juce::String& text)
+    {
+        if (juce::CharacterFunctions::isDigit (text[0]))
+            return false;
+
+        for (auto c : text)
+            if (! (juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '$') || c > 127)
+                return false;
+
+        return true;
+    }
 
     /** The callee is the script's value; its result replaces it. */
     bool callWith (v8::Local<v8::Context> local, v8::Local<v8::Value>& value, const juce::Array<juce::var>& arguments,

@@ -21,13 +21,19 @@ ScriptWatchdog::~ScriptWatchdog()
 
 void ScriptWatchdog::begin (int limitMs)
 {
+    // A watchdog already waiting for an earlier deadline wakes then and waits on for this one:
+    // short scripts in a row cost no wake-up each.
+    bool mustWake;
     {
         std::lock_guard<std::mutex> guard (lock);
         deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (juce::jmax (1, limitMs));
         running = true;
         fired = false;
+        mustWake = idle;
     }
-    wake.notify_all();
+
+    if (mustWake)
+        wake.notify_all();
 }
 
 bool ScriptWatchdog::end()
@@ -56,12 +62,15 @@ void ScriptWatchdog::run()
     {
         if (! running || fired)
         {
+            idle = true;
             wake.wait (guard);
+            idle = false;
             continue;
         }
 
-        if (wake.wait_until (guard, deadline) == std::cv_status::timeout
-             && running && ! fired && std::chrono::steady_clock::now() >= deadline)
+        wake.wait_until (guard, deadline);
+
+        if (running && ! fired && std::chrono::steady_clock::now() >= deadline)
         {
             fired = true;
             terminate();

@@ -39,6 +39,7 @@ private:
     bool running = false;
     bool fired = false;
     bool quit = false;
+    bool idle = false;
     std::thread thread;
 
     JUCE_DECLARE_NON_COPYABLE (ScriptWatchdog)
