@@ -136,7 +136,12 @@ GuiActionManager::~GuiActionManager()
         centre->removeListener (this);
 
     stopDelayedTimers();
-    disposeIsolateNow();
+
+    // The isolate is disposed on the thread that entered it. Everything queued ahead is dropped
+    // or stopped by the watchdog, and script functions give up calling the message thread, so
+    // this wait ends.
+    messageThreadWaiting = true;
+    disposeIsolateNow (false);
 
     {
         std::lock_guard<std::mutex> guard (stateLock);
@@ -144,7 +149,6 @@ GuiActionManager::~GuiActionManager()
     }
 
     stateThread.reset();
-    scriptPool.removeAllJobs (true, 5000);
 }
 
 //==================================================================================================

@@ -237,12 +237,12 @@ private:
 
     // Scripts
     /** How much longer than the script time limit a waiter waits: queued work ahead of it. */
-    static constexpr int waitMarginMs = 3000;
+    static constexpr int waitMarginMs = 5000;
 
     /** Adds V8 work to the script thread; with wait, waits for it (bounded): 0 done, -1 not in
         time; 1 when not waited for. */
     int addJob (const juce::String& name, std::function<void()> work, bool wait);
-    int waitFor (const std::shared_ptr<ScriptProgress>& progress, const juce::String& name);
+    int waitFor (const std::shared_ptr<ScriptProgress>& progress, const juce::String& name, bool abandonOnTimeout);
     /** Scripts run in the order queued, many per wake-up of the script thread. */
     void enqueue (QueuedScript script);
     void drainScripts();
@@ -253,7 +253,9 @@ private:
     void stopDelayedTimers();
     void timerCallback (int timerID) override;
     void createContextNow();
-    void disposeIsolateNow();
+    /** Drops the queued scripts, stops the running one and disposes the isolate, waiting for it:
+        with a bound, or until done (at destruction). */
+    void disposeIsolateNow (bool boundedWait = true);
     void runElementScript (const juce::String& script, const juce::String& suffix);
     void log (const juce::String& text, int level);
 

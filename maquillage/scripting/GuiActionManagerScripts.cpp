@@ -74,10 +74,11 @@ int GuiActionManager::addJob (const juce::String& name, std::function<void()> wo
         runtime->pumpMessageLoop();
     }, progress), true);
 
-    return wait ? waitFor (progress, name) : 1;
+    return wait ? waitFor (progress, name, false) : 1;
 }
 
-int GuiActionManager::waitFor (const std::shared_ptr<ScriptProgress>& progress, const juce::String& name)
+int GuiActionManager::waitFor (const std::shared_ptr<ScriptProgress>& progress, const juce::String& name,
+                               bool abandonOnTimeout)
 {
     // The script thread waiting for itself would only time out.
     if (juce::ThreadPoolJob::getCurrentThreadPoolJob() != nullptr)
@@ -100,12 +101,17 @@ int GuiActionManager::waitFor (const std::shared_ptr<ScriptProgress>& progress, 
     if (finished)
         return 0;
 
-    progress->abandoned = true;
+    // A script that did not run in time is dropped or stopped; the isolate's own work still runs,
+    // later, in its turn.
+    if (abandonOnTimeout)
+    {
+        progress->abandoned = true;
 
-    if (progress->started.load())
-        runtime->terminateRunningScript();
+        if (progress->started.load())
+            runtime->terminateRunningScript();
+    }
 
-    log (name + " did not finish in time and was abandoned", DeveloperConsole::error);
+    log (name + " did not finish in time", DeveloperConsole::error);
     return -1;
 }
 
@@ -225,7 +231,7 @@ bool GuiActionManager::evaluateScriptAndWait (const juce::String& text, const ju
     auto outcome = script.outcome;
     enqueue (std::move (script));
 
-    if (waitFor (progress, "ExecuteV8Job") != 0)
+    if (waitFor (progress, "ExecuteV8Job", true) != 0)
         return false;
 
     result = *output;
@@ -266,13 +272,20 @@ void GuiActionManager::createContextNow()
     }, true);
 }
 
-void GuiActionManager::disposeIsolateNow()
+void GuiActionManager::disposeIsolateNow (bool boundedWait)
 {
     // Scripts still queued belong to the skin being dropped; the running one is stopped.
     contextExists = false;
     ++skinGeneration;
     runtime->terminateRunningScript();
-    addJob ("DisposeV8Job", [this] { runtime->disposeIsolate(); }, true);
+
+    auto progress = std::make_shared<ScriptProgress>();
+    scriptPool.addJob (new ScriptJob ("DisposeV8Job", [this] { runtime->disposeIsolate(); }, progress), true);
+
+    if (boundedWait)
+        waitFor (progress, "DisposeV8Job", false);
+    else
+        progress->done.wait (-1);
 }
 
 //==================================================================================================

@@ -106,11 +106,13 @@ TEST_F (ScriptFixture, AnInfiniteLoopIsTerminatedAndLaterScriptsRun)
 
 TEST_F (ScriptFixture, HugeStringsLeaveTheRuntimeWorking)
 {
-    EXPECT_EQ ("20000000", evaluate ("var big = 'x'.repeat (20000000); big.length"));
+    // Copying megabytes is slow under the sanitizers.
+    manager().setScriptTimeLimit (30000);
+    EXPECT_EQ ("5000000", evaluate ("var big = 'x'.repeat (5000000); big.length"));
 
     juce::String result;
     EXPECT_EQ (0, manager().runScript ("big", result, "test", 0, true));
-    EXPECT_EQ (20000000, result.length());
+    EXPECT_EQ (5000000, result.length());
 
     DeveloperConsole::getInstance().clear();
     evaluate ("var s = 'x'; while (true) s += s;");
