@@ -5,6 +5,8 @@
 #include "maquillage/layout/LayoutComponent.h"
 #include "maquillage/scripting/GuiActionManager.h"
 #include "tests/maquillage/scripting/ScriptFixture.h"
+#include "services/settings/SettingsManager.h"
+#include "tests/support/HiddenSettingsProvider.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -322,6 +324,34 @@ TEST_F (ControlFixture, MouseEventsDispatchByKindAndClickAddressesLogWhenInvalid
     element.clickAddressOut = "not an address";
     manager().buttonClicked (&button);
     EXPECT_TRUE (logContains ("buttonClicked, invalid address=not an address"));
+}
+
+TEST_F (ControlFixture, SettingHandlersGetTheValueByType)
+{
+    using settings::PropertyValue;
+    test_support::HiddenSettingsProvider provider ({ PropertyValue (true), PropertyValue (7), PropertyValue (0.25),
+                                                     PropertyValue (juce::String::fromUTF8 ("it's\n\\ ✓")) });
+    settings::SettingsManager settingsManager;
+    settingsManager.addProvider (provider);
+
+    evaluate ("var settingsSeen = [];\nfunction onSetting (key, value) { settingsSeen.push (key + ':' + typeof value + ':' + value); }");
+
+    for (auto key : { "k0", "k1", "k2", "k3" })
+        manager().registerSettingHandler (key, "onSetting");
+
+    manager().registerSettingHandler ("k1", "onSetting");
+    manager().unregisterSettingHandler ("k1", "onSetting");
+    manager().setSettingsManager (&settingsManager);
+    manager().broadcastStatesAndSettings();
+
+    EXPECT_EQ (juce::String::fromUTF8 ("k0:boolean:true|k2:number:0.25|k3:string:it's\n\\ ✓"),
+               evaluate ("settingsSeen.join ('|')"));
+
+    evaluate ("settingsSeen = [];");
+    settingsManager.setValue (2, PropertyValue (0.5));
+    test_support::runPostedMessages();
+    EXPECT_EQ ("k2:number:0.5", evaluate ("settingsSeen.join ('|')"));
+    manager().setSettingsManager (nullptr);
 }
 
 } // namespace GuiActionManagerTest
