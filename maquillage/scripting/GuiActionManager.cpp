@@ -223,52 +223,23 @@ void GuiActionManager::log (const juce::String& text, int level)
 //==================================================================================================
 // Registries
 
-void GuiActionManager::registerCommandHandler (const juce::String& alias, const juce::String& handler)
-{
-    if (! postIfNeeded (registerCommandMessage, alias, handler, true))
-        applyRegistration (registerCommandMessage, alias, handler);
-}
+void GuiActionManager::registerCommandHandler (const juce::String& alias, const juce::String& handler)     { changeRegistry (registerCommandMessage, alias, handler); }
+void GuiActionManager::unregisterCommandHandler (const juce::String& alias, const juce::String& handler)   { changeRegistry (unregisterCommandMessage, alias, handler); }
+void GuiActionManager::registerKeyPressHandler (const juce::String& description, const juce::String& handler)   { changeRegistry (registerKeyMessage, description, handler); }
+void GuiActionManager::unregisterKeyPressHandler (const juce::String& description, const juce::String& handler) { changeRegistry (unregisterKeyMessage, description, handler); }
+void GuiActionManager::registerSettingHandler (const juce::String& key, const juce::String& handler)      { changeRegistry (registerSettingMessage, key, handler); }
+void GuiActionManager::unregisterSettingHandler (const juce::String& key, const juce::String& handler)    { changeRegistry (unregisterSettingMessage, key, handler); }
 
-void GuiActionManager::unregisterCommandHandler (const juce::String& alias, const juce::String& handler)
+void GuiActionManager::changeRegistry (MessageKind kind, const juce::String& key, const juce::String& handler)
 {
-    if (! postIfNeeded (unregisterCommandMessage, alias, handler, true))
-        applyRegistration (unregisterCommandMessage, alias, handler);
-}
-
-void GuiActionManager::registerKeyPressHandler (const juce::String& keyDescription, const juce::String& handler)
-{
-    if (! postIfNeeded (registerKeyMessage, keyDescription, handler, false))
-        applyRegistration (registerKeyMessage, keyDescription, handler);
-}
-
-void GuiActionManager::unregisterKeyPressHandler (const juce::String& keyDescription, const juce::String& handler)
-{
-    if (! postIfNeeded (unregisterKeyMessage, keyDescription, handler, false))
-        applyRegistration (unregisterKeyMessage, keyDescription, handler);
-}
-
-void GuiActionManager::registerSettingHandler (const juce::String& key, const juce::String& handler)
-{
-    if (! postIfNeeded (registerSettingMessage, key, handler, false))
-        applyRegistration (registerSettingMessage, key, handler);
-}
-
-void GuiActionManager::unregisterSettingHandler (const juce::String& key, const juce::String& handler)
-{
-    if (! postIfNeeded (unregisterSettingMessage, key, handler, false))
-        applyRegistration (unregisterSettingMessage, key, handler);
-}
-
-bool GuiActionManager::postIfNeeded (MessageKind kind, const juce::String& key, const juce::String& handler,
-                                     bool deferDuringDelivery)
-{
+    // Command handlers are walked while a state is delivered: changes wait for its end.
     const auto onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+    const auto isCommandHandler = kind == registerCommandMessage || kind == unregisterCommandMessage;
 
-    if (onMessageThread && ! (deferDuringDelivery && deliveringStates))
-        return false;
-
-    postMessage (this, new RegistrationMessage (kind, key, handler));
-    return true;
+    if (onMessageThread && ! (isCommandHandler && deliveringStates))
+        applyRegistration (kind, key, handler);
+    else
+        postMessage (this, new RegistrationMessage (kind, key, handler));
 }
 
 void GuiActionManager::applyRegistration (MessageKind kind, const juce::String& key, const juce::String& handler)
@@ -510,8 +481,8 @@ void GuiActionManager::handleMessage (const vice::MessageListener::Message& mess
         storeDelayedScript (texts.key.getLargeIntValue(), texts.handler, message.intParameter2, message.intParameter3);
     else if (kind == cancelDelayedScriptMessage)
         cancelDelayedScript (texts.key.getLargeIntValue());
-    else if (! postIfNeeded ((MessageKind) kind, texts.key, texts.handler, true))
-        applyRegistration ((MessageKind) kind, texts.key, texts.handler);
+    else
+        changeRegistry ((MessageKind) kind, texts.key, texts.handler);
 }
 
 void GuiActionManager::postDelayedScript (juce::int64 id, const juce::String& script, int delayMs, int generation)

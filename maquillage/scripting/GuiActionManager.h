@@ -225,7 +225,8 @@ private:
     };
 
     // Registries
-    bool postIfNeeded (MessageKind kind, const juce::String& key, const juce::String& handler, bool deferDuringDelivery);
+    /** Applies the change on the message thread, or posts it there. */
+    void changeRegistry (MessageKind kind, const juce::String& key, const juce::String& handler);
     void applyRegistration (MessageKind kind, const juce::String& key, const juce::String& handler);
     void resolvePendingCommandHandlers();
 
