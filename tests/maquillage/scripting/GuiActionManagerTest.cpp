@@ -326,6 +326,36 @@ TEST_F (ControlFixture, MouseEventsDispatchByKindAndClickAddressesLogWhenInvalid
     EXPECT_TRUE (logContains ("buttonClicked, invalid address=not an address"));
 }
 
+/** A skin slider: its control value is its position. */
+class SkinSlider : public juce::Slider, public ComponentAdditionalBehaviour
+{
+public:
+    juce::String getTagName() const override { return "slider"; }
+    ControlValue getControlValue (const ControlAddress&) const override { return ControlValue::normal (getValue()); }
+};
+
+TEST_F (ControlFixture, SliderChangesRunTheirScriptWithValueAndId)
+{
+    manager().registerCommandHandler ("deck.count", "onState");
+    connect (1);
+
+    LayoutComponent element (nullptr, nullptr, nullptr, false);
+    SkinSlider slider;
+    slider.setRange (0.0, 1.0);
+    element.addAndMakeVisible (slider);
+    element.setName ("it's \"fader\"");
+    element.onValueChanged = "onSlide";
+    element.valueChangedAddressesOut.add ("deck.count");
+    evaluate ("var slides = [];\nfunction onSlide (value, id) { slides.push (value + ' ' + id); }");
+
+    slider.setValue (0.25, juce::dontSendNotification);
+    manager().sliderValueChanged (&slider);
+    manager().sliderChanged (&slider, true, false);
+    manager().sliderChanged (&slider, false, false);
+
+    EXPECT_EQ ("0.25 it's \"fader\"|0.25 it's \"fader\"", evaluate ("slides.join ('|')"));
+}
+
 TEST_F (ControlFixture, SettingHandlersGetTheValueByType)
 {
     using settings::PropertyValue;
