@@ -223,12 +223,36 @@ void GuiActionManager::log (const juce::String& text, int level)
 //==================================================================================================
 // Registries
 
-void GuiActionManager::registerCommandHandler (const juce::String& alias, const juce::String& handler)     { changeRegistry (registerCommandMessage, alias, handler); }
-void GuiActionManager::unregisterCommandHandler (const juce::String& alias, const juce::String& handler)   { changeRegistry (unregisterCommandMessage, alias, handler); }
-void GuiActionManager::registerKeyPressHandler (const juce::String& description, const juce::String& handler)   { changeRegistry (registerKeyMessage, description, handler); }
-void GuiActionManager::unregisterKeyPressHandler (const juce::String& description, const juce::String& handler) { changeRegistry (unregisterKeyMessage, description, handler); }
-void GuiActionManager::registerSettingHandler (const juce::String& key, const juce::String& handler)      { changeRegistry (registerSettingMessage, key, handler); }
-void GuiActionManager::unregisterSettingHandler (const juce::String& key, const juce::String& handler)    { changeRegistry (unregisterSettingMessage, key, handler); }
+void GuiActionManager::registerCommandHandler (const juce::String& alias, const juce::String& handler)
+{
+    changeRegistry (registerCommandMessage, alias, handler);
+}
+
+void GuiActionManager::unregisterCommandHandler (const juce::String& alias, const juce::String& handler)
+{
+    changeRegistry (unregisterCommandMessage, alias, handler);
+}
+
+void GuiActionManager::registerKeyPressHandler (const juce::String& description, const juce::String& handler)
+{
+    changeRegistry (registerKeyMessage, description, handler);
+}
+
+void GuiActionManager::unregisterKeyPressHandler (const juce::String& description, const juce::String& handler)
+{
+    changeRegistry (unregisterKeyMessage, description, handler);
+}
+
+void GuiActionManager::registerSettingHandler (const juce::String& key, const juce::String& handler)
+{
+    changeRegistry (registerSettingMessage, key, handler);
+}
+
+void GuiActionManager::unregisterSettingHandler (const juce::String& key, const juce::String& handler)
+{
+    changeRegistry (unregisterSettingMessage, key, handler);
+}
+
 
 void GuiActionManager::changeRegistry (MessageKind kind, const juce::String& key, const juce::String& handler)
 {
@@ -321,13 +345,41 @@ void GuiActionManager::resolvePendingCommandHandlers()
 //==================================================================================================
 // Dispatch for scripts
 
-void GuiActionManager::dispatchAppControl (const juce::String& address)        { dispatchForScript (applicationDispatch, address, {}); }
-void GuiActionManager::dispatchIntegerControl (const juce::String& alias, int value) { dispatchForScript (integerDispatch, alias, value); }
-void GuiActionManager::dispatchLogicControl (const juce::String& alias, bool value)  { dispatchForScript (logicDispatch, alias, value); }
-void GuiActionManager::dispatchNormalControl (const juce::String& alias, double value) { dispatchForScript (normalDispatch, alias, value); }
-void GuiActionManager::dispatchRealControl (const juce::String& alias, double value) { dispatchForScript (realDispatch, alias, value); }
-void GuiActionManager::dispatchStringControl (const juce::String& alias, const juce::String& value) { dispatchForScript (stringDispatch, alias, value); }
-void GuiActionManager::dispatchTriggerControl (const juce::String& alias)      { dispatchForScript (triggerDispatch, alias, {}); }
+void GuiActionManager::dispatchAppControl (const juce::String& address)
+{
+    dispatchForScript (applicationDispatch, address, {});
+}
+
+void GuiActionManager::dispatchIntegerControl (const juce::String& alias, int value)
+{
+    dispatchForScript (integerDispatch, alias, value);
+}
+
+void GuiActionManager::dispatchLogicControl (const juce::String& alias, bool value)
+{
+    dispatchForScript (logicDispatch, alias, value);
+}
+
+void GuiActionManager::dispatchNormalControl (const juce::String& alias, double value)
+{
+    dispatchForScript (normalDispatch, alias, value);
+}
+
+void GuiActionManager::dispatchRealControl (const juce::String& alias, double value)
+{
+    dispatchForScript (realDispatch, alias, value);
+}
+
+void GuiActionManager::dispatchStringControl (const juce::String& alias, const juce::String& value)
+{
+    dispatchForScript (stringDispatch, alias, value);
+}
+
+void GuiActionManager::dispatchTriggerControl (const juce::String& alias)
+{
+    dispatchForScript (triggerDispatch, alias, {});
+}
+
 
 void GuiActionManager::toggleLogicControl (const juce::String& alias)
 {
@@ -364,6 +416,8 @@ void GuiActionManager::dispatchNow (int kind, const juce::String& alias, const j
     if (auto* translator = aliasTranslator.load())
         translator->findAddress (alias, address);
 
+    auto set = [&] (int type, const ControlValue& v) { dispatch (address, ControlAction (type, v)); };
+
     switch (kind)
     {
         case applicationDispatch:
@@ -376,11 +430,11 @@ void GuiActionManager::dispatchNow (int kind, const juce::String& alias, const j
             dispatch (address, ControlAction::triggerAction());
             break;
         }
-        case logicDispatch:   dispatch (address, ControlAction (ControlAction::setLogicType, ControlValue::logic ((bool) value))); break;
-        case stringDispatch:  dispatch (address, ControlAction (ControlAction::setStringType, ControlValue::string (value.toString()))); break;
-        case integerDispatch: dispatch (address, ControlAction (ControlAction::setIntegerType, ControlValue::integer ((int) value))); break;
-        case realDispatch:    dispatch (address, ControlAction (ControlAction::setRealType, ControlValue::real ((double) value))); break;
-        case normalDispatch:  dispatch (address, ControlAction (ControlAction::setNormalType, ControlValue::normal ((double) value))); break;
+        case logicDispatch:   set (ControlAction::setLogicType, ControlValue::logic ((bool) value)); break;
+        case stringDispatch:  set (ControlAction::setStringType, ControlValue::string (value.toString())); break;
+        case integerDispatch: set (ControlAction::setIntegerType, ControlValue::integer ((int) value)); break;
+        case realDispatch:    set (ControlAction::setRealType, ControlValue::real ((double) value)); break;
+        case normalDispatch:  set (ControlAction::setNormalType, ControlValue::normal ((double) value)); break;
         case triggerDispatch: dispatch (address, ControlAction::triggerAction()); break;
         default: break;
     }
@@ -441,11 +495,12 @@ double GuiActionManager::getNormalControlState (const juce::String& alias)
 juce::String GuiActionManager::getStringControlState (const juce::String& alias)
 {
     control::ControlValue value;
+    return readControlValue (alias, value) ? textOf (value) : juce::String();
+}
 
-    if (readControlValue (alias, value) && value.getString() != nullptr)
-        return *value.getString();
-
-    return {};
+juce::String GuiActionManager::textOf (const control::ControlValue& value)
+{
+    return value.getString() != nullptr ? *value.getString() : juce::String();
 }
 
 //==================================================================================================

@@ -235,6 +235,8 @@ private:
     void dispatchNow (int queueKind, const juce::String& alias, const juce::var& value);
     void dispatch (const control::ControlAddress& address, const control::ControlAction& action);
     bool readControlValue (const juce::String& alias, control::ControlValue& value);
+    /** The value's text; empty when it holds none. */
+    static juce::String textOf (const control::ControlValue& value);
 
     // Scripts
     /** How much longer than the script time limit a waiter waits: queued work ahead of it. */

@@ -111,7 +111,9 @@ LayoutComponent* GuiActionManager::layoutParentOf (juce::Component& component)
 {
     auto* parent = component.getParentComponent();
 
-    if (parent != nullptr && dynamic_cast<LayoutComponent*> (parent) == nullptr && ComponentAdditionalBehaviour::of (parent) != nullptr)
+    const auto isWidget = parent != nullptr && ComponentAdditionalBehaviour::of (parent) != nullptr;
+
+    if (isWidget && dynamic_cast<LayoutComponent*> (parent) == nullptr)
         parent = parent->getParentComponent();
 
     return dynamic_cast<LayoutComponent*> (parent);
@@ -203,8 +205,7 @@ void GuiActionManager::dispatchValueChangedAddresses (LayoutComponent& element)
         const auto value = element.getControlValue (address);
 
         if (kind == ControlValue::String)
-            dispatch (address, ControlAction (ControlAction::setStringType,
-                                              ControlValue::string (value.getString() != nullptr ? *value.getString() : juce::String())));
+            dispatch (address, ControlAction (ControlAction::setStringType, ControlValue::string (textOf (value))));
         else if (kind == ControlValue::Real)
             dispatch (address, ControlAction (ControlAction::setRealType, ControlValue::real (value.getReal())));
     }

@@ -96,7 +96,7 @@ juce::Array<juce::var> GuiActionManager::stateArguments (const juce::String& ali
         case ControlValue::Normal:  return { alias, value.getNormal() };
         case ControlValue::Logic:   return { alias, value.getLogic() };
         case ControlValue::Integer: return { alias, value.getInteger() };
-        case ControlValue::String:  return { alias, value.getString() != nullptr ? *value.getString() : juce::String() };
+        case ControlValue::String:  return { alias, textOf (value) };
         // Real values reach scripts as text, as they always have.
         case ControlValue::Real:    return { alias, juce::String (value.getReal()) };
         case ControlValue::Trigger: return { alias };
