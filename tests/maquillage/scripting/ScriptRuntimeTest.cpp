@@ -142,7 +142,7 @@ TEST_F (ScriptFixture, AMessageThreadCallFailsFastWhileTheMessageThreadWaits)
 {
     // What a dialog does: it needs the message thread.
     std::atomic<int> shown { 0 };
-    addFunctionAndReload ("alert", [this, &shown] (const juce::Array<juce::var>&) -> juce::var {
+    addFunctionAndReload ("alert", [&shown] (const juce::Array<juce::var>&) -> juce::var {
         return manager().callOnMessageThread ("alert", [&shown] { ++shown; });
     });
 
@@ -181,7 +181,7 @@ TEST_F (ScriptFixture, DelayedScriptsRunOnceWithGrowingIds)
 
 TEST_F (ScriptFixture, DelayedScriptsFromTheScriptThreadAreStoredOnTheMessageThread)
 {
-    addFunctionAndReload ("later", [this] (const juce::Array<juce::var>& arguments) -> juce::var {
+    addFunctionAndReload ("later", [] (const juce::Array<juce::var>& arguments) -> juce::var {
         juce::String ignored;
         return manager().runScript (arguments[0].toString(), ignored, {}, 5);
     });
