@@ -33,12 +33,16 @@ Session::Session (control::Controllable* next, Options sessionOptions)
         return;
 
     startTimer (levelTimer, levelPeriodMs);
+
+    if (startupPackId != noPack)
+        triggerAsyncUpdate();
 }
 
 Session::~Session()
 {
     stopTimer (animationTimer);
     stopTimer (levelTimer);
+    closePack();
     dbInfo.reset();
 
     audioIO->setProcessor (nullptr);

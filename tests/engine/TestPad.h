@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/audio/GroupAudioProcessor.h"
+#include "ombra/sources/MediaSource.h"
 
 #include <atomic>
+#include <memory>
 
 namespace engine_tests
 {
@@ -39,10 +41,45 @@ public:
     bool isActive() const override { return playing.load(); }
     bool isRecording() const override { return recording.load(); }
 
+    // Without an open device (deviceOpen false) a clip waits in the hand-over slot, as in the real pad.
+    void setSource (ombra::MediaSource* newSource, double bpm, int beats) override
+    {
+        std::unique_ptr<ombra::MediaSource> taken (newSource);
+        if (taken != nullptr && source != nullptr)
+            unloadSource();
+        pending = std::move (taken);
+        if (! deviceOpen)
+            return;
+        source = std::move (pending);
+        sourceBpm = bpm;
+        sourceBeats = beats;
+        awaitingSource = false;
+    }
+    bool unloadSource() override
+    {
+        if (source == nullptr)
+            return true;
+        if (! deviceOpen)
+            return false;
+        source.reset();
+        return true;
+    }
+    void discardPendingSource() override { pending.reset(); }
+    void setAwaitingSource() override { awaitingSource = true; }
+    void setLengthFollowsClock (bool follows) override { lengthFollowsClock = follows; }
+    void setClockTempo (double bpm) override { clockBpm = bpm; }
+    ombra::MediaSource* getSource() const override { return source.get(); }
+    double getLengthMs() const override { return source != nullptr ? source->getLengthMs() : 0.0; }
+    void start (bool) override { ++clipStarts; }
+
     std::atomic<float> level;
     std::atomic<bool> playing { false }, recording { false };
-    std::atomic<int> starts { 0 };
+    std::atomic<int> starts { 0 }, clipStarts { 0 };
     bool prepared = false;
+    std::unique_ptr<ombra::MediaSource> source, pending;
+    double sourceBpm = 0.0, clockBpm = 0.0;
+    int sourceBeats = 0;
+    bool deviceOpen = true, awaitingSource = false, lengthFollowsClock = false;
 
 private:
     const bool useSawtooth;
