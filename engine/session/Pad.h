@@ -5,6 +5,7 @@
 #include "engine/media/AsyncReaderCreationCallback.h"
 #include "engine/session/RowSlots.h"
 
+#include <array>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -180,7 +181,7 @@ private:
 
     void attachTrack (samples::Database::ItemPtr item, bool resetSubstitute, bool fillNew, bool& isSubstitute);
     bool attachPadRow (samples::Database::ItemPtr item, bool& isSubstitute);
-    void insertPadRow (bool fillNew);
+    void insertPadRow (samples::Database& database, bool fillNew);
     juce::int64 getRowGridId() const;
     int getRowMixerChannel() const;
     juce::NamedValueSet placeOfThisPad() const;
@@ -188,6 +189,7 @@ private:
     void takeMediaWithoutReload (const samples::SampleTrack& source, bool isSubstitute, const juce::String& path);
     void unloadAudioSubstitute();
     void releaseRows();
+    std::array<samples::CollectionGenericElement*, 3> getRowObjects() const;
     void publishTempoStates (int beatCount, double tempo);
     void readTrack (const samples::SampleTrack& track);
     bool requestReader();

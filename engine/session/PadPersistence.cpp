@@ -4,7 +4,6 @@
 
 #include "engine/media/MediaLoader.h"
 #include "engine/session/Session.h"
-#include "samples/Collection.h"
 #include "samples/SamplePad.h"
 #include "samples/SampleTrack.h"
 
@@ -15,22 +14,17 @@ namespace marlowfen_engine
 
 namespace pad_persistence
 {
-samples::Database* library()
-{
-    auto* collection = samples::Collection::getInstance();
-    return collection != nullptr ? collection->getDatabase() : nullptr;
-}
-
+// The library is reached through the rows themselves, never through the collection's instance lock:
+// a row change arrives with the library's own lock held.
 template <typename Row>
 std::unique_ptr<Row> readRow (samples::Database::ItemPtr item)
 {
     return item != nullptr ? std::make_unique<Row> (item) : nullptr;
 }
 
-std::unique_ptr<samples::SampleTrack> readTrack (juce::int64 id)
+std::unique_ptr<samples::SampleTrack> readTrack (samples::Database& database, juce::int64 id)
 {
-    auto* database = library();
-    return id >= 0 && database != nullptr ? readRow<samples::SampleTrack> (database->getSampleTrack (id)) : nullptr;
+    return id >= 0 ? readRow<samples::SampleTrack> (database.getSampleTrack (id)) : nullptr;
 }
 
 /** The beat counts of repeat indexes 5..9; a clip of one of them repeats at its own length. */
@@ -104,7 +98,7 @@ void Pad::attachTrack (samples::Database::ItemPtr item, bool resetSubstitute, bo
         return;
 
     if (padRow == nullptr)
-        insertPadRow (fillNew);
+        insertPadRow (item->getDatabase(), fillNew);
 
     if (padRow == nullptr)
         return;
@@ -163,11 +157,9 @@ juce::NamedValueSet Pad::placeOfThisPad() const
              { "mixerChannel", getRowMixerChannel() } };
 }
 
-void Pad::insertPadRow (bool fillNew)
+void Pad::insertPadRow (samples::Database& database, bool fillNew)
 {
-    auto* database = pad_persistence::library();
-
-    if (database == nullptr || mediaTrack == nullptr)
+    if (mediaTrack == nullptr)
         return;
 
     auto values = placeOfThisPad();
@@ -185,19 +177,15 @@ void Pad::insertPadRow (bool fillNew)
     if (clip->getBpm() == 0.0)
         values.set ("repeat", (double) pad_persistence::repeatForBeats (clip->getBeats()));
 
-    const auto id = database->insertOrFail (samples::SamplePad::tableName, values);
+    const auto id = database.insertOrFail (samples::SamplePad::tableName, values);
 
     if (id >= 0)
-        rowSlots.replace (padRow, pad_persistence::readRow<samples::SamplePad> (database->getSamplePad (id)), this);
+        rowSlots.replace (padRow, pad_persistence::readRow<samples::SamplePad> (database.getSamplePad (id)), this);
 }
 
 bool Pad::attachPadRow (samples::Database::ItemPtr item, bool& isSubstitute)
 {
-    auto* database = pad_persistence::library();
-
-    if (database == nullptr)
-        return false;
-
+    auto& database = item->getDatabase();
     auto stored = std::make_unique<samples::SamplePad> (item);
     const auto gridId = stored->getSampleGridId();
     auto* session = Session::getInstance();
@@ -226,7 +214,7 @@ bool Pad::attachPadRow (samples::Database::ItemPtr item, bool& isSubstitute)
     else
     {
         const auto id = stored->duplicate (placeOfThisPad());
-        rowSlots.replace (padRow, id >= 0 ? pad_persistence::readRow<samples::SamplePad> (database->getSamplePad (id)) : nullptr,
+        rowSlots.replace (padRow, id >= 0 ? pad_persistence::readRow<samples::SamplePad> (database.getSamplePad (id)) : nullptr,
                           this);
     }
 
@@ -234,9 +222,9 @@ bool Pad::attachPadRow (samples::Database::ItemPtr item, bool& isSubstitute)
         return false;
 
     if (mediaTrack == nullptr || mediaTrack->getId() != padRow->getSampleTrackId())
-        rowSlots.replace (mediaTrack, pad_persistence::readTrack (padRow->getSampleTrackId()), this);
+        rowSlots.replace (mediaTrack, pad_persistence::readTrack (database, padRow->getSampleTrackId()), this);
 
-    auto substitute = pad_persistence::readTrack (padRow->getAudioSubstituteSampleTrackId());
+    auto substitute = pad_persistence::readTrack (database, padRow->getAudioSubstituteSampleTrackId());
     isSubstitute = substitute != nullptr
                    && (audioSubstituteTrack == nullptr || audioSubstituteTrack->getId() != substitute->getId());
 
@@ -357,20 +345,21 @@ void Pad::releaseRows()
     rowSlots.empty (padRow, this);
 }
 
+std::array<samples::CollectionGenericElement*, 3> Pad::getRowObjects() const
+{
+    return { mediaTrack.get(), audioSubstituteTrack.get(), padRow.get() };
+}
+
 void Pad::listenToRows()
 {
-    for (auto* element : { (samples::CollectionGenericElement*) mediaTrack.get(),
-                           (samples::CollectionGenericElement*) audioSubstituteTrack.get(),
-                           (samples::CollectionGenericElement*) padRow.get() })
+    for (auto* element : getRowObjects())
         if (element != nullptr)
             element->addListener (this);
 }
 
 void Pad::stopListeningToRows()
 {
-    for (auto* element : { (samples::CollectionGenericElement*) mediaTrack.get(),
-                           (samples::CollectionGenericElement*) audioSubstituteTrack.get(),
-                           (samples::CollectionGenericElement*) padRow.get() })
+    for (auto* element : getRowObjects())
         if (element != nullptr)
             element->removeListener (this);
 }

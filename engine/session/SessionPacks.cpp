@@ -17,10 +17,19 @@ namespace marlowfen_engine
 
 namespace session_packs
 {
+/** The library, through the collection: only where no row change is being told (the entry points). */
 samples::Database* library()
 {
     auto* collection = samples::Collection::getInstance();
     return collection != nullptr ? collection->getDatabase() : nullptr;
+}
+
+/** The library of a loaded row. Row changes arrive with the library's lock held, so what they start
+    never takes the collection's instance lock (held, in turn, while the library closes). */
+samples::Database* databaseOf (const samples::CollectionGenericElement* row)
+{
+    auto item = row != nullptr ? row->getItem() : nullptr;
+    return item != nullptr ? &item->getDatabase() : nullptr;
 }
 
 /** A stored grid count (a real) as cells in use: truncated, within 0..N; NaN and negatives give 0. */
@@ -172,7 +181,7 @@ void Session::setSamplePack (samples::Database::ItemPtr row, bool force)
 
 void Session::loadDefaultSession()
 {
-    auto* database = session_packs::library();
+    auto* database = session_packs::databaseOf (samplePack.get());
     const auto id = samplePack != nullptr ? samplePack->getDefaultSessionId() : -1;
     auto item = id != -1 && database != nullptr ? database->getItem (samples::SampleSession::tableName, id) : nullptr;
     packRows.replace (sampleSession, item != nullptr ? std::make_unique<samples::SampleSession> (item) : nullptr, this);
@@ -182,9 +191,9 @@ void Session::loadGridsOfSession()
 {
     packRows.empty (mainGrid, nullptr);
     packRows.empty (drumGrid, nullptr);
-    auto* database = session_packs::library();
+    auto* database = session_packs::databaseOf (sampleSession.get());
 
-    if (sampleSession == nullptr || database == nullptr)
+    if (database == nullptr)
         return;
 
     const auto rows = database->getSampleGridsOfSession (sampleSession->getId());
@@ -233,9 +242,9 @@ void Session::setProcessorGridSize()
 
 void Session::applyColumnSettings()
 {
-    auto* database = session_packs::library();
+    auto* database = session_packs::databaseOf (sampleSession.get());
 
-    if (samplePack == nullptr || sampleSession == nullptr || database == nullptr)
+    if (samplePack == nullptr || database == nullptr)
         return;
 
     for (auto& item : database->getSamplePackColumnsOfSession (sampleSession->getId()))
@@ -263,14 +272,11 @@ void Session::loadPads (bool clearFirst)
     if (clearFirst)
         resetMixer (true, true);
 
-    auto* database = session_packs::library();
-
-    if (database == nullptr)
-        return;
-
     for (auto* grid : { mainGrid.get(), drumGrid.get() })
     {
-        if (grid == nullptr)
+        auto* database = session_packs::databaseOf (grid);
+
+        if (database == nullptr)
             continue;
 
         const int firstColumn = grid == drumGrid.get() ? gridSize : 0;
@@ -360,7 +366,7 @@ void Session::elementChanged (samples::CollectionGenericElement* element)
         if (! std::exchange (gridReloadPending, false))
             return;
 
-        auto* database = session_packs::library();
+        auto* database = session_packs::databaseOf (sampleSession.get());
         const auto grids = database != nullptr ? database->getSampleGridsOfSession (sampleSession->getId())
                                                : samples::Database::ItemArray();
         const bool drumming = options.features.isEnabled ("Drumming");

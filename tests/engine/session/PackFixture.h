@@ -43,7 +43,9 @@ protected:
         auto* collection = samples::Collection::getInstance();
 
         if (collection->getDatabase() == nullptr)
+        {
             EXPECT_EQ (collection->open(), samples::Collection::OpenResult::ready);
+        }
 
         if (packLibrary == nullptr)
             packLibrary = std::make_unique<PackLibrary> (*collection->getDatabase(), clipFolder);
