@@ -23,7 +23,9 @@ protected:
     ~PackFixture() override
     {
         session.reset();
+        // A reader made for a cancelled load is released when its delivery runs on the message loop.
         marlowfen_engine::MediaLoader::deleteInstance();
+        test_support::runPostedMessages();
         clipFolder.deleteRecursively();
     }
 
