@@ -498,6 +498,9 @@ double PadAudioProcessor::getEndMs() const noexcept
             endMs = startMs + span;
     }
 
+    if (lengthFollowsClock.load() && loopBeats > 0 && clockBpm > 0.0)
+        endMs = startMs + loopBeats * 60000.0 / clockBpm;
+
     return endMs;
 }
 

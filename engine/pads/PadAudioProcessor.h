@@ -55,13 +55,19 @@ public:
     /** Takes the clip (owned from now on); null unloads. bpm 0 for a clip without tempo. Message thread. */
     void setSource (ombra::MediaSource* source, double bpm, int beats) override;
     /** Detaches and deletes the clip. Message thread. */
-    bool unloadSource();
-    void setAwaitingSource();
-    ombra::MediaSource* getSource() const noexcept { return source.get(); }
+    bool unloadSource() override;
+    void setAwaitingSource() override;
+    /** Clips are installed at once, prepared or not: nothing waits to be discarded. */
+    void discardPendingSource() override {}
+    /** With a positive clip length in beats, the loop spans that many beats of the clock. */
+    void setLengthFollowsClock (bool follows) override { lengthFollowsClock.store (follows); }
+    /** The clock's tempo is read from the clock at every block. */
+    void setClockTempo (double) override {}
+    ombra::MediaSource* getSource() const noexcept override { return source.get(); }
 
     /** Play commands, from any thread: the audio thread applies them at its next block, or at the
         sample of the grid point when a quantised action makes them. */
-    void start (bool quantised);
+    void start (bool quantised) override;
     void stop (bool resetPosition);
     void stopNow();
     void retrigger() noexcept { retriggerPending.store (true); }
@@ -103,7 +109,7 @@ public:
     float unitParameter (int id) const noexcept;
     int idOfParameterIndex (int index) const noexcept;
 
-    double getLengthMs() const noexcept { return lengthMs.load(); }
+    double getLengthMs() const noexcept override { return lengthMs.load(); }
     int getSourceBeats() const noexcept { return sourceBeats.load(); }
     double getPositionMs() const noexcept { return positionMs.load(); }
     double getPlayedMs() const noexcept { return playedMs.load(); }
@@ -181,6 +187,7 @@ private:
     bool reverse = false, positionResetPending = true, startPositionPending = false, recording = false;
     bool editLoopMode = false, loopChanged = false;
     int loopBeats = 0;
+    std::atomic<bool> lengthFollowsClock { false };
     /** Where in the block a start begins and a stop's fade begins: the grid point's sample. */
     int actionOffset = 0, renderFrom = 0, fadeFrom = 0;
     double effectiveBpm = 0.0, clockBpm = 0.0, speedRatio = 1.0, repeatBeats = -1.0;

@@ -1,3 +1,4 @@
+#include "fx/fx/LimiterKernel.h"
 #include "tests/engine/pads/MemoryClip.h"
 #include "tests/engine/session/EngineSessionFixture.h"
 #include "tests/engine/session/StateCollector.h"
@@ -62,13 +63,16 @@ struct PlaySession : EngineSessionFixture
         session->getAudioProcessor()->processBlock (buffer, midi);
     }
 
-    /** Renders until the output holds at least the given number of samples. */
+    /** Renders until the output holds at least the given number of samples. The output limiter's
+        look-ahead is taken off, so that sample i is the session's sample i. */
     void renderUntil (juce::int64 samples)
     {
         while ((juce::int64) left.size() < samples)
         {
             renderBlock();
-            left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + block);
+            const auto skip = std::min (block, std::max (0, fx::LimiterKernel::latency - renderedSamples));
+            left.insert (left.end(), buffer.getReadPointer (0) + skip, buffer.getReadPointer (0) + block);
+            renderedSamples += block;
         }
     }
 
@@ -85,6 +89,7 @@ struct PlaySession : EngineSessionFixture
     juce::AudioBuffer<float> buffer { 2, block };
     juce::MidiBuffer midi;
     std::vector<float> left;
+    int renderedSamples = 0;
 };
 
 enum Outcome { keepsPlaying, stops, starts, restarts };
@@ -242,7 +247,7 @@ TEST_F (PlaySession, APlayRequestOnAnEmptyPadIsIgnored)
 
 TEST (PadTimeText, WholeSecondsReadAsMinutesAndHours)
 {
-    for (auto [seconds, text] : { std::pair { 0, "0:00" }, { 59, "0:59" }, { 60, "1:00" }, { 65, "1:05" }, { 3600, "1:00:00" },
+    for (auto [seconds, text] : { std::pair { 0, "0:00" }, { 59, "0:59" }, { 60, "1:00" }, { 65, "1:05" }, { 3599, "59:59" }, { 3600, "1:00:00" },
                                   { 3725, "1:02:05" }, { -4, "0:00" } })
         EXPECT_EQ (Pad::timeText (seconds), text) << seconds;
 }
@@ -261,7 +266,10 @@ TEST_F (PlaySession, SixtyFourPlayingPadsAllocateNothingOnTheAudioThread)
             renderBlock();
     }
     EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
-    EXPECT_GT (buffer.getMagnitude (0, 0, block), 1.0f) << "all 64 pads are heard";
+    for (int column = 0; column < 8; ++column)
+        for (int row = 0; row < 8; ++row)
+            EXPECT_TRUE (session->getPad (column, row)->isPlaying()) << column << ", " << row;
+    EXPECT_GT (buffer.getMagnitude (0, 0, block), 0.9f) << "the sum of 64 pads reaches the output limiter";
 }
 
 // Presses on the message thread while the audio thread renders: the pending action, the
