@@ -806,20 +806,17 @@ void PadAudioProcessor::resyncHard (double targetMs)
 
 double PadAudioProcessor::heardPosition() const
 {
-    const auto position = transport.getNextReadPosition();
-    // A position just set has not been read ahead of yet.
-    return (double) position - (position == lastReached ? readAhead : 0.0);
+    // A fresh start has not read ahead yet.
+    return (double) transport.getNextReadPosition() - (readAheadUnknown ? 0.0 : readAhead);
 }
 
 void PadAudioProcessor::noteReadAhead (juce::int64 from, int rendered)
 {
     // Reading ahead (the resampler's window) leaves the transport's position ahead of the sample heard.
     // It builds up in the first block of a start and then rides along, through jumps too.
-    const auto reached = transport.getNextReadPosition();
     if (readAheadUnknown)
-        readAhead = (double) (reached - from) - rendered * warping.getSpeed();
+        readAhead = (double) (transport.getNextReadPosition() - from) - rendered * warping.getSpeed();
     readAheadUnknown = false;
-    lastReached = reached;
 }
 
 void PadAudioProcessor::updateLoop()

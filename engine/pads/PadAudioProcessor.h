@@ -209,9 +209,8 @@ private:
     int loopQuantizeIndex = clocks::BeatClock::noQuantize;
     bool resyncPending = true;
     double drift = 0.0, smallestDrift = 50.0, tempoRatio = 1.0;
-    /** Samples the transport reports beyond the one heard, and where the last block left it. */
+    /** Samples the transport reports beyond the one heard; measured in the first block of a start. */
     double readAhead = 0.0;
-    juce::int64 lastReached = -1;
     bool readAheadUnknown = true;
 
     void addParameters();
