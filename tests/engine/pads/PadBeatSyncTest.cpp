@@ -54,13 +54,22 @@ struct BeatSyncPad : ::testing::Test
     double phaseErrorMs() const
     {
         const double clockBeats = clock.getPositionUnits() / marlowfen_engine::BeatClock::unitsPerBeat;
-        const double wanted = std::fmod (clockBeats, (double) loopBeats) * beatMs;
+        double wanted = std::fmod (clockBeats, (double) loopBeats) * beatMs;
+        if (pad.getParameterById (PadAudioProcessor::reverseId) >= 0.5f)
+            wanted = loopMs - wanted;
         const double error = pad.getPositionMs() - leadMs - wanted;
         return error - loopMs * std::round (error / loopMs);
     }
 
     /** Moves the clock by some real milliseconds, as a seek or a nudge of the master would. */
     void shiftClock (double ms) { clock.setPositionMs (clock.getPositionMs() + ms); }
+
+    void expectInPhaseOverThreeLoops()
+    {
+        renderBlocks (3 * loopBeats * beatSamples / block);
+        for (size_t i = 0; i < errors.size(); ++i)
+            ASSERT_LT (std::abs (errors[i]), 0.05) << "block " << i;
+    }
 
     /** The largest change of the phase error from one block to the next, from block `from` on. */
     double largestStep (size_t from) const
@@ -83,10 +92,20 @@ struct BeatSyncPad : ::testing::Test
 TEST_F (BeatSyncPad, AClipStartedOnTheBeatStaysOnIt)
 {
     startOnTheBeat();
-    renderBlocks (3 * loopBeats * beatSamples / block);
+    expectInPhaseOverThreeLoops();
+}
 
-    for (size_t i = 0; i < errors.size(); ++i)
-        ASSERT_LT (std::abs (errors[i]), 0.05) << "block " << i;
+TEST_F (BeatSyncPad, AReversedClipStaysOnTheBeatAndIsPulledBackToIt)
+{
+    pad.setParameterById (PadAudioProcessor::reverseId, 1.0f, false);
+    startOnTheBeat();
+    expectInPhaseOverThreeLoops();
+
+    const size_t shiftedAt = errors.size();
+    shiftClock (20.0);
+    renderBlocks (8 * beatSamples / block * 3);
+    EXPECT_LT (largestStep (shiftedAt), 1.0);
+    EXPECT_LT (std::abs (errors.back()), 0.1);
 }
 
 struct DriftCase
