@@ -255,31 +255,20 @@ TEST_F (BeatSyncPad, PhaseChangesFromTheMessageThreadWhileTheAudioThreadRenders)
     pad.start (true);
     other.start (true);
 
-    std::atomic<bool> done { false };
-    std::thread audio ([&] {
-        juce::AudioBuffer<float> out (2, block);
-        while (! done.load())
-        {
-            clock.advance (block);
-            pad.processBlock (out, midi);
-            other.processBlock (out, midi);
-        }
-    });
-
-    for (int i = 0; i < 300; ++i)
     {
-        pad.setTempo (i % 2 == 0 ? clipBpm : -1.0, loopBeats);
-        pad.skipNextDriftCorrection (i % 3 == 0);
-        other.copyPhaseOffset (pad);
-        if (i % 7 == 0)
-            pad.clearPhaseOffset();
-        pad.setUserQuantizeIndex (i % 10);
-        pad.seekTo ((i % 4) / 4.0);
-        std::this_thread::yield();
+        const RenderingThread audio (clock, { &pad, &other });
+        for (int i = 0; i < 300; ++i)
+        {
+            pad.setTempo (i % 2 == 0 ? clipBpm : -1.0, loopBeats);
+            pad.skipNextDriftCorrection (i % 3 == 0);
+            other.copyPhaseOffset (pad);
+            if (i % 7 == 0)
+                pad.clearPhaseOffset();
+            pad.setUserQuantizeIndex (i % 10);
+            pad.seekTo ((i % 4) / 4.0);
+            std::this_thread::yield();
+        }
     }
-
-    done.store (true);
-    audio.join();
     EXPECT_LE (pad.getPhaseOffset(), 1.0);
 }
 
