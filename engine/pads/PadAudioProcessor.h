@@ -102,6 +102,18 @@ public:
     void setSpeedFactor (double factor);
     void seekTo (double fraction);
 
+    /** A new loop length in beats and tempo for the clip: phase errors up to 500 ms are then mended
+        through the speed. A bpm of -1 measures the loop at the clock's tempo. Any thread. */
+    void setTempo (double bpm, int beats) noexcept;
+    /** The next phase error is mended by a jump, not through the speed. Any thread. */
+    void skipNextDriftCorrection (bool on) noexcept;
+    /** Where the clip's loop starts in the clock's loop-length grid: a fraction in -1..0, or 1 while
+        it is to be taken from the clock at the next block. Clearing puts the loop on the grid.
+        Any thread (pads moved or recorded). */
+    void clearPhaseOffset() noexcept { phaseOffset.store (0.0); }
+    void copyPhaseOffset (const PadAudioProcessor& other) noexcept { phaseOffset.store (other.getPhaseOffset()); }
+    double getPhaseOffset() const noexcept { return phaseOffset.load(); }
+
     void setParameterById (int id, float value, bool notify);
     void notifyParameterById (int id);
     float getParameterById (int id) const noexcept;
@@ -181,6 +193,10 @@ private:
     std::atomic<double> mediaBpm { 0.0 }, lengthMs { 0.0 }, positionMs { 0.0 }, playedMs { 0.0 };
     std::atomic<double> sampleRate { 44100.0 };
     std::atomic<int> blockSize { 128 };
+    std::atomic<double> phaseOffset { 1.0 }, requestedBpm { 0.0 };
+    std::atomic<int> requestedBeats { 0 };
+    /** Published last by setTempo, after the values it carries. */
+    std::atomic<bool> pendingTempoChange { false }, skipDriftOnce { false };
 
     // Audio thread (or under renderLock).
     int playState = stoppedState, deferredState = stoppedState;
@@ -195,6 +211,14 @@ private:
     double fadeGain = -1.0;
     int fadeDone = 0;
     double speedFactor = 1.0, lastSpeedFactorParameter = 0.5;
+    /** Beat sync: the loop's quantise index on the clock, and the phase error (ms of the clip) being
+        mended through the speed; errors from smallestDrift up make the transport jump. */
+    int loopQuantizeIndex = clocks::BeatClock::noQuantize;
+    bool resyncPending = true;
+    double drift = 0.0, smallestDrift = 50.0, tempoRatio = 1.0;
+    /** Samples the transport reports beyond the one heard; measured in the first block of a start. */
+    double readAhead = 0.0;
+    bool readAheadUnknown = true;
 
     void addParameters();
     void applyCommand (int which);
@@ -213,6 +237,13 @@ private:
     PadEnvelope readEnvelope();
 
     void applyRetrigger();
+    void applyTempoChange();
+    void syncToClock (int numSamples);
+    void serveSeek();
+    double takePhase (double clockPhase, double loopFraction) const noexcept;
+    void resyncHard (double targetMs);
+    double heardPosition() const;
+    void noteReadAhead (juce::int64 from, int rendered);
     void readClock();
     void fireQuantizedAction (int numSamples);
     void updateLoop();
