@@ -1,3 +1,4 @@
+#include "fx/fx/LimiterKernel.h"
 #include "tests/engine/pads/MemoryClip.h"
 #include "tests/engine/session/EngineSessionFixture.h"
 #include "tests/engine/session/StateCollector.h"
@@ -68,7 +69,11 @@ struct PlaySession : EngineSessionFixture
         while ((juce::int64) left.size() < samples)
         {
             renderBlock();
-            left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + block);
+            // The output limiter delays everything by its look-ahead: dropping it keeps the
+            // output on the clock's own sample count.
+            const auto skip = juce::jmin (block, limiterDelayLeft);
+            left.insert (left.end(), buffer.getReadPointer (0) + skip, buffer.getReadPointer (0) + block);
+            limiterDelayLeft -= skip;
         }
     }
 
@@ -85,6 +90,7 @@ struct PlaySession : EngineSessionFixture
     juce::AudioBuffer<float> buffer { 2, block };
     juce::MidiBuffer midi;
     std::vector<float> left;
+    int limiterDelayLeft = fx::LimiterKernel::latency;
 };
 
 enum Outcome { keepsPlaying, stops, starts, restarts };
@@ -252,6 +258,8 @@ TEST_F (PlaySession, SixtyFourPlayingPadsAllocateNothingOnTheAudioThread)
     for (int column = 0; column < 8; ++column)
         for (int row = 0; row < 8; ++row)
             loadPad (column, row, PadAudioProcessor::loopMode, 1).setDirectPlay (true);
+    // Low enough that the sum stays under the output limiter's ceiling.
+    session->getAudioProcessor()->setMasterVolume (1.0f / 64.0f);
 
     renderUntil (20 * block);
     test_support::AllocationGuard::resetViolations();
@@ -261,7 +269,8 @@ TEST_F (PlaySession, SixtyFourPlayingPadsAllocateNothingOnTheAudioThread)
             renderBlock();
     }
     EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
-    EXPECT_GT (buffer.getMagnitude (0, 0, block), 1.0f) << "all 64 pads are heard";
+    // One pad alone peaks at 0.9 / 64 here.
+    EXPECT_GT (buffer.getMagnitude (0, 0, block), 0.1f) << "the pads are heard together";
 }
 
 // Presses on the message thread while the audio thread renders: the pending action, the
