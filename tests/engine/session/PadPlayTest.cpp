@@ -18,15 +18,18 @@ using pad_tests::block;
     a pad's press is made between blocks, as the message thread would. */
 struct PlaySession : EngineSessionFixture
 {
-    PlaySession()
+    /** Without stretching, pad audio processors without the time stretcher: setting up 64 stretchers
+        costs a second (minutes under ThreadSanitizer), and most clips here play at their own tempo.
+        With it, the session's own pad audio processors. */
+    explicit PlaySession (bool stretching = false)
     {
         centre.addListener (&collector);
         auto options = makeOptions();
-        // Pad audio processors without the time stretcher: setting up 64 stretchers costs a second
-        // (minutes under ThreadSanitizer), and these clips play at their own tempo.
-        options.makePadProcessor = [] (const juce::String& name, bool) -> marlowfen_engine::PadProcessor* {
-            return new PadAudioProcessor (name, false);
-        };
+        options.makePadProcessor = nullptr;
+        if (! stretching)
+            options.makePadProcessor = [] (const juce::String& name, bool) -> marlowfen_engine::PadProcessor* {
+                return new PadAudioProcessor (name, false);
+            };
         makeSession (std::move (options));
         auto* root = session->getAudioProcessor();
         root->prepareToPlay (pad_tests::rate, block);
@@ -84,6 +87,28 @@ struct PlaySession : EngineSessionFixture
             if (soundAt (i))
                 return false;
         return true;
+    }
+
+    /** Starts every pad of the grid looping, then renders a while inside a real-time section: no
+        allocation, and the pads heard together. */
+    void expectSixtyFourPlayingPadsAllocateNothing()
+    {
+        for (int column = 0; column < 8; ++column)
+            for (int row = 0; row < 8; ++row)
+                loadPad (column, row, PadAudioProcessor::loopMode, 1).setDirectPlay (true);
+        // Low enough that the sum stays under the output limiter's ceiling.
+        session->getAudioProcessor()->setMasterVolume (1.0f / 64.0f);
+
+        renderUntil (20 * block);
+        test_support::AllocationGuard::resetViolations();
+        {
+            const test_support::AllocationGuard::ScopedRealTimeSection realTime;
+            for (int b = 0; b < 200; ++b)   // once round every loop
+                renderBlock();
+        }
+        EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+        // One pad alone peaks at 0.9 / 64 here.
+        EXPECT_GT (buffer.getMagnitude (0, 0, block), 0.1f) << "the pads are heard together";
     }
 
     StateCollector collector;
@@ -255,22 +280,22 @@ TEST (PadTimeText, WholeSecondsReadAsMinutesAndHours)
 
 TEST_F (PlaySession, SixtyFourPlayingPadsAllocateNothingOnTheAudioThread)
 {
-    for (int column = 0; column < 8; ++column)
-        for (int row = 0; row < 8; ++row)
-            loadPad (column, row, PadAudioProcessor::loopMode, 1).setDirectPlay (true);
-    // Low enough that the sum stays under the output limiter's ceiling.
-    session->getAudioProcessor()->setMasterVolume (1.0f / 64.0f);
+    expectSixtyFourPlayingPadsAllocateNothing();
+}
 
-    renderUntil (20 * block);
-    test_support::AllocationGuard::resetViolations();
-    {
-        const test_support::AllocationGuard::ScopedRealTimeSection realTime;
-        for (int b = 0; b < 200; ++b)   // once round every loop
-            renderBlock();
-    }
-    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
-    // One pad alone peaks at 0.9 / 64 here.
-    EXPECT_GT (buffer.getMagnitude (0, 0, block), 0.1f) << "the pads are heard together";
+struct StretchingPlaySession : PlaySession
+{
+    StretchingPlaySession() : PlaySession (true) {}
+};
+
+// The session's own pads, their clips stretched to a clock faster than their tempo.
+TEST_F (StretchingPlaySession, SixtyFourStretchedPadsAllocateNothingOnTheAudioThread)
+{
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "64 time stretchers take minutes to set up under ThreadSanitizer";
+#endif
+    session->getAudioProcessor()->setTempo (132.0);
+    expectSixtyFourPlayingPadsAllocateNothing();
 }
 
 // Presses on the message thread while the audio thread renders: the pending action, the
