@@ -1,6 +1,7 @@
 // A performer's full grid: the 64 pads of one session playing looped in-memory clips at 48 kHz in
 // 128-frame blocks, whose deadline is 128 / 48000 s = 2.67 ms. "core_share" is the time per block
-// over that deadline: the goal is under 0.2.
+// over that deadline: the goal is under 0.2. With "stretcher:1" the session's own pad processors
+// follow a clock of 132 BPM, stretching every clip.
 #include "control/ControlCenter.h"
 #include "engine/session/Session.h"
 #include "samples/Collection.h"
@@ -15,7 +16,7 @@ namespace pad_session_bench
 /** A session of the video product (8 x 8 pads) with a library in a temporary folder of its own. */
 struct PlayingSession
 {
-    explicit PlayingSession (bool stretching)
+    explicit PlayingSession (bool stretchingPads) : stretching (stretchingPads)
     {
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                      .getNonexistentChildFile ("calderwave-pad-bench", "", false);
@@ -50,6 +51,9 @@ struct PlayingSession
         root->prepareToPlay (pad_tests::rate, pad_tests::block);
         root->setSessionParameter (marlowfen_engine::SessionAudioProcessor::activeColumns, 1.0f, false);
         root->setSessionParameter (marlowfen_engine::SessionAudioProcessor::activePadsPerColumn, 1.0f, false);
+        // A clock faster than the clips' 120 BPM, so that the stretchers really work.
+        if (stretching)
+            root->setTempo (132.0);
         session->setClockStopped (false);
         root->getMasterClock().start (0.0);
         for (int column = 0; column < session->getGridSize(); ++column)
@@ -70,6 +74,7 @@ struct PlayingSession
         session->getAudioProcessor()->processBlock (buffer, midi);
     }
 
+    const bool stretching;
     control::ControlCenter centre;
     juce::File folder;
     std::unique_ptr<marlowfen_engine::Session> session;
