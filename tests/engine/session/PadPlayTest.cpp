@@ -283,17 +283,23 @@ TEST_F (PlaySession, SixtyFourPlayingPadsAllocateNothingOnTheAudioThread)
     expectSixtyFourPlayingPadsAllocateNothing();
 }
 
+#if defined(__SANITIZE_THREAD__)
+constexpr bool underThreadSanitizer = true;
+#else
+constexpr bool underThreadSanitizer = false;
+#endif
+
 struct StretchingPlaySession : PlaySession
 {
-    StretchingPlaySession() : PlaySession (true) {}
+    // Under ThreadSanitizer the stretchers are not even made: the test is skipped.
+    StretchingPlaySession() : PlaySession (! underThreadSanitizer) {}
 };
 
 // The session's own pads, their clips stretched to a clock faster than their tempo.
 TEST_F (StretchingPlaySession, SixtyFourStretchedPadsAllocateNothingOnTheAudioThread)
 {
-#if defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "64 time stretchers take minutes to set up under ThreadSanitizer";
-#endif
+    if (underThreadSanitizer)
+        GTEST_SKIP() << "64 time stretchers rendering are far too slow under ThreadSanitizer";
     session->getAudioProcessor()->setTempo (132.0);
     expectSixtyFourPlayingPadsAllocateNothing();
 }
