@@ -44,8 +44,9 @@ endif()
 # AddressSanitizer sees overflows only in instrumented code, and JUCE turns outside bytes into
 # text (juce::String) itself: it is instrumented as well. -O1 (after the build type's -O2, so it
 # wins) compiles much faster and keeps the reports' stacks whole.
+# vptr checks are recoverable so that tests/ubsan.supp can name the one libnode needs.
 set(CALDERWAVE_ASAN_FLAGS
-  -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1 -g)
+  -fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize-recover=vptr -fno-omit-frame-pointer -O1 -g)
 if(CALDERWAVE_SANITIZE_ADDRESS AND NOT CALDERWAVE_PREBUILT_JUCE)
   # Except one check: JUCE copies empty blocks with memcpy (nullptr, nullptr, 0), as every
   # juce::URL copy does. Harmless with glibc, and JUCE is used unmodified.

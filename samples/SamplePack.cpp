@@ -5,6 +5,9 @@
 #include "samples/LibraryEnvironment.h"
 #include "samples/OwnedFiles.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace samples
 {
 
@@ -18,7 +21,9 @@ bool onMessageThread()
 
 int areaOf (const SampleSession& session)
 {
-    return (int) (session.getColumnCount() * session.getRowCount());
+    // Hand-edited counts may be huge or negative; only the order of areas matters.
+    const double area = session.getColumnCount() * session.getRowCount();
+    return area > 0.0 ? (int) std::min (area, (double) std::numeric_limits<int>::max()) : 0;
 }
 } // namespace sample_pack_cpp
 

@@ -75,6 +75,12 @@ public:
         applyPendingChanges();
     }
 
+    /** The registered listeners in order; additions and removals still pending are not applied. */
+    const std::vector<Listener*>& getListeners() const noexcept { return listeners; }
+
+    /** True while a notification runs. */
+    bool isNotifying() const noexcept { return depth > 0; }
+
 protected:
     virtual void listenerAdded (Listener*) {}
     virtual void listenerRemoved (Listener*) {}

@@ -176,6 +176,11 @@ void MessageListener::postMessage (MessageListener* listener, Message::Ptr messa
         poster->post (listener, std::move (message));
 }
 
+bool MessageListener::isOffMessageThread()
+{
+    return juce::MessageManager::getInstanceWithoutCreating() != nullptr && ! juce::MessageManager::existsAndIsCurrentThread();
+}
+
 //==============================================================================
 MessageListener::Message::Message (int int1, int int2, int int3, void* pointer) noexcept
     : intParameter1 (int1), intParameter2 (int2), intParameter3 (int3), pointerParameter (pointer)

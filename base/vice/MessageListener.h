@@ -31,6 +31,11 @@ public:
         handleMessage is delivered in a later pass. A null listener gets no call: the message is only
         released and its completion event signalled. A null message is ignored. */
     static void postMessage (MessageListener* listener, juce::ReferenceCountedObjectPtr<Message> message);
+
+    /** Any thread. True when a message loop exists and the caller is not on its thread: work meant
+        for the message thread must then be posted. Before the message manager exists there is no
+        other thread to hand work to, and this answers false. */
+    static bool isOffMessageThread();
 };
 
 /** A request for a MessageListener, shared by reference count between the sender and the poster.

@@ -17,10 +17,6 @@ class PadProcessor : public ombra::OmbraAudioProcessor
 public:
     using OmbraAudioProcessor::OmbraAudioProcessor;
 
-    /** Takes the clip to play (owned from then on; null unloads) with its tempo (0 for none) and
-        length in beats. Message thread. */
-    virtual void setSource (ombra::MediaSource* source, double bpm, int beats) = 0;
-
     /** Audio thread. */
     virtual void startPlayback (int flag) = 0;
     virtual void stopPlayback (int flag) = 0;
@@ -30,6 +26,23 @@ public:
     virtual bool isActive() const = 0;
     /** Recording into the pad: its group leaves it out of the mix. Any thread. */
     virtual bool isRecording() const = 0;
+
+    // The clip hand-over from the pad; message thread.
+    /** Takes the source (null unloads) with its tempo (0 when it has none) and its beats. Without an
+        open device the source waits in the hand-over slot. */
+    virtual void setSource (ombra::MediaSource* source, double bpm, int beats) = 0;
+    /** Detaches and deletes the clip; false when it could not be detached (a new clip arrived meanwhile). */
+    virtual bool unloadSource() = 0;
+    /** Deletes a clip still waiting in the hand-over slot. */
+    virtual void discardPendingSource() = 0;
+    /** Start and stop requests wait for the next setSource. */
+    virtual void setAwaitingSource() = 0;
+    virtual void setLengthFollowsClock (bool follows) = 0;
+    virtual void setClockTempo (double bpm) = 0;
+    /** The clip in play; null without one (a clip still in the hand-over slot is not in play). */
+    virtual ombra::MediaSource* getSource() const = 0;
+    virtual double getLengthMs() const = 0;
+    virtual void start (bool quantised) = 0;
 };
 
 } // namespace marlowfen_engine

@@ -50,6 +50,21 @@ constexpr double epsilon = std::numeric_limits<double>::epsilon();
 constexpr double bpmTolerance = 1.0e-3;
 const double repeatBeatsTable[] = { -1.0, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1.0, 2.0, 4.0, 8.0, 16.0 };
 const double speedPoints[] = { 0.25, 0.5, 1.0, 2.0, 4.0 };
+/** Phase errors below this are left alone; a soft correction never lets the jump limit fall below 50 ms. */
+constexpr double negligibleDriftMs = 0.05, driftLimitMs = 50.0, driftLimitAfterTempoChangeMs = 500.0;
+
+/** x wrapped into (-1, 0]. */
+double wrapPhase (double x) noexcept
+{
+    return x - std::ceil (x);
+}
+
+/** x folded into the range [start, start + length). */
+double foldInto (double x, double start, double length) noexcept
+{
+    const double r = std::fmod (x - start, length);
+    return start + (r < 0.0 ? r + length : r);
+}
 
 bool isPlayingState (int state) noexcept
 {
@@ -176,6 +191,10 @@ void PadAudioProcessor::installSource (std::unique_ptr<ombra::MediaSource>& inco
     speedRatio = 1.0;
     loopLengthMs = 0.0;
     loopStartMs = 0.0;
+    requestedBeats.store (juce::jmax (0, beats));
+    loopQuantizeIndex = clocks::BeatClock::quantizeIndex (juce::jmax (0, beats));
+    phaseOffset.store (1.0);
+    drift = 0.0;
     positionResetPending = true;
     startPositionPending = true;
     setProgress (0.0, 0.0);
@@ -291,6 +310,10 @@ void PadAudioProcessor::doStart (bool quantised)
     {
         fadeGain = -1.0;
         renderFrom = actionOffset;
+        // A fresh start takes its phase from the clock, whatever an earlier play left.
+        phaseOffset.store (1.0);
+        drift = 0.0;
+        readAheadUnknown = true;
     }
 
     setPlayState (startingState, true);
@@ -431,6 +454,22 @@ void PadAudioProcessor::seekTo (double fraction)
     seekPending.store (true);
 }
 
+void PadAudioProcessor::setTempo (double bpm, int beats) noexcept
+{
+    if (! std::isfinite (bpm))
+        return;
+
+    requestedBeats.store (juce::jmax (0, beats));
+    requestedBpm.store (tempoFollowAllowed.load() ? juce::jlimit (-1.0, maxMediaBpm, bpm) : 0.0);
+    pendingTempoChange.store (true);
+}
+
+void PadAudioProcessor::skipNextDriftCorrection (bool on) noexcept
+{
+    if (on)
+        skipDriftOnce.store (true);
+}
+
 double PadAudioProcessor::speedFromParameter (double x) noexcept
 {
     if (! std::isfinite (x))
@@ -503,6 +542,9 @@ double PadAudioProcessor::getEndMs() const noexcept
             endMs = startMs + span;
     }
 
+    if (lengthFollowsClock.load() && loopBeats > 0 && clockBpm > 0.0)
+        endMs = startMs + loopBeats * 60000.0 / clockBpm;
+
     return endMs;
 }
 
@@ -560,6 +602,7 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     fadeFrom = 0;
 
     readClock();
+    applyTempoChange();
     applyCommand (command.exchange (noCommand));
     applyRetrigger();
     reverse = getParameterById (reverseId) >= 0.5f;
@@ -584,8 +627,7 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     if (looping.load() != source->isLooping())
         looping.load() ? source->startLooping() : source->stopLooping();
 
-    if (seekPending.exchange (false) && lengthMs.load() > 0.0)
-        transport.setNextReadPosition ((juce::int64) std::llround (msToSamples (lengthMs.load() * getParameterById (seekRequestId))));
+    syncToClock (numSamples);
 
     // A stopped pad has nothing to render: most pads of a session are stopped.
     if (playState == stoppedState)
@@ -649,6 +691,142 @@ void PadAudioProcessor::applyRetrigger()
     }
 }
 
+void PadAudioProcessor::applyTempoChange()
+{
+    if (! pendingTempoChange.exchange (false))
+        return;
+
+    loopBeats = requestedBeats.load();
+    loopChanged = true;
+    const double bpm = requestedBpm.load();
+    if (effectiveBpm <= 0.0 && bpm > 0.0)
+        phaseOffset.store (0.0);
+
+    effectiveBpm = bpm;
+    if (bpm > 0.0)
+        resyncPending = true;
+
+    // The loop moves under the clock: its first errors are mended softly, even large ones.
+    smallestDrift = driftLimitAfterTempoChangeMs;
+}
+
+void PadAudioProcessor::serveSeek()
+{
+    if (seekPending.exchange (false) && lengthMs.load() > 0.0)
+        transport.setNextReadPosition ((juce::int64) std::llround (msToSamples (lengthMs.load() * unitParameter (seekRequestId))));
+}
+
+void PadAudioProcessor::syncToClock (int numSamples)
+{
+    auto* clock = beatClock.load();
+    const double beats = repeatBeats > 0.0 ? repeatBeats : (double) loopBeats;
+    const bool tempoSynced = mediaBpm.load() > 0.0 && clocks::BeatClock::quantizeIndex (loopBeats) != clocks::BeatClock::noQuantize;
+    const bool following = tempoSynced && getParameterById (tempoFollowId) >= 0.5f && clock != nullptr && clock->isRunning()
+                        && looping.load();
+    const double quantumMs = following ? clock->getQuantizeDurationMs (loopQuantizeIndex) : 0.0;
+
+    if (following && beats <= 0.0)
+        phaseOffset.store (1.0);
+
+    if (! following || effectiveBpm <= 0.0 || loopQuantizeIndex == clocks::BeatClock::noQuantize || playState == stoppedState
+        || beats <= 0.0 || quantumMs <= 0.0)
+    {
+        drift = 0.0;
+        serveSeek();
+        return;
+    }
+
+    const double startMs = getStartMs(), loopMs = 60000.0 / effectiveBpm * beats;
+    if (seekPending.exchange (false))
+    {
+        const double from = unitParameter (startOffsetId), to = unitParameter (endOffsetId);
+        transport.setNextReadPosition ((juce::int64) std::llround (msToSamples (((to - from) * unitParameter (seekRequestId) + from) * lengthMs.load())));
+        phaseOffset.store (1.0);
+        resyncPending = true;
+    }
+    else if (phaseOffset.load() > 0.0)
+    {
+        resyncPending = true;
+    }
+
+    // The clock already stands at the end of the block: its phase is wanted at the sample the render starts from.
+    const double rate = sampleRate.load();
+    const double sinceMs = -clock->getOffsetToPreviousPoint (loopQuantizeIndex, 0.0) - (numSamples - renderFrom) * 1000.0 / rate;
+    const double clockPhase = wrapPhase (-sinceMs / quantumMs);
+    const double fraction = (heardPosition() * 1000.0 / rate - startMs) / loopMs;
+
+    if (resyncPending)
+    {
+        resyncPending = false;
+        phaseOffset.store (takePhase (clockPhase, fraction));
+    }
+
+    double wanted = -wrapPhase (clockPhase - phaseOffset.load());
+    if (reverse)
+        wanted = 1.0 - wanted;
+    for (double other : { wanted - 1.0, wanted + 1.0 })
+        if (std::abs (other - fraction) < std::abs (wanted - fraction))
+            wanted = other;
+
+    drift = (wanted - fraction) * loopMs;
+    const double error = std::abs (drift);
+
+    if (! skipDriftOnce.exchange (false) && error < smallestDrift)
+    {
+        // Mended through the speed (updateSpeed), gently: the correction grows with the log of the error.
+        smallestDrift = juce::jmax (error, driftLimitMs);
+        drift = error < negligibleDriftMs ? 0.0 : std::copysign (std::log (error + 1.0), drift);
+        return;
+    }
+
+    resyncHard (startMs + wanted * loopMs);
+}
+
+double PadAudioProcessor::takePhase (double clockPhase, double loopFraction) const noexcept
+{
+    // A clip taking its phase now is at loopFraction of its loop while the clock is at clockPhase of its own.
+    double phase = phaseOffset.load();
+    if (phase > 0.0)
+        phase = wrapPhase (clockPhase + (reverse ? -loopFraction : loopFraction));
+
+    // The pad's own quantise grid decides where the loop may sit on the clock's loop-length grid.
+    const int user = userQuantizeIndex.load();
+    if (! juce::isPositiveAndBelow (user, clocks::BeatClock::noQuantize))
+        return phase;
+
+    const double grid = clocks::BeatClock::getQuantizeLength (user), loop = clocks::BeatClock::getQuantizeLength (loopQuantizeIndex);
+    if (grid >= loop)
+        return 0.0;
+
+    phase = std::round (phase * loop / grid) * grid / loop;
+    while (phase > 0.0)
+        phase -= 1.0;
+    return phase;
+}
+
+void PadAudioProcessor::resyncHard (double targetMs)
+{
+    // The samples read ahead before the jump are heard first: the clip lands that much further on.
+    const double heard = msToSamples (foldInto (targetMs, loopStartMs, juce::jmax (16.0, loopLengthMs)));
+    transport.setNextReadPosition ((juce::int64) std::llround (heard + readAhead));
+    drift = 0.0;
+}
+
+double PadAudioProcessor::heardPosition() const
+{
+    // A fresh start has not read ahead yet.
+    return (double) transport.getNextReadPosition() - (readAheadUnknown ? 0.0 : readAhead);
+}
+
+void PadAudioProcessor::noteReadAhead (juce::int64 from, int rendered)
+{
+    // Reading ahead (the resampler's window) leaves the transport's position ahead of the sample heard.
+    // It builds up in the first block of a start and then rides along, through jumps too.
+    if (readAheadUnknown)
+        readAhead = (double) (transport.getNextReadPosition() - from) - rendered * warping.getSpeed();
+    readAheadUnknown = false;
+}
+
 void PadAudioProcessor::updateLoop()
 {
     const double startMs = getStartMs();
@@ -698,6 +876,14 @@ void PadAudioProcessor::applyRepeat()
     const int index = juce::jlimit (0, 9, (int) (unitParameter (repeatFreqId) * 10.0f + 1.0e-4f));
     repeatBeats = repeatBeatsTable[index];
 
+    // A new loop length puts the loop on the grid of its own length.
+    const int quantize = clocks::BeatClock::quantizeIndex (repeatBeats > 0.0 ? repeatBeats / speedFactor : (double) loopBeats);
+    if (quantize != loopQuantizeIndex)
+    {
+        loopQuantizeIndex = quantize;
+        phaseOffset.store (0.0);
+    }
+
     if (! loopChanged)
         return;
 
@@ -728,6 +914,7 @@ void PadAudioProcessor::render (juce::AudioBuffer<float>& buffer, int numSamples
     warping.setAudioCursor (&cursor);
     transport.getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, renderFrom, numSamples - renderFrom));
     warping.setAudioCursor (nullptr);
+    noteReadAhead ((juce::int64) position, numSamples - renderFrom);
 
     if (length > 0.0)
         applyEnvelope (buffer, renderFrom, numSamples, position, length);
@@ -874,7 +1061,7 @@ void PadAudioProcessor::updateSpeed()
 
     const double bpm = mediaBpm.load();
     const bool stretching = getParameterById (timeStretchId) >= 0.5f && ! editLoopMode && tempoFollowAllowed.load();
-    const int beats = sourceBeats.load();
+    const int beats = requestedBeats.load();
 
     if (stretching)
     {
@@ -901,14 +1088,16 @@ void PadAudioProcessor::updateSpeed()
     if (! clipPad)
         ratio *= getTransposeFactor();
 
-    speedRatio = ratio;
+    tempoRatio = ratio;
+    speedRatio = drift != 0.0 && ratio != 0.0 ? juce::jlimit (-20.0, 20.0, ratio + drift / 50.0) : ratio;
 }
 
 int PadAudioProcessor::getWarpingMode() const noexcept
 {
     // The stretcher keeps the pitch while the tempo is followed; at speed 1 the clip plays sample for sample.
     const bool stretching = clipPad && getParameterById (timeStretchId) >= 0.5f && effectiveBpm > 0.0;
-    return stretching && std::abs (std::abs (speedRatio) - 1.0) > epsilon ? 2 : 0;
+    // The tempo's own rate decides: a phase correction must not switch the stretcher on and off.
+    return stretching && std::abs (std::abs (tempoRatio) - 1.0) > epsilon ? 2 : 0;
 }
 
 void PadAudioProcessor::applyFade (juce::AudioBuffer<float>& buffer, int numSamples)

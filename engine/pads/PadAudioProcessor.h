@@ -58,13 +58,19 @@ public:
         sample recorder swaps its takes in from the audio thread. Any thread. */
     std::unique_ptr<ombra::MediaSource> exchangeSource (std::unique_ptr<ombra::MediaSource> incoming, double bpm, int beats);
     /** Detaches and deletes the clip. Message thread. */
-    bool unloadSource();
-    void setAwaitingSource();
-    ombra::MediaSource* getSource() const noexcept { return source.get(); }
+    bool unloadSource() override;
+    void setAwaitingSource() override;
+    /** Clips are installed at once, prepared or not: nothing waits to be discarded. */
+    void discardPendingSource() override {}
+    /** With a positive clip length in beats, the loop spans that many beats of the clock. */
+    void setLengthFollowsClock (bool follows) override { lengthFollowsClock.store (follows); }
+    /** The clock's tempo is read from the clock at every block. */
+    void setClockTempo (double) override {}
+    ombra::MediaSource* getSource() const noexcept override { return source.get(); }
 
     /** Play commands, from any thread: the audio thread applies them at its next block, or at the
         sample of the grid point when a quantised action makes them. */
-    void start (bool quantised);
+    void start (bool quantised) override;
     void stop (bool resetPosition);
     void stopNow();
     void retrigger() noexcept { retriggerPending.store (true); }
@@ -99,6 +105,18 @@ public:
     void setSpeedFactor (double factor);
     void seekTo (double fraction);
 
+    /** A new loop length in beats and tempo for the clip: phase errors up to 500 ms are then mended
+        through the speed. A bpm of -1 measures the loop at the clock's tempo. Any thread. */
+    void setTempo (double bpm, int beats) noexcept;
+    /** The next phase error is mended by a jump, not through the speed. Any thread. */
+    void skipNextDriftCorrection (bool on) noexcept;
+    /** Where the clip's loop starts in the clock's loop-length grid: a fraction in -1..0, or 1 while
+        it is to be taken from the clock at the next block. Clearing puts the loop on the grid.
+        Any thread (pads moved or recorded). */
+    void clearPhaseOffset() noexcept { phaseOffset.store (0.0); }
+    void copyPhaseOffset (const PadAudioProcessor& other) noexcept { phaseOffset.store (other.getPhaseOffset()); }
+    double getPhaseOffset() const noexcept { return phaseOffset.load(); }
+
     void setParameterById (int id, float value, bool notify);
     void notifyParameterById (int id);
     float getParameterById (int id) const noexcept;
@@ -106,7 +124,7 @@ public:
     float unitParameter (int id) const noexcept;
     int idOfParameterIndex (int index) const noexcept;
 
-    double getLengthMs() const noexcept { return lengthMs.load(); }
+    double getLengthMs() const noexcept override { return lengthMs.load(); }
     int getSourceBeats() const noexcept { return sourceBeats.load(); }
     double getPositionMs() const noexcept { return positionMs.load(); }
     double getPlayedMs() const noexcept { return playedMs.load(); }
@@ -178,12 +196,17 @@ private:
     std::atomic<double> mediaBpm { 0.0 }, lengthMs { 0.0 }, positionMs { 0.0 }, playedMs { 0.0 };
     std::atomic<double> sampleRate { 44100.0 };
     std::atomic<int> blockSize { 128 };
+    std::atomic<double> phaseOffset { 1.0 }, requestedBpm { 0.0 };
+    std::atomic<int> requestedBeats { 0 };
+    /** Published last by setTempo, after the values it carries. */
+    std::atomic<bool> pendingTempoChange { false }, skipDriftOnce { false };
 
     // Audio thread (or under renderLock).
     int playState = stoppedState, deferredState = stoppedState;
     bool reverse = false, positionResetPending = true, startPositionPending = false, recording = false;
     bool editLoopMode = false, loopChanged = false;
     int loopBeats = 0;
+    std::atomic<bool> lengthFollowsClock { false };
     /** Where in the block a start begins and a stop's fade begins: the grid point's sample. */
     int actionOffset = 0, renderFrom = 0, fadeFrom = 0;
     double effectiveBpm = 0.0, clockBpm = 0.0, speedRatio = 1.0, repeatBeats = -1.0;
@@ -191,6 +214,14 @@ private:
     double fadeGain = -1.0;
     int fadeDone = 0;
     double speedFactor = 1.0, lastSpeedFactorParameter = 0.5;
+    /** Beat sync: the loop's quantise index on the clock, and the phase error (ms of the clip) being
+        mended through the speed; errors from smallestDrift up make the transport jump. */
+    int loopQuantizeIndex = clocks::BeatClock::noQuantize;
+    bool resyncPending = true;
+    double drift = 0.0, smallestDrift = 50.0, tempoRatio = 1.0;
+    /** Samples the transport reports beyond the one heard; measured in the first block of a start. */
+    double readAhead = 0.0;
+    bool readAheadUnknown = true;
 
     void addParameters();
     void applyCommand (int which);
@@ -209,6 +240,13 @@ private:
     PadEnvelope readEnvelope();
 
     void applyRetrigger();
+    void applyTempoChange();
+    void syncToClock (int numSamples);
+    void serveSeek();
+    double takePhase (double clockPhase, double loopFraction) const noexcept;
+    void resyncHard (double targetMs);
+    double heardPosition() const;
+    void noteReadAhead (juce::int64 from, int rendered);
     void readClock();
     void fireQuantizedAction (int numSamples);
     void updateLoop();

@@ -16,11 +16,6 @@ Pad::Pad (DeviceMapper* mapper, int padColumn, int padKind, int padRow)
 {
 }
 
-Pad::~Pad()
-{
-    setAudioProcessor (nullptr);
-}
-
 std::pair<int, int> Pad::identityFor (int column, int kind, int row) noexcept
 {
     // The preview pad answers to the family and device its commands are addressed with, not to the
@@ -205,6 +200,11 @@ void Pad::notifyAllListeners()
     callListeners ([this, isNowPlaying] (Listener& l) { l.playStateChanged (this, isNowPlaying); });
     callListeners ([this] (Listener& l) { l.videoSettingsChanged (this); });
     callListeners ([this] (Listener& l) { l.generatorStateChanged (this); });
+}
+
+void Pad::notifyMediaChanged()
+{
+    callListeners ([this] (Listener& l) { l.mediaChanged (this); });
 }
 
 void Pad::addListener (Listener* listener)

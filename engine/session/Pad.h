@@ -2,12 +2,22 @@
 
 #include "control/Controlled.h"
 #include "engine/audio/PadProcessor.h"
+#include "engine/media/AsyncReaderCreationCallback.h"
+#include "engine/session/RowSlots.h"
 #include "ombra/QuantizedActionTarget.h"
 
 #include <juce_events/juce_events.h>
 
+#include <array>
 #include <atomic>
 #include <map>
+#include <memory>
+
+namespace samples
+{
+class SamplePad;
+class SampleTrack;
+}
 
 namespace marlowfen_engine
 {
@@ -23,7 +33,9 @@ class Pad : public control::Controlled,
             public ombra::QuantizedActionTarget,
             public ombra::OmbraAudioProcessor::Listener,
             private juce::AsyncUpdater,
-            private juce::MultiTimer
+            private juce::MultiTimer,
+            public samples::CollectionGenericElement::Listener,
+            public AsyncReaderCreationCallback
 {
 public:
     /** Told on the message thread. */
@@ -77,7 +89,8 @@ public:
     PadProcessor* getAudioProcessor() const noexcept { return audioProcessor.load(); }
 
     int getPlayModeId() const noexcept { return playModeId; }
-    void setPlayModeId (int id) noexcept { playModeId = juce::jlimit (-1, 3, id); }
+    /** Also stored in the pad row. */
+    void setPlayModeId (int id);
     static juce::String getPlayModeName (int id);
 
     const juce::String& getMediaPath() const noexcept { return mediaPath; }
@@ -163,6 +176,80 @@ public:
     bool executeQuantizedAction (int) override { return performQuantizedAction(); }
     /** The processor's play state: recorded here, handed to the message thread. Audio or message thread. */
     void audioProcessorParameterChanged (ombra::OmbraAudioProcessor* processor, int index, float value) override;
+
+    // Library rows (PadPersistence.cpp) and media loading (PadMedia.cpp).
+    enum MediaCommand { mediaPathCommand = 1, mediaIdCommand = 2, substitutePathCommand = 3, substituteNameCommand = 4,
+                        mediaBeatsCommand = 6, mediaBpmCommand = 7, mediaTypeCommand = 8, mediaDurationCommand = 15,
+                        hasSubstituteCommand = 22, playModeCommand = 40 };
+    /** 64 beats at 85 BPM: longer clips play once. */
+    static constexpr double oneShotThresholdSeconds = 45.1764705882353;
+
+    /** Takes a row of "sampleTracks" or "samplePads"; false when it was refused or its media is missing. */
+    bool attachRow (samples::Database::ItemPtr item, bool fillNew, bool resetSubstitute);
+    /** Applies the rows to the pad and republishes its states. */
+    virtual void refreshFromRows();
+    void listenToRows();
+    void stopListeningToRows();
+    /** Writes the pad's place (temporary: a place no pad uses) into its row and saves it at once. */
+    void moveRow (bool temporary);
+    /** Empties the pad; with deleteRow its pad row leaves the library (its tracks stay). */
+    bool clear (bool deleteRow);
+    samples::SamplePad* getPadRow() const noexcept { return padRow.get(); }
+    samples::SampleTrack* getMediaTrack() const noexcept { return mediaTrack.get(); }
+    samples::SampleTrack* getAudioSubstituteTrack() const noexcept { return audioSubstituteTrack.get(); }
+    /** The preview pad attaches rows without writing to the library. */
+    void setSaveToDatabase (bool shouldSave) noexcept { saveToDatabase = shouldSave; }
+    void elementChanged (samples::CollectionGenericElement* element) override;
+    void elementDeleted (samples::CollectionGenericElement* element) override;
+
+    virtual void loadMedia (const juce::String& path);
+    /** False without a processor or when a new clip reached it meanwhile. */
+    bool unloadMedia();
+    void startLoading();
+    void reloadMedia();
+    /** The loader's answer, on the message thread. */
+    void asyncReaderCreated (juce::AudioFormatReader* reader, int errorCode, const juce::String& errorText) override;
+    const juce::String& getAudioSubstitutePath() const noexcept { return audioSubstitutePath; }
+    /** The file whose sound the pad plays: the audio substitute's, else the media's. */
+    const juce::String& getAudioFilePath() const noexcept { return audioSubstitutePath.isNotEmpty() ? audioSubstitutePath : mediaPath; }
+    double getDurationMs() const noexcept { return durationMs; }
+    double getMediaBpm() const noexcept { return bpm; }
+    int getBeats() const noexcept { return beats; }
+    double getRegionStart() const noexcept { return regionStart; }
+    double getRegionLength() const noexcept { return regionLength; }
+    bool hasPictureMedia() const noexcept { return hasPicture; }
+    bool isWithoutAudio() const noexcept { return noAudio; }
+
+private:
+    std::unique_ptr<samples::SampleTrack> mediaTrack, audioSubstituteTrack;
+    std::unique_ptr<samples::SamplePad> padRow;
+    RowSlots rowSlots;
+    bool attaching = false, saveToDatabase = true, regionMode = false;
+    bool hasPicture = false, noAudio = false, isSequence = false, substituteRemoved = false, reloadWhilePlaying = false;
+    bool readerNoAudio = false, readerPartial = false;
+    juce::String audioSubstitutePath, readerRequestPath;
+    double bpm = 0.0, durationMs = -1.0, regionStart = -1.0, regionLength = 1.0, processorLengthMs = 0.0;
+    int beats = 0;
+    juce::int64 loadingJobId = 0;
+    juce::CriticalSection lock;
+
+    void attachTrack (samples::Database::ItemPtr item, bool resetSubstitute, bool fillNew, bool& isSubstitute);
+    bool attachPadRow (samples::Database::ItemPtr item, bool& isSubstitute);
+    void insertPadRow (samples::Database& database, bool fillNew);
+    juce::int64 getRowGridId() const;
+    int getRowMixerChannel() const;
+    juce::NamedValueSet placeOfThisPad() const;
+    bool takeMedia (bool fillNew, bool isSubstitute);
+    void takeMediaWithoutReload (const samples::SampleTrack& source, bool isSubstitute, const juce::String& path);
+    void unloadAudioSubstitute();
+    void releaseRows();
+    std::array<samples::CollectionGenericElement*, 3> getRowObjects() const;
+    void publishTempoStates (int beatCount, double tempo);
+    void readTrack (const samples::SampleTrack& track);
+    bool requestReader();
+    void setLoading (bool isLoading);
+    void notifyMediaChanged();
+    void cancelLoading();
 
 private:
     void registerPlayControls();

@@ -5,6 +5,9 @@
 #include "engine/pads/PadAudioProcessor.h"
 #include "samples/Collection.h"
 #include "samples/DBInfo.h"
+#include "samples/SampleGrid.h"
+#include "samples/SamplePack.h"
+#include "samples/SampleSession.h"
 
 #include <cmath>
 #include <limits>
@@ -34,12 +37,16 @@ Session::Session (control::Controllable* next, Options sessionOptions)
         return;
 
     startTimer (levelTimer, levelPeriodMs);
+
+    if (startupPackId != noPack)
+        triggerAsyncUpdate();
 }
 
 Session::~Session()
 {
     stopTimer (animationTimer);
     stopTimer (levelTimer);
+    closePack();
     dbInfo.reset();
 
     audioIO->setProcessor (nullptr);

@@ -5,6 +5,7 @@
 #include "engine/audio/VirtualAudioIO.h"
 #include "engine/session/DeviceMapper.h"
 #include "engine/session/Pad.h"
+#include "engine/session/RowSlots.h"
 #include "engine/session/SessionListener.h"
 #include "engine/tempo/BeatDeviceController.h"
 #include "services/features/Features.h"
@@ -21,6 +22,9 @@
 namespace samples
 {
 class DBInfo;
+class SampleGrid;
+class SamplePack;
+class SampleSession;
 }
 
 namespace marlowfen_engine
@@ -33,6 +37,8 @@ namespace marlowfen_engine
 class Session : public control::Controlled,
                 public MixerChannel::Session,
                 public BeatDeviceController::Session,
+                public samples::CollectionGenericElement::Listener,
+                private juce::AsyncUpdater,
                 private juce::MultiTimer,
                 private juce::MessageListener
 {
@@ -49,6 +55,8 @@ public:
         std::function<bool()> isShiftHeld;
         /** Shows the list of media files a pack load could not find. */
         std::function<void (const juce::String& title, const juce::String& list)> showMissingFiles;
+        /** Whether Shift, Ctrl or Alt is held right now (dropped files then fill the grid along rows). */
+        std::function<bool()> isImportModifierHeld;
     };
 
     enum Command { masterVolumeCommand = 13, inputLevelCommand = 19, masterLeftCommand = 20, masterRightCommand = 21,
@@ -121,6 +129,8 @@ public:
     void publishState (std::uint16_t commandId, const control::ControlValue& value);
     /** Publishes a text only when it differs from the one last published for the command. */
     void publishString (std::uint16_t commandId, const juce::String& text);
+    /** The text last published for the command; empty when none was. */
+    juce::String getPublishedString (std::uint16_t commandId) const;
 
     /** 0 one pad in the grid, 1 one per column, 2 one per row, 3 non-exclusive. */
     void setExclusiveMode (int mode);
@@ -144,6 +154,38 @@ public:
     /** Any thread: the link peer count, handled on the message thread. */
     void postLinkPeerCount (int peers);
     int getLinkPeerCount() const noexcept { return linkPeerCount; }
+
+    // Packs of the library (SessionPacks.cpp).
+    enum PackCommand { packProductIdCommand = 2, packIdCommand = 3, packNameCommand = 4, packArtworkCommand = 5,
+                       packArtworkThumbCommand = 6, columnCountCommand = 10, rowCountCommand = 11, gridSizeCommand = 12,
+                       quantizeValueCommand = 15, drumQuantizeValueCommand = 17 };
+    /** Imports one dropped file into the library: the new track's id, or -1 when it was rejected. */
+    using FileImporter = std::function<juce::int64 (const juce::File&)>;
+
+    void loadSamplePackById (juce::int64 packId);
+    void loadSamplePackByProductId (const juce::String& productId);
+    /** Loads the pack of a samplePacks row; the loaded pack and session stay (pads playing) unless forced. */
+    void setSamplePack (samples::Database::ItemPtr row, bool force);
+    void loadDefaultSession();
+    void applyGridSize();
+    void applyColumnSettings();
+    void loadPads (bool clearFirst);
+    /** Resets every mixer channel and, when asked, empties the pads without deleting their rows. */
+    void resetMixer (bool clearPads, bool clearDrumPads);
+    /** Creates and loads an empty user pack from {"name", "columnCount", "rowCount"}; its id or -1. */
+    juce::int64 newSamplePack (const juce::String& json);
+    void requestGridReload() noexcept { gridReloadPending = true; }
+    /** Places dropped files (folders walked) in consecutive cells from (column, row): down the columns, or
+        along the rows while Shift, Ctrl or Alt is held. Files the importer rejects take no cell. */
+    void importFilesToGrid (const juce::StringArray& files, int gridType, int column, int row, const FileImporter& importFile);
+    juce::int64 getSamplePackId() const;
+    juce::int64 getSampleSessionId() const;
+    juce::int64 getMainGridId() const;
+    juce::int64 getDrumGridId() const;
+    samples::SamplePack* getSamplePack() const noexcept { return samplePack.get(); }
+    double getSamplePackBpm() const noexcept { return samplePackBpm; }
+    void elementChanged (samples::CollectionGenericElement* element) override;
+    void elementDeleted (samples::CollectionGenericElement* element) override;
 
     // MixerChannel::Session
     bool setColumnSolo (int column, bool solo) override;
@@ -190,6 +232,12 @@ private:
     juce::int64 startupPackId = noPack;
     double lastInputLevel = 0.0, lastMasterLevelLeft = 0.0, lastMasterLevelRight = 0.0;
     std::atomic<int> recordMode { 2 };
+    std::unique_ptr<samples::SamplePack> samplePack;
+    std::unique_ptr<samples::SampleSession> sampleSession;
+    std::unique_ptr<samples::SampleGrid> mainGrid, drumGrid;
+    RowSlots packRows;
+    double samplePackBpm = 0.0;
+    bool gridReloadPending = false;
 
     static PadProcessor* makePadAudioProcessor (const juce::String& name, bool mainColumn);
     void createEngineObjects();
@@ -199,6 +247,14 @@ private:
     void publishLevels();
     void publishLevelIfChanged (double level, double& last, std::uint16_t commandId);
     void showMissingFiles();
+
+    void loadGridsOfSession();
+    void publishPackTexts();
+    void publishPackQuantize();
+    void followPackTempo();
+    void setProcessorGridSize();
+    void closePack();
+    void handleAsyncUpdate() override;
 
     void timerCallback (int timerId) override;
     void handleMessage (const juce::Message& message) override;

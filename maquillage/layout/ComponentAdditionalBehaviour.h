@@ -2,7 +2,7 @@
 
 #include "control/ControlAddress.h"
 #include "control/ControlValue.h"
-#include "maquillage/layout/DataSourceListener.h"
+#include "maquillage/scripting/DataSourceListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

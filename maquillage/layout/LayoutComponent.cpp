@@ -1,6 +1,8 @@
 #include "maquillage/layout/LayoutComponent.h"
+#include "maquillage/layout/LayoutComponentWindow.h"
 
 #include "maquillage/layout/LayoutManager.h"
+#include "maquillage/scripting/DataSourceBinding.h"
 #include "maquillage/scripting/SkinSource.h"
 #include "maquillage/layout/StyleNumbers.h"
 #include <limits>
@@ -22,6 +24,24 @@ public:
 
     const juce::String text;
 };
+
+/** A style value set on another thread: the setter to run again on the message thread, holding
+    its own copy of the value. */
+class SetterMessage : public vice::MessageListener::Message
+{
+public:
+    SetterMessage (int kind, std::function<void (LayoutComponent&)> setterToRun)
+        : Message (kind, 0, 0, nullptr), setter (std::move (setterToRun))
+    {
+    }
+
+    const std::function<void (LayoutComponent&)> setter;
+};
+
+int now()
+{
+    return (int) juce::Time::getMillisecondCounter();
+}
 
 float readFloatArgument (const juce::StringArray& arguments, int index)
 {
@@ -53,14 +73,20 @@ LayoutComponent::LayoutComponent (juce::Component* widget, const LayoutComponent
 
     setHostedComponent (widget);
     setHandlesMouseEvents (false);
+
+    if (describedStyle.overflow.isSet() && describedStyle.overflow.getValue())
+        makeViewport();
 }
 
 LayoutComponent::~LayoutComponent()
 {
     masterReference.clear();
+    dataSourceBinding.reset();
 
     if (auto* manager = LayoutManager::getInstanceWithoutCreating())
         manager->unregisterComponent (this, true);
+
+    stopWatchingFocus();
 
     if (hostedComponent != nullptr)
     {
@@ -69,6 +95,11 @@ LayoutComponent::~LayoutComponent()
     }
 
     clearEffects();
+    stopTimer();
+
+    // The viewport goes last, with the content proxy and the children it holds.
+    if (viewport != nullptr)
+        removeChildComponent (viewport.get());
 
     if (ownsChildren)
     {
@@ -198,8 +229,9 @@ bool LayoutComponent::applyTemplateArguments (const juce::StringPairArray& value
 
     changed = describedStyle.classes.applyValuesToAll (values) || changed;
 
-    for (auto* handler : { &onClick, &onLeftMouseUp, &onRightMouseUp, &dragDescription })
-        changed = handler->applyValues (values) || changed;
+    // Script handlers keep their placeholders: values reach scripts as arguments
+    // (getTemplateArguments), never as source text.
+    changed = dragDescription.applyValues (values) || changed;
 
     changed = applyTemplateArgumentsToChildren (values) || changed;
 
@@ -253,12 +285,17 @@ void LayoutComponent::getTemplateKeys (juce::StringArray& keys) const
 
 int LayoutComponent::getNumLayoutChildren() const
 {
-    return getNumChildComponents();
+    return getNumChildComponents() + (contentProxy != nullptr ? contentProxy->getNumLayoutChildren() : 0);
 }
 
 juce::Component* LayoutComponent::getLayoutChild (int index) const
 {
-    return getChildComponent (index);
+    const auto own = getNumChildComponents();
+
+    if (index < own)
+        return getChildComponent (index);
+
+    return contentProxy != nullptr ? contentProxy->getLayoutChild (index - own) : nullptr;
 }
 
 void LayoutComponent::addListener (Listener* listener)
@@ -331,8 +368,17 @@ void LayoutComponent::mouseDoubleClick (const juce::MouseEvent&)
     callListeners (&Listener::mouseDoubleClicked);
 }
 
-void LayoutComponent::mouseDrag (const juce::MouseEvent&)
+void LayoutComponent::mouseDrag (const juce::MouseEvent& e)
 {
+    if (const auto description = dragDescription.getText(); description.isNotEmpty())
+    {
+        if (auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this))
+        {
+            const auto offset = -e.getEventRelativeTo (this).getPosition();
+            container->startDragging (description, this, juce::ScaledImage(), true, &offset, &e.source);
+        }
+    }
+
     callListeners (&Listener::mouseDragged);
 }
 
@@ -510,18 +556,158 @@ void LayoutComponent::handleMessage (const vice::MessageListener::Message& messa
             grabKeyboardFocus();
             break;
 
+        case desktopModeMessage:
+            setOnDesktop (message.intParameter2, message.intParameter3 != 0);
+            break;
+
         case pushTextMessage:
             text = static_cast<const LayoutComponentMessages::TextMessage&> (message).text;
             pushText();
             break;
 
         default:
+            if (message.intParameter1 >= firstSetterMessage && message.intParameter1 <= lastSetterMessage)
+                if (auto* setter = dynamic_cast<const LayoutComponentMessages::SetterMessage*> (&message))
+                    setter->setter (*this);
+
             break;
     }
 }
 
+//==============================================================================================
+// Setters callable from any thread
+
+template <typename Property, typename Then>
+void LayoutComponent::setStyleProperty (int kind, Property LayoutComponentStyle::*member, const Property& value, Then then)
+{
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+    {
+        postMessage (this, new LayoutComponentMessages::SetterMessage (kind, [kind, member, value, then] (LayoutComponent& c)
+                                                                      { c.setStyleProperty (kind, member, value, then); }));
+        return;
+    }
+
+    describedStyle.*member = value;
+    then (*this);
+}
+
+void LayoutComponent::relayoutFromParent (bool animate)
+{
+    if (auto* manager = LayoutManager::getInstanceWithoutCreating())
+        manager->updateLayout (this, animate, true, false, LayoutComponentMessages::now());
+}
+
+template <typename Property>
+void LayoutComponent::setAndRelayout (int kind, Property LayoutComponentStyle::*member, const Property& value, bool animate)
+{
+    setStyleProperty (kind, member, value, [animate] (LayoutComponent& c) { c.relayoutFromParent (animate); });
+}
+
+void LayoutComponent::setSizeProperty (int kind, LayoutPosition LayoutComponentStyle::*member, const LayoutPosition& value,
+                                       bool resizeNow)
+{
+    setStyleProperty (kind, member, value, [member, resizeNow] (LayoutComponent& c)
+    {
+        auto* manager = LayoutManager::getInstanceWithoutCreating();
+        auto* parent = c.findParentComponentOfClass<LayoutComponent>();
+
+        if (parent != nullptr && manager != nullptr && ! resizeNow)
+        {
+            manager->updateLayout (parent, false, false, false, LayoutComponentMessages::now());
+            return;
+        }
+
+        const auto pixels = (c.describedStyle.*member).getValue();
+
+        if (member == &LayoutComponentStyle::width)
+            c.juce::Component::setSize (pixels, c.getHeight());
+        else
+            c.juce::Component::setSize (c.getWidth(), pixels);
+
+        if (manager != nullptr)
+            manager->updateLayout (&c, resizeNow, false, false, LayoutComponentMessages::now());
+    });
+}
+
+void LayoutComponent::setColour (int kind, LayoutColor LayoutComponentStyle::*member, const LayoutColor& value,
+                                 void (ComponentAdditionalBehaviour::*tellWidget) (juce::String))
+{
+    setStyleProperty (kind, member, value, [member, tellWidget] (LayoutComponent& c)
+    {
+        if (auto* behaviour = c.getBehaviour())
+            (behaviour->*tellWidget) ((c.describedStyle.*member).getValue().toString());
+
+        c.sendStyleChanged();
+    });
+}
+
+void LayoutComponent::setBackgroundImage (LayoutString value)
+{
+    setStyleProperty (3, &LayoutComponentStyle::backgroundImage, value, [] (LayoutComponent& c) { c.refreshStyle(); });
+}
+
+void LayoutComponent::setDesktopFlags (LayoutInt value)
+{
+    setStyleProperty (4, &LayoutComponentStyle::desktopFlags, value, [] (LayoutComponent& c) { c.reapplyDesktopMode(); });
+}
+
+void LayoutComponent::setMarginTop (LayoutInt value) { setAndRelayout (5, &LayoutComponentStyle::marginTop, value, false); }
+void LayoutComponent::setMarginBottom (LayoutInt value) { setAndRelayout (6, &LayoutComponentStyle::marginBottom, value, false); }
+void LayoutComponent::setMarginLeft (LayoutInt value) { setAndRelayout (7, &LayoutComponentStyle::marginLeft, value, false); }
+void LayoutComponent::setMarginRight (LayoutInt value) { setAndRelayout (8, &LayoutComponentStyle::marginRight, value, false); }
+void LayoutComponent::setPaddingTop (LayoutInt value) { setAndRelayout (9, &LayoutComponentStyle::paddingTop, value, false); }
+void LayoutComponent::setPaddingBottom (LayoutInt value) { setAndRelayout (10, &LayoutComponentStyle::paddingBottom, value, false); }
+void LayoutComponent::setPaddingLeft (LayoutInt value) { setAndRelayout (11, &LayoutComponentStyle::paddingLeft, value, false); }
+void LayoutComponent::setPaddingRight (LayoutInt value) { setAndRelayout (12, &LayoutComponentStyle::paddingRight, value, false); }
+
+void LayoutComponent::setWidth (LayoutPosition value, bool resizeNow) { setSizeProperty (13, &LayoutComponentStyle::width, value, resizeNow); }
+void LayoutComponent::setMaxWidth (LayoutPosition value) { setStyleProperty (14, &LayoutComponentStyle::maxWidth, value, [] (LayoutComponent&) {}); }
+void LayoutComponent::setMinWidth (LayoutPosition value) { setStyleProperty (15, &LayoutComponentStyle::minWidth, value, [] (LayoutComponent&) {}); }
+void LayoutComponent::setHeight (LayoutPosition value, bool resizeNow) { setSizeProperty (16, &LayoutComponentStyle::height, value, resizeNow); }
+void LayoutComponent::setMaxHeight (LayoutPosition value) { setStyleProperty (17, &LayoutComponentStyle::maxHeight, value, [] (LayoutComponent&) {}); }
+void LayoutComponent::setMinHeight (LayoutPosition value) { setStyleProperty (18, &LayoutComponentStyle::minHeight, value, [] (LayoutComponent&) {}); }
+
+void LayoutComponent::setX (LayoutPosition value, bool animate) { setAndRelayout (19, &LayoutComponentStyle::x, value, animate); }
+void LayoutComponent::setMaxX (LayoutPosition value) { setAndRelayout (20, &LayoutComponentStyle::maxX, value, false); }
+void LayoutComponent::setMinX (LayoutPosition value) { setAndRelayout (21, &LayoutComponentStyle::minX, value, false); }
+void LayoutComponent::setY (LayoutPosition value, bool animate) { setAndRelayout (22, &LayoutComponentStyle::y, value, animate); }
+void LayoutComponent::setMaxY (LayoutPosition value) { setAndRelayout (23, &LayoutComponentStyle::maxY, value, false); }
+void LayoutComponent::setMinY (LayoutPosition value) { setAndRelayout (24, &LayoutComponentStyle::minY, value, false); }
+
+void LayoutComponent::setBorderColour (LayoutColor value)
+{
+    setColour (25, &LayoutComponentStyle::borderColor, value, &ComponentAdditionalBehaviour::setBorderColour);
+}
+
+void LayoutComponent::setBorderColourOver (LayoutColor value)
+{
+    setColour (26, &LayoutComponentStyle::borderColorOver, value, &ComponentAdditionalBehaviour::setBorderColourOver);
+}
+
+void LayoutComponent::setBackgroundColour (LayoutColor value)
+{
+    setColour (27, &LayoutComponentStyle::backgroundColor, value, &ComponentAdditionalBehaviour::setBackgroundColour);
+}
+
+void LayoutComponent::setBackgroundColourActive (LayoutColor value)
+{
+    setColour (28, &LayoutComponentStyle::backgroundColorActive, value, &ComponentAdditionalBehaviour::setBackgroundColourActive);
+}
+
+void LayoutComponent::setBackgroundOverlayColour (LayoutColor value)
+{
+    setColour (29, &LayoutComponentStyle::backgroundOverlayColor, value, &ComponentAdditionalBehaviour::setBackgroundOverlayColour);
+}
+
+void LayoutComponent::setBackgroundOverlayColourActive (LayoutColor value)
+{
+    setColour (30, &LayoutComponentStyle::backgroundOverlayColorActive, value,
+               &ComponentAdditionalBehaviour::setBackgroundOverlayColourActive);
+}
+
 void LayoutComponent::childrenChanged()
 {
+    moveChildrenIntoProxy();
     passCursorToChildren();
 }
 
@@ -535,11 +721,15 @@ void LayoutComponent::fillWithWidget()
 {
     if (hostedComponent != nullptr)
         hostedComponent->setBounds (getLocalBounds());
+
+    if (viewport != nullptr)
+        viewport->setBounds (getLocalBounds());
 }
 
 void LayoutComponent::resized()
 {
     fillWithWidget();
+    decideScrollBars();
 }
 
 void LayoutComponent::moved()

@@ -11,6 +11,8 @@
 namespace maquillage
 {
 
+class DataSourceBinding;
+
 /** A node of the skin's component tree: hosts at most one widget (child 0), carries the element's
     described style (what the skin asked for) and displayed style (what the layout computed), and
     turns mouse events on itself or its widget into calls on its listeners. Texts, tooltips and
@@ -18,7 +20,11 @@ namespace maquillage
     otherwise. */
 class LayoutComponent : public juce::Component,
                         public juce::ComponentListener,
+                        public juce::DragAndDropTarget,
+                        public juce::FileDragAndDropTarget,
+                        public juce::FocusChangeListener,
                         public vice::MessageListener,
+                        private juce::Timer,
                         private LiveInstanceCount<LayoutComponent>
 {
 public:
@@ -82,6 +88,10 @@ public:
     bool applyTemplateArguments (const juce::StringPairArray& values);
     bool applyTemplateArgument (const juce::String& key, const juce::String& value);
 
+    /** The values last applied. The handlers (onClick, onLeftMouseUp, onRightMouseUp) keep their
+        placeholders; whoever runs them passes these values as arguments. */
+    const juce::StringPairArray& getTemplateArguments() const noexcept { return templateArguments; }
+
     /** Adds the placeholder keys of this component and its layout children. */
     void getTemplateKeys (juce::StringArray& keys) const;
 
@@ -113,6 +123,130 @@ public:
     /** Grabs the keyboard focus on the message thread. Any thread. */
     void grabKeyboardFocusAsync();
 
+    //============================================================================================
+    // Style setters, callable from any thread: elsewhere the value is copied into a message and
+    // stored, and applied, later on the message thread (in posting order). Messages for a
+    // component that died meanwhile are dropped.
+
+    void setBackgroundImage (LayoutString value);
+    void setDesktopFlags (LayoutInt value);
+    void setMarginTop (LayoutInt value);
+    void setMarginBottom (LayoutInt value);
+    void setMarginLeft (LayoutInt value);
+    void setMarginRight (LayoutInt value);
+    void setPaddingTop (LayoutInt value);
+    void setPaddingBottom (LayoutInt value);
+    void setPaddingLeft (LayoutInt value);
+    void setPaddingRight (LayoutInt value);
+
+    /** With resizeNow (or outside a layout parent) the bounds change at once and the children are
+        laid out again, animated; otherwise the parent lays the component out again. */
+    void setWidth (LayoutPosition value, bool resizeNow);
+    void setHeight (LayoutPosition value, bool resizeNow);
+    void setMaxWidth (LayoutPosition value);
+    void setMinWidth (LayoutPosition value);
+    void setMaxHeight (LayoutPosition value);
+    void setMinHeight (LayoutPosition value);
+
+    /** The parent lays the component out again, animated when animate. */
+    void setX (LayoutPosition value, bool animate);
+    void setY (LayoutPosition value, bool animate);
+    void setMaxX (LayoutPosition value);
+    void setMinX (LayoutPosition value);
+    void setMaxY (LayoutPosition value);
+    void setMinY (LayoutPosition value);
+
+    void setBorderColour (LayoutColor value);
+    void setBorderColourOver (LayoutColor value);
+    void setBackgroundColour (LayoutColor value);
+    void setBackgroundColourActive (LayoutColor value);
+    void setBackgroundOverlayColour (LayoutColor value);
+    void setBackgroundOverlayColourActive (LayoutColor value);
+
+    //============================================================================================
+    // Desktop windows
+
+    /** Desktop modes: 0 a child of its parent, 1 a window of its own at its windowed bounds,
+        2 full screen on the monitor of its centre, 3 full screen on a monitor other than the main
+        window's (refused without one), 4 as 3 but on a single monitor behind the main window,
+        which keeps the keyboard; any other full screen on the monitor of the point (0, 0).
+        Nothing when the mode is already in force, unless forced. Any thread: elsewhere posted. */
+    void setOnDesktop (int mode, bool force);
+
+    /** The described mode again, forced: after the window flags changed. */
+    void reapplyDesktopMode();
+
+    /** The displayed bounds and desktop mode as an XML document, for the skin's saved state; empty
+        when the component has no height. */
+    juce::String getPersistentState();
+
+    /** Reads back a saved state into the described bounds and mode; nothing for null, or for a
+        state without a width or height. */
+    void setPersistentState (const juce::XmlElement* state);
+
+    /** The displayed bounds from the window's windowed bounds, for a component on the desktop. */
+    void updateDisplayedDesktopBounds();
+
+    /** The displayed x, y, width and height, stamped with the layout pass. */
+    void setDisplayedBounds (juce::Rectangle<int> bounds, int stamp);
+
+    /** The window's bounds before it went full screen: x, y, width and height, blank-separated. */
+    juce::String windowedBoundsText;
+
+    /** The window flags used when the style gives none: a task-bar entry, a title bar and a
+        close button. */
+    static constexpr int defaultDesktopFlags = 137;
+
+    // juce::FocusChangeListener
+    void globalFocusChanged (juce::Component* focused) override;
+
+    //============================================================================================
+    // Scrolling, with "overflow": the children live in a content proxy inside a viewport
+
+    /** Scrolls to the position over durationMs (at once for 0), then runs the script; nothing
+        without a viewport or when already there. */
+    void scrollToX (int position, int durationMs, const juce::String& endScript);
+    void scrollToY (int position, int durationMs, const juce::String& endScript);
+    int getScrollX() const;
+    int getScrollY() const;
+
+    /** Scrolls to the position last scrolled to, relative to the content's size. */
+    void restoreRelativeScrollPosition();
+
+    /** The union of the displayed bounds of the layout children that have a size. With
+        narrowFullWidth (and "overflow-visible"), children 100% wide count without the vertical
+        scroll bar; narrowFullHeight likewise for heights. */
+    juce::Rectangle<int> getChildrenBounds (bool narrowFullWidth, bool narrowFullHeight) const;
+
+    juce::Viewport* getViewport() const noexcept { return viewport.get(); }
+    LayoutComponent* getContentProxy() const noexcept { return contentProxy; }
+
+    /** The time between two steps of an animated scroll. */
+    static constexpr int scrollTickMs = 60;
+
+    //============================================================================================
+    // Drag and drop: the element's handlers decide and are told, through the script runner
+
+    class Window;
+
+    /** Whether an item entering is refused: the "canDrag" handler answered "false". */
+    virtual bool itemDragEnterForbidden (const SourceDetails& details);
+
+    bool isDragOver() const noexcept { return dragOver; }
+    Window* getDragOverlayWindow() const noexcept { return dragOverlayWindow.get(); }
+
+    // juce::DragAndDropTarget
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDragEnter (const SourceDetails& details) override;
+    void itemDragExit (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+
+    // juce::FileDragAndDropTarget
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
     /** The listeners, for code that sends its own notifications (such as content changes). */
     void sendStyleChanged();
     void sendContentChanged();
@@ -127,6 +261,7 @@ public:
     bool laidOut = false;
     juce::String text;
     juce::String dataSourceUri;
+    std::unique_ptr<DataSourceBinding> dataSourceBinding; ///< the widget's attachment to dataSourceUri
 
     juce::String onResized, onVisibilityChanged;
     PlaceholderString onClick;
@@ -161,6 +296,7 @@ public:
     void paint (juce::Graphics&) override {}
     void resized() override;
     void moved() override;
+    void childBoundsChanged (juce::Component* child) override;
     void userTriedToCloseWindow() override;
 
     // juce::ComponentListener
@@ -173,7 +309,10 @@ public:
     enum MessageKind
     {
         grabFocusMessage = 0,
-        pushTextMessage = 2
+        desktopModeMessage = 1,
+        pushTextMessage = 2,
+        firstSetterMessage = 3,
+        lastSetterMessage = 30
     };
 
 protected:
@@ -191,6 +330,25 @@ private:
     void fillWithWidget();
     bool applyTemplateArgumentsToChildren (const juce::StringPairArray& values);
 
+    /** Stores the value in the described style and runs then, on the message thread. */
+    template <typename Property, typename Then>
+    void setStyleProperty (int kind, Property LayoutComponentStyle::*member, const Property& value, Then then);
+
+    template <typename Property>
+    void setAndRelayout (int kind, Property LayoutComponentStyle::*member, const Property& value, bool animate);
+    void setSizeProperty (int kind, LayoutPosition LayoutComponentStyle::*member, const LayoutPosition& value, bool resizeNow);
+    void setColour (int kind, LayoutColor LayoutComponentStyle::*member, const LayoutColor& value,
+                    void (ComponentAdditionalBehaviour::*tellWidget) (juce::String));
+    void relayoutFromParent (bool animate);
+
+    int getDesktopFlags() const;
+    void restoreWindowedBounds();
+    void leaveFullScreen();
+    void goFullScreen (int mode, int previous);
+    void fillMonitorAt (juce::Point<int> point, int previous, bool singleScreen);
+    void stopWatchingFocus();
+    bool focusListenerRegistered = false;
+
     juce::Array<Listener*> listeners;
     juce::String tooltip;
     juce::StringPairArray templateArguments { true };
@@ -202,6 +360,38 @@ private:
 
     juce::MouseCursor cursor;
     juce::Component* hostedComponent = nullptr;
+
+    /** One axis of an animated scroll: -1 when none runs. */
+    struct ScrollAnimation
+    {
+        int start = -1;
+        int target = -1;
+        juce::String endScript;
+    };
+
+    void makeViewport();
+    void moveChildrenIntoProxy();
+    void decideScrollBars();
+    void scrollTo (bool horizontal, int position, int durationMs, const juce::String& endScript);
+    void setViewPosition (bool horizontal, int position);
+    void timerCallback() override;
+
+    juce::String callHandler (const juce::String& handler, const juce::var& argument, const char* label, bool synchronous);
+    void showDragOverlayWindow();
+    void dropDragOverlayWindow();
+    void setDragOver (bool isOver);
+
+    bool dragOver = false;
+    std::unique_ptr<Window> dragOverlayWindow;
+
+    std::unique_ptr<juce::Viewport> viewport;
+    LayoutComponent* contentProxy = nullptr;
+    bool showScrollBars = true;
+    float relativeScrollX = 0.0f, relativeScrollY = 0.0f;
+    ScrollAnimation scrollX, scrollY;
+    juce::uint32 scrollLastTick = 0;
+    int scrollDurationMs = 0;
+    double scrollElapsedMs = 0.0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (LayoutComponent)
 };

@@ -72,7 +72,9 @@ std::unique_ptr<LayoutComponent> LayoutComponentFactory::createLayoutComponent (
         }
         else
         {
+            // A placeholder that a switch may later hand the application's widget to: never its owner.
             externalIdTaken = true;
+            ownsWidget = false;
         }
     }
     else if (tag.isNotEmpty())

@@ -1,6 +1,6 @@
 #include "maquillage/layout/LayoutComponentStyle.h"
 
-#include "maquillage/layout/DeveloperConsole.h"
+#include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/layout/ElementConditions.h"
 #include "maquillage/layout/StyleClass.h"
 

@@ -66,6 +66,9 @@ public:
     /** Clears every set flag (and the class list when clearClasses); values stay. */
     void unsetAll (bool clearClasses);
 
+    /** "visible" counts only when set: a component whose classes no longer hide it shows. */
+    bool isVisible() const noexcept { return ! visible.isSet() || visible.getValue(); }
+
     PlaceholderStringArray classes;
 
     LayoutBool debug;

@@ -1,8 +1,11 @@
 #include "maquillage/layout/LayoutManager.h"
 
+#include "base/core/LazySingleton.h"
 #include "control/ControlCenter.h"
-#include "maquillage/layout/DeveloperConsole.h"
+#include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/scripting/SkinSource.h"
+#include "maquillage/scripting/DataSourceRegistrar.h"
+#include "maquillage/scripting/DataSourceRegistry.h"
 
 namespace maquillage
 {
@@ -10,22 +13,10 @@ namespace maquillage
 namespace LayoutManagerInstance
 {
 
-std::recursive_mutex& creationLock()
+core::LazySingleton<LayoutManager>& singleton()
 {
-    static std::recursive_mutex lock;
-    return lock;
-}
-
-std::atomic<LayoutManager*>& instance()
-{
-    static std::atomic<LayoutManager*> manager { nullptr };
+    static core::LazySingleton<LayoutManager> manager;
     return manager;
-}
-
-bool& beingCreated()
-{
-    static bool flag = false;
-    return flag;
 }
 
 } // namespace LayoutManagerInstance
@@ -45,38 +36,25 @@ LayoutManagerListener::~LayoutManagerListener()
 
 LayoutManager& LayoutManager::getInstance()
 {
-    using namespace LayoutManagerInstance;
-
-    if (auto* existing = instance().load())
-        return *existing;
-
-    const std::scoped_lock guard (creationLock());
-
-    if (auto* existing = instance().load())
-        return *existing;
-
-    // A constructor that asks for the manager again must not build a second one.
-    jassert (! beingCreated());
-    beingCreated() = true;
-    auto* manager = new LayoutManager();
-    instance() = manager;
-    beingCreated() = false;
-    return *manager;
+    return LayoutManagerInstance::singleton().get ([] { return new LayoutManager(); });
 }
 
 LayoutManager* LayoutManager::getInstanceWithoutCreating()
 {
-    return LayoutManagerInstance::instance().load();
+    return LayoutManagerInstance::singleton().getWithoutCreating();
 }
 
 void LayoutManager::deleteInstance()
 {
-    using namespace LayoutManagerInstance;
-    const std::scoped_lock guard (creationLock());
-    delete instance().exchange (nullptr);
+    LayoutManagerInstance::singleton().destroy();
 }
 
-LayoutManager::LayoutManager() = default;
+LayoutManager::LayoutManager()
+{
+    // The skin engine's own lists, and the developer log, which the application never shows.
+    dataSourceRegistrar = std::make_unique<DataSourceRegistrar>();
+    DeveloperConsole::getInstance().setShowOnLog (false);
+}
 
 LayoutManager::~LayoutManager()
 {
@@ -91,6 +69,10 @@ LayoutManager::~LayoutManager()
         root->removeComponentListener (this);
         root.reset();
     }
+
+    dataSourceRegistrar.reset();
+    DataSourceRegistry::deleteInstance();
+    DeveloperConsole::deleteInstance();
 }
 
 void LayoutManager::initialise (juce::Component* window)
@@ -119,9 +101,16 @@ void LayoutManager::registerExternalComponent (juce::Component* component, const
     getComponentFactory().registerExternalComponent (component, name);
 }
 
+void LayoutManager::evaluateScriptAsync (const juce::String& script, const juce::String& sourceName)
+{
+    if (scriptRunner != nullptr)
+        scriptRunner->runScriptAsync (script, sourceName);
+}
+
 void LayoutManager::setAliasTranslator (control::AliasTranslator* translator)
 {
     aliasTranslator = translator;
+    refreshControlAddresses();
 }
 
 void LayoutManager::notifyWillLoad()
@@ -177,11 +166,18 @@ juce::Array<LayoutComponent*> LayoutManager::findComponentsForInputAddress (cons
         return {};
 
     const std::scoped_lock guard (indexLock);
-    return addressIndexes[0].canonical.find (address);
+    return addressIndexes[0].address.find (address);
 }
 
 //==============================================================================================
 // Indexes
+
+juce::StringArray LayoutManager::dragAddressesOf (const LayoutComponent& c)
+{
+    auto list = juce::StringArray::fromTokens (c.mouseDragAddressOut, ";", "\"");
+    list.removeEmptyStrings();
+    return list;
+}
 
 juce::StringArray LayoutManager::addressesOf (const LayoutComponent& c, int kind)
 {
@@ -195,8 +191,48 @@ juce::StringArray LayoutManager::addressesOf (const LayoutComponent& c, int kind
         case 5: return { c.leftMouseUpAddressOut };
         case 6: return { c.rightMouseDownAddressOut };
         case 7: return { c.rightMouseUpAddressOut };
-        case 8: return { c.mouseDragAddressOut };
+        case 8: return dragAddressesOf (c);
         default: return {};
+    }
+}
+
+void LayoutManager::updateAddressAttribute (LayoutComponent& c, int kind, const juce::String& alias, const juce::String& address)
+{
+    auto updateList = [&] (juce::StringArray& list) {
+        bool replaced = false;
+
+        for (auto& text : list)
+        {
+            if (text == alias)
+            {
+                text = address;
+                replaced = true;
+            }
+        }
+
+        if (! replaced)
+            list.addIfNotAlreadyThere (address);
+    };
+
+    switch (kind)
+    {
+        case 0: updateList (c.controlAddresses); break;
+        case 1: c.clickAddressOut = address; break;
+        case 2: c.dblClickAddressOut = address; break;
+        case 3: updateList (c.valueChangedAddressesOut); break;
+        case 4: c.leftMouseDownAddressOut = address; break;
+        case 5: c.leftMouseUpAddressOut = address; break;
+        case 6: c.rightMouseDownAddressOut = address; break;
+        case 7: c.rightMouseUpAddressOut = address; break;
+        case 8:
+        {
+            // A drag names several controls, separated by ";".
+            auto list = dragAddressesOf (c);
+            updateList (list);
+            c.mouseDragAddressOut = list.joinIntoString (";");
+            break;
+        }
+        default: break;
     }
 }
 
@@ -204,20 +240,14 @@ void LayoutManager::registerComponent (LayoutComponent* component)
 {
     const std::scoped_lock guard (indexLock);
 
-    componentsById.add (component->getId(), component);
-    componentsByComponentId.add (component->getComponentID(), component);
+    componentsById.add (component, component->getId());
+    componentsByComponentId.add (component, component->getComponentID());
 
     if (auto* behaviour = ComponentAdditionalBehaviour::of (component->getHostedComponent()))
-        componentsByTag.add (behaviour->getTagName(), component->getHostedComponent());
+        componentsByTag.add (component->getHostedComponent(), behaviour->getTagName());
 
     for (int kind = 0; kind < numAddressKinds; ++kind)
-    {
-        for (const auto& address : addressesOf (*component, kind))
-        {
-            auto& pair = addressIndexes[(size_t) kind];
-            (address.startsWithChar ('@') ? pair.canonical : pair.alias).add (address, component);
-        }
-    }
+        addressIndexes[(size_t) kind].addAll (component, addressesOf (*component, kind));
 
     if (component->describedStyle.persistantState.getValue())
         persistentComponents.add (component);
@@ -232,35 +262,17 @@ void LayoutManager::unregisterComponent (LayoutComponent* component, bool recurs
 
     const std::scoped_lock guard (indexLock);
 
-    componentsById.remove (component->getId(), component);
-    componentsByComponentId.remove (component->getComponentID(), component);
+    componentsById.remove (component, component->getId());
+    componentsByComponentId.remove (component, component->getComponentID());
 
     if (auto* behaviour = ComponentAdditionalBehaviour::of (component->getHostedComponent()))
-        componentsByTag.remove (behaviour->getTagName(), component->getHostedComponent());
+        componentsByTag.remove (component->getHostedComponent(), behaviour->getTagName());
 
     for (int kind = 0; kind < numAddressKinds; ++kind)
     {
-        for (const auto& address : addressesOf (*component, kind))
-        {
-            juce::StringArray keys (address);
-            control::ControlAddress parsed;
-
-            if (parseAddress (address, parsed))
-            {
-                keys.add (parsed.toString());
-
-                if (aliasTranslator != nullptr)
-                    keys.add (aliasTranslator->getAlias (parsed));
-            }
-
-            keys.removeString ("@nil");
-
-            for (const auto& key : keys)
-            {
-                addressIndexes[(size_t) kind].canonical.remove (key, component);
-                addressIndexes[(size_t) kind].alias.remove (key, component);
-            }
-        }
+        const auto addresses = addressesOf (*component, kind);
+        removeAllFromIndex (aliasTranslator, component, addresses, addressIndexes[(size_t) kind].address);
+        removeAllFromIndex (aliasTranslator, component, addresses, addressIndexes[(size_t) kind].alias);
     }
 
     persistentComponents.removeAllInstancesOf (component);
@@ -274,10 +286,7 @@ void LayoutManager::clearIndexes()
     componentsByComponentId.clear();
 
     for (auto& pair : addressIndexes)
-    {
-        pair.canonical.clear();
-        pair.alias.clear();
-    }
+        pair.clear();
 
     persistentComponents.clear();
 }

@@ -4,16 +4,22 @@
 #include "base/vice/MessageListener.h"
 #include "control/AliasTranslator.h"
 #include "maquillage/layout/LayoutComponentFactory.h"
-#include "maquillage/layout/LayoutIndex.h"
 #include "maquillage/layout/LayoutManagerListener.h"
+#include "maquillage/scripting/Request.h"
+#include "maquillage/layout/ScriptRunner.h"
 #include "maquillage/layout/StyleClass.h"
+#include "maquillage/scripting/ComponentIndex.h"
 
 #include <array>
+#include <atomic>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 
 namespace maquillage
 {
+
+class DataSourceRegistrar;
 
 /** The skin engine's heart: reads the skin's document from its source, defines its style classes,
     builds the tree of layout components from the body, keeps indexes of the built components by
@@ -86,6 +92,11 @@ public:
     juce::StringArray getSkinElementIds() const;
 
     void registerExternalComponent (juce::Component* component, const juce::String& name);
+
+    /** The script engine that runs the skin's handlers and scripts; none (null) runs nothing. */
+    void setScriptRunner (ScriptRunner* runner) noexcept { scriptRunner = runner; }
+    ScriptRunner* getScriptRunner() const noexcept { return scriptRunner; }
+    void evaluateScriptAsync (const juce::String& script, const juce::String& sourceName);
     void setAliasTranslator (control::AliasTranslator* translator);
 
     //============================================================================================
@@ -120,6 +131,97 @@ public:
     /** Hides the switch's shown case and shows the other; nothing when either is not built. */
     void switchCase (const juce::String& switchId, const juce::String& caseId);
 
+    /** The kinds of work posted to the message thread. */
+    enum MessageKind
+    {
+        updateLayoutMessage = 0,
+        reapplyClassesMessage,
+        invokeMethodMessage,
+        addClassMessage,
+        removeClassMessage,
+        modifyClassesMessage,
+        visibilityMessage,
+        templateArgumentMessage,
+        appendChildMessage,
+        appendChildAgainMessage,
+        insertBeforeMessage,
+        insertAfterMessage,
+        removeChildMessage,
+        removeAllChildrenMessage
+    };
+
+    /** The copied arguments of a tree operation; components are named by id and looked up on the
+        message thread. */
+    struct TreeOperation
+    {
+        int kind = 0;
+        juce::String id, first, second;
+        bool flag1 = false, flag2 = false;
+        int number = 0;
+    };
+
+    //============================================================================================
+    // Script-facing tree operations. Those that name a component by id may be called from any
+    // thread: elsewhere they are posted to the message thread, where the id is looked up. The
+    // others are message thread only.
+
+    void addClass (const juce::String& id, const juce::String& classes, bool relayout, bool animate);
+    void removeClass (const juce::String& id, const juce::String& classes, bool relayout, bool animate);
+    void modifyClasses (const juce::String& id, const juce::String& classesToRemove, const juce::String& classesToAdd,
+                        bool relayout, bool animate);
+    bool hasClass (const juce::String& id, const juce::String& className) const;
+
+    /** Sets the property of the class and restyles every component that uses it. */
+    void editStyleClass (const juce::String& className, const juce::String& property, const juce::String& value);
+
+    /** Builds the elements of the XML text after the children of the component, or into its
+        parent just before or after it. */
+    void appendChild (const juce::String& id, const juce::String& xml);
+    void insertBefore (const juce::String& id, const juce::String& xml);
+    void insertAfter (const juce::String& id, const juce::String& xml);
+
+    void removeChild (const juce::String& id, int fadeMs);
+    void removeAllChildren (const juce::String& id, int fadeMs);
+
+    /** Takes the component out of the tree and deletes it with its children; the root stays. */
+    void removeComponent (LayoutComponent* component, int fadeMs);
+
+    void moveComponent (const juce::String& id, const juce::String& parentId, const juce::String& afterId,
+                        const juce::String& beforeId);
+
+    /** Any thread; the component must be alive when the call is made. */
+    void setComponentVisibility (LayoutComponent* component, bool visible, bool animate);
+
+    /** Every component under the id. Any thread. */
+    void setComponentsVisibility (const juce::String& id, bool visible, bool animate);
+
+    /** Hands the command to the component's widget. Off the message thread it is posted; unless
+        async (or while a skin loads) the call waits up to invokeTimeoutMs for it to run. True when
+        a widget took the command, or, for a call that does not wait, when it was posted. */
+    bool invokeMethod (const juce::String& id, const juce::String& method, const juce::String& argument, bool async);
+    static constexpr int invokeTimeoutMs = 1000;
+
+    bool isMouseOver (const juce::String& id) const;
+
+    /** True when the values changed something; off the message thread, true once posted. */
+    bool setTemplateArgument (const juce::String& id, const juce::String& key, const juce::String& value);
+
+    void registerRequest (Request* request);
+    void unregisterRequest (const juce::String& name);
+    bool getAnswerFromRequest (const juce::String& name, const juce::String& argument) const;
+
+    /** Reads the attributes of the XML's root element onto every component with the component id
+        (or clears them), with its classes. */
+    void applyAttributes (const juce::String& componentId, const juce::String& xml);
+    void removeAttributes (const juce::String& componentId, const juce::String& xml);
+
+    /** Moves the elements registered under aliases whose family has registered since to their
+        addresses, rewriting their address attributes. Call when the aliases changed. */
+    void refreshControlAddresses();
+
+    juce::String getActiveTouchbar() const { return {}; }
+    void setActiveTouchbar (const juce::String&) {}
+
     //============================================================================================
     // Layout passes
 
@@ -136,6 +238,10 @@ public:
     void setPreventLayoutUpdate (bool shouldPrevent) noexcept { preventLayoutUpdate = shouldPrevent; }
     void setPreventComponentMotion (bool shouldPrevent) noexcept { preventComponentMotion = shouldPrevent; }
     void setAnimationsEnabled (bool shouldAnimate) noexcept { animationsEnabled = shouldAnimate; }
+    void setDesktopLookAndFeel (juce::LookAndFeel* lookAndFeel) noexcept { desktopLookAndFeel = lookAndFeel; }
+
+    /** The components the layout put on the desktop as windows of their own. */
+    const juce::OwnedArray<LayoutComponent>& getDesktopComponents() const noexcept { return desktopComponents; }
 
     /** The most nested inclusions a skin may make, the most inclusions one load reads, and the
         deepest element nesting built. */
@@ -154,14 +260,29 @@ public:
 private:
     LayoutManager();
 
-    struct AddressIndexes
-    {
-        LayoutIndex<LayoutComponent> canonical;
-        LayoutIndex<LayoutComponent> alias;
-    };
-
     static constexpr int numAddressKinds = 9;
+    static constexpr int mouseDragAddressKind = 8;
     static juce::StringArray addressesOf (const LayoutComponent& component, int kind);
+    static juce::StringArray dragAddressesOf (const LayoutComponent& component);
+    static void updateAddressAttribute (LayoutComponent& component, int kind, const juce::String& alias, const juce::String& address);
+
+    /** Off the message thread, posts the operation and answers true; on it, false. */
+    bool postElsewhere (const TreeOperation& operation);
+    bool postComponentElsewhere (int kind, LayoutComponent* component, bool flag1, bool flag2);
+    void addClassTo (LayoutComponent& component, const juce::String& classes, bool relayout, bool animate);
+    void removeClassFrom (LayoutComponent& component, const juce::String& classes, bool relayout, bool animate);
+    void takeBackDesktopChildren (LayoutComponent& parent);
+    void layoutDesktopWindows (int stamp, bool animate, bool force);
+    void placeOnDesktop (LayoutComponent& component, LayoutComponent* parent, int stamp);
+    void deleteDesktopComponents();
+    void keepWindowBounds (LayoutComponent& component);
+    bool runTreeOperation (const TreeOperation& operation);
+    void handleTreeMessage (const vice::MessageListener::Message& message);
+    void restyle (LayoutComponent& component, bool notify);
+    void layoutFromAncestor (LayoutComponent& component, bool animate);
+    void buildXmlInto (LayoutComponent& parent, const juce::String& xml, int index);
+    void insertXml (const juce::String& id, const juce::String& xml, int offset);
+    void handOverSharedWidgets (LayoutComponent& shown, LayoutComponent& next, const juce::String& switchId);
 
     void notifyWillLoad();
     void notifyLoaded();
@@ -185,18 +306,23 @@ private:
     bool animationsEnabled = true;
 
     mutable std::mutex indexLock;
-    LayoutIndex<LayoutComponent> componentsById;
-    LayoutIndex<juce::Component> componentsByTag;
-    LayoutIndex<LayoutComponent> componentsByComponentId;
-    std::array<AddressIndexes, numAddressKinds> addressIndexes;
+    ComponentIndex<LayoutComponent> componentsById;
+    ComponentIndex<juce::Component> componentsByTag;
+    ComponentIndex<LayoutComponent> componentsByComponentId;
+    std::array<AddressIndexPair<LayoutComponent>, numAddressKinds> addressIndexes;
     juce::Array<LayoutComponent*> persistentComponents;
 
     control::AliasTranslator* aliasTranslator = nullptr;
+    ScriptRunner* scriptRunner = nullptr;
     SkinSource* skinSource = nullptr;
     juce::Component* mainWindow = nullptr;
     std::unique_ptr<LayoutComponent> screenComponent;
+    juce::OwnedArray<LayoutComponent> desktopComponents;
+    juce::Array<juce::Component::SafePointer<juce::Component>> desktopParents;
+    juce::LookAndFeel* desktopLookAndFeel = nullptr;
     std::unique_ptr<LayoutComponent> root;
     std::unique_ptr<LayoutComponentFactory> factory;
+    std::unique_ptr<DataSourceRegistrar> dataSourceRegistrar;
 
     juce::String bodyOnLoadScript;
     juce::String currentSourceName;
@@ -210,9 +336,11 @@ private:
     int buildDepth = 0;
     bool inclusionLimitReported = false;
 
+    std::multimap<juce::String, Request*> requests;
+
     bool skinLoaded = false;
     bool reloading = false;
-    bool loading = false;
+    std::atomic<bool> loading { false };
 
     JUCE_DECLARE_NON_COPYABLE (LayoutManager)
 };

@@ -1,5 +1,6 @@
-#include "maquillage/layout/DeveloperConsole.h"
+#include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/layout/ElementAttributes.h"
+#include "maquillage/scripting/DataSourceBinding.h"
 #include "maquillage/layout/ElementConditions.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/layout/SkinDocument.h"
@@ -125,25 +126,6 @@ LayoutComponent* LayoutManager::findSwitchCase (juce::Component& parent, const j
     }
 
     return nullptr;
-}
-
-void LayoutManager::switchCase (const juce::String& switchId, const juce::String& caseId)
-{
-    if (root == nullptr)
-        return;
-
-    auto* shown = findSwitchCase (*root, switchId, getSwitchCase (switchId));
-    auto* next = findSwitchCase (*root, switchId, caseId);
-
-    if (shown == nullptr || next == nullptr)
-        return;
-
-    switchCases[switchId] = caseId;
-    shown->describedStyle.visible.setValue (false);
-    next->describedStyle.visible.setValue (true);
-
-    auto* from = shown->findParentComponentOfClass<LayoutComponent>();
-    updateLayout (from != nullptr ? from : root.get(), false, false, false, (int) juce::Time::getMillisecondCounter());
 }
 
 void LayoutManager::centreMainWindow (int width, int height)
@@ -317,6 +299,7 @@ void LayoutManager::buildElement (const juce::XmlElement& element, LayoutCompone
     component->setName (id);
     component->describedStyle = style;
     applyElementAttributes (*component, element);
+    component->dataSourceBinding = DataSourceBinding::bind (ComponentAdditionalBehaviour::of (component->getHostedComponent()), component->dataSourceUri);
     pushCurrentControlValues (*component);
 
     auto* built = component.release();

@@ -1,4 +1,4 @@
-#include "maquillage/layout/DeveloperConsole.h"
+#include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/layout/ElementConditions.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/layout/SkinDocument.h"
@@ -15,6 +15,7 @@ int LayoutManager::loadApplication (SkinSource* source, bool styles, bool script
 {
     juce::ignoreUnused (scripts);
     loading = true;
+    const juce::ScopeGuard endLoading { [this] { loading = false; } };
 
     screenComponent = std::make_unique<LayoutComponent> (nullptr, nullptr, nullptr, true);
     const auto now = (int) juce::Time::getMillisecondCounter();
@@ -62,7 +63,6 @@ int LayoutManager::loadApplication (SkinSource* source, bool styles, bool script
     skinLoaded = true;
     notifyLoaded();
     preventLayoutUpdate = false;
-    loading = false;
 
     if (root != nullptr)
         updateLayout (root.get(), false, false, true, (int) juce::Time::getMillisecondCounter());
@@ -122,6 +122,7 @@ void LayoutManager::clear (bool styles, bool layout)
 
     if (layout)
     {
+        deleteDesktopComponents();
         clearIndexes();
         layoutFiles.clear();
     }
@@ -267,7 +268,7 @@ void LayoutManager::restyleRoot()
 
 void LayoutManager::reapplyClasses (LayoutComponent* component, bool recursive)
 {
-    if (component == nullptr)
+    if (component == nullptr || postComponentElsewhere (reapplyClassesMessage, component, recursive, false))
         return;
 
     if (auto* behaviour = ComponentAdditionalBehaviour::of (component->getHostedComponent()))
@@ -311,6 +312,9 @@ void LayoutManager::componentMovedOrResized (juce::Component& component, bool wa
     if (layoutComponent == nullptr || ! (wasMoved || wasResized))
         return;
 
+    if (desktopComponents.contains (layoutComponent) && layoutComponent->describedStyle.isOnDesktop.getValue() == 1)
+        keepWindowBounds (*layoutComponent);
+
     if (wasResized)
     {
         layoutComponent->displayedStyle.width.setValue (layoutComponent->getWidth());
@@ -330,6 +334,18 @@ void LayoutManager::componentVisibilityChanged (juce::Component& component)
 
 void LayoutManager::componentBeingDeleted (juce::Component& component)
 {
+    // A window deleted by anyone but the manager must not be deleted again. (The component is only a
+    // juce::Component by now: its address is compared.)
+    for (int i = desktopComponents.size(); --i >= 0;)
+    {
+        if (static_cast<juce::Component*> (desktopComponents.getUnchecked (i)) == &component)
+        {
+            desktopComponents.remove (i, false);
+            desktopParents.remove (i);
+            return;
+        }
+    }
+
     if (&component == mainWindow)
     {
         mainWindow = nullptr;

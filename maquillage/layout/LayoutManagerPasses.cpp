@@ -192,6 +192,7 @@ bool LayoutManager::updateLayout (LayoutComponent* component, bool animate, bool
         screenComponent->displayedStyle.height.setStamp (stamp);
     }
 
+    layoutDesktopWindows (stamp, animate, force);
     return true;
 }
 
@@ -204,8 +205,11 @@ void LayoutManager::handleMessage (const vice::MessageListener::Message& message
 {
     using namespace LayoutManagerPassesHelpers;
 
-    if (message.intParameter1 != 0)
+    if (message.intParameter1 != updateLayoutMessage)
+    {
+        handleTreeMessage (message);
         return;
+    }
 
     const auto& update = static_cast<const UpdateLayoutMessage&> (message);
 
@@ -222,12 +226,20 @@ int LayoutManager::layoutChildren (int stamp, juce::Component* parent, bool recu
         return 0;
 
     auto* layoutParent = dynamic_cast<LayoutComponent*> (parent);
-    const auto count = parent->getNumChildComponents();
 
-    for (int i = 0; i < count && i < parent->getNumChildComponents(); ++i)
-        layoutComponent (stamp, dynamic_cast<LayoutComponent*> (parent->getChildComponent (i)), animate, layoutParent, recurse, force);
+    // A child may leave for the desktop while its siblings are laid out. The children of a
+    // scrolled element live in its content proxy, laid out as the element's own.
+    auto* proxy = layoutParent != nullptr ? layoutParent->getContentProxy() : nullptr;
+    auto children = parent->getChildren();
 
-    return count;
+    if (proxy != nullptr)
+        children.addArray (proxy->getChildren());
+
+    for (auto* child : children)
+        if (child->getParentComponent() == parent || (proxy != nullptr && child->getParentComponent() == proxy))
+            layoutComponent (stamp, dynamic_cast<LayoutComponent*> (child), animate, layoutParent, recurse, force);
+
+    return children.size();
 }
 
 void LayoutManager::layoutComponent (int stamp, LayoutComponent* c, bool animate, LayoutComponent* parent, bool recurse, bool force)
@@ -238,7 +250,7 @@ void LayoutManager::layoutComponent (int stamp, LayoutComponent* c, bool animate
         return;
 
     const auto& style = c->describedStyle;
-    const auto visible = style.visible.getValue();
+    const auto visible = style.isVisible();
     const auto fadeIn = animate && visible && ! c->laidOut && animationsEnabled;
     const auto animateHere = animate && ! fadeIn;
 
@@ -283,16 +295,12 @@ void LayoutManager::layoutComponent (int stamp, LayoutComponent* c, bool animate
         y = clampLayoutPosition (*c, applyMargin (*c, verticalLayoutAxis, y), verticalLayoutAxis);
 
         c->laidOut = true;
-        auto& shown = c->displayedStyle;
-        const std::pair<LayoutPosition*, int> values[] = { { &shown.x, x }, { &shown.y, y }, { &shown.width, width }, { &shown.height, height } };
-
-        for (const auto& [position, value] : values)
-        {
-            position->setValue (value);
-            position->setStamp (stamp);
-        }
-
+        c->setDisplayedBounds ({ x, y, width, height }, stamp);
         setComponentBounds (c, x, y, width, height, animateHere);
+    }
+    else if (style.isOnDesktop.getValue() > 0)
+    {
+        placeOnDesktop (*c, parent, stamp);
     }
 
     c->notifyLaidOut();
@@ -302,6 +310,80 @@ void LayoutManager::layoutComponent (int stamp, LayoutComponent* c, bool animate
 
     if (fadeIn)
         setComponentVisible (c, visible, animate);
+}
+
+void LayoutManager::layoutDesktopWindows (int stamp, bool animate, bool force)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    juce::Array<juce::Component::SafePointer<LayoutComponent>> windows;
+
+    // Front to back; a window may be made anew (new flags) while another is laid out.
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* window = dynamic_cast<LayoutComponent*> (desktop.getComponent (i)); desktopComponents.contains (window))
+            windows.add (window);
+
+    for (auto& window : windows)
+    {
+        if (window == nullptr)
+            continue;
+
+        layoutComponent (stamp, window, animate, screenComponent.get(), false, force);
+
+        if (window != nullptr)
+            layoutChildren (stamp, window, true, animate, force);
+    }
+}
+
+void LayoutManager::placeOnDesktop (LayoutComponent& c, LayoutComponent* parent, int stamp)
+{
+    auto& style = c.describedStyle;
+    const auto mode = style.isOnDesktop.getValue();
+    const juce::Rectangle<int> styleBounds (style.x.getValue(), style.y.getValue(), style.width.getValue(), style.height.getValue());
+
+    if (! desktopComponents.contains (&c))
+    {
+        // From here on the window is the manager's: its parent no longer holds it.
+        if (auto* holder = c.getParentComponent())
+            holder->removeChildComponent (&c);
+
+        c.addToDesktop (style.desktopFlags.isSet() ? style.desktopFlags.getValue() : LayoutComponent::defaultDesktopFlags);
+        c.setLookAndFeel (desktopLookAndFeel);
+
+        if (style.x.isSet() && style.y.isSet())
+            c.setBounds (styleBounds);
+        else if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+            c.centreWithSize (styleBounds.getWidth(), styleBounds.getHeight());
+        else
+            c.setSize (styleBounds.getWidth(), styleBounds.getHeight());
+
+        desktopComponents.add (&c);
+        desktopParents.add (parent);
+        c.addComponentListener (this);
+    }
+
+    if (! c.displayedStyle.isOnDesktop.isSet() || c.displayedStyle.isOnDesktop.getValue() != mode)
+        c.setOnDesktop (mode, true);
+
+    if (mode >= 2)
+        keepWindowBounds (c);
+    else
+    {
+        setComponentBounds (&c, styleBounds.getX(), styleBounds.getY(), styleBounds.getWidth(), styleBounds.getHeight(), false);
+    }
+
+    // The window's children are laid out in it.
+    c.setDisplayedBounds (c.getBounds(), stamp);
+}
+
+void LayoutManager::keepWindowBounds (LayoutComponent& c)
+{
+    // A window keeps the place it was given (by the user or a full-screen mode): the style follows it.
+    auto& style = c.describedStyle;
+    const auto bounds = c.getBounds();
+    style.x = juce::String (bounds.getX());
+    style.y = juce::String (bounds.getY());
+    style.width = juce::String (bounds.getWidth());
+    style.height = juce::String (bounds.getHeight());
 }
 
 int LayoutManager::computeNaturalOrDisplayed (int stamp, const LayoutComponent* component, bool horizontal) const

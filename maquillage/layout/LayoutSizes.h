@@ -54,7 +54,7 @@ inline int valueIfSet (const LayoutInt& value) noexcept { return value.isSet() ?
 int computePercentage (int stamp, const LayoutPosition* position, int reference);
 
 /** The size a component asks for along the axis, as the layout would compute it without placing
-    it. Circular definitions (a W/H width of a W/H height) end at a fixed depth with 0. Message
+    it. A circular definition answers 0 for the size asked again. Message
     thread only. */
 int computeNaturalSize (int stamp, const LayoutComponent* component, const LayoutAxis& axis);
 

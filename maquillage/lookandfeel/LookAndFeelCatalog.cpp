@@ -1,7 +1,7 @@
 #include "maquillage/lookandfeel/LookAndFeelCatalog.h"
 
 #include "maquillage/layout/ColourExpression.h"
-#include "maquillage/layout/DeveloperConsole.h"
+#include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/layout/LayoutComponent.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/layout/SkinDocument.h"

@@ -1,6 +1,6 @@
 #include "maquillage/scripting/SkinPaths.h"
 
-#include "maquillage/layout/DeveloperConsole.h"
+#include "maquillage/widgets/DeveloperConsole.h"
 
 #include <filesystem>
 

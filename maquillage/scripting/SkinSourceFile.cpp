@@ -1,6 +1,6 @@
 #include "maquillage/scripting/SkinSourceFile.h"
 
-#include "maquillage/layout/DeveloperConsole.h"
+#include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/scripting/SkinFileBytes.h"
 #include "maquillage/scripting/SkinPaths.h"
 #include "maquillage/scripting/SkinUrl.h"

@@ -4,6 +4,7 @@
 #include "ombra/sources/MediaSource.h"
 
 #include <atomic>
+#include <memory>
 
 namespace engine_tests
 {
@@ -34,27 +35,56 @@ public:
         }
     }
 
-    void setSource (ombra::MediaSource* source, double, int) override;
     void startPlayback (int) override { playing = true; ++starts; }
     void stopPlayback (int) override { playing = false; }
     bool isPlaying() const override { return playing.load(); }
     bool isActive() const override { return playing.load(); }
     bool isRecording() const override { return recording.load(); }
 
+    // Without an open device (deviceOpen false) a clip waits in the hand-over slot, as in the real pad.
+    void setSource (ombra::MediaSource* newSource, double bpm, int beats) override
+    {
+        std::unique_ptr<ombra::MediaSource> taken (newSource);
+        if (taken != nullptr && source != nullptr)
+            unloadSource();
+        pending = std::move (taken);
+        if (! deviceOpen)
+            return;
+        source = std::move (pending);
+        sourceBpm = bpm;
+        sourceBeats = beats;
+        awaitingSource = false;
+    }
+    bool unloadSource() override
+    {
+        if (source == nullptr)
+            return true;
+        if (! deviceOpen)
+            return false;
+        source.reset();
+        return true;
+    }
+    void discardPendingSource() override { pending.reset(); }
+    void setAwaitingSource() override { awaitingSource = true; }
+    void setLengthFollowsClock (bool follows) override { lengthFollowsClock = follows; }
+    void setClockTempo (double bpm) override { clockBpm = bpm; }
+    ombra::MediaSource* getSource() const override { return source.get(); }
+    double getLengthMs() const override { return source != nullptr ? source->getLengthMs() : 0.0; }
+    void start (bool) override { ++clipStarts; }
+
     std::atomic<float> level;
     std::atomic<bool> playing { false }, recording { false };
-    std::atomic<int> starts { 0 };
+    std::atomic<int> starts { 0 }, clipStarts { 0 };
     bool prepared = false;
+    std::unique_ptr<ombra::MediaSource> source, pending;
+    double sourceBpm = 0.0, clockBpm = 0.0;
+    int sourceBeats = 0;
+    bool deviceOpen = true, awaitingSource = false, lengthFollowsClock = false;
 
 private:
     const bool useSawtooth;
     long long position = 0;
 };
-
-inline void TestPad::setSource (ombra::MediaSource* source, double, int)
-{
-    delete source;   // a test pad plays its own signal
-}
 
 /** Makes test pads for a group or session. */
 inline marlowfen_engine::GroupAudioProcessor::PadFactory makeTestPads (float level = 0.25f, bool sawtooth = false)

@@ -2,7 +2,6 @@
 // files, style files and look-and-feel files are any texts loads, builds, lays out at two sizes,
 // paints and lists its ids without harm. The input holds up to four files separated by lines "#FILE#".
 #include "base/vice/TextUtilities.h"
-#include "maquillage/layout/DeveloperConsole.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/lookandfeel/LookAndFeelCatalog.h"
 #include "maquillage/scripting/SkinSource.h"
@@ -87,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         manager.reload (true, false, false);
     }
 
+    // Takes the developer log with it, so lines never pile up from run to run.
     LayoutManager::deleteInstance();
     LookAndFeelCatalog::getInstance().clear();
-    DeveloperConsole::getInstance().clear();
     return 0;
 }

@@ -2,11 +2,13 @@
 
 #include <jack/jack.h>
 
+#include <algorithm>
+
 namespace test_support
 {
 
 JackCapture::JackCapture (const juce::String& serverName, int numChannels, int maxFrames)
-    : channels ((size_t) numChannels, std::vector<float> ((size_t) maxFrames, 0.0f))
+    : channels ((size_t) numChannels, std::vector<float> ((size_t) maxFrames, 0.0f)), frameTimes ((size_t) maxFrames, 0)
 {
     jack_status_t status {};
     client = jack_client_open ("capture", (jack_options_t) (JackNoStartServer | JackServerName), &status,
@@ -47,6 +49,18 @@ std::vector<float> JackCapture::getChannel (int channel) const
     return { samples.begin(), samples.begin() + getNumFramesCaptured() };
 }
 
+std::uint32_t JackCapture::getCycleFrameTime() const noexcept
+{
+    return jack_last_frame_time (client);
+}
+
+int JackCapture::indexOfFrameTime (std::uint32_t frameTime) const
+{
+    const auto end = frameTimes.begin() + getNumFramesCaptured();
+    const auto found = std::find (frameTimes.begin(), end, frameTime);
+    return found == end ? -1 : (int) (found - frameTimes.begin());
+}
+
 int JackCapture::processCallback (unsigned int numFrames, void* self)
 {
     static_cast<JackCapture*> (self)->process ((int) numFrames);
@@ -67,6 +81,9 @@ void JackCapture::process (int numFrames)
         const auto* in = static_cast<const float*> (jack_port_get_buffer (ports[c], (jack_nframes_t) numFrames));
         std::copy (in, in + count, channels[c].begin() + start);
     }
+    const auto cycleStart = jack_last_frame_time (client);
+    for (int i = 0; i < count; ++i)
+        frameTimes[(size_t) (start + i)] = cycleStart + (std::uint32_t) i;
     framesCaptured.store (start + count, std::memory_order_release);
 }
 

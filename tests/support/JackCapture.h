@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 typedef struct _jack_client jack_client_t;
@@ -40,10 +41,19 @@ public:
     /** The samples of one channel captured so far. */
     std::vector<float> getChannel (int channel) const;
 
+    /** The server's frame time at which the running cycle started: the same for every client in a
+        cycle, so samples written by another client can be matched with the ones captured. Call from
+        the process thread of any client of the same server. */
+    std::uint32_t getCycleFrameTime() const noexcept;
+
+    /** The index of the captured frame that the server played at the given frame time, or -1. */
+    int indexOfFrameTime (std::uint32_t frameTime) const;
+
 private:
     jack_client_t* client = nullptr;
     std::vector<jack_port_t*> ports;
     std::vector<std::vector<float>> channels;
+    std::vector<std::uint32_t> frameTimes;
     std::atomic<int> framesCaptured { 0 };
     std::atomic<bool> recording { false };
 

@@ -6,6 +6,11 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <atomic>
+#include <initializer_list>
+#include <thread>
+#include <vector>
+
 namespace pad_tests
 {
 
@@ -57,5 +62,36 @@ inline juce::int64 firstSoundAt (const std::vector<float>& samples, float thresh
             return (juce::int64) i;
     return -1;
 }
+
+/** An audio thread: advances the clock and renders the processors block by block, as the device
+    callback does, until destroyed. */
+class RenderingThread
+{
+public:
+    RenderingThread (marlowfen_engine::BeatClock& clock, std::initializer_list<marlowfen_engine::PadAudioProcessor*> pads)
+        : processors (pads), thread ([this, &clock] {
+              juce::AudioBuffer<float> out (2, block);
+              juce::MidiBuffer midi;
+              while (! done.load())
+              {
+                  clock.advance (block);
+                  for (auto* p : processors)
+                      p->processBlock (out, midi);
+              }
+          })
+    {
+    }
+
+    ~RenderingThread()
+    {
+        done.store (true);
+        thread.join();
+    }
+
+private:
+    std::vector<marlowfen_engine::PadAudioProcessor*> processors;
+    std::atomic<bool> done { false };
+    std::thread thread;
+};
 
 } // namespace pad_tests

@@ -425,15 +425,7 @@ TEST_F (OfflinePad, MessageThreadChangesWhileTheAudioThreadRenders)
 {
     load();
     clock.start (0.0);
-    std::atomic<bool> done { false };
-    std::thread audio ([&] {
-        juce::AudioBuffer<float> out (2, block);
-        while (! done.load())
-        {
-            clock.advance (block);
-            pad.processBlock (out, midi);
-        }
-    });
+    const RenderingThread audio (clock, { &pad });
 
     for (int i = 0; i < 300; ++i)
     {
@@ -450,8 +442,6 @@ TEST_F (OfflinePad, MessageThreadChangesWhileTheAudioThreadRenders)
         std::this_thread::yield();
     }
 
-    done.store (true);
-    audio.join();
     SUCCEED();
 }
 

@@ -1,3 +1,4 @@
+#include "fx/fx/LimiterKernel.h"
 #include "tests/engine/pads/MemoryClip.h"
 #include "tests/engine/session/EngineSessionFixture.h"
 #include "tests/engine/session/StateCollector.h"
@@ -17,15 +18,18 @@ using pad_tests::block;
     a pad's press is made between blocks, as the message thread would. */
 struct PlaySession : EngineSessionFixture
 {
-    PlaySession()
+    /** Without stretching, pad audio processors without the time stretcher: setting up 64 stretchers
+        costs a second (minutes under ThreadSanitizer), and most clips here play at their own tempo.
+        With it, the session's own pad audio processors. */
+    explicit PlaySession (bool stretching = false)
     {
         centre.addListener (&collector);
         auto options = makeOptions();
-        // Pad audio processors without the time stretcher: setting up 64 stretchers costs a second
-        // (minutes under ThreadSanitizer), and these clips play at their own tempo.
-        options.makePadProcessor = [] (const juce::String& name, bool) -> marlowfen_engine::PadProcessor* {
-            return new PadAudioProcessor (name, false);
-        };
+        options.makePadProcessor = nullptr;
+        if (! stretching)
+            options.makePadProcessor = [] (const juce::String& name, bool) -> marlowfen_engine::PadProcessor* {
+                return new PadAudioProcessor (name, false);
+            };
         makeSession (std::move (options));
         auto* root = session->getAudioProcessor();
         root->prepareToPlay (pad_tests::rate, block);
@@ -68,7 +72,11 @@ struct PlaySession : EngineSessionFixture
         while ((juce::int64) left.size() < samples)
         {
             renderBlock();
-            left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + block);
+            // The output limiter delays everything by its look-ahead: dropping it keeps the
+            // output on the clock's own sample count.
+            const auto skip = juce::jmin (block, limiterDelayLeft);
+            left.insert (left.end(), buffer.getReadPointer (0) + skip, buffer.getReadPointer (0) + block);
+            limiterDelayLeft -= skip;
         }
     }
 
@@ -81,10 +89,33 @@ struct PlaySession : EngineSessionFixture
         return true;
     }
 
+    /** Starts every pad of the grid looping, then renders a while inside a real-time section: no
+        allocation, and the pads heard together. */
+    void expectSixtyFourPlayingPadsAllocateNothing()
+    {
+        for (int column = 0; column < 8; ++column)
+            for (int row = 0; row < 8; ++row)
+                loadPad (column, row, PadAudioProcessor::loopMode, 1).setDirectPlay (true);
+        // Low enough that the sum stays under the output limiter's ceiling.
+        session->getAudioProcessor()->setMasterVolume (1.0f / 64.0f);
+
+        renderUntil (20 * block);
+        test_support::AllocationGuard::resetViolations();
+        {
+            const test_support::AllocationGuard::ScopedRealTimeSection realTime;
+            for (int b = 0; b < 200; ++b)   // once round every loop
+                renderBlock();
+        }
+        EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+        // One pad alone peaks at 0.9 / 64 here.
+        EXPECT_GT (buffer.getMagnitude (0, 0, block), 0.1f) << "the pads are heard together";
+    }
+
     StateCollector collector;
     juce::AudioBuffer<float> buffer { 2, block };
     juce::MidiBuffer midi;
     std::vector<float> left;
+    int limiterDelayLeft = fx::LimiterKernel::latency;
 };
 
 enum Outcome { keepsPlaying, stops, starts, restarts };
@@ -242,26 +273,35 @@ TEST_F (PlaySession, APlayRequestOnAnEmptyPadIsIgnored)
 
 TEST (PadTimeText, WholeSecondsReadAsMinutesAndHours)
 {
-    for (auto [seconds, text] : { std::pair { 0, "0:00" }, { 59, "0:59" }, { 60, "1:00" }, { 65, "1:05" }, { 3600, "1:00:00" },
+    for (auto [seconds, text] : { std::pair { 0, "0:00" }, { 59, "0:59" }, { 60, "1:00" }, { 65, "1:05" }, { 3599, "59:59" }, { 3600, "1:00:00" },
                                   { 3725, "1:02:05" }, { -4, "0:00" } })
         EXPECT_EQ (Pad::timeText (seconds), text) << seconds;
 }
 
 TEST_F (PlaySession, SixtyFourPlayingPadsAllocateNothingOnTheAudioThread)
 {
-    for (int column = 0; column < 8; ++column)
-        for (int row = 0; row < 8; ++row)
-            loadPad (column, row, PadAudioProcessor::loopMode, 1).setDirectPlay (true);
+    expectSixtyFourPlayingPadsAllocateNothing();
+}
 
-    renderUntil (20 * block);
-    test_support::AllocationGuard::resetViolations();
-    {
-        const test_support::AllocationGuard::ScopedRealTimeSection realTime;
-        for (int b = 0; b < 200; ++b)   // once round every loop
-            renderBlock();
-    }
-    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
-    EXPECT_GT (buffer.getMagnitude (0, 0, block), 1.0f) << "all 64 pads are heard";
+#if defined(__SANITIZE_THREAD__)
+constexpr bool underThreadSanitizer = true;
+#else
+constexpr bool underThreadSanitizer = false;
+#endif
+
+struct StretchingPlaySession : PlaySession
+{
+    // Under ThreadSanitizer the stretchers are not even made: the test is skipped.
+    StretchingPlaySession() : PlaySession (! underThreadSanitizer) {}
+};
+
+// The session's own pads, their clips stretched to a clock faster than their tempo.
+TEST_F (StretchingPlaySession, SixtyFourStretchedPadsAllocateNothingOnTheAudioThread)
+{
+    if (underThreadSanitizer)
+        GTEST_SKIP() << "64 time stretchers rendering are far too slow under ThreadSanitizer";
+    session->getAudioProcessor()->setTempo (132.0);
+    expectSixtyFourPlayingPadsAllocateNothing();
 }
 
 // Presses on the message thread while the audio thread renders: the pending action, the

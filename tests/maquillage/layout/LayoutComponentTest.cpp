@@ -1,3 +1,4 @@
+#include "maquillage/layout/FakeLayoutComponent.h"
 #include "maquillage/layout/LayoutComponentFactory.h"
 #include "maquillage/layout/LayoutComponentThatIsDragAndDropContainer.h"
 #include "maquillage/layout/StylableGenericComponent.h"
@@ -251,7 +252,10 @@ TEST_F (LayoutComponents, TemplateArgumentsResolveIdsAndHandlersOnce)
     EXPECT_EQ (row->getComponentID(), "row3");
     EXPECT_EQ (row->getName(), "[row3]");
     EXPECT_EQ (row->getId(), "row3");
-    EXPECT_EQ (child->onClick.getText(), "select('3')");
+    // A value never becomes script source: the handler keeps its placeholder and the value is
+    // handed over as an argument.
+    EXPECT_EQ (child->onClick.getText(), "select('{{i}}')");
+    EXPECT_EQ (child->getTemplateArguments()["i"], "3");
     EXPECT_EQ (listener.calls, juce::StringArray ({ "styleChanged" }));
 
     EXPECT_FALSE (row->applyTemplateArguments (values));
@@ -369,6 +373,23 @@ TEST_F (LayoutComponents, CursorsPassToChildrenThatAskForTheirParents)
     EXPECT_EQ (child->describedStyle.cursor.getValue(), (int) juce::MouseCursor::PointingHandCursor);
     EXPECT_EQ (own->describedStyle.cursor.getValue(), (int) juce::MouseCursor::CrosshairCursor);
     EXPECT_EQ (parent->getCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+}
+
+TEST_F (LayoutComponents, AFakeLayoutComponentHostsItsOwnWidgetPart)
+{
+    auto fake = std::make_unique<FakeLayoutComponent<RecordingWidget>>();
+    auto& widget = fake->getWidget();
+    EXPECT_EQ (fake->getHostedComponent(), &widget);
+    EXPECT_EQ (widget.juce::Component::getParentComponent(), static_cast<juce::Component*> (static_cast<LayoutComponent*> (fake.get())));
+
+    fake->LayoutComponent::setName ("fake");
+    fake->LayoutComponent::setText ("shown");
+    EXPECT_EQ (widget.text, "shown");
+    EXPECT_EQ (fake->getId(), "fake");
+
+    fake->LayoutComponent::setBounds (0, 0, 30, 20);
+    EXPECT_EQ (widget.juce::Component::getBounds(), juce::Rectangle<int> (0, 0, 30, 20));
+    fake.reset();
 }
 
 } // namespace LayoutComponentTest

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maquillage/layout/DeveloperConsole.h"
+#include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/layout/LayoutComponentStyle.h"
 
 #include <juce_graphics/juce_graphics.h>

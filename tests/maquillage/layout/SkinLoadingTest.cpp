@@ -1,4 +1,4 @@
-#include "maquillage/layout/DeveloperConsole.h"
+#include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/scripting/SkinSourceFile.h"
 #include "tests/support/MessageLoop.h"

@@ -1,4 +1,4 @@
-#include "maquillage/layout/DeveloperConsole.h"
+#include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/layout/ElementConditions.h"
 #include "maquillage/layout/StyleClass.h"
 #include "services/features/Features.h"

@@ -1,6 +1,6 @@
 #include "tests/maquillage/scripting/SkinFolder.h"
 
-#include "maquillage/layout/DeveloperConsole.h"
+#include "maquillage/widgets/DeveloperConsole.h"
 #include "tests/support/TempFolder.h"
 
 #include <juce_graphics/juce_graphics.h>

@@ -1,0 +1,288 @@
+// The pad's media: classifying a file, asking the media loader for its reader (in the background when
+// it is not cached) and handing the resulting source to the pad's audio processor.
+#include "engine/session/Pad.h"
+
+#include "engine/media/MediaLoader.h"
+#include "engine/session/Session.h"
+#include "ombra/sources/MediaSource.h"
+#include "samples/SampleTrack.h"
+
+#include <cmath>
+
+namespace marlowfen_engine
+{
+
+namespace pad_media
+{
+bool isMidiFile (const juce::String& path)
+{
+    return juce::File::createFileWithoutCheckingPath (path).getFileExtension().equalsIgnoreCase (".mid");
+}
+
+/** Tempos outside 50..300 BPM are not handed to the processor. */
+double usableTempo (double bpm)
+{
+    return bpm > 50.0 && bpm < 300.0 ? bpm : 0.0;
+}
+
+double sessionTempo()
+{
+    auto* session = Session::getInstance();
+    auto* controller = session != nullptr ? session->getBeatDeviceController() : nullptr;
+    return controller != nullptr ? controller->getBpm() : 0.0;
+}
+
+double packTempo()
+{
+    auto* session = Session::getInstance();
+    return session != nullptr ? session->getSamplePackBpm() : 0.0;
+}
+} // namespace pad_media
+
+void Pad::loadMedia (const juce::String& path)
+{
+    auto* processor = getAudioProcessor();
+    const bool hasClip = processor != nullptr && processor->getSource() != nullptr;
+    const bool sameMedia = (audioSubstitutePath.isNotEmpty() && audioSubstitutePath == path)
+                           || (mediaPath == path && ! substituteRemoved);
+
+    if (sameMedia)
+    {
+        if (hasClip)
+            refreshFromRows();
+
+        return;
+    }
+
+    if (isQuantizePending())
+        setRequestedPlayState (-1);
+
+    if (hasClip)
+        unloadMedia();
+
+    cancelLoading();
+    durationMs = -1.0;
+    hasPicture = isSequence = false;
+    noAudio = isSequence = pad_media::isMidiFile (path);
+
+    // Only pads that own a sequencer take sequence files.
+    if (isSequence)
+    {
+        updatePadState (false);
+        return;
+    }
+
+    if (const auto* track = audioSubstituteTrack != nullptr ? audioSubstituteTrack.get() : mediaTrack.get())
+        readTrack (*track);
+    else
+    {
+        bpm = 0.0;
+        beats = 0;
+        regionStart = -1.0;
+    }
+
+    if (audioSubstituteTrack != nullptr)
+    {
+        mediaPath = mediaTrack != nullptr ? mediaTrack->getFilePath() : juce::String();
+        audioSubstitutePath = path;
+    }
+    else
+    {
+        mediaPath = path;
+    }
+
+    startLoading();
+    updatePadState (false);
+}
+
+void Pad::readTrack (const samples::SampleTrack& track)
+{
+    bpm = track.getBpm();
+    beats = track.getBeats();
+    regionStart = track.getPartialStart();
+    regionLength = track.getPartialLength();
+
+    // A clip that follows the clock (tempo -1) lasts its beats at the pack's tempo.
+    const double packBpm = pad_media::packTempo();
+    durationMs = std::nearbyint (bpm) == -1.0 && packBpm > 0.0 && beats > 0 ? 60000.0 / packBpm * beats
+                                                                             : track.getDuration() * 1000.0;
+
+    if (mediaTrack != nullptr)
+    {
+        const int type = mediaTrack->getMediaType();
+        using T = samples::SampleTrack;
+        hasPicture = type == T::video || type == T::live || type == T::picture || type == T::generator;
+        noAudio = (type == T::live || type == T::generator) && audioSubstituteTrack == nullptr;
+        isSequence = type == T::sequence;
+    }
+    else
+    {
+        hasPicture = noAudio = isSequence = false;
+    }
+}
+
+bool Pad::unloadMedia()
+{
+    // A reader still on its way would otherwise fill the emptied pad when it arrives.
+    cancelLoading();
+    mediaPath.clear();
+    audioSubstitutePath.clear();
+    setPlayingFlag (false);
+    hasPicture = isSequence = false;
+    notifyPlayState();
+
+    auto* processor = getAudioProcessor();
+
+    if (audioSubstituteTrack != nullptr || substituteRemoved)
+    {
+        substituteRemoved = false;
+        reloadWhilePlaying = processor != nullptr && processor->isActive();
+    }
+
+    if (processor == nullptr)
+        return false;
+
+    const bool unloaded = processor->unloadSource();
+    setSourceReady (processor->getSource() != nullptr);
+    updatePadState (false);
+    return unloaded;
+}
+
+void Pad::startLoading()
+{
+    const juce::ScopedLock sl (lock);
+    const bool readerCame = requestReader();
+
+    // Nothing is on its way when the loader neither had the reader nor started a job for it.
+    setLoading (! readerCame && loadingJobId != 0);
+
+    if (loading.load())
+        if (auto* processor = getAudioProcessor())
+            processor->setAwaitingSource();
+}
+
+bool Pad::requestReader()
+{
+    const bool partial = regionStart >= 0.0 && regionLength > 0.0 && durationMs > 0.0
+                         && (regionStart != 0.0 || regionLength != 1.0) && ! regionMode;
+    readerRequestPath = getAudioFilePath();
+    readerPartial = partial;
+    readerNoAudio = noAudio;
+
+    double startMs = -1.0, lengthMs = 0.0;
+
+    if (partial || noAudio)
+    {
+        startMs = durationMs * regionStart;
+        lengthMs = durationMs * regionLength;
+    }
+
+    auto* loader = MediaLoader::getInstance();
+
+    if (loader == nullptr)
+        return false;
+
+    int errorCode = MediaLoader::noError;
+    loadingJobId = 0;
+    auto* reader = loader->createReader (readerRequestPath, errorCode, hasPicture, readerNoAudio, readerPartial, startMs,
+                                        lengthMs, ! noAudio, this, loadingJobId);
+
+    if (reader == nullptr)
+        return false;
+
+    asyncReaderCreated (reader, MediaLoader::noError, {});
+    return true;
+}
+
+void Pad::setLoading (bool isLoading)
+{
+    if (loading.load() == isLoading)
+        return;
+
+    loading.store (isLoading);
+    publishState (mediaLoadingCommand, control::ControlValue::logic (isLoading));
+    notifyMediaChanged();
+}
+
+void Pad::cancelLoading()
+{
+    if (! loading.load() && loadingJobId == 0)
+        return;
+
+    if (loadingJobId != 0)
+        MediaLoader::getInstance()->cancelJobs (loadingJobId);
+
+    loadingJobId = 0;
+    setLoading (false);
+}
+
+void Pad::asyncReaderCreated (juce::AudioFormatReader* reader, int, const juce::String&)
+{
+    const juce::ScopedLock sl (lock);
+    loadingJobId = 0;
+    setLoading (false);
+    auto* processor = getAudioProcessor();
+
+    if (reader == nullptr)
+        return;
+
+    if (processor == nullptr)
+    {
+        MediaLoader::releaseReader (reader);
+        return;
+    }
+
+    double startMs = -1.0, lengthMs = 0.0;
+
+    if (readerPartial)
+    {
+        startMs = durationMs * regionStart;
+        lengthMs = durationMs * regionLength;
+    }
+
+    int errorCode = MediaLoader::noError;
+    auto* source = MediaLoader::getInstance()->createMediaSource (readerRequestPath, reader, errorCode, readerNoAudio,
+                                                                  readerPartial, startMs, lengthMs, 0);
+
+    if (source == nullptr)
+        return;
+
+    if (std::exchange (reloadWhilePlaying, false))
+    {
+        processor->setAwaitingSource();
+        processor->start (true);
+    }
+
+    processor->setLengthFollowsClock (std::abs (bpm + 1.0) < 0.1);
+    processor->setSource (source, pad_media::usableTempo (bpm), beats);
+    processor->setClockTempo (pad_media::sessionTempo());
+
+    const double lengthOfClip = processor->getLengthMs();
+
+    if (! readerPartial)
+        durationMs = lengthOfClip;
+
+    processorLengthMs = lengthOfClip;
+    publishString (mediaDurationCommand, timeText ((int) std::nearbyint (lengthOfClip / 1000.0)));
+
+    if (processor->getSource() != source)
+    {
+        // Still in the hand-over slot (no device open): the pad stays empty.
+        processor->discardPendingSource();
+        return;
+    }
+
+    setSourceReady (true);
+    refreshFromRows();
+
+    if (auto* session = Session::getInstance())
+        session->notifyPadChanged (this, column + 1, row + 1);
+}
+
+void Pad::reloadMedia()
+{
+    if (mediaPath.isNotEmpty() || audioSubstitutePath.isNotEmpty())
+        notifyAllListeners();
+}
+
+} // namespace marlowfen_engine

@@ -1,0 +1,317 @@
+#pragma once
+
+#include "base/vice/MessageListener.h"
+#include "control/AliasTranslator.h"
+#include "control/ControlAction.h"
+#include "control/StateChangeListener.h"
+#include "maquillage/layout/LayoutComponent.h"
+#include "maquillage/layout/LayoutManagerListener.h"
+#include "maquillage/scripting/ScriptRuntime.h"
+#include "services/settings/SettingsListener.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace settings
+{
+class SettingsManager;
+}
+
+namespace maquillage
+{
+
+class ChangedStateThread;
+class LayoutManager;
+
+/** Joins the skin, its scripts and the control space. User events on skin elements become element
+    scripts and control actions; control states and setting changes reach the handlers that scripts
+    registered; and the skin's JavaScript runs on V8 on one script thread owned here.
+
+    Message thread unless a member says otherwise. The handler registries and the delayed scripts
+    are changed only on the message thread: calls from other threads (script functions run on the
+    script thread) are posted there. The message thread never waits on a script without a bound. */
+class GuiActionManager : public juce::KeyListener,
+                         public control::StateChangeListener,
+                         public settings::SettingsListener,
+                         public juce::ComponentListener,
+                         public juce::Button::Listener,
+                         public juce::Slider::Listener,
+                         public juce::TextEditor::Listener,
+                         public LayoutComponent::Listener,
+                         private juce::MultiTimer,
+                         public vice::MessageListener,
+                         public LayoutManagerListener
+{
+public:
+    /** The process-wide manager, made on first use (on the message thread). */
+    static GuiActionManager& getInstance();
+    static GuiActionManager* getInstanceWithoutCreating() noexcept;
+    /** Deletes the manager (at shutdown, or between tests). */
+    static void deleteInstance();
+
+    ~GuiActionManager() override;
+
+    //============================================================================================
+    // Wiring
+
+    void setLayoutManager (LayoutManager* manager, juce::ApplicationCommandManager* commandManager);
+
+    /** Resolves the pending handlers, replays the pending dispatches in call order, then broadcasts
+        states and settings; nothing when the translator is the one already set. */
+    void setAliasTranslator (control::AliasTranslator* translator);
+    control::AliasTranslator* getAliasTranslator() const noexcept { return aliasTranslator.load(); }
+
+    /** The settings whose changes reach setting handlers; the manager listens to them. */
+    void setSettingsManager (settings::SettingsManager* manager);
+
+    /** Every control state and every setting is published again to the handlers. */
+    void broadcastStatesAndSettings();
+
+    /** Forgets the skin: delayed scripts, every handler, and the script isolate. */
+    void reset();
+
+    //============================================================================================
+    // Handler registries. Any thread; applied on the message thread.
+
+    void registerCommandHandler (const juce::String& alias, const juce::String& handler);
+    void unregisterCommandHandler (const juce::String& alias, const juce::String& handler);
+    void registerKeyPressHandler (const juce::String& keyDescription, const juce::String& handler);
+    void unregisterKeyPressHandler (const juce::String& keyDescription, const juce::String& handler);
+    void registerSettingHandler (const juce::String& key, const juce::String& handler);
+    void unregisterSettingHandler (const juce::String& key, const juce::String& handler);
+
+    //============================================================================================
+    // Control dispatch and readings for scripts. Any thread. Before an alias translator exists the
+    // dispatches are kept, in call order, and made when it arrives.
+
+    void dispatchAppControl (const juce::String& address);
+    void dispatchIntegerControl (const juce::String& alias, int value);
+    void dispatchLogicControl (const juce::String& alias, bool value);
+    void dispatchNormalControl (const juce::String& alias, double value);
+    void dispatchRealControl (const juce::String& alias, double value);
+    void dispatchStringControl (const juce::String& alias, const juce::String& value);
+    void dispatchTriggerControl (const juce::String& alias);
+    void toggleLogicControl (const juce::String& alias);
+
+    /** The control's current value; 0, false or the empty text without a translator or a value. */
+    int getIntegerControlState (const juce::String& alias);
+    bool getLogicControlState (const juce::String& alias);
+    double getNormalControlState (const juce::String& alias);
+    juce::String getStringControlState (const juce::String& alias);
+
+    int getMonitorCount() const noexcept { return displayCount.load(); }
+
+    /** Lays out from the component with that id (or the component), stamped with the current time. */
+    void updateLayout (const juce::String& componentId, bool animate);
+    void updateLayout (LayoutComponent* component, bool animate);
+
+    //============================================================================================
+    // Scripts
+
+    /** The one entry for skin JavaScript. Without a script context: -1, and the text is dropped.
+        With a delay: stored, run once after it; answers the timer id. Without wait: queued, 1.
+        With wait: run and waited for (with a bound); its result text; 0, or -1 when it did not
+        finish in time. Any thread, but only the message thread may wait. */
+    int runScript (const juce::String& text, juce::String& result, const juce::String& suffix = {}, int delayMs = 0,
+                   bool wait = false);
+
+    /** Queues a call of the handler (script text that evaluates to a function) with the arguments
+        as script values: texts are never spliced into source. -1 without a script context. Any thread. */
+    int callHandler (const juce::String& handler, const juce::Array<juce::var>& arguments, const juce::String& suffix);
+
+    /** A skin's own script; the first of a load creates the context. */
+    void executeSkinScript (const juce::String& text, const juce::String& name);
+
+    void queueScript (const juce::String& text, const juce::String& name);
+    bool evaluateScriptAndWait (const juce::String& text, const juce::String& name, juce::String& result);
+
+    /** Stops a delayed script; its text stays until the next reset. Any thread. */
+    void cancelDelayedScript (juce::int64 timerId);
+
+    /** Makes a global function of every script context created from now on (the skin API). */
+    void addScriptFunction (const juce::String& name, ScriptRuntime::Function function);
+
+    /** The longest a script may run before it is terminated, and so the bound of every wait. Any thread. */
+    void setScriptTimeLimit (int milliseconds);
+
+    /** Runs the function on the message thread and waits for it; for script functions that need
+        the message thread (dialogs). Fails at once, with a developer-log error, while the message
+        thread itself waits for a script. Script thread. */
+    bool callOnMessageThread (const juce::String& what, std::function<void()> function);
+
+    /** Whether the message thread waits for a script right now. Any thread. */
+    bool isMessageThreadWaitingForScript() const noexcept { return messageThreadWaiting.load(); }
+
+    // LayoutManagerListener
+    void layoutWillLoad (LayoutManager*, SkinSource*) override;
+    void layoutLoaded (LayoutManager*) override;
+
+    //============================================================================================
+    // Events (message thread)
+
+    static juce::String escapeScriptString (const juce::String& text);
+    /** The text as a one-argument call list: "(" + the text as a string literal + ");". */
+    static juce::String quoteScriptArgument (const juce::String& text);
+
+    control::ControlAddress parseControlAddress (const juce::String& text) const;
+    bool dispatchSelectedValue (int value, const control::ControlAddress& address);
+
+    /** A slider's value changed: dispatches to its value-changed addresses, runs its script. */
+    virtual void sliderChanged (juce::Slider* slider, bool runScript, bool dispatch);
+
+    void buttonClicked (juce::Button*) override;
+    void sliderValueChanged (juce::Slider*) override;
+    void textEditorTextChanged (juce::TextEditor&) override;
+    void textEditorReturnKeyPressed (juce::TextEditor&) override;
+    void textEditorEscapeKeyPressed (juce::TextEditor&) override;
+
+    void leftMouseUp (LayoutComponent*) override;
+    void leftMouseDown (LayoutComponent*) override;
+    void rightMouseUp (LayoutComponent*) override;
+    void rightMouseDown (LayoutComponent*) override;
+    void mouseEntered (LayoutComponent*) override;
+    void mouseExited (LayoutComponent*) override;
+    void mouseDoubleClicked (LayoutComponent*) override;
+    void mouseDragged (LayoutComponent*) override;
+    void itemDragEntered (LayoutComponent*) override;
+    void itemDragExited (LayoutComponent*) override;
+
+    bool keyPressed (const juce::KeyPress&, juce::Component*) override;
+    bool keyStateChanged (bool isKeyDown, juce::Component*) override { return isKeyDown; }
+
+    void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
+    void componentVisibilityChanged (juce::Component&) override;
+
+    //============================================================================================
+    // States and settings
+
+    /** Any thread: off the message thread the state is queued and delivered there in order. */
+    void stateChanged (const control::ControlState& state) override;
+
+    /** Delivers every queued state, in arrival order. */
+    virtual void processPendingStates();
+
+    void settingChanged (settings::SettingsManager* manager, int id) override;
+
+    // vice::MessageListener
+    void handleMessage (const vice::MessageListener::Message& message) override;
+
+private:
+    GuiActionManager();
+
+    struct PendingDispatch;
+    struct ScriptJob;
+    struct ScriptProgress;
+    struct QueuedScript;
+    struct Registration;
+
+    /** Messages this manager posts to itself. */
+    enum MessageKind
+    {
+        registerCommandMessage = 0,
+        unregisterCommandMessage = 1,
+        registerKeyMessage,
+        unregisterKeyMessage,
+        registerSettingMessage,
+        unregisterSettingMessage,
+        storeDelayedScriptMessage,
+        cancelDelayedScriptMessage,
+        callFunctionMessage
+    };
+
+    // Registries
+    /** Applies the change on the message thread, or posts it there. */
+    void changeRegistry (MessageKind kind, const juce::String& key, const juce::String& handler);
+    void applyRegistration (MessageKind kind, const juce::String& key, const juce::String& handler);
+    void resolvePendingCommandHandlers();
+
+    // Dispatch
+    void dispatchForScript (int queueKind, const juce::String& alias, const juce::var& value);
+    void dispatchNow (int queueKind, const juce::String& alias, const juce::var& value);
+    void dispatch (const control::ControlAddress& address, const control::ControlAction& action);
+    bool readControlValue (const juce::String& alias, control::ControlValue& value);
+    /** The value's text; empty when it holds none. */
+    static juce::String textOf (const control::ControlValue& value);
+
+    // Scripts
+    /** How much longer than the script time limit a waiter waits: queued work ahead of it. */
+    static constexpr int waitMarginMs = 5000;
+
+    /** Adds V8 work to the script thread; with wait, waits for it (bounded): 0 done, -1 not in
+        time; 1 when not waited for. */
+    int addJob (const juce::String& name, std::function<void()> work, bool wait);
+    int waitFor (const std::shared_ptr<ScriptProgress>& progress, const juce::String& name, bool abandonOnTimeout);
+    /** Scripts run in the order queued, many per wake-up of the script thread. */
+    void enqueue (QueuedScript script);
+    void drainScripts();
+    bool hasScriptContext() const noexcept { return contextExists.load(); }
+    int queueExecute (const juce::String& text, const juce::String& name, std::unique_ptr<juce::Array<juce::var>> arguments);
+    void storeDelayedScript (juce::int64 id, const juce::String& script, int delayMs, int generation);
+    void postDelayedScript (juce::int64 id, const juce::String& script, int delayMs, int generation);
+    void stopDelayedTimers();
+    void timerCallback (int timerID) override;
+    void createContextNow();
+    /** Drops the queued scripts, stops the running one and disposes the isolate, waiting for it:
+        with a bound, or until done (at destruction). */
+    void disposeIsolateNow (bool boundedWait = true);
+    void runElementScript (const juce::String& script, const juce::String& suffix);
+    void log (const juce::String& text, int level);
+
+    // Events
+    void runMouseEvent (LayoutComponent* element, const juce::String& script, const juce::String& suffix,
+                        const juce::String& addressText, int event);
+    void dispatchValueChangedAddresses (LayoutComponent& element);
+    static LayoutComponent* layoutParentOf (juce::Component& component);
+
+    // States
+    void deliverState (const control::ControlState& state);
+    static juce::Array<juce::var> stateArguments (const juce::String& alias, const control::ControlValue& value, bool& callable);
+
+    /** JUCE 7 tells nobody about display changes: the count is read at construction and before
+        each skin load. */
+    void displaysChanged();
+
+    std::atomic<control::AliasTranslator*> aliasTranslator { nullptr };
+    LayoutManager* layoutManager = nullptr;
+    juce::ApplicationCommandManager* commandManager = nullptr;
+    settings::SettingsManager* settingsManager = nullptr;
+
+    std::multimap<control::ControlAddress, juce::String> commandHandlers;
+    std::multimap<juce::String, juce::String> pendingCommandHandlers;
+    std::vector<std::pair<juce::KeyPress, juce::String>> keyPressHandlers;
+    std::multimap<juce::String, juce::String> settingHandlers;
+
+    std::mutex pendingLock;
+    std::deque<PendingDispatch> pendingDispatches;
+
+    std::map<juce::int64, juce::String> delayedScripts;
+    std::atomic<juce::int64> nextTimerId { 0 };
+    std::atomic<int> skinGeneration { 0 };
+
+    bool deliveringStates = false;
+
+    std::mutex stateLock;
+    std::deque<control::ControlState> pendingStates;
+    std::unique_ptr<ChangedStateThread> stateThread;
+
+    std::mutex scriptQueueLock;
+    std::deque<QueuedScript> scriptQueue;
+    bool drainScheduled = false;
+
+    std::vector<ScriptRuntime::GlobalFunction> scriptFunctions;
+    std::unique_ptr<ScriptRuntime> runtime;
+    std::atomic<bool> contextExists { false };
+    std::atomic<bool> messageThreadWaiting { false };
+    juce::ThreadPool scriptPool { 1 };
+
+    std::atomic<int> displayCount { 0 };
+
+    JUCE_DECLARE_NON_COPYABLE (GuiActionManager)
+};
+
+} // namespace maquillage

@@ -1,0 +1,335 @@
+#include "maquillage/widgets/DeveloperConsole.h"
+#include "maquillage/scripting/GuiActionManager.h"
+
+namespace maquillage
+{
+
+/** How far a piece of script-thread work got. Whoever waits for it shares it, so a waiter that
+    gives up leaves nothing dangling: abandoned work that has not started never runs. */
+struct GuiActionManager::ScriptProgress
+{
+    juce::WaitableEvent done { true };
+    std::atomic<bool> abandoned { false };
+    std::atomic<bool> started { false };
+
+    /** Runs the work unless abandoned, then signals. Script thread. */
+    void run (const std::function<void()>& work)
+    {
+        if (! abandoned.load())
+        {
+            started = true;
+            work();
+        }
+
+        done.signal();
+    }
+};
+
+/** One piece of V8 work for the script thread. */
+struct GuiActionManager::ScriptJob : public juce::ThreadPoolJob
+{
+    ScriptJob (const juce::String& name, std::function<void()> w, std::shared_ptr<ScriptProgress> p)
+        : juce::ThreadPoolJob (name), work (std::move (w)), progress (std::move (p))
+    {
+    }
+
+    JobStatus runJob() override
+    {
+        progress->run (work);
+        return jobHasFinished;
+    }
+
+    std::function<void()> work;
+    std::shared_ptr<ScriptProgress> progress;
+};
+
+/** A script waiting in the queue; waited-for scripts carry their progress and take their result. */
+struct GuiActionManager::QueuedScript
+{
+    juce::String text, name;
+    std::shared_ptr<juce::Array<juce::var>> arguments;
+    int generation = 0;
+    std::shared_ptr<ScriptProgress> progress;
+    std::shared_ptr<juce::String> output;
+    std::shared_ptr<ScriptRuntime::Outcome> outcome;
+};
+
+namespace gui_action_manager_scripts
+{
+
+juce::String scriptName (const juce::String& suffix)
+{
+    return suffix.isEmpty() ? juce::String ("native") : "native:" + suffix;
+}
+
+} // namespace gui_action_manager_scripts
+
+using namespace gui_action_manager_scripts;
+
+int GuiActionManager::addJob (const juce::String& name, std::function<void()> work, bool wait)
+{
+    auto progress = std::make_shared<ScriptProgress>();
+    scriptPool.addJob (new ScriptJob (name, [this, w = std::move (work)] {
+        w();
+        runtime->pumpMessageLoop();
+    }, progress), true);
+
+    return wait ? waitFor (progress, name, false) : 1;
+}
+
+int GuiActionManager::waitFor (const std::shared_ptr<ScriptProgress>& progress, const juce::String& name,
+                               bool abandonOnTimeout)
+{
+    // The script thread waiting for itself would only time out.
+    if (juce::ThreadPoolJob::getCurrentThreadPoolJob() != nullptr)
+    {
+        progress->abandoned = true;
+        log (name + " cannot be waited for from a script", DeveloperConsole::error);
+        return -1;
+    }
+
+    const auto onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+
+    if (onMessageThread)
+        messageThreadWaiting = true;
+
+    const auto finished = progress->done.wait (runtime->getTimeLimit() + waitMarginMs);
+
+    if (onMessageThread)
+        messageThreadWaiting = false;
+
+    if (finished)
+        return 0;
+
+    // A script that did not run in time is dropped or stopped; the isolate's own work still runs,
+    // later, in its turn.
+    if (abandonOnTimeout)
+    {
+        progress->abandoned = true;
+
+        if (progress->started.load())
+            runtime->terminateRunningScript();
+    }
+
+    log (name + " did not finish in time", DeveloperConsole::error);
+    return -1;
+}
+
+void GuiActionManager::enqueue (QueuedScript script)
+{
+    std::lock_guard<std::mutex> guard (scriptQueueLock);
+    scriptQueue.push_back (std::move (script));
+
+    if (! drainScheduled)
+    {
+        drainScheduled = true;
+        addJob ("ExecuteV8Job", [this] { drainScripts(); }, false);
+    }
+}
+
+void GuiActionManager::drainScripts()
+{
+    for (;;)
+    {
+        QueuedScript script;
+        {
+            std::lock_guard<std::mutex> guard (scriptQueueLock);
+
+            if (scriptQueue.empty())
+            {
+                drainScheduled = false;
+                return;
+            }
+
+            script = std::move (scriptQueue.front());
+            scriptQueue.pop_front();
+        }
+
+        auto execute = [&] {
+            juce::String ignored;
+            auto outcome = ScriptRuntime::Outcome::failed;
+
+            if (script.generation == skinGeneration.load())
+                outcome = runtime->execute (script.text, script.name, script.arguments.get(),
+                                            script.output != nullptr ? *script.output : ignored);
+
+            if (script.outcome != nullptr)
+                *script.outcome = outcome;
+        };
+
+        if (script.progress != nullptr)
+            script.progress->run (execute);
+        else
+            execute();
+    }
+}
+
+//==================================================================================================
+int GuiActionManager::runScript (const juce::String& text, juce::String& result, const juce::String& suffix, int delayMs,
+                                 bool wait)
+{
+    if (! hasScriptContext())
+        return -1;
+
+    const auto script = text + "\n";
+
+    if (delayMs > 0)
+    {
+        const auto id = nextTimerId++;
+
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            storeDelayedScript (id, script, delayMs, skinGeneration.load());
+        else
+            postDelayedScript (id, script, delayMs, skinGeneration.load());
+
+        return (int) id;
+    }
+
+    if (! wait)
+        return queueExecute (script, scriptName (suffix), nullptr);
+
+    return evaluateScriptAndWait (script, scriptName (suffix), result) ? 0 : -1;
+}
+
+int GuiActionManager::callHandler (const juce::String& handler, const juce::Array<juce::var>& arguments,
+                                   const juce::String& suffix)
+{
+    if (! hasScriptContext())
+        return -1;
+
+    return queueExecute (handler + "\n", scriptName (suffix), std::make_unique<juce::Array<juce::var>> (arguments));
+}
+
+void GuiActionManager::executeSkinScript (const juce::String& text, const juce::String& name)
+{
+    if (! hasScriptContext())
+        createContextNow();
+
+    queueScript (text, name);
+}
+
+void GuiActionManager::queueScript (const juce::String& text, const juce::String& name)
+{
+    queueExecute (text, name, nullptr);
+}
+
+int GuiActionManager::queueExecute (const juce::String& text, const juce::String& name,
+                                    std::unique_ptr<juce::Array<juce::var>> arguments)
+{
+    enqueue ({ text, name, std::move (arguments), skinGeneration.load(), nullptr, nullptr, nullptr });
+    return 1;
+}
+
+bool GuiActionManager::evaluateScriptAndWait (const juce::String& text, const juce::String& name, juce::String& result)
+{
+    // A failing script yields an empty result; one stopped for running too long is a failure.
+    QueuedScript script { text, name, nullptr, skinGeneration.load(), std::make_shared<ScriptProgress>(),
+                          std::make_shared<juce::String>(),
+                          std::make_shared<ScriptRuntime::Outcome> (ScriptRuntime::Outcome::failed) };
+    auto progress = script.progress;
+    auto output = script.output;
+    auto outcome = script.outcome;
+    enqueue (std::move (script));
+
+    if (waitFor (progress, "ExecuteV8Job", true) != 0)
+        return false;
+
+    result = *output;
+    return *outcome != ScriptRuntime::Outcome::terminated;
+}
+
+void GuiActionManager::addScriptFunction (const juce::String& name, ScriptRuntime::Function function)
+{
+    scriptFunctions.push_back ({ name, std::move (function) });
+}
+
+void GuiActionManager::setScriptTimeLimit (int milliseconds)
+{
+    runtime->setTimeLimit (milliseconds);
+}
+
+//==================================================================================================
+// Life of the isolate and the context
+
+void GuiActionManager::layoutWillLoad (LayoutManager*, SkinSource*)
+{
+    // The layout manager does not reset the manager when it clears a skin: the old skin's timers
+    // and handlers must not outlive it.
+    displaysChanged();
+    reset();
+    addJob ("InitV8Job", [this] { runtime->createIsolate(); }, true);
+}
+
+void GuiActionManager::layoutLoaded (LayoutManager*)
+{
+    broadcastStatesAndSettings();
+}
+
+void GuiActionManager::createContextNow()
+{
+    addJob ("CreateV8ContextJob", [this, functions = scriptFunctions] {
+        contextExists = runtime->createContext (functions);
+    }, true);
+}
+
+void GuiActionManager::disposeIsolateNow (bool boundedWait)
+{
+    // Scripts still queued belong to the skin being dropped; the running one is stopped.
+    contextExists = false;
+    ++skinGeneration;
+    runtime->terminateRunningScript();
+
+    auto progress = std::make_shared<ScriptProgress>();
+    scriptPool.addJob (new ScriptJob ("DisposeV8Job", [this] { runtime->disposeIsolate(); }, progress), true);
+
+    if (boundedWait)
+        waitFor (progress, "DisposeV8Job", false);
+    else
+        progress->done.wait (-1);
+}
+
+//==================================================================================================
+// Delayed scripts: message thread
+
+void GuiActionManager::storeDelayedScript (juce::int64 id, const juce::String& script, int delayMs, int generation)
+{
+    if (generation != skinGeneration.load())
+        return;
+
+    delayedScripts[id] = script;
+    startTimer ((int) (id & 0xffffffff), delayMs);
+}
+
+void GuiActionManager::stopDelayedTimers()
+{
+    for (auto& entry : delayedScripts)
+        stopTimer ((int) (entry.first & 0xffffffff));
+}
+
+void GuiActionManager::timerCallback (int timerID)
+{
+    stopTimer (timerID);
+
+    for (auto i = delayedScripts.begin(); i != delayedScripts.end(); ++i)
+    {
+        if ((int) (i->first & 0xffffffff) == timerID)
+        {
+            const auto script = i->second;
+            delayedScripts.erase (i);
+            juce::String ignored;
+            runScript (script, ignored, "timerCallback");
+            return;
+        }
+    }
+}
+
+void GuiActionManager::runElementScript (const juce::String& script, const juce::String& suffix)
+{
+    if (script.isNotEmpty())
+    {
+        juce::String ignored;
+        runScript (script, ignored, suffix);
+    }
+}
+
+} // namespace maquillage

@@ -1,0 +1,395 @@
+#include "maquillage/scripting/ScriptRuntime.h"
+
+#include "base/vice/TextUtilities.h"
+#include "maquillage/widgets/DeveloperConsole.h"
+#include "maquillage/scripting/ScriptWatchdog.h"
+
+#include <libplatform/libplatform.h>
+#include <v8.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace maquillage
+{
+
+namespace script_runtime
+{
+
+/** The platform lives as long as the process: V8 cannot be initialised a second time. */
+v8::Platform& getPlatform()
+{
+    static std::unique_ptr<v8::Platform> platform = []
+    {
+        auto made = v8::platform::NewDefaultPlatform (2);
+        v8::V8::InitializePlatform (made.get());
+        v8::V8::Initialize();
+        return made;
+    }();
+    return *platform;
+}
+
+v8::Local<v8::String> makeString (v8::Isolate* isolate, const juce::String& text)
+{
+    const auto utf8 = text.toRawUTF8();
+    const auto size = (int) text.getNumBytesAsUTF8();
+    v8::Local<v8::String> made;
+
+    if (v8::String::NewFromUtf8 (isolate, utf8, v8::NewStringType::kNormal, size).ToLocal (&made))
+        return made;
+
+    return v8::String::Empty (isolate);
+}
+
+juce::String toText (v8::Isolate* isolate, v8::Local<v8::Value> value)
+{
+    if (value.IsEmpty())
+        return {};
+
+    const v8::String::Utf8Value utf8 (isolate, value);
+
+    if (*utf8 == nullptr)
+        return {};
+
+    return vice::stringFromUtf8 (*utf8, (std::size_t) utf8.length());
+}
+
+juce::var toVar (v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Value> value)
+{
+    if (value.IsEmpty() || value->IsUndefined() || value->IsNull())
+        return {};
+
+    if (value->IsBoolean())
+        return value->BooleanValue (isolate);
+
+    if (value->IsInt32())
+        return value.As<v8::Int32>()->Value();
+
+    if (value->IsNumber())
+        return value.As<v8::Number>()->Value();
+
+    if (value->IsString() || value->IsFunction())
+        return toText (isolate, value);
+
+    v8::Local<v8::String> json;
+
+    if (v8::JSON::Stringify (context, value).ToLocal (&json))
+        return juce::JSON::parse (toText (isolate, json));
+
+    return {};
+}
+
+v8::Local<v8::Value> toValue (v8::Isolate* isolate, v8::Local<v8::Context> context, const juce::var& value)
+{
+    if (value.isVoid() || value.isUndefined())
+        return v8::Undefined (isolate);
+
+    if (value.isBool())
+        return v8::Boolean::New (isolate, (bool) value);
+
+    if (value.isInt() || value.isInt64() || value.isDouble())
+        return v8::Number::New (isolate, (double) value);
+
+    if (value.isString())
+        return makeString (isolate, value.toString());
+
+    v8::Local<v8::Value> parsed;
+
+    if (v8::JSON::Parse (context, makeString (isolate, juce::JSON::toString (value, true))).ToLocal (&parsed))
+        return parsed;
+
+    return v8::Undefined (isolate);
+}
+
+void callGlobalFunction (const v8::FunctionCallbackInfo<v8::Value>& info)
+{
+    auto* isolate = info.GetIsolate();
+    auto context = isolate->GetCurrentContext();
+    auto* function = static_cast<ScriptRuntime::Function*> (info.Data().As<v8::External>()->Value());
+
+    juce::Array<juce::var> arguments;
+
+    for (int i = 0; i < info.Length(); ++i)
+        arguments.add (toVar (isolate, context, info[i]));
+
+    try
+    {
+        info.GetReturnValue().Set (toValue (isolate, context, (*function) (arguments)));
+    }
+    catch (const std::exception& e)
+    {
+        isolate->ThrowException (v8::Exception::Error (makeString (isolate, e.what())));
+    }
+    catch (...)
+    {
+        isolate->ThrowException (v8::Exception::Error (makeString (isolate, "internal error")));
+    }
+}
+
+} // namespace script_runtime
+
+using namespace script_runtime;
+
+class ScriptRuntime::Impl
+{
+public:
+    explicit Impl (Reporter r)
+        : reporter (std::move (r)),
+          watchdog ([this] { terminateIsolate(); })
+    {
+    }
+
+    ~Impl() { disposeIsolate(); }
+
+    void createIsolate()
+    {
+        disposeIsolate();
+        getPlatform();
+
+        allocator.reset (v8::ArrayBuffer::Allocator::NewDefaultAllocator());
+        v8::Isolate::CreateParams params;
+        params.array_buffer_allocator = allocator.get();
+        params.constraints.ConfigureDefaultsFromHeapSize (0, maxHeapBytes);
+
+        auto* made = v8::Isolate::New (params);
+        made->AddNearHeapLimitCallback (&Impl::nearHeapLimit, this);
+        isolateScope = std::make_unique<v8::Isolate::Scope> (made);
+
+        std::lock_guard<std::mutex> guard (isolateLock);
+        isolate = made;
+    }
+
+    bool createContext (const std::vector<GlobalFunction>& newFunctions)
+    {
+        if (isolate == nullptr)
+            return false;
+
+        context.Reset();
+        functions = std::make_unique<std::vector<GlobalFunction>> (newFunctions);
+
+        v8::HandleScope handleScope (isolate);
+        auto global = v8::ObjectTemplate::New (isolate);
+
+        for (auto& f : *functions)
+            global->Set (makeString (isolate, f.name),
+                         v8::FunctionTemplate::New (isolate, &callGlobalFunction, v8::External::New (isolate, &f.function)));
+
+        context.Reset (isolate, v8::Context::New (isolate, nullptr, global));
+        return true;
+    }
+
+    void disposeIsolate()
+    {
+        if (isolate == nullptr)
+            return;
+
+        context.Reset();
+        pumpMessageLoop();
+        isolateScope.reset();
+
+        v8::Isolate* disposed = nullptr;
+        {
+            std::lock_guard<std::mutex> guard (isolateLock);
+            std::swap (disposed, isolate);
+        }
+        disposed->Dispose();
+        allocator.reset();
+        functions.reset();
+    }
+
+    bool hasContext() const noexcept { return isolate != nullptr && ! context.IsEmpty(); }
+
+    Outcome execute (const juce::String& script, const juce::String& name, const juce::Array<juce::var>* arguments,
+                     juce::String& result)
+    {
+        if (! hasContext())
+            return Outcome::failed;
+
+        v8::HandleScope handleScope (isolate);
+        auto local = context.Get (isolate);
+        v8::Context::Scope contextScope (local);
+        v8::TryCatch tryCatch (isolate);
+
+        v8::Local<v8::Value> value;
+        auto ran = false;
+
+        if (arguments != nullptr && lookUpGlobalFunction (local, script, value))
+        {
+            watchdog.begin (timeLimitMs.load());
+            ran = callWith (local, value, *arguments, tryCatch);
+        }
+        else
+        {
+            v8::ScriptOrigin origin (isolate, makeString (isolate, name));
+            v8::Local<v8::Script> compiled;
+
+            if (! v8::Script::Compile (local, makeString (isolate, script), &origin).ToLocal (&compiled))
+            {
+                report ("Script error:" + toText (isolate, tryCatch.Exception()) + "\n");
+                reportLocation (tryCatch);
+                return Outcome::failed;
+            }
+
+            watchdog.begin (timeLimitMs.load());
+            ran = compiled->Run (local).ToLocal (&value);
+
+            if (ran && arguments != nullptr)
+                ran = callWith (local, value, *arguments, tryCatch);
+        }
+
+        const auto terminated = watchdog.end() || tryCatch.HasTerminated();
+
+        if (terminated)
+        {
+            isolate->CancelTerminateExecution();
+
+            if (! ran)
+            {
+                report ("Script terminated: " + name + " ran longer than " + juce::String (timeLimitMs.load())
+                        + " ms or ran out of memory");
+                return Outcome::terminated;
+            }
+        }
+
+        if (! ran)
+        {
+            if (tryCatch.HasCaught())
+            {
+                report (toText (isolate, tryCatch.Exception()));
+                reportLocation (tryCatch);
+            }
+
+            return Outcome::failed;
+        }
+
+        if (! value->IsUndefined())
+            result = toText (isolate, value);
+
+        return Outcome::ran;
+    }
+
+    void pumpMessageLoop()
+    {
+        if (isolate != nullptr)
+            while (v8::platform::PumpMessageLoop (&getPlatform(), isolate))
+            {
+            }
+    }
+
+    void terminateRunningScript() { watchdog.terminateNow(); }
+
+    std::atomic<int> timeLimitMs { ScriptRuntime::defaultTimeLimitMs };
+    v8::Isolate* isolate = nullptr;
+
+private:
+    static constexpr std::size_t maxHeapBytes = 512u * 1024u * 1024u;
+
+    /** A handler that names a global function is found without compiling anything: handlers run
+        for every control state. */
+    bool lookUpGlobalFunction (v8::Local<v8::Context> local, const juce::String& handler, v8::Local<v8::Value>& function)
+    {
+        const auto name = handler.trimEnd();
+
+        if (name.isEmpty() || ! isIdentifier (name))
+            return false;
+
+        return local->Global()->Get (local, makeString (isolate, name)).ToLocal (&function) && function->IsFunction();
+    }
+
+    static bool isIdentifier (const juce::String& text)
+    {
+        if (juce::CharacterFunctions::isDigit (text[0]))
+            return false;
+
+        for (auto c : text)
+            if (! (juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '$') || c > 127)
+                return false;
+
+        return true;
+    }
+
+    /** The callee is the script's value; its result replaces it. */
+    bool callWith (v8::Local<v8::Context> local, v8::Local<v8::Value>& value, const juce::Array<juce::var>& arguments,
+                   v8::TryCatch& tryCatch)
+    {
+        if (! value->IsFunction())
+        {
+            isolate->ThrowException (v8::Exception::TypeError (makeString (isolate, "the handler is not a function")));
+            return false;
+        }
+
+        std::vector<v8::Local<v8::Value>> values;
+
+        for (auto& a : arguments)
+            values.push_back (toValue (isolate, local, a));
+
+        return value.As<v8::Function>()->Call (local, local->Global(), (int) values.size(), values.data()).ToLocal (&value);
+    }
+
+    /** A script near the heap limit is stopped; the limit grows once so that it can unwind. */
+    static std::size_t nearHeapLimit (void* data, std::size_t currentLimit, std::size_t)
+    {
+        static_cast<Impl*> (data)->isolate->TerminateExecution();
+        return currentLimit * 2;
+    }
+
+    /** Called by the watchdog while a script runs. */
+    void terminateIsolate()
+    {
+        std::lock_guard<std::mutex> guard (isolateLock);
+
+        if (isolate != nullptr)
+            isolate->TerminateExecution();
+    }
+
+    void report (const juce::String& text) { reporter (text, DeveloperConsole::error); }
+
+    void reportLocation (const v8::TryCatch& tryCatch)
+    {
+        auto message = tryCatch.Message();
+
+        if (message.IsEmpty())
+            return;
+
+        auto local = isolate->GetCurrentContext();
+        v8::Local<v8::String> sourceLine;
+        juce::String source;
+
+        if (message->GetSourceLine (local).ToLocal (&sourceLine))
+            source = toText (isolate, sourceLine);
+
+        report ("Filename: " + toText (isolate, message->GetScriptResourceName())
+                + "\n Line: " + juce::String (message->GetLineNumber (local).FromMaybe (0))
+                + "\n Exception: " + toText (isolate, tryCatch.Exception())
+                + "\n Source:" + source + "\n ");
+    }
+
+    Reporter reporter;
+    std::mutex isolateLock;
+    std::unique_ptr<v8::ArrayBuffer::Allocator> allocator;
+    std::unique_ptr<v8::Isolate::Scope> isolateScope;
+    std::unique_ptr<std::vector<GlobalFunction>> functions;
+    v8::Global<v8::Context> context;
+    ScriptWatchdog watchdog;
+};
+
+ScriptRuntime::ScriptRuntime (Reporter reporter) : impl (std::make_unique<Impl> (std::move (reporter))) {}
+ScriptRuntime::~ScriptRuntime() = default;
+
+void ScriptRuntime::createIsolate()                { impl->createIsolate(); }
+bool ScriptRuntime::createContext (const std::vector<GlobalFunction>& functions) { return impl->createContext (functions); }
+void ScriptRuntime::disposeIsolate()               { impl->disposeIsolate(); }
+bool ScriptRuntime::hasIsolate() const noexcept    { return impl->isolate != nullptr; }
+bool ScriptRuntime::hasContext() const noexcept    { return impl->hasContext(); }
+void ScriptRuntime::pumpMessageLoop()              { impl->pumpMessageLoop(); }
+void ScriptRuntime::terminateRunningScript()       { impl->terminateRunningScript(); }
+void ScriptRuntime::setTimeLimit (int milliseconds) { impl->timeLimitMs = juce::jmax (1, milliseconds); }
+int ScriptRuntime::getTimeLimit() const noexcept   { return impl->timeLimitMs.load(); }
+
+ScriptRuntime::Outcome ScriptRuntime::execute (const juce::String& script, const juce::String& name,
+                                               const juce::Array<juce::var>* arguments, juce::String& result)
+{
+    return impl->execute (script, name, arguments, result);
+}
+
+} // namespace maquillage

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace maquillage
+{
+
+/** One V8 isolate with one context for the skin's scripts. Every operation except
+    terminateRunningScript runs on the script thread only (the GUI action manager's one-thread
+    pool); V8's own types stay inside the implementation so that no other file compiles its
+    headers.
+
+    Values cross as juce::var: texts travel as UTF-8 (checked strictly on the way back), numbers
+    and booleans as themselves, arrays and objects as JSON. A script that runs longer than the time
+    limit is terminated by a watchdog; one that exhausts the heap is terminated too. Either way the
+    runtime stays usable for the next script. */
+class ScriptRuntime
+{
+public:
+    /** A global function of the context: gets the call's arguments, answers the result (void for
+        undefined). It must not throw; a C++ exception is turned into a script exception. */
+    using Function = std::function<juce::var (const juce::Array<juce::var>& arguments)>;
+
+    struct GlobalFunction
+    {
+        juce::String name;
+        Function function;
+    };
+
+    /** Receives the runtime's error reports as (text, developer-log level). */
+    using Reporter = std::function<void (const juce::String& text, int level)>;
+
+    explicit ScriptRuntime (Reporter reporter);
+    ~ScriptRuntime();
+
+    /** Makes V8 ready once per process, then a new isolate, entered on the calling thread until
+        disposeIsolate. Any isolate made before is disposed first. */
+    void createIsolate();
+
+    /** Builds the global object with the functions and makes the context; false without an
+        isolate. */
+    bool createContext (const std::vector<GlobalFunction>& functions);
+
+    /** Drops the context and leaves and disposes the isolate; nothing without one. */
+    void disposeIsolate();
+
+    bool hasIsolate() const noexcept;
+    bool hasContext() const noexcept;
+
+    enum class Outcome
+    {
+        ran,
+        failed,
+        terminated
+    };
+
+    /** Compiles and runs the script under the name. With arguments, the script must evaluate to a
+        function, which is then called with them as script values (never spliced into source).
+        Errors are reported with the script's name and line. The result's text is set when the
+        script ran (empty for undefined). */
+    Outcome execute (const juce::String& script, const juce::String& name, const juce::Array<juce::var>* arguments,
+                  juce::String& result);
+
+    /** Runs the tasks that V8's platform posted for this isolate. */
+    void pumpMessageLoop();
+
+    /** Stops the running script, if any. Any thread. */
+    void terminateRunningScript();
+
+    /** The longest a script may run before it is terminated. Any thread. */
+    void setTimeLimit (int milliseconds);
+    int getTimeLimit() const noexcept;
+
+    static constexpr int defaultTimeLimitMs = 2000;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl;
+
+    JUCE_DECLARE_NON_COPYABLE (ScriptRuntime)
+};
+
+} // namespace maquillage

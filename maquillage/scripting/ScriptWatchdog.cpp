@@ -1,0 +1,81 @@
+#include "maquillage/scripting/ScriptWatchdog.h"
+
+namespace maquillage
+{
+
+ScriptWatchdog::ScriptWatchdog (std::function<void()> terminateFunction)
+    : terminate (std::move (terminateFunction)),
+      thread ([this] { run(); })
+{
+}
+
+ScriptWatchdog::~ScriptWatchdog()
+{
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        quit = true;
+    }
+    wake.notify_all();
+    thread.join();
+}
+
+void ScriptWatchdog::begin (int limitMs)
+{
+    // A watchdog already waiting for an earlier deadline wakes then and waits on for this one:
+    // short scripts in a row cost no wake-up each.
+    bool mustWake;
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (juce::jmax (1, limitMs));
+        running = true;
+        fired = false;
+        mustWake = idle;
+    }
+
+    if (mustWake)
+        wake.notify_all();
+}
+
+bool ScriptWatchdog::end()
+{
+    std::lock_guard<std::mutex> guard (lock);
+    running = false;
+    return fired;
+}
+
+void ScriptWatchdog::terminateNow()
+{
+    std::lock_guard<std::mutex> guard (lock);
+
+    if (running && ! fired)
+    {
+        fired = true;
+        terminate();
+    }
+}
+
+void ScriptWatchdog::run()
+{
+    std::unique_lock<std::mutex> guard (lock);
+
+    while (! quit)
+    {
+        if (! running || fired)
+        {
+            idle = true;
+            wake.wait (guard);
+            idle = false;
+            continue;
+        }
+
+        wake.wait_until (guard, deadline);
+
+        if (running && ! fired && std::chrono::steady_clock::now() >= deadline)
+        {
+            fired = true;
+            terminate();
+        }
+    }
+}
+
+} // namespace maquillage

@@ -1,0 +1,275 @@
+#include "tests/engine/pads/MemoryClip.h"
+#include "tests/support/AllocationGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+
+namespace pad_tests
+{
+
+using marlowfen_engine::PadAudioProcessor;
+
+/** A tempo-following pad looping a 4-beat clip at 120 BPM against the session's clock, rendered
+    block by block (clock first, then the pad, as the session does). After each block it records
+    how far the clip stands from where the clock says it should be. */
+struct BeatSyncPad : ::testing::Test
+{
+    static constexpr int loopBeats = 4;
+    static constexpr double clipBpm = 120.0, beatMs = 60000.0 / clipBpm, loopMs = loopBeats * beatMs;
+
+    BeatSyncPad()
+    {
+        clock.setSampleRate (rate);
+        clock.setBpm (clipBpm);
+        pad.setBeatClock (&clock);
+        pad.prepareToPlay (rate, block);
+        pad.setSource (makeRampClip (loopBeats * beatSamples), clipBpm, loopBeats);
+    }
+
+    /** Starts the clip on the clock's first sample. The position the processor reports runs ahead
+        of the sample heard by the resampler's window: the first block tells by how much. */
+    void startOnTheBeat()
+    {
+        clock.start (0.0);
+        pad.start (true);
+        renderBlocks (1);
+        leadMs = errors.back();
+        errors.back() = 0.0;
+    }
+
+    void renderBlocks (int count)
+    {
+        for (int b = 0; b < count; ++b)
+        {
+            clock.advance (block);
+            pad.processBlock (buffer, midi);
+            left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + block);
+            errors.push_back (phaseErrorMs());
+        }
+    }
+
+    /** The clip's position less the one the clock asks for, in ms of the clip, nearest loop round. */
+    double phaseErrorMs() const
+    {
+        const double clockBeats = clock.getPositionUnits() / marlowfen_engine::BeatClock::unitsPerBeat;
+        double wanted = std::fmod (clockBeats, (double) loopBeats) * beatMs;
+        if (pad.getParameterById (PadAudioProcessor::reverseId) >= 0.5f)
+            wanted = loopMs - wanted;
+        const double error = pad.getPositionMs() - leadMs - wanted;
+        return error - loopMs * std::round (error / loopMs);
+    }
+
+    /** Moves the clock by some real milliseconds, as a seek or a nudge of the master would. */
+    void shiftClock (double ms) { clock.setPositionMs (clock.getPositionMs() + ms); }
+
+    void expectInPhaseOverThreeLoops()
+    {
+        renderBlocks (3 * loopBeats * beatSamples / block);
+        for (size_t i = 0; i < errors.size(); ++i)
+            ASSERT_LT (std::abs (errors[i]), 0.05) << "block " << i;
+    }
+
+    /** The largest change of the phase error from one block to the next, from block `from` on. */
+    double largestStep (size_t from) const
+    {
+        double largest = 0.0;
+        for (size_t i = from + 1; i < errors.size(); ++i)
+            largest = std::max (largest, std::abs (errors[i] - errors[i - 1]));
+        return largest;
+    }
+
+    marlowfen_engine::BeatClock clock;
+    PadAudioProcessor pad { "Column1Pad1", true };
+    juce::AudioBuffer<float> buffer { 2, block };
+    juce::MidiBuffer midi;
+    std::vector<float> left;
+    std::vector<double> errors;
+    double leadMs = 0.0;
+};
+
+TEST_F (BeatSyncPad, AClipStartedOnTheBeatStaysOnIt)
+{
+    startOnTheBeat();
+    expectInPhaseOverThreeLoops();
+}
+
+TEST_F (BeatSyncPad, AReversedClipStaysOnTheBeatAndIsPulledBackToIt)
+{
+    pad.setParameterById (PadAudioProcessor::reverseId, 1.0f, false);
+    startOnTheBeat();
+    expectInPhaseOverThreeLoops();
+
+    const size_t shiftedAt = errors.size();
+    shiftClock (20.0);
+    renderBlocks (8 * beatSamples / block * 3);
+    EXPECT_LT (largestStep (shiftedAt), 1.0);
+    EXPECT_LT (std::abs (errors.back()), 0.1);
+}
+
+struct DriftCase
+{
+    const char* name;
+    double shiftMs;
+    bool afterTempoChange, skipCorrection, mendedBySpeed;
+};
+
+class PhaseErrors : public BeatSyncPad, public ::testing::WithParamInterface<DriftCase> {};
+
+// An error below the limit (50 ms, 500 ms after a tempo change) is pulled back through the speed,
+// with no jump, until under 0.05 ms; a larger one, or one whose soft correction is skipped, makes
+// the transport jump onto the clock's phase at once.
+TEST_P (PhaseErrors, AreMendedThroughTheSpeedOrByAJump)
+{
+    const auto& c = GetParam();
+    startOnTheBeat();
+    renderBlocks (100);
+    if (c.afterTempoChange)
+        pad.setTempo (clipBpm, loopBeats);
+    if (c.skipCorrection)
+        pad.skipNextDriftCorrection (true);
+
+    shiftClock (c.shiftMs);
+    const size_t shiftedAt = errors.size();
+    renderBlocks (1);
+
+    if (c.mendedBySpeed)
+    {
+        EXPECT_GT (std::abs (errors[shiftedAt]), 0.9 * c.shiftMs) << "no jump";
+        renderBlocks (8 * beatSamples / block * 3);   // 6 s
+        EXPECT_LT (largestStep (shiftedAt), 1.0) << "the clip glides back, never jumps";
+        EXPECT_LT (std::abs (errors.back()), 0.1);
+    }
+    else
+    {
+        EXPECT_LT (std::abs (errors[shiftedAt]), 0.05);
+        renderBlocks (100);
+        EXPECT_LT (std::abs (errors.back()), 0.05);
+    }
+    EXPECT_EQ (pad.getPlayState(), PadAudioProcessor::playingState);
+}
+
+INSTANTIATE_TEST_SUITE_P (Errors, PhaseErrors, testing::Values (
+    DriftCase { "small", 20.0, false, false, true },
+    DriftCase { "clipAhead", -30.0, false, false, true },
+    DriftCase { "large", 300.0, false, false, false },
+    DriftCase { "largeAfterTempoChange", 300.0, true, false, true },
+    DriftCase { "smallButSkipped", 20.0, false, true, false }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+// The clock jumps mid-beat; the clip jumps with it, so that the clock's next beat sample hears the
+// clip's own beat (the ramp clip's level tells its position).
+TEST_F (BeatSyncPad, AHardResyncLandsTheClipsBeatOnTheClocksBeatSample)
+{
+    startOnTheBeat();
+    renderBlocks (200);
+    shiftClock (1.3 * beatMs);
+    const double beatsAtJump = clock.getPositionUnits() / marlowfen_engine::BeatClock::unitsPerBeat;
+    const auto jumpSample = (juce::int64) left.size();
+    renderBlocks (2 * beatSamples / block);
+
+    const double nextBeat = std::ceil (beatsAtJump);
+    const auto beatSample = jumpSample + (juce::int64) std::llround ((nextBeat - beatsAtJump) * beatSamples);
+    const auto clipBeat = (juce::int64) std::fmod (nextBeat, (double) loopBeats) * beatSamples;
+    const auto length = (juce::int64) loopBeats * beatSamples;
+    for (juce::int64 d : { -1, 0, 1 })
+        EXPECT_NEAR (left[(size_t) (beatSample + d)], RampClipReader::valueAt (clipBeat + d, length), 2.0e-5f) << d;
+}
+
+// The clock changes tempo under a playing clip: the clip follows through the stretcher and its
+// phase error, from the speed's glide, is mended softly and stays far below the jump limit.
+TEST_F (BeatSyncPad, AClipFollowsATempoChangeAndStaysInPhase)
+{
+    startOnTheBeat();
+    renderBlocks (100);
+    const size_t changedAt = errors.size();
+    clock.setBpm (132.0);
+    renderBlocks (4 * beatSamples / block * 3);
+
+    double largest = 0.0;
+    for (size_t i = changedAt; i < errors.size(); ++i)
+        largest = std::max (largest, std::abs (errors[i]));
+    EXPECT_LT (largest, 50.0);
+    EXPECT_LT (std::abs (errors.back()), 1.0);
+}
+
+// A seek on a synced clip moves it, and it then keeps its new place against the clock.
+TEST_F (BeatSyncPad, ASeekKeepsTheClipWhereItWasSent)
+{
+    startOnTheBeat();
+    renderBlocks (100);
+    const double before = errors.back();
+    pad.seekTo (0.5);
+    renderBlocks (4 * beatSamples / block);
+
+    const double moved = errors.back() - before;
+    EXPECT_GT (std::abs (moved), 100.0) << "the seek was undone";
+    EXPECT_LT (largestStep (errors.size() - 300), 0.05) << "and the clip holds its new phase";
+}
+
+// The pad's own quantise grid puts a clip started off it back on it: started 30 ms after a beat
+// with a one-beat grid, the loop is pulled onto the beat.
+TEST_F (BeatSyncPad, AClipStartedOffThePadsGridIsPulledOntoIt)
+{
+    pad.setUserQuantizeIndex (3);
+    clock.start (0.0);
+    renderBlocks ((int) (0.03 * rate / block));
+    pad.start (true);
+    renderBlocks (1);
+    EXPECT_GT (std::abs (errors.back()), 20.0);
+
+    renderBlocks (8 * beatSamples / block * 3);
+    EXPECT_LT (std::abs (errors.back()), 0.25) << "no more than the resampler's window";
+    EXPECT_EQ (pad.getPhaseOffset(), 0.0);
+}
+
+TEST_F (BeatSyncPad, MendingThePhaseAllocatesNothingOnTheAudioThread)
+{
+    startOnTheBeat();
+    renderBlocks (20);
+
+    test_support::AllocationGuard::resetViolations();
+    for (double shift : { 20.0, 300.0 })
+    {
+        shiftClock (shift);
+        const test_support::AllocationGuard::ScopedRealTimeSection realTime;
+        for (int b = 0; b < 400; ++b)
+        {
+            clock.advance (block);
+            pad.processBlock (buffer, midi);
+        }
+    }
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+}
+
+// A careless message thread changes the tempo, skips corrections and moves phase offsets between
+// pads while the audio thread renders both.
+TEST_F (BeatSyncPad, PhaseChangesFromTheMessageThreadWhileTheAudioThreadRenders)
+{
+    PadAudioProcessor other ("Column1Pad2", true);
+    other.setBeatClock (&clock);
+    other.prepareToPlay (rate, block);
+    other.setSource (makeRampClip (2 * beatSamples), clipBpm, 2);
+    clock.start (0.0);
+    pad.start (true);
+    other.start (true);
+
+    {
+        const RenderingThread audio (clock, { &pad, &other });
+        for (int i = 0; i < 300; ++i)
+        {
+            pad.setTempo (i % 2 == 0 ? clipBpm : -1.0, loopBeats);
+            pad.skipNextDriftCorrection (i % 3 == 0);
+            other.copyPhaseOffset (pad);
+            if (i % 7 == 0)
+                pad.clearPhaseOffset();
+            pad.setUserQuantizeIndex (i % 10);
+            pad.seekTo ((i % 4) / 4.0);
+            std::this_thread::yield();
+        }
+    }
+    EXPECT_LE (pad.getPhaseOffset(), 1.0);
+}
+
+} // namespace pad_tests

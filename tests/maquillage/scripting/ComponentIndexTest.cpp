@@ -1,0 +1,162 @@
+#include "maquillage/layout/LayoutManager.h"
+#include "maquillage/scripting/ComponentIndex.h"
+#include "tests/support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace maquillage;
+
+namespace ComponentIndexTest
+{
+
+/** Knows the aliases it was told, both ways; everything else is unknown. */
+class Aliases : public control::AliasTranslator
+{
+public:
+    bool findAddress (const juce::String& alias, control::ControlAddress& address) override
+    {
+        const auto found = byAlias.find (alias);
+
+        if (found == byAlias.end())
+            return false;
+
+        address = found->second;
+        return true;
+    }
+
+    juce::String getAlias (const control::ControlAddress& address) override
+    {
+        for (const auto& [alias, known] : byAlias)
+            if (known == address)
+                return alias;
+
+        return {};
+    }
+
+    void addAlias (const juce::String& alias, const control::ControlAddress& address) override { byAlias[alias] = address; }
+    void addControllable (control::Controllable&) override {}
+    void addSynonym (const juce::String&, const juce::String&) override {}
+    void aliasesChanged() override {}
+    void clear() override { byAlias.clear(); }
+    void pickRandomAddress (control::ControlAddress&) override {}
+
+private:
+    std::map<juce::String, control::ControlAddress> byAlias;
+};
+
+const juce::String recordAlias = "fam(Recorder)[0x1].Record";
+
+control::ControlAddress recordAddress()
+{
+    control::ControlAddress address;
+    address.parse ("@app[0x1003]");
+    return address;
+}
+
+struct Element
+{
+    juce::String attribute;
+};
+
+TEST (ComponentIndex, EntriesComeAndGoWithTheirElements)
+{
+    ComponentIndex<Element> index;
+    Element a, b;
+
+    for (const auto* text : { "", "row{{i}}", "{{" })
+        index.add (&a, text);
+
+    EXPECT_TRUE (index.isEmpty()) << "empty texts and unfilled placeholders are never indexed";
+
+    index.add (&a, "knob");
+    index.add (&b, "knob");
+    index.add (&a, "knob");
+    EXPECT_EQ (index.find ("knob"), juce::Array<Element*> (&a, &b, &a));
+
+    index.remove (&b, "other");
+    index.remove (&a, "knob");
+    EXPECT_EQ (index.find ("knob"), juce::Array<Element*> (&b)) << "every listing of the element goes";
+
+    index.remove (&a, "knob");
+    EXPECT_EQ (index.find ("knob"), juce::Array<Element*> (&b)) << "an element not registered changes nothing";
+
+    index.remove (&b, "knob");
+    EXPECT_TRUE (index.isEmpty()) << "an emptied entry is erased";
+}
+
+TEST (ComponentIndex, AliasesWaitUntilTheirFamilyRegisters)
+{
+    Aliases aliases;
+    AddressIndexPair<Element> pair;
+    Element early { recordAlias }, direct { recordAddress().toString() }, other { "fam(Nobody)[0x1].X" };
+
+    pair.add (&early, early.attribute);
+    pair.add (&direct, direct.attribute);
+    pair.add (&other, other.attribute);
+
+    const auto update = [] (Element& e, const juce::String&, const juce::String& address) { e.attribute = address; };
+    resolveAliases<Element> (&aliases, pair, update);
+    EXPECT_EQ (pair.alias.find (recordAlias), juce::Array<Element*> (&early)) << "unknown yet: stays";
+
+    aliases.addAlias (recordAlias, recordAddress());
+    resolveAliases<Element> (&aliases, pair, update);
+
+    EXPECT_TRUE (pair.alias.find (recordAlias).isEmpty());
+    EXPECT_EQ (pair.address.find (recordAddress().toString()), juce::Array<Element*> (&direct, &early));
+    EXPECT_EQ (early.attribute, recordAddress().toString());
+    EXPECT_EQ (pair.alias.find (other.attribute), juce::Array<Element*> (&other));
+}
+
+TEST (ComponentIndex, RemovingWithAliasExpansionCleansEveryFormOfTheControl)
+{
+    Aliases aliases;
+    aliases.addAlias (recordAlias, recordAddress());
+    ComponentIndex<Element> index;
+    Element e;
+
+    index.add (&e, recordAlias);
+    index.add (&e, recordAddress().toString());
+    index.add (&e, "@nil");
+
+    removeFromIndex (&aliases, &e, recordAddress().toString(), index, false);
+    EXPECT_EQ (index.find (recordAlias).size(), 1) << "without expansion only the text itself";
+
+    index.add (&e, recordAddress().toString());
+    removeAllFromIndex (&aliases, &e, { recordAlias }, index);
+    EXPECT_TRUE (index.find (recordAlias).isEmpty());
+    EXPECT_TRUE (index.find (recordAddress().toString()).isEmpty());
+    EXPECT_EQ (index.find ("@nil").size(), 1) << "\"@nil\" is never a key to clean";
+}
+
+TEST (ComponentIndex, TheLayoutManagerFindsAnElementByItsResolvedAlias)
+{
+    Aliases aliases;
+    auto& manager = LayoutManager::getInstance();
+    manager.setAliasTranslator (&aliases);
+
+    LayoutComponentStyle style;
+    auto element = std::make_unique<LayoutComponent> (nullptr, &style, nullptr, true);
+    element->controlAddresses = { recordAlias, "@app[0x1004]" };
+    element->clickAddressOut = recordAlias;
+    manager.registerComponent (element.get());
+
+    const auto address = recordAddress().toString();
+    EXPECT_TRUE (manager.findComponentsForInputAddress (address).isEmpty());
+
+    aliases.addAlias (recordAlias, recordAddress());
+    manager.refreshControlAddresses();
+    EXPECT_EQ (manager.findComponentsForInputAddress (address), juce::Array<LayoutComponent*> (element.get()));
+    EXPECT_EQ (element->controlAddresses, juce::StringArray (address, "@app[0x1004]"));
+    EXPECT_EQ (element->clickAddressOut, address);
+
+    element.reset();
+    EXPECT_TRUE (manager.findComponentsForInputAddress (address).isEmpty()) << "a dying element leaves the indexes";
+
+    manager.setAliasTranslator (nullptr);
+    LayoutManager::deleteInstance();
+    test_support::runPostedMessages();
+}
+
+} // namespace ComponentIndexTest

@@ -1,0 +1,387 @@
+#include "control/ControlCenter.h"
+#include "control/Controlled.h"
+#include "control/MethodControls.h"
+#include "maquillage/widgets/DeveloperConsole.h"
+#include "maquillage/layout/LayoutComponent.h"
+#include "maquillage/scripting/GuiActionManager.h"
+#include "tests/maquillage/scripting/ScriptFixture.h"
+#include "services/settings/SettingsManager.h"
+#include "tests/support/HiddenSettingsProvider.h"
+#include "tests/support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <thread>
+
+using namespace maquillage;
+
+namespace GuiActionManagerTest
+{
+
+using control::ControlAddress;
+using control::ControlState;
+using control::ControlValue;
+
+/** An engine-like owner of a few commands. Its setters log what reached them and publish the new
+    state, as engine objects do; its fields are plain, so ThreadSanitizer sees a setter called off
+    the message thread. */
+class Deck : public control::Controlled
+{
+public:
+    Deck()
+    {
+        using namespace control;
+        setFamily (FamilyIndex (7), DeviceIndex (1), "Deck");
+        play = addControl (core::Owned<Control> (new LogicMethodValueControl<Deck> (this, &Deck::setPlaying, &Deck::isPlaying)),
+                           ControlIndex (1), "Play", "Play", ioInOut);
+        count = addControl (core::Owned<Control> (new IntegerMethodValueControl<Deck> (this, &Deck::setCount, &Deck::getCount)),
+                            ControlIndex (2), "Count", "Count", ioInOut);
+        title = addControl (core::Owned<Control> (new StringMethodValueControl<Deck> (this, &Deck::setTitle, &Deck::getTitle)),
+                            ControlIndex (3), "Title", "Title", ioInOut);
+    }
+
+    void setPlaying (bool v) { playing = v; received.add ("play=" + juce::String (v ? "true" : "false")); publish (play, ControlValue::logic (v)); }
+    bool isPlaying() { return playing; }
+    void setCount (int v) { countValue = v; received.add ("count=" + juce::String (v)); publish (count, ControlValue::integer (v)); }
+    int getCount() { return countValue; }
+    void setTitle (const juce::String& v) { titleValue = v; received.add ("title=" + v); publish (title, ControlValue::string (v)); }
+    juce::String getTitle() { return titleValue; }
+
+    ControlAddress play, count, title;
+    juce::StringArray received;
+
+private:
+    void publish (const ControlAddress& address, const ControlValue& value)
+    {
+        control::ControlCenter::getInstance()->postControlState (ControlState (address, value));
+    }
+
+    bool playing = false;
+    int countValue = 0;
+    juce::String titleValue;
+};
+
+/** The alias registry: "deck.play", "deck.count" and "deck.title". */
+class Aliases : public control::AliasTranslator
+{
+public:
+    explicit Aliases (const Deck& deck)
+        : byAlias ({ { "deck.play", deck.play }, { "deck.count", deck.count }, { "deck.title", deck.title } })
+    {
+    }
+
+    bool findAddress (const juce::String& alias, ControlAddress& address) override
+    {
+        auto i = byAlias.find (alias);
+
+        if (i == byAlias.end())
+            return false;
+
+        address = i->second;
+        return true;
+    }
+
+    juce::String getAlias (const ControlAddress& address) override
+    {
+        for (auto& [alias, a] : byAlias)
+            if (a == address)
+                return alias;
+
+        return {};
+    }
+
+    void addControllable (control::Controllable&) override {}
+    void addAlias (const juce::String&, const ControlAddress&) override {}
+    void addSynonym (const juce::String&, const juce::String&) override {}
+    void aliasesChanged() override {}
+    void clear() override {}
+    void pickRandomAddress (ControlAddress&) override {}
+
+private:
+    std::map<juce::String, ControlAddress> byAlias;
+};
+
+/** A control centre with the deck, made before the manager so that the manager listens to it. */
+class ControlFixture : public script_fixture::ScriptFixture
+{
+protected:
+    ControlFixture()
+    {
+        GuiActionManager::deleteInstance();
+        centre.addControllable (deck);
+        centre.setFirstCommandTarget (&deck);
+        reload();
+        evaluate ("var seen = [];\nfunction onState (alias, value) { seen.push (alias + '=' + value); }");
+    }
+
+    ~ControlFixture() override { GuiActionManager::deleteInstance(); }
+
+    /** Sets the translator; the handlers hear the broadcast of every state that follows, which is
+        waited for and then forgotten. */
+    void connect (int broadcastStates)
+    {
+        manager().setAliasTranslator (&aliases);
+        waitForSeen (broadcastStates);
+        evaluate ("seen = [];");
+    }
+
+    /** Waits until the handlers have seen that many states, then answers them. */
+    juce::String waitForSeen (int count)
+    {
+        test_support::runMessageLoopUntil ([&] { return evaluate ("seen.length").getIntValue() >= count; }, 20000);
+        return evaluate ("seen.join ('|')");
+    }
+
+    control::ControlCenter centre;
+    Deck deck;
+    Aliases aliases { deck };
+};
+
+TEST_F (ControlFixture, AClickReachesTheCommandAndItsStateComesBackToTheScript)
+{
+    manager().registerCommandHandler ("deck.play", "onState");
+    connect (1);
+    evaluate ("var clicks = 0;");
+
+    LayoutComponent element (nullptr, nullptr, nullptr, false);
+    juce::TextButton button;
+    element.addAndMakeVisible (button);
+    element.onClick = "clicks++";
+    element.clickAddressOut = "deck.play";
+    button.addListener (&manager());
+
+    button.triggerClick();
+    EXPECT_EQ ("deck.play=true", waitForSeen (1));
+    EXPECT_EQ ("1", evaluate ("clicks"));
+    EXPECT_EQ (juce::StringArray ({ "play=true" }), deck.received);
+
+    button.triggerClick();
+    EXPECT_EQ ("deck.play=true|deck.play=false", waitForSeen (2));
+    button.removeListener (&manager());
+}
+
+TEST_F (ControlFixture, StatesFromAnotherThreadReachHandlersInOrderWithTheirTexts)
+{
+    manager().registerCommandHandler ("deck.title", "onState");
+    manager().registerCommandHandler ("deck.count", "onState");
+    connect (2);
+
+    const juce::String tricky = juce::String::fromUTF8 ("it's a \"title\"\nwith ✓ and \\");
+
+    std::thread producer ([&] {
+        for (int i = 0; i < 200; ++i)
+            manager().stateChanged (ControlState (deck.count, ControlValue::integer (i)));
+
+        manager().stateChanged (ControlState (deck.title, ControlValue::string (tricky)));
+    });
+    producer.join();
+
+    juce::StringArray expected;
+
+    for (int i = 0; i < 200; ++i)
+        expected.add ("deck.count=" + juce::String (i));
+
+    expected.add ("deck.title=" + tricky);
+    EXPECT_EQ (expected.joinIntoString ("|"), waitForSeen (201));
+}
+
+TEST_F (ControlFixture, StateArgumentsFollowTheValueKind)
+{
+    struct Case
+    {
+        ControlValue value;
+        const char* seen;
+    };
+
+    const Case cases[] = {
+        { ControlValue::normal (0.5), "number 0.5" },
+        { ControlValue::real (1.5), "string 1.5" },
+        { ControlValue::logic (false), "boolean false" },
+        { ControlValue::integer (-3), "number -3" },
+        { ControlValue::trigger(), "undefined undefined" },
+        { ControlValue::polar (0.25), nullptr },
+    };
+
+    manager().registerCommandHandler ("deck.count", "onState");
+    connect (1);
+    manager().registerCommandHandler ("deck.count", "onKind");
+    evaluate ("var kinds = [];\nfunction onKind (alias, value) { kinds.push (typeof value + ' ' + value); }");
+
+    juce::StringArray expected;
+
+    for (auto& c : cases)
+    {
+        manager().stateChanged (ControlState (deck.count, c.value));
+
+        if (c.seen != nullptr)
+            expected.add (c.seen);
+    }
+
+    EXPECT_EQ (expected.joinIntoString ("|"), evaluate ("kinds.join ('|')"));
+}
+
+TEST_F (ControlFixture, DispatchesBeforeTheTranslatorReplayInCallOrder)
+{
+    // Script functions call these on the script thread.
+    std::thread script ([&] {
+        manager().dispatchIntegerControl ("deck.count", 5);
+        manager().dispatchLogicControl ("deck.play", true);
+        manager().dispatchStringControl ("deck.title", "first");
+        manager().dispatchIntegerControl ("deck.count", 6);
+        manager().dispatchStringControl ("deck.title", "second");
+        manager().dispatchTriggerControl ("unknown.alias");
+    });
+    script.join();
+
+    EXPECT_TRUE (deck.received.isEmpty());
+    manager().setAliasTranslator (&aliases);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return deck.received.size() == 5; }, 20000));
+    EXPECT_EQ (juce::StringArray ({ "count=5", "play=true", "title=first", "count=6", "title=second" }), deck.received);
+
+    // The same translator again replays nothing.
+    manager().setAliasTranslator (&aliases);
+    test_support::runPostedMessages();
+    EXPECT_EQ (5, deck.received.size());
+}
+
+TEST_F (ControlFixture, HandlersRegisteredBeforeTheTranslatorHearTheBroadcast)
+{
+    deck.setCount (9);
+    manager().registerCommandHandler ("deck.count", "onState");
+    manager().setAliasTranslator (&aliases);
+
+    EXPECT_TRUE (waitForSeen (1).contains ("deck.count=9"));
+}
+
+TEST_F (ControlFixture, UnregisteringFromTheScriptThreadTakesEffectOnTheMessageThread)
+{
+    manager().registerCommandHandler ("deck.count", "onState");
+    connect (1);
+
+    std::thread script ([&] { manager().unregisterCommandHandler ("deck.count", "onState"); });
+    script.join();
+    test_support::runPostedMessages();
+
+    manager().stateChanged (ControlState (deck.count, ControlValue::integer (1)));
+    EXPECT_EQ ("", evaluate ("seen.join()"));
+}
+
+TEST_F (ControlFixture, KeyHandlersHonourModifiers)
+{
+    manager().registerKeyPressHandler ("ctrl + A", "onCtrlA");
+    manager().registerKeyPressHandler ("A", "onA");
+    manager().registerKeyPressHandler ("", "never");
+    manager().registerKeyPressHandler ("no such key at all", "never");
+    evaluate ("var keys = [];\n"
+              "function onCtrlA (d) { keys.push ('ctrl handler: ' + d); }\n"
+              "function onA (d) { keys.push ('plain handler: ' + d); }\n"
+              "function never (d) { keys.push ('never'); }");
+
+    EXPECT_FALSE (manager().keyPressed (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 'a'), nullptr));
+    manager().keyPressed (juce::KeyPress ('a', juce::ModifierKeys::shiftModifier, 'A'), nullptr);
+    manager().keyPressed (juce::KeyPress ('a'), nullptr);
+
+    EXPECT_EQ ("ctrl handler: ctrl + A|plain handler: A", evaluate ("keys.join ('|')"));
+}
+
+TEST_F (ControlFixture, TextEditorsHandTheirTextAsOneArgument)
+{
+    LayoutComponent element (nullptr, nullptr, nullptr, false);
+    juce::TextEditor editor;
+    element.addAndMakeVisible (editor);
+    element.onValueChanged = "onText";
+    element.onSubmit = "onText";
+    element.onEscape = "noArgument();";
+    evaluate ("var texts = [];\nfunction onText (t) { texts.push (t); }\nfunction noArgument (t) { texts.push (typeof t); }");
+
+    const juce::String hostile = "'); seen.push ('injected'); ('\n\\";
+    editor.setText (hostile, false);
+    manager().textEditorTextChanged (editor);
+    manager().textEditorReturnKeyPressed (editor);
+    manager().textEditorEscapeKeyPressed (editor);
+
+    EXPECT_EQ (hostile + "|" + hostile + "|undefined", evaluate ("texts.join ('|')"));
+    EXPECT_EQ ("", evaluate ("seen.join()"));
+}
+
+TEST_F (ControlFixture, MouseEventsDispatchByKindAndClickAddressesLogWhenInvalid)
+{
+    manager().setAliasTranslator (&aliases);
+    LayoutComponent element (nullptr, nullptr, nullptr, false);
+    element.leftMouseDownAddressOut = deck.play.toString();
+    element.leftMouseUpAddressOut = deck.play.toString();
+    element.dblClickAddressOut = "deck.count";    // alias form: mouse events take canonical text only
+
+    manager().leftMouseDown (&element);
+    manager().leftMouseUp (&element);
+    manager().mouseDoubleClicked (&element);
+    manager().leftMouseDown (nullptr);
+    EXPECT_EQ (juce::StringArray ({ "play=true", "play=false" }), deck.received);
+
+    juce::TextButton button;
+    element.addAndMakeVisible (button);
+    element.clickAddressOut = "not an address";
+    manager().buttonClicked (&button);
+    EXPECT_TRUE (logContains ("buttonClicked, invalid address=not an address"));
+}
+
+/** A skin slider: its control value is its position. */
+class SkinSlider : public juce::Slider, public ComponentAdditionalBehaviour
+{
+public:
+    juce::String getTagName() const override { return "slider"; }
+    ControlValue getControlValue (const ControlAddress&) const override { return ControlValue::normal (getValue()); }
+};
+
+TEST_F (ControlFixture, SliderChangesRunTheirScriptWithValueAndId)
+{
+    manager().registerCommandHandler ("deck.count", "onState");
+    connect (1);
+
+    LayoutComponent element (nullptr, nullptr, nullptr, false);
+    SkinSlider slider;
+    slider.setRange (0.0, 1.0);
+    element.addAndMakeVisible (slider);
+    element.setName ("it's \"fader\"");
+    element.onValueChanged = "onSlide";
+    element.valueChangedAddressesOut.add ("deck.count");
+    evaluate ("var slides = [];\nfunction onSlide (value, id) { slides.push (value + ' ' + id); }");
+
+    slider.setValue (0.25, juce::dontSendNotification);
+    manager().sliderValueChanged (&slider);
+    manager().sliderChanged (&slider, true, false);
+    manager().sliderChanged (&slider, false, false);
+
+    EXPECT_EQ ("0.25 it's \"fader\"|0.25 it's \"fader\"", evaluate ("slides.join ('|')"));
+}
+
+TEST_F (ControlFixture, SettingHandlersGetTheValueByType)
+{
+    using settings::PropertyValue;
+    test_support::HiddenSettingsProvider provider ({ PropertyValue (true), PropertyValue (7), PropertyValue (0.25),
+                                                     PropertyValue (juce::String::fromUTF8 ("it's\n\\ ✓")) });
+    settings::SettingsManager settingsManager;
+    settingsManager.addProvider (provider);
+
+    evaluate ("var settingsSeen = [];\nfunction onSetting (key, value) { settingsSeen.push (key + ':' + typeof value + ':' + value); }");
+
+    for (auto key : { "k0", "k1", "k2", "k3" })
+        manager().registerSettingHandler (key, "onSetting");
+
+    manager().registerSettingHandler ("k1", "onSetting");
+    manager().unregisterSettingHandler ("k1", "onSetting");
+    manager().setSettingsManager (&settingsManager);
+    manager().broadcastStatesAndSettings();
+
+    EXPECT_EQ (juce::String::fromUTF8 ("k0:boolean:true|k2:number:0.25|k3:string:it's\n\\ ✓"),
+               evaluate ("settingsSeen.join ('|')"));
+
+    evaluate ("settingsSeen = [];");
+    settingsManager.setValue (2, PropertyValue (0.5));
+    test_support::runPostedMessages();
+    EXPECT_EQ ("k2:number:0.5", evaluate ("settingsSeen.join ('|')"));
+    manager().setSettingsManager (nullptr);
+}
+
+} // namespace GuiActionManagerTest
