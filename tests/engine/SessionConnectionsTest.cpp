@@ -7,6 +7,8 @@
 #include "ombra/rec/RecorderCallback.h"
 #include "ombra/rec/RecorderThread.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -198,8 +200,7 @@ juce::AudioBuffer<float> recordTake (Connections& fixture, float padLevel, float
     // Deletes the recorder and the takes however the test ends.
     struct TakeFolder
     {
-        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("session-tap-", "", false);
+        juce::File folder = test_support::createUniqueTempFolder ("session-tap-");
         ~TakeFolder()
         {
             ombra::Recorder::deleteInstance();

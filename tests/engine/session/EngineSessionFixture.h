@@ -5,6 +5,7 @@
 #include "samples/Collection.h"
 #include "samples/LibraryEnvironment.h"
 #include "tests/engine/TestPad.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,8 @@ class EngineSessionFixture : public ::testing::Test
 protected:
     EngineSessionFixture()
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("calderwave-session-test", "", false);
-        folder.createDirectory();
+        // mkdtemp: test processes run side by side must never share a library.
+        folder = test_support::createUniqueTempFolder ("calderwave-session-test-");
         samples::LibraryEnvironment environment;
         environment.userContentDirectory = folder;
         environment.getEffectNames = [] { return juce::StringArray { "DELAY" }; };
