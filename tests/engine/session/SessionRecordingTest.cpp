@@ -28,11 +28,8 @@ struct RecordingSession : EngineSessionFixture
         manager.addProvider (provider);
     }
 
-    ~RecordingSession() override
-    {
-        session.reset();
-        ombra::Recorder::deleteInstance();
-    }
+    // The settings manager must outlive the session.
+    ~RecordingSession() override { session.reset(); }
 
     marlowfen_engine::Session& makeRecordingSession (bool recordingFeature = true)
     {
