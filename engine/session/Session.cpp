@@ -3,10 +3,13 @@
 #include "control/ControlCenter.h"
 #include "engine/EngineControls.h"
 #include "engine/pads/PadAudioProcessor.h"
+#include "ombra/rec/Recorder.h"
+#include "ombra/rec/RecorderCallback.h"
 #include "samples/Collection.h"
 #include "samples/DBInfo.h"
 #include "samples/SampleGrid.h"
 #include "samples/SamplePack.h"
+#include "samples/SessionRecording.h"
 #include "samples/SampleSession.h"
 
 #include <cmath>
@@ -44,6 +47,9 @@ Session::Session (control::Controllable* next, Options sessionOptions)
 
 Session::~Session()
 {
+    // A running take is finished while the audio still flows, so that its file is complete.
+    if (recorderControllable != nullptr)
+        recorderControllable->stopIfRecording();
     stopTimer (animationTimer);
     stopTimer (levelTimer);
     closePack();
@@ -55,6 +61,7 @@ Session::~Session()
     beatDeviceController.reset();
     audioProcessor.reset();
     audioIO.reset();
+    recorderControllable.reset();
 
     auto* self = this;
     instance.compare_exchange_strong (self, nullptr);
@@ -92,6 +99,15 @@ void Session::createEngineObjects()
     }
 
     createPads();
+    createRecorderFront();
+}
+
+void Session::createRecorderFront()
+{
+    auto& recorder = ombra::Recorder::getInstance();
+    audioProcessor->setRecorder (&recorder);
+    recorderControllable = std::make_unique<RecorderControllable> (*this, recorder, options.settings);
+    deviceMapper.addControllable (recorderControllable.get(), RecorderControllable::family, RecorderControllable::instance);
 }
 
 void Session::createPads()
@@ -338,6 +354,83 @@ void Session::onTempoChanged (double bpm)
 }
 
 void Session::setBeatLamp (bool) {}
+
+juce::String Session::getRecordingFileNamePattern() const
+{
+    return "%Y %m %D - " + (samplePack != nullptr ? samplePack->getName() : juce::String()) + " - ";
+}
+
+bool Session::startRecording()
+{
+    if (! options.features.isEnabled ("Recording"))
+        return false;
+
+    auto& recorder = ombra::Recorder::getInstance();
+    recorder.setFileNamePattern (getRecordingFileNamePattern());
+
+    if (recorder.isRecording() || recorder.isWaitingForSignal())
+        return true;
+
+    recorder.setInputChannels (3);
+    const auto rate = audioProcessor->getSampleRate();
+    const auto block = audioProcessor->getBlockSize();
+    recorder.setSampleRate (rate > 0.0 ? rate : 44100.0);
+    recorder.getRecorderCallback().prepareToRecord (rate > 0.0 ? rate : 44100.0, block > 0 ? block : 512);
+
+    if (rate > 0.0 && block > 0)
+        recorder.start();
+
+    return true;
+}
+
+void Session::stopRecording()
+{
+    auto& recorder = ombra::Recorder::getInstance();
+
+    if (! options.features.isEnabled ("Recording") || ! (recorder.isRecording() || recorder.isWaitingForSignal()))
+        return;
+
+    recorder.setPaused (true);
+    recorder.getAudioCallback().audioDeviceStopped();
+    recorder.stop();
+}
+
+void Session::registerRecording (const juce::String& paths, double durationMs, int)
+{
+    auto* database = samples::Collection::getInstance()->getDatabase();
+
+    if (database == nullptr)
+        return;
+
+    for (const auto& path : juce::StringArray::fromTokens (paths, ";", {}))
+    {
+        const juce::File file (path);
+
+        if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! file.existsAsFile())
+            continue;
+
+        const auto name = samplePack != nullptr ? samplePack->getName() : juce::String();
+        juce::NamedValueSet values;
+        values.set ("name", database->makeUniqueName (samples::SessionRecording::tableName, name));
+        values.set ("bpm", samplePack != nullptr ? samplePack->getBpm() : 0.0);
+        values.set ("duration", durationMs);
+        values.set ("size", file.getSize());
+        values.set ("filePath", file.getFullPathName());
+        database->insertOrFail (samples::SessionRecording::tableName, values);
+    }
+}
+
+bool Session::closeRecorderOutput (int index)
+{
+    auto& recorder = ombra::Recorder::getInstance();
+
+    if (recorder.isRecording())
+        return false;
+
+    recorder.closeOutputs (index);
+    openRecorderOutputs = index < 0 ? 0 : juce::jmax (0, openRecorderOutputs - 1);
+    return true;
+}
 
 void Session::publishLevelIfChanged (double level, double& last, std::uint16_t commandId)
 {

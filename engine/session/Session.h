@@ -3,6 +3,7 @@
 #include "engine/audio/MixerChannel.h"
 #include "engine/audio/SessionAudioProcessor.h"
 #include "engine/audio/VirtualAudioIO.h"
+#include "engine/rec/RecorderControllable.h"
 #include "engine/session/DeviceMapper.h"
 #include "engine/session/Pad.h"
 #include "engine/session/RowSlots.h"
@@ -37,6 +38,7 @@ namespace marlowfen_engine
 class Session : public control::Controlled,
                 public MixerChannel::Session,
                 public BeatDeviceController::Session,
+                public RecorderControllable::Session,
                 public samples::CollectionGenericElement::Listener,
                 private juce::AsyncUpdater,
                 private juce::MultiTimer,
@@ -187,6 +189,15 @@ public:
     void elementChanged (samples::CollectionGenericElement* element) override;
     void elementDeleted (samples::CollectionGenericElement* element) override;
 
+    // Recording of the master (RecorderControllable::Session); false without the feature "Recording".
+    bool startRecording() override;
+    void stopRecording() override;
+    /** Enters each finished file of a recording (paths joined by ";") into sessionRecordings. */
+    void registerRecording (const juce::String& paths, double durationMs, int flags) override;
+    /** False while the recorder records; else closes its output (every one for -1) and returns true. */
+    bool closeRecorderOutput (int index);
+    RecorderControllable* getRecorderControllable() const noexcept { return recorderControllable.get(); }
+
     // MixerChannel::Session
     bool setColumnSolo (int column, bool solo) override;
     bool isColumnSolo (int column) override;
@@ -217,6 +228,8 @@ private:
     std::vector<std::unique_ptr<MixerChannel>> mixerChannels;
     std::vector<std::unique_ptr<Pad>> pads;   // column by column, N rows each
     std::unique_ptr<BeatDeviceController> beatDeviceController;
+    std::unique_ptr<RecorderControllable> recorderControllable;
+    int openRecorderOutputs = 0;
     DeviceMapper deviceMapper;
     std::set<SessionListener*> sessionListeners;
     std::unique_ptr<samples::DBInfo> dbInfo;
@@ -242,6 +255,8 @@ private:
     static PadProcessor* makePadAudioProcessor (const juce::String& name, bool mainColumn);
     void createEngineObjects();
     void createPads();
+    void createRecorderFront();
+    juce::String getRecordingFileNamePattern() const;
     void registerWithControlCentre (control::Controllable* next);
     void openLibrary();
     void publishLevels();

@@ -4,6 +4,7 @@
 // follow a clock of 132 BPM, stretching every clip.
 #include "control/ControlCenter.h"
 #include "engine/session/Session.h"
+#include "ombra/rec/Recorder.h"
 #include "samples/Collection.h"
 #include "samples/LibraryEnvironment.h"
 #include "tests/engine/pads/MemoryClip.h"
@@ -39,6 +40,7 @@ struct PlayingSession
     ~PlayingSession()
     {
         session.reset();
+        ombra::Recorder::deleteInstance();
         samples::Collection::deleteInstance();
         samples::setEnvironment ({});
         folder.deleteRecursively();

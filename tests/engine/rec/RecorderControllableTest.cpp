@@ -1,13 +1,12 @@
 #include "engine/rec/RecorderControllable.h"
+#include "tests/engine/rec/RecordingSettings.h"
 #include "tests/support/TempFolder.h"
 
 #include "control/ControlDescription.h"
 #include "ombra/rec/Recorder.h"
 #include "ombra/rec/RecorderCallback.h"
 #include "ombra/rec/RecorderThread.h"
-#include "services/settings/Setting.h"
 #include "services/settings/SettingsManager.h"
-#include "services/settings/SettingsProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -46,28 +45,12 @@ struct FakeSession : marlowfen_engine::RecorderControllable::Session
     bool videoTakesRecording (const juce::String&) override { return videoTakes; }
 };
 
-struct RecordingSettings : settings::SettingsProvider
-{
-    juce::String folder;
-    int getNumSettings() const override { return 3; }
-    void getSettingIds (juce::Array<int>& ids) const override { ids.addArray ({ 0, 1, 2 }); }
-    void describeSetting (int id, settings::Setting& setting) override
-    {
-        if (id == 0)
-            setting.defineHidden ("recBasePath", settings::PropertyValue (folder));
-        else if (id == 1)
-            setting.defineHidden ("recAudioFormat", settings::PropertyValue (3));
-        else
-            setting.defineHidden ("recQuality", settings::PropertyValue (5));
-    }
-};
-
 struct RecorderControlsFixture : testing::Test
 {
     juce::File folder = test_support::createUniqueTempFolder ("engine-rec-");
     ombra::Recorder& recorder = ombra::Recorder::getInstance();
     FakeSession session { recorder };
-    RecordingSettings provider;
+    engine_tests::RecordingSettings provider;
     settings::SettingsManager manager;
     std::unique_ptr<marlowfen_engine::RecorderControllable> controls;
 

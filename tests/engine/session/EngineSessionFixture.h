@@ -2,6 +2,7 @@
 
 #include "control/ControlCenter.h"
 #include "engine/session/Session.h"
+#include "ombra/rec/Recorder.h"
 #include "samples/Collection.h"
 #include "samples/LibraryEnvironment.h"
 #include "tests/engine/TestPad.h"
@@ -30,6 +31,8 @@ protected:
     ~EngineSessionFixture() override
     {
         session.reset();
+        // As the shell does at shutdown: the recorder and its thread never outlive the message loop.
+        ombra::Recorder::deleteInstance();
         samples::Collection::deleteInstance();
         samples::setEnvironment ({});
         folder.deleteRecursively();
