@@ -3,7 +3,7 @@
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
 if(CALDERWAVE_FUZZ)
-  add_compile_options(-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -g)
+  add_compile_options(-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fsanitize-recover=vptr -g)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -17,6 +17,7 @@ namespace maquillage
     order each thread logged them. */
 class DeveloperConsole : public juce::Component,
                          public vice::MessageListener,
+                         private juce::DeletedAtShutdown,
                          private LiveInstanceCount<DeveloperConsole>
 {
 public:
@@ -41,8 +42,8 @@ public:
     /** The console when it exists, else null. Any thread. */
     static DeveloperConsole* getInstanceWithoutCreating();
 
-    /** Deletes the console (the layout manager's destructor does); the next log makes a new one,
-        with show on log set. Message thread only. */
+    /** Deletes the console (the layout manager's destructor does; the toolkit's shutdown deletes one
+        left over); the next log makes a new one, with show on log set. Message thread only. */
     static void deleteInstance();
 
     ~DeveloperConsole() override;
