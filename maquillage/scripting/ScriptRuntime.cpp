@@ -56,7 +56,10 @@ juce::String toText (v8::Isolate* isolate, v8::Local<v8::Value> value)
 
 juce::var toVar (v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Value> value)
 {
-    if (value.IsEmpty() || value->IsUndefined() || value->IsNull())
+    if (value.IsEmpty() || value->IsUndefined())
+        return juce::var::undefined();
+
+    if (value->IsNull())
         return {};
 
     if (value->IsBoolean())
