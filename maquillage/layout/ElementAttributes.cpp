@@ -156,6 +156,12 @@ void AttributeReader::readScriptHandlers() const
     set ("isInterestedInFileDrop", { &c.isInterestedInFileDrop });
     set ("dragDescription", { &c.dragDescription });
 
+    if (apply && c.dragDescription.isNotEmpty())
+        c.ensureDragImagePainter();
+
+    if (apply && (c.isInterestedInDrop.isNotEmpty() || c.isInterestedInFileDrop.isNotEmpty()))
+        c.ensureDropHighlightPainters();
+
     if (c.dragDescription.isNotEmpty() || c.isInterestedInDrop.isNotEmpty() || c.isInterestedInFileDrop.isNotEmpty())
         c.setHandlesMouseEvents (apply);
 }

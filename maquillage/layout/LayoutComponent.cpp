@@ -1,5 +1,8 @@
 #include "maquillage/layout/LayoutComponent.h"
 #include "maquillage/layout/LayoutComponentWindow.h"
+#include "maquillage/layout/BackgroundPainter.h"
+#include "maquillage/layout/BorderPainter.h"
+#include "maquillage/layout/NativeProxyComponent.h"
 
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/scripting/DataSourceBinding.h"
@@ -97,6 +100,9 @@ LayoutComponent::~LayoutComponent()
     clearEffects();
     stopTimer();
 
+    // The native proxy goes with the children it carries, while this component is still whole.
+    nativeProxy.reset();
+
     // The viewport goes last, with the content proxy and the children it holds.
     if (viewport != nullptr)
         removeChildComponent (viewport.get());
@@ -137,6 +143,8 @@ void LayoutComponent::setHostedComponent (juce::Component* widget)
         widget->setOpaque (describedStyle.forceOpaque.getValue());
         setOpaque (describedStyle.forceOpaque.getValue());
     }
+
+    makeNativeProxy();
 }
 
 void LayoutComponent::detachHostedComponent()
@@ -285,7 +293,8 @@ void LayoutComponent::getTemplateKeys (juce::StringArray& keys) const
 
 int LayoutComponent::getNumLayoutChildren() const
 {
-    return getNumChildComponents() + (contentProxy != nullptr ? contentProxy->getNumLayoutChildren() : 0);
+    return getNumChildComponents() + (contentProxy != nullptr ? contentProxy->getNumLayoutChildren() : 0)
+           + (nativeProxy != nullptr ? nativeProxy->getNumChildComponents() : 0);
 }
 
 juce::Component* LayoutComponent::getLayoutChild (int index) const
@@ -295,7 +304,12 @@ juce::Component* LayoutComponent::getLayoutChild (int index) const
     if (index < own)
         return getChildComponent (index);
 
-    return contentProxy != nullptr ? contentProxy->getLayoutChild (index - own) : nullptr;
+    const auto scrolled = contentProxy != nullptr ? contentProxy->getNumLayoutChildren() : 0;
+
+    if (index < own + scrolled)
+        return contentProxy->getLayoutChild (index - own);
+
+    return nativeProxy != nullptr ? nativeProxy->getChildComponent (index - own - scrolled) : nullptr;
 }
 
 void LayoutComponent::addListener (Listener* listener)
@@ -375,7 +389,7 @@ void LayoutComponent::mouseDrag (const juce::MouseEvent& e)
         if (auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this))
         {
             const auto offset = -e.getEventRelativeTo (this).getPosition();
-            container->startDragging (description, this, juce::ScaledImage(), true, &offset, &e.source);
+            container->startDragging (description, this, juce::ScaledImage (createDragImage()), true, &offset, &e.source);
         }
     }
 
@@ -708,6 +722,7 @@ void LayoutComponent::setBackgroundOverlayColourActive (LayoutColor value)
 void LayoutComponent::childrenChanged()
 {
     moveChildrenIntoProxy();
+    moveChildrenIntoNativeProxy();
     passCursorToChildren();
 }
 
@@ -730,6 +745,7 @@ void LayoutComponent::resized()
 {
     fillWithWidget();
     decideScrollBars();
+    sizeDropHighlightPainters();
 }
 
 void LayoutComponent::moved()

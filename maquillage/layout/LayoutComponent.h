@@ -11,6 +11,8 @@
 namespace maquillage
 {
 
+class BackgroundPainter;
+class BorderPainter;
 class DataSourceBinding;
 
 /** A node of the skin's component tree: hosts at most one widget (child 0), carries the element's
@@ -227,13 +229,34 @@ public:
     //============================================================================================
     // Drag and drop: the element's handlers decide and are told, through the script runner
 
+    class DropForwarder;
     class Window;
+    class NativeProxyComponent;
 
     /** Whether an item entering is refused: the "canDrag" handler answered "false". */
     virtual bool itemDragEnterForbidden (const SourceDetails& details);
 
     bool isDragOver() const noexcept { return dragOver; }
     Window* getDragOverlayWindow() const noexcept { return dragOverlayWindow.get(); }
+
+    /** Make the painters when missing; the drop highlight painters are sized to the component. */
+    void ensureDragImagePainter();
+    void ensureDropHighlightPainters();
+    bool hasDragImagePainter() const noexcept { return dragImagePainter != nullptr; }
+    BackgroundPainter* getDropHighlightPainter() const noexcept { return dropHighlightPainter.get(); }
+
+    /** Hand the style's colours and pictures to the painters that exist. */
+    void loadDragImagePainter (const LayoutComponentStyle& style, SkinSource* source);
+    void loadDropHighlightPainters (const LayoutComponentStyle& style, SkinSource* source);
+
+    /** What a drag started here shows: the drag image painter at the component's size (at most
+        maxDragImageSide a side) once it has loaded a style; else a null image, for which the
+        container takes a snapshot of the component. */
+    juce::Image createDragImage();
+    static constexpr int maxDragImageSide = 4096;
+
+    /** Carries the children over a native widget, made with a widget that needs one; else null. */
+    NativeProxyComponent* getNativeProxy() const noexcept { return nativeProxy.get(); }
 
     // juce::DragAndDropTarget
     bool isInterestedInDragSource (const SourceDetails& details) override;
@@ -294,6 +317,7 @@ public:
     void childrenChanged() override;
     void enablementChanged() override;
     void paint (juce::Graphics&) override {}
+    void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
     void moved() override;
     void childBoundsChanged (juce::Component* child) override;
@@ -381,8 +405,16 @@ private:
     void dropDragOverlayWindow();
     void setDragOver (bool isOver);
 
+    void sizeDropHighlightPainters();
+    void makeNativeProxy();
+    void moveChildrenIntoNativeProxy();
+
     bool dragOver = false;
     std::unique_ptr<Window> dragOverlayWindow;
+    std::unique_ptr<BackgroundPainter> dropHighlightPainter, dragImagePainter;
+    std::unique_ptr<BorderPainter> dropHighlightBorderPainter;
+    bool dragImagePainterLoaded = false;
+    std::unique_ptr<NativeProxyComponent> nativeProxy;
 
     std::unique_ptr<juce::Viewport> viewport;
     LayoutComponent* contentProxy = nullptr;

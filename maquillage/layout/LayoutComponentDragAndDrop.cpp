@@ -1,4 +1,6 @@
 #include "maquillage/layout/LayoutComponentWindow.h"
+#include "maquillage/layout/BackgroundPainter.h"
+#include "maquillage/layout/BorderPainter.h"
 #include "maquillage/layout/LayoutManager.h"
 
 namespace maquillage
@@ -7,7 +9,8 @@ namespace maquillage
 //==============================================================================================
 // The drag overlay window
 
-LayoutComponent::Window::Window (LayoutComponent& ownerToCover) : owner (ownerToCover)
+LayoutComponent::Window::Window (const BackgroundPainter* painter, LayoutComponent& ownerToCover)
+    : DropForwarder (ownerToCover), highlightPainter (painter)
 {
     setName (owner.getName() + " Window");
     addToDesktop (windowFlags);
@@ -27,7 +30,10 @@ void LayoutComponent::Window::reshowOverWindow()
 
 void LayoutComponent::Window::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour ((juce::uint8) 173, (juce::uint8) 255, (juce::uint8) 47, (juce::uint8) 255));
+    if (highlightPainter != nullptr)
+        highlightPainter->paint (g);
+    else
+        g.fillAll (juce::Colour ((juce::uint8) 173, (juce::uint8) 255, (juce::uint8) 47, (juce::uint8) 255));
 }
 
 void LayoutComponent::Window::itemDragExit (const SourceDetails& details)
@@ -40,6 +46,86 @@ void LayoutComponent::Window::fileDragExit (const juce::StringArray& files)
 {
     owner.fileDragExit (files);
     owner.dropDragOverlayWindow();
+}
+
+//==============================================================================================
+// The drag image and drop highlight painters
+
+void LayoutComponent::ensureDragImagePainter()
+{
+    if (dragImagePainter == nullptr)
+        dragImagePainter = std::make_unique<BackgroundPainter>();
+}
+
+void LayoutComponent::ensureDropHighlightPainters()
+{
+    if (dropHighlightPainter == nullptr)
+        dropHighlightPainter = std::make_unique<BackgroundPainter>();
+
+    if (dropHighlightBorderPainter == nullptr)
+        dropHighlightBorderPainter = std::make_unique<BorderPainter>();
+
+    sizeDropHighlightPainters();
+}
+
+void LayoutComponent::sizeDropHighlightPainters()
+{
+    if (dropHighlightPainter != nullptr)
+        dropHighlightPainter->setSize (getWidth(), getHeight());
+
+    if (dropHighlightBorderPainter != nullptr)
+        dropHighlightBorderPainter->setSize (getWidth(), getHeight());
+}
+
+void LayoutComponent::loadDragImagePainter (const LayoutComponentStyle& style, SkinSource* source)
+{
+    if (dragImagePainter == nullptr)
+        return;
+
+    dragImagePainter->applyStyle (style, source, false);
+    dragImagePainterLoaded = true;
+}
+
+void LayoutComponent::loadDropHighlightPainters (const LayoutComponentStyle& style, SkinSource* source)
+{
+    if (dropHighlightPainter != nullptr)
+        dropHighlightPainter->applyStyle (style, source, false);
+
+    if (dropHighlightBorderPainter != nullptr)
+        dropHighlightBorderPainter->applyStyle (style);
+
+    if (dragOver)
+        repaint();
+
+    if (dragOverlayWindow != nullptr)
+        dragOverlayWindow->repaint();
+}
+
+juce::Image LayoutComponent::createDragImage()
+{
+    const auto width = juce::jmin (getWidth(), maxDragImageSide);
+    const auto height = juce::jmin (getHeight(), maxDragImageSide);
+
+    if (dragImagePainter == nullptr || ! dragImagePainterLoaded || width <= 0 || height <= 0)
+        return {};
+
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::Graphics g (image);
+    dragImagePainter->setSize (width, height);
+    dragImagePainter->paint (g);
+    return image;
+}
+
+void LayoutComponent::paintOverChildren (juce::Graphics& g)
+{
+    if (! dragOver)
+        return;
+
+    if (dropHighlightPainter != nullptr)
+        dropHighlightPainter->paint (g);
+
+    if (dropHighlightBorderPainter != nullptr)
+        dropHighlightBorderPainter->paint (g);
 }
 
 //==============================================================================================
@@ -64,7 +150,7 @@ void LayoutComponent::showDragOverlayWindow()
     if (dragOverlayWindow != nullptr)
         dragOverlayWindow->reshowOverWindow();
     else
-        dragOverlayWindow = std::make_unique<Window> (*this);
+        dragOverlayWindow = std::make_unique<Window> (dropHighlightPainter.get(), *this);
 }
 
 void LayoutComponent::dropDragOverlayWindow()

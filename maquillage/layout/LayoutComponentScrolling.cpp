@@ -1,5 +1,6 @@
 #include "maquillage/layout/LayoutComponentProxy.h"
 #include "maquillage/layout/LayoutManager.h"
+#include "maquillage/layout/NativeProxyComponent.h"
 
 namespace maquillage
 {
@@ -225,6 +226,9 @@ void LayoutComponent::decideScrollBars()
 
 void LayoutComponent::childBoundsChanged (juce::Component*)
 {
+    if (nativeProxy != nullptr)
+        nativeProxy->followChildOpacity();
+
     if (contentProxy == nullptr)
         return;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maquillage/layout/LayoutComponent.h"
+#include "maquillage/layout/LayoutComponentDropForwarder.h"
 
 namespace maquillage
 {
@@ -8,32 +8,28 @@ namespace maquillage
 /** A transparent window laid over a layout component while something is dragged over it, where the
     component cannot show a highlight itself (files, native widgets). Drags and drops on it are the
     component's. Message thread only. */
-class LayoutComponent::Window : public juce::Component, public juce::DragAndDropTarget, public juce::FileDragAndDropTarget
+class LayoutComponent::Window : public juce::Component, public LayoutComponent::DropForwarder
 {
 public:
     /** A temporary window that takes no clicks or keys: the toolkit's window flags. */
     static constexpr int windowFlags = 1030;
 
-    explicit Window (LayoutComponent& owner);
+    /** The painter (the owner's drop highlight painter, may be null) is not owned. */
+    Window (const BackgroundPainter* highlightPainter, LayoutComponent& owner);
     ~Window() override;
 
     /** Over the owner again, and shown. */
     void reshowOverWindow();
 
+    /** The highlight painter's picture; without one, opaque green-yellow. */
     void paint (juce::Graphics& g) override;
 
-    bool isInterestedInDragSource (const SourceDetails& details) override { return owner.isInterestedInDragSource (details); }
-    void itemDragEnter (const SourceDetails& details) override { owner.itemDragEnter (details); }
+    /** An exit reported to the window itself also ends it. */
     void itemDragExit (const SourceDetails& details) override;
-    void itemDropped (const SourceDetails& details) override { owner.itemDropped (details); }
-
-    bool isInterestedInFileDrag (const juce::StringArray& files) override { return owner.isInterestedInFileDrag (files); }
-    void fileDragEnter (const juce::StringArray& files, int x, int y) override { owner.fileDragEnter (files, x, y); }
     void fileDragExit (const juce::StringArray& files) override;
-    void filesDropped (const juce::StringArray& files, int x, int y) override { owner.filesDropped (files, x, y); }
 
 private:
-    LayoutComponent& owner;
+    const BackgroundPainter* highlightPainter;
 };
 
 } // namespace maquillage

@@ -210,6 +210,10 @@ public:
     void unregisterRequest (const juce::String& name);
     bool getAnswerFromRequest (const juce::String& name, const juce::String& argument) const;
 
+    /** Gives the component's drop highlight painters the style of the class list, resolved
+        against the skin's classes; nothing when it has none. */
+    void setDropHighlightClass (LayoutComponent* component, const juce::String& classText);
+
     /** Reads the attributes of the XML's root element onto every component with the component id
         (or clears them), with its classes. */
     void applyAttributes (const juce::String& componentId, const juce::String& xml);

@@ -1,5 +1,6 @@
 #include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/layout/ElementAttributes.h"
+#include "maquillage/layout/HighlightClasses.h"
 #include "maquillage/scripting/DataSourceBinding.h"
 #include "maquillage/layout/ElementConditions.h"
 #include "maquillage/layout/LayoutManager.h"
@@ -301,6 +302,7 @@ void LayoutManager::buildElement (const juce::XmlElement& element, LayoutCompone
     applyElementAttributes (*component, element);
     component->dataSourceBinding = DataSourceBinding::bind (ComponentAdditionalBehaviour::of (component->getHostedComponent()), component->dataSourceUri);
     pushCurrentControlValues (*component);
+    applyHighlightClasses (*component, element, skinSource, styleClasses);
 
     auto* built = component.release();
     parent->addChildComponent (built, index);

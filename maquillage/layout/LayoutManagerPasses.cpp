@@ -1,4 +1,5 @@
 #include "maquillage/layout/LayoutManager.h"
+#include "maquillage/layout/NativeProxyComponent.h"
 #include "maquillage/layout/LayoutSizes.h"
 
 namespace maquillage
@@ -228,15 +229,22 @@ int LayoutManager::layoutChildren (int stamp, juce::Component* parent, bool recu
     auto* layoutParent = dynamic_cast<LayoutComponent*> (parent);
 
     // A child may leave for the desktop while its siblings are laid out. The children of a
-    // scrolled element live in its content proxy, laid out as the element's own.
-    auto* proxy = layoutParent != nullptr ? layoutParent->getContentProxy() : nullptr;
-    auto children = parent->getChildren();
+    // scrolled element live in its content proxy, those over a native widget in its native proxy:
+    // both are laid out as the element's own.
+    juce::Array<juce::Component*> holders { parent };
 
-    if (proxy != nullptr)
-        children.addArray (proxy->getChildren());
+    if (layoutParent != nullptr)
+        holders.addArray (juce::Array<juce::Component*> { layoutParent->getContentProxy(), layoutParent->getNativeProxy() });
+
+    holders.removeAllInstancesOf (nullptr);
+
+    juce::Array<juce::Component*> children;
+
+    for (auto* holder : holders)
+        children.addArray (holder->getChildren());
 
     for (auto* child : children)
-        if (child->getParentComponent() == parent || (proxy != nullptr && child->getParentComponent() == proxy))
+        if (holders.contains (child->getParentComponent()))
             layoutComponent (stamp, dynamic_cast<LayoutComponent*> (child), animate, layoutParent, recurse, force);
 
     return children.size();

@@ -1,5 +1,6 @@
 #include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/layout/ElementAttributes.h"
+#include "maquillage/layout/HighlightClasses.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/layout/SkinDocument.h"
 
@@ -652,6 +653,7 @@ void LayoutManager::applyAttributes (const juce::String& componentId, const juce
         applyElementAttributes (*c, *element);
         registerComponent (c);
         addClassTo (*c, element->getStringAttribute ("class"), true, false);
+        applyHighlightClasses (*c, *element, skinSource, styleClasses);
     }
 
     refreshControlAddresses();
