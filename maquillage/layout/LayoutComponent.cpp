@@ -623,7 +623,7 @@ void LayoutComponent::setSizeProperty (int kind, LayoutPosition LayoutComponentS
     setStyleProperty (kind, member, value, [member, resizeNow] (LayoutComponent& c)
     {
         auto* manager = LayoutManager::getInstanceWithoutCreating();
-        auto* parent = c.findParentComponentOfClass<LayoutComponent>();
+        auto* parent = c.getLayoutParent();
 
         if (parent != nullptr && manager != nullptr && ! resizeNow)
         {

@@ -258,6 +258,9 @@ public:
     /** Carries the children over a native widget, made with a widget that needs one; else null. */
     NativeProxyComponent* getNativeProxy() const noexcept { return nativeProxy.get(); }
 
+    /** The nearest enclosing layout component: for a child carried by a native proxy, its owner. */
+    LayoutComponent* getLayoutParent() const;
+
     // juce::DragAndDropTarget
     bool isInterestedInDragSource (const SourceDetails& details) override;
     void itemDragEnter (const SourceDetails& details) override;

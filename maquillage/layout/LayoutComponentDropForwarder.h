@@ -12,6 +12,8 @@ class LayoutComponent::DropForwarder : public juce::DragAndDropTarget, public ju
 public:
     explicit DropForwarder (LayoutComponent& ownerToStandFor) : owner (ownerToStandFor) {}
 
+    LayoutComponent& getOwner() const noexcept { return owner; }
+
     bool isInterestedInDragSource (const SourceDetails& details) override { return owner.isInterestedInDragSource (details); }
     void itemDragEnter (const SourceDetails& details) override { owner.itemDragEnter (details); }
     void itemDragExit (const SourceDetails& details) override { owner.itemDragExit (details); }

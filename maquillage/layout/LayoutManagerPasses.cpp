@@ -157,7 +157,7 @@ bool LayoutManager::updateLayout (LayoutComponent* component, bool animate, bool
     auto* start = component;
 
     if (fromParent && start != nullptr)
-        if (auto* ancestor = start->findParentComponentOfClass<LayoutComponent>())
+        if (auto* ancestor = start->getLayoutParent())
             start = ancestor;
 
     if (start == nullptr)

@@ -197,7 +197,7 @@ void LayoutManager::restyle (LayoutComponent& c, bool notify)
 
 void LayoutManager::layoutFromAncestor (LayoutComponent& c, bool animate)
 {
-    auto* ancestor = c.findParentComponentOfClass<LayoutComponent>();
+    auto* ancestor = c.getLayoutParent();
     updateLayout (ancestor != nullptr ? ancestor : &c, animate, false, false, LayoutManagerTreeHelpers::now());
 }
 
@@ -424,7 +424,7 @@ void LayoutManager::moveComponent (const juce::String& id, const juce::String& p
     {
         auto visibleChain = true;
 
-        for (auto* c = candidate; c != nullptr && visibleChain; c = c->findParentComponentOfClass<LayoutComponent>())
+        for (auto* c = candidate; c != nullptr && visibleChain; c = c->getLayoutParent())
             visibleChain = c->describedStyle.isVisible();
 
         if (newParent == nullptr && visibleChain)

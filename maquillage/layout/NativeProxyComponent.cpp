@@ -41,6 +41,14 @@ void LayoutComponent::moveChildrenIntoNativeProxy()
     }
 }
 
+LayoutComponent* LayoutComponent::getLayoutParent() const
+{
+    if (auto* proxy = dynamic_cast<NativeProxyComponent*> (getParentComponent()))
+        return &proxy->getOwner();
+
+    return findParentComponentOfClass<LayoutComponent>();
+}
+
 //==============================================================================================
 // The proxy
 

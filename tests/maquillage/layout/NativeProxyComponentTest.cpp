@@ -270,6 +270,7 @@ juce::String skinWithVideoAs (const juce::String& tag)
     <style>
       <screen width="300" height="200" xPositionning="left" yPositionning="top"/>
       <caption width="50%" height="20" xPositionning="left" yPositionning="bottom"/>
+      <narrow width="60"/>
     </style>
   </head>
   <body>
@@ -332,6 +333,10 @@ TEST_F (NativeProxySkin, CarriedChildrenAreLaidOutRegisteredAndRemovedAsTheEleme
         EXPECT_EQ (carried->getParentComponent(), video->getNativeProxy()) << id;
         EXPECT_EQ (carried->getBounds(), plainBounds[id]) << id << " is placed as over an ordinary widget";
     }
+
+    // A class change lays the carried child out again from the element.
+    manager().addClass ("logo", "narrow", true, false);
+    EXPECT_EQ (manager().findComponent ("logo")->getWidth(), 60);
 
     manager().removeChild ("caption", 0);
     EXPECT_EQ (manager().findComponent ("caption"), nullptr);
