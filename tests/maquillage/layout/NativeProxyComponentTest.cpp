@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace maquillage;
 
 namespace NativeProxyComponentTest
@@ -90,15 +92,17 @@ protected:
 
     LayoutComponent::NativeProxyComponent& proxy() { return *owner->getNativeProxy(); }
 
-    /** Adds a child element, as the layout manager does. */
-    LayoutComponent* addChild (const juce::String& id, bool& deleted)
+    /** Adds a child element, as the layout manager does; deleted[i] tells when the i-th died. */
+    LayoutComponent* addChild (const juce::String& id)
     {
-        auto* child = new WatchedChild (deleted);
+        auto* child = new WatchedChild (deleted[(size_t) numChildren++]);
         child->setName (id);
         owner->addChildComponent (child);
         return child;
     }
 
+    std::array<bool, 4> deleted {};
+    int numChildren = 0;
     juce::Component window;
     std::unique_ptr<LayoutComponent> owner;
 };
@@ -120,10 +124,9 @@ TEST_F (NativeProxy, OnlyANativeWidgetGetsOneNamedAfterTheElement)
 
 TEST_F (NativeProxy, TheFirstChildAttachesItOverTheOwnerAndChildrenKeepTheirOrder)
 {
-    bool deleted[3] {};
-    auto* first = addChild ("first", deleted[0]);
-    auto* second = addChild ("second", deleted[1]);
-    auto* third = addChild ("third", deleted[2]);
+    auto* first = addChild ("first");
+    auto* second = addChild ("second");
+    auto* third = addChild ("third");
 
     ASSERT_TRUE (proxy().isAttached());
     EXPECT_TRUE (proxy().isOnDesktop());
@@ -147,8 +150,7 @@ TEST_F (NativeProxy, TheFirstChildAttachesItOverTheOwnerAndChildrenKeepTheirOrde
 
 TEST_F (NativeProxy, FollowsTheOwnerAndItsWindow)
 {
-    bool deleted = false;
-    addChild ("caption", deleted);
+    addChild ("caption");
 
     struct Step { const char* name; std::function<void()> change; bool visible; };
     const Step steps[] = {
@@ -204,8 +206,7 @@ TEST_F (NativeProxy, DragsAndDropsOnTheProxyAreTheOwners)
     LayoutManager::getInstance().setScriptRunner (&runner);
     owner->isInterestedInDrop = "accepts";
     owner->onFileDropped = "takeFiles";
-    bool deleted = false;
-    addChild ("caption", deleted);
+    addChild ("caption");
 
     juce::Component source;
     const juce::DragAndDropTarget::SourceDetails details { "pad 4", &source, { 1, 1 } };
@@ -223,9 +224,8 @@ TEST_F (NativeProxy, DragsAndDropsOnTheProxyAreTheOwners)
 TEST_F (NativeProxy, DiesWithItsOwnerAndTheChildrenItCarries)
 {
     const auto windowsBefore = juce::Desktop::getInstance().getNumComponents();
-    bool deleted[2] {};
-    addChild ("first", deleted[0]);
-    addChild ("second", deleted[1]);
+    addChild ("first");
+    addChild ("second");
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore + 1);
 
     // Deleted with its raise still pending.
@@ -237,8 +237,7 @@ TEST_F (NativeProxy, DiesWithItsOwnerAndTheChildrenItCarries)
 
 TEST_F (NativeProxy, OutlivesTheWindowsItWatches)
 {
-    bool deleted = false;
-    addChild ("caption", deleted);
+    addChild ("caption");
 
     {
         juce::Component parentWindow;
@@ -256,7 +255,7 @@ TEST_F (NativeProxy, OutlivesTheWindowsItWatches)
     owner->setVisible (true);
     EXPECT_TRUE (proxy().isVisible());
     EXPECT_EQ (proxy().getScreenBounds(), owner->getScreenBounds());
-    EXPECT_FALSE (deleted);
+    EXPECT_FALSE (deleted[0]);
 }
 
 //==============================================================================================
