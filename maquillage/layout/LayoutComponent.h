@@ -412,11 +412,12 @@ private:
     void makeNativeProxy();
     void moveChildrenIntoNativeProxy();
 
+    // The painters are declared first: the overlay window, which paints with one, goes before them.
     bool dragOver = false;
-    std::unique_ptr<Window> dragOverlayWindow;
     std::unique_ptr<BackgroundPainter> dropHighlightPainter, dragImagePainter;
     std::unique_ptr<BorderPainter> dropHighlightBorderPainter;
     bool dragImagePainterLoaded = false;
+    std::unique_ptr<Window> dragOverlayWindow;
     std::unique_ptr<NativeProxyComponent> nativeProxy;
 
     std::unique_ptr<juce::Viewport> viewport;
