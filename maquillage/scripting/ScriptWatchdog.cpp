@@ -29,6 +29,7 @@ void ScriptWatchdog::begin (int limitMs)
         deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (juce::jmax (1, limitMs));
         running = true;
         fired = false;
+        suspended = false;
         mustWake = idle;
     }
 
@@ -54,13 +55,48 @@ void ScriptWatchdog::terminateNow()
     }
 }
 
+void ScriptWatchdog::suspend()
+{
+    std::lock_guard<std::mutex> guard (lock);
+
+    if (running && ! suspended)
+    {
+        remaining = deadline - std::chrono::steady_clock::now();
+        suspended = true;
+    }
+}
+
+void ScriptWatchdog::resume()
+{
+    bool mustWake;
+    {
+        std::lock_guard<std::mutex> guard (lock);
+
+        if (! suspended)
+            return;
+
+        deadline = std::chrono::steady_clock::now() + remaining;
+        suspended = false;
+        mustWake = idle;
+    }
+
+    if (mustWake)
+        wake.notify_all();
+}
+
+bool ScriptWatchdog::hasFired()
+{
+    std::lock_guard<std::mutex> guard (lock);
+    return running && fired;
+}
+
 void ScriptWatchdog::run()
 {
     std::unique_lock<std::mutex> guard (lock);
 
     while (! quit)
     {
-        if (! running || fired)
+        if (! running || fired || suspended)
         {
             idle = true;
             wake.wait (guard);
@@ -70,7 +106,7 @@ void ScriptWatchdog::run()
 
         wake.wait_until (guard, deadline);
 
-        if (running && ! fired && std::chrono::steady_clock::now() >= deadline)
+        if (running && ! fired && ! suspended && std::chrono::steady_clock::now() >= deadline)
         {
             fired = true;
             terminate();
