@@ -21,17 +21,20 @@ ScriptWatchdog::~ScriptWatchdog()
 
 void ScriptWatchdog::begin (int limitMs)
 {
+    std::unique_lock<std::mutex> guard (lock);
+    running = true;
+    fired = false;
+    suspended = false;
+    startClock (guard, std::chrono::milliseconds (juce::jmax (1, limitMs)));
+}
+
+void ScriptWatchdog::startClock (std::unique_lock<std::mutex>& guard, std::chrono::steady_clock::duration limit)
+{
     // A watchdog already waiting for an earlier deadline wakes then and waits on for this one:
     // short scripts in a row cost no wake-up each.
-    bool mustWake;
-    {
-        std::lock_guard<std::mutex> guard (lock);
-        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (juce::jmax (1, limitMs));
-        running = true;
-        fired = false;
-        suspended = false;
-        mustWake = idle;
-    }
+    deadline = std::chrono::steady_clock::now() + limit;
+    const auto mustWake = idle;
+    guard.unlock();
 
     if (mustWake)
         wake.notify_all();
@@ -68,20 +71,13 @@ void ScriptWatchdog::suspend()
 
 void ScriptWatchdog::resume()
 {
-    bool mustWake;
-    {
-        std::lock_guard<std::mutex> guard (lock);
+    std::unique_lock<std::mutex> guard (lock);
 
-        if (! suspended)
-            return;
+    if (! suspended)
+        return;
 
-        deadline = std::chrono::steady_clock::now() + remaining;
-        suspended = false;
-        mustWake = idle;
-    }
-
-    if (mustWake)
-        wake.notify_all();
+    suspended = false;
+    startClock (guard, remaining);
 }
 
 bool ScriptWatchdog::hasFired()

@@ -37,6 +37,8 @@ public:
     bool hasFired();
 
 private:
+    /** Sets the deadline from now and wakes the watchdog when it sleeps; unlocks. */
+    void startClock (std::unique_lock<std::mutex>& guard, std::chrono::steady_clock::duration limit);
     void run();
 
     std::function<void()> terminate;

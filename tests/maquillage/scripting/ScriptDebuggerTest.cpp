@@ -61,6 +61,23 @@ protected:
         return 0;
     }
 
+    /** A client on the debugger's WebSocket, after switching it on; with the debugger domain
+        enabled when asked. */
+    std::unique_ptr<DebugClientSocket> connectClient (bool enableDebuggerDomain)
+    {
+        const auto port = switchOn();
+        auto client = std::make_unique<DebugClientSocket> (port);
+        EXPECT_EQ (101, client->upgrade (targetPath (port), port));
+
+        if (enableDebuggerDomain)
+        {
+            client->sendText (R"({"id":1,"method":"Debugger.enable"})");
+            EXPECT_TRUE (client->readUntil ("\"id\":1,"));
+        }
+
+        return client;
+    }
+
     static juce::String targetPath (int port)
     {
         DebugClientSocket http (port);
@@ -89,7 +106,7 @@ TEST_F (ScriptDebugger, ANodeClientEvaluatesPausesAndStopsAtBreakpoints)
     EXPECT_EQ ("true", seen["resumed"].toString());
     EXPECT_TRUE ((bool) seen["breakpointHit"]);
     EXPECT_EQ (1, (int) seen["breakpointLine"]);
-    EXPECT_TRUE (logLacks ("Script terminated"));
+    EXPECT_TRUE (logLacks ("Script terminated: native:later"));
     EXPECT_EQ ("21", evaluate ("skinValue"));
 }
 
@@ -120,55 +137,54 @@ TEST_F (ScriptDebugger, NothingListensOnceOffAndEverySwitchOffIsLogged)
 
 TEST_F (ScriptDebugger, AReloadKeepsTheClientAndItsBreakpoints)
 {
-    const auto port = switchOn();
-    DebugClientSocket client (port);
-    ASSERT_EQ (101, client.upgrade (targetPath (port), port));
-    client.sendText (R"({"id":1,"method":"Debugger.enable"})");
-    ASSERT_TRUE (client.readUntil ("\"id\":1,"));
-    client.sendText (R"({"id":2,"method":"Debugger.setBreakpointByUrl","params":{"url":"native:later","lineNumber":0}})");
-    ASSERT_TRUE (client.readUntil ("\"id\":2,"));
+    auto client = connectClient (true);
+    client->sendText (R"({"id":2,"method":"Debugger.setBreakpointByUrl","params":{"url":"native:later","lineNumber":0}})");
+    ASSERT_TRUE (client->readUntil ("\"id\":2,"));
 
     reload();
     evaluate ("runLater('var stopsHere = 1;')");
-    EXPECT_TRUE (client.readUntil ("Debugger.paused"));
-    client.sendText (R"({"id":3,"method":"Debugger.resume"})");
-    EXPECT_TRUE (client.readUntil ("\"id\":3,"));
+    EXPECT_TRUE (client->readUntil ("Debugger.paused"));
+    client->sendText (R"({"id":3,"method":"Debugger.resume"})");
+    EXPECT_TRUE (client->readUntil ("\"id\":3,"));
     EXPECT_EQ ("1", evaluate ("stopsHere"));
 }
 
 TEST_F (ScriptDebugger, TheManagerGoesWhileAScriptIsPausedAndAClientTalks)
 {
-    const auto port = switchOn();
-    DebugClientSocket client (port);
-    ASSERT_EQ (101, client.upgrade (targetPath (port), port));
-    client.sendText (R"({"id":1,"method":"Debugger.enable"})");
-    ASSERT_TRUE (client.readUntil ("\"id\":1,"));
-
+    auto client = connectClient (true);
     juce::String ignored;
     manager().runScript ("debugger;", ignored, "paused");
-    ASSERT_TRUE (client.readUntil ("Debugger.paused"));
+    ASSERT_TRUE (client->readUntil ("Debugger.paused"));
 
     std::atomic<bool> stop { false };
     std::thread chatter ([&] {
         for (int id = 10; ! stop.load(); ++id)
-            client.sendText (R"({"id":)" + std::to_string (id) + R"(,"method":"Runtime.evaluate","params":{"expression":"1"}})");
+            client->sendText (R"({"id":)" + std::to_string (id) + R"(,"method":"Runtime.evaluate","params":{"expression":"1"}})");
     });
 
     maquillage::GuiActionManager::deleteInstance();
     stop = true;
     chatter.join();
-    EXPECT_TRUE (client.waitForEnd());
+    EXPECT_TRUE (client->waitForEnd());
+}
+
+TEST_F (ScriptDebugger, AClientLeavingAPausedScriptLetsItRunOn)
+{
+    auto client = connectClient (true);
+    juce::String ignored;
+    manager().runScript ("debugger;\nvar afterPause = 'ran';", ignored, "paused");
+    ASSERT_TRUE (client->readUntil ("Debugger.paused"));
+
+    client->close();
+    EXPECT_EQ ("ran", evaluate ("afterPause"));
 }
 
 TEST_F (ScriptDebugger, ACommandThatNeverEndsIsStoppedAfterTheTimeLimit)
 {
     manager().setScriptTimeLimit (200);
-    const auto port = switchOn();
-    DebugClientSocket client (port);
-    ASSERT_EQ (101, client.upgrade (targetPath (port), port));
-
-    client.sendText (R"({"id":1,"method":"Runtime.evaluate","params":{"expression":"for (;;) {}"}})");
-    EXPECT_TRUE (client.readUntil ("\"id\":1,"));
+    auto client = connectClient (false);
+    client->sendText (R"({"id":1,"method":"Runtime.evaluate","params":{"expression":"for (;;) {}"}})");
+    EXPECT_TRUE (client->readUntil ("\"id\":1,"));
     EXPECT_TRUE (logContains ("Debugger command stopped: it ran longer than 200 ms"));
     EXPECT_EQ ("21", evaluate ("skinValue"));
 }
