@@ -179,6 +179,17 @@ TEST_F (ScriptDebugger, AClientLeavingAPausedScriptLetsItRunOn)
     EXPECT_EQ ("ran", evaluate ("afterPause"));
 }
 
+TEST_F (ScriptDebugger, TheMessageThreadWaitsForAPausedScriptOnlyAsLongAsForAnyScript)
+{
+    manager().setScriptTimeLimit (200);
+    auto client = connectClient (true);
+    juce::String result;
+
+    EXPECT_EQ (-1, manager().runScript ("debugger;\n'finished'", result, "waited", 0, true));
+    EXPECT_TRUE (client->readUntil ("Debugger.resumed"));
+    EXPECT_EQ ("21", evaluate ("skinValue"));
+}
+
 TEST_F (ScriptDebugger, ACommandThatNeverEndsIsStoppedAfterTheTimeLimit)
 {
     manager().setScriptTimeLimit (200);
