@@ -6,6 +6,8 @@
 #include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/scripting/ChangedStateThread.h"
+#include "maquillage/scripting/ScriptDebugServer.h"
+#include "maquillage/scripting/ScriptInspector.h"
 #include "services/settings/SettingsManager.h"
 
 #include <algorithm>
@@ -136,6 +138,7 @@ GuiActionManager::~GuiActionManager()
         centre->removeListener (this);
 
     stopDelayedTimers();
+    addJob ("EnableDebuggerJob", [this] { stopDebugAgent(); }, false);
 
     // The isolate is disposed on the thread that entered it. Everything queued ahead is dropped
     // or stopped by the watchdog, and script functions give up calling the message thread, so

@@ -27,6 +27,8 @@ namespace maquillage
 
 class ChangedStateThread;
 class LayoutManager;
+class ScriptDebugServer;
+class ScriptInspector;
 
 /** Joins the skin, its scripts and the control space. User events on skin elements become element
     scripts and control actions; control states and setting changes reach the handlers that scripts
@@ -147,6 +149,20 @@ public:
     /** Whether the message thread waits for a script right now. Any thread. */
     bool isMessageThreadWaitingForScript() const noexcept { return messageThreadWaiting.load(); }
 
+    //============================================================================================
+    // Script debugger: off until switched on
+
+    /** Switches the script debugger on or off, on the script thread: the DevTools protocol on
+        127.0.0.1 at the port of the setting "scriptDebuggerPort" (9222 without it; 0 picks a free
+        port), logged with the port it got. */
+    void enableDebugger (bool on);
+
+    /** The body of the switch. Script thread. */
+    void switchDebugAgent (bool on, int port, const juce::String& name);
+
+    static constexpr int defaultDebuggerPort = 9222;
+    static constexpr const char* debuggerPortKey = "scriptDebuggerPort";
+
     // LayoutManagerListener
     void layoutWillLoad (LayoutManager*, SkinSource*) override;
     void layoutLoaded (LayoutManager*) override;
@@ -262,6 +278,11 @@ private:
     void runElementScript (const juce::String& script, const juce::String& suffix);
     void log (const juce::String& text, int level);
 
+    // Debugger
+    int readDebuggerPort() const;
+    void stopDebugAgent();
+    void queueDebugMessages();
+
     // Events
     void runMouseEvent (LayoutComponent* element, const juce::String& script, const juce::String& suffix,
                         const juce::String& addressText, int event);
@@ -307,6 +328,10 @@ private:
     std::unique_ptr<ScriptRuntime> runtime;
     std::atomic<bool> contextExists { false };
     std::atomic<bool> messageThreadWaiting { false };
+    // Made and dropped on the script thread; the inspector outlives the server, which calls it.
+    std::unique_ptr<ScriptInspector> inspector;
+    std::unique_ptr<ScriptDebugServer> debugServer;
+    std::atomic<bool> debugMessagesQueued { false };
     juce::ThreadPool scriptPool { 1 };
 
     std::atomic<int> displayCount { 0 };

@@ -2,6 +2,7 @@
 
 #include "base/vice/TextUtilities.h"
 #include "maquillage/widgets/DeveloperConsole.h"
+#include "maquillage/scripting/ScriptRuntimeAccess.h"
 #include "maquillage/scripting/ScriptWatchdog.h"
 
 #include <libplatform/libplatform.h>
@@ -167,7 +168,7 @@ public:
         if (isolate == nullptr)
             return false;
 
-        context.Reset();
+        dropContext();
         functions = std::make_unique<std::vector<GlobalFunction>> (newFunctions);
 
         v8::HandleScope handleScope (isolate);
@@ -178,6 +179,10 @@ public:
                          v8::FunctionTemplate::New (isolate, &callGlobalFunction, v8::External::New (isolate, &f.function)));
 
         context.Reset (isolate, v8::Context::New (isolate, nullptr, global));
+
+        if (auto* o = observer.load())
+            o->contextCreated();
+
         return true;
     }
 
@@ -186,7 +191,7 @@ public:
         if (isolate == nullptr)
             return;
 
-        context.Reset();
+        dropContext();
         pumpMessageLoop();
         isolateScope.reset();
 
@@ -281,6 +286,27 @@ public:
 
     void terminateRunningScript() { watchdog.terminateNow(); }
 
+    void setObserver (Observer* newObserver)
+    {
+        observer = newObserver;
+
+        if (newObserver != nullptr && hasContext())
+            newObserver->contextCreated();
+    }
+
+    void runWithTimeLimit (const std::function<void()>& work)
+    {
+        watchdog.begin (timeLimitMs.load());
+        work();
+
+        if (watchdog.end())
+        {
+            isolate->CancelTerminateExecution();
+            report ("Debugger command stopped: it ran longer than " + juce::String (timeLimitMs.load())
+                    + " ms, or the scripts were reset");
+        }
+    }
+
     std::atomic<int> timeLimitMs { ScriptRuntime::defaultTimeLimitMs };
     v8::Isolate* isolate = nullptr;
 
@@ -343,6 +369,17 @@ private:
 
         if (isolate != nullptr)
             isolate->TerminateExecution();
+
+        if (auto* o = observer.load())
+            o->terminationRequested();
+    }
+
+    void dropContext()
+    {
+        if (auto* o = observer.load(); o != nullptr && hasContext())
+            o->contextWillBeDropped();
+
+        context.Reset();
     }
 
     void report (const juce::String& text) { reporter (text, DeveloperConsole::error); }
@@ -373,7 +410,11 @@ private:
     std::unique_ptr<v8::Isolate::Scope> isolateScope;
     std::unique_ptr<std::vector<GlobalFunction>> functions;
     v8::Global<v8::Context> context;
+    std::atomic<Observer*> observer { nullptr };
     ScriptWatchdog watchdog;
+
+    friend class ScriptRuntime;
+    friend struct ScriptRuntimeAccess;
 };
 
 ScriptRuntime::ScriptRuntime (Reporter reporter) : impl (std::make_unique<Impl> (std::move (reporter))) {}
@@ -388,6 +429,20 @@ void ScriptRuntime::pumpMessageLoop()              { impl->pumpMessageLoop(); }
 void ScriptRuntime::terminateRunningScript()       { impl->terminateRunningScript(); }
 void ScriptRuntime::setTimeLimit (int milliseconds) { impl->timeLimitMs = juce::jmax (1, milliseconds); }
 int ScriptRuntime::getTimeLimit() const noexcept   { return impl->timeLimitMs.load(); }
+
+void ScriptRuntime::setObserver (Observer* observer) { impl->setObserver (observer); }
+void ScriptRuntime::suspendTimeLimit()             { impl->watchdog.suspend(); }
+void ScriptRuntime::resumeTimeLimit()              { impl->watchdog.resume(); }
+bool ScriptRuntime::isTerminationRequested()       { return impl->watchdog.hasFired(); }
+void ScriptRuntime::runWithTimeLimit (const std::function<void()>& work) { impl->runWithTimeLimit (work); }
+
+v8::Isolate* ScriptRuntimeAccess::isolateOf (ScriptRuntime& runtime) { return runtime.impl->isolate; }
+
+v8::Local<v8::Context> ScriptRuntimeAccess::contextOf (ScriptRuntime& runtime)
+{
+    auto& impl = *runtime.impl;
+    return impl.hasContext() ? impl.context.Get (impl.isolate) : v8::Local<v8::Context>();
+}
 
 ScriptRuntime::Outcome ScriptRuntime::execute (const juce::String& script, const juce::String& name,
                                                const juce::Array<juce::var>* arguments, juce::String& result)

@@ -77,7 +77,37 @@ public:
 
     static constexpr int defaultTimeLimitMs = 2000;
 
+    //============================================================================================
+    // For the script debugger
+
+    /** Hears of the context's life (script thread) and of requests to stop the running script
+        (any thread, which must not block). */
+    class Observer
+    {
+    public:
+        virtual ~Observer() = default;
+        virtual void contextCreated() = 0;
+        virtual void contextWillBeDropped() = 0;
+        virtual void terminationRequested() = 0;
+    };
+
+    /** One observer or none; told of the current context at once. Script thread. */
+    void setObserver (Observer* observer);
+
+    /** The time limit stops counting while a script stands paused in the debugger. Script thread. */
+    void suspendTimeLimit();
+    void resumeTimeLimit();
+
+    /** Whether the running script was told to stop. Script thread. */
+    bool isTerminationRequested();
+
+    /** Runs work that may run script (a debugger command) under the time limit, outside any
+        script. Script thread. */
+    void runWithTimeLimit (const std::function<void()>& work);
+
 private:
+    friend struct ScriptRuntimeAccess;
+
     class Impl;
     std::unique_ptr<Impl> impl;
 

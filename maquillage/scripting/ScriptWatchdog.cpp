@@ -21,16 +21,20 @@ ScriptWatchdog::~ScriptWatchdog()
 
 void ScriptWatchdog::begin (int limitMs)
 {
+    std::unique_lock<std::mutex> guard (lock);
+    running = true;
+    fired = false;
+    suspended = false;
+    startClock (guard, std::chrono::milliseconds (juce::jmax (1, limitMs)));
+}
+
+void ScriptWatchdog::startClock (std::unique_lock<std::mutex>& guard, std::chrono::steady_clock::duration limit)
+{
     // A watchdog already waiting for an earlier deadline wakes then and waits on for this one:
     // short scripts in a row cost no wake-up each.
-    bool mustWake;
-    {
-        std::lock_guard<std::mutex> guard (lock);
-        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (juce::jmax (1, limitMs));
-        running = true;
-        fired = false;
-        mustWake = idle;
-    }
+    deadline = std::chrono::steady_clock::now() + limit;
+    const auto mustWake = idle;
+    guard.unlock();
 
     if (mustWake)
         wake.notify_all();
@@ -54,13 +58,41 @@ void ScriptWatchdog::terminateNow()
     }
 }
 
+void ScriptWatchdog::suspend()
+{
+    std::lock_guard<std::mutex> guard (lock);
+
+    if (running && ! suspended)
+    {
+        remaining = deadline - std::chrono::steady_clock::now();
+        suspended = true;
+    }
+}
+
+void ScriptWatchdog::resume()
+{
+    std::unique_lock<std::mutex> guard (lock);
+
+    if (! suspended)
+        return;
+
+    suspended = false;
+    startClock (guard, remaining);
+}
+
+bool ScriptWatchdog::hasFired()
+{
+    std::lock_guard<std::mutex> guard (lock);
+    return running && fired;
+}
+
 void ScriptWatchdog::run()
 {
     std::unique_lock<std::mutex> guard (lock);
 
     while (! quit)
     {
-        if (! running || fired)
+        if (! running || fired || suspended)
         {
             idle = true;
             wake.wait (guard);
@@ -70,7 +102,7 @@ void ScriptWatchdog::run()
 
         wake.wait_until (guard, deadline);
 
-        if (running && ! fired && std::chrono::steady_clock::now() >= deadline)
+        if (running && ! fired && ! suspended && std::chrono::steady_clock::now() >= deadline)
         {
             fired = true;
             terminate();

@@ -29,14 +29,25 @@ public:
     /** Calls the terminate function at once when a run is under way. Any thread. */
     void terminateNow();
 
+    /** The run's clock stops, and goes on from where it stood (a script paused in the debugger). */
+    void suspend();
+    void resume();
+
+    /** Whether the terminate function was called for the run under way. */
+    bool hasFired();
+
 private:
+    /** Sets the deadline from now and wakes the watchdog when it sleeps; unlocks. */
+    void startClock (std::unique_lock<std::mutex>& guard, std::chrono::steady_clock::duration limit);
     void run();
 
     std::function<void()> terminate;
     std::mutex lock;
     std::condition_variable wake;
     std::chrono::steady_clock::time_point deadline;
+    std::chrono::steady_clock::duration remaining {};
     bool running = false;
+    bool suspended = false;
     bool fired = false;
     bool quit = false;
     bool idle = false;

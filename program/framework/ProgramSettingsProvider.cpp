@@ -1,5 +1,6 @@
 #include "program/framework/ProgramSettingsProvider.h"
 
+#include "maquillage/scripting/GuiActionManager.h"
 #include "services/settings/IntPairPropertyValue.h"
 #include "services/settings/Setting.h"
 #include "services/settings/StringArrayPropertyValue.h"
@@ -14,7 +15,7 @@ ProgramSettingsProvider::ProgramSettingsProvider (const vice::WindowSettings& op
 
 void ProgramSettingsProvider::getSettingIds (juce::Array<int>& ids) const
 {
-    for (int id = mainWindowKioskMode; id <= forgottenRatingRequest; ++id)
+    for (int id = mainWindowKioskMode; id <= scriptDebuggerPort; ++id)
         ids.add (id);
 }
 
@@ -49,6 +50,10 @@ void ProgramSettingsProvider::describeSetting (int id, settings::Setting& settin
             break;
         case forgottenRatingRequest:
             setting.defineHidden ("forgottenRatingRequest", PropertyValue (false));
+            break;
+        case scriptDebuggerPort:
+            setting.defineHidden (maquillage::GuiActionManager::debuggerPortKey,
+                                  PropertyValue (maquillage::GuiActionManager::defaultDebuggerPort));
             break;
         default:
             break;

@@ -146,7 +146,9 @@ TEST (ProgramSettingsProvider, DefaultsComeFromTheWindowOptions)
     EXPECT_EQ (manager.copyValue (program::ProgramSettingsProvider::programVersion).toString(), "1.4.7");
     EXPECT_EQ (manager.copyValue (program::ProgramSettingsProvider::launchCount).getInt(), 0);
     EXPECT_EQ (manager.getIdForKey ("forgottenRatingRequest"), 7);
-    EXPECT_EQ (manager.hasSetting (8), false);
+    EXPECT_EQ (manager.getIdForKey ("scriptDebuggerPort"), 8);
+    EXPECT_EQ (manager.copyValue (program::ProgramSettingsProvider::scriptDebuggerPort).getInt(), 9222);
+    EXPECT_EQ (manager.hasSetting (9), false);
 
     for (const auto& [text, first, second] : { std::tuple { "300,200", 300, 200 }, { "300", 0, 300 }, { "x,7", 0, 7 } })
     {
