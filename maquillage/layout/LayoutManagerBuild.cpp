@@ -4,6 +4,7 @@
 #include "maquillage/layout/ElementConditions.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/layout/SkinDocument.h"
+#include "maquillage/scripting/GuiActionManager.h"
 #include "maquillage/scripting/SkinSource.h"
 
 #include "control/ControlCenter.h"
@@ -79,7 +80,12 @@ void LayoutManager::buildBody (const juce::XmlElement* body)
         root.reset();
     }
 
-    root = getComponentFactory().createLayoutComponent ("body", "body", {}, style, skinSource, nullptr, nullptr);
+    auto* actions = getGuiActionManager();
+    root = getComponentFactory().createLayoutComponent ("body", "body", {}, style, skinSource, actions, nullptr);
+
+    if (actions != nullptr)
+        actions->listenTo (*root);
+
     root->isRoot = true;
     root->setName ("body");
     registerComponent (root.get());
@@ -289,7 +295,8 @@ void LayoutManager::buildElement (const juce::XmlElement& element, LayoutCompone
             style.visible.setValue (false);
     }
 
-    auto component = getComponentFactory().createLayoutComponent (element.getTagName(), id, text, style, skinSource, nullptr, &element);
+    auto* actions = getGuiActionManager();
+    auto component = getComponentFactory().createLayoutComponent (element.getTagName(), id, text, style, skinSource, actions, &element);
 
     if (component == nullptr)
         return;
@@ -298,9 +305,13 @@ void LayoutManager::buildElement (const juce::XmlElement& element, LayoutCompone
     component->switchCaseId = caseId;
     component->setName (id);
     component->describedStyle = style;
+    restorePersistentState (*component);
     applyElementAttributes (*component, element);
     component->dataSourceBinding = DataSourceBinding::bind (ComponentAdditionalBehaviour::of (component->getHostedComponent()), component->dataSourceUri);
     pushCurrentControlValues (*component);
+
+    if (actions != nullptr)
+        actions->listenTo (*component);
 
     auto* built = component.release();
     parent->addChildComponent (built, index);
@@ -310,6 +321,17 @@ void LayoutManager::buildElement (const juce::XmlElement& element, LayoutCompone
         registerComponent (built);
 
     buildChildren (element, built, defaultCases, -1, shouldRegister);
+
+    if (element.hasAttribute ("onLoad"))
+        runElementOnLoad (element.getStringAttribute ("onLoad"));
+}
+
+void LayoutManager::runElementOnLoad (const juce::String& script)
+{
+    if (loading)
+        pendingElementOnLoads.add (script);
+    else
+        evaluateScript (script, "onLoad");
 }
 
 void LayoutManager::pushCurrentControlValues (LayoutComponent& component)
