@@ -23,7 +23,7 @@ core::LazySingleton<LayoutManager>& singleton()
 
 } // namespace LayoutManagerInstance
 
-LayoutManagerListener::LayoutManagerListener (bool registerNow) : registered (registerNow)
+LayoutManagerListener::LayoutManagerListener (bool registerNow)
 {
     if (registerNow)
         LayoutManager::getInstance().addListener (this);
@@ -31,9 +31,9 @@ LayoutManagerListener::LayoutManagerListener (bool registerNow) : registered (re
 
 LayoutManagerListener::~LayoutManagerListener()
 {
-    if (registered)
-        if (auto* manager = LayoutManager::getInstanceWithoutCreating())
-            manager->removeListener (this);
+    // Also when the manager added the listener itself (the skin manager).
+    if (auto* manager = LayoutManager::getInstanceWithoutCreating())
+        manager->removeListener (this);
 }
 
 LayoutManager& LayoutManager::getInstance()
@@ -68,6 +68,10 @@ LayoutManager::LayoutManager()
 
 LayoutManager::~LayoutManager()
 {
+    // First the scripts stop: none still calls into the manager while it goes.
+    if (auto* actions = getGuiActionManager())
+        actions->reset();
+
     if (mainWindow != nullptr)
         mainWindow->removeComponentListener (this);
 

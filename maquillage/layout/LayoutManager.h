@@ -318,6 +318,9 @@ private:
     void loadScriptElements (const juce::XmlElement& element, const juce::String& documentUrl);
     void runElementOnLoad (const juce::String& script);
     void restorePersistentState (LayoutComponent& component) const;
+    /** Parses a document read through the skin source, which wrote every "+" as "%2B" for the
+        "source" URLs: everywhere else (scripts, texts, styles) the "+" is given back. */
+    static std::unique_ptr<juce::XmlElement> parseSourceDocument (const juce::String& text, juce::String& error);
 
     static constexpr int numAddressKinds = 9;
     static constexpr int mouseDragAddressKind = 8;

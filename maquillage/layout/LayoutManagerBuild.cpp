@@ -55,7 +55,7 @@ std::unique_ptr<juce::XmlElement> LayoutManager::readDocument (const juce::Strin
     if (text.isEmpty())
         return {};
 
-    return parseSkinDocument (text, error);
+    return parseSourceDocument (text, error);
 }
 
 //==============================================================================================

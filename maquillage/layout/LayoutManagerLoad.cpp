@@ -51,7 +51,7 @@ int LayoutManager::loadApplication (SkinSource* source, int skinIndex, bool styl
         return loadFailed;
 
     juce::String error;
-    const auto main = parseSkinDocument (text, error);
+    const auto main = parseSourceDocument (text, error);
 
     if (main == nullptr)
     {
@@ -114,27 +114,25 @@ bool LayoutManager::reload (bool styles, bool scripts, bool layout, int skinInde
     if (reloading)
         return false;
 
-    reloading = true;
-    loadingScripts = scripts;
     auto& skinManager = SkinManager::getInstance();
     // The skin manager's source: it forgets a source deleted elsewhere.
     auto* source = skinManager.getSkinSource();
-    skinSource = source;
-    notifyWillLoad();
 
-    // The previous tree stays until the new document is known to be good, so a broken edit never
-    // leaves the performer without an interface.
+    // The previous tree and its scripts stay until the new document is known to be good, so a
+    // broken edit never leaves the performer without an interface.
     const auto text = source != nullptr ? source->getApplicationText() : juce::String();
     juce::String error;
-    const auto parses = text.isNotEmpty() && parseSkinDocument (text, error) != nullptr;
 
-    if (! parses)
+    if (text.isEmpty() || parseSkinDocument (text, error) == nullptr)
     {
         DeveloperConsole::getInstance().log ("Skin root, not reloaded: the document is empty or does not parse", DeveloperConsole::error);
-        reloading = false;
-        loadingScripts = false;
         return true;
     }
+
+    reloading = true;
+    loadingScripts = scripts;
+    skinSource = source;
+    notifyWillLoad();
 
     const auto arguments = source->getArguments();
 
@@ -200,8 +198,44 @@ void LayoutManager::clear (bool styles, bool scripts, bool layout, bool releaseS
     skinLoaded = false;
 }
 
+std::unique_ptr<juce::XmlElement> LayoutManager::parseSourceDocument (const juce::String& text, juce::String& error)
+{
+    auto document = parseSkinDocument (text, error);
+    std::vector<juce::XmlElement*> pending { document.get() };
+
+    while (! pending.empty() && pending.back() != nullptr)
+    {
+        auto* element = pending.back();
+        pending.pop_back();
+
+        if (element->isTextElement())
+            element->setText (element->getText().replace ("%2B", "+"));
+
+        for (int i = 0; i < element->getNumAttributes(); ++i)
+            if (const auto& name = element->getAttributeName (i); name != "source")
+                element->setAttribute (name, element->getAttributeValue (i).replace ("%2B", "+"));
+
+        for (auto* child : element->getChildIterator())
+            pending.push_back (child);
+    }
+
+    return document;
+}
+
 //==============================================================================================
 // The head
+
+namespace LayoutManagerLoadHelpers
+{
+
+bool isScriptEnabled (const juce::XmlElement& script)
+{
+    return ! script.getBoolAttribute ("disabled", false) && isElementEnabled (script);
+}
+
+} // namespace LayoutManagerLoadHelpers
+
+using namespace LayoutManagerLoadHelpers;
 
 void LayoutManager::loadHead (const juce::XmlElement& element, const juce::String& documentUrl, bool styles, bool scripts)
 {
@@ -237,8 +271,9 @@ void LayoutManager::loadStyleElements (const juce::XmlElement& element)
         }
         else if (! child->isTextElement())
         {
-            // Scripts met here run only when a script context exists already.
-            if (child->hasTagName ("script"))
+            // Scripts met here run only when a script context exists already, and never in a load
+            // that leaves the running scripts alone.
+            if (child->hasTagName ("script") && isScriptEnabled (*child) && (loadingScripts || ! loading))
                 evaluateScript (child->getAllSubText(), currentSourceName);
 
             loadStyleElements (*child);
@@ -259,7 +294,7 @@ void LayoutManager::loadScriptElements (const juce::XmlElement& element, const j
             continue;
         }
 
-        if (child->getBoolAttribute ("disabled", false) || ! isElementEnabled (*child))
+        if (! isScriptEnabled (*child))
             continue;
 
         auto name = documentUrl;
