@@ -1,65 +1,35 @@
 // A skin's onLoad that registers 500 command handlers, then one state for each: the load of a
 // script-heavy skin until every handler has heard its first state.
-#include "control/AliasTranslator.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/scripting/GuiActionManager.h"
 #include "maquillage/scripting/SkinSourceFile.h"
+#include "tests/bench/maquillage/MapAliases.h"
 
 #include <benchmark/benchmark.h>
 
-#include <map>
+#include <vector>
 
 namespace skin_onload_bench
 {
 
 constexpr int handlers = 500;
 
-/** "bench.0" … "bench.499", each for a control of its own. */
-class BenchAliases : public control::AliasTranslator
+/** The controls of the handlers, "bench.0" … "bench.499". */
+struct BenchControls
 {
-public:
-    BenchAliases()
+    BenchControls()
     {
         for (int i = 0; i < handlers; ++i)
         {
             control::ControlAddress address;
             address.parse ("@ctl[7][1][][" + juce::String (i + 1) + "]");
             addresses.push_back (address);
-            byAlias[aliasOf (i)] = address;
+            aliases.add ("bench." + juce::String (i), address);
         }
     }
 
-    static juce::String aliasOf (int i) { return "bench." + juce::String (i); }
-
-    bool findAddress (const juce::String& alias, control::ControlAddress& found) override
-    {
-        const auto i = byAlias.find (alias);
-
-        if (i == byAlias.end())
-            return false;
-
-        found = i->second;
-        return true;
-    }
-
-    juce::String getAlias (const control::ControlAddress& address) override
-    {
-        for (size_t i = 0; i < addresses.size(); ++i)
-            if (addresses[i] == address)
-                return aliasOf ((int) i);
-
-        return {};
-    }
-
-    void addControllable (control::Controllable&) override {}
-    void addAlias (const juce::String&, const control::ControlAddress&) override {}
-    void addSynonym (const juce::String&, const juce::String&) override {}
-    void aliasesChanged() override {}
-    void clear() override {}
-    void pickRandomAddress (control::ControlAddress&) override {}
-
     std::vector<control::ControlAddress> addresses;
-    std::map<juce::String, control::ControlAddress> byAlias;
+    maquillage_bench::MapAliases aliases;
 };
 
 const char* const skinText = R"xml(<application>
@@ -97,7 +67,7 @@ void BM_SkinOnLoadWith500Handlers (benchmark::State& benchmarkState)
 
     juce::Component window;
     window.setSize (800, 600);
-    BenchAliases aliases;
+    BenchControls controls;
 
     auto& layout = maquillage::LayoutManager::getInstance();
     layout.initialise (&window, nullptr, maquillage::LayoutManager::defaultParameterSettingId,
@@ -110,7 +80,7 @@ void BM_SkinOnLoadWith500Handlers (benchmark::State& benchmarkState)
         return juce::var();
     });
 
-    layout.setAliasTranslator (&aliases);
+    layout.setAliasTranslator (&controls.aliases);
 
     for (auto _ : benchmarkState)
     {
@@ -122,7 +92,7 @@ void BM_SkinOnLoadWith500Handlers (benchmark::State& benchmarkState)
 
         // The states arrive as the control centre's do, after what onLoad asked for.
         juce::MessageManager::callAsync ([&] {
-            for (const auto& address : aliases.addresses)
+            for (const auto& address : controls.addresses)
                 actions.stateChanged (control::ControlState (address, control::ControlValue::normal (0.5)));
         });
 
