@@ -145,8 +145,6 @@ public:
     void setScriptRunner (ScriptRunner* runner) noexcept { scriptRunner = runner; }
     ScriptRunner* getScriptRunner() const noexcept { return scriptRunner; }
     void evaluateScriptAsync (const juce::String& script, const juce::String& sourceName);
-    /** Stores the translator, hands it to the action manager and translates the alias-form
-        addresses of the tree. */
     void setAliasTranslator (control::AliasTranslator* translator);
 
     //============================================================================================
