@@ -302,9 +302,10 @@ void LayoutManager::loadScriptElements (const juce::XmlElement& element, const j
 
         if (child->hasAttribute ("source"))
         {
-            // Read through the source, which keeps the path inside the skin.
+            // Read through the source, which keeps the path inside the skin and fills in the
+            // template arguments of the URL's query.
             name = child->getStringAttribute ("source");
-            text = skinSource != nullptr ? skinSource->getFileText (name) : juce::String();
+            text = skinSource != nullptr ? skinSource->loadTemplate (name) : juce::String();
         }
 
         if (auto* actions = getGuiActionManager())

@@ -29,6 +29,7 @@ const juce::String applicationText = R"xml(<application>
       function echo (text) { return text + '|' + text.length; }
     </script>
     <script source="scripts/more.js"/>
+    <script source="scripts/template.js?NAME=a+b"/>
     <script disabled="true">testRecord ('disabled');</script>
     <script feature="noSuchFeature">testRecord ('feature');</script>
   </head>
@@ -36,6 +37,7 @@ const juce::String applicationText = R"xml(<application>
     <block id="box" class="big"/>
     <block id="child" onLoad="testRecord ('element onLoad ' + typeof markLoaded)"/>
     <block id="panel" class="kept"/>
+    <block id="plus">C++</block>
   </body>
 </application>)xml";
 
@@ -58,7 +60,8 @@ protected:
     SkinScripts()
     {
         DeveloperConsole::getInstance().clear();
-        skin.write ({ { "application.xml", applicationText }, { "scripts/more.js", "testRecord ('file ' + loads);" } });
+        skin.write ({ { "application.xml", applicationText }, { "scripts/more.js", "testRecord ('file ' + loads);" },
+                     { "scripts/template.js", "testRecord ('NAME');" } });
         window.setSize (400, 300);
         makeManager();
     }
@@ -120,7 +123,9 @@ protected:
     juce::StringArray records;
 };
 
-const juce::String oneLoad = "head linux|file 1|element onLoad function|onLoad box";
+// The source writes every "+" of a document as "%2B" for the URLs of "source": the template's
+// argument decodes to "a+b", and scripts and texts get their "+" back.
+const juce::String oneLoad = "head linux|file 1|a+b|element onLoad function|onLoad box";
 
 TEST_F (SkinScripts, HeadScriptsElementAndBodyOnLoadRunInOrderAndChangeTheTree)
 {
@@ -130,6 +135,7 @@ TEST_F (SkinScripts, HeadScriptsElementAndBodyOnLoadRunInOrderAndChangeTheTree)
     EXPECT_EQ (recorded(), oneLoad);
     EXPECT_TRUE (boxIsLit());
     EXPECT_EQ (manager().findComponent ("box")->getBounds().getWidth(), 100);
+    EXPECT_EQ (manager().findComponent ("plus")->getText(), "C++");
 
     // Handlers get their values as arguments: quotes, line breaks and non-ASCII text come back whole.
     const juce::String hostile (juce::CharPointer_UTF8 ("it's \"q\"\n\\ \xc3\xa9'); testRecord ('injected"));
