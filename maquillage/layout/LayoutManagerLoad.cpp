@@ -96,12 +96,10 @@ int LayoutManager::loadApplication (SkinSource* source, int skinIndex, bool styl
     if (scripts && bodyOnLoadScript.isNotEmpty())
         evaluateScript (bodyOnLoadScript, "onLoad");
 
-    // Posted: the handlers that onLoad registered from the script thread are applied first.
+    // The states come back through the control centre's thread, after the handler registrations
+    // that onLoad posted from the script thread.
     if (actions != nullptr)
-        juce::MessageManager::callAsync ([] {
-            if (auto* current = GuiActionManager::getInstanceWithoutCreating())
-                current->broadcastStatesAndSettings();
-        });
+        actions->broadcastStatesAndSettings();
 
     if (root != nullptr)
         updateLayout (root.get(), false, false, true, (int) juce::Time::getMillisecondCounter());

@@ -5,6 +5,7 @@
 #include "maquillage/scripting/SkinSourceFile.h"
 #include "maquillage/widgets/DeveloperConsole.h"
 #include "services/settings/SettingsManager.h"
+#include "tests/maquillage/scripting/ControlDeck.h"
 #include "tests/maquillage/scripting/SkinFolder.h"
 #include "tests/support/HiddenSettingsProvider.h"
 #include "tests/support/MessageLoop.h"
@@ -162,6 +163,31 @@ TEST_F (SkinScripts, AFullReloadRunsTheScriptsOnceMoreInAFreshContext)
     EXPECT_FALSE (manager().findComponent ("box")->getProperties().contains ("first"));
     EXPECT_TRUE (boxIsLit());
     EXPECT_EQ (manager().evaluateScript ("loads", "test"), "1");
+}
+
+TEST_F (SkinScripts, HandlersThatOnLoadRegistersHearTheStatesOfTheLoad)
+{
+    // The action manager listens to the control centre that exists when it is made.
+    LayoutManager::deleteInstance();
+    control::ControlCenter centre;
+    control_deck::Deck deck;
+    control_deck::Aliases aliases { deck };
+    centre.addControllable (deck);
+    centre.setFirstCommandTarget (&deck);
+    makeManager();
+    manager().getGuiActionManager()->addScriptFunction ("testRegisterCommandHandler", [] (const juce::Array<juce::var>& arguments) {
+        GuiActionManager::getInstance().registerCommandHandler (arguments[0].toString(), arguments[1].toString());
+        return juce::var();
+    });
+    manager().setAliasTranslator (&aliases);
+
+    skin.write ({ { "application.xml", R"xml(<application>
+        <head><script>function onState (alias, value) { testRecord (alias + '=' + value); }</script></head>
+        <body onLoad="testRegisterCommandHandler ('deck.count', 'onState')"/></application>)xml" } });
+
+    ASSERT_EQ (load(), LayoutManager::loaded);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([this] { return recorded().contains ("deck.count=0"); }, 30000)) << recorded();
+    LayoutManager::deleteInstance();
 }
 
 TEST_F (SkinScripts, LayoutAndStyleReloadsKeepTheRunningScripts)
