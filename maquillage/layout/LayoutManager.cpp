@@ -6,6 +6,8 @@
 #include "maquillage/scripting/SkinSource.h"
 #include "maquillage/scripting/DataSourceRegistrar.h"
 #include "maquillage/scripting/DataSourceRegistry.h"
+#include "maquillage/scripting/GuiActionManager.h"
+#include "maquillage/scripting/InternalSettings.h"
 
 namespace maquillage
 {
@@ -21,7 +23,7 @@ core::LazySingleton<LayoutManager>& singleton()
 
 } // namespace LayoutManagerInstance
 
-LayoutManagerListener::LayoutManagerListener (bool registerNow) : registered (registerNow)
+LayoutManagerListener::LayoutManagerListener (bool registerNow)
 {
     if (registerNow)
         LayoutManager::getInstance().addListener (this);
@@ -29,9 +31,9 @@ LayoutManagerListener::LayoutManagerListener (bool registerNow) : registered (re
 
 LayoutManagerListener::~LayoutManagerListener()
 {
-    if (registered)
-        if (auto* manager = LayoutManager::getInstanceWithoutCreating())
-            manager->removeListener (this);
+    // Also when the manager added the listener itself (the skin manager).
+    if (auto* manager = LayoutManager::getInstanceWithoutCreating())
+        manager->removeListener (this);
 }
 
 LayoutManager& LayoutManager::getInstance()
@@ -51,33 +53,78 @@ void LayoutManager::deleteInstance()
 
 LayoutManager::LayoutManager()
 {
-    // The skin engine's own lists, and the developer log, which the application never shows.
+    // The skin engine's own lists, the skin parameter store with the skin manager as the first to
+    // hear of loads, and the developer log, which the application never shows.
     dataSourceRegistrar = std::make_unique<DataSourceRegistrar>();
+    skinParameters = std::make_unique<InternalSettings>();
+
+    auto& skinManager = SkinManager::getInstance();
+    skinManager.setInternalSettings (skinParameters.get());
+    skinManager.setHost (this);
+    addListener (&skinManager, true);
+
     DeveloperConsole::getInstance().setShowOnLog (false);
 }
 
 LayoutManager::~LayoutManager()
 {
+    // First the scripts stop: none still calls into the manager while it goes.
+    if (auto* actions = getGuiActionManager())
+        actions->reset();
+
     if (mainWindow != nullptr)
         mainWindow->removeComponentListener (this);
 
-    clear (true, true);
+    clear (true, true, true, true);
 
     // The instance pointer is already gone, so the dying components leave the cleared indexes alone.
+    // The tree goes before the action manager, which listens to its components.
     if (root != nullptr)
     {
         root->removeComponentListener (this);
         root.reset();
     }
 
+    if (withActions)
+        GuiActionManager::deleteInstance();
+
+    if (auto* skinManager = SkinManager::getInstanceWithoutCreating())
+    {
+        removeListener (skinManager);
+        skinManager->setHost (nullptr);
+        skinManager->setInternalSettings (nullptr);
+    }
+
+    SkinManager::deleteInstance();
     dataSourceRegistrar.reset();
+    skinParameters.reset();
     DataSourceRegistry::deleteInstance();
     DeveloperConsole::deleteInstance();
 }
 
-void LayoutManager::initialise (juce::Component* window)
+void LayoutManager::initialise (juce::Component* window, settings::SettingsManager* settings, int parameterSettingId,
+                                int dataSourceSettingId, bool debug, bool shouldHaveActions)
 {
+    // No developer window is built on this platform yet.
+    juce::ignoreUnused (debug);
     getComponentFactory();
+
+    if (settings != nullptr)
+    {
+        skinParameters->attach (settings, parameterSettingId);
+        DataSourceRegistry::getInstance().attachSettings (settings, dataSourceSettingId);
+    }
+
+    withActions = shouldHaveActions;
+
+    if (withActions)
+    {
+        auto* actions = &GuiActionManager::getInstance();
+        actions->setLayoutManager (this, nullptr);
+        actions->setSettingsManager (settings);
+        actions->setAliasTranslator (aliasTranslator);
+        setScriptRunner (actions);
+    }
 
     if (mainWindow != nullptr)
         mainWindow->removeComponentListener (this);
@@ -86,6 +133,94 @@ void LayoutManager::initialise (juce::Component* window)
 
     if (mainWindow != nullptr)
         mainWindow->addComponentListener (this);
+}
+
+GuiActionManager* LayoutManager::getGuiActionManager() const noexcept
+{
+    // A manager deleted elsewhere is not made again behind the caller's back.
+    return withActions ? GuiActionManager::getInstanceWithoutCreating() : nullptr;
+}
+
+//==============================================================================================
+// Skin parameters and saved state
+
+juce::String LayoutManager::getSkinParameter (const juce::String& key) const
+{
+    return skinParameters->getValue (key);
+}
+
+void LayoutManager::setSkinParameter (const juce::String& key, const juce::String& value)
+{
+    skinParameters->setValue (key, value);
+}
+
+std::unique_ptr<juce::XmlElement> LayoutManager::getSkinParameterXml (const juce::String& key) const
+{
+    return skinParameters->getXmlValue (key);
+}
+
+void LayoutManager::saveState()
+{
+    // The skin manager writes into the store, so it goes first and all reaches the setting together.
+    SkinManager::getInstance().saveParameters();
+
+    std::vector<std::pair<juce::String, juce::String>> states;
+    {
+        const std::scoped_lock guard (indexLock);
+
+        for (auto* component : persistentComponents)
+            states.emplace_back (component->getId(), component->getPersistentState());
+    }
+
+    skinParameters->save (states);
+    DataSourceRegistry::getInstance().saveStates();
+}
+
+void LayoutManager::restorePersistentState (LayoutComponent& component) const
+{
+    if (! component.describedStyle.persistantState.getValue())
+        return;
+
+    const auto state = skinParameters->getXmlValue (component.getId());
+    component.setPersistentState (state.get());
+}
+
+//==============================================================================================
+// Scripts
+
+juce::String LayoutManager::evaluateScript (const juce::String& script, const juce::String& sourceName)
+{
+    auto* actions = getGuiActionManager();
+
+    if (actions == nullptr || script.isEmpty())
+        return {};
+
+    juce::String result;
+    actions->runScript (script, result, sourceName, 0, true);
+    return result;
+}
+
+bool LayoutManager::evaluateCondition (const juce::String& script, const juce::String& sourceName)
+{
+    return evaluateScript (script, sourceName) == "true";
+}
+
+//==============================================================================================
+// SkinManager::Host
+
+bool LayoutManager::loadApplication (SkinSource& source, int skinIndex)
+{
+    return loadApplication (&source, skinIndex, true, true, true) == loaded;
+}
+
+bool LayoutManager::reload (int skinIndex, bool keepArguments)
+{
+    return ! reload (true, true, true, skinIndex, keepArguments);
+}
+
+void LayoutManager::clearAndUnload()
+{
+    clear (true, true, true, true);
 }
 
 LayoutComponentFactory& LayoutManager::getComponentFactory()
@@ -110,6 +245,10 @@ void LayoutManager::evaluateScriptAsync (const juce::String& script, const juce:
 void LayoutManager::setAliasTranslator (control::AliasTranslator* translator)
 {
     aliasTranslator = translator;
+
+    if (auto* actions = getGuiActionManager())
+        actions->setAliasTranslator (translator);
+
     refreshControlAddresses();
 }
 

@@ -8,6 +8,7 @@
 #include "maquillage/scripting/Request.h"
 #include "maquillage/layout/ScriptRunner.h"
 #include "maquillage/layout/StyleClass.h"
+#include "maquillage/scripting/SkinManager.h"
 #include "maquillage/scripting/ComponentIndex.h"
 
 #include <array>
@@ -16,10 +17,18 @@
 #include <mutex>
 #include <unordered_map>
 
+namespace settings
+{
+class SettingsManager;
+}
+
 namespace maquillage
 {
 
 class DataSourceRegistrar;
+class GuiActionManager;
+class InternalSettings;
+struct SkinArguments;
 
 /** The skin engine's heart: reads the skin's document from its source, defines its style classes,
     builds the tree of layout components from the body, keeps indexes of the built components by
@@ -29,7 +38,8 @@ class DataSourceRegistrar;
     thread when called elsewhere. */
 class LayoutManager : public juce::ComponentListener,
                       public core::Notifier<LayoutManager, LayoutManagerListener>,
-                      public vice::MessageListener
+                      public vice::MessageListener,
+                      private SkinManager::Host
 {
 public:
     /** The results of loadApplication. */
@@ -50,23 +60,61 @@ public:
 
     ~LayoutManager() override;
 
-    /** First set-up: the window whose content is the skin (the manager does not own it); without
-        one the skin keeps its own bounds. */
-    void initialise (juce::Component* window);
+    /** First set-up: the window whose content is the skin (the manager does not own it; without
+        one the skin keeps its own bounds). With settings, the skin parameters and the data-source
+        selections are read from and saved to the two settings; withActions makes the action
+        manager, which runs the skin's scripts. (No developer window exists: debug is ignored.) */
+    void initialise (juce::Component* window, settings::SettingsManager* settings = nullptr,
+                     int parameterSettingId = defaultParameterSettingId, int dataSourceSettingId = defaultDataSourceSettingId,
+                     bool debug = false, bool withActions = false);
+    static constexpr int defaultParameterSettingId = (int) 0xff020012;
+    static constexpr int defaultDataSourceSettingId = (int) 0xff020013;
 
     //============================================================================================
     // Loading, reloading and clearing
 
-    /** Builds the skin from the source's main document: loaded, or loadFailed (an empty or broken
-        document leaves the previous tree alone). */
+    /** Builds the skin of the source (skinIndex -1: its default skin) from its main document,
+        then runs the head scripts and the body's onLoad when scripts is set: loaded, or loadFailed
+        (an empty or broken document leaves the previous tree alone). Saved arguments are handed to
+        the source first. */
+    int loadApplication (SkinSource* source, int skinIndex, bool styles, bool scripts, bool layout,
+                         const SkinArguments* savedArguments = nullptr);
+    /** The same with the skin the source has selected. */
     int loadApplication (SkinSource* source, bool styles, bool scripts, bool layout);
 
-    /** Clears and loads again from the current source. True only when the load failed: a reload
-        asked for while one runs answers false and changes nothing, see isReloading. */
-    bool reload (bool styles, bool scripts, bool layout);
+    /** Clears what the flags name and loads again from the current source (skinIndex -1: the
+        skin manager's skin), keeping the source's arguments when asked. True only when the load
+        failed: a reload asked for while one runs answers false and changes nothing, see
+        isReloading. */
+    bool reload (bool styles, bool scripts, bool layout, int skinIndex = -1, bool keepSourceArguments = true);
 
-    /** Empties what the flags name; the root is not deleted here. */
-    void clear (bool styles, bool layout);
+    /** Empties what the flags name (scripts: the action manager's handlers, timers and script
+        context; releaseSource: the skin manager unloads its source); the root is not deleted here. */
+    void clear (bool styles, bool scripts, bool layout, bool releaseSource);
+
+    /** At the program's save step: the skin manager's parameters, the states of the persistent
+        components and the data-source selections, written to their settings. */
+    void saveState();
+
+    /** The stored skin parameter (empty when none); setSkinParameter stores only a non-empty key
+        and value; the Xml form parses the stored value (null when it is no XML). */
+    juce::String getSkinParameter (const juce::String& key) const;
+    void setSkinParameter (const juce::String& key, const juce::String& value);
+    std::unique_ptr<juce::XmlElement> getSkinParameterXml (const juce::String& key) const;
+    InternalSettings& getInternalSettings() const noexcept { return *skinParameters; }
+
+    /** The action manager when initialise asked for one and it still exists, else null. */
+    GuiActionManager* getGuiActionManager() const noexcept;
+
+    /** Runs the script on the script thread and waits for its result text (empty without an
+        action manager or a script context). */
+    juce::String evaluateScript (const juce::String& script, const juce::String& sourceName) override;
+    /** Whether the script's result text is "true". */
+    bool evaluateCondition (const juce::String& script, const juce::String& sourceName);
+
+    /** While a skin loads: whether it runs its scripts (the action manager keeps its script
+        context for a load without them). */
+    bool isLoadingScripts() const noexcept { return loadingScripts; }
 
     bool isSkinLoaded() const noexcept { return skinLoaded; }
     bool isReloading() const noexcept { return reloading; }
@@ -264,6 +312,18 @@ public:
 private:
     LayoutManager();
 
+    // SkinManager::Host
+    bool loadApplication (SkinSource& source, int skinIndex) override;
+    bool reload (int skinIndex, bool keepArguments) override;
+    void clearAndUnload() override;
+
+    void loadScriptElements (const juce::XmlElement& element, const juce::String& documentUrl);
+    void runElementOnLoad (const juce::String& script);
+    void restorePersistentState (LayoutComponent& component) const;
+    /** Parses a document read through the skin source, which wrote every "+" as "%2B" for the
+        "source" URLs: everywhere else (scripts, texts, styles) the "+" is given back. */
+    static std::unique_ptr<juce::XmlElement> parseSourceDocument (const juce::String& text, juce::String& error);
+
     static constexpr int numAddressKinds = 9;
     static constexpr int mouseDragAddressKind = 8;
     static juce::StringArray addressesOf (const LayoutComponent& component, int kind);
@@ -327,6 +387,11 @@ private:
     std::unique_ptr<LayoutComponent> root;
     std::unique_ptr<LayoutComponentFactory> factory;
     std::unique_ptr<DataSourceRegistrar> dataSourceRegistrar;
+    std::unique_ptr<InternalSettings> skinParameters;
+    bool withActions = false;
+    bool loadingScripts = false;
+    /** Element onLoad scripts met while a skin loads wait for its head scripts. */
+    juce::StringArray pendingElementOnLoads;
 
     juce::String bodyOnLoadScript;
     juce::String currentSourceName;

@@ -5,6 +5,7 @@
 #include "maquillage/layout/ElementConditions.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/layout/SkinDocument.h"
+#include "maquillage/scripting/GuiActionManager.h"
 #include "maquillage/scripting/SkinSource.h"
 
 #include "control/ControlCenter.h"
@@ -55,7 +56,7 @@ std::unique_ptr<juce::XmlElement> LayoutManager::readDocument (const juce::Strin
     if (text.isEmpty())
         return {};
 
-    return parseSkinDocument (text, error);
+    return parseSourceDocument (text, error);
 }
 
 //==============================================================================================
@@ -80,7 +81,12 @@ void LayoutManager::buildBody (const juce::XmlElement* body)
         root.reset();
     }
 
-    root = getComponentFactory().createLayoutComponent ("body", "body", {}, style, skinSource, nullptr, nullptr);
+    auto* actions = getGuiActionManager();
+    root = getComponentFactory().createLayoutComponent ("body", "body", {}, style, skinSource, actions, nullptr);
+
+    if (actions != nullptr)
+        actions->listenTo (*root);
+
     root->isRoot = true;
     root->setName ("body");
     registerComponent (root.get());
@@ -290,7 +296,8 @@ void LayoutManager::buildElement (const juce::XmlElement& element, LayoutCompone
             style.visible.setValue (false);
     }
 
-    auto component = getComponentFactory().createLayoutComponent (element.getTagName(), id, text, style, skinSource, nullptr, &element);
+    auto* actions = getGuiActionManager();
+    auto component = getComponentFactory().createLayoutComponent (element.getTagName(), id, text, style, skinSource, actions, &element);
 
     if (component == nullptr)
         return;
@@ -299,10 +306,14 @@ void LayoutManager::buildElement (const juce::XmlElement& element, LayoutCompone
     component->switchCaseId = caseId;
     component->setName (id);
     component->describedStyle = style;
+    restorePersistentState (*component);
     applyElementAttributes (*component, element);
     component->dataSourceBinding = DataSourceBinding::bind (ComponentAdditionalBehaviour::of (component->getHostedComponent()), component->dataSourceUri);
     pushCurrentControlValues (*component);
     applyHighlightClasses (*component, element, skinSource, styleClasses);
+
+    if (actions != nullptr)
+        actions->listenTo (*component);
 
     auto* built = component.release();
     parent->addChildComponent (built, index);
@@ -312,6 +323,17 @@ void LayoutManager::buildElement (const juce::XmlElement& element, LayoutCompone
         registerComponent (built);
 
     buildChildren (element, built, defaultCases, -1, shouldRegister);
+
+    if (element.hasAttribute ("onLoad"))
+        runElementOnLoad (element.getStringAttribute ("onLoad"));
+}
+
+void LayoutManager::runElementOnLoad (const juce::String& script)
+{
+    if (loading)
+        pendingElementOnLoads.add (script);
+    else
+        evaluateScript (script, "onLoad");
 }
 
 void LayoutManager::pushCurrentControlValues (LayoutComponent& component)

@@ -10,7 +10,8 @@ class SkinSource;
 class LayoutManagerListener
 {
 public:
-    /** With registerNow the listener adds itself to the manager, making it when needed. */
+    /** With registerNow the listener adds itself to the manager, making it when needed. It leaves
+        the manager when destroyed, however it was added. */
     explicit LayoutManagerListener (bool registerNow = false);
     virtual ~LayoutManagerListener();
 
@@ -20,8 +21,6 @@ public:
     /** A skin is about to be loaded (or reloaded) from the source. */
     virtual void layoutWillLoad (LayoutManager*, SkinSource*) {}
 
-private:
-    bool registered = false;
 };
 
 } // namespace maquillage

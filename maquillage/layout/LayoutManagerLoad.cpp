@@ -3,6 +3,7 @@
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/layout/SkinDocument.h"
 #include "maquillage/lookandfeel/LookAndFeelCatalog.h"
+#include "maquillage/scripting/GuiActionManager.h"
 #include "maquillage/scripting/SkinSource.h"
 
 namespace maquillage
@@ -13,9 +14,18 @@ namespace maquillage
 
 int LayoutManager::loadApplication (SkinSource* source, bool styles, bool scripts, bool layout)
 {
-    juce::ignoreUnused (scripts);
+    return loadApplication (source, source != nullptr ? source->getSelectedSkinIndex() : -1, styles, scripts, layout);
+}
+
+int LayoutManager::loadApplication (SkinSource* source, int skinIndex, bool styles, bool scripts, bool layout,
+                                    const SkinArguments* savedArguments)
+{
     loading = true;
-    const juce::ScopeGuard endLoading { [this] { loading = false; } };
+    loadingScripts = scripts;
+    const juce::ScopeGuard endLoading { [this] { loading = false; loadingScripts = false; pendingElementOnLoads.clear(); } };
+
+    if (source != nullptr && savedArguments != nullptr)
+        source->setArguments (*savedArguments);
 
     screenComponent = std::make_unique<LayoutComponent> (nullptr, nullptr, nullptr, true);
     const auto now = (int) juce::Time::getMillisecondCounter();
@@ -33,6 +43,7 @@ int LayoutManager::loadApplication (SkinSource* source, bool styles, bool script
     preventLayoutUpdate = true;
     skinSource = source;
     notifyWillLoad();
+    SkinManager::getInstance().setSource (source, skinIndex);
 
     const auto text = source != nullptr ? source->getApplicationText() : juce::String();
 
@@ -40,7 +51,7 @@ int LayoutManager::loadApplication (SkinSource* source, bool styles, bool script
         return loadFailed;
 
     juce::String error;
-    const auto main = parseSkinDocument (text, error);
+    const auto main = parseSourceDocument (text, error);
 
     if (main == nullptr)
     {
@@ -60,9 +71,35 @@ int LayoutManager::loadApplication (SkinSource* source, bool styles, bool script
     else if (styles)
         restyleRoot();
 
+    auto* actions = getGuiActionManager();
+
+    // A load without scripts keeps the running skin's script context and handlers.
+    if (scripts)
+    {
+        // This platform's name, as the skin's conditions answer it; it also makes the script
+        // context, which a skin without a head needs for its onLoad.
+        if (actions != nullptr)
+            actions->executeSkinScript ("var operating_system = 'linux';", "env");
+
+        if (head != nullptr)
+            loadHead (*head, "application", false, true);
+
+        // Element onLoad scripts call the head's functions, so they run once those are defined.
+        for (const auto& script : pendingElementOnLoads)
+            evaluateScriptAsync (script, "onLoad");
+    }
+
     skinLoaded = true;
     notifyLoaded();
     preventLayoutUpdate = false;
+
+    if (scripts && bodyOnLoadScript.isNotEmpty())
+        evaluateScript (bodyOnLoadScript, "onLoad");
+
+    // The states come back through the control centre's thread, after the handler registrations
+    // that onLoad posted from the script thread.
+    if (actions != nullptr)
+        actions->broadcastStatesAndSettings();
 
     if (root != nullptr)
         updateLayout (root.get(), false, false, true, (int) juce::Time::getMillisecondCounter());
@@ -70,26 +107,35 @@ int LayoutManager::loadApplication (SkinSource* source, bool styles, bool script
     return loaded;
 }
 
-bool LayoutManager::reload (bool styles, bool scripts, bool layout)
+bool LayoutManager::reload (bool styles, bool scripts, bool layout, int skinIndex, bool keepSourceArguments)
 {
     if (reloading)
         return false;
 
-    reloading = true;
-    notifyWillLoad();
+    auto& skinManager = SkinManager::getInstance();
+    // The skin manager's source: it forgets a source deleted elsewhere.
+    auto* source = skinManager.getSkinSource();
 
-    // The previous tree stays until the new document is known to be good, so a broken edit never
-    // leaves the performer without an interface.
-    const auto text = skinSource != nullptr ? skinSource->getApplicationText() : juce::String();
+    // The previous tree and its scripts stay until the new document is known to be good, so a
+    // broken edit never leaves the performer without an interface.
+    const auto text = source != nullptr ? source->getApplicationText() : juce::String();
     juce::String error;
-    const auto parses = text.isNotEmpty() && parseSkinDocument (text, error) != nullptr;
 
-    if (! parses)
+    if (text.isEmpty() || parseSkinDocument (text, error) == nullptr)
     {
         DeveloperConsole::getInstance().log ("Skin root, not reloaded: the document is empty or does not parse", DeveloperConsole::error);
-        reloading = false;
         return true;
     }
+
+    reloading = true;
+    loadingScripts = scripts;
+    skinSource = source;
+    notifyWillLoad();
+
+    const auto arguments = source->getArguments();
+
+    if (skinIndex == -1)
+        skinIndex = skinManager.getSelectedSkinIndex();
 
     if (layout && root != nullptr)
     {
@@ -98,13 +144,15 @@ bool LayoutManager::reload (bool styles, bool scripts, bool layout)
         root.reset();
     }
 
-    clear (styles, layout);
-    const auto failed = loadApplication (skinSource, styles, scripts, layout) != loaded;
+    source->clearTemplateCache();
+    clear (styles, scripts, layout, false);
+    const auto failed = loadApplication (source, skinIndex, styles, scripts, layout, keepSourceArguments ? &arguments : nullptr) != loaded;
+    setAliasTranslator (aliasTranslator);
     reloading = false;
     return failed;
 }
 
-void LayoutManager::clear (bool styles, bool layout)
+void LayoutManager::clear (bool styles, bool scripts, bool layout, bool releaseSource)
 {
     juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false);
     switchCases.clear();
@@ -120,6 +168,10 @@ void LayoutManager::clear (bool styles, bool layout)
         LookAndFeelCatalog::getInstance().clear();
     }
 
+    if (scripts)
+        if (auto* actions = getGuiActionManager())
+            actions->reset();
+
     if (layout)
     {
         deleteDesktopComponents();
@@ -128,20 +180,68 @@ void LayoutManager::clear (bool styles, bool layout)
     }
 
     juce::ImageCache::releaseUnusedImages();
+
+    if (auto* skinManager = SkinManager::getInstanceWithoutCreating())
+    {
+        if (releaseSource)
+        {
+            skinManager->unloadSource();
+            skinSource = nullptr;
+        }
+
+        skinManager->setSelectedSkinIndex (-1);
+    }
+
     screenComponent.reset();
     skinLoaded = false;
+}
+
+std::unique_ptr<juce::XmlElement> LayoutManager::parseSourceDocument (const juce::String& text, juce::String& error)
+{
+    auto document = parseSkinDocument (text, error);
+    std::vector<juce::XmlElement*> pending { document.get() };
+
+    while (! pending.empty() && pending.back() != nullptr)
+    {
+        auto* element = pending.back();
+        pending.pop_back();
+
+        if (element->isTextElement())
+            element->setText (element->getText().replace ("%2B", "+"));
+
+        for (int i = 0; i < element->getNumAttributes(); ++i)
+            if (const auto& name = element->getAttributeName (i); name != "source")
+                element->setAttribute (name, element->getAttributeValue (i).replace ("%2B", "+"));
+
+        for (auto* child : element->getChildIterator())
+            pending.push_back (child);
+    }
+
+    return document;
 }
 
 //==============================================================================================
 // The head
 
+namespace LayoutManagerLoadHelpers
+{
+
+bool isScriptEnabled (const juce::XmlElement& script)
+{
+    return ! script.getBoolAttribute ("disabled", false) && isElementEnabled (script);
+}
+
+} // namespace LayoutManagerLoadHelpers
+
+using namespace LayoutManagerLoadHelpers;
+
 void LayoutManager::loadHead (const juce::XmlElement& element, const juce::String& documentUrl, bool styles, bool scripts)
 {
-    // Scripts need the action manager's script engine; without one they are not run.
-    juce::ignoreUnused (documentUrl, scripts);
-
     if (styles)
         loadStyleElements (element);
+
+    if (scripts)
+        loadScriptElements (element, documentUrl);
 
     if (styles && skinSource != nullptr)
         LookAndFeelCatalog::getInstance().loadFromHead (element, *skinSource);
@@ -169,8 +269,47 @@ void LayoutManager::loadStyleElements (const juce::XmlElement& element)
         }
         else if (! child->isTextElement())
         {
+            // Scripts met here run only when a script context exists already, and never in a load
+            // that leaves the running scripts alone.
+            if (child->hasTagName ("script") && isScriptEnabled (*child) && (loadingScripts || ! loading))
+                evaluateScript (child->getAllSubText(), currentSourceName);
+
             loadStyleElements (*child);
         }
+    }
+}
+
+void LayoutManager::loadScriptElements (const juce::XmlElement& element, const juce::String& documentUrl)
+{
+    for (auto* child : element.getChildIterator())
+    {
+        if (child->isTextElement())
+            continue;
+
+        if (! child->hasTagName ("script"))
+        {
+            loadStyleElements (*child);
+            continue;
+        }
+
+        if (! isScriptEnabled (*child))
+            continue;
+
+        auto name = documentUrl;
+        auto text = child->getAllSubText();
+
+        if (child->hasAttribute ("source"))
+        {
+            // Read through the source, which keeps the path inside the skin and fills in the
+            // template arguments of the URL's query.
+            name = child->getStringAttribute ("source");
+            text = skinSource != nullptr ? skinSource->loadTemplate (name) : juce::String();
+        }
+
+        if (auto* actions = getGuiActionManager())
+            actions->executeSkinScript (text, name);
+
+        loadStyleElements (*child);
     }
 }
 
@@ -357,7 +496,10 @@ void LayoutManager::componentBeingDeleted (juce::Component& component)
 
     // The root dies with its window while the program runs on: its indexes must not outlive it.
     if (! loading && ! reloading)
-        clear (false, true);
+    {
+        auto* skinManager = SkinManager::getInstanceWithoutCreating();
+        clear (false, false, true, skinManager != nullptr && skinManager->isOtherSourceCurrent());
+    }
 
     (void) root.release();
 }

@@ -132,6 +132,8 @@ GuiActionManager::~GuiActionManager()
     if (instance == this)
         instance = nullptr;
 
+    stopListeningToElements();
+
     setSettingsManager (nullptr);
 
     if (auto* centre = control::ControlCenter::getInstance())
@@ -159,6 +161,39 @@ void GuiActionManager::setLayoutManager (LayoutManager* manager, juce::Applicati
 {
     layoutManager = manager;
     commandManager = newCommandManager;
+}
+
+void GuiActionManager::listenTo (LayoutComponent& element)
+{
+    // Dead elements are dropped whenever the list has doubled, so it stays as long as the tree.
+    if (listenedElements.size() >= 64 && juce::isPowerOfTwo (listenedElements.size()))
+        listenedElements.erase (std::remove_if (listenedElements.begin(), listenedElements.end(),
+                                                [] (auto& e) { return e.get() == nullptr; }),
+                                listenedElements.end());
+
+    element.addListener (this);
+
+    if (element.onResized.isNotEmpty() || element.onVisibilityChanged.isNotEmpty())
+        element.addComponentListener (this);
+
+    listenedElements.emplace_back (&element);
+}
+
+void GuiActionManager::stopListeningToElements()
+{
+    for (auto& weak : listenedElements)
+    {
+        if (auto* element = weak.get())
+        {
+            element->removeListener (this);
+            element->removeComponentListener (this);
+        }
+    }
+
+    listenedElements.clear();
+
+    if (auto* manager = LayoutManager::getInstanceWithoutCreating(); manager != nullptr && manager->getScriptRunner() == this)
+        manager->setScriptRunner (nullptr);
 }
 
 void GuiActionManager::setSettingsManager (settings::SettingsManager* manager)

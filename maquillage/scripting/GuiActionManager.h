@@ -6,6 +6,7 @@
 #include "control/StateChangeListener.h"
 #include "maquillage/layout/LayoutComponent.h"
 #include "maquillage/layout/LayoutManagerListener.h"
+#include "maquillage/layout/ScriptRunner.h"
 #include "maquillage/scripting/ScriptRuntime.h"
 #include "services/settings/SettingsListener.h"
 
@@ -47,7 +48,8 @@ class GuiActionManager : public juce::KeyListener,
                          public LayoutComponent::Listener,
                          private juce::MultiTimer,
                          public vice::MessageListener,
-                         public LayoutManagerListener
+                         public LayoutManagerListener,
+                         public ScriptRunner
 {
 public:
     /** The process-wide manager, made on first use (on the message thread). */
@@ -163,9 +165,17 @@ public:
     static constexpr int defaultDebuggerPort = 9222;
     static constexpr const char* debuggerPortKey = "scriptDebuggerPort";
 
-    // LayoutManagerListener
+    // LayoutManagerListener: a fresh script isolate for a load that runs scripts.
     void layoutWillLoad (LayoutManager*, SkinSource*) override;
-    void layoutLoaded (LayoutManager*) override;
+
+    // ScriptRunner: the layout's handlers and scripts.
+    juce::String callHandler (const juce::String& handler, const juce::var& arguments, const juce::String& label,
+                              bool synchronous) override;
+    void runScriptAsync (const juce::String& script, const juce::String& label) override;
+
+    /** Hears the element's mouse events, and its size and visibility when it has scripts for them,
+        until either dies. */
+    void listenTo (LayoutComponent& element);
 
     //============================================================================================
     // Events (message thread)
@@ -276,6 +286,10 @@ private:
         with a bound, or until done (at destruction). */
     void disposeIsolateNow (bool boundedWait = true);
     void runElementScript (const juce::String& script, const juce::String& suffix);
+    /** Queues the script and waits for it (bounded); false when it did not finish or was stopped. */
+    bool runAndWait (const juce::String& text, const juce::String& name, std::shared_ptr<juce::Array<juce::var>> arguments,
+                     juce::String& result);
+    void stopListeningToElements();
     void log (const juce::String& text, int level);
 
     // Debugger
@@ -335,6 +349,7 @@ private:
     juce::ThreadPool scriptPool { 1 };
 
     std::atomic<int> displayCount { 0 };
+    std::vector<juce::WeakReference<LayoutComponent>> listenedElements;
 
     JUCE_DECLARE_NON_COPYABLE (GuiActionManager)
 };

@@ -1,5 +1,6 @@
 #include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/scripting/GuiActionManager.h"
+#include "maquillage/layout/LayoutManager.h"
 
 namespace maquillage
 {
@@ -222,8 +223,14 @@ int GuiActionManager::queueExecute (const juce::String& text, const juce::String
 
 bool GuiActionManager::evaluateScriptAndWait (const juce::String& text, const juce::String& name, juce::String& result)
 {
+    return runAndWait (text, name, nullptr, result);
+}
+
+bool GuiActionManager::runAndWait (const juce::String& text, const juce::String& name,
+                                   std::shared_ptr<juce::Array<juce::var>> arguments, juce::String& result)
+{
     // A failing script yields an empty result; one stopped for running too long is a failure.
-    QueuedScript script { text, name, nullptr, skinGeneration.load(), std::make_shared<ScriptProgress>(),
+    QueuedScript script { text, name, std::move (arguments), skinGeneration.load(), std::make_shared<ScriptProgress>(),
                           std::make_shared<juce::String>(),
                           std::make_shared<ScriptRuntime::Outcome> (ScriptRuntime::Outcome::failed) };
     auto progress = script.progress;
@@ -251,18 +258,46 @@ void GuiActionManager::setScriptTimeLimit (int milliseconds)
 //==================================================================================================
 // Life of the isolate and the context
 
-void GuiActionManager::layoutWillLoad (LayoutManager*, SkinSource*)
+void GuiActionManager::layoutWillLoad (LayoutManager* manager, SkinSource*)
 {
-    // The layout manager does not reset the manager when it clears a skin: the old skin's timers
-    // and handlers must not outlive it.
     displaysChanged();
+
+    // A skin loaded without its scripts (a layout or style reload) goes on with those running.
+    if (manager != nullptr && ! manager->isLoadingScripts())
+        return;
+
+    // A skin may be loaded without a clear first: the old skin's timers and handlers must not
+    // outlive it.
     reset();
     addJob ("InitV8Job", [this] { runtime->createIsolate(); }, true);
 }
 
-void GuiActionManager::layoutLoaded (LayoutManager*)
+juce::String GuiActionManager::callHandler (const juce::String& handler, const juce::var& arguments, const juce::String& label,
+                                            bool synchronous)
 {
-    broadcastStatesAndSettings();
+    juce::Array<juce::var> values;
+
+    if (const auto* list = arguments.getArray())
+        values = *list;
+
+    if (! synchronous)
+    {
+        callHandler (handler, values, label);
+        return {};
+    }
+
+    juce::String result;
+
+    if (hasScriptContext())
+        runAndWait (handler + "\n", scriptName (label), std::make_shared<juce::Array<juce::var>> (values), result);
+
+    return result;
+}
+
+void GuiActionManager::runScriptAsync (const juce::String& script, const juce::String& label)
+{
+    juce::String ignored;
+    runScript (script, ignored, label);
 }
 
 void GuiActionManager::createContextNow()

@@ -135,6 +135,18 @@ void SkinManager::deleteInstance()
 
 SkinManager::~SkinManager() = default;
 
+void SkinManager::forgetSource (const SkinSource* source)
+{
+    const std::scoped_lock sl (SkinManagerHelpers::instanceLock());
+    auto* manager = SkinManagerHelpers::instance();
+
+    if (manager != nullptr && manager->currentSource == source)
+    {
+        manager->currentSource = nullptr;
+        manager->selectedSkinIndex = -1;
+    }
+}
+
 SkinSource* SkinManager::adopt (std::unique_ptr<SkinSource> source)
 {
     madeSources.push_back (std::move (source));

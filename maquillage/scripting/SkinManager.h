@@ -43,6 +43,8 @@ public:
     static void deleteInstance();
 
     void setHost (Host* host) noexcept { layoutHost = host; }
+    /** Called by a dying source: when it is the current one, no source is current any more. */
+    static void forgetSource (const SkinSource* source);
     /** Takes the program's built-in source. */
     void setDefaultSource (std::unique_ptr<SkinSource> source);
     void setInternalSettings (InternalSettings* store) noexcept { internalSettings = store; }

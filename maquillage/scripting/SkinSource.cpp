@@ -1,6 +1,7 @@
 #include "maquillage/scripting/SkinSource.h"
 
 #include "maquillage/layout/SkinDocument.h"
+#include "maquillage/scripting/SkinManager.h"
 #include "maquillage/scripting/SkinPaths.h"
 #include "maquillage/scripting/SkinUrl.h"
 #include "maquillage/widgets/TextHash.h"
@@ -121,6 +122,11 @@ juce::String substituteAt (const juce::String& original, const std::vector<std::
 }
 
 } // namespace SkinSourceHelpers
+
+SkinSource::~SkinSource()
+{
+    SkinManager::forgetSource (this);
+}
 
 SkinSource::SkinSource (const juce::String& root, int selection, bool isEmbedded)
     : rootPath (root), embedded (isEmbedded), selectedSkin (selection)

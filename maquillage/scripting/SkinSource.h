@@ -25,7 +25,8 @@ namespace maquillage
 class SkinSource : private LiveInstanceCount<SkinSource>
 {
 public:
-    virtual ~SkinSource() = default;
+    /** The skin manager forgets a source deleted while it is current. */
+    virtual ~SkinSource();
 
     /** rootPath + the skin's root + "_" + the selection, with "@", ":", "\" and "/" as "-" and
         leading "-" removed: the key under which the skin manager keeps the skin's parameters. */

@@ -68,7 +68,7 @@ void loadAndLayOut2000Elements (benchmark::State& state)
 
     for (auto _ : state)
     {
-        manager.clear (true, true);
+        manager.clear (true, false, true, false);
 
         if (manager.loadApplication (fixture.source.get(), true, true, true) != maquillage::LayoutManager::loaded)
             state.SkipWithError ("the skin did not load");
