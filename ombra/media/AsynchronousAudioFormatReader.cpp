@@ -82,7 +82,11 @@ bool AsynchronousAudioFormatReader::readWithoutWaiting (float* const* destChanne
                 juce::FloatVectorOperations::clear (destChannels[c], count);
     }
 
-    sharedThread.notify();
+    // Only a miss leaves work for the shared thread: waking it at every block of every clip costs
+    // the audio thread a system call each time.
+    if (! ok)
+        sharedThread.notify();
+
     return ok;
 }
 

@@ -54,8 +54,9 @@ void BidirectionalBufferingAudioSource::releaseResources()
 
 void BidirectionalBufferingAudioSource::setNextReadPosition (juce::int64 newPosition)
 {
-    position = newPosition;
-    thread->notify();
+    // Sources above set the position they are already at before every block: only a move is news.
+    if (position.exchange (newPosition) != newPosition)
+        thread->notify();
 }
 
 juce::int64 BidirectionalBufferingAudioSource::getNextReadPosition() const
@@ -74,6 +75,7 @@ juce::Range<juce::int64> BidirectionalBufferingAudioSource::getBufferedRange() c
 void BidirectionalBufferingAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
 {
     const int n = info.numSamples;
+    bool wake = true;
 
     {
         // The filler holds the lock only to move indices; should it hold it now, this block waits
@@ -104,11 +106,25 @@ void BidirectionalBufferingAudioSource::getNextAudioBlock (const juce::AudioSour
 
                 ring.read ((int) (lead + p - bufferedStart), tail - lead, *info.buffer, info.startSample + lead);
                 position = p + n;
+                wake = isFillDue (p + n);
             }
         }
     }
 
-    thread->notify();
+    if (wake)
+        thread->notify();
+}
+
+bool BidirectionalBufferingAudioSource::isFillDue (juce::int64 c) const
+{
+    // Waking the thread costs the audio thread a system call: it is woken once a step's worth of the
+    // window is missing, or when the data ahead runs short of that, as at the end of the file.
+    const juce::int64 length = source->getTotalLength(), capacity = ring.getCapacity(), half = capacity / 2;
+    const auto step = std::min ((juce::int64) fillChunk, capacity / 4);
+    const auto missingAhead = std::min (length - bufferedEnd, c + capacity - half - bufferedEnd);
+    const auto missingBehind = std::min (bufferedStart, half - (c - bufferedStart));
+
+    return missingAhead >= step || missingBehind >= step || (bufferedEnd < length && bufferedEnd - c < step);
 }
 
 BidirectionalBufferingAudioSource::Fill BidirectionalBufferingAudioSource::planRestart (juce::int64 c,

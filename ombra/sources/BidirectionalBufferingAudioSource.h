@@ -55,6 +55,8 @@ private:
     };
 
     Fill planFill (juce::int64 length);
+    /** Whether the window, read up to c, is due a fill step. Under the lock. */
+    bool isFillDue (juce::int64 c) const;
     Fill planRestart (juce::int64 c, juce::int64 length);
 
     juce::PositionableAudioSource* const source;

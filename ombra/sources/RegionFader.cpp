@@ -68,15 +68,31 @@ RegionFader::Ramp RegionFader::fadeOutRamp (const SamplePosition& p, const Sampl
     return { 0, n, 1.0f - (float) (p - fadeOutStart).abs().get() / f, endGain };
 }
 
+bool RegionFader::touchesFade (int n, juce::int64 position) const noexcept
+{
+    // In plain numbers, as most blocks lie between the fades: the distance travelled into the region.
+    const auto length = regionEnd.get() - regionStart.get();
+    const auto fade = fadeLength.get();
+    const auto into = reversed ? regionEnd.get() - position : position - regionStart.get();
+
+    if (fade <= 0 || n <= 0 || into < 0 || into >= length)
+        return false;
+
+    return into < fade || into + n >= length - fade;
+}
+
 void RegionFader::apply (float* const* channels, int numChannels, int n, juce::int64 position)
 {
     const bool skip = skipFadeIn;
     skipFadeIn = false;
 
-    const auto regionLength = regionEnd - regionStart;
-    fadeLength = regionLength.get() < 2 * nominalFade.get() ? SampleDuration (regionLength.get() / 2) : nominalFade;
+    const auto regionLength = regionEnd.get() - regionStart.get();
+    const auto fade = regionLength < 2 * nominalFade.get() ? regionLength / 2 : nominalFade.get();
 
-    if (fadeLength.get() <= 0 || n <= 0)
+    if (fade != fadeLength.get())
+        fadeLength = SampleDuration (fade);
+
+    if (! touchesFade (n, position))
         return;
 
     const SamplePosition p (position);
@@ -85,12 +101,6 @@ void RegionFader::apply (float* const* channels, int numChannels, int n, juce::i
     const auto fadeInEnd = first.moved (fadeLength, reversed);
     const auto fadeOutStart = last.moved (-fadeLength, reversed);
     const auto blockEnd = p.moved (SampleDuration (n), reversed);
-
-    if (p.precedes (first, reversed) || p.followsOrEquals (last, reversed))
-        return;
-
-    if (p.followsOrEquals (fadeInEnd, reversed) && blockEnd.precedes (fadeOutStart, reversed))
-        return;
 
     const auto in = fadeInRamp (p, first, fadeInEnd, blockEnd, n);
     const auto out = fadeOutRamp (p, fadeOutStart, blockEnd, n);

@@ -35,6 +35,8 @@ private:
         float startGain = 1, endGain = 1;
     };
 
+    /** Whether any of the n samples from position lie in a fade. */
+    bool touchesFade (int n, juce::int64 position) const noexcept;
     Ramp fadeInRamp (const SamplePosition& p, const SamplePosition& first, const SamplePosition& fadeInEnd,
                      const SamplePosition& blockEnd, int n) const;
     Ramp fadeOutRamp (const SamplePosition& p, const SamplePosition& fadeOutStart, const SamplePosition& blockEnd,

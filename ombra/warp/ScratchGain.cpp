@@ -70,12 +70,14 @@ void ScratchGain::apply (float* samples, int frames, int channels, double newSpe
         return;
 
     const float step = frames > 0 ? (target - currentGain) / (float) frames : 0.0f;
-    for (int i = 0; i < frames; ++i, currentGain += step)
+    float g = currentGain;
+    for (int i = 0; i < frames; ++i, g += step)
         for (int c = 0; c < channels; ++c)
-            samples[i * channels + c] *= currentGain;
+            samples[i * channels + c] *= g;
 
-    if (std::abs (currentGain) < 1e-24f)
-        currentGain = 0.0f;
+    // The ramp ends on its target, not on the sum of rounded steps.
+    if (frames > 0)
+        currentGain = std::abs (target) < 1e-24f ? 0.0f : target;
 }
 
 } // namespace ombra

@@ -30,6 +30,9 @@ public:
         function's gain for speed across the frames. */
     void apply (float* samples, int frames, int channels, double speed) noexcept;
 
+    /** True when the gain has reached the function's gain for speed and so stays constant there. */
+    bool isSettledAt (double speed) const noexcept { return currentGain == function->gain (speed); }
+
 private:
     const SpeedGainFunction* function = getFunction (0);
     double previousSpeed = 1.0, speed = 1.0;

@@ -43,8 +43,15 @@ void ScratchMethod::reset()
 
 int ScratchMethod::process (float* out, int frames)
 {
-    for (int done = 0; done < frames; done += chunkFrames)
-        processChunk (out + done * channels, std::min (chunkFrames, frames - done));
+    for (int done = 0; done < frames;)
+    {
+        // At a steady speed of 1 and gain, chunks of any length give the same frames: longer ones
+        // read the source in fewer, longer pieces. The history has room for chunkFrames at maxSpeed.
+        const bool steady = startSpeed == 1.0f && targetSpeed == 1.0f && gain.isSettledAt (1.0);
+        const int n = std::min (steady ? longestSteadyChunk : chunkFrames, frames - done);
+        processChunk (out + done * channels, n);
+        done += n;
+    }
 
     return frames;
 }
@@ -65,7 +72,6 @@ void ScratchMethod::processChunk (float* out, int n)
     if (needFrames > 0)
         fetch (needFrames);
 
-    std::fill (out, out + n * channels, 0.0f);
     interpolator.process (out, history.data(), (int) history.size() / channels, n, readPos, s);
 
     // Keep what the next chunk's filter reaches back to.
@@ -93,9 +99,12 @@ void ScratchMethod::fetch (int frames)
         source->getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, 0, frames));
 
     float* to = history.data() + (lookBehind + lastHalfWidth) * channels;
-    for (int i = 0; i < frames; ++i)
-        for (int c = 0; c < channels; ++c)
-            to[i * channels + c] = buffer.getSample (c, i);
+    for (int c = 0; c < channels; ++c)
+    {
+        const float* from = buffer.getReadPointer (c);
+        for (int i = 0; i < frames; ++i)
+            to[i * channels + c] = from[i];
+    }
 
     if (channels == 2)
         addGuardNoise (to, frames * channels);

@@ -20,6 +20,8 @@ class ScratchMethod : public Scratch
 public:
     static constexpr int lookBehind = 101, chunkFrames = 8;
     static constexpr int historyFrames = 2 * lookBehind + chunkFrames * (int) maxSpeed;
+    /** The longest chunk at a steady speed of 1: it needs the room of a chunk at maxSpeed. */
+    static constexpr int longestSteadyChunk = chunkFrames * (int) maxSpeed;
 
     explicit ScratchMethod (int channels);
 

@@ -1,5 +1,6 @@
 #include "ombra/warp/SincInterpolator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -32,7 +33,9 @@ struct Table
         for (int i = 0; i <= tableEnd; ++i)
         {
             const double u = (double) i / tableStepsPerPeriod, v = (double) i / tableEnd;
-            const double sinc = i == 0 ? 1.0 : std::sin (M_PI * u) / (M_PI * u);
+            // Exact zeros at whole periods, where the sine only rounds near 0: a step of 1 from a whole
+            // position then reproduces its input, as passThrough does.
+            const double sinc = i == 0 ? 1.0 : i % tableStepsPerPeriod == 0 ? 0.0 : std::sin (M_PI * u) / (M_PI * u);
             coefficients[(size_t) i] = (float) (sinc * besselI0 (beta * std::sqrt (1.0 - v * v)) / besselI0 (beta));
         }
         for (int i = 0; i < tableEnd; ++i)
@@ -58,6 +61,11 @@ const Table& table()
 
 using namespace sinc_interpolator;
 
+SincInterpolator::SincInterpolator (int channelCount) : channels (channelCount)
+{
+    table();
+}
+
 void SincInterpolator::sumSide (const float* history, int frame, int direction, double g, double spacing, double* sums) const noexcept
 {
     const auto& coefficients = table();
@@ -71,10 +79,26 @@ void SincInterpolator::sumSide (const float* history, int frame, int direction, 
     }
 }
 
+bool SincInterpolator::passThrough (float* out, const float* history, int frames, double p) noexcept
+{
+    // Every tap but the centre one falls on a zero of the filter.
+    if (p != std::floor (p) || p < 0.0 || p + frames > historyLength || frames <= 0)
+        return false;
+
+    const auto* from = history + (size_t) p * (size_t) channels;
+    std::copy (from, from + frames * channels, out);
+    lastLeft = out[(frames - 1) * channels];
+    lastRight = channels > 1 ? out[(frames - 1) * channels + 1] : 0.0f;
+    return true;
+}
+
 void SincInterpolator::process (float* out, const float* history, int historyFrames, int frames, double p, double r) noexcept
 {
     ratio = r;
     historyLength = historyFrames;
+
+    if (r == 1.0 && passThrough (out, history, frames, p))
+        return;
 
     for (int k = 0; k < frames; ++k, p += r)
     {

@@ -53,9 +53,13 @@ struct PlayingSession
         root->prepareToPlay (pad_tests::rate, pad_tests::block);
         root->setSessionParameter (marlowfen_engine::SessionAudioProcessor::activeColumns, 1.0f, false);
         root->setSessionParameter (marlowfen_engine::SessionAudioProcessor::activePadsPerColumn, 1.0f, false);
-        // A clock faster than the clips' 120 BPM, so that the stretchers really work.
+        // A clock faster than the clips' 120 BPM, so that the stretchers really work. The session's
+        // tempo is set on the clock the pads follow as well: the pads must be heard stretching.
         if (stretching)
+        {
             root->setTempo (132.0);
+            root->getMasterClock().setBpm (132.0);
+        }
         session->setClockStopped (false);
         root->getMasterClock().start (0.0);
         for (int column = 0; column < session->getGridSize(); ++column)

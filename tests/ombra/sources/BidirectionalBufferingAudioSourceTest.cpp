@@ -188,6 +188,35 @@ TEST_F (BufferingFixture, PlayingBackwardsOverTheWindowStartExtendsItBackwards)
     EXPECT_LT (buffering->getBufferedRange().getEnd(), before.getEnd()) << "the far end gives way";
 }
 
+struct ShortClipFixture : BufferingFixture
+{
+    ShortClipFixture() : BufferingFixture (150000) {}
+};
+
+TEST_F (ShortClipFixture, PlayingToTheEndFillsTheWindowUpToTheEnd)
+{
+    // The window settles around the position, a little short of the end of the file, and the filler
+    // goes idle: only the blocks played can call it back for the rest, and each block waits for
+    // that before it is rendered.
+    reader->openGate();
+    const auto length = reader->lengthInSamples;
+    const juce::int64 half = 65536 / 2, start = length - half - 1000;
+    buffering->setNextReadPosition (start);
+    ASSERT_TRUE (waitForRange (start - half, start + half));
+
+    for (juce::int64 p = start; p < length; p += 128)
+    {
+        const auto n = (int) std::min ((juce::int64) 128, length - p);
+        ASSERT_TRUE (waitUntil ([&] { return buffering->getBufferedRange().contains ({ p, p + n }); })) << p;
+        renderBlock (n);
+
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ (buffer.getSample (0, i), rampSample (p + i, 0, length)) << (p + i);
+    }
+
+    EXPECT_EQ (buffering->getBufferedRange().getEnd(), length);
+}
+
 TEST_F (BufferingFixture, SlowReaderNeverHoldsUpTheAudioThread)
 {
     reader->delayMs = 3;

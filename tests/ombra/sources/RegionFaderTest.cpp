@@ -61,6 +61,32 @@ TEST (RegionFader, RampsOnlyInsideTheFades)
     }
 }
 
+TEST (RegionFader, ABlockGetsTheGainsOfItsSamplesFadedOneByOne)
+{
+    // Blocks from anywhere in the region, in either direction, against the same samples one at a time:
+    // a block that skips its fades wrongly, or fades between them, differs.
+    constexpr juce::int64 start = 1000, end = 3000;
+
+    for (bool reversed : { false, true })
+        for (int n : { 1, 64, 128, 300 })
+            for (juce::int64 into = 0; into + n <= end - start; into += 37)
+            {
+                const auto p = reversed ? end - into : start + into;
+                ombra::RegionFader fader (256), single (256);
+                for (auto* f : { &fader, &single })
+                {
+                    f->setRegionStart (start);
+                    f->setRegionEnd (end);
+                    f->setReversed (reversed);
+                }
+
+                const auto gains = gainsOf (fader, n, p);
+                for (int k = 0; k < n; ++k)
+                    ASSERT_NEAR (gains[(size_t) k], gainsOf (single, 1, reversed ? p - k : p + k)[0], 1e-5f)
+                        << (reversed ? "backwards" : "forwards") << ", n " << n << ", into " << into << ", sample " << k;
+            }
+}
+
 TEST (RegionFader, ShortRegionFadesInAndOutWithinOneBlock)
 {
     ombra::RegionFader fader (220);

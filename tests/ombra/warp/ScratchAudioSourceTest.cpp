@@ -158,6 +158,41 @@ TEST (ScratchAudioSource, RendersWithoutAllocatingWhileTheSpeedMoves)
     EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
 }
 
+TEST (ScratchMethod, BlocksOfAnyLengthGiveTheFramesOfEightFrameChunks)
+{
+    // Through steady speed 1, ramps away and back, and jumps (the gain ramps too): the method run in
+    // whole blocks must give exactly what it gives called chunk by chunk, whatever the block.
+    struct Change { int block; float speed, ms; };
+    const Change changes[] = { { 10, 1.37f, 5.0f }, { 20, 1.0f, 3.0f }, { 30, 0.5f, 0.0f }, { 35, 1.0f, 0.0f } };
+
+    for (int channels : { 1, 2 })
+        for (int blockFrames : { 7, 128, 161, 512 })
+        {
+            GeneratedSource wholeInput (GeneratedSource::Kind::sine, 997.0), chunkedInput (GeneratedSource::Kind::sine, 997.0);
+            ombra::ScratchMethod whole (channels), chunked (channels);
+            whole.setSource (&wholeInput, true);
+            chunked.setSource (&chunkedInput, true);
+            std::vector<float> wholeOut ((size_t) (blockFrames * channels)), chunkedOut (wholeOut.size());
+
+            for (int b = 0; b < 50; ++b)
+            {
+                for (const auto& c : changes)
+                    if (c.block == b)
+                        for (auto* method : { &whole, &chunked })
+                            method->setTargetSpeed (c.speed, c.ms);
+
+                whole.process (wholeOut.data(), blockFrames);
+                for (int done = 0; done < blockFrames; done += ombra::ScratchMethod::chunkFrames)
+                    chunked.process (chunkedOut.data() + done * channels,
+                                     std::min (ombra::ScratchMethod::chunkFrames, blockFrames - done));
+
+                ASSERT_EQ (wholeOut, chunkedOut) << channels << " channels, blocks of " << blockFrames << ", block " << b;
+            }
+
+            EXPECT_EQ (whole.takeMovedDistance(), chunked.takeMovedDistance());
+        }
+}
+
 TEST (ScratchGain, SpeedGainCurves)
 {
     struct Case { int index; double speed; float gain; };
