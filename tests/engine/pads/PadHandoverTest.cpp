@@ -5,35 +5,39 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
+#include <memory>
 #include <thread>
 
 namespace pad_tests
 {
 
+/** Where a clip was deleted; a default id means not deleted yet. Shared with the clip's reader, which
+    may outlive the test's own view of it. */
+using DeletionRecord = std::shared_ptr<std::atomic<std::thread::id>>;
+
 /** A ramp clip that records the thread it is deleted on. */
 class WatchedRampReader : public RampClipReader
 {
 public:
-    WatchedRampReader (juce::int64 length, std::atomic<std::thread::id>& deletedOn) : RampClipReader (length), deleter (deletedOn) {}
-    ~WatchedRampReader() override { deleter.store (std::this_thread::get_id()); }
+    WatchedRampReader (juce::int64 length, DeletionRecord record) : RampClipReader (length), deletedOn (std::move (record)) {}
+    ~WatchedRampReader() override { deletedOn->store (std::this_thread::get_id()); }
 
 private:
-    std::atomic<std::thread::id>& deleter;
+    DeletionRecord deletedOn;
 };
 
-/** Notes where each watched clip was deleted; a default id means not deleted yet. */
+/** Makes watched clips and tells where each was deleted. */
 struct ClipWatch
 {
     ombra::MediaSource* make (juce::int64 length)
     {
-        auto& slot = deletedOn.emplace_back();
-        return new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (new WatchedRampReader (length, slot), true, 1, false));
+        deletedOn.push_back (std::make_shared<std::atomic<std::thread::id>>());
+        return new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (new WatchedRampReader (length, deletedOn.back()), true, 1, false));
     }
 
-    bool isDeleted (size_t clip) const { return deletedOn[clip].load() != std::thread::id(); }
+    bool isDeleted (size_t clip) const { return deletedOn[clip]->load() != std::thread::id(); }
 
-    std::deque<std::atomic<std::thread::id>> deletedOn;
+    std::vector<DeletionRecord> deletedOn;
 };
 
 /** The largest jump between neighbouring samples: a cut in the sound shows as a jump. */
@@ -102,7 +106,7 @@ TEST_P (HandoverWhilePlaying, TheSwitchIsFadedAndTheOldClipIsDeletedOnTheMessage
 
     EXPECT_FALSE (clips.isDeleted (0)) << "deleted on the audio thread's call";
     EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return clips.isDeleted (0); }));
-    EXPECT_EQ (clips.deletedOn[0].load(), std::this_thread::get_id());
+    EXPECT_EQ (clips.deletedOn[0]->load(), std::this_thread::get_id());
 }
 
 INSTANTIATE_TEST_SUITE_P (Handovers, HandoverWhilePlaying, testing::Values (
@@ -207,7 +211,7 @@ TEST_F (OfflinePad, ClipsHandedOverWhileTheAudioThreadRendersAreDeletedOnTheMess
     }));
 
     for (size_t c = 0; c < clips.deletedOn.size(); ++c)
-        EXPECT_EQ (clips.deletedOn[c].load(), std::this_thread::get_id()) << c;
+        EXPECT_EQ (clips.deletedOn[c]->load(), std::this_thread::get_id()) << c;
 }
 
 struct FollowCase
