@@ -217,9 +217,7 @@ void PadAudioProcessor::serviceHandover (bool mayFade)
 
     incomingClip = std::exchange (pendingClip, Clip {});
     slotFull = false;
-    takenSource = incomingClip.media.get();
-    takenLengthMs = incomingClip.lengthMs;
-    takenBeats = juce::jmax (0, incomingClip.beats);
+    rememberTaken (incomingClip.media.get(), incomingClip.lengthMs, incomingClip.beats);
     takenSerial = incomingClip.serial;
     incomingWaiting = true;
 
@@ -230,6 +228,14 @@ void PadAudioProcessor::serviceHandover (bool mayFade)
 
     installIncoming();
     retireOutgoing();
+}
+
+void PadAudioProcessor::rememberTaken (ombra::MediaSource* clip, double clipLengthMs, int beats)
+{
+    // Under handoverLock.
+    takenSource = clip;
+    takenLengthMs = clipLengthMs;
+    takenBeats = juce::jmax (0, beats);
 }
 
 void PadAudioProcessor::installIncoming()
@@ -276,6 +282,9 @@ std::unique_ptr<ombra::MediaSource> PadAudioProcessor::exchangeSource (std::uniq
     const juce::ScopedLock sl (renderLock);
     // A clip still on its way goes in first: it is the one the caller swaps out.
     serviceHandover (false);
+    // A clip discarded from the slot later gives way to this one, not to the one swapped out.
+    if (const juce::ScopedTryLock tl (handoverLock); tl.isLocked())
+        rememberTaken (incoming.get(), clipLengthMs, beats);
     auto previous = std::move (source);
     installSource (incoming, bpm, beats, clipLengthMs);
     return previous;

@@ -278,6 +278,7 @@ private:
     void setProgress (double clip, double beats) noexcept;
     void installSource (std::unique_ptr<ombra::MediaSource>& incoming, double bpm, int beats, double clipLengthMs);
     void serviceHandover (bool mayFade);
+    void rememberTaken (ombra::MediaSource* clip, double clipLengthMs, int beats);
     void retireOutgoing();
     void installIncoming();
     void collectRetired();
