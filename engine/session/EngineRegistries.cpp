@@ -5,6 +5,8 @@
 #include "control/midi/MidiPresetRegistry.h"
 #include "services/crash/CrashReportWriter.h"
 
+#include <sys/stat.h>
+
 namespace marlowfen_engine
 {
 
@@ -15,9 +17,11 @@ lube::Id presetIdCounter;
 
 void buildEngineRegistries (const juce::File& applicationDataFolder)
 {
-    // A folder that cannot be made does not stop the start-up: the dumper is told its path anyway.
+    // Crash reports are the user's alone. A folder that cannot be made does not stop the start-up:
+    // the dumper is told its path anyway.
     const auto crashFolder = applicationDataFolder.getChildFile ("Crashes");
-    crashFolder.createDirectory();
+    if (! crashFolder.isDirectory())
+        ::mkdir (crashFolder.getFullPathName().toRawUTF8(), 0700);
     crash::Dumper::install (crashFolder);
 
     engine_registries::presetIdCounter = lube::Id();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace engine_registries_tests
 {
 
@@ -40,7 +42,11 @@ struct EngineRegistriesTest : ::testing::Test
 
 TEST_F (EngineRegistriesTest, StartUpMakesTheCrashFolderAndEmptyRegistries)
 {
-    EXPECT_TRUE (folder.getChildFile ("Crashes").isDirectory());
+    const auto crashes = folder.getChildFile ("Crashes");
+    struct stat info {};
+    ASSERT_EQ (stat (crashes.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_TRUE (S_ISDIR (info.st_mode));
+    EXPECT_EQ (info.st_mode & 0777, 0700u) << "crash reports are the user's alone";
     ASSERT_NE (midi::MidiPresetRegistry::getInstance(), nullptr);
     ASSERT_NE (control::KeyboardPresetRegistry::getInstance(), nullptr);
     EXPECT_EQ (midi::MidiPresetRegistry::getInstance()->getNumPresets(), 0);
