@@ -39,7 +39,8 @@ public:
     virtual void setAwaitingSource() = 0;
     virtual void setLengthFollowsClock (bool follows) = 0;
     virtual void setClockTempo (double bpm) = 0;
-    /** The clip in play; null without one (a clip still in the hand-over slot is not in play). */
+    /** The clip the processor will play, the one it takes at its next block included; null without
+        one. A clip it could not take (kept in the hand-over slot) does not count. */
     virtual ombra::MediaSource* getSource() const = 0;
     virtual double getLengthMs() const = 0;
     virtual void start (bool quantised) = 0;

@@ -96,6 +96,7 @@ PadAudioProcessor::PadAudioProcessor (const juce::String& name, bool isClipPad)
 
 PadAudioProcessor::~PadAudioProcessor()
 {
+    cancelPendingUpdate();
     releaseResources();
     warping.setSource (nullptr);
     cursor.setMediaSource (nullptr);
@@ -145,13 +146,123 @@ int PadAudioProcessor::idOfParameterIndex (int index) const noexcept
 //==============================================================================
 void PadAudioProcessor::setSource (ombra::MediaSource* newSource, double bpm, int beats)
 {
-    std::unique_ptr<ombra::MediaSource> incoming (newSource);
+    Clip clip;
+    clip.media.reset (newSource);
+    clip.bpm = bpm;
+    clip.beats = beats;
 
-    if (incoming != nullptr && prepared.load())
-        incoming->prepareToPlay (blockSize.load(), sampleRate.load());
+    if (clip.media != nullptr)
+    {
+        if (prepared.load())
+            clip.media->prepareToPlay (blockSize.load(), sampleRate.load());
+        clip.lengthMs = clip.media->getLengthMs();
+        clip.media->setLoopRange (0.0, clip.lengthMs);
+    }
 
-    // The audio thread no longer sees the old clip: it is deleted outside the lock.
-    exchangeSource (std::move (incoming), bpm, beats);
+    Clip displaced;
+    {
+        const juce::ScopedLock sl (handoverLock);
+        clip.serial = offeredSerial.load() + 1;
+        heldSource.store (clip.media.get());
+        heldLengthMs.store (clip.lengthMs);
+        sourceBeats.store (juce::jmax (0, beats));
+        displaced = std::exchange (pendingClip, std::move (clip));
+        slotFull = true;
+        offeredSerial.store (pendingClip.serial);
+    }
+
+    if (! prepared.load())
+    {
+        // Nothing renders: the clip goes in at once and is ready when a device opens.
+        const juce::ScopedLock sl (renderLock);
+        serviceHandover (false);
+    }
+
+    collectRetired();
+}
+
+void PadAudioProcessor::discardPendingSource()
+{
+    Clip discarded;
+    {
+        const juce::ScopedLock sl (handoverLock);
+        if (! slotFull)
+            return;
+
+        discarded = std::exchange (pendingClip, Clip {});
+        slotFull = false;
+        heldSource.store (takenSource);
+        heldLengthMs.store (takenLengthMs);
+        sourceBeats.store (takenBeats);
+        offeredSerial.store (takenSerial);
+    }
+}
+
+void PadAudioProcessor::serviceHandover (bool mayFade)
+{
+    if (incomingWaiting)
+        installIncoming();
+
+    if (outgoingSource == nullptr && (incomingWaiting || ! isSourceHandoverPending()))
+        return;
+
+    // The message thread holds the slot only to swap pointers: if it is there now, the next block takes the clip.
+    const juce::ScopedTryLock tl (handoverLock);
+    if (! tl.isLocked())
+        return;
+
+    retireOutgoing();
+    if (! slotFull || outgoingSource != nullptr)
+        return;
+
+    incomingClip = std::exchange (pendingClip, Clip {});
+    slotFull = false;
+    rememberTaken (incomingClip.media.get(), incomingClip.lengthMs, incomingClip.beats);
+    takenSerial = incomingClip.serial;
+    incomingWaiting = true;
+
+    // An audible clip is not cut: it fades out over this block and the new one goes in at the next.
+    handoverFade = mayFade && source != nullptr && playState != stoppedState;
+    if (handoverFade)
+        return;
+
+    installIncoming();
+    retireOutgoing();
+}
+
+void PadAudioProcessor::rememberTaken (ombra::MediaSource* clip, double clipLengthMs, int beats)
+{
+    // Under handoverLock.
+    takenSource = clip;
+    takenLengthMs = clipLengthMs;
+    takenBeats = juce::jmax (0, beats);
+}
+
+void PadAudioProcessor::installIncoming()
+{
+    incomingWaiting = false;
+    handoverFade = false;
+    outgoingSource = std::move (source);
+    installSource (incomingClip.media, incomingClip.bpm, incomingClip.beats, incomingClip.lengthMs);
+    installedSerial.store (incomingClip.serial);
+    incomingClip = {};
+}
+
+void PadAudioProcessor::retireOutgoing()
+{
+    // Under handoverLock. One clip at a time waits for the message thread to delete it.
+    if (outgoingSource == nullptr || retiredSource != nullptr)
+        return;
+
+    retiredSource = std::move (outgoingSource);
+    triggerAsyncUpdate();
+}
+
+void PadAudioProcessor::collectRetired()
+{
+    std::unique_ptr<ombra::MediaSource> retired;
+    const juce::ScopedLock sl (handoverLock);
+    retired = std::move (retiredSource);
 }
 
 std::unique_ptr<ombra::MediaSource> PadAudioProcessor::exchangeSource (std::unique_ptr<ombra::MediaSource> incoming,
@@ -165,7 +276,15 @@ std::unique_ptr<ombra::MediaSource> PadAudioProcessor::exchangeSource (std::uniq
         incoming->setLoopRange (0.0, clipLengthMs);
     }
 
+    heldSource.store (incoming.get());
+    heldLengthMs.store (clipLengthMs);
+    sourceBeats.store (juce::jmax (0, beats));
     const juce::ScopedLock sl (renderLock);
+    // A clip still on its way goes in first: it is the one the caller swaps out.
+    serviceHandover (false);
+    // A clip discarded from the slot later gives way to this one, not to the one swapped out.
+    if (const juce::ScopedTryLock tl (handoverLock); tl.isLocked())
+        rememberTaken (incoming.get(), clipLengthMs, beats);
     auto previous = std::move (source);
     installSource (incoming, bpm, beats, clipLengthMs);
     return previous;
@@ -185,7 +304,6 @@ void PadAudioProcessor::installSource (std::unique_ptr<ombra::MediaSource>& inco
 
     mediaBpm.store (tempo);
     effectiveBpm = std::abs (tempo);
-    sourceBeats.store (juce::jmax (0, beats));
     loopBeats = juce::jmax (0, beats);
     lengthMs.store (clipLengthMs);
     speedRatio = 1.0;
@@ -199,6 +317,10 @@ void PadAudioProcessor::installSource (std::unique_ptr<ombra::MediaSource>& inco
     startPositionPending = true;
     setProgress (0.0, 0.0);
     playedMs.store (0.0);
+    // Whatever the old clip was doing, the new one begins from rest: a start replayed below is a fresh one.
+    playState = stoppedState;
+    fadeDone = 0;
+    fadeGain = -1.0;
 
     if (awaitingSource.exchange (false))
     {
@@ -213,26 +335,23 @@ void PadAudioProcessor::installSource (std::unique_ptr<ombra::MediaSource>& inco
         }
     }
 
-    fadeDone = 0;
-    fadeGain = -1.0;
     transport.stop (false);
     warping.setPlaying (false);
-    setProgress (0.0, 0.0);
     setPlayState (stoppedState, true);
 }
 
 bool PadAudioProcessor::unloadSource()
 {
-    if (source == nullptr)
-        return true;
+    if (getSource() != nullptr)
+        setSource (nullptr, -1.0, 0);
 
-    setSource (nullptr, -1.0, 0);
     return true;
 }
 
 void PadAudioProcessor::setAwaitingSource()
 {
-    const juce::ScopedLock sl (renderLock);
+    // Taken with the slot: the flag belongs to the clip handed over next.
+    const juce::ScopedLock sl (handoverLock);
     awaitingSource.store (true);
 }
 
@@ -252,11 +371,6 @@ void PadAudioProcessor::stopNow()
     command.store (stopNowCommand);
 }
 
-void PadAudioProcessor::restartIfStopping()
-{
-    command.store (restartCommand);
-}
-
 bool PadAudioProcessor::isPlaying() const
 {
     return isPlayingState (publishedState.load());
@@ -271,15 +385,20 @@ void PadAudioProcessor::applyCommand (int which)
         case stopCommand:        doStop (true); break;
         case stopKeepingCommand: doStop (false); break;
         case stopNowCommand:     cancelQuantizedAction(); doStopNow(); break;
-        case restartCommand:
-            if (playState == stoppingState)
-            {
-                setPlayState (startingState, false);
-                fadeDone = 0;
-            }
-            break;
         default: break;
     }
+}
+
+void PadAudioProcessor::applyPlayRequests()
+{
+    // The pad restarts a stopping pad and starts it in one go: the restart comes first.
+    if (restartPending.exchange (false) && playState == stoppingState)
+    {
+        setPlayState (startingState, false);
+        fadeDone = 0;
+    }
+
+    applyCommand (command.exchange (noCommand));
 }
 
 void PadAudioProcessor::doStart (bool quantised)
@@ -298,9 +417,13 @@ void PadAudioProcessor::doStart (bool quantised)
 
     const bool wasStopped = playState == stoppedState;
     reverse = getParameterById (reverseId) >= 0.5f;
-    // The pad seeks to the region start before it starts; the start places the position itself, by direction.
-    if (seekPending.exchange (false))
+    // The pad seeks to the region start before it starts: the start places the position itself, by
+    // direction. Any other seek is kept and served in this block, after the position reset.
+    if (seekPending.load() && unitParameter (seekRequestId) == unitParameter (startOffsetId))
+    {
+        seekPending.store (false);
         positionResetPending = true;
+    }
     resetPositionIfPending();
 
     transport.start (false);
@@ -416,11 +539,17 @@ void PadAudioProcessor::fireQuantizedAction (int numSamples)
     else
         quantizedAction.fire (0);
 
-    applyCommand (command.exchange (noCommand));
+    applyPlayRequests();
     actionOffset = 0;
 }
 
 //==============================================================================
+void PadAudioProcessor::setClockTempo (double bpm)
+{
+    if (std::isfinite (bpm))
+        reportedClockBpm.store (bpm);
+}
+
 void PadAudioProcessor::setPlayMode (int mode) noexcept
 {
     playMode.store (mode);
@@ -567,6 +696,8 @@ void PadAudioProcessor::prepareToPlay (double rate, int block)
         return;
 
     const juce::ScopedLock sl (renderLock);
+    // A clip handed over before is installed now and prepared with the others.
+    serviceHandover (false);
     sampleRate.store (rate);
     blockSize.store (block);
     transport.prepareToPlay (block, rate);
@@ -601,9 +732,10 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     renderFrom = 0;
     fadeFrom = 0;
 
+    serviceHandover (true);
     readClock();
     applyTempoChange();
-    applyCommand (command.exchange (noCommand));
+    applyPlayRequests();
     applyRetrigger();
     reverse = getParameterById (reverseId) >= 0.5f;
     fireQuantizedAction (numSamples);
@@ -640,6 +772,8 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     updateSpeed();
     applyRepeat();
     applyFade (buffer, numSamples);
+    if (handoverFade)
+        ramp (buffer, 0, numSamples, 1.0, 0.0);
     warping.setSpeed (speedRatio);
     warping.setWarpingMode (getWarpingMode());
 
@@ -649,12 +783,13 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 
 void PadAudioProcessor::readClock()
 {
-    const bool editing = getParameterById (editLoopModeId) != 0.0f;
-    auto* clock = beatClock.load();
-    const double clockTempo = clock != nullptr ? clock->getBpm() : 0.0;
-    editLoopMode = editing;
-    // Loop editing freezes the tempo in effect at 0; the clock's own tempo is read again afterwards.
-    clockBpm = editing ? 0.0 : clockTempo;
+    // The attached clock reports its tempo once a block, as its listener would at every change.
+    if (auto* clock = beatClock.load())
+        reportedClockBpm.store (clock->getBpm());
+
+    // Loop editing freezes the tempo in effect at 0; the tempo reported meanwhile is taken afterwards.
+    editLoopMode = getParameterById (editLoopModeId) != 0.0f;
+    clockBpm = editLoopMode ? 0.0 : juce::jmax (0.0, reportedClockBpm.load());
 
     const double length = lengthMs.load();
     double bpm = getParameterById (mediaBpmId) * maxMediaBpm;

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 namespace marlowfen_engine
@@ -25,9 +26,12 @@ namespace marlowfen_engine
 
     Threads: processBlock, prepareToPlay and releaseResources on the audio thread. Everything else
     may be called from the message thread while the processor plays: play commands, the pending
-    action and the flags are atomics read at the next block; a new clip is installed under the
-    processor's render lock, which the audio thread holds for the block. */
-class PadAudioProcessor : public PadProcessor
+    action and the flags are atomics read at the next block. A new clip waits in the hand-over slot
+    until the audio thread takes it at the start of a block (never waiting for the slot's lock); a
+    clip that was audible fades out over that block first. The clip it replaces is handed back and
+    deleted on the message thread. */
+class PadAudioProcessor : public PadProcessor,
+                          private juce::AsyncUpdater
 {
 public:
     /** Parameter ids; the table stores "TempoFollow" before "SpeedFactor". */
@@ -52,21 +56,28 @@ public:
     /** The clock the pad follows and quantises on; not owned, may be null. Set before playing. */
     void setBeatClock (clocks::BeatClock* clock) noexcept { beatClock.store (clock); }
 
-    /** Takes the clip (owned from now on); null unloads. bpm 0 for a clip without tempo. Message thread. */
+    /** Takes the clip (owned from now on); null unloads. bpm 0 for a clip without tempo. While the
+        processor is prepared the clip goes into the hand-over slot for the next block (a clip still
+        waiting there is replaced and deleted); otherwise nothing renders and it is installed at once.
+        Message thread. */
     void setSource (ombra::MediaSource* source, double bpm, int beats) override;
     /** Installs a prepared clip and returns the one it replaces, deleting and allocating nothing: the
         sample recorder swaps its takes in from the audio thread. Any thread. */
     std::unique_ptr<ombra::MediaSource> exchangeSource (std::unique_ptr<ombra::MediaSource> incoming, double bpm, int beats);
-    /** Detaches and deletes the clip. Message thread. */
+    /** Hands over "no clip"; the clip is deleted on the message thread once the audio thread has let
+        it go. Always succeeds: a processor that renders nothing gives its clip up at once. Message thread. */
     bool unloadSource() override;
     void setAwaitingSource() override;
-    /** Clips are installed at once, prepared or not: nothing waits to be discarded. */
-    void discardPendingSource() override {}
+    /** Deletes a clip still waiting in the hand-over slot; the clip in play stays. Message thread. */
+    void discardPendingSource() override;
+    /** True from setSource until the audio thread has installed the clip. Any thread. */
+    bool isSourceHandoverPending() const noexcept { return offeredSerial.load() != installedSerial.load(); }
     /** With a positive clip length in beats, the loop spans that many beats of the clock. */
     void setLengthFollowsClock (bool follows) override { lengthFollowsClock.store (follows); }
-    /** The clock's tempo is read from the clock at every block. */
-    void setClockTempo (double) override {}
-    ombra::MediaSource* getSource() const noexcept override { return source.get(); }
+    /** The tempo of a pad without a beat clock; an attached clock's tempo is read at every block. Any thread. */
+    void setClockTempo (double bpm) override;
+    /** The clip the processor holds: the one in play, or the one handed over for the next block. Any thread. */
+    ombra::MediaSource* getSource() const noexcept override { return heldSource.load(); }
 
     /** Play commands, from any thread: the audio thread applies them at its next block, or at the
         sample of the grid point when a quantised action makes them. */
@@ -74,7 +85,8 @@ public:
     void stop (bool resetPosition);
     void stopNow();
     void retrigger() noexcept { retriggerPending.store (true); }
-    void restartIfStopping();
+    /** In a stop fade, the pad fades in again from where the fade stands. Any thread. */
+    void restartIfStopping() noexcept { restartPending.store (true); }
 
     // PadProcessor
     void startPlayback (int) override { start (true); }
@@ -124,10 +136,13 @@ public:
     float unitParameter (int id) const noexcept;
     int idOfParameterIndex (int index) const noexcept;
 
-    double getLengthMs() const noexcept override { return lengthMs.load(); }
+    /** The length of the clip getSource answers. */
+    double getLengthMs() const noexcept override { return heldLengthMs.load(); }
+    /** The beats of the clip getSource answers. */
     int getSourceBeats() const noexcept { return sourceBeats.load(); }
-    double getPositionMs() const noexcept { return positionMs.load(); }
-    double getPlayedMs() const noexcept { return playedMs.load(); }
+    /** Both 0 while a clip waits in the hand-over slot. */
+    double getPositionMs() const noexcept { return isSourceHandoverPending() ? 0.0 : positionMs.load(); }
+    double getPlayedMs() const noexcept { return isSourceHandoverPending() ? 0.0 : playedMs.load(); }
     double getTotalLengthMs() const;
     int getBlockDurationMs() const noexcept;
     /** Play position in the clip and within the loop, 0..1, as of the last block. Any thread. */
@@ -158,7 +173,7 @@ public:
 
 private:
     /** A play command waiting for the audio thread. */
-    enum Command { noCommand = 0, startCommand, startFreeCommand, stopCommand, stopKeepingCommand, stopNowCommand, restartCommand };
+    enum Command { noCommand = 0, startCommand, startFreeCommand, stopCommand, stopKeepingCommand, stopNowCommand };
 
     /** Passes the grid point's sample offset to the processor before the pad acts on it. */
     struct ActionRelay : ombra::QuantizedActionTarget
@@ -181,6 +196,34 @@ private:
     juce::CriticalSection renderLock;
     std::unique_ptr<ombra::MediaSource> source;   // replaced under renderLock
 
+    /** A clip handed over, with what the processor needs to know of it; serials count the hand-overs. */
+    struct Clip
+    {
+        std::unique_ptr<ombra::MediaSource> media;
+        double bpm = 0.0, lengthMs = 0.0;
+        int beats = 0;
+        std::uint32_t serial = 0;
+    };
+
+    // The hand-over slot, guarded by handoverLock, which the audio thread only ever tries.
+    juce::CriticalSection handoverLock;
+    Clip pendingClip;
+    bool slotFull = false;
+    /** The clip the audio thread took last: what the processor holds again once the slot is discarded. */
+    ombra::MediaSource* takenSource = nullptr;
+    double takenLengthMs = 0.0;
+    int takenBeats = 0;
+    std::uint32_t takenSerial = 0;
+    std::unique_ptr<ombra::MediaSource> retiredSource;   // given up by the audio thread, deleted on the message thread
+    // A hand-over is pending while the serial offered last is not the one installed last.
+    std::atomic<std::uint32_t> offeredSerial { 0 }, installedSerial { 0 };
+    std::atomic<ombra::MediaSource*> heldSource { nullptr };
+    std::atomic<double> heldLengthMs { 0.0 };
+    // Audio thread: a clip taken while the old one fades out for a block, and a clip not yet handed back.
+    Clip incomingClip;
+    bool incomingWaiting = false, handoverFade = false;
+    std::unique_ptr<ombra::MediaSource> outgoingSource;
+
     ActionRelay relay { *this };
     ombra::QuantizedAction quantizedAction { relay };
     std::atomic<ombra::QuantizedActionTarget*> actionTarget { nullptr };
@@ -196,7 +239,8 @@ private:
     std::atomic<double> mediaBpm { 0.0 }, lengthMs { 0.0 }, positionMs { 0.0 }, playedMs { 0.0 };
     std::atomic<double> sampleRate { 44100.0 };
     std::atomic<int> blockSize { 128 };
-    std::atomic<double> phaseOffset { 1.0 }, requestedBpm { 0.0 };
+    std::atomic<double> phaseOffset { 1.0 }, requestedBpm { 0.0 }, reportedClockBpm { -1.0 };
+    std::atomic<bool> restartPending { false };
     std::atomic<int> requestedBeats { 0 };
     /** Published last by setTempo, after the values it carries. */
     std::atomic<bool> pendingTempoChange { false }, skipDriftOnce { false };
@@ -233,6 +277,13 @@ private:
     void setPlayState (int state, bool notify);
     void setProgress (double clip, double beats) noexcept;
     void installSource (std::unique_ptr<ombra::MediaSource>& incoming, double bpm, int beats, double clipLengthMs);
+    void serviceHandover (bool mayFade);
+    void rememberTaken (ombra::MediaSource* clip, double clipLengthMs, int beats);
+    void retireOutgoing();
+    void installIncoming();
+    void collectRetired();
+    void handleAsyncUpdate() override { collectRetired(); }
+    void applyPlayRequests();
 
     double getStartMs() const noexcept;
     double getEndMs() const noexcept;

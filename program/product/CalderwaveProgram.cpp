@@ -1,5 +1,6 @@
 #include "program/product/CalderwaveProgram.h"
 
+#include "engine/session/EngineRegistries.h"
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
 #include "services/settings/SettingsFile.h"
 
@@ -100,10 +101,12 @@ int CalderwaveProgram::initialiseProgram()
 {
     getDataDirectory();
     lookAndFeel = marlowfen_program::ZvkLookAndFeel::install();
+    marlowfen_engine::buildEngineRegistries (getApplicationDataDirectory());
     return 0;
 }
 
 void CalderwaveProgram::shutdownProgram()
 {
+    marlowfen_engine::shutdownEngineRegistries();
     marlowfen_program::ZvkLookAndFeel::remove (lookAndFeel);
 }

@@ -220,6 +220,8 @@ TEST (ProgramExecutable, FirstStartCreatesTheSettingsAndASecondStartReadsTheWind
     ASSERT_TRUE (home.getSettingsFile().existsAsFile());
     EXPECT_EQ (getPermissions (home.getSettingsFolder()), 0700);
     EXPECT_EQ (getPermissions (home.getDataFolder()), 0700);
+    // The start-up hook built the engine registries: crash reports go to "Crashes" of the data folder.
+    EXPECT_EQ (getPermissions (home.getSettingsFolder().getChildFile ("Crashes")), 0700);
 
     auto stored = readSettings (home.getSettingsFile());
     EXPECT_EQ (stored["launchCount"], "1");

@@ -1,0 +1,375 @@
+#include "tests/engine/pads/OfflinePad.h"
+#include "tests/support/AllocationGuard.h"
+#include "tests/support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+
+namespace pad_tests
+{
+
+/** Where a clip was deleted; a default id means not deleted yet. Shared with the clip's reader, which
+    may outlive the test's own view of it. */
+using DeletionRecord = std::shared_ptr<std::atomic<std::thread::id>>;
+
+/** A ramp clip that records the thread it is deleted on. */
+class WatchedRampReader : public RampClipReader
+{
+public:
+    WatchedRampReader (juce::int64 length, DeletionRecord record) : RampClipReader (length), deletedOn (std::move (record)) {}
+    ~WatchedRampReader() override { deletedOn->store (std::this_thread::get_id()); }
+
+private:
+    DeletionRecord deletedOn;
+};
+
+/** Makes watched clips and tells where each was deleted. */
+struct ClipWatch
+{
+    ombra::MediaSource* make (juce::int64 length)
+    {
+        deletedOn.push_back (std::make_shared<std::atomic<std::thread::id>>());
+        return new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (new WatchedRampReader (length, deletedOn.back()), true, 1, false));
+    }
+
+    bool isDeleted (size_t clip) const { return deletedOn[clip]->load() != std::thread::id(); }
+
+    std::vector<DeletionRecord> deletedOn;
+};
+
+/** The largest jump between neighbouring samples: a cut in the sound shows as a jump. */
+float largestStep (const std::vector<float>& samples, size_t from)
+{
+    float largest = 0.0f;
+    for (size_t i = from + 1; i < samples.size(); ++i)
+        largest = std::max (largest, std::abs (samples[i] - samples[i - 1]));
+    return largest;
+}
+
+struct HandoverCase
+{
+    const char* name;
+    bool reload;        // as the pad reloads a playing clip: awaiting the clip, with a start waiting for it
+    bool newClip;       // false hands over "no clip"
+    bool playsAfter;
+};
+
+class HandoverWhilePlaying : public OfflinePad, public ::testing::WithParamInterface<HandoverCase> {};
+
+// The old clip fades out over the block in which the audio thread takes the new one; nothing is
+// freed or allocated on the audio thread, and the old clip is deleted later on the message thread.
+TEST_P (HandoverWhilePlaying, TheSwitchIsFadedAndTheOldClipIsDeletedOnTheMessageThread)
+{
+    const auto& c = GetParam();
+    ClipWatch clips;
+    clipLength = 8 * beatSamples;
+    pad.setSource (clips.make (clipLength), 120.0, 8);
+    startNow();
+    renderBlocks (100);
+
+    const auto newLength = 4 * beatSamples;
+    if (c.reload)
+    {
+        pad.setAwaitingSource();
+        pad.start (true);
+    }
+    pad.setSource (c.newClip ? clips.make (newLength) : nullptr, 120.0, 4);
+    EXPECT_TRUE (pad.isSourceHandoverPending());
+    EXPECT_EQ (pad.getPositionMs(), 0.0);
+    EXPECT_EQ (pad.getLengthMs(), c.newClip ? newLength * 1000.0 / rate : 0.0);
+
+    const auto handoverAt = (juce::int64) left.size();
+    test_support::AllocationGuard::resetViolations();
+    {
+        const test_support::AllocationGuard::ScopedRealTimeSection realTime;
+        renderBlocks (3);
+    }
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+    renderBlocks (30);
+
+    EXPECT_FALSE (pad.isSourceHandoverPending());
+    EXPECT_LT (largestStep (left, 0), 0.02f) << "a cut at the switch";
+    EXPECT_EQ (pad.isPlaying(), c.playsAfter);
+    if (c.playsAfter)
+    {
+        // The new clip starts from its beginning one block after the hand-over.
+        const auto start = handoverAt + block;
+        EXPECT_NEAR (left[(size_t) start + 2000], RampClipReader::valueAt (2000, newLength), 1.0e-3f);
+    }
+    else
+    {
+        EXPECT_EQ (firstSoundAt ({ left.begin() + handoverAt + 2 * block, left.end() }), -1);
+    }
+
+    EXPECT_FALSE (clips.isDeleted (0)) << "deleted on the audio thread's call";
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return clips.isDeleted (0); }));
+    EXPECT_EQ (clips.deletedOn[0]->load(), std::this_thread::get_id());
+}
+
+INSTANTIATE_TEST_SUITE_P (Handovers, HandoverWhilePlaying, testing::Values (
+    HandoverCase { "Reload", true, true, true },
+    HandoverCase { "NewClip", false, true, false },
+    HandoverCase { "Unload", false, false, false }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (OfflinePad, AClipStillInTheSlotCanBeDiscarded)
+{
+    ClipWatch clips;
+    clipLength = 2 * beatSamples;
+    pad.setSource (clips.make (clipLength), 120.0, 2);
+    const auto start = startNow();
+    renderBlocks (10);
+
+    auto* waiting = clips.make (beatSamples);
+    pad.setSource (waiting, 120.0, 1);
+    EXPECT_EQ (pad.getSource(), waiting);
+    pad.discardPendingSource();
+
+    EXPECT_TRUE (clips.isDeleted (1));
+    EXPECT_FALSE (pad.isSourceHandoverPending());
+    EXPECT_NE (pad.getSource(), nullptr);
+    EXPECT_EQ (pad.getLengthMs(), clipLength * 1000.0 / rate);
+    renderBlocks (10);
+    EXPECT_TRUE (pad.isPlaying());
+    EXPECT_NEAR (left[(size_t) start + 2000], clipValue (2000, start), 1.0e-3f);
+    EXPECT_FALSE (clips.isDeleted (0));
+}
+
+TEST_F (OfflinePad, ASecondClipHandedOverBeforeTheBlockReplacesTheFirst)
+{
+    ClipWatch clips;
+    pad.setSource (clips.make (beatSamples), 120.0, 1);
+    pad.setSource (clips.make (2 * beatSamples), 120.0, 2);
+
+    EXPECT_TRUE (clips.isDeleted (0)) << "the clip that never played goes at once";
+    renderBlocks (1);
+    EXPECT_EQ (pad.getLengthMs(), 2 * beatSamples * 1000.0 / rate);
+    EXPECT_EQ (pad.getSourceBeats(), 2);
+}
+
+TEST (PadHandoverUnprepared, WithoutADeviceTheClipIsInstalledAtOnceAndKept)
+{
+    ClipWatch clips;
+    {
+        PadAudioProcessor pad ("Column1Pad1", true);
+        auto* clip = clips.make (beatSamples);
+        pad.setSource (clip, 120.0, 1);
+        EXPECT_FALSE (pad.isSourceHandoverPending());
+        EXPECT_EQ (pad.getSource(), clip);
+        pad.discardPendingSource();
+        EXPECT_EQ (pad.getSource(), clip) << "nothing waits: nothing is discarded";
+
+        // Opening the device later finds the clip in place.
+        pad.prepareToPlay (rate, block);
+        EXPECT_EQ (pad.getSource(), clip);
+        EXPECT_TRUE (pad.unloadSource());
+        EXPECT_EQ (pad.getSource(), nullptr);
+    }
+    EXPECT_TRUE (clips.isDeleted (0));
+}
+
+// A careless message thread hands clips over, discards and unloads while the audio thread renders;
+// every clip must end on the message thread (ThreadSanitizer watches the slot).
+TEST_F (OfflinePad, ClipsHandedOverWhileTheAudioThreadRendersAreDeletedOnTheMessageThread)
+{
+    ClipWatch clips;
+    pad.setSource (clips.make (beatSamples), 120.0, 1);
+    clock.start (0.0);
+    pad.start (true);
+    {
+        const RenderingThread audio (clock, { &pad });
+
+        for (int i = 0; i < 40; ++i)
+        {
+            if (i % 3 == 0)
+            {
+                pad.setAwaitingSource();
+                pad.start (true);
+            }
+            pad.setSource (clips.make (beatSamples / 2 + i * block), 120.0, 1);
+            if (i % 4 == 1)
+                pad.discardPendingSource();
+            if (i % 9 == 2)
+                pad.unloadSource();
+            test_support::runMessageLoopFor (1);
+        }
+    }
+
+    pad.setSource (nullptr, 0.0, 0);
+    pad.prepareToPlay (rate, block);
+    juce::AudioBuffer<float> out (2, block);
+    pad.processBlock (out, midi);
+    pad.processBlock (out, midi);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] {
+        for (size_t c = 0; c < clips.deletedOn.size(); ++c)
+            if (! clips.isDeleted (c))
+                return false;
+        return true;
+    }));
+
+    for (size_t c = 0; c < clips.deletedOn.size(); ++c)
+        EXPECT_EQ (clips.deletedOn[c]->load(), std::this_thread::get_id()) << c;
+}
+
+struct FollowCase
+{
+    double clockBpm;
+    bool throughClock;   // false: a pad without a beat clock told the tempo
+    juce::int64 loopSamples;
+};
+
+class LengthFollowingTheClock : public OfflinePad, public ::testing::WithParamInterface<FollowCase> {};
+
+// A clip whose loop is "so many beats" (tempo -1 in the library) loops over that many beats of the
+// clock, whatever its own length: 4 beats recorded at 100 BPM, played at the clock's tempo.
+TEST_P (LengthFollowingTheClock, TheLoopEndsOnTheSampleOfItsLastBeat)
+{
+    const auto& c = GetParam();
+    if (! c.throughClock)
+        pad.setBeatClock (nullptr);
+    clock.setBpm (c.clockBpm);
+    pad.setClockTempo (c.clockBpm);
+    pad.setLengthFollowsClock (true);
+    load (4 * 60 * (juce::int64) rate / 100, 0.0, 4);
+
+    clock.start (0.0);
+    pad.start (c.throughClock);
+    const auto start = (juce::int64) left.size();
+    renderBlocks ((int) (c.loopSamples * 3 / 2 / block));
+
+    // Edge fades meet at the wrap: the quietest sample is the loop's first.
+    const auto wrap = start + c.loopSamples;
+    auto quietest = wrap - 64;
+    for (auto i = wrap - 64; i <= wrap + 64; ++i)
+        if (std::abs (left[(size_t) i]) < std::abs (left[(size_t) quietest]))
+            quietest = i;
+
+    EXPECT_EQ (quietest, wrap);
+    EXPECT_NEAR (left[(size_t) wrap - 1000], clipValue (c.loopSamples - 1000, 0), 1.0e-3f);
+    EXPECT_NEAR (left[(size_t) wrap + 1000], clipValue (1000, 0), 1.0e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Tempos, LengthFollowingTheClock, testing::Values (
+    FollowCase { 120.0, true, 4 * beatSamples },
+    FollowCase { 150.0, true, 4 * 19200 },
+    FollowCase { 150.0, false, 4 * 19200 }));
+
+TEST_F (OfflinePad, EditLoopModeHoldsTheClockTempoAndTakesTheLatestAfterwards)
+{
+    pad.setBeatClock (nullptr);
+    pad.setClockTempo (120.0);
+    pad.setLengthFollowsClock (true);
+    load (4 * beatSamples, 0.0, 2);
+    pad.start (false);
+    renderBlocks (400);
+    EXPECT_NEAR (left[49000], clipValue (1000, 0), 1.0e-3f) << "two beats at 120 BPM: wrapped at 48000";
+
+    pad.setParameterById (PadAudioProcessor::editLoopModeId, 1.0f, false);
+    pad.setClockTempo (60.0);
+    renderBlocks (1);
+    pad.setParameterById (PadAudioProcessor::editLoopModeId, 0.0f, false);
+    renderBlocks (400);
+
+    // Two beats at 60 BPM span the whole clip: the second pass runs past 48000 without wrapping.
+    const auto late = (juce::int64) left.size() - 1000;
+    EXPECT_NEAR (left[(size_t) late], clipValue (late - 48000, 0), 1.0e-3f);
+}
+
+struct PositionCase
+{
+    const char* name;
+    void (*stopping) (PadAudioProcessor&);      // ends the first play
+    void (*whileStopped) (PadAudioProcessor&);  // may be null
+    double expectedFraction;                    // where the next start begins, in the clip
+};
+
+class PendingPosition : public OfflinePad, public ::testing::WithParamInterface<PositionCase> {};
+
+// A stop with reset, a seek and a new clip each leave the position the next start begins at.
+TEST_P (PendingPosition, TheNextStartBeginsWhereThePadWasLeft)
+{
+    const auto& c = GetParam();
+    load (8 * beatSamples, 120.0, 8);
+    startNow();
+    renderBlocks (100);   // 12800 samples in
+    c.stopping (pad);
+    renderBlocks (3);
+    EXPECT_FALSE (pad.isPlaying());
+    if (c.whileStopped != nullptr)
+    {
+        c.whileStopped (pad);
+        renderBlocks (3);
+    }
+
+    pad.start (true);
+    const auto start = (juce::int64) left.size();
+    renderBlocks (20);
+    const auto from = (juce::int64) std::llround (c.expectedFraction * (double) clipLength);
+    EXPECT_NEAR (left[(size_t) start + 1000], RampClipReader::valueAt (from + 1000, clipLength), 2.0e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Positions, PendingPosition, testing::Values (
+    PositionCase { "StopWithReset", [] (PadAudioProcessor& p) { p.stop (true); }, nullptr, 0.0 },
+    PositionCase { "StopKeepingPosition", [] (PadAudioProcessor& p) { p.stop (false); }, nullptr, (12800.0 + block) / (8 * beatSamples) },
+    PositionCase { "SeekWhileStopped", [] (PadAudioProcessor& p) { p.stop (true); }, [] (PadAudioProcessor& p) { p.seekTo (0.5); }, 0.5 },
+    PositionCase { "NewClipAtItsRegionStart", [] (PadAudioProcessor& p) { p.stop (false); }, [] (PadAudioProcessor& p) {
+        p.setParameterById (PadAudioProcessor::startOffsetId, 0.25f, false);
+        p.setSource (makeRampClip (8 * beatSamples), 120.0, 8);
+    }, 0.25 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (OfflinePad, ASeekRightBeforeAStartIsWhereItBegins)
+{
+    load (8 * beatSamples, 120.0, 8);
+    pad.seekTo (0.5);
+    const auto start = startNow();
+    renderBlocks (20);
+    EXPECT_NEAR (left[(size_t) start + 1000], RampClipReader::valueAt (4 * beatSamples + 1000, clipLength), 2.0e-3f);
+}
+
+struct RestartCase
+{
+    const char* name;
+    bool playing, stopping;   // the pad's state when the restart comes
+    bool playsAfter;
+};
+
+class RestartIfStopping : public OfflinePad, public ::testing::WithParamInterface<RestartCase> {};
+
+// The pad's press sends a restart and a start together: a pad in its release fades back in from where
+// the fade stands; a stopped pad stays stopped until a start; a playing one is not disturbed.
+TEST_P (RestartIfStopping, OnlyAStoppingPadIsBroughtBack)
+{
+    const auto& c = GetParam();
+    load (8 * beatSamples, 120.0, 8);
+    pad.setPlayMode (PadAudioProcessor::holdLoopMode);
+    pad.setParameterById (PadAudioProcessor::releaseId, 0.1f, false);   // 19200 samples
+    if (c.playing || c.stopping)
+        startNow();
+    renderBlocks (20);
+    if (c.stopping)
+    {
+        pad.stop (true);
+        renderBlocks (20);
+    }
+
+    pad.restartIfStopping();
+    const auto at = left.size();
+    renderBlocks (40);
+
+    EXPECT_EQ (pad.isPlaying(), c.playsAfter);
+    EXPECT_LT (largestStep (left, 0), 0.02f);
+    if (c.playsAfter)
+        EXPECT_GT (*std::min_element (left.begin() + (long) at, left.end()), 0.1f) << "the fade went on to silence";
+}
+
+INSTANTIATE_TEST_SUITE_P (States, RestartIfStopping, testing::Values (
+    RestartCase { "Stopping", true, true, true },
+    RestartCase { "Playing", true, false, true },
+    RestartCase { "Stopped", false, false, false }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+} // namespace pad_tests
