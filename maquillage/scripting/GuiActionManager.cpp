@@ -6,6 +6,7 @@
 #include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/scripting/ChangedStateThread.h"
+#include "maquillage/scripting/SkinScriptFunctions.h"
 #include "services/settings/SettingsManager.h"
 
 #include <algorithm>
@@ -118,6 +119,7 @@ GuiActionManager::GuiActionManager()
       }))
 {
     instance = this;
+    addSkinScriptFunctions (*this);
 
     if (auto* centre = control::ControlCenter::getInstance())
         centre->addListener (this);
@@ -557,6 +559,14 @@ void GuiActionManager::cancelDelayedScript (juce::int64 timerId)
     }
 
     stopTimer ((int) (timerId & 0xffffffff));
+}
+
+void GuiActionManager::postToMessageThread (std::function<void()> function)
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        function();
+    else
+        postMessage (this, new FunctionMessage (callFunctionMessage, std::move (function)));
 }
 
 bool GuiActionManager::callOnMessageThread (const juce::String& what, std::function<void()> function)
