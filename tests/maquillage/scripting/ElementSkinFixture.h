@@ -9,7 +9,6 @@
 #include "tests/support/TempFolder.h"
 
 #include <atomic>
-#include <ostream>
 
 namespace element_skin_fixture
 {
@@ -159,13 +158,3 @@ protected:
 
 } // namespace element_skin_fixture
 
-namespace juce
-{
-
-/** Test failures show lists as texts. */
-inline void PrintTo (const StringArray& list, std::ostream* out)
-{
-    *out << "[" << list.joinIntoString ("|").toStdString() << "]";
-}
-
-} // namespace juce

@@ -28,19 +28,19 @@ using ScriptElements = ElementSkinFixture;
 TEST_F (ScriptElements, ClassesAreAddedRemovedSwappedAndAskedFor)
 {
     run ("addClass ('panel', 'wide  extra');");
-    EXPECT_EQ (juce::StringArray ({ "half", "wide", "extra" }), classesOf ("panel"));
+    EXPECT_EQ ("half|wide|extra", classesOf ("panel").joinIntoString ("|"));
     EXPECT_EQ (300, find ("panel")->getWidth());
 
     EXPECT_EQ ("true,false,false", run ("[hasClass ('panel', 'wide'), hasClass ('panel', 'missing'),"
                                         " hasClass ('nothing', 'half')].join()"));
 
     run ("modifyClasses ('panel', 'extra wide', 'chosen', true);");
-    EXPECT_EQ (juce::StringArray ({ "half", "chosen" }), classesOf ("panel"));
+    EXPECT_EQ ("half|chosen", classesOf ("panel").joinIntoString ("|"));
     EXPECT_EQ (400, find ("panel")->getWidth());
 
     // A relayout flag given as undefined counts as absent: the animate flag is then not read.
     run ("addClass ('panel', 'wide', undefined, true); removeClass ('panel', 'chosen');");
-    EXPECT_EQ (juce::StringArray ({ "half", "wide" }), classesOf ("panel"));
+    EXPECT_EQ ("half|wide", classesOf ("panel").joinIntoString ("|"));
     EXPECT_EQ (300, find ("panel")->getWidth());
 
     // Without relayout the class is in the list but the bounds wait for the next layout.
@@ -95,10 +95,10 @@ TEST_F (ScriptElements, VisibilityActivityAndTemplateArgumentsGoByIdLists)
     run ("setComponentsActive ('panel', '');");
     EXPECT_FALSE (widget ("panel")->value.getLogic());
 
-    run (R"(appendChild ('list', '<block id="cell{{n}}" class="row"/>');)");
-    ASSERT_NE (nullptr, find ("cell{{n}}"));
-    run ("setTemplateArgument (['cell{{n}}', 'missing'], 'n', '7');");
-    EXPECT_NE (nullptr, find ("cell7"));
+    run (R"(appendChild ('list', '<block id="holder" class="row"><block id="cell" class="{{size}}"/></block>');)");
+    ASSERT_NE (nullptr, find ("cell"));
+    run ("setTemplateArgument (['holder', 'missing'], 'size', 'wide');");
+    EXPECT_EQ ("wide", classesOf ("cell").joinIntoString ("|"));
 }
 
 TEST_F (ScriptElements, SwitchesShowTheNamedCase)
@@ -159,26 +159,28 @@ TEST_F (ScriptElements, AWaitingInvocationThatTimesOutIsAFailure)
     std::atomic<int> answers { 0 };
     juce::StringArray results;
     std::mutex resultLock;
-    addFunctionAndReload ("report", [&] (const juce::Array<juce::var>& arguments) {
-        {
-            std::lock_guard<std::mutex> guard (resultLock);
-            results.add (arguments[0].toString());
-        }
+    manager().addScriptFunction ("report", [&] (const juce::Array<juce::var>& arguments) {
+        std::lock_guard<std::mutex> guard (resultLock);
+        results.add (arguments[0].toString());
         ++answers;
-        // The widget held the message thread for longer than the script may wait: let it go.
+        return juce::var();
+    });
+    // The widget held the message thread for longer than the script may wait: it may go now.
+    addFunctionAndReload ("release", [] (const juce::Array<juce::var>&) {
         element_skin_fixture::ScriptedWidget::release().signal();
         return juce::var();
     });
 
-    manager().queueScript ("report (invokeMethodSync ('panel', 'open', 'now'));\n"
-                           "report (invokeMethodSync ('panel', 'wait'));\n"
-                           "report (invokeMethodSync ('nothing', 'open'));", "waiting.js");
+    manager().queueScript ("report (String (invokeMethodSync ('panel', 'open', 'now')));\n"
+                           "report (String (invokeMethodSync ('panel', 'wait')));\n"
+                           "release();\n"
+                           "report (String (invokeMethodSync ('nothing', 'open')));", "waiting.js");
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return answers.load() == 3; }, 60000));
     test_support::runPostedMessages();
 
     std::lock_guard<std::mutex> guard (resultLock);
-    EXPECT_EQ (juce::StringArray ({ "true", "false", "false" }), results);
-    EXPECT_EQ (juce::StringArray ({ "open:now", "wait:" }), widget ("panel")->commands);
+    EXPECT_EQ ("true|false|false", results.joinIntoString ("|"));
+    EXPECT_EQ ("open:now|wait:", widget ("panel")->commands.joinIntoString ("|"));
 }
 
 TEST_F (ScriptElements, QueriesAnswerFromTheMessageThread)
@@ -222,7 +224,7 @@ TEST_F (ScriptElements, WithoutALayoutManagerTheFunctionsDoNothing)
     manager().setLayoutManager (nullptr, nullptr);
     EXPECT_EQ ("false,false,false,", run ("[hasClass ('panel', 'half'), isMouseOver ('panel'),"
                                                    " invokeMethodSync ('panel', 'x'), addClass ('panel', 'wide')].join()"));
-    EXPECT_EQ (juce::StringArray ({ "half" }), classesOf ("panel"));
+    EXPECT_EQ ("half", classesOf ("panel").joinIntoString ("|"));
 }
 
 } // namespace ScriptElementFunctionsTest
