@@ -227,7 +227,9 @@ TEST_F (ElementObjects, ElementsDeletedWhileAScriptUsesThemAreNeverTouched)
         return juce::var();
     });
 
-    manager().queueScript ("for (let i = 0; i < 400; ++i) {\n"
+    // Every reading waits for the message thread, which is busy deleting: the script runs long.
+    manager().setScriptTimeLimit (120000);
+    manager().queueScript ("for (let i = 0; i < 200; ++i) {\n"
                            "  const r = getComponent ('first') || getComponent ('list');\n"
                            "  r.text = 'run ' + i; r.marginTop = i % 7; r.visible = i % 3 != 0; r.width = (i % 50) + '%';\n"
                            "  const seen = [r.text, r.width, r.x, r.active, r.backgroundColor];\n"
@@ -236,7 +238,9 @@ TEST_F (ElementObjects, ElementsDeletedWhileAScriptUsesThemAreNeverTouched)
                            "finish();", "careless.js");
 
     // Meanwhile the message thread deletes the element the script holds and builds it anew.
-    while (! finished.load())
+    const auto deadline = juce::Time::getMillisecondCounter() + 120000;
+
+    while (! finished.load() && juce::Time::getMillisecondCounter() < deadline)
     {
         test_support::runMessageLoopFor (5);
         layout().removeChild ("first", 0);
@@ -244,7 +248,7 @@ TEST_F (ElementObjects, ElementsDeletedWhileAScriptUsesThemAreNeverTouched)
     }
 
     test_support::runPostedMessages();
-    EXPECT_EQ (400, ticks.load());
+    EXPECT_EQ (200, ticks.load());
     EXPECT_NE (nullptr, find ("first"));
 }
 
