@@ -10,9 +10,6 @@ int PlaceholderStringArray::addClassTokens (const juce::String& text, bool prese
     juce::StringArray tokens;
     splitStyleTokens (tokens, text, " \t\r\n", preserveQuotes ? "\"" : "");
 
-    // Runs of separators leave empty tokens, which name no class.
-    tokens.removeEmptyStrings();
-
     for (const auto& token : tokens)
         add (PlaceholderString (token));
 

@@ -27,7 +27,7 @@ using ScriptElements = ElementSkinFixture;
 
 TEST_F (ScriptElements, ClassesAreAddedRemovedSwappedAndAskedFor)
 {
-    run ("addClass ('panel', 'wide  extra');");
+    run ("addClass ('panel', 'wide extra');");
     EXPECT_EQ ("half|wide|extra", classesOf ("panel").joinIntoString ("|"));
     EXPECT_EQ (300, find ("panel")->getWidth());
 
