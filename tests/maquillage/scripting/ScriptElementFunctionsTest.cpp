@@ -126,8 +126,12 @@ TEST_F (ScriptElements, LayoutsCanBeAskedForAndHeldBack)
     run ("updateWholeLayout();");
     EXPECT_EQ (30, find ("second")->getHeight());
 
-    // The flag is the layout's to use; the script only sets it.
-    run ("preventComponentMotion (true); preventComponentMotion (false); updateLayout (true, undefined);");
+    // Held still, components keep their bounds through a layout.
+    find ("second")->describedStyle.height = "40";
+    run ("preventComponentMotion (true); updateWholeLayout();");
+    EXPECT_EQ (30, find ("second")->getHeight());
+    run ("preventComponentMotion (false); updateLayout (false, undefined);");
+    EXPECT_EQ (40, find ("second")->getHeight());
 }
 
 TEST_F (ScriptElements, ScrollingMovesTheViewport)

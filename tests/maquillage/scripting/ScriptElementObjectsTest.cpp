@@ -127,11 +127,13 @@ TEST_F (ElementObjects, ScreenPositionsAreReadAndSetInWindowCoordinates)
     EXPECT_EQ (origin.y, find ("second")->localPointToGlobal (juce::Point<int>()).y);
 }
 
-TEST_F (ElementObjects, AnimatedScrollingArrives)
+TEST_F (ElementObjects, AnimatedChangesArrive)
 {
-    run ("s.animateViewportY = 50;");
+    run ("s.animateViewportY = 50; f.animatedWidth = 300; f.animatedHeight = '20px';");
     EXPECT_TRUE (test_support::runMessageLoopUntil ([] { return find ("scroller")->getScrollY() == 50; }, 30000));
     EXPECT_EQ ("50", run ("s.animateViewportY"));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([] { return find ("first")->getBounds().getWidth() == 300
+                                                                && find ("first")->getHeight() == 20; }, 30000));
 }
 
 TEST_F (ElementObjects, GroupsShowAndHideEveryElementOfTheirId)
