@@ -45,7 +45,7 @@ TEST_F (ScriptControls, DispatchesCoerceTheirValuesAsJavaScriptDoes)
         const char* received;
     };
 
-    const Case cases[] = {
+    const script_results::Case cases[] = {
         { "dispatchIntegerControl ('deck.count', 2.9)", "count=2" },
         { "dispatchIntegerControl ('deck.count', -2.9)", "count=-2" },
         { "dispatchIntegerControl ('deck.count', '7')", "count=7" },
@@ -64,7 +64,7 @@ TEST_F (ScriptControls, DispatchesCoerceTheirValuesAsJavaScriptDoes)
     };
 
     for (auto& c : cases)
-        EXPECT_EQ (c.received, receivedAfter (c.script)) << c.script;
+        EXPECT_EQ (c.result, receivedAfter (c.script)) << c.script;
 }
 
 TEST_F (ScriptControls, NumbersThatAreNotFiniteReachNoControl)
@@ -88,13 +88,7 @@ TEST_F (ScriptControls, ReadingsAnswerTheCurrentValueByKind)
                    "dispatchNormalControl ('deck.volume', 0.5);");
     manager().dispatchStringControl ("deck.title", title);
 
-    struct Case
-    {
-        const char* script;
-        const char* result;
-    };
-
-    const Case cases[] = {
+    const script_results::Case cases[] = {
         { "typeof getIntegerControlState ('deck.count') + getIntegerControlState ('deck.count')", "number42" },
         { "getLogicControlState ('deck.play') === true", "true" },
         { "getNormalControlState ('deck.volume')", "0.5" },
@@ -142,20 +136,17 @@ TEST_F (ScriptControls, BroadcastStateCallsEveryCommandHandlerAgain)
 
 TEST_F (ScriptControls, HostileCallsDoNotThrowAndLeaveTheControlsWorking)
 {
-    const juce::String names[] = { "dispatchStringControl", "dispatchNormalControl", "dispatchIntegerControl",
+    const juce::StringArray names { "dispatchStringControl", "dispatchNormalControl", "dispatchIntegerControl",
                                    "dispatchRealControl", "dispatchLogicControl", "toggleLogicControl",
                                    "dispatchTriggerControl", "dispatchAppControl", "broadcastState",
                                    "getStringControlState", "getNormalControlState", "getIntegerControlState",
                                    "getLogicControlState" };
-    const juce::String argumentLists[] = { "", "NaN, NaN", "huge, huge", "{}, [1, [2]]", "null, undefined, 1, 2, 3",
+    const juce::StringArray argumentLists { "", "NaN, NaN", "huge, huge", "{}, [1, [2]]", "null, undefined, 1, 2, 3",
                                            "'\\u00e9\\u0000\\ud800', -0" };
 
     evaluate ("var huge = 'x'.repeat (4 * 1024 * 1024);");
 
-    for (auto& name : names)
-        for (auto& arguments : argumentLists)
-            EXPECT_EQ ("ok", run ("try { " + name + " (" + arguments + "); 'ok'; } catch (e) { 'threw ' + e; }"))
-                << name << " (" << arguments << ")";
+    EXPECT_EQ ("", script_results::callsThatThrew (names, argumentLists, [this] (const juce::String& s) { return run (s); }));
 
     EXPECT_EQ ("count=5", receivedAfter ("dispatchIntegerControl ('deck.count', 5)"));
 }

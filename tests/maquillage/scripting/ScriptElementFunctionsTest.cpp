@@ -1,3 +1,4 @@
+#include "tests/maquillage/layout/FixedRequest.h"
 #include "tests/maquillage/scripting/ElementSkinFixture.h"
 
 #include <gtest/gtest.h>
@@ -9,19 +10,7 @@ namespace ScriptElementFunctionsTest
 
 using element_skin_fixture::ElementSkinFixture;
 
-struct FixedRequest : Request
-{
-    FixedRequest (const juce::String& n, bool a) : Request (n), answer (a) {}
-
-    bool getAnswer (const juce::String& argument) override
-    {
-        lastArgument = argument;
-        return answer;
-    }
-
-    juce::String lastArgument;
-    bool answer;
-};
+using fixed_request::FixedRequest;
 
 using ScriptElements = ElementSkinFixture;
 
@@ -203,20 +192,17 @@ TEST_F (ScriptElements, QueriesAnswerFromTheMessageThread)
 
 TEST_F (ScriptElements, HostileCallsDoNotThrowAndLeaveTheSkinWorking)
 {
-    const juce::String names[] = { "addClass", "removeClass", "modifyClasses", "hasClass", "editStyleClass",
+    const juce::StringArray names { "addClass", "removeClass", "modifyClasses", "hasClass", "editStyleClass",
                                    "appendChild", "removeChild", "removeAllChildren", "moveComponent",
                                    "scrollComponentTo", "switchCase", "updateLayout", "updateWholeLayout",
                                    "preventComponentMotion", "setComponentsVisibility", "setComponentsActive",
                                    "setTemplateArgument", "invokeMethod", "isMouseOver", "getAnswerFromRequest" };
-    const juce::String argumentLists[] = { "", "NaN, NaN, NaN, NaN, NaN", "huge, huge, huge, huge", "{}, [[1]], null, -1e300",
+    const juce::StringArray argumentLists { "", "NaN, NaN, NaN, NaN, NaN", "huge, huge, huge, huge", "{}, [[1]], null, -1e300",
                                            "'\\u00e9\\u0000\\ud800', '<block', '</block><block id=\"x\">'" };
 
     evaluate ("var huge = 'x'.repeat (1024 * 1024);");
 
-    for (auto& name : names)
-        for (auto& arguments : argumentLists)
-            EXPECT_EQ ("ok", run ("try { " + name + " (" + arguments + "); 'ok'; } catch (e) { 'threw ' + e; }"))
-                << name << " (" << arguments << ")";
+    EXPECT_EQ ("", script_results::callsThatThrew (names, argumentLists, [this] (const juce::String& s) { return run (s); }));
 
     EXPECT_NE (nullptr, find ("panel"));
     run ("preventComponentMotion (false); addClass ('panel', 'wide');");

@@ -23,13 +23,7 @@ protected:
 
 TEST_F (ElementObjects, ComponentsAreFoundByTheirIdText)
 {
-    struct Case
-    {
-        const char* script;
-        const char* result;
-    };
-
-    const Case cases[] = {
+    const script_results::Case cases[] = {
         { "getComponent ('nothing') === undefined", "true" },
         { "getComponent () === undefined", "true" },
         { "getComponent (42) !== undefined", "true" },
@@ -57,13 +51,7 @@ TEST_F (ElementObjects, ComponentsAreFoundByTheirIdText)
 
 TEST_F (ElementObjects, PropertiesReadBackWhatWasWritten)
 {
-    struct Case
-    {
-        const char* script;
-        const char* result;
-    };
-
-    const Case cases[] = {
+    const script_results::Case cases[] = {
         { "p.text = 'Caf\\u00e9\\nline 2'; p.text", "Caf\xc3\xa9\nline 2" },
         { "p.tooltip = 12; p.tooltip", "12" },
         { "p.enabled = 0; p.enabled", "false" },
@@ -185,13 +173,7 @@ TEST_F (ElementObjects, ChangesPostedBeforeASkinReloadReachNothing)
 
 TEST_F (ElementObjects, ObjectsNotMadeByGetComponentReadNothing)
 {
-    struct Case
-    {
-        const char* script;
-        const char* result;
-    };
-
-    const Case cases[] = {
+    const script_results::Case cases[] = {
         { "Object.create (Object.getPrototypeOf (p)).text === undefined", "true" },
         { "Object.getOwnPropertyDescriptor (Object.getPrototypeOf (p), 'text').get.call (7) === undefined", "true" },
         { "Object.getOwnPropertyDescriptor (Object.getPrototypeOf (p), 'text').set.call ({}, 'x'); p.text", "" },

@@ -10,6 +10,28 @@
 namespace script_results
 {
 
+/** A script and the result text it must give. */
+struct Case
+{
+    const char* script;
+    const char* result;
+};
+
+/** Calls every function with every argument list through run; answers the calls that threw, one
+    a line with what they threw. */
+template <typename Run>
+juce::String callsThatThrew (const juce::StringArray& names, const juce::StringArray& argumentLists, Run&& run)
+{
+    juce::StringArray threw;
+
+    for (auto& name : names)
+        for (auto& arguments : argumentLists)
+            if (const auto result = run ("try { " + name + " (" + arguments + "); 'ok'; } catch (e) { 'threw ' + e; }"); result != "ok")
+                threw.add (name + " (" + arguments + "): " + result);
+
+    return threw.joinIntoString ("\n");
+}
+
 /** Runs scripts as a skin's scripts run: queued on the script thread while the message thread goes
     on, so that functions that read or wait for the message thread can answer. */
 class ScriptResults
