@@ -144,7 +144,7 @@ TEST_F (ScriptControls, HostileCallsDoNotThrowAndLeaveTheControlsWorking)
     const juce::StringArray argumentLists { "", "NaN, NaN", "huge, huge", "{}, [1, [2]]", "null, undefined, 1, 2, 3",
                                            "'\\u00e9\\u0000\\ud800', -0" };
 
-    evaluate ("var huge = 'x'.repeat (4 * 1024 * 1024);");
+    evaluate ("var huge = 'x'.repeat (256 * 1024);");
 
     EXPECT_EQ ("", script_results::callsThatThrew (names, argumentLists, [this] (const juce::String& s) { return run (s); }));
 

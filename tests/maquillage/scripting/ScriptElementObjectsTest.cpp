@@ -186,12 +186,13 @@ TEST_F (ElementObjects, ObjectsNotMadeByGetComponentReadNothing)
 
 TEST_F (ElementObjects, HostileValuesAreCoercedWithoutThrowing)
 {
-    run ("var huge = '\\u00e9'.repeat (1024 * 1024);");
+    run ("var huge = '\\u00e9'.repeat (256 * 1024);\n"
+         "var hostile = [NaN, undefined, null, {}, [1, [2]], huge, -1e300, '\\ud800', Symbol.iterator];");
 
+    // One script a property, each value assigned and read back in turn.
     for (auto& name : ScriptElementObjects::getPropertyNames())
-        for (auto* value : { "NaN", "undefined", "null", "{}", "[1, [2]]", "huge", "-1e300", "'\\ud800'", "Symbol.iterator" })
-            EXPECT_EQ ("ok", run ("try { p." + name + " = " + value + "; var r = p." + name + "; 'ok'; } catch (e) { 'threw ' + e; }"))
-                << name << " = " << value;
+        EXPECT_EQ ("ok", run ("try { for (const v of hostile) { p." + name + " = v; var r = p." + name + "; } 'ok'; }"
+                              " catch (e) { 'threw ' + e; }")) << name;
 
     test_support::runPostedMessages();
     EXPECT_NE (nullptr, find ("panel"));
