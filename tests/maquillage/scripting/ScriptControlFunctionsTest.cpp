@@ -144,6 +144,8 @@ TEST_F (ScriptControls, HostileCallsDoNotThrowAndLeaveTheControlsWorking)
     const juce::StringArray argumentLists { "", "NaN, NaN", "huge, huge", "{}, [1, [2]]", "null, undefined, 1, 2, 3",
                                            "'\\u00e9\\u0000\\ud800', -0" };
 
+    // Huge texts take long under a sanitizer: the scripts must not be stopped for it.
+    manager().setScriptTimeLimit (60000);
     evaluate ("var huge = 'x'.repeat (256 * 1024);");
 
     EXPECT_EQ ("", script_results::callsThatThrew (names, argumentLists, [this] (const juce::String& s) { return run (s); }));

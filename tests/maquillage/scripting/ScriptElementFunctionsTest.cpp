@@ -200,6 +200,8 @@ TEST_F (ScriptElements, HostileCallsDoNotThrowAndLeaveTheSkinWorking)
     const juce::StringArray argumentLists { "", "NaN, NaN, NaN, NaN, NaN", "huge, huge, huge, huge", "{}, [[1]], null, -1e300",
                                            "'\\u00e9\\u0000\\ud800', '<block', '</block><block id=\"x\">'" };
 
+    // Huge texts take long under a sanitizer: the scripts must not be stopped for it.
+    manager().setScriptTimeLimit (60000);
     evaluate ("var huge = 'x'.repeat (256 * 1024);");
 
     EXPECT_EQ ("", script_results::callsThatThrew (names, argumentLists, [this] (const juce::String& s) { return run (s); }));

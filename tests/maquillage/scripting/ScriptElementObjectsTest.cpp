@@ -186,6 +186,8 @@ TEST_F (ElementObjects, ObjectsNotMadeByGetComponentReadNothing)
 
 TEST_F (ElementObjects, HostileValuesAreCoercedWithoutThrowing)
 {
+    // Huge texts take long under a sanitizer: the scripts must not be stopped for it.
+    manager().setScriptTimeLimit (60000);
     run ("var huge = '\\u00e9'.repeat (256 * 1024);\n"
          "var hostile = [NaN, undefined, null, {}, [1, [2]], huge, -1e300, '\\ud800', Symbol.iterator];");
 
