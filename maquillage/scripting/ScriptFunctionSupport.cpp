@@ -28,9 +28,10 @@ void changeLayout (GuiActionManager& manager, std::function<void (LayoutManager&
     });
 }
 
-bool askLayout (GuiActionManager& manager, const juce::String& what, std::function<bool (LayoutManager&)> question)
+juce::var askLayout (GuiActionManager& manager, const juce::String& what, const std::function<juce::var (LayoutManager&)>& question,
+                     const juce::var& fallback)
 {
-    auto answer = false;
+    auto answer = fallback;
     manager.callOnMessageThread (what, [&] {
         if (auto* layout = manager.getLayoutManager())
             answer = question (*layout);

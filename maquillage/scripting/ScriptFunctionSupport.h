@@ -29,9 +29,10 @@ void addCommand (GuiActionManager& manager, const juce::String& name, Command co
     change posted before it. Nothing without a layout manager. */
 void changeLayout (GuiActionManager& manager, std::function<void (LayoutManager&)> change);
 
-/** Asks the layout manager on the message thread and waits for the answer; false when there is
-    no layout manager or the message thread cannot answer (it waits for this script). */
-bool askLayout (GuiActionManager& manager, const juce::String& what, std::function<bool (LayoutManager&)> question);
+/** Asks the layout manager on the message thread and waits for the answer; the fallback when
+    there is no layout manager or the message thread cannot answer (it waits for this script). */
+juce::var askLayout (GuiActionManager& manager, const juce::String& what, const std::function<juce::var (LayoutManager&)>& question,
+                     const juce::var& fallback);
 
 } // namespace script_function_support
 } // namespace maquillage

@@ -19,12 +19,7 @@ using Objects = std::shared_ptr<ScriptElementObjects>;
 /** Reads on the message thread, waiting for the answer; undefined when it cannot answer. */
 juce::var readOnMessageThread (GuiActionManager& m, const juce::String& what, const std::function<juce::var (LayoutManager&)>& read)
 {
-    juce::var value = juce::var::undefined();
-    m.callOnMessageThread (what, [&] {
-        if (auto* layout = m.getLayoutManager())
-            value = read (*layout);
-    });
-    return value;
+    return askLayout (m, what, read, juce::var::undefined());
 }
 
 void addElementFunctions (GuiActionManager& manager, const Objects& objects)

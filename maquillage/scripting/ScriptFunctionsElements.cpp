@@ -61,9 +61,9 @@ void addClassFunctions (GuiActionManager& manager)
         });
     });
     addQuery (manager, "hasClass", [] (GuiActionManager& m, const Arguments& a) {
-        return juce::var (askLayout (m, "hasClass", [id = text (a, 0), name = text (a, 1)] (LayoutManager& layout) {
-            return layout.hasClass (id, name);
-        }));
+        return askLayout (m, "hasClass", [id = text (a, 0), name = text (a, 1)] (LayoutManager& layout) {
+            return juce::var (layout.hasClass (id, name));
+        }, false);
     });
     addCommand (manager, "editStyleClass", [] (GuiActionManager& m, const Arguments& a) {
         changeLayout (m, [name = text (a, 0), property = text (a, 1), value = text (a, 2)] (LayoutManager& layout) {
@@ -184,12 +184,13 @@ void addWidgetFunctions (GuiActionManager& manager)
         return invokeMethodSync (m, text (a, 0), text (a, 1), isAbsent (a, 2) ? juce::String() : text (a, 2));
     }, false);
     addQuery (manager, "isMouseOver", [] (GuiActionManager& m, const Arguments& a) {
-        return juce::var (askLayout (m, "isMouseOver", [id = text (a, 0)] (LayoutManager& layout) { return layout.isMouseOver (id); }));
+        return askLayout (m, "isMouseOver", [id = text (a, 0)] (LayoutManager& layout) { return juce::var (layout.isMouseOver (id)); },
+                          false);
     }, false);
     addQuery (manager, "getAnswerFromRequest", [] (GuiActionManager& m, const Arguments& a) {
-        return juce::var (askLayout (m, "getAnswerFromRequest", [name = text (a, 0), argument = text (a, 1)] (LayoutManager& layout) {
-            return layout.getAnswerFromRequest (name, argument);
-        }));
+        return askLayout (m, "getAnswerFromRequest", [name = text (a, 0), argument = text (a, 1)] (LayoutManager& layout) {
+            return juce::var (layout.getAnswerFromRequest (name, argument));
+        }, false);
     });
 }
 
