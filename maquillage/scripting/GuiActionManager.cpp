@@ -8,6 +8,7 @@
 #include "maquillage/scripting/ChangedStateThread.h"
 #include "maquillage/scripting/ScriptDebugServer.h"
 #include "maquillage/scripting/ScriptInspector.h"
+#include "maquillage/scripting/SkinScriptFunctions.h"
 #include "services/settings/SettingsManager.h"
 
 #include <algorithm>
@@ -120,6 +121,7 @@ GuiActionManager::GuiActionManager()
       }))
 {
     instance = this;
+    addSkinScriptFunctions (*this);
 
     if (auto* centre = control::ControlCenter::getInstance())
         centre->addListener (this);
@@ -595,6 +597,14 @@ void GuiActionManager::cancelDelayedScript (juce::int64 timerId)
     }
 
     stopTimer ((int) (timerId & 0xffffffff));
+}
+
+void GuiActionManager::postToMessageThread (std::function<void()> function)
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        function();
+    else
+        postMessage (this, new FunctionMessage (callFunctionMessage, std::move (function)));
 }
 
 bool GuiActionManager::callOnMessageThread (const juce::String& what, std::function<void()> function)

@@ -64,6 +64,8 @@ public:
     // Wiring
 
     void setLayoutManager (LayoutManager* manager, juce::ApplicationCommandManager* commandManager);
+    /** Set before any script runs, so script functions may read it. Any thread. */
+    LayoutManager* getLayoutManager() const noexcept { return layoutManager; }
 
     /** Resolves the pending handlers, replays the pending dispatches in call order, then broadcasts
         states and settings; nothing when the translator is the one already set. */
@@ -140,6 +142,9 @@ public:
     /** Makes a global function of every script context created from now on (the skin API). */
     void addScriptFunction (const juce::String& name, ScriptRuntime::Function function);
 
+    /** A script run right after each new context is created, before any skin script. */
+    void addContextScript (const juce::String& name, const juce::String& text);
+
     /** The longest a script may run before it is terminated, and so the bound of every wait. Any thread. */
     void setScriptTimeLimit (int milliseconds);
 
@@ -147,6 +152,10 @@ public:
         the message thread (dialogs). Fails at once, with a developer-log error, while the message
         thread itself waits for a script. Script thread. */
     bool callOnMessageThread (const juce::String& what, std::function<void()> function);
+
+    /** Runs the function on the message thread without waiting: at once there, elsewhere posted,
+        after every change posted before it by any part of the skin engine. Any thread. */
+    void postToMessageThread (std::function<void()> function);
 
     /** Whether the message thread waits for a script right now. Any thread. */
     bool isMessageThreadWaitingForScript() const noexcept { return messageThreadWaiting.load(); }
@@ -339,6 +348,7 @@ private:
     bool drainScheduled = false;
 
     std::vector<ScriptRuntime::GlobalFunction> scriptFunctions;
+    std::vector<std::pair<juce::String, juce::String>> contextScripts;
     std::unique_ptr<ScriptRuntime> runtime;
     std::atomic<bool> contextExists { false };
     std::atomic<bool> messageThreadWaiting { false };

@@ -250,6 +250,11 @@ void GuiActionManager::addScriptFunction (const juce::String& name, ScriptRuntim
     scriptFunctions.push_back ({ name, std::move (function) });
 }
 
+void GuiActionManager::addContextScript (const juce::String& name, const juce::String& text)
+{
+    contextScripts.emplace_back (name, text);
+}
+
 void GuiActionManager::setScriptTimeLimit (int milliseconds)
 {
     runtime->setTimeLimit (milliseconds);
@@ -302,8 +307,15 @@ void GuiActionManager::runScriptAsync (const juce::String& script, const juce::S
 
 void GuiActionManager::createContextNow()
 {
-    addJob ("CreateV8ContextJob", [this, functions = scriptFunctions] {
+    addJob ("CreateV8ContextJob", [this, functions = scriptFunctions, scripts = contextScripts] {
         contextExists = runtime->createContext (functions);
+
+        // Skin scripts queue behind this job on the same thread: they find what these define.
+        for (auto& [name, text] : scripts)
+        {
+            juce::String ignored;
+            runtime->execute (text, name, nullptr, ignored);
+        }
     }, true);
 }
 

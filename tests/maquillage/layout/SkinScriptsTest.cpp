@@ -5,7 +5,7 @@
 #include "maquillage/scripting/SkinSourceFile.h"
 #include "maquillage/widgets/DeveloperConsole.h"
 #include "services/settings/SettingsManager.h"
-#include "tests/maquillage/scripting/ControlDeck.h"
+#include "tests/maquillage/scripting/ControlFixture.h"
 #include "tests/maquillage/scripting/SkinFolder.h"
 #include "tests/support/HiddenSettingsProvider.h"
 #include "tests/support/MessageLoop.h"
@@ -170,8 +170,8 @@ TEST_F (SkinScripts, HandlersThatOnLoadRegistersHearTheStatesOfTheLoad)
     // The action manager listens to the control centre that exists when it is made.
     LayoutManager::deleteInstance();
     control::ControlCenter centre;
-    control_deck::Deck deck;
-    control_deck::Aliases aliases { deck };
+    deck_controls::Deck deck;
+    deck_controls::Aliases aliases { deck };
     centre.addControllable (deck);
     centre.setFirstCommandTarget (&deck);
     makeManager();

@@ -2,6 +2,7 @@
 #include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/scripting/SkinSourceFile.h"
 #include "maquillage/layout/LayoutManager.h"
+#include "tests/maquillage/layout/FixedRequest.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TempFolder.h"
 
@@ -35,18 +36,7 @@ struct WatchedChild : juce::Component
     bool& deleted;
 };
 
-struct FixedRequest : Request
-{
-    FixedRequest (const juce::String& n, bool a) : Request (n), answer (a) {}
-    bool getAnswer (const juce::String& argument) override
-    {
-        lastArgument = argument;
-        return answer;
-    }
-
-    juce::String lastArgument;
-    bool answer;
-};
+using fixed_request::FixedRequest;
 
 /** Two named controls; any other name stands for nothing. */
 struct Aliases : control::AliasTranslator

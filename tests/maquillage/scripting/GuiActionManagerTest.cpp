@@ -2,7 +2,7 @@
 #include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/layout/LayoutComponent.h"
 #include "maquillage/scripting/GuiActionManager.h"
-#include "tests/maquillage/scripting/ControlDeck.h"
+#include "tests/maquillage/scripting/ControlFixture.h"
 #include "tests/maquillage/scripting/ScriptFixture.h"
 #include "services/settings/SettingsManager.h"
 #include "tests/support/HiddenSettingsProvider.h"
@@ -21,45 +21,9 @@ namespace GuiActionManagerTest
 using control::ControlAddress;
 using control::ControlState;
 using control::ControlValue;
-
-using control_deck::Aliases;
-using control_deck::Deck;
-
-/** A control centre with the deck, made before the manager so that the manager listens to it. */
-class ControlFixture : public script_fixture::ScriptFixture
-{
-protected:
-    ControlFixture()
-    {
-        GuiActionManager::deleteInstance();
-        centre.addControllable (deck);
-        centre.setFirstCommandTarget (&deck);
-        reload();
-        evaluate ("var seen = [];\nfunction onState (alias, value) { seen.push (alias + '=' + value); }");
-    }
-
-    ~ControlFixture() override { GuiActionManager::deleteInstance(); }
-
-    /** Sets the translator; the handlers hear the broadcast of every state that follows, which is
-        waited for and then forgotten. */
-    void connect (int broadcastStates)
-    {
-        manager().setAliasTranslator (&aliases);
-        waitForSeen (broadcastStates);
-        evaluate ("seen = [];");
-    }
-
-    /** Waits until the handlers have seen that many states, then answers them. */
-    juce::String waitForSeen (int count)
-    {
-        test_support::runMessageLoopUntil ([&] { return evaluate ("seen.length").getIntValue() >= count; }, 20000);
-        return evaluate ("seen.join ('|')");
-    }
-
-    control::ControlCenter centre;
-    Deck deck;
-    Aliases aliases { deck };
-};
+using deck_controls::Aliases;
+using deck_controls::ControlFixture;
+using deck_controls::Deck;
 
 TEST_F (ControlFixture, AClickReachesTheCommandAndItsStateComesBackToTheScript)
 {

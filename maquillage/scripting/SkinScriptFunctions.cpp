@@ -1,0 +1,13 @@
+#include "maquillage/scripting/SkinScriptFunctions.h"
+
+namespace maquillage
+{
+
+void addSkinScriptFunctions (GuiActionManager& manager)
+{
+    addControlScriptFunctions (manager);
+    addElementScriptFunctions (manager);
+    addElementObjectScriptFunctions (manager);
+}
+
+} // namespace maquillage
