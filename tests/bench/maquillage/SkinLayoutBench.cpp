@@ -40,7 +40,8 @@ struct Fixture
 {
     Fixture()
     {
-        folder = juce::File::createTempFile ("skinbench");
+        // A root whose name has a dot names a manifest file, not a folder.
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("skinbench", {}, false);
         folder.createDirectory();
         folder.getChildFile ("application.xml").replaceWithText (makeSkin());
         source = std::make_unique<FolderSource> (folder.getFullPathName(), -1);
@@ -79,8 +80,16 @@ void layoutPassAfterResize (benchmark::State& state)
 {
     Fixture fixture;
     auto& manager = maquillage::LayoutManager::getInstance();
-    manager.loadApplication (fixture.source.get(), true, true, true);
-    auto* root = manager.getRootComponent();
+    auto* root = manager.loadApplication (fixture.source.get(), true, true, true) == maquillage::LayoutManager::loaded
+                     ? manager.getRootComponent()
+                     : nullptr;
+
+    if (root == nullptr)
+    {
+        state.SkipWithError ("the skin did not load");
+        return;
+    }
+
     bool wide = false;
 
     for (auto _ : state)
