@@ -312,6 +312,48 @@ int DataSource::addItem (const juce::PropertySet& properties, bool notify)
     return index;
 }
 
+void DataSource::replaceItem (int index, const juce::PropertySet& properties, bool notify)
+{
+    if (isOffMessageThread())
+    {
+        applyOnMessageThread ([this, index, properties, notify] { replaceItem (index, properties, notify); });
+        return;
+    }
+
+    {
+        const juce::ScopedLock sl (selection.getLock());
+
+        if (! isIndexInRange (index))
+            return;
+
+        items[index]->clear();
+        items[index]->addAllPropertiesFrom (properties);
+    }
+
+    if (notify)
+        postChangedMessage();
+}
+
+void DataSource::setItemValue (int index, const juce::String& key, const juce::String& value)
+{
+    if (isOffMessageThread())
+    {
+        applyOnMessageThread ([this, index, key, value] { setItemValue (index, key, value); });
+        return;
+    }
+
+    {
+        const juce::ScopedLock sl (selection.getLock());
+
+        if (! isIndexInRange (index))
+            return;
+
+        items[index]->setValue (key, value);
+    }
+
+    postSelectionChangedMessage();
+}
+
 int DataSource::insertItem (const juce::PropertySet& properties, int index, bool notify)
 {
     if (isOffMessageThread())

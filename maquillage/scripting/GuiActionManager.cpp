@@ -6,6 +6,8 @@
 #include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/scripting/ChangedStateThread.h"
+#include "maquillage/scripting/SelectionHandlers.h"
+#include "maquillage/scripting/SkinScriptFunctions.h"
 #include "services/settings/SettingsManager.h"
 
 #include <algorithm>
@@ -47,7 +49,8 @@ public:
         }
     }
 
-    void abandon() const { abandoned = true; }
+    /** False when the function has already begun: the caller must wait for its end. */
+    bool abandon() const { return ! abandoned.exchange (true); }
     bool hasRun() const { return ran.load(); }
 
 private:
@@ -113,6 +116,9 @@ void GuiActionManager::deleteInstance()
 
 GuiActionManager::GuiActionManager()
     : LayoutManagerListener (true),
+      selectionHandlers (std::make_unique<SelectionHandlers> ([this] (auto& handler, auto& uri, int index) {
+          callHandler (handler, { uri, index }, "datasourceSelectionChanged");
+      })),
       runtime (std::make_unique<ScriptRuntime> ([] (const juce::String& text, int level) {
           DeveloperConsole::getInstance().log (text, level);
       }))
@@ -123,6 +129,7 @@ GuiActionManager::GuiActionManager()
         centre->addListener (this);
 
     displaysChanged();
+    addSkinScriptFunctions (*this);
 }
 
 GuiActionManager::~GuiActionManager()
@@ -207,6 +214,7 @@ void GuiActionManager::reset()
     commandHandlers.clear();
     pendingCommandHandlers.clear();
     settingHandlers.clear();
+    selectionHandlers->clear();
     disposeIsolateNow();
 }
 
@@ -251,6 +259,16 @@ void GuiActionManager::registerSettingHandler (const juce::String& key, const ju
 void GuiActionManager::unregisterSettingHandler (const juce::String& key, const juce::String& handler)
 {
     changeRegistry (unregisterSettingMessage, key, handler);
+}
+
+void GuiActionManager::registerDatasourceSelectionHandler (const juce::String& uri, const juce::String& handler)
+{
+    changeRegistry (registerSelectionMessage, uri, handler);
+}
+
+void GuiActionManager::unregisterDatasourceSelectionHandler (const juce::String& uri, const juce::String& handler)
+{
+    changeRegistry (unregisterSelectionMessage, uri, handler);
 }
 
 
@@ -313,6 +331,14 @@ void GuiActionManager::applyRegistration (MessageKind kind, const juce::String& 
 
         case unregisterSettingMessage:
             eraseEntries (settingHandlers, key, handler);
+            break;
+
+        case registerSelectionMessage:
+            selectionHandlers->add (key, handler);
+            break;
+
+        case unregisterSelectionMessage:
+            selectionHandlers->remove (key, handler);
             break;
 
         case storeDelayedScriptMessage:
@@ -575,15 +601,32 @@ bool GuiActionManager::callOnMessageThread (const juce::String& what, std::funct
     // The message thread cannot run the function while it waits for this script: fail fast.
     while (! done->wait (20))
     {
-        if (messageThreadWaiting.load())
+        // A function already running (a nested loop under the wait) may write to the caller's
+        // locals: it is waited for, which the message thread's own bounded wait ends.
+        if (messageThreadWaiting.load() && message->abandon())
         {
-            message->abandon();
             log (what + " was refused: the program is waiting for this script to finish", DeveloperConsole::error);
             return false;
         }
     }
 
     return message->hasRun();
+}
+
+bool GuiActionManager::waitForAnswer (juce::WaitableEvent& answered)
+{
+    runtime->pauseTimeLimit (true);
+    auto gaveUp = false;
+
+    while (! answered.wait (20))
+        if (messageThreadWaiting.load() || ! contextExists.load())
+        {
+            gaveUp = true;
+            break;
+        }
+
+    runtime->pauseTimeLimit (false);
+    return ! gaveUp;
 }
 
 } // namespace maquillage

@@ -26,7 +26,9 @@ namespace maquillage
 {
 
 class ChangedStateThread;
+class InternalSettings;
 class LayoutManager;
+class SelectionHandlers;
 
 /** Joins the skin, its scripts and the control space. User events on skin elements become element
     scripts and control actions; control states and setting changes reach the handlers that scripts
@@ -84,6 +86,9 @@ public:
     void unregisterKeyPressHandler (const juce::String& keyDescription, const juce::String& handler);
     void registerSettingHandler (const juce::String& key, const juce::String& handler);
     void unregisterSettingHandler (const juce::String& key, const juce::String& handler);
+    /** The handler is called with (URI, first selected index) when the source's selection changes. */
+    void registerDatasourceSelectionHandler (const juce::String& uri, const juce::String& handler);
+    void unregisterDatasourceSelectionHandler (const juce::String& uri, const juce::String& handler);
 
     //============================================================================================
     // Control dispatch and readings for scripts. Any thread. Before an alias translator exists the
@@ -133,7 +138,8 @@ public:
     /** Stops a delayed script; its text stays until the next reset. Any thread. */
     void cancelDelayedScript (juce::int64 timerId);
 
-    /** Makes a global function of every script context created from now on (the skin API). */
+    /** Makes a global function of every script context created from now on (the skin API); it
+        replaces an earlier one of that name. */
     void addScriptFunction (const juce::String& name, ScriptRuntime::Function function);
 
     /** The longest a script may run before it is terminated, and so the bound of every wait. Any thread. */
@@ -146,6 +152,19 @@ public:
 
     /** Whether the message thread waits for a script right now. Any thread. */
     bool isMessageThreadWaitingForScript() const noexcept { return messageThreadWaiting.load(); }
+
+    /** Waits for a user's answer (the event), the time not counted against the script's limit.
+        False when the waiter gave up: the message thread began waiting for a script or the skin's
+        scripts were dropped. Script thread. */
+    bool waitForAnswer (juce::WaitableEvent& answered);
+
+    /** The runtime, for the script functions' own needs (call stacks, kept functions). Script thread. */
+    ScriptRuntime& getScriptRuntime() noexcept { return *runtime; }
+
+    /** The skin's settings store, which scripts read and write; null until the layout manager
+        gives it. Any thread. */
+    void setInternalSettings (InternalSettings* store) noexcept { internalSettings = store; }
+    InternalSettings* getInternalSettings() const noexcept { return internalSettings.load(); }
 
     // LayoutManagerListener
     void layoutWillLoad (LayoutManager*, SkinSource*) override;
@@ -221,7 +240,9 @@ private:
         unregisterSettingMessage,
         storeDelayedScriptMessage,
         cancelDelayedScriptMessage,
-        callFunctionMessage
+        callFunctionMessage,
+        registerSelectionMessage,
+        unregisterSelectionMessage
     };
 
     // Registries
@@ -285,6 +306,8 @@ private:
     std::multimap<juce::String, juce::String> pendingCommandHandlers;
     std::vector<std::pair<juce::KeyPress, juce::String>> keyPressHandlers;
     std::multimap<juce::String, juce::String> settingHandlers;
+    std::unique_ptr<SelectionHandlers> selectionHandlers;
+    std::atomic<InternalSettings*> internalSettings { nullptr };
 
     std::mutex pendingLock;
     std::deque<PendingDispatch> pendingDispatches;

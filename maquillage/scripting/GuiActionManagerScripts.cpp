@@ -1,5 +1,6 @@
 #include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/scripting/GuiActionManager.h"
+#include "maquillage/scripting/ScriptFunctionTable.h"
 
 namespace maquillage
 {
@@ -240,6 +241,13 @@ bool GuiActionManager::evaluateScriptAndWait (const juce::String& text, const ju
 
 void GuiActionManager::addScriptFunction (const juce::String& name, ScriptRuntime::Function function)
 {
+    for (auto& existing : scriptFunctions)
+        if (existing.name == name)
+        {
+            existing.function = std::move (function);
+            return;
+        }
+
     scriptFunctions.push_back ({ name, std::move (function) });
 }
 
@@ -267,7 +275,8 @@ void GuiActionManager::layoutLoaded (LayoutManager*)
 
 void GuiActionManager::createContextNow()
 {
-    addJob ("CreateV8ContextJob", [this, functions = scriptFunctions] {
+    addJob ("CreateV8ContextJob", [this, functions = ScriptFunctionTable::inInstallationOrder (scriptFunctions)] {
+        ScriptFunctionTable::setInstalled (functions);
         contextExists = runtime->createContext (functions);
     }, true);
 }

@@ -28,7 +28,37 @@ void ScriptWatchdog::begin (int limitMs)
         std::lock_guard<std::mutex> guard (lock);
         deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (juce::jmax (1, limitMs));
         running = true;
+        paused = false;
         fired = false;
+        mustWake = idle;
+    }
+
+    if (mustWake)
+        wake.notify_all();
+}
+
+void ScriptWatchdog::pause()
+{
+    std::lock_guard<std::mutex> guard (lock);
+
+    if (running && ! paused)
+    {
+        remaining = deadline - std::chrono::steady_clock::now();
+        paused = true;
+    }
+}
+
+void ScriptWatchdog::resume()
+{
+    bool mustWake;
+    {
+        std::lock_guard<std::mutex> guard (lock);
+
+        if (! paused)
+            return;
+
+        deadline = std::chrono::steady_clock::now() + remaining;
+        paused = false;
         mustWake = idle;
     }
 
@@ -40,6 +70,7 @@ bool ScriptWatchdog::end()
 {
     std::lock_guard<std::mutex> guard (lock);
     running = false;
+    paused = false;
     return fired;
 }
 
@@ -60,7 +91,7 @@ void ScriptWatchdog::run()
 
     while (! quit)
     {
-        if (! running || fired)
+        if (! running || fired || paused)
         {
             idle = true;
             wake.wait (guard);
@@ -70,7 +101,7 @@ void ScriptWatchdog::run()
 
         wake.wait_until (guard, deadline);
 
-        if (running && ! fired && std::chrono::steady_clock::now() >= deadline)
+        if (running && ! fired && ! paused && std::chrono::steady_clock::now() >= deadline)
         {
             fired = true;
             terminate();

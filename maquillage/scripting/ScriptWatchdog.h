@@ -26,6 +26,11 @@ public:
     /** Ends the run; answers whether the terminate function was called for it. */
     bool end();
 
+    /** Stops the clock of the current run while the script waits for something outside it (a
+        user's answer); resume gives the run the time it had left. Script thread. */
+    void pause();
+    void resume();
+
     /** Calls the terminate function at once when a run is under way. Any thread. */
     void terminateNow();
 
@@ -36,7 +41,9 @@ private:
     std::mutex lock;
     std::condition_variable wake;
     std::chrono::steady_clock::time_point deadline;
+    std::chrono::steady_clock::duration remaining {};
     bool running = false;
+    bool paused = false;
     bool fired = false;
     bool quit = false;
     bool idle = false;
