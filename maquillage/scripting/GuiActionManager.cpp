@@ -626,6 +626,11 @@ bool GuiActionManager::waitForAnswer (juce::WaitableEvent& answered)
         }
 
     runtime->pauseTimeLimit (false);
+
+    // A dropped skin's script must not go on: it would register handlers with the next skin.
+    if (! contextExists.load())
+        runtime->terminateRunningScript();
+
     return ! gaveUp;
 }
 

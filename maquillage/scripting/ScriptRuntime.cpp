@@ -120,12 +120,21 @@ v8::Local<v8::Value> toValue (v8::Isolate* isolate, v8::Local<v8::Context> conte
     return v8::Undefined (isolate);
 }
 
-/** Calls native code with the call's arguments as vars; a C++ exception becomes a script one. */
+bool isStopping (v8::Isolate* isolate);
+
+/** Calls native code with the call's arguments as vars; a C++ exception becomes a script one. A
+    script being stopped calls nothing more: V8 sees the stop only at its next check. */
 template <typename Native>
 void callNative (const v8::FunctionCallbackInfo<v8::Value>& info, Native&& native)
 {
     auto* isolate = info.GetIsolate();
     auto context = isolate->GetCurrentContext();
+
+    if (isStopping (isolate))
+    {
+        isolate->TerminateExecution();
+        return;
+    }
 
     juce::Array<juce::var> arguments;
 
@@ -179,6 +188,7 @@ struct IsolateState
     std::map<int, v8::Global<v8::Function>> keptFunctions;
     int nextKeptFunction = 0;
     const v8::FunctionCallbackInfo<v8::Value>* currentCall = nullptr;
+    std::atomic<bool> stopping { false };
 
     void clear()
     {
@@ -193,6 +203,11 @@ struct IsolateState
 IsolateState& stateOf (v8::Isolate* isolate)
 {
     return *static_cast<IsolateState*> (isolate->GetData (0));
+}
+
+bool isStopping (v8::Isolate* isolate)
+{
+    return stateOf (isolate).stopping.load();
 }
 
 v8::Local<v8::Value> makeObjectWithMethods (v8::Isolate* isolate, v8::Local<v8::Context> context, const juce::var& value)
@@ -330,6 +345,7 @@ public:
         auto local = context.Get (isolate);
         v8::Context::Scope contextScope (local);
         v8::TryCatch tryCatch (isolate);
+        isolateState.stopping = false;
 
         v8::Local<v8::Value> value;
         auto ran = false;
@@ -521,7 +537,10 @@ private:
         std::lock_guard<std::mutex> guard (isolateLock);
 
         if (isolate != nullptr)
+        {
+            isolateState.stopping = true;
             isolate->TerminateExecution();
+        }
     }
 
     void report (const juce::String& text) { reporter (text, DeveloperConsole::error); }

@@ -93,7 +93,15 @@ TEST_F (ConsoleFunctions, LogJoinsItsArgumentsWithBlanksAsJavaScriptTexts)
 
 TEST_F (ConsoleFunctions, HugeLogLinesLeaveTheScriptRunning)
 {
+    // As in the program, which never shows the console (a shown one lays out every line).
+    auto& console = DeveloperConsole::getInstance();
+    console.setShowOnLog (false);
+    console.showWindow (false);
+
     EXPECT_EQ ("after", run ("log ('x'.repeat (4 * 1024 * 1024)); return 'after';"));
+    ASSERT_EQ (1, console.getLines().size());
+    EXPECT_EQ (4 * 1024 * 1024, console.getLines()[0].text.length());
+    console.setShowOnLog (true);
 }
 
 TEST_F (ConsoleFunctions, DbgDoesNothing)
