@@ -314,31 +314,23 @@ int DataSource::addItem (const juce::PropertySet& properties, bool notify)
 
 void DataSource::replaceItem (int index, const juce::PropertySet& properties, bool notify)
 {
-    if (isOffMessageThread())
-    {
-        applyOnMessageThread ([this, index, properties, notify] { replaceItem (index, properties, notify); });
-        return;
-    }
-
-    {
-        const juce::ScopedLock sl (selection.getLock());
-
-        if (! isIndexInRange (index))
-            return;
-
-        items[index]->clear();
-        items[index]->addAllPropertiesFrom (properties);
-    }
-
-    if (notify)
-        postChangedMessage();
+    changeItem (index, [properties] (juce::PropertySet& item) {
+        item.clear();
+        item.addAllPropertiesFrom (properties);
+    }, notify ? &DataSource::postChangedMessage : nullptr);
 }
 
 void DataSource::setItemValue (int index, const juce::String& key, const juce::String& value)
 {
+    changeItem (index, [key, value] (juce::PropertySet& item) { item.setValue (key, value); },
+                &DataSource::postSelectionChangedMessage);
+}
+
+void DataSource::changeItem (int index, std::function<void (juce::PropertySet&)> change, void (DataSource::*announce)())
+{
     if (isOffMessageThread())
     {
-        applyOnMessageThread ([this, index, key, value] { setItemValue (index, key, value); });
+        applyOnMessageThread ([this, index, change, announce] { changeItem (index, change, announce); });
         return;
     }
 
@@ -348,10 +340,11 @@ void DataSource::setItemValue (int index, const juce::String& key, const juce::S
         if (! isIndexInRange (index))
             return;
 
-        items[index]->setValue (key, value);
+        change (*items[index]);
     }
 
-    postSelectionChangedMessage();
+    if (announce != nullptr)
+        (this->*announce)();
 }
 
 int DataSource::insertItem (const juce::PropertySet& properties, int index, bool notify)

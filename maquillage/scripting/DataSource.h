@@ -103,6 +103,8 @@ public:
 
 private:
     bool isIndexInRange (int index) const;
+    /** Changes the entry under the lock and announces it (posted from another thread). */
+    void changeItem (int index, std::function<void (juce::PropertySet&)> change, void (DataSource::*announce)());
     bool isSelectable (int index) const;
     void postSelectionNotification (int behaviour);
     void applyRestoredState (const juce::XmlElement& state);

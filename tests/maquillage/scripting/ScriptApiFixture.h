@@ -63,6 +63,9 @@ protected:
         return lastAnswer();
     }
 
+    /** Scripts that handle huge texts may take long under a sanitizer: no time limit gets in the way. */
+    static void allowSlowScripts() { manager().setScriptTimeLimit (60000); }
+
     /** The answer, once the lines the script logged before it have reached the log. */
     juce::String lastAnswer()
     {

@@ -97,6 +97,7 @@ TEST_F (ConsoleFunctions, HugeLogLinesLeaveTheScriptRunning)
     auto& console = DeveloperConsole::getInstance();
     console.setShowOnLog (false);
     console.showWindow (false);
+    allowSlowScripts();
 
     EXPECT_EQ ("after", run ("log ('x'.repeat (4 * 1024 * 1024)); return 'after';"));
     ASSERT_EQ (1, console.getLines().size());

@@ -127,6 +127,7 @@ TEST_F (DataSourceScriptFunctions, ATakenUriKeepsItsListAndTheScriptsEntriesStay
 
 TEST_F (DataSourceScriptFunctions, ListsOutliveTheirScriptObjectsAndSkinReloads)
 {
+    allowSlowScripts();
     run ("(function () { var temporary = createDatasource ('data://test/kept'); temporary.addEntry ({ default: 'stays' }); }) ();"
          "for (var i = 0; i < 2000; ++i) createDatasource ('data://test/many' + (i % 3)).addEntry ({ default: 'x'.repeat (100) });");
     reload();
@@ -136,6 +137,7 @@ TEST_F (DataSourceScriptFunctions, ListsOutliveTheirScriptObjectsAndSkinReloads)
 
 TEST_F (DataSourceScriptFunctions, HugeEntriesLeaveTheScriptWorking)
 {
+    allowSlowScripts();
     EXPECT_EQ (juce::String (4 * 1024 * 1024), run ("var big = createDatasource ('data://test/big');"
                                                     "big.addEntry ({ default: 'x'.repeat (4 * 1024 * 1024) });"
                                                     "return getDataSourceStringAt ('data://test/big', 0).length;"));
