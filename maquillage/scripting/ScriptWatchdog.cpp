@@ -21,20 +21,10 @@ ScriptWatchdog::~ScriptWatchdog()
 
 void ScriptWatchdog::begin (int limitMs)
 {
-    // A watchdog already waiting for an earlier deadline wakes then and waits on for this one:
-    // short scripts in a row cost no wake-up each.
-    bool mustWake;
-    {
-        std::lock_guard<std::mutex> guard (lock);
-        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (juce::jmax (1, limitMs));
-        running = true;
-        paused = false;
-        fired = false;
-        mustWake = idle;
-    }
-
-    if (mustWake)
-        wake.notify_all();
+    std::unique_lock<std::mutex> guard (lock);
+    running = true;
+    fired = false;
+    arm (guard, std::chrono::steady_clock::now() + std::chrono::milliseconds (juce::jmax (1, limitMs)));
 }
 
 void ScriptWatchdog::pause()
@@ -50,17 +40,20 @@ void ScriptWatchdog::pause()
 
 void ScriptWatchdog::resume()
 {
-    bool mustWake;
-    {
-        std::lock_guard<std::mutex> guard (lock);
+    std::unique_lock<std::mutex> guard (lock);
 
-        if (! paused)
-            return;
+    if (paused)
+        arm (guard, std::chrono::steady_clock::now() + remaining);
+}
 
-        deadline = std::chrono::steady_clock::now() + remaining;
-        paused = false;
-        mustWake = idle;
-    }
+void ScriptWatchdog::arm (std::unique_lock<std::mutex>& guard, std::chrono::steady_clock::time_point newDeadline)
+{
+    // A watchdog already waiting for an earlier deadline wakes then and waits on for this one:
+    // short scripts in a row cost no wake-up each.
+    deadline = newDeadline;
+    paused = false;
+    const auto mustWake = idle;
+    guard.unlock();
 
     if (mustWake)
         wake.notify_all();

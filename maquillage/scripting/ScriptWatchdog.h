@@ -36,6 +36,8 @@ public:
 
 private:
     void run();
+    /** Sets the deadline of a running, unpaused run and wakes an idle watchdog; unlocks. */
+    void arm (std::unique_lock<std::mutex>& guard, std::chrono::steady_clock::time_point newDeadline);
 
     std::function<void()> terminate;
     std::mutex lock;
