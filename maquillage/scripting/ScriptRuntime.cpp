@@ -448,7 +448,7 @@ public:
     void pauseTimeLimit (bool paused)
     {
         if (paused)
-            watchdog.pause();
+            watchdog.suspend();
         else
             watchdog.resume();
     }

@@ -24,34 +24,15 @@ void ScriptWatchdog::begin (int limitMs)
     std::unique_lock<std::mutex> guard (lock);
     running = true;
     fired = false;
-    arm (guard, std::chrono::steady_clock::now() + std::chrono::milliseconds (juce::jmax (1, limitMs)));
+    suspended = false;
+    startClock (guard, std::chrono::milliseconds (juce::jmax (1, limitMs)));
 }
 
-void ScriptWatchdog::pause()
-{
-    std::lock_guard<std::mutex> guard (lock);
-
-    if (running && ! paused)
-    {
-        remaining = deadline - std::chrono::steady_clock::now();
-        paused = true;
-    }
-}
-
-void ScriptWatchdog::resume()
-{
-    std::unique_lock<std::mutex> guard (lock);
-
-    if (paused)
-        arm (guard, std::chrono::steady_clock::now() + remaining);
-}
-
-void ScriptWatchdog::arm (std::unique_lock<std::mutex>& guard, std::chrono::steady_clock::time_point newDeadline)
+void ScriptWatchdog::startClock (std::unique_lock<std::mutex>& guard, std::chrono::steady_clock::duration limit)
 {
     // A watchdog already waiting for an earlier deadline wakes then and waits on for this one:
     // short scripts in a row cost no wake-up each.
-    deadline = newDeadline;
-    paused = false;
+    deadline = std::chrono::steady_clock::now() + limit;
     const auto mustWake = idle;
     guard.unlock();
 
@@ -63,7 +44,6 @@ bool ScriptWatchdog::end()
 {
     std::lock_guard<std::mutex> guard (lock);
     running = false;
-    paused = false;
     return fired;
 }
 
@@ -78,13 +58,41 @@ void ScriptWatchdog::terminateNow()
     }
 }
 
+void ScriptWatchdog::suspend()
+{
+    std::lock_guard<std::mutex> guard (lock);
+
+    if (running && ! suspended)
+    {
+        remaining = deadline - std::chrono::steady_clock::now();
+        suspended = true;
+    }
+}
+
+void ScriptWatchdog::resume()
+{
+    std::unique_lock<std::mutex> guard (lock);
+
+    if (! suspended)
+        return;
+
+    suspended = false;
+    startClock (guard, remaining);
+}
+
+bool ScriptWatchdog::hasFired()
+{
+    std::lock_guard<std::mutex> guard (lock);
+    return running && fired;
+}
+
 void ScriptWatchdog::run()
 {
     std::unique_lock<std::mutex> guard (lock);
 
     while (! quit)
     {
-        if (! running || fired || paused)
+        if (! running || fired || suspended)
         {
             idle = true;
             wake.wait (guard);
@@ -94,7 +102,7 @@ void ScriptWatchdog::run()
 
         wake.wait_until (guard, deadline);
 
-        if (running && ! fired && ! paused && std::chrono::steady_clock::now() >= deadline)
+        if (running && ! fired && ! suspended && std::chrono::steady_clock::now() >= deadline)
         {
             fired = true;
             terminate();

@@ -26,18 +26,20 @@ public:
     /** Ends the run; answers whether the terminate function was called for it. */
     bool end();
 
-    /** Stops the clock of the current run while the script waits for something outside it (a
-        user's answer); resume gives the run the time it had left. Script thread. */
-    void pause();
-    void resume();
-
     /** Calls the terminate function at once when a run is under way. Any thread. */
     void terminateNow();
 
+    /** The run's clock stops, and goes on from where it stood (a script paused in the debugger). */
+    void suspend();
+    void resume();
+
+    /** Whether the terminate function was called for the run under way. */
+    bool hasFired();
+
 private:
+    /** Sets the deadline from now and wakes the watchdog when it sleeps; unlocks. */
+    void startClock (std::unique_lock<std::mutex>& guard, std::chrono::steady_clock::duration limit);
     void run();
-    /** Sets the deadline of a running, unpaused run and wakes an idle watchdog; unlocks. */
-    void arm (std::unique_lock<std::mutex>& guard, std::chrono::steady_clock::time_point newDeadline);
 
     std::function<void()> terminate;
     std::mutex lock;
@@ -45,7 +47,7 @@ private:
     std::chrono::steady_clock::time_point deadline;
     std::chrono::steady_clock::duration remaining {};
     bool running = false;
-    bool paused = false;
+    bool suspended = false;
     bool fired = false;
     bool quit = false;
     bool idle = false;
