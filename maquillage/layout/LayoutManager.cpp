@@ -122,6 +122,7 @@ void LayoutManager::initialise (juce::Component* window, settings::SettingsManag
         auto* actions = &GuiActionManager::getInstance();
         actions->setLayoutManager (this, nullptr);
         actions->setSettingsManager (settings);
+        actions->setInternalSettings (skinParameters.get());
         actions->setAliasTranslator (aliasTranslator);
         setScriptRunner (actions);
     }

@@ -312,6 +312,41 @@ int DataSource::addItem (const juce::PropertySet& properties, bool notify)
     return index;
 }
 
+void DataSource::replaceItem (int index, const juce::PropertySet& properties, bool notify)
+{
+    changeItem (index, [properties] (juce::PropertySet& item) {
+        item.clear();
+        item.addAllPropertiesFrom (properties);
+    }, notify ? &DataSource::postChangedMessage : nullptr);
+}
+
+void DataSource::setItemValue (int index, const juce::String& key, const juce::String& value)
+{
+    changeItem (index, [key, value] (juce::PropertySet& item) { item.setValue (key, value); },
+                &DataSource::postSelectionChangedMessage);
+}
+
+void DataSource::changeItem (int index, std::function<void (juce::PropertySet&)> change, void (DataSource::*announce)())
+{
+    if (isOffMessageThread())
+    {
+        applyOnMessageThread ([this, index, change, announce] { changeItem (index, change, announce); });
+        return;
+    }
+
+    {
+        const juce::ScopedLock sl (selection.getLock());
+
+        if (! isIndexInRange (index))
+            return;
+
+        change (*items[index]);
+    }
+
+    if (announce != nullptr)
+        (this->*announce)();
+}
+
 int DataSource::insertItem (const juce::PropertySet& properties, int index, bool notify)
 {
     if (isOffMessageThread())

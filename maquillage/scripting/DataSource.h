@@ -82,6 +82,14 @@ public:
         selection on the same entries; answers the new count minus one (-1 when posted). */
     int insertItem (const juce::PropertySet& properties, int index, bool notify);
 
+    /** Replaces every value of the entry by the given ones; an index outside the list changes
+        nothing. Posted from another thread. */
+    void replaceItem (int index, const juce::PropertySet& properties, bool notify);
+
+    /** Sets one value of the entry and announces a selection change (what list widgets redraw
+        from); an index outside the list changes nothing. Posted from another thread. */
+    void setItemValue (int index, const juce::String& key, const juce::String& value);
+
     /** Removes the entry, keeping the selection on the same entries; a removed single selection
         moves to the new last entry when the last one went. Notifies a change, a selection change
         when it was selected, and the removal. */
@@ -95,6 +103,8 @@ public:
 
 private:
     bool isIndexInRange (int index) const;
+    /** Changes the entry under the lock and announces it (posted from another thread). */
+    void changeItem (int index, std::function<void (juce::PropertySet&)> change, void (DataSource::*announce)());
     bool isSelectable (int index) const;
     void postSelectionNotification (int behaviour);
     void applyRestoredState (const juce::XmlElement& state);

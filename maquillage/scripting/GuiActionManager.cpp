@@ -8,6 +8,7 @@
 #include "maquillage/scripting/ChangedStateThread.h"
 #include "maquillage/scripting/ScriptDebugServer.h"
 #include "maquillage/scripting/ScriptInspector.h"
+#include "maquillage/scripting/SelectionHandlers.h"
 #include "maquillage/scripting/SkinScriptFunctions.h"
 #include "services/settings/SettingsManager.h"
 
@@ -50,7 +51,8 @@ public:
         }
     }
 
-    void abandon() const { abandoned = true; }
+    /** False when the function has already begun: the caller must wait for its end. */
+    bool abandon() const { return ! abandoned.exchange (true); }
     bool hasRun() const { return ran.load(); }
 
 private:
@@ -116,6 +118,9 @@ void GuiActionManager::deleteInstance()
 
 GuiActionManager::GuiActionManager()
     : LayoutManagerListener (true),
+      selectionHandlers (std::make_unique<SelectionHandlers> ([this] (auto& handler, auto& uri, int index) {
+          callHandler (handler, { uri, index }, "datasourceSelectionChanged");
+      })),
       runtime (std::make_unique<ScriptRuntime> ([] (const juce::String& text, int level) {
           DeveloperConsole::getInstance().log (text, level);
       }))
@@ -247,6 +252,7 @@ void GuiActionManager::reset()
     commandHandlers.clear();
     pendingCommandHandlers.clear();
     settingHandlers.clear();
+    selectionHandlers->clear();
     disposeIsolateNow();
 }
 
@@ -291,6 +297,16 @@ void GuiActionManager::registerSettingHandler (const juce::String& key, const ju
 void GuiActionManager::unregisterSettingHandler (const juce::String& key, const juce::String& handler)
 {
     changeRegistry (unregisterSettingMessage, key, handler);
+}
+
+void GuiActionManager::registerDatasourceSelectionHandler (const juce::String& uri, const juce::String& handler)
+{
+    changeRegistry (registerSelectionMessage, uri, handler);
+}
+
+void GuiActionManager::unregisterDatasourceSelectionHandler (const juce::String& uri, const juce::String& handler)
+{
+    changeRegistry (unregisterSelectionMessage, uri, handler);
 }
 
 
@@ -353,6 +369,14 @@ void GuiActionManager::applyRegistration (MessageKind kind, const juce::String& 
 
         case unregisterSettingMessage:
             eraseEntries (settingHandlers, key, handler);
+            break;
+
+        case registerSelectionMessage:
+            selectionHandlers->add (key, handler);
+            break;
+
+        case unregisterSelectionMessage:
+            selectionHandlers->remove (key, handler);
             break;
 
         case storeDelayedScriptMessage:
@@ -623,15 +647,37 @@ bool GuiActionManager::callOnMessageThread (const juce::String& what, std::funct
     // The message thread cannot run the function while it waits for this script: fail fast.
     while (! done->wait (20))
     {
-        if (messageThreadWaiting.load())
+        // A function already running (a nested loop under the wait) may write to the caller's
+        // locals: it is waited for, which the message thread's own bounded wait ends.
+        if (messageThreadWaiting.load() && message->abandon())
         {
-            message->abandon();
             log (what + " was refused: the program is waiting for this script to finish", DeveloperConsole::error);
             return false;
         }
     }
 
     return message->hasRun();
+}
+
+bool GuiActionManager::waitForAnswer (juce::WaitableEvent& answered)
+{
+    runtime->pauseTimeLimit (true);
+    auto gaveUp = false;
+
+    while (! answered.wait (20))
+        if (messageThreadWaiting.load() || ! contextExists.load())
+        {
+            gaveUp = true;
+            break;
+        }
+
+    runtime->pauseTimeLimit (false);
+
+    // A dropped skin's script must not go on: it would register handlers with the next skin.
+    if (! contextExists.load())
+        runtime->terminateRunningScript();
+
+    return ! gaveUp;
 }
 
 } // namespace maquillage

@@ -27,9 +27,11 @@ namespace maquillage
 {
 
 class ChangedStateThread;
+class InternalSettings;
 class LayoutManager;
 class ScriptDebugServer;
 class ScriptInspector;
+class SelectionHandlers;
 
 /** Joins the skin, its scripts and the control space. User events on skin elements become element
     scripts and control actions; control states and setting changes reach the handlers that scripts
@@ -90,6 +92,9 @@ public:
     void unregisterKeyPressHandler (const juce::String& keyDescription, const juce::String& handler);
     void registerSettingHandler (const juce::String& key, const juce::String& handler);
     void unregisterSettingHandler (const juce::String& key, const juce::String& handler);
+    /** The handler is called with (URI, first selected index) when the source's selection changes. */
+    void registerDatasourceSelectionHandler (const juce::String& uri, const juce::String& handler);
+    void unregisterDatasourceSelectionHandler (const juce::String& uri, const juce::String& handler);
 
     //============================================================================================
     // Control dispatch and readings for scripts. Any thread. Before an alias translator exists the
@@ -139,7 +144,8 @@ public:
     /** Stops a delayed script; its text stays until the next reset. Any thread. */
     void cancelDelayedScript (juce::int64 timerId);
 
-    /** Makes a global function of every script context created from now on (the skin API). */
+    /** Makes a global function of every script context created from now on (the skin API); it
+        replaces an earlier one of that name. */
     void addScriptFunction (const juce::String& name, ScriptRuntime::Function function);
 
     /** A script run right after each new context is created, before any skin script. */
@@ -159,6 +165,19 @@ public:
 
     /** Whether the message thread waits for a script right now. Any thread. */
     bool isMessageThreadWaitingForScript() const noexcept { return messageThreadWaiting.load(); }
+
+    /** Waits for a user's answer (the event), the time not counted against the script's limit.
+        False when the waiter gave up: the message thread began waiting for a script or the skin's
+        scripts were dropped. Script thread. */
+    bool waitForAnswer (juce::WaitableEvent& answered);
+
+    /** The runtime, for the script functions' own needs (call stacks, kept functions). Script thread. */
+    ScriptRuntime& getScriptRuntime() noexcept { return *runtime; }
+
+    /** The skin's settings store, which scripts read and write; null until the layout manager
+        gives it. Any thread. */
+    void setInternalSettings (InternalSettings* store) noexcept { internalSettings = store; }
+    InternalSettings* getInternalSettings() const noexcept { return internalSettings.load(); }
 
     //============================================================================================
     // Script debugger: off until switched on
@@ -256,7 +275,9 @@ private:
         unregisterSettingMessage,
         storeDelayedScriptMessage,
         cancelDelayedScriptMessage,
-        callFunctionMessage
+        callFunctionMessage,
+        registerSelectionMessage,
+        unregisterSelectionMessage
     };
 
     // Registries
@@ -329,6 +350,8 @@ private:
     std::multimap<juce::String, juce::String> pendingCommandHandlers;
     std::vector<std::pair<juce::KeyPress, juce::String>> keyPressHandlers;
     std::multimap<juce::String, juce::String> settingHandlers;
+    std::unique_ptr<SelectionHandlers> selectionHandlers;
+    std::atomic<InternalSettings*> internalSettings { nullptr };
 
     std::mutex pendingLock;
     std::deque<PendingDispatch> pendingDispatches;

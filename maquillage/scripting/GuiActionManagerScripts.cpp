@@ -1,6 +1,7 @@
 #include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/scripting/GuiActionManager.h"
 #include "maquillage/layout/LayoutManager.h"
+#include "maquillage/scripting/ScriptFunctionTable.h"
 
 namespace maquillage
 {
@@ -247,6 +248,13 @@ bool GuiActionManager::runAndWait (const juce::String& text, const juce::String&
 
 void GuiActionManager::addScriptFunction (const juce::String& name, ScriptRuntime::Function function)
 {
+    for (auto& existing : scriptFunctions)
+        if (existing.name == name)
+        {
+            existing.function = std::move (function);
+            return;
+        }
+
     scriptFunctions.push_back ({ name, std::move (function) });
 }
 
@@ -307,7 +315,9 @@ void GuiActionManager::runScriptAsync (const juce::String& script, const juce::S
 
 void GuiActionManager::createContextNow()
 {
-    addJob ("CreateV8ContextJob", [this, functions = scriptFunctions, scripts = contextScripts] {
+    addJob ("CreateV8ContextJob", [this, functions = ScriptFunctionTable::inInstallationOrder (scriptFunctions),
+                                   scripts = contextScripts] {
+        ScriptFunctionTable::setInstalled (functions);
         contextExists = runtime->createContext (functions);
 
         // Skin scripts queue behind this job on the same thread: they find what these define.

@@ -101,11 +101,17 @@ void InternalSettings::setAllowedProgramKeys (const juce::StringArray& keys)
     allowedProgramKeys = keys;
 }
 
+bool InternalSettings::isProgramKeyAllowed (const juce::String& key) const
+{
+    const juce::ScopedLock sl (lock);
+    return key.isNotEmpty() && allowedProgramKeys.contains (key, false);
+}
+
 juce::String InternalSettings::getProgramValue (const juce::String& key) const
 {
     const juce::ScopedLock sl (lock);
 
-    if (manager == nullptr || key.isEmpty() || ! allowedProgramKeys.contains (key, false))
+    if (manager == nullptr || ! isProgramKeyAllowed (key))
         return {};
 
     const auto id = manager->getIdForKey (key);
@@ -117,7 +123,7 @@ void InternalSettings::setProgramSetting (const juce::String& key, const Value& 
 {
     const juce::ScopedLock sl (lock);
 
-    if (manager != nullptr && key.isNotEmpty() && allowedProgramKeys.contains (key, false) && manager->getIdForKey (key) != -1)
+    if (manager != nullptr && isProgramKeyAllowed (key) && manager->getIdForKey (key) != -1)
         manager->setValueByKey (key, settings::PropertyValue (value), false);
 }
 

@@ -51,6 +51,7 @@ public:
 
     /** The program keys that skins may read and write. */
     void setAllowedProgramKeys (const juce::StringArray& keys);
+    bool isProgramKeyAllowed (const juce::String& key) const;
     /** The program setting's text ("1"/"0" for a bool); empty when the key is not allowed or
         unknown. */
     juce::String getProgramValue (const juce::String& key) const;

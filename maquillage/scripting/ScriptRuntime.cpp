@@ -9,6 +9,7 @@
 #include <v8.h>
 
 #include <atomic>
+#include <map>
 #include <mutex>
 
 namespace maquillage
@@ -83,8 +84,23 @@ juce::var toVar (v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local
     return {};
 }
 
+v8::Local<v8::Value> makeObjectWithMethods (v8::Isolate*, v8::Local<v8::Context>, const juce::var& object);
+
+bool hasMethods (const juce::var& value)
+{
+    if (auto* object = value.getDynamicObject())
+        for (auto& property : object->getProperties())
+            if (property.value.isMethod())
+                return true;
+
+    return false;
+}
+
 v8::Local<v8::Value> toValue (v8::Isolate* isolate, v8::Local<v8::Context> context, const juce::var& value)
 {
+    if (hasMethods (value))
+        return makeObjectWithMethods (isolate, context, value);
+
     if (value.isVoid() || value.isUndefined())
         return v8::Undefined (isolate);
 
@@ -105,11 +121,21 @@ v8::Local<v8::Value> toValue (v8::Isolate* isolate, v8::Local<v8::Context> conte
     return v8::Undefined (isolate);
 }
 
-void callGlobalFunction (const v8::FunctionCallbackInfo<v8::Value>& info)
+bool isStopping (v8::Isolate* isolate);
+
+/** Calls native code with the call's arguments as vars; a C++ exception becomes a script one. A
+    script being stopped calls nothing more: V8 sees the stop only at its next check. */
+template <typename Native>
+void callNative (const v8::FunctionCallbackInfo<v8::Value>& info, Native&& native)
 {
     auto* isolate = info.GetIsolate();
     auto context = isolate->GetCurrentContext();
-    auto* function = static_cast<ScriptRuntime::Function*> (info.Data().As<v8::External>()->Value());
+
+    if (isStopping (isolate))
+    {
+        isolate->TerminateExecution();
+        return;
+    }
 
     juce::Array<juce::var> arguments;
 
@@ -118,7 +144,7 @@ void callGlobalFunction (const v8::FunctionCallbackInfo<v8::Value>& info)
 
     try
     {
-        info.GetReturnValue().Set (toValue (isolate, context, (*function) (arguments)));
+        info.GetReturnValue().Set (toValue (isolate, context, native (arguments)));
     }
     catch (const std::exception& e)
     {
@@ -129,6 +155,110 @@ void callGlobalFunction (const v8::FunctionCallbackInfo<v8::Value>& info)
         isolate->ThrowException (v8::Exception::Error (makeString (isolate, "internal error")));
     }
 }
+
+/** A method of an object handed to a script; lives while the script can reach its function. */
+struct ObjectMethod
+{
+    juce::var object;
+    juce::Identifier name;
+    v8::Global<v8::Function> handle;
+    std::map<ObjectMethod*, std::unique_ptr<ObjectMethod>>* owner = nullptr;
+};
+
+void callObjectMethod (const v8::FunctionCallbackInfo<v8::Value>& info)
+{
+    auto* method = static_cast<ObjectMethod*> (info.Data().As<v8::External>()->Value());
+
+    callNative (info, [method] (const juce::Array<juce::var>& arguments) {
+        const juce::var::NativeFunctionArgs call (method->object, arguments.begin(), arguments.size());
+        return method->object.getDynamicObject()->invokeMethod (method->name, call);
+    });
+}
+
+void forgetObjectMethod (const v8::WeakCallbackInfo<ObjectMethod>& info)
+{
+    auto* method = info.GetParameter();
+    method->handle.Reset();
+    method->owner->erase (method);
+}
+
+/** Which kept functions and object methods an isolate has; its data slot 0. */
+struct IsolateState
+{
+    std::map<ObjectMethod*, std::unique_ptr<ObjectMethod>> methods;
+    std::map<int, v8::Global<v8::Function>> keptFunctions;
+    int nextKeptFunction = 0;
+    const v8::FunctionCallbackInfo<v8::Value>* currentCall = nullptr;
+    std::atomic<bool> stopping { false };
+
+    void clear()
+    {
+        for (auto& method : methods)
+            method.second->handle.Reset();
+
+        methods.clear();
+        keptFunctions.clear();
+    }
+};
+
+IsolateState& stateOf (v8::Isolate* isolate)
+{
+    return *static_cast<IsolateState*> (isolate->GetData (0));
+}
+
+bool isStopping (v8::Isolate* isolate)
+{
+    return stateOf (isolate).stopping.load();
+}
+
+v8::Local<v8::Value> makeObjectWithMethods (v8::Isolate* isolate, v8::Local<v8::Context> context, const juce::var& value)
+{
+    auto made = v8::Object::New (isolate);
+    auto& methods = stateOf (isolate).methods;
+
+    for (auto& property : value.getDynamicObject()->getProperties())
+    {
+        v8::Local<v8::Value> propertyValue;
+
+        if (property.value.isMethod())
+        {
+            auto method = std::make_unique<ObjectMethod>();
+            method->object = value;
+            method->name = property.name;
+            method->owner = &methods;
+
+            v8::Local<v8::Function> function;
+
+            if (! v8::Function::New (context, &callObjectMethod, v8::External::New (isolate, method.get())).ToLocal (&function))
+                continue;
+
+            method->handle.Reset (isolate, function);
+            method->handle.SetWeak (method.get(), &forgetObjectMethod, v8::WeakCallbackType::kParameter);
+            methods.emplace (method.get(), std::move (method));
+            propertyValue = function;
+        }
+        else
+        {
+            propertyValue = toValue (isolate, context, property.value);
+        }
+
+        made->Set (context, makeString (isolate, property.name.toString()), propertyValue).Check();
+    }
+
+    return made;
+}
+
+void callGlobalFunction (const v8::FunctionCallbackInfo<v8::Value>& info)
+{
+    auto* function = static_cast<ScriptRuntime::Function*> (info.Data().As<v8::External>()->Value());
+    auto& state = stateOf (info.GetIsolate());
+    const auto* outerCall = std::exchange (state.currentCall, &info);
+    callNative (info, *function);
+    state.currentCall = outerCall;
+}
+
+/** The text that keepFunctionArgument answers: no script source can begin with this character. */
+const juce::String keptFunctionPrefix = juce::String::charToString (0x01) + "kept function ";
 
 } // namespace script_runtime
 
@@ -157,6 +287,7 @@ public:
 
         auto* made = v8::Isolate::New (params);
         made->AddNearHeapLimitCallback (&Impl::nearHeapLimit, this);
+        made->SetData (0, &isolateState);
         isolateScope = std::make_unique<v8::Isolate::Scope> (made);
 
         std::lock_guard<std::mutex> guard (isolateLock);
@@ -217,11 +348,20 @@ public:
         auto local = context.Get (isolate);
         v8::Context::Scope contextScope (local);
         v8::TryCatch tryCatch (isolate);
+        isolateState.stopping = false;
 
         v8::Local<v8::Value> value;
         auto ran = false;
 
-        if (arguments != nullptr && lookUpGlobalFunction (local, script, value))
+        if (script.startsWith (keptFunctionPrefix))
+        {
+            if (! takeKeptFunction (script, value))
+                return Outcome::failed;
+
+            watchdog.begin (timeLimitMs.load());
+            ran = callWith (local, value, arguments != nullptr ? *arguments : juce::Array<juce::var>(), tryCatch);
+        }
+        else if (arguments != nullptr && lookUpGlobalFunction (local, script, value))
         {
             watchdog.begin (timeLimitMs.load());
             ran = callWith (local, value, *arguments, tryCatch);
@@ -274,6 +414,46 @@ public:
             result = toText (isolate, value);
 
         return Outcome::ran;
+    }
+
+    juce::String stackText (int depth)
+    {
+        if (! hasContext() || ! isolate->InContext())
+            return {};
+
+        v8::HandleScope handleScope (isolate);
+        auto trace = v8::StackTrace::CurrentStackTrace (isolate, depth, v8::StackTrace::kDetailed);
+        juce::String text;
+
+        for (int i = 0; i < depth && i < trace->GetFrameCount(); ++i)
+        {
+            auto frame = trace->GetFrame (isolate, (juce::uint32) i);
+            text << " " << i << " " << toText (isolate, frame->GetFunctionName()) << "("
+                 << toText (isolate, frame->GetScriptName()) << ":" << frame->GetLineNumber() << "/"
+                 << frame->GetColumn() << ")\n";
+        }
+
+        return text;
+    }
+
+    juce::String keepFunctionArgument (int index)
+    {
+        const auto* call = isolateState.currentCall;
+
+        if (call == nullptr || index < 0 || index >= call->Length() || ! (*call)[index]->IsFunction())
+            return {};
+
+        const auto id = isolateState.nextKeptFunction++;
+        isolateState.keptFunctions[id].Reset (isolate, (*call)[index].As<v8::Function>());
+        return keptFunctionPrefix + juce::String (id);
+    }
+
+    void pauseTimeLimit (bool paused)
+    {
+        if (paused)
+            watchdog.suspend();
+        else
+            watchdog.resume();
     }
 
     void pumpMessageLoop()
@@ -337,6 +517,19 @@ private:
         return true;
     }
 
+    /** A kept function runs once: it is forgotten as it is taken. */
+    bool takeKeptFunction (const juce::String& script, v8::Local<v8::Value>& function)
+    {
+        const auto found = isolateState.keptFunctions.find (script.substring (keptFunctionPrefix.length()).trim().getIntValue());
+
+        if (found == isolateState.keptFunctions.end())
+            return false;
+
+        function = found->second.Get (isolate);
+        isolateState.keptFunctions.erase (found);
+        return true;
+    }
+
     /** The callee is the script's value; its result replaces it. */
     bool callWith (v8::Local<v8::Context> local, v8::Local<v8::Value>& value, const juce::Array<juce::var>& arguments,
                    v8::TryCatch& tryCatch)
@@ -368,7 +561,10 @@ private:
         std::lock_guard<std::mutex> guard (isolateLock);
 
         if (isolate != nullptr)
+        {
+            isolateState.stopping = true;
             isolate->TerminateExecution();
+        }
 
         if (auto* o = observer.load())
             o->terminationRequested();
@@ -380,6 +576,7 @@ private:
             o->contextWillBeDropped();
 
         context.Reset();
+        isolateState.clear();
     }
 
     void report (const juce::String& text) { reporter (text, DeveloperConsole::error); }
@@ -409,6 +606,7 @@ private:
     std::unique_ptr<v8::ArrayBuffer::Allocator> allocator;
     std::unique_ptr<v8::Isolate::Scope> isolateScope;
     std::unique_ptr<std::vector<GlobalFunction>> functions;
+    IsolateState isolateState;
     v8::Global<v8::Context> context;
     std::atomic<Observer*> observer { nullptr };
     ScriptWatchdog watchdog;
@@ -426,6 +624,9 @@ void ScriptRuntime::disposeIsolate()               { impl->disposeIsolate(); }
 bool ScriptRuntime::hasIsolate() const noexcept    { return impl->isolate != nullptr; }
 bool ScriptRuntime::hasContext() const noexcept    { return impl->hasContext(); }
 void ScriptRuntime::pumpMessageLoop()              { impl->pumpMessageLoop(); }
+juce::String ScriptRuntime::stackText (int depth)  { return impl->stackText (depth); }
+juce::String ScriptRuntime::keepFunctionArgument (int index) { return impl->keepFunctionArgument (index); }
+void ScriptRuntime::pauseTimeLimit (bool paused)   { impl->pauseTimeLimit (paused); }
 void ScriptRuntime::terminateRunningScript()       { impl->terminateRunningScript(); }
 void ScriptRuntime::setTimeLimit (int milliseconds) { impl->timeLimitMs = juce::jmax (1, milliseconds); }
 int ScriptRuntime::getTimeLimit() const noexcept   { return impl->timeLimitMs.load(); }

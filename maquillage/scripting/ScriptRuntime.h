@@ -22,7 +22,8 @@ class ScriptRuntime
 {
 public:
     /** A global function of the context: gets the call's arguments, answers the result (void for
-        undefined). It must not throw; a C++ exception is turned into a script exception. */
+        undefined). It must not throw; a C++ exception is turned into a script exception. A result
+        object with methods (juce::DynamicObject) reaches the script with them as functions. */
     using Function = std::function<juce::var (const juce::Array<juce::var>& arguments)>;
 
     struct GlobalFunction
@@ -64,6 +65,19 @@ public:
         script ran (empty for undefined). */
     Outcome execute (const juce::String& script, const juce::String& name, const juce::Array<juce::var>* arguments,
                   juce::String& result);
+
+    /** The script call stack, innermost first, at most depth frames: one line each,
+        " index function(script:line/column)". Empty outside a script. Script thread. */
+    juce::String stackText (int depth);
+
+    /** Keeps the argument of the global function being called when it is a script function, so
+        that it can run later: answers a script text that calls it once (closures intact), or the
+        empty text. Kept functions are dropped with the context. Script thread, inside a call. */
+    juce::String keepFunctionArgument (int index);
+
+    /** While paused, the running script's time limit does not count: it waits for a user. Script
+        thread. */
+    void pauseTimeLimit (bool paused);
 
     /** Runs the tasks that V8's platform posted for this isolate. */
     void pumpMessageLoop();

@@ -73,13 +73,6 @@ void BM_SkinOnLoadWith500Handlers (benchmark::State& benchmarkState)
     layout.initialise (&window, nullptr, maquillage::LayoutManager::defaultParameterSettingId,
                        maquillage::LayoutManager::defaultDataSourceSettingId, false, true);
     auto& actions = *layout.getGuiActionManager();
-
-    // replaced by the skin API at merge
-    actions.addScriptFunction ("registerCommandHandler", [&actions] (const juce::Array<juce::var>& arguments) {
-        actions.registerCommandHandler (arguments[0].toString(), arguments[1].toString());
-        return juce::var();
-    });
-
     layout.setAliasTranslator (&controls.aliases);
 
     for (auto _ : benchmarkState)

@@ -154,6 +154,32 @@ TEST_F (ControlFixture, UnregisteringFromTheScriptThreadTakesEffectOnTheMessageT
     EXPECT_EQ ("", evaluate ("seen.join()"));
 }
 
+TEST_F (ControlFixture, ScriptsRegisterAndUnregisterCommandHandlersThemselves)
+{
+    // A waited script runs after the queued one; the registrations it posted are then applied.
+    manager().queueScript ("registerCommandHandler ('deck.count', 'onState'); registerCommandHandler ('deck.title', 'onState');"
+                           "registerCommandHandler ('no.such.alias', 'onState'); registerCommandHandler ();", "handlers.js");
+    evaluate ("0");
+    test_support::runPostedMessages();
+    connect (2);
+
+    EXPECT_EQ ("true,true", evaluate ("[registerCommandHandler ('deck.play', 'onState'), unregisterCommandHandler ('deck.play', 'onState')].join()"));
+    test_support::runPostedMessages();
+
+    deck.setCount (3);
+    deck.setTitle (juce::String::fromUTF8 ("ti\ntle ✓"));
+    deck.setPlaying (true);
+    EXPECT_EQ (juce::String::fromUTF8 ("deck.count=3|deck.title=ti\ntle ✓"), waitForSeen (2));
+
+    // The waited script runs after the queued one, whose change is then posted: applied below.
+    manager().queueScript ("unregisterCommandHandler ('deck.count', 'onState');", "handlers.js");
+    evaluate ("seen = [];");
+    test_support::runPostedMessages();
+    deck.setCount (4);
+    deck.setTitle ("again");
+    EXPECT_EQ ("deck.title=again", waitForSeen (1));
+}
+
 TEST_F (ControlFixture, KeyHandlersHonourModifiers)
 {
     manager().registerKeyPressHandler ("ctrl + A", "onCtrlA");
