@@ -147,7 +147,7 @@ void LoopingAudioSource::renderPiece (const juce::AudioSourceChannelInfo& info, 
     source->setNextReadPosition (position);
     source->getNextAudioBlock ({ info.buffer, info.startSample + offset, count });
 
-    if (justStarted)
+    if (unfadedPass)
         fader.skipNextFadeIn();
 
     float* channels[2] = { info.buffer->getWritePointer (0, info.startSample + offset),
@@ -200,7 +200,11 @@ void LoopingAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& 
         return;
     }
 
+    const auto unfolded = e;
     e = foldIntoLoop (c, d, e, n, reversed, wasInLoop);
+    // The pass on which the loop was switched on plays on without the loop's fade-in, however it is
+    // read in blocks (a fade-in begun mid-pass would cut the sound); a wrap or a seek ends that pass.
+    unfadedPass = justStarted || (unfadedPass && unfolded == passEnd && e == unfolded);
     fader.setRegionStart (c);
     fader.setRegionEnd (d);
     fader.setReversed (reversed);
@@ -214,10 +218,12 @@ void LoopingAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& 
     {
         const int piece = (int) std::min (length, (juce::int64) (n - done));
         loopCount += reversed ? -1 : 1;
+        unfadedPass = false;
         renderPiece (info, done, piece, entry);
         done += piece;
     }
 
+    passEnd = source->getNextReadPosition();
     justStarted = false;
 }
 

@@ -53,6 +53,9 @@ private:
     std::atomic<juce::int64> loopStart { 0 }, loopEnd { 0 };
     std::atomic<juce::int64> loopCount { 0 };
     std::atomic<bool> justStarted { false };
+    // Audio thread: whether play is still on the pass the loop was switched on in, and where it ended.
+    bool unfadedPass = false;
+    juce::int64 passEnd = -1;
     RegionFader fader { fadeLength };
 
     JUCE_DECLARE_NON_COPYABLE (LoopingAudioSource)

@@ -111,8 +111,8 @@ TEST_F (MediaFixture, LoopOutputMatchesTheLoopSampleBySample)
         const int k = i % 1000;
         float gain = k >= 780 ? 1.0f - (float) (k - 780) / 220.0f : 1.0f;
 
-        // Turning the loop on skips the fade-in of the first block only.
-        if (i >= 128 && k < 220)
+        // Turning the loop on leaves the fade-in out of the pass it is turned on in only.
+        if (i >= 1000 && k < 220)
             gain = (float) k / 220.0f;
 
         ASSERT_NEAR (out.getSample (0, i), gain * rampSample (1000 + k, 0, 1000000), 1e-7f) << i;

@@ -1,5 +1,7 @@
+#include "ombra/sources/MediaSource.h"
 #include "ombra/warp/ScratchAudioSource.h"
 
+#include "tests/ombra/sources/SourceFixtures.h"
 #include "tests/ombra/warp/GeneratedSignals.h"
 #include "tests/support/AllocationGuard.h"
 
@@ -191,6 +193,44 @@ TEST (ScratchMethod, BlocksOfAnyLengthGiveTheFramesOfEightFrameChunks)
 
             EXPECT_EQ (whole.takeMovedDistance(), chunked.takeMovedDistance());
         }
+}
+
+TEST (ScratchMethod, AClipStartedWithItsLoopOnSoundsTheSameReadInBlocksOrInChunks)
+{
+    // A pad starts its clip at the loop's start with the loop switched on: the clip's own fade-in
+    // runs, the loop's is left out of that first pass. Read in whole blocks at speed 1, the chain
+    // below must give what it gives read in 8-frame chunks, through the first pass and the wraps.
+    constexpr double clipRate = 1000.0;   // loop ranges in ms are then in frames
+    constexpr int loopFrames = 600;
+
+    for (int blockFrames : { 128, 133, 512 })
+    {
+        auto makeClip = [] {
+            auto clip = std::make_unique<ombra::MediaSource> (new ombra::ExtendedAudioFormatReader (
+                new source_fixtures::RampReader (100000, clipRate), true, 1, false));
+            clip->prepareToPlay (4096, clipRate);
+            clip->setLoopRange (0.0, loopFrames);
+            clip->setNextReadPosition (0);
+            clip->startLooping();
+            return clip;
+        };
+        auto wholeInput = makeClip(), chunkedInput = makeClip();
+        ombra::ScratchMethod whole (2), chunked (2);
+        whole.setSource (wholeInput.get(), true);
+        chunked.setSource (chunkedInput.get(), true);
+        std::vector<float> wholeOut ((size_t) (2 * blockFrames)), chunkedOut (wholeOut.size());
+
+        for (int done = 0; done < 3 * loopFrames; done += blockFrames)
+        {
+            whole.process (wholeOut.data(), blockFrames);
+            for (int k = 0; k < blockFrames; k += ombra::ScratchMethod::chunkFrames)
+                chunked.process (chunkedOut.data() + 2 * k, std::min (ombra::ScratchMethod::chunkFrames, blockFrames - k));
+
+            // The fades' gains may round differently over pieces of other lengths.
+            for (size_t i = 0; i < wholeOut.size(); ++i)
+                ASSERT_NEAR (wholeOut[i], chunkedOut[i], 1.0e-9f) << "blocks of " << blockFrames << ", frame " << done + (int) i / 2;
+        }
+    }
 }
 
 TEST (ScratchGain, SpeedGainCurves)
