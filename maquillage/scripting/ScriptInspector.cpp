@@ -45,8 +45,8 @@ void appendUtf8 (std::string& out, std::uint32_t c)
     }
 }
 
-/** The client reads UTF-8. V8 hands out UTF-8 or Latin-1 bytes, or UTF-16 in which a lone
-    surrogate becomes U+FFFD. */
+/** Protocol replies go out as UTF-8. V8's buffers hold either 8-bit text (UTF-8, else Latin-1) or
+    UTF-16, where an unpaired surrogate is replaced by U+FFFD. */
 std::string toUtf8 (const v8_inspector::StringView& view)
 {
     std::string out;
@@ -81,7 +81,7 @@ std::string toUtf8 (const v8_inspector::StringView& view)
     return out;
 }
 
-/** What the transport hands over. */
+/** Something the client did, queued by the socket thread. */
 struct ClientEvent
 {
     enum Kind
@@ -113,7 +113,7 @@ public:
     ~Impl() override { setEnabled (false); }
 
     //==============================================================================================
-    // Transport thread
+    // Socket thread
 
     void post (ClientEvent event)
     {
@@ -204,7 +204,7 @@ private:
 
     void dispatch (const std::string& utf8)
     {
-        // Checked strictly by the transport; V8 reads the message as UTF-16.
+        // The socket side already refused anything that is not strict UTF-8; V8 wants UTF-16.
         const auto text = vice::stringFromUtf8 (utf8.data(), utf8.size());
         const auto utf16 = text.toUTF16();
         v8::HandleScope scope (ScriptRuntimeAccess::isolateOf (runtime));
@@ -254,8 +254,8 @@ private:
 
     void contextWillBeDropped() override
     {
-        // The next skin's context gets a session with what the client had enabled (breakpoints
-        // among it), as it would after a page reload.
+        // Keep the session's state so that the next context starts with the client's breakpoints
+        // and enabled domains.
         if (session != nullptr)
             savedState = session->state();
 
@@ -266,12 +266,13 @@ private:
     {
         terminating = true;
         {
+            // Taking the lock orders the flag against a waiter between its check and its sleep.
             std::lock_guard<std::mutex> guard (lock);
         }
         arrived.notify_all();
     }
 
-    // V8InspectorClient: called on the script thread
+    // V8InspectorClient (script thread)
     void runMessageLoopOnPause (int) override
     {
         if (paused)
@@ -306,7 +307,7 @@ private:
 
     double currentTimeMS() override { return (double) juce::Time::currentTimeMillis(); }
 
-    // Channel: called on the script thread
+    // Channel (script thread)
     void sendResponse (int, std::unique_ptr<v8_inspector::StringBuffer> message) override { send (*message); }
     void sendNotification (std::unique_ptr<v8_inspector::StringBuffer> message) override { send (*message); }
     void flushProtocolNotifications() override {}

@@ -9,32 +9,33 @@
 namespace maquillage
 {
 
-/** V8's inspector on the runtime's context, speaking the DevTools protocol with one client at a
-    time. The transport's thread hands in what the client does; everything V8 sees happens on the
-    script thread, between scripts, or while a script stands paused at a breakpoint (then the
-    script thread serves the client until it resumes, and the script's time limit stands still).
-    Stopping the running script (a reset, or the manager going) ends a pause. V8 types stay in the
-    implementation, which builds without RTTI as libnode does. */
+/** Lets one debugger client at a time look into the skin's scripts through V8's inspector.
+
+    The socket thread only queues what the client sends; V8 is touched on the script thread alone.
+    A script halted at a breakpoint keeps the script thread busy serving the client until it goes
+    on, and its time limit is held meanwhile; terminating the script releases it. Built without
+    RTTI, like libnode, so V8's types stay in the .cpp file. */
 class ScriptInspector
 {
 public:
     /** Sends a protocol message to the client; called on the script thread. */
     using Sender = std::function<void (int client, const std::string& message)>;
 
-    /** wake: asks for processMessages on the script thread; called on the transport's thread. */
+    /** wake is called on the socket thread whenever something was queued: it should get
+        processMessages run on the script thread. */
     ScriptInspector (ScriptRuntime& runtime, Sender sender, std::function<void()> wake);
     ~ScriptInspector();
 
-    // Transport thread: what the client does. A client replaces the one before it.
+    // Socket thread. A newly opened client takes over from the previous one.
     void clientOpened (int client);
     void messageReceived (int client, std::string message);
     void clientClosed (int client);
 
-    /** On: the inspector follows the runtime's contexts from now on. Off: drops the client's
-        session and what it sent. Script thread. */
+    /** Turned on, every context the runtime makes from now on is inspected; turned off, the
+        client's session and anything it queued are dropped. Script thread. */
     void setEnabled (bool on);
 
-    /** Serves what the client sent so far. Script thread. */
+    /** Handles everything the client has queued. Script thread. */
     void processMessages();
 
 private:
