@@ -46,6 +46,8 @@ void TimedRepainter::request (juce::Component& component, bool forceDeferred)
 
 void TimedRepainter::run()
 {
+    // The request that started the thread opens the first period: collect for a whole one.
+    wait (periodMs);
     auto t0 = juce::Time::getMillisecondCounter();
 
     while (! threadShouldExit())
