@@ -148,8 +148,16 @@ public:
 
     void processMessages()
     {
-        while (auto event = takeEvent())
+        // Only as many as are queued now: a client that never stops sending must not hold the
+        // script thread, whose other jobs (a skin's scripts, the manager's shutdown) wait behind.
+        // The rest are taken one at a time, as a pause loop started by one of them takes them too.
+        for (auto count = queuedCount(); count > 0; --count)
         {
+            auto event = takeEvent();
+
+            if (! event)
+                break;
+
             if (event->kind == ClientEvent::message && ! paused)
                 runtime.runWithTimeLimit ([&] { handle (*event); });
             else
@@ -158,6 +166,12 @@ public:
     }
 
 private:
+    std::size_t queuedCount()
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        return events.size();
+    }
+
     std::optional<ClientEvent> takeEvent()
     {
         std::lock_guard<std::mutex> guard (lock);

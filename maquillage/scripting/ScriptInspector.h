@@ -35,7 +35,8 @@ public:
         client's session and anything it queued are dropped. Script thread. */
     void setEnabled (bool on);
 
-    /** Handles everything the client has queued. Script thread. */
+    /** Handles what the client has queued so far; later messages wait for the next call, so other
+        jobs of the script thread go between them. Script thread. */
     void processMessages();
 
 private:
