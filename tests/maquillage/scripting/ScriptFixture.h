@@ -16,6 +16,9 @@ protected:
     ScriptFixture()
     {
         maquillage::DeveloperConsole::getInstance().clear();
+        // Under a sanitizer on a busy machine a new context's set-up alone can take seconds; the
+        // tests about time limits set their own.
+        manager().setScriptTimeLimit (30000);
         reload();
     }
 
