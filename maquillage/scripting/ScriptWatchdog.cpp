@@ -31,9 +31,10 @@ void ScriptWatchdog::begin (int limitMs)
 void ScriptWatchdog::startClock (std::unique_lock<std::mutex>& guard, std::chrono::steady_clock::duration limit)
 {
     // A watchdog already waiting for an earlier deadline wakes then and waits on for this one:
-    // short scripts in a row cost no wake-up each.
+    // short scripts in a row cost no wake-up each. One sleeping past the new deadline (the last
+    // run had a longer limit) must wake now.
     deadline = std::chrono::steady_clock::now() + limit;
-    const auto mustWake = idle;
+    const auto mustWake = idle || deadline < sleepingUntil;
     guard.unlock();
 
     if (mustWake)
@@ -100,7 +101,8 @@ void ScriptWatchdog::run()
             continue;
         }
 
-        wake.wait_until (guard, deadline);
+        sleepingUntil = deadline;
+        wake.wait_until (guard, sleepingUntil);
 
         if (running && ! fired && ! suspended && std::chrono::steady_clock::now() >= deadline)
         {

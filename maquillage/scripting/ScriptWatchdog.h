@@ -44,7 +44,7 @@ private:
     std::function<void()> terminate;
     std::mutex lock;
     std::condition_variable wake;
-    std::chrono::steady_clock::time_point deadline;
+    std::chrono::steady_clock::time_point deadline, sleepingUntil;
     std::chrono::steady_clock::duration remaining {};
     bool running = false;
     bool suspended = false;
