@@ -75,6 +75,7 @@ TEST_F (EngineSessionFixture, APadAddressedByItsTextStartsOnTheBeatHeardThroughJ
     test_support::JackServer server;
     ASSERT_TRUE (server.isRunning());
     constexpr int unitsPerBeat = 500;   // clock units at 120 BPM, the session's tempo and the clip's
+    constexpr int unitsPerBar = 4 * unitsPerBeat;
     const double samplesPerUnit = server.getSampleRate() / 1000.0;
 
     auto options = makeOptions();
@@ -88,7 +89,7 @@ TEST_F (EngineSessionFixture, APadAddressedByItsTextStartsOnTheBeatHeardThroughJ
         ->setSource (pad_tests::makeRampClip (4 * pad_tests::beatSamples), 120.0, 4);
     pad.setSourceReady (true);
     pad.setPlayModeId (marlowfen_engine::PadAudioProcessor::loopMode);
-    pad.setQuantizeValue (1.0);
+    pad.setQuantizeValue (4.0);
 
     auto* root = s.getAudioProcessor();
     root->setSessionParameter (marlowfen_engine::SessionAudioProcessor::activeColumns, 1.0f, false);
@@ -100,17 +101,18 @@ TEST_F (EngineSessionFixture, APadAddressedByItsTextStartsOnTheBeatHeardThroughJ
     marlowfen_engine::PendrelAudioIO io (nullptr, [] (const juce::String& text) { ADD_FAILURE() << text; });
     io.openConfiguration ("<DEVICESETUP deviceType=\"JACK\" audioOutputDeviceName=\"system\" audioInputDeviceName=\"system\"/>");
     ASSERT_NE (io.getCurrentDevice(), nullptr);
-    test_support::JackCapture capture (server.getName(), 1, 3 * 48000);
+    test_support::JackCapture capture (server.getName(), 1, 5 * 48000);
     ASSERT_TRUE (capture.connect ("JUCEJack:out_1", 0));
 
     s.startAudio();
     ClockStamps stamps (s.getAudioIO(), capture, root->getMasterClock());
     io.setCallback (&stamps);
 
-    // Press in the first half of a beat, far enough from the next one for any scheduling delay.
+    // Press in the first beat of a bar, for a start on the next bar: a loaded machine may hold the
+    // message thread for a while, and a press that arrives just after a bar line starts at once.
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
         const auto n = stamps.size();
-        return n > 20 && std::fmod (stamps[n - 1].clockUnits, unitsPerBeat) < unitsPerBeat / 2;
+        return n > 20 && std::fmod (stamps[n - 1].clockUnits, unitsPerBar) < unitsPerBeat;
     }, 60000));
     const auto atPress = stamps[stamps.size() - 1];
     capture.start();
@@ -119,21 +121,21 @@ TEST_F (EngineSessionFixture, APadAddressedByItsTextStartsOnTheBeatHeardThroughJ
     EXPECT_TRUE (centre.dispatchCommand (command, control::Modifiers()));
     EXPECT_TRUE (pad.isQuantizePending());
 
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return capture.getNumFramesCaptured() >= 2 * 48000; }, 60000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return capture.getNumFramesCaptured() >= 4 * 48000; }, 60000));
     io.setCallback (nullptr);
     s.stopAudio();
     centre.setFirstCommandTarget (nullptr);
 
-    // The next beat on the clock, in its samples, and the frame at which the server played it.
-    const auto toBeat = unitsPerBeat - std::fmod (atPress.clockUnits, unitsPerBeat);
-    const auto beatSample = atPress.clockSamples + (std::int64_t) std::llround (toBeat * samplesPerUnit);
-    const auto beatFrame = stamps.frameTimeOfClockSample (beatSample, server.getBlockSize());
-    ASSERT_GE (beatFrame, 0);
+    // The next bar on the clock, in its samples, and the frame at which the server played it.
+    const auto toBar = unitsPerBar - std::fmod (atPress.clockUnits, unitsPerBar);
+    const auto barSample = atPress.clockSamples + (std::int64_t) std::llround (toBar * samplesPerUnit);
+    const auto barFrame = stamps.frameTimeOfClockSample (barSample, server.getBlockSize());
+    ASSERT_GE (barFrame, 0);
 
-    // The pad's start ramp is silent on the beat sample itself; the output limiter plays everything
+    // The pad's start ramp is silent on the bar's first sample itself; the output limiter plays everything
     // its look-ahead late. JACK's own delay between the clients is whatever separates the frame
     // times the two sides saw, so it needs no assumption here.
-    const auto expected = capture.indexOfFrameTime ((std::uint32_t) (beatFrame + fx::LimiterKernel::latency + 1));
+    const auto expected = capture.indexOfFrameTime ((std::uint32_t) (barFrame + fx::LimiterKernel::latency + 1));
     ASSERT_GE (expected, 0);
     const auto captured = capture.getChannel (0);
     EXPECT_EQ (pad_tests::firstSoundAt (captured), expected);
