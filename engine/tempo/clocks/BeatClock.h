@@ -28,7 +28,7 @@ public:
 
     /** 0 when not running; else the nearer of the previous and next points (the next on a tie). */
     virtual double getOffsetToNearestPoint (int index, double lead) const;
-    virtual double getBpm (bool base = false) const = 0;
+    double getBpm (bool base = false) const override = 0;
     virtual bool isValid() const { return true; }
     virtual bool syncTo (BeatClock& other, bool tempoOnly, int index, bool useOtherBase, bool signalJump);
     /** Real milliseconds of an index's length at the current tempo; 0 unless 0 < bpm < 1000. */

@@ -363,7 +363,9 @@ TEST_P (RestartIfStopping, OnlyAStoppingPadIsBroughtBack)
     EXPECT_EQ (pad.isPlaying(), c.playsAfter);
     EXPECT_LT (largestStep (left, 0), 0.02f);
     if (c.playsAfter)
+    {
         EXPECT_GT (*std::min_element (left.begin() + (long) at, left.end()), 0.1f) << "the fade went on to silence";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (States, RestartIfStopping, testing::Values (
