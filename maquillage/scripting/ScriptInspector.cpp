@@ -45,8 +45,8 @@ void appendUtf8 (std::string& out, std::uint32_t c)
     }
 }
 
-/** Protocol replies go out as UTF-8. V8's buffers hold either 8-bit text (UTF-8, else Latin-1) or
-    UTF-16, where an unpaired surrogate is replaced by U+FFFD. */
+/** Replies go to the client as UTF-8. V8 hands over 8-bit text (UTF-8 or Latin-1) or UTF-16;
+    an unpaired surrogate becomes U+FFFD. */
 std::string toUtf8 (const v8_inspector::StringView& view)
 {
     std::string out;
@@ -148,9 +148,9 @@ public:
 
     void processMessages()
     {
-        // Only as many as are queued now: a client that never stops sending must not hold the
-        // script thread, whose other jobs (a skin's scripts, the manager's shutdown) wait behind.
-        // The rest are taken one at a time, as a pause loop started by one of them takes them too.
+        // Bounded by what is queued now, or a client that keeps sending would keep the skin's
+        // scripts and the manager's shutdown waiting. Events are taken one by one because a
+        // breakpoint hit while handling one runs a pause loop that takes events itself.
         for (auto count = queuedCount(); count > 0; --count)
         {
             auto event = takeEvent();

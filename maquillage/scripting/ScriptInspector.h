@@ -9,20 +9,20 @@
 namespace maquillage
 {
 
-/** Lets one debugger client at a time look into the skin's scripts through V8's inspector.
+/** Connects one debugger client at a time to V8's inspector for the skin's scripts.
 
-    The socket thread only queues what the client sends; V8 is touched on the script thread alone.
-    A script halted at a breakpoint keeps the script thread busy serving the client until it goes
-    on, and its time limit is held meanwhile; terminating the script releases it. Built without
-    RTTI, like libnode, so V8's types stay in the .cpp file. */
+    Only the script thread touches V8; the socket thread just queues what the client sends. While
+    a script sits at a breakpoint the script thread serves the client, and the script's time limit
+    does not run; stopping the script ends the pause. libnode has no RTTI, so V8's types are kept
+    out of this header. */
 class ScriptInspector
 {
 public:
     /** Sends a protocol message to the client; called on the script thread. */
     using Sender = std::function<void (int client, const std::string& message)>;
 
-    /** wake is called on the socket thread whenever something was queued: it should get
-        processMessages run on the script thread. */
+    /** wake is called on the socket thread after each queued event; it must arrange for
+        processMessages to run on the script thread. */
     ScriptInspector (ScriptRuntime& runtime, Sender sender, std::function<void()> wake);
     ~ScriptInspector();
 
@@ -31,12 +31,12 @@ public:
     void messageReceived (int client, std::string message);
     void clientClosed (int client);
 
-    /** Turned on, every context the runtime makes from now on is inspected; turned off, the
-        client's session and anything it queued are dropped. Script thread. */
+    /** On: every new context of the runtime can be debugged. Off: drops the client's session
+        and its queued events. Script thread. */
     void setEnabled (bool on);
 
-    /** Handles what the client has queued so far; later messages wait for the next call, so other
-        jobs of the script thread go between them. Script thread. */
+    /** Handles the events queued before the call. Later ones wait for the next call, so other
+        script-thread jobs are not starved by a busy client. Script thread. */
     void processMessages();
 
 private:
