@@ -22,6 +22,10 @@ if(CALDERWAVE_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# Files per unity translation unit. Each unit parses JUCE's headers once (several seconds), so
+# larger units compile the tree with much less work; 16 keeps one unit's memory and time modest.
+set(CALDERWAVE_UNITY_BATCH 16)
+
 # calderwave_library(<target> [DEPENDS <libraries>...] [EXCLUDE <regex>])
 # Builds every .cpp below the calling folder into one static library, as a unity build.
 # File-local helpers must therefore have names unique within the library (a named namespace
@@ -42,5 +46,5 @@ function(calderwave_library target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CALDERWAVE_UNITY_BATCH})
 endfunction()
