@@ -260,7 +260,7 @@ struct TimeStretchKit::Impl
           maxOutput (4 * std::max (framesPerCall, 1)),
           stretcher ((size_t) rate, (size_t) channels, optionsFor (mode)),
           delays (delaysFor (rate, channels)),
-          largest ((int) std::ceil ((maxOutput + (int) stretcher.getStartDelay()) * maxTempo * inputMargin)
+          largest ((int) std::ceil ((maxOutput + (int) stretcher.getStartDelay()) * time_stretch_kit::maxTempo * inputMargin)
                    + (int) stretcher.getSamplesRequired()),
           feeder (stretcher, channels, largest)
     {
