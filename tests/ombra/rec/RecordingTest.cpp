@@ -255,15 +255,18 @@ TEST_F (RecorderFixture, AddingAListenerAnnouncesToEveryListener)
     recorder.removeListener (&second);
 }
 
-TEST_F (RecorderFixture, FileFormatChangesOnlyForANewKnownIndex)
+TEST_F (RecorderFixture, FileFormatChangesOnlyForANewKnownIndexAndAnUnknownOneIsRefused)
 {
     recorder.setFileFormat (ombra::Recorder::flac);
     auto* flac = thread.getFormat();
     recorder.setFileFormat (ombra::Recorder::flac);
     EXPECT_EQ (thread.getFormat(), flac);
-    recorder.setFileFormat (9);
-    EXPECT_EQ (recorder.getFileFormat(), 9);
-    EXPECT_EQ (thread.getFormat(), flac);
+    for (const int unknown : { 9, -1, (int) ombra::Recorder::numFileFormats })
+    {
+        recorder.setFileFormat (unknown);
+        EXPECT_EQ (recorder.getFileFormat(), ombra::Recorder::flac) << unknown;
+        EXPECT_EQ (thread.getFormat(), flac) << unknown;
+    }
 }
 
 TEST_F (RecorderFixture, TheQualityReachesTheWriter)
