@@ -104,7 +104,9 @@ void expectStartOf (const OpenResult& result, const ReadOutcome& whole, const st
     const auto outcome = readEverything (*result.reader);
     EXPECT_TRUE (outcome.failed || outcome.length() > 0) << what << ": opened with nothing to read";
     if (outcome.failed)
+    {
         EXPECT_TRUE (outcome.error.isNotEmpty()) << what;
+    }
     ASSERT_EQ (outcome.samples.size(), whole.samples.size()) << what;
 
     juce::int64 firstDifference = outcome.length();
@@ -183,9 +185,13 @@ TEST_F (HostileMediaTest, TruncatedFilesDecodeToTheirStartAndCorruptedOnesNeverC
             const auto result = openBytes (corrupt, mp3);
 
             if (result.reader == nullptr)
+            {
                 EXPECT_TRUE (result.error.isNotEmpty());
+            }
             else if (const auto outcome = readEverything (*result.reader); outcome.failed)
+            {
                 EXPECT_TRUE (outcome.error.isNotEmpty());
+            }
         }
     }
 }
