@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace pad_tests
@@ -359,24 +360,38 @@ TEST_F (OfflinePad, MessageThreadChangesWhileTheAudioThreadRenders)
 {
     load();
     clock.start (0.0);
-    const RenderingThread audio (clock, { &pad });
-
-    for (int i = 0; i < 300; ++i)
     {
-        requestedStart = (i % 2) == 0;
-        pad.scheduleQuantizedAction (i % 3, 0.0);
-        pad.setParameterById (PadAudioProcessor::gainId, (float) (i % 10) / 10.0f, false);
-        pad.seekTo (0.5);
-        if (i % 5 == 0)
-            pad.retrigger();
-        if (i % 50 == 0)
-            load();
-        if (i % 7 == 0)
-            pad.cancelQuantizedAction();
-        std::this_thread::yield();
+        const RenderingThread audio (clock, { &pad });
+
+        for (int i = 0; i < 300; ++i)
+        {
+            requestedStart = (i % 2) == 0;
+            pad.scheduleQuantizedAction (i % 3, 0.0);
+            pad.setParameterById (PadAudioProcessor::gainId, (float) (i % 10) / 10.0f, false);
+            pad.seekTo (0.5);
+            if (i % 5 == 0)
+                pad.retrigger();
+            if (i % 50 == 0)
+                load();
+            if (i % 7 == 0)
+                pad.cancelQuantizedAction();
+            std::this_thread::yield();
+        }
     }
 
-    SUCCEED();
+    // The storm over, the pad has taken the last clip and still does as it is asked.
+    pad.cancelQuantizedAction();
+    pad.stopNow();
+    renderBlocks (2);
+    EXPECT_FALSE (pad.isSourceHandoverPending());
+    EXPECT_NEAR (pad.getLengthMs(), 1000.0, 1.0);
+    EXPECT_FALSE (pad.isPlaying());
+
+    pad.setParameterById (PadAudioProcessor::gainId, 1.0f, false);
+    pad.start (false);
+    renderBlocks (20);
+    EXPECT_TRUE (pad.isPlaying());
+    EXPECT_GT (*std::max_element (left.end() - block, left.end()), 0.05f);
 }
 
 } // namespace pad_tests
