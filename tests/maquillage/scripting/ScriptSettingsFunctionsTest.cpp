@@ -141,14 +141,14 @@ TEST_F (TimerFunctions, FunctionsRunWithTheirClosureAndTextsAsScripts)
 
 TEST_F (TimerFunctions, ClearTimeoutKeepsTheScriptFromRunning)
 {
+    // The cleared timeouts are due before the kept one: once it has run, they would have.
     define ("var hits = [];\n"
          "clearTimeout (setTimeout (function () { hits.push ('cleared function'); }, 0));\n"
-         "clearTimeout (setTimeout (\"hits.push ('cleared text')\", 1000));\n"
-         "var kept = setTimeout (\"hits.push ('kept')\", 30);\n"
+         "clearTimeout (setTimeout (\"hits.push ('cleared text')\", 10));\n"
+         "var kept = setTimeout (\"hits.push ('kept')\", 60);\n"
          "clearTimeout (); clearTimeout ('nonsense'); clearTimeout (-1); clearTimeout (1e300); clearTimeout (kept + 1000);");
 
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return run ("return hits.length;") == "1"; }, 20000));
-    test_support::runMessageLoopFor (200);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return run ("return hits.indexOf ('kept') >= 0;") == "true"; }, 20000));
     EXPECT_EQ ("kept", run ("return hits.join ('|');"));
 }
 

@@ -112,6 +112,12 @@ TEST_P (EveryFormat, ThirtySecondsOfAKnownSignalArriveWhole)
         // The encoder's priming samples, which players skip, show as the start time.
         const auto probed = (entries["duration"].getDoubleValue() - entries["start_time"].getDoubleValue()) * rate;
         EXPECT_NEAR (probed, (double) length, format.frameLength) << entries["duration"] << " " << entries["start_time"];
+
+        // What a player hears is the signal, each channel on its own, within the codec's error.
+        const auto decoded = decodeWithFfmpeg (file);
+        ASSERT_EQ (decoded.getNumChannels(), 2);
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_GT (signalToErrorDb (decoded, channel, 2 * format.frameLength), 15.0) << "channel " << channel;
     }
 }
 
