@@ -165,10 +165,14 @@ TEST_F (TimerFunctions, AThrowingTimeoutLeavesTheOthersRunning)
 
 TEST_F (TimerFunctions, ATimeoutOfADroppedSkinNeverRuns)
 {
-    run ("setTimeout (function () { testDone ('old skin'); }, 1500); setTimeout ('testDone (\\'old text\\')', 1500); return 'set';");
+    run ("setTimeout (function () { testDone ('old skin'); }, 50); setTimeout ('testDone (\\'old text\\')', 50); return 'set';");
+    const auto answered = answers.load();
     reload();
-    test_support::runMessageLoopFor (2000);
-    EXPECT_EQ ("set", lastAnswer());
+
+    // The new skin's timeout is due after the old ones: once it has answered, they would have.
+    EXPECT_EQ ("marker set", run ("setTimeout (function () { testDone ('marker'); }, 100); return 'marker set';"));
+    EXPECT_EQ ("marker", waitForAnswer (answered + 1));
+    EXPECT_EQ (answers.load(), answered + 2) << "only the new skin's script and its timeout answered";
 }
 
 using HandlerFunctions = script_api_fixture::ScriptApiFixture;
