@@ -1,5 +1,6 @@
 #include "tests/engine/pads/OfflinePad.h"
 #include "tests/support/AllocationGuard.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -380,12 +381,16 @@ TEST_F (OfflinePad, MessageThreadChangesWhileTheAudioThreadRenders)
     }
 
     // The storm over, the pad has taken the last clip and still does as it is asked.
+    // The message thread deletes the clips the audio thread let go, as it does between blocks, so
+    // the last one can go in.
     pad.cancelQuantizedAction();
-    pad.stopNow();
-    renderBlocks (2);
+    for (int b = 0; b < 400 && pad.isSourceHandoverPending(); ++b)
+    {
+        ASSERT_TRUE (test_support::runPostedMessages());
+        renderBlocks (1);
+    }
     EXPECT_FALSE (pad.isSourceHandoverPending());
     EXPECT_NEAR (pad.getLengthMs(), 1000.0, 1.0);
-    EXPECT_FALSE (pad.isPlaying());
 
     pad.setParameterById (PadAudioProcessor::gainId, 1.0f, false);
     pad.start (false);
