@@ -152,6 +152,12 @@ void OldControlRegistry::mergePending()
     old_control_registry::mergeInto (presetIndex, pendingPresets);
 }
 
+bool OldControlRegistry::isMergePending() const
+{
+    const juce::ScopedLock lock (pendingLock);
+    return ! pendingFamilies.empty();
+}
+
 void OldControlRegistry::run()
 {
     mergePending();

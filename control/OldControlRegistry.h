@@ -53,6 +53,8 @@ public:
 
     /** Merges the pending family, kind and preset-text pairs into their indexes. Any thread. */
     void mergePending();
+    /** Whether additions still wait to be merged into those indexes. Any thread. */
+    bool isMergePending() const;
 
 private:
     template <typename Key>

@@ -28,13 +28,12 @@ public:
     virtual bool isRecording() const = 0;
 
     // The clip hand-over from the pad; message thread.
-    /** Takes the source (null unloads) with its tempo (0 when it has none) and its beats. Without an
-        open device the source waits in the hand-over slot. */
+    /** Takes the source (null unloads) with its tempo (0 when it has none) and its beats; getSource
+        answers it from now on. Without an open device it goes in at once and is kept until one opens;
+        with one it waits in the hand-over slot for the next block. */
     virtual void setSource (ombra::MediaSource* source, double bpm, int beats) = 0;
     /** Detaches and deletes the clip; false when it could not be detached (a new clip arrived meanwhile). */
     virtual bool unloadSource() = 0;
-    /** Deletes a clip still waiting in the hand-over slot. */
-    virtual void discardPendingSource() = 0;
     /** Start and stop requests wait for the next setSource. */
     virtual void setAwaitingSource() = 0;
     virtual void setLengthFollowsClock (bool follows) = 0;

@@ -69,7 +69,7 @@ public:
     bool unloadSource() override;
     void setAwaitingSource() override;
     /** Deletes a clip still waiting in the hand-over slot; the clip in play stays. Message thread. */
-    void discardPendingSource() override;
+    void discardPendingSource();
     /** True from setSource until the audio thread has installed the clip. Any thread. */
     bool isSourceHandoverPending() const noexcept { return offeredSerial.load() != installedSerial.load(); }
     /** With a positive clip length in beats, the loop spans that many beats of the clock. */

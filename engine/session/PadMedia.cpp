@@ -265,13 +265,6 @@ void Pad::asyncReaderCreated (juce::AudioFormatReader* reader, int, const juce::
     processorLengthMs = lengthOfClip;
     publishString (mediaDurationCommand, timeText ((int) std::nearbyint (lengthOfClip / 1000.0)));
 
-    if (processor->getSource() != source)
-    {
-        // Still in the hand-over slot (no device open): the pad stays empty.
-        processor->discardPendingSource();
-        return;
-    }
-
     setSourceReady (true);
     refreshFromRows();
 

@@ -74,6 +74,7 @@ void LiveBpmDetector::releaseResources()
 void LiveBpmDetector::handOver()
 {
     captureIndex = handOff.exchange (captureIndex | fresh) & ~fresh;
+    ++buffersCaptured;
 }
 
 void LiveBpmDetector::processBlock (juce::AudioBuffer<float>& input, juce::MidiBuffer&)

@@ -35,6 +35,10 @@ public:
     int getBufferLength() const noexcept { return bufferLength; }
     /** Capture buffers the analysis has taken so far. Any thread. */
     int getBuffersAnalysed() const noexcept { return buffersAnalysed.load(); }
+    /** False once the analysis has ended: released, or given up at a rate it cannot analyse. Any thread. */
+    bool isAnalysing() const { return isThreadRunning(); }
+    /** Full capture buffers handed over to the analysis so far. Audio thread. */
+    int getBuffersCaptured() const noexcept { return buffersCaptured; }
 
     static inline std::atomic<int> liveInstances { 0 };
 
@@ -47,7 +51,7 @@ private:
     int blockSize = 512, captureLength = 0, bufferLength = 0;
 
     std::array<ombra::AlignedAudioBuffer, numBuffers> buffers;
-    int captureIndex = 0, captureFill = 0;   // audio thread
+    int captureIndex = 0, captureFill = 0, buffersCaptured = 0;   // audio thread
     std::atomic<int> handOff { 1 };          // buffer index, with `fresh` when full
     int analysisIndex = 2;                   // analysis thread
     std::atomic<int> buffersAnalysed { 0 };

@@ -26,8 +26,6 @@ public:
         smoothed gain of the block, 1 when nothing was limited. */
     float process (float* left, float* right, int n, int stride) noexcept;
 
-    double getReleaseCoefficient() const noexcept { return releaseCoefficient; }
-
 private:
     static constexpr int firstBoxLength = 38, secondBoxLength = 27, boxGainSum = firstBoxLength * secondBoxLength;
 

@@ -87,6 +87,13 @@ bool ScriptWatchdog::hasFired()
     return running && fired;
 }
 
+bool ScriptWatchdog::isWaitingForDeadline()
+{
+    // The thread sets sleepingUntil under the lock and lets the lock go only by starting its wait.
+    std::lock_guard<std::mutex> guard (lock);
+    return running && ! fired && ! suspended && ! idle && sleepingUntil == deadline;
+}
+
 void ScriptWatchdog::run()
 {
     std::unique_lock<std::mutex> guard (lock);

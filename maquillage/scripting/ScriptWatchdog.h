@@ -36,6 +36,9 @@ public:
     /** Whether the terminate function was called for the run under way. */
     bool hasFired();
 
+    /** Whether the watchdog's thread sleeps until the deadline of the run under way. Any thread. */
+    bool isWaitingForDeadline();
+
 private:
     /** Sets the deadline from now and wakes the watchdog when it sleeps; unlocks. */
     void startClock (std::unique_lock<std::mutex>& guard, std::chrono::steady_clock::duration limit);

@@ -93,9 +93,13 @@ void Recorder::setFileFormat (int index)
 {
     if (index == fileFormat)
         return;
+    // An index from a controller or a stored setting may be anything: an unknown one is refused, so
+    // that the format reported is always the one the files are written in.
+    auto format = createFormat (index);
+    if (format == nullptr)
+        return;
     fileFormat = index;
-    if (auto format = createFormat (index))
-        thread.setFormat (std::move (format));
+    thread.setFormat (std::move (format));
 }
 
 void Recorder::setQuality (int quality)

@@ -2,6 +2,8 @@
 
 #include <systemd/sd-bus.h>
 
+#include <atomic>
+
 namespace power
 {
 
@@ -32,6 +34,7 @@ public:
     }
 
     bool isListening() const noexcept { return slot != nullptr; }
+    int getSignalsHeard() const noexcept { return signalsHeard.load(); }
 
 private:
     bool connect (const juce::String& busAddress)
@@ -75,7 +78,8 @@ private:
         if (sd_bus_message_read (message, "b", &goingToSleep) < 0)
             return 0;
 
-        auto target = static_cast<Listener*> (userData)->callbacks;
+        auto& listener = *static_cast<Listener*> (userData);
+        auto target = listener.callbacks;
 
         juce::MessageManager::callAsync ([target, goingToSleep]
         {
@@ -85,10 +89,12 @@ private:
                 callback();
         });
 
+        ++listener.signalsHeard;
         return 0;
     }
 
     std::shared_ptr<PowerMonitorCallbacks> callbacks;
+    std::atomic<int> signalsHeard { 0 };
     sd_bus* bus = nullptr;
     sd_bus_slot* slot = nullptr;
 };
@@ -109,5 +115,6 @@ void PowerMonitor::setSuspendCallback (Callback callback) { callbacks->suspend =
 void PowerMonitor::setResumeCallback (Callback callback)  { callbacks->resume = std::move (callback); }
 
 bool PowerMonitor::isListening() const noexcept { return listener->isListening(); }
+int PowerMonitor::getSignalsHeard() const noexcept { return listener->getSignalsHeard(); }
 
 } // namespace power

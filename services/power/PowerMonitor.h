@@ -27,6 +27,8 @@ public:
 
     /** Whether the monitor is connected and listening. */
     bool isListening() const noexcept;
+    /** How many of logind's signals the monitor has read and handed to the message thread. Any thread. */
+    int getSignalsHeard() const noexcept;
 
 private:
     class Listener;

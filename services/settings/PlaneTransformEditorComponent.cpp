@@ -58,31 +58,28 @@ PlaneTransformEditorComponent::~PlaneTransformEditorComponent() = default;
 
 void PlaneTransformEditorComponent::readValue()
 {
-    const auto text = value.getString();
-
-    if (text.isEmpty())
-    {
-        for (auto& corner : corners)
-            corner->posX = corner->refX, corner->posY = corner->refY;
-
-        return;
-    }
+    // Every handle starts on its reference corner: an empty value, and a value that is not four
+    // readable corners (a hand-edited file, an older format), show and write the neutral transform
+    // rather than a distortion made of handles left at the origin.
+    for (auto& corner : corners)
+        corner->posX = corner->refX, corner->posY = corner->refY;
 
     juce::StringArray parts;
-    parts.addTokens (text, ";", "\"");
+    parts.addTokens (value.getString(), ";", "\"");
 
     if (parts.size() != numCorners)
         return;
 
+    std::array<juce::Point<float>, numCorners> stored;
+
+    for (int i = 0; i < numCorners; ++i)
+        if (! plane_transform_editor::readPair (parts[i], stored[(size_t) i]))
+            return;
+
     for (int i = 0; i < numCorners; ++i)
     {
-        juce::Point<float> stored;
-
-        if (! plane_transform_editor::readPair (parts[i], stored))
-            continue;
-
         auto& corner = *corners[(size_t) i];
-        const auto position = toPosition (corner, stored);
+        const auto position = toPosition (corner, stored[(size_t) i]);
         corner.posX = juce::jlimit (-plane_transform_editor::farthestPosition, plane_transform_editor::farthestPosition, position.x);
         corner.posY = juce::jlimit (-plane_transform_editor::farthestPosition, plane_transform_editor::farthestPosition, position.y);
     }

@@ -14,7 +14,8 @@ namespace settings
     with every handle on its corner of the rectangle. A stored corner mirrors its handle about the
     reference corner (moving a handle right stores a smaller x).
 
-    The value is read once, when the editor is built. Every placement of the handles (building,
+    The value is read once, when the editor is built; a value that is not four pairs of finite
+    numbers reads as no distortion, as an empty one does. Every placement of the handles (building,
     resizing, dragging) writes it; a double-click puts every handle back on its reference corner.
     Message thread. */
 class PlaneTransformEditorComponent : public juce::Component,

@@ -264,7 +264,7 @@ TEST_F (ControlCenterTest, QueuedNoticesForOneAddressCollapse)
     centre.postTakeOverNotice (faderB.level, ControlValue::normal (0.2));
     centre.postTakeOverNotice (faderA.level, ControlValue::normal (0.3));
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return log.notices.size() >= 2; }));
-    test_support::runMessageLoopFor (50);
+    ASSERT_TRUE (test_support::runPostedMessages());
     ASSERT_GE (log.notices.size(), 2u);
     EXPECT_EQ (log.notices[0].address, faderA.level);
     EXPECT_EQ (log.notices[0].requested, ControlValue::normal (0.3));
@@ -726,11 +726,12 @@ TEST_F (ControlCenterTest, RandomTesterRunsOnlyWhenSwitchedOnAndFiresOnlySafeCom
     centre.toggleRandomCommandTester();
     EXPECT_FALSE (centre.isRandomCommandTesterRunning());
 
-    test_support::runMessageLoopFor (50);
-    EXPECT_EQ (faderB.countValue, 0);
+    // Switched off, the tester's thread has ended: it picks nothing more, and the commands it
+    // posted before are delivered now.
     const int picks = aliases.picks;
-    test_support::runMessageLoopFor (300);
-    EXPECT_EQ (aliases.picks, picks);   // stopped: no more picks
+    ASSERT_TRUE (test_support::runPostedMessages());
+    EXPECT_EQ (faderB.countValue, 0);
+    EXPECT_EQ (aliases.picks, picks);
 }
 
 } // namespace control_center_test

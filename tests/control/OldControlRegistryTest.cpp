@@ -78,8 +78,10 @@ TEST (OldControlRegistry, BackgroundMergeKeepsQueriesCorrect)
     for (int i = 0; i < 50; ++i)
         registry.add (makeEntry (1, 1, i + 1, i % 2 == 0 ? "Even" : "Odd"));
 
-    // Let the 500 ms timer start the merge thread, then keep adding while it may run.
-    test_support::runMessageLoopFor (700);
+    // The timer starts the merge thread 500 ms after the last addition, with no query asking for
+    // it; then more additions come while the thread may still run.
+    ASSERT_TRUE (registry.isMergePending());
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! registry.isMergePending(); }));
 
     for (int i = 50; i < 60; ++i)
         registry.add (makeEntry (1, 1, i + 1, "Even"));

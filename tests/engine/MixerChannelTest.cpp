@@ -112,7 +112,7 @@ TEST_F (ChannelFixture, VolumeChangesReachListenersOnTheMessageThreadOnce)
     channel.setVolume (0.5);
     channel.setVolume (0.25);
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! listener.volumes.empty(); }));
-    test_support::runMessageLoopFor (50);
+    ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_EQ (listener.volumes, (std::vector<double> { 0.25 }));
     EXPECT_FALSE (listener.offMessageThread);
 }
@@ -144,7 +144,7 @@ TEST_F (ChannelFixture, AGroupThatWasNeverAttachedIsIgnored)
 {
     Group stranger ("Col9", 8, 8, 0, {});
     channel.audioProcessorParameterChanged (&stranger, Group::volume, 0.3f);
-    test_support::runMessageLoopFor (50);
+    ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_TRUE (listener.volumes.empty());
 }
 
@@ -181,7 +181,7 @@ TEST (MixerChannel, DestroyedWithUpdatesPendingTellsNoOne)
         std::thread audio ([&] { group.setParameterNotifyingHost (Group::volume, 0.4f); });
         audio.join();
     }
-    test_support::runMessageLoopFor (50);
+    ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_TRUE (listener.volumes.empty());
     group.setParameterNotifyingHost (Group::volume, 0.2f);   // the channel no longer listens
 }

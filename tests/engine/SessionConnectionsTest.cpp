@@ -2,6 +2,7 @@
 
 #include "tests/engine/TestPad.h"
 #include "tests/support/AllocationGuard.h"
+#include "tests/support/MessageLoop.h"
 #include "ombra/AlignedAudioBuffer.h"
 #include "ombra/rec/Recorder.h"
 #include "ombra/rec/RecorderCallback.h"
@@ -169,19 +170,17 @@ TEST_F (Connections, TheTempoDetectorIsFedOnlyWhileInputAnalysisIsOn)
 {
     auto& detector = session.getLiveBpmDetector();
     const auto blocksPerBuffer = detector.getBufferLength() / block + 2;
+    // Rendering runs on this thread: what the detector captured is known when render returns.
     for (int i = 0; i < blocksPerBuffer * 2; ++i)
         render (0.5f);
-    juce::Thread::sleep (300);   // the analysis would have taken a full buffer by now
-    EXPECT_EQ (detector.getBuffersAnalysed(), 0);
+    EXPECT_EQ (detector.getBuffersCaptured(), 0);
 
     session.setAudioInputBpmAnalysis (true);
     EXPECT_TRUE (session.isAudioInputBpmAnalysisActive());
     for (int i = 0; i < blocksPerBuffer; ++i)
         render (0.5f);
-    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
-    while (detector.getBuffersAnalysed() == 0 && juce::Time::getMillisecondCounter() < deadline)
-        juce::Thread::sleep (10);
-    EXPECT_GT (detector.getBuffersAnalysed(), 0);
+    EXPECT_EQ (detector.getBuffersCaptured(), 1);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return detector.getBuffersAnalysed() > 0; }, 20000));
 }
 
 TEST_F (Connections, ADetectedTempoBecomesTheTargetTempo)

@@ -1,6 +1,7 @@
 #include "engine/tempo/TempoTapper.h"
 
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <cmath>
 #include <vector>
@@ -71,9 +72,22 @@ TEST (TempoTapper, KeepsOnlyTheLastSixteenTaps)
 
 TEST (TempoTapper, UsesTheHighResolutionCounterByDefault)
 {
+    // Taps a tenth of a millisecond apart: a clock in whole milliseconds, or none, sees them
+    // standing still; the high-resolution counter sees the fastest tempo. A tap held up by a busy
+    // machine breaks the agreement only until four taps agree again.
     marlowfen_engine::TempoTapper tapper;
-    EXPECT_FALSE (tapper.tap());
-    EXPECT_EQ (tapper.getBpm(), 0.0);
+    bool tempoFound = false;
+
+    for (int i = 0; i < 1000 && ! tempoFound; ++i)
+    {
+        const auto last = juce::Time::getMillisecondCounterHiRes();
+        while (juce::Time::getMillisecondCounterHiRes() < last + 0.1)
+            ;
+        tempoFound = tapper.tap();
+    }
+
+    EXPECT_TRUE (tempoFound);
+    EXPECT_EQ (tapper.getBpm(), marlowfen_engine::TempoTapper::rangeStart + marlowfen_engine::TempoTapper::rangeLength);
 }
 
 } // namespace

@@ -41,30 +41,20 @@ public:
     bool isActive() const override { return playing.load(); }
     bool isRecording() const override { return recording.load(); }
 
-    // Without an open device (deviceOpen false) a clip waits in the hand-over slot, as in the real pad.
+    // The clip goes in at once and stays, device or none, as in the real pad: the contract test
+    // (PadProcessorContractTest) runs the same steps against both.
     void setSource (ombra::MediaSource* newSource, double bpm, int beats) override
     {
-        std::unique_ptr<ombra::MediaSource> taken (newSource);
-        if (taken != nullptr && source != nullptr)
-            unloadSource();
-        pending = std::move (taken);
-        if (! deviceOpen)
-            return;
-        source = std::move (pending);
+        source.reset (newSource);
         sourceBpm = bpm;
         sourceBeats = beats;
         awaitingSource = false;
     }
     bool unloadSource() override
     {
-        if (source == nullptr)
-            return true;
-        if (! deviceOpen)
-            return false;
         source.reset();
         return true;
     }
-    void discardPendingSource() override { pending.reset(); }
     void setAwaitingSource() override { awaitingSource = true; }
     void setLengthFollowsClock (bool follows) override { lengthFollowsClock = follows; }
     void setClockTempo (double bpm) override { clockBpm = bpm; }
@@ -76,10 +66,10 @@ public:
     std::atomic<bool> playing { false }, recording { false };
     std::atomic<int> starts { 0 }, clipStarts { 0 };
     bool prepared = false;
-    std::unique_ptr<ombra::MediaSource> source, pending;
+    std::unique_ptr<ombra::MediaSource> source;
     double sourceBpm = 0.0, clockBpm = 0.0;
     int sourceBeats = 0;
-    bool deviceOpen = true, awaitingSource = false, lengthFollowsClock = false;
+    bool awaitingSource = false, lengthFollowsClock = false;
 
 private:
     const bool useSawtooth;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -48,11 +50,31 @@ TEST (LimiterKernel, AnImpulseComesOutAtFullScaleWithTheGainRampingDownBeforeIt)
     EXPECT_LT (out.left[560], 0.25f);
 }
 
-TEST (LimiterKernel, ReleaseCoefficientCoversNinetyPercentInTheReleaseTime)
+TEST (LimiterKernel, TheGainRecoversNinetyPercentInTheReleaseTime)
 {
+    // A steady 0.5 with a burst at 4.0: the gain falls to 0.25, then recovers towards 1. The gain
+    // applied to each sample is the output over the delayed input.
+    constexpr double rate = 48000.0, release = 0.2;
     fx::LimiterKernel kernel;
-    kernel.setParameters (1.0, 1.0, 0.2, 48000.0);
-    EXPECT_DOUBLE_EQ (kernel.getReleaseCoefficient(), std::pow (0.1, 1.0 / 9600.0));
+    kernel.setParameters (1.0, 1.0, release, rate);
+    std::vector<float> input (40000, 0.5f);
+    std::fill (input.begin() + 1000, input.begin() + 1200, 4.0f);
+    const auto out = runKernel (kernel, input);
+
+    std::vector<double> gains (input.size(), 1.0);
+    for (size_t i = fx::LimiterKernel::latency; i < input.size(); ++i)
+        gains[i] = out.left[i] / input[i - fx::LimiterKernel::latency];
+
+    const auto fullReduction = std::find_if (gains.rbegin(), gains.rend(), [] (double g) { return g <= 0.25 + 1e-6; });
+    ASSERT_NE (fullReduction, gains.rend()) << "the burst was never limited to the ceiling";
+    const auto releaseStart = (size_t) std::distance (fullReduction, gains.rend()) - 1;
+    const auto recovered = std::find_if (gains.begin() + (long) releaseStart, gains.end(), [] (double g) { return g >= 1.0 - 0.1 * 0.75; });
+    ASSERT_NE (recovered, gains.end()) << "the gain never recovered";
+
+    // The smoothing filters blur the start of the release by a few dozen samples.
+    EXPECT_NEAR ((double) std::distance (gains.begin() + (long) releaseStart, recovered), release * rate, 64.0);
+    for (size_t i = releaseStart; i + 1 < gains.size(); ++i)
+        ASSERT_GE (gains[i + 1], gains[i] - 1e-6) << "the release never falls back, at " << i;
 }
 
 TEST (LimiterKernel, NothingAboveTheCeilingReachesTheOutput)

@@ -88,7 +88,7 @@ TEST (GainStageAudioProcessor, OnlyARealChangeSendsAChangeMessage)
     ombra::VolumeStageAudioProcessor volume (2);
     volume.addChangeListener (&counter);
     volume.setVolume (1.0f);
-    test_support::runMessageLoopFor (30);
+    ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_EQ (counter.changes, 0);
     volume.setVolume (0.5f);
     EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return counter.changes == 1; }));

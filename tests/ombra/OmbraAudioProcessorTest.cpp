@@ -60,7 +60,7 @@ TEST (OmbraAudioProcessor, OnlyARealChangeSendsAChangeMessageAndNaNAlwaysDoes)
     processor.addChangeListener (&counter);
 
     processor.setParameter (processor.level, 0.5f);
-    test_support::runMessageLoopFor (50);
+    ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_EQ (counter.changes, 0);
 
     processor.setParameter (processor.level, 0.25f);

@@ -185,20 +185,35 @@ TEST (AliasRegistry, RandomPicksReachEveryAddress)
 TEST (AliasRegistry, RandomPicksFromAnotherThreadWhileAliasesAreAdded)
 {
     marlowfen_program::AliasRegistry registry;
+    constexpr int aliases = 500;
     std::atomic<bool> done { false };
+    std::atomic<int> picks { 0 }, strayPicks { 0 };
 
+    // Every pick is the untouched address or one that has an alias: never a torn or stale entry.
     std::thread tester ([&]
     {
         while (! done)
         {
             ControlAddress address;
             registry.pickRandomAddress (address);
+            const auto control = (int) address.getControl();
+            if (! (address == ControlAddress() || (address == ctl (1, 1, control) && control >= 1 && control < aliases)))
+                ++strayPicks;
+            ++picks;
         }
     });
 
-    for (int i = 1; i < 500; ++i)
+    for (int i = 1; i < aliases; ++i)
         registry.addAlias ("alias" + juce::String (i), ctl (1, 1, i));
 
+    // The tester picks at least once more with every alias in place.
+    const auto picksAfterAdding = picks.load() + 1;
+    while (picks.load() <= picksAfterAdding)
+        std::this_thread::yield();
     done = true;
     tester.join();
+
+    EXPECT_EQ (strayPicks.load(), 0);
+    for (int i = 1; i < aliases; ++i)
+        EXPECT_EQ (registry.getAlias (ctl (1, 1, i)), "alias" + juce::String (i));
 }

@@ -203,17 +203,16 @@ TEST_F (CollectionTest, SecondProcessIsRefusedAtOnce)
     juce::StringPairArray environment;
     environment.set ("CALDERWAVE_SAMPLES_OPEN", libraryFile().getFullPathName());
     juce::String output;
-    EXPECT_EQ (runChildTest ("SecondProcess.OpensTheLibrary", environment, &output), 0) << output;
+    EXPECT_EQ (runChildTest ("SecondProcess.DISABLED_OpensTheLibrary", environment, &output), 0) << output;
     EXPECT_THAT (output.toStdString(), HasSubstr ("LOCKED"));
     EXPECT_EQ (samples::Collection::getInstance()->getDatabase()->getItems ("sampleKey", {}).size(), 25);
 }
 
 // Run by SecondProcessIsRefusedAtOnce as a second running copy of the program.
-TEST (SecondProcess, OpensTheLibrary)
+TEST (SecondProcess, DISABLED_OpensTheLibrary)
 {
     const auto path = juce::SystemStats::getEnvironmentVariable ("CALDERWAVE_SAMPLES_OPEN", {});
-    if (path.isEmpty())
-        GTEST_SKIP() << "run by another test";
+    ASSERT_TRUE (path.isNotEmpty()) << "run by another test";
 
     samples::LibraryEnvironment environment;
     environment.userContentDirectory = juce::File (path).getParentDirectory();

@@ -26,6 +26,7 @@ int runChildTest (const juce::String& filter, const juce::StringPairArray& envir
         command.add (key + "=" + environment[key]);
     command.add (juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName());
     command.add ("--gtest_filter=" + filter);
+    command.add ("--gtest_also_run_disabled_tests");
 
     juce::ChildProcess child;
     if (! child.start (command))

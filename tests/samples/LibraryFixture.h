@@ -50,8 +50,9 @@ protected:
 /** Runs the sqlite3 shell on a file with the given input; its output. */
 juce::String runSqliteShell (const juce::File& database, const juce::String& input);
 
-/** Runs this test program again with a filter and environment variables; its exit code, or -1
-    when it did not finish within the time-out. */
+/** Runs this test program again with a filter (disabled tests included: the child's own tests are
+    DISABLED_ entries) and environment variables; its exit code, or -1 when it did not finish within
+    the time-out. */
 int runChildTest (const juce::String& filter, const juce::StringPairArray& environment, juce::String* output = nullptr);
 
 } // namespace samples_test

@@ -301,7 +301,7 @@ TEST_P (MigrationTest, CrashInTheMiddleLeavesTheOldFile)
     environment.set ("CALDERWAVE_SAMPLES_MIGRATE", libraryFile().getFullPathName());
     environment.set ("CALDERWAVE_SAMPLES_MIGRATE_FROM", juce::String (version));
     environment.set ("CALDERWAVE_SAMPLES_MARKER", marker.getFullPathName());
-    runChildTest ("CrashingMigration.DiesHalfWay", environment);
+    runChildTest ("CrashingMigration.DISABLED_DiesHalfWay", environment);
     ASSERT_TRUE (marker.existsAsFile()) << "the child died inside the migration";
 
     EXPECT_EQ (shell (".dump\n"), before);
@@ -334,11 +334,10 @@ TEST_F (MigrationTest, MigrationLeavingBrokenReferencesIsUndone)
 INSTANTIATE_TEST_SUITE_P (Versions, MigrationTest, ::testing::Values (3, 9, 10, 11, 12, 13));
 
 // Run by CrashInTheMiddleLeavesTheOldFile: a copy of the program killed while it migrates.
-TEST (CrashingMigration, DiesHalfWay)
+TEST (CrashingMigration, DISABLED_DiesHalfWay)
 {
     const auto path = juce::SystemStats::getEnvironmentVariable ("CALDERWAVE_SAMPLES_MIGRATE", {});
-    if (path.isEmpty())
-        GTEST_SKIP() << "run by another test";
+    ASSERT_TRUE (path.isNotEmpty()) << "run by another test";
 
     struct Killer : sqlite_wrapper::Database::TableListener
     {

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <thread>
 
 namespace sqlite_wrapper_test
@@ -248,23 +249,44 @@ TEST_F (SqliteWrapperTest, TwoThreadsNeverShareATransaction)
 
 TEST_F (SqliteWrapperTest, ListenersRemovedOnOneThreadWhileAnotherWrites)
 {
+    /** Counts its calls, which come on the writing thread. */
+    struct Counter : sqlite_wrapper::Database::TableListener, sqlite_wrapper::Database::RowListener
+    {
+        void tableChanged (int, const juce::String&, const juce::String&, juce::int64) override { ++calls; }
+        void rowUpdated (int, const juce::String&, const juce::String&, juce::int64) override { ++calls; }
+        void rowDeleted (int, const juce::String&, const juce::String&, juce::int64) override { ++calls; }
+        std::atomic<int> calls { 0 };
+    };
+
     std::atomic<bool> running { true };
-    std::thread writer ([this, &running]
+    std::atomic<int> written { 0 };
+    std::thread writer ([this, &running, &written]
     {
         for (int i = 0; running; ++i)
-            insert ("w" + juce::String (i));
+            if (insert ("w" + juce::String (i)) > 0)
+                ++written;
     });
+
+    const auto waitForWrites = [&written] (int count) {
+        while (written.load() < count)
+            std::this_thread::yield();
+    };
 
     for (int i = 0; i < 200; ++i)
     {
-        std::vector<Event> events;
-        auto recorder = std::make_unique<Recorder> (events);
-        database->addTableListener ("t", recorder.get());
-        database->addRowListener ("t", i, recorder.get());
-        juce::Thread::yield();
-        database->removeRowListener ("t", i, recorder.get());
-        database->removeTableListener ("t", recorder.get());
-        recorder.reset(); // destroyed while changes flow
+        auto counter = std::make_unique<Counter>();
+        database->addTableListener ("t", counter.get());
+        database->addRowListener ("t", i, counter.get());
+        while (counter->calls.load() == 0)   // heard while registered
+            std::this_thread::yield();
+        database->removeRowListener ("t", i, counter.get());
+        database->removeTableListener ("t", counter.get());
+
+        // Two whole writes after the removal: a call from either would reach a removed listener.
+        const auto heard = counter->calls.load();
+        waitForWrites (written.load() + 2);
+        ASSERT_EQ (counter->calls.load(), heard) << "round " << i;
+        counter.reset(); // destroyed while changes flow
     }
     running = false;
     writer.join();

@@ -148,7 +148,7 @@ TEST_F (CalendarComponentTest, AVetoKeepsTheMonthForButtonsWheelAndDates)
     recorder.allowMonth = false;
 
     calendar.getNextMonthButton().triggerClick();
-    test_support::runMessageLoopFor (30);
+    ASSERT_TRUE (test_support::runPostedMessages());
     auto& month = calendar.getMonthLabel();
     month.mouseWheelMove (test_support::mouseEventOn (month), juce::MouseWheelDetails { 0.0f, 1.0f, false, false, false });
     calendar.setDate (noon (2026, 5, 1), true);

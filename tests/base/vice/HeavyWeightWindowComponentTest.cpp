@@ -334,8 +334,19 @@ TEST_F (HeavyWeightWindowComponentTest, WithoutALockerAnEmptyComponentIsNotPlace
 
     window.heavy.setSize (0, 50);
     expectPlacement (probe, window.getNativeWindow(), { window.getPeerWindow(), { 50, 40, 200, 120 }, true });
+    ASSERT_TRUE (window.heavy.isTimerRunning());
 
-    test_support::runMessageLoopFor (450);
+    // A timer of the same interval started after the component's fires after it: its second tick
+    // comes after at least one retry of the component's.
+    struct Ticks : juce::Timer
+    {
+        void timerCallback() override { ++count; }
+        int count = 0;
+    } marker;
+    marker.startTimer (window.heavy.getTimerInterval());
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return marker.count >= 2; }));
+
+    expectPlacement (probe, window.getNativeWindow(), { window.getPeerWindow(), { 50, 40, 200, 120 }, true });
     EXPECT_TRUE (window.heavy.isTimerRunning());
 }
 

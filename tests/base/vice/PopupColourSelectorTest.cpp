@@ -73,7 +73,7 @@ TEST_F (PopupColourSelectorTest, AColourPickedInThePopupIsStoredAndBroadcast)
 TEST_F (PopupColourSelectorTest, TheSameColourAgainSendsNoChangeMessage)
 {
     field.setCurrentColour (field.getCurrentColour(), true);
-    test_support::runMessageLoopFor (50);
+    ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_EQ (counter.changes, 0);
 
     field.setCurrentColour (juce::Colours::blue, true);

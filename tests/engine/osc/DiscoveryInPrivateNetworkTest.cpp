@@ -30,7 +30,7 @@ for i in $(seq 200); do [ -S /run/dbus/system_bus_socket ] && break; sleep 0.05;
 avahi-daemon --no-drop-root --no-chroot --no-rlimits --no-proc-title & avahi=$!
 for i in $(seq 200); do [ -S /run/avahi-daemon/socket ] && break; sleep 0.05; done
 set +e
-"$0" "$1"
+"$0" "$@"
 result=$?
 kill $avahi $bus
 wait
@@ -39,9 +39,6 @@ exit $result
 
 TEST (OscDiscoveryInPrivateNetwork, RunsInsideANamespace)
 {
-    if (juce::SystemStats::getEnvironmentVariable (insideVariable, {}).isNotEmpty())
-        GTEST_SKIP() << "inside already";
-
     if (::geteuid() != 0 || ! juce::File ("/usr/sbin/avahi-daemon").existsAsFile() || ! juce::File ("/usr/bin/unshare").existsAsFile())
         GTEST_SKIP() << "a private network namespace needs root, unshare and avahi-daemon: DNS-SD is not tested";
 
@@ -49,7 +46,7 @@ TEST (OscDiscoveryInPrivateNetwork, RunsInsideANamespace)
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
     juce::ChildProcess child;
     ASSERT_TRUE (child.start (juce::StringArray { "unshare", "--net", "--mount", "--fork", "sh", "-c", privateNetworkScript, self,
-                                                  "--gtest_filter=OscDiscoveryInside.*" },
+                                                  "--gtest_filter=OscDiscoveryInside.DISABLED_*", "--gtest_also_run_disabled_tests" },
                               juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
 
     const auto output = child.readAllProcessOutput();
@@ -143,10 +140,11 @@ protected:
     static void DNSSD_API registered (DNSServiceRef, DNSServiceFlags, DNSServiceErrorType, const char*, const char*, const char*, void*) {}
 };
 
-TEST_F (OscDiscoveryInside, ATabletIsFoundJoinsAndTheServerStaysAnnounced)
+// The inner tests: run only by OscDiscoveryInPrivateNetwork, inside the namespace it makes.
+TEST_F (OscDiscoveryInside, DISABLED_ATabletIsFoundJoinsAndTheServerStaysAnnounced)
 {
-    if (juce::SystemStats::getEnvironmentVariable (insideVariable, {}).isEmpty())
-        GTEST_SKIP() << "runs only inside the private network namespace";
+    ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable (insideVariable, {}).isNotEmpty())
+        << "multicast only inside the namespace that OscDiscoveryInPrivateNetwork makes";
 
     unsetenv ("DBUS_SYSTEM_BUS_ADDRESS");
 
@@ -171,10 +169,10 @@ TEST_F (OscDiscoveryInside, ATabletIsFoundJoinsAndTheServerStaysAnnounced)
     EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return again.has (osc::Discovery::serviceName); }, 40000));
 }
 
-TEST_F (OscDiscoveryInside, AHostLookUpThatNobodyAnswersTimesOut)
+TEST_F (OscDiscoveryInside, DISABLED_AHostLookUpThatNobodyAnswersTimesOut)
 {
-    if (juce::SystemStats::getEnvironmentVariable (insideVariable, {}).isEmpty())
-        GTEST_SKIP() << "runs only inside the private network namespace";
+    ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable (insideVariable, {}).isNotEmpty())
+        << "multicast only inside the namespace that OscDiscoveryInPrivateNetwork makes";
 
     // The namespace's name server: it hears every query and answers none.
     juce::DatagramSocket silentServer (false);

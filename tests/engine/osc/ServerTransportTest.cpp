@@ -113,7 +113,7 @@ TEST_F (ServerOverUdp, StrangersAndBrokenPacketsAreIgnored)
 
     // Datagrams are handled in order: once 5 is set, the earlier ones have been dropped.
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return remote.countValue == 5; }, 20000));
-    test_support::runMessageLoopFor (200);
+    ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_EQ (remote.countValue, 5);
 }
 

@@ -1,8 +1,10 @@
 #include "tests/engine/pads/OfflinePad.h"
 #include "tests/support/AllocationGuard.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace pad_tests
@@ -359,24 +361,42 @@ TEST_F (OfflinePad, MessageThreadChangesWhileTheAudioThreadRenders)
 {
     load();
     clock.start (0.0);
-    const RenderingThread audio (clock, { &pad });
-
-    for (int i = 0; i < 300; ++i)
     {
-        requestedStart = (i % 2) == 0;
-        pad.scheduleQuantizedAction (i % 3, 0.0);
-        pad.setParameterById (PadAudioProcessor::gainId, (float) (i % 10) / 10.0f, false);
-        pad.seekTo (0.5);
-        if (i % 5 == 0)
-            pad.retrigger();
-        if (i % 50 == 0)
-            load();
-        if (i % 7 == 0)
-            pad.cancelQuantizedAction();
-        std::this_thread::yield();
+        const RenderingThread audio (clock, { &pad });
+
+        for (int i = 0; i < 300; ++i)
+        {
+            requestedStart = (i % 2) == 0;
+            pad.scheduleQuantizedAction (i % 3, 0.0);
+            pad.setParameterById (PadAudioProcessor::gainId, (float) (i % 10) / 10.0f, false);
+            pad.seekTo (0.5);
+            if (i % 5 == 0)
+                pad.retrigger();
+            if (i % 50 == 0)
+                load();
+            if (i % 7 == 0)
+                pad.cancelQuantizedAction();
+            std::this_thread::yield();
+        }
     }
 
-    SUCCEED();
+    // The storm over, the pad has taken the last clip and still does as it is asked.
+    // The message thread deletes the clips the audio thread let go, as it does between blocks, so
+    // the last one can go in.
+    pad.cancelQuantizedAction();
+    for (int b = 0; b < 400 && pad.isSourceHandoverPending(); ++b)
+    {
+        ASSERT_TRUE (test_support::runPostedMessages());
+        renderBlocks (1);
+    }
+    EXPECT_FALSE (pad.isSourceHandoverPending());
+    EXPECT_NEAR (pad.getLengthMs(), 1000.0, 1.0);
+
+    pad.setParameterById (PadAudioProcessor::gainId, 1.0f, false);
+    pad.start (false);
+    renderBlocks (20);
+    EXPECT_TRUE (pad.isPlaying());
+    EXPECT_GT (*std::max_element (left.end() - block, left.end()), 0.05f);
 }
 
 } // namespace pad_tests

@@ -100,14 +100,13 @@ TEST_F (PadMediaFixture, ANewFileWhileAReaderIsOnItsWayCancelsIt)
     EXPECT_GE (changes, 3);
 }
 
-TEST_F (PadMediaFixture, WithoutAnOpenDeviceTheClipIsDiscarded)
+TEST_F (PadMediaFixture, WithoutAnOpenDeviceTheClipIsKeptAndThePadIsLoaded)
 {
-    processor().deviceOpen = false;
+    ASSERT_FALSE (processor().prepared) << "the session tests run without an audio device";
     ASSERT_TRUE (attach (library().addClipTrack ("nowhere")));
     ASSERT_TRUE (waitForPads());
-    EXPECT_EQ (processor().getSource(), nullptr);
-    EXPECT_EQ (processor().pending, nullptr);
-    EXPECT_EQ (pad().getPadState(), Pad::empty);
+    EXPECT_NE (processor().getSource(), nullptr);
+    EXPECT_EQ (pad().getPadState(), Pad::loaded);
     EXPECT_FALSE (pad().isLoading());
 }
 

@@ -310,11 +310,15 @@ TEST_F (PlaySession, PressesWhileTheAudioThreadPlays)
 {
     auto& pad = loadPad (3, 3, PadAudioProcessor::holdLoopMode, 1);
     std::atomic<bool> done { false };
+    std::atomic<int> blocksRendered { 0 };
     std::thread audio ([&] {
         juce::AudioBuffer<float> out (2, block);
         juce::MidiBuffer events;
         while (! done.load())
+        {
             session->getAudioProcessor()->processBlock (out, events);
+            ++blocksRendered;
+        }
     });
 
     for (int i = 0; i < 200; ++i)
@@ -325,8 +329,16 @@ TEST_F (PlaySession, PressesWhileTheAudioThreadPlays)
 
     done.store (true);
     audio.join();
-    test_support::runMessageLoopUntil ([] { return false; }, 50);
-    SUCCEED();
+    EXPECT_GT (blocksRendered.load(), 0);
+
+    // The last press was let go: a beat later the pad has stopped, and it still answers a press.
+    const auto renderABeat = [this] { for (int b = 0; b < beatSamples / block + 10; ++b) renderBlock(); };
+    renderABeat();
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! pad.isPlaying(); }, 20000));
+    pad.setPlay (true);
+    renderABeat();
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return pad.isPlaying(); }, 20000));
+    EXPECT_GT (buffer.getMagnitude (0, 0, block), 0.0f);
 }
 
 } // namespace session_tests

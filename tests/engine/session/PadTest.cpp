@@ -135,7 +135,7 @@ TEST_F (PadFixture, StateChangesReachAControlStateListener)
     pad.setPlayingFlag (true);
     pad.updatePadState (false);
     ASSERT_TRUE (collector.waitFor (address, 2));
-    test_support::runMessageLoopFor (50);
+    ASSERT_TRUE (test_support::runPostedMessages());
 
     auto values = collector.valuesOf (address);
     ASSERT_EQ (values.size(), 2u);
@@ -154,7 +154,7 @@ TEST_F (PadFixture, ATextIsPublishedOnlyWhenItChanges)
         pad.publishString (mediaName, text);
 
     ASSERT_TRUE (collector.waitFor (address, 4));
-    test_support::runMessageLoopFor (50);
+    ASSERT_TRUE (test_support::runPostedMessages());
 
     std::vector<juce::String> texts;
     for (auto& value : collector.valuesOf (address))

@@ -1,5 +1,11 @@
 #include "tests/engine/session/PackFixture.h"
 
+#include "ombra/media/AsynchronousAudioFormatReader.h"
+#include "ombra/media/CachedAudioReader.h"
+#include "ombra/media/ExtendedAudioFormatReader.h"
+#include "ombra/media/SparseAudioFormatReader.h"
+#include "ombra/sources/PlayerAudioCursor.h"
+
 namespace session_tests
 {
 
@@ -279,20 +285,32 @@ TEST_F (PackFixture, DroppedFoldersAreWalkedAndModifiersFillAlongRows)
     EXPECT_EQ (s.getPad (1, 1)->getMediaName(), "c");
 }
 
+/** How many media readers and play cursors exist, of every kind a pad's clip is made of. */
+std::vector<int> liveMedia()
+{
+    return { ombra::ExtendedAudioFormatReader::liveInstances.load(), ombra::CachedAudioReader::liveInstances.load(),
+             ombra::AsynchronousAudioFormatReader::liveInstances.load(), ombra::SparseAudioFormatReader::liveInstances.load(),
+             ombra::PlayerAudioCursor::liveInstances.load() };
+}
+
 // Sessions come and go while readers are still on their way to their pads.
 TEST_F (PackFixture, ASessionDestroyedWhileItsPadsLoadLeavesNothingBehind)
 {
     const auto pack = library().addFilledPack ("Busy", 8, 8);
+    const auto before = liveMedia();
 
     for (int round = 0; round < 3; ++round)
     {
         auto& s = makePackSession();
         s.loadSamplePackById (pack.pack);
+        EXPECT_TRUE (s.getPad (7, 7)->isLoading());
         session.reset();
-        test_support::runMessageLoopFor (20);
+        ASSERT_TRUE (test_support::runPostedMessages());
     }
 
-    EXPECT_TRUE (test_support::runPostedMessages());
+    // The readers still on their way are released as they arrive.
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return liveMedia() == before; }, 20000))
+        << liveMedia()[0] << " readers left, " << before[0] << " before";
 }
 
 } // namespace session_tests

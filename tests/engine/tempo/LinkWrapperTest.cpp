@@ -210,16 +210,16 @@ TEST (LinkWrapper, RequestsFromOtherThreadsWhileBlocksRun)
 // The real peers: only inside a private network namespace made by the test itself.
 TEST (LinkWrapperPeers, TwoPeersInAPrivateNetworkAgreeOnTempoAndPhase)
 {
-    const auto outcome = private_network::runInPrivateNetwork ("LinkWrapperInPrivateNetwork.*");
+    const auto outcome = private_network::runInPrivateNetwork ("LinkWrapperInPrivateNetwork.DISABLED_*", 2);
     if (! outcome.available)
         GTEST_SKIP() << outcome.reason;
     EXPECT_TRUE (outcome.passed) << outcome.output;
 }
 
-TEST (LinkWrapperInPrivateNetwork, TwoPeersAgreeOnTempoAndPhase)
+// The inner tests: run only by LinkWrapperPeers, inside the namespace it makes.
+TEST (LinkWrapperInPrivateNetwork, DISABLED_TwoPeersAgreeOnTempoAndPhase)
 {
-    if (! private_network::isInsidePrivateNetwork())
-        GTEST_SKIP() << "runs only inside the private network namespace that LinkWrapperPeers makes";
+    ASSERT_TRUE (private_network::isInsidePrivateNetwork()) << "multicast only inside the namespace that LinkWrapperPeers makes";
 
     auto a = createLinkWrapper();
     auto b = createLinkWrapper();
@@ -259,12 +259,10 @@ TEST (LinkWrapperInPrivateNetwork, TwoPeersAgreeOnTempoAndPhase)
     EXPECT_TRUE (runBlocksUntil ({ a.get() }, [&] { return runBlock (*a).numPeers == 0; }));
 }
 
-TEST (LinkWrapperInPrivateNetwork, FollowsAndLeadsLinksExamplePeer)
+TEST (LinkWrapperInPrivateNetwork, DISABLED_FollowsAndLeadsLinksExamplePeer)
 {
-    if (! private_network::isInsidePrivateNetwork())
-        GTEST_SKIP() << "runs only inside the private network namespace that LinkWrapperPeers makes";
-    if (! ExamplePeer::isInstalled())
-        GTEST_SKIP() << "ableton-link-utils' LinkHut or jackd is not installed";
+    ASSERT_TRUE (private_network::isInsidePrivateNetwork()) << "multicast only inside the namespace that LinkWrapperPeers makes";
+    ASSERT_TRUE (ExamplePeer::isInstalled()) << "ableton-link-utils' LinkHut or jackd is not installed";
 
     auto ours = createLinkWrapper();
     ours->setQuantum (640.0);

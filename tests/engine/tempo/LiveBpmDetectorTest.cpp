@@ -1,5 +1,6 @@
 #include "engine/tempo/LiveBpmDetector.h"
 #include "ClickTrack.h"
+#include "tests/support/AllocationGuard.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,8 @@ TEST (LiveBpmDetector, NeverReportsBelow22050Hz)
     DetectorRig rig (16000.0, 120.0);
     for (int b = 0; b < 3; ++b)
         rig.feedBuffer();
+    // The analysis gives up at once: once it has ended, nothing more can come.
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! rig.detector.isAnalysing(); }, 20000));
     ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_EQ (rig.detector.getBuffersAnalysed(), 0);
     EXPECT_TRUE (rig.log.tempi.empty());
@@ -133,19 +136,43 @@ TEST (LiveBpmDetector, NeverReportsBelow22050Hz)
 TEST (LiveBpmDetector, FastCaptureNeverWaitsAndStopsCleanly)
 {
     TempoLog log;
+    const auto instancesBefore = LiveBpmDetector::liveInstances.load();
     auto detector = std::make_unique<LiveBpmDetector> (log);
     detector->prepareToPlay (22050.0, 1000);
     juce::AudioBuffer<float> block (1, 997);
     juce::MidiBuffer midi;
     for (int i = 0; i < 997; ++i)
         block.setSample (0, i, (i % 97) == 0 ? 0.9f : 0.0f);
-    for (int b = 0; b < 2000; ++b)
-        detector->processBlock (block, midi);
+
+    const auto capture = [&] (int blocks) {
+        test_support::AllocationGuard::resetViolations();
+        const test_support::AllocationGuard::ScopedRealTimeSection realTime;
+        for (int b = 0; b < blocks; ++b)
+            detector->processBlock (block, midi);
+    };
+
+    capture (2000);
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return detector->getBuffersAnalysed() > 0; }, 120000))
+        << "the analysis keeps up with some of the buffers";
+
     detector->releaseResources();
-    detector->processBlock (block, midi);   // after release: ignored
+    EXPECT_FALSE (detector->isAnalysing());
+    EXPECT_EQ (detector->getBufferLength(), 0);
+    capture (1);   // after release: ignored
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+
     detector->prepareToPlay (44100.0, 512);
-    for (int b = 0; b < 1000; ++b)
-        detector->processBlock (block, midi);
+    const auto analysedBefore = detector->getBuffersAnalysed();
+    capture (1000);
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return detector->getBuffersAnalysed() > analysedBefore; }, 120000))
+        << "prepared again, the analysis runs again";
+
+    // Destroyed while the analysis may be running and its tempi are on their way.
     detector.reset();
-    test_support::runPostedMessages();
+    EXPECT_EQ (LiveBpmDetector::liveInstances.load(), instancesBefore);
+    const auto heard = log.tempi.size();
+    ASSERT_TRUE (test_support::runPostedMessages());
+    EXPECT_EQ (log.tempi.size(), heard) << "no tempo reaches the listener after the detector is gone";
 }

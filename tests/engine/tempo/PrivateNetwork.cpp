@@ -42,7 +42,7 @@ juce::StringArray namespaceCommand (const juce::String& script)
 }
 } // namespace private_network_detail
 
-Outcome runInPrivateNetwork (const juce::String& gtestFilter)
+Outcome runInPrivateNetwork (const juce::String& gtestFilter, int expectedPasses)
 {
     using namespace private_network_detail;
     Outcome outcome;
@@ -57,12 +57,15 @@ Outcome runInPrivateNetwork (const juce::String& gtestFilter)
     outcome.available = true;
 
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
-    auto args = namespaceCommand (juce::String (bringUpLoopback) + " && exec env " + marker + "=1 \"$0\" \"$1\"");
+    auto args = namespaceCommand (juce::String (bringUpLoopback) + " && exec env " + marker + "=1 \"$0\" \"$@\"");
     args.add (self);
     args.add ("--gtest_filter=" + gtestFilter);
+    args.add ("--gtest_also_run_disabled_tests");
     const auto inner = run (args);
     outcome.output = inner.output;
-    outcome.passed = inner.finished && inner.exitCode == 0 && inner.output.contains ("[       OK ]");
+    // Skipped tests are not counted as passed.
+    outcome.passed = inner.finished && inner.exitCode == 0
+                     && inner.output.contains ("[  PASSED  ] " + juce::String (expectedPasses) + (expectedPasses == 1 ? " test." : " tests."));
     return outcome;
 }
 

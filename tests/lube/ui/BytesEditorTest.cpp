@@ -26,7 +26,7 @@ juce::int64 countOf (const lube::Value& value)
 class BytesEditorTest : public testing::Test
 {
 protected:
-    static void settle() { test_support::runMessageLoopFor (30); }
+    static void settle() { EXPECT_TRUE (test_support::runPostedMessages()); }
 
     void type (const juce::String& text)
     {

@@ -106,7 +106,7 @@ TYPED_TEST (DateEditorTest, OnlyItsKeysOpenThePopupAndOnlyWithASubject)
 {
     EXPECT_FALSE (this->editor.keyPressed (juce::KeyPress ('a')));
     EXPECT_TRUE (this->editor.keyPressed (juce::KeyPress (juce::KeyPress::downKey)));
-    test_support::runMessageLoopFor (50);
+    ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_EQ (this->editor.getPopupCalendar(), nullptr);
 
     auto value = makeTime (this->type(), 1709204400000);
@@ -117,10 +117,29 @@ TYPED_TEST (DateEditorTest, OnlyItsKeysOpenThePopupAndOnlyWithASubject)
 
 TYPED_TEST (DateEditorTest, PaintsItsValueLikeADropDown)
 {
+    const auto snapshot = [this] { return this->editor.createComponentSnapshot (this->editor.getLocalBounds()); };
+    const auto differIn = [] (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area) {
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return true;
+        return false;
+    };
+
+    const auto empty = snapshot();
     auto value = makeTime (this->type(), 1709204400000);
     this->editor.setSubject (value);
-    const auto image = this->editor.createComponentSnapshot (this->editor.getLocalBounds());
-    EXPECT_EQ (image.getWidth(), 240);
+    const auto first = snapshot();
+    auto later = makeTime (this->type(), 1709204400000 + 40LL * 86400000);
+    this->editor.setSubject (later);
+    const auto second = snapshot();
+
+    // The value fills the box left of the drop-down's arrow.
+    const auto w = this->editor.getWidth(), h = this->editor.getHeight();
+    const juce::Rectangle<int> text (1, 1, w - h + 3, h - 2), arrow (w - h + 4, 0, h - 4, h);
+    EXPECT_TRUE (differIn (empty, first, text)) << "the value is painted";
+    EXPECT_TRUE (differIn (first, second, text)) << "another date paints differently";
+    EXPECT_FALSE (differIn (empty, first, arrow)) << "the arrow stays clear of the value";
 }
 
 } // namespace date_editor_test

@@ -27,7 +27,7 @@ double secondsOf (const lube::Value& value)
 class RelativeTimeEditorTest : public testing::Test
 {
 protected:
-    static void settle() { test_support::runMessageLoopFor (30); }
+    static void settle() { EXPECT_TRUE (test_support::runPostedMessages()); }
 
     void type (Field f, const juce::String& text)
     {

@@ -90,14 +90,41 @@ TEST (TimedRepainter, ComponentsThatDieBeforeTheirBatchAreSkipped)
 
 TEST (TimedRepainter, OnlyComponentWidgetsAreRepainted)
 {
+    /** Counts the repaints of the component it caches: a visible component's repaint invalidates it. */
+    struct RepaintCounter : juce::CachedComponentImage
+    {
+        explicit RepaintCounter (int& c) : count (c) {}
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { return ++count, false; }
+        bool invalidate (const juce::Rectangle<int>&) override { return ++count, false; }
+        void releaseResources() override {}
+        int& count;
+    };
+
+    struct ComponentWidget : public juce::Component, public ComponentAdditionalBehaviour
+    {
+        juce::String getTagName() const override { return "component"; }
+    };
+
     struct NotAComponent : public ComponentAdditionalBehaviour
     {
         juce::String getTagName() const override { return "none"; }
     };
 
+    int repaints = 0;
+    ComponentWidget component;
+    component.setVisible (true);
+    component.setCachedComponentImage (new RepaintCounter (repaints));
+    requestRepaint (&component, false);
+    const auto atOnce = repaints;
+    EXPECT_GT (atOnce, 0) << "a component widget repaints at once on the message thread";
+
+    // Neither is repainted nor breaks the batch: the component's deferred repaint behind them comes.
     NotAComponent widget;
     requestRepaint (&widget, true);
-    requestRepaint (nullptr, false);
+    requestRepaint (nullptr, true);
+    requestRepaint (&component, true);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return repaints > atOnce; }, 20000));
 }
 
 TEST (IconBook, SharesDrawablesByCount)

@@ -157,8 +157,11 @@ TEST_F (DataSourceScriptFunctions, SelectionHandlersHearTheUriAndFirstSelectedIn
     EXPECT_EQ ("data://test/handled 1|data://test/handled 1", run ("return picks.join ('|');"));
 
     EXPECT_EQ ("true", run ("picks = []; return unregisterDatasourceSelectionHandler ('data://test/handled', 'onPick');"));
+    // Another handler of the same list hears the selection: by then the removed one would have.
+    define ("var marks = [];\nfunction onMark (uri, index) { marks.push (index); }");
+    EXPECT_EQ ("true", run ("return registerDatasourceSelectionHandler ('data://test/handled', 'onMark');"));
     run ("setDataSourceSelectedIndex ('data://test/handled', 0);");
-    test_support::runMessageLoopFor (100);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return run ("return marks.length;") == "1"; }, 20000));
     EXPECT_EQ ("0", run ("return picks.length;"));
 }
 

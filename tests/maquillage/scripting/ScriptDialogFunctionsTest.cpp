@@ -220,25 +220,27 @@ TEST_F (DialogFunctions, DialogsInAScriptTheMessageThreadWaitsForFailFast)
 
 TEST_F (DialogFunctions, TheTimeAUserTakesIsNotCountedAgainstTheScriptsLimit)
 {
-    manager().setScriptTimeLimit (1000);
+    // The user takes three times the limit: the time itself is what is tested.
+    constexpr int limitMs = 300;
+    manager().setScriptTimeLimit (limitMs);
     const auto before = start ("var r = yesNoAlert ('Slow', 'user'); return 'went on ' + r;");
     auto* box = waitForBox();
     ASSERT_NE (nullptr, box);
-    test_support::runMessageLoopFor (3000);
+    test_support::runMessageLoopFor (3 * limitMs);
     press (*box, TRANS ("OK"));
     EXPECT_EQ ("went on true", waitForAnswer (before));
 }
 
 TEST_F (DialogFunctions, AReloadWhileADialogIsOpenClosesItAndDropsTheScript)
 {
-    start ("yesNoAlert ('Left', 'open'); return 'should not run';");
+    const auto answered = start ("yesNoAlert ('Left', 'open'); return 'should not run';");
     ASSERT_NE (nullptr, waitForBox());
 
     reload();
     EXPECT_TRUE (test_support::runMessageLoopUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 30000));
-    test_support::runMessageLoopFor (100);
-    EXPECT_NE ("should not run", lastAnswer());
+    // A script queued behind the dropped one runs after it: had that one gone on, it would have answered first.
     EXPECT_EQ ("works", run ("return 'works';"));
+    EXPECT_EQ (answers.load(), answered + 1) << "only the later script answered";
 }
 
 TEST_F (DialogFunctions, ModalStateIsReadAndEndedOnTheMessageThread)

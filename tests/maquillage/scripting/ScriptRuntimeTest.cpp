@@ -161,12 +161,13 @@ TEST_F (ScriptFixture, DelayedScriptsRunOnceWithGrowingIds)
     evaluate ("var ticks = [];");
     juce::String ignored;
     EXPECT_EQ (0, manager().runScript ("ticks.push ('a')", ignored, {}, 30));
-    EXPECT_EQ (1, manager().runScript ("ticks.push ('b')", ignored, {}, 30));
+    // 'b' is due after the cancelled one: once it has run, the cancelled one would have.
+    EXPECT_EQ (1, manager().runScript ("ticks.push ('b')", ignored, {}, 60));
     EXPECT_EQ (2, manager().runScript ("ticks.push ('cancelled')", ignored, {}, 30));
     manager().cancelDelayedScript (2);
 
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return evaluate ("ticks.length") == "2"; }, 20000));
-    test_support::runMessageLoopFor (100);
+    ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_EQ ("a,b", evaluate ("ticks.join()"));
 
     // After a reset nothing of the old skin runs, and ids go on growing.

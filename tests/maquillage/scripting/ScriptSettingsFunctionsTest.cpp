@@ -141,14 +141,14 @@ TEST_F (TimerFunctions, FunctionsRunWithTheirClosureAndTextsAsScripts)
 
 TEST_F (TimerFunctions, ClearTimeoutKeepsTheScriptFromRunning)
 {
+    // The cleared timeouts are due before the kept one: once it has run, they would have.
     define ("var hits = [];\n"
          "clearTimeout (setTimeout (function () { hits.push ('cleared function'); }, 0));\n"
-         "clearTimeout (setTimeout (\"hits.push ('cleared text')\", 1000));\n"
-         "var kept = setTimeout (\"hits.push ('kept')\", 30);\n"
+         "clearTimeout (setTimeout (\"hits.push ('cleared text')\", 10));\n"
+         "var kept = setTimeout (\"hits.push ('kept')\", 60);\n"
          "clearTimeout (); clearTimeout ('nonsense'); clearTimeout (-1); clearTimeout (1e300); clearTimeout (kept + 1000);");
 
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return run ("return hits.length;") == "1"; }, 20000));
-    test_support::runMessageLoopFor (200);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return run ("return hits.indexOf ('kept') >= 0;") == "true"; }, 20000));
     EXPECT_EQ ("kept", run ("return hits.join ('|');"));
 }
 
@@ -165,10 +165,14 @@ TEST_F (TimerFunctions, AThrowingTimeoutLeavesTheOthersRunning)
 
 TEST_F (TimerFunctions, ATimeoutOfADroppedSkinNeverRuns)
 {
-    run ("setTimeout (function () { testDone ('old skin'); }, 1500); setTimeout ('testDone (\\'old text\\')', 1500); return 'set';");
+    run ("setTimeout (function () { testDone ('old skin'); }, 50); setTimeout ('testDone (\\'old text\\')', 50); return 'set';");
+    const auto answered = answers.load();
     reload();
-    test_support::runMessageLoopFor (2000);
-    EXPECT_EQ ("set", lastAnswer());
+
+    // The new skin's timeout is due after the old ones: once it has answered, they would have.
+    EXPECT_EQ ("marker set", run ("setTimeout (function () { testDone ('marker'); }, 100); return 'marker set';"));
+    EXPECT_EQ ("marker", waitForAnswer (answered + 1));
+    EXPECT_EQ (answers.load(), answered + 2) << "only the new skin's script and its timeout answered";
 }
 
 using HandlerFunctions = script_api_fixture::ScriptApiFixture;

@@ -24,7 +24,8 @@ TEST (ScriptWatchdog, AShortLimitAfterALongOneStopsOnItsOwnDeadline)
 
     // The watchdog goes to sleep until this run's deadline, a minute away.
     watchdog.begin (60000);
-    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    while (! watchdog.isWaitingForDeadline())
+        std::this_thread::yield();
     EXPECT_FALSE (watchdog.end());
 
     watchdog.begin (50);

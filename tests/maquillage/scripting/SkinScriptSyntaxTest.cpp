@@ -5,15 +5,35 @@
 namespace skin_script_syntax_test
 {
 
+/** The .js files under the folders, leaving out installed packages and the tests' Node.js tools. */
+int countScriptFiles (const juce::Array<juce::File>& folders, const juce::File& tools)
+{
+    int count = 0;
+
+    for (const auto& folder : folders)
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, true, "*.js"))
+            if (! file.getFullPathName().contains ("/node_modules/") && ! file.isAChildOf (tools))
+                ++count;
+
+    return count;
+}
+
 /** Every skin script in the repository (built-in skins and the tests' skins, files and element
-    scripts) parses. */
+    scripts) parses, and the check saw at least every script file. */
 TEST (SkinScriptSyntax, EverySkinScriptParses)
 {
     const auto root = node_tools::sourceFolder();
-    const auto run = node_tools::runNodeScript ("check-scripts.js", { root.getChildFile ("maquillage").getFullPathName(),
-                                                                      root.getChildFile ("program").getFullPathName(),
-                                                                      root.getChildFile ("tests").getFullPathName() });
-    EXPECT_TRUE (run.output.contains ("scripts checked, 0 with errors")) << run.output;
+    const juce::Array<juce::File> folders { root.getChildFile ("maquillage"), root.getChildFile ("program"), root.getChildFile ("tests") };
+    const auto files = countScriptFiles (folders, root.getChildFile ("tests/js"));
+
+    juce::StringArray arguments;
+    for (const auto& folder : folders)
+        arguments.add (folder.getFullPathName());
+    const auto run = node_tools::runNodeScript ("check-scripts.js", arguments);
+
+    const auto summary = run.output.trimEnd().fromLastOccurrenceOf ("\n", false, false);
+    EXPECT_TRUE (summary.endsWith (" scripts checked, 0 with errors")) << run.output;
+    EXPECT_GE (summary.getIntValue(), files) << run.output;
 }
 
 /** A broken script is named with its line, in a .js file or in an element's event attribute, and a

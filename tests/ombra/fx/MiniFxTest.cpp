@@ -26,12 +26,13 @@ struct TestClock : ombra::QuantizeClock
     double getBpm (bool) const override { return bpm.load(); }
 };
 
-/** Lists, in this order: "Half" (x0.5), "Flip" (x-1), "Slow" (x1, wants 1 s of history) and
+/** Lists, in this order: "Half" (x0.5), "Flip" (x-1), "Slow" (x1, wants slowHistoryMs of history) and
     "Gate" (x2, heard only while a value is non-zero); an unavailable entry is left out. */
 struct TestFactory : ombra::MiniFxFactory
 {
     ombra::MiniFxCatalogue catalogues[2];
     int created = 0;
+    int slowHistoryMs = 1000;
 
     TestFactory()
     {
@@ -48,7 +49,7 @@ struct TestFactory : ombra::MiniFxFactory
     std::unique_ptr<fx::MacroFx> createEffect (int category) override
     {
         ++created;
-        return std::make_unique<GainTestFx> (1.0f, category == 2 ? 1000 : 10);
+        return std::make_unique<GainTestFx> (1.0f, category == 2 ? slowHistoryMs : 10);
     }
     void configureEffect (fx::MacroFx& effect, int kind, int) override
     {
@@ -311,12 +312,10 @@ TEST_F (MiniFxFixture, BeatLengthWaitsForThePointWhileOnAndTheTempoReachesTheEff
     EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return mini.getBeatLength() == 2.0; }));
 }
 
-TEST_F (MiniFxFixture, AnEffectOnPastAudioStartsWithTheWholeHistory)
+TEST_F (MiniFxFixture, AnEffectOnPastAudioStartsWithThePastItWants)
 {
-    // 12.8 s of history at any rate: 564 480 frames at 44 100 Hz.
     mini.prepare ({ 44100.0, block });
     mini.selectEffect (slow);
-    ombra::MiniFx longHistory (&factory, true);
     for (int i = 0; i < 44100 / block; ++i)   // one second, more than the effect wants
         render();
     const auto before = current().framesProcessed.load();
@@ -325,6 +324,20 @@ TEST_F (MiniFxFixture, AnEffectOnPastAudioStartsWithTheWholeHistory)
     // Primed with 1 s rounded up to whole blocks, then the block itself.
     const auto wanted = 44100 - 44100 % block + block;
     EXPECT_EQ (current().framesProcessed.load() - before, wanted);
+}
+
+TEST_F (MiniFxFixture, AnEffectWantingMoreThanTheHistoryStartsWithAllOfIt)
+{
+    // The history holds 12.8 s at any rate: 564 480 frames at 44 100 Hz, a whole number of blocks.
+    factory.slowHistoryMs = 20000;
+    mini.prepare ({ 44100.0, block });
+    mini.selectEffect (slow);
+    for (int i = 0; i < 14 * 44100 / block; ++i)
+        render();
+    const auto before = current().framesProcessed.load();
+    mini.setPower (true, true);
+    render();
+    EXPECT_EQ (current().framesProcessed.load() - before, 564480);
 }
 
 TEST_F (MiniFxFixture, SwitchesAndFadesNeverTouchTheHeap)

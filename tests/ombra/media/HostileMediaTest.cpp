@@ -1,4 +1,5 @@
-// Corrupt, truncated, empty and junk files: an error text, never a crash, never silence reported as success.
+// Corrupt, truncated, empty and junk files: an error text, never a crash, never silence reported as
+// success; a truncated file decodes to the start of the whole one.
 #include "MediaFixtures.h"
 
 #include "ombra/media/CachedAudioReader.h"
@@ -9,6 +10,9 @@
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace hostile_media_test
 {
@@ -35,17 +39,85 @@ OpenResult openBytes (const juce::MemoryBlock& bytes, bool mp3)
     return { std::unique_ptr<juce::AudioFormatReader> (format.createReaderFor (stream, true)), format.getLastOpeningError() };
 }
 
-/** Reads the whole file in blocks; the first failing read must carry an error text. */
-void readEverything (juce::AudioFormatReader& reader)
+/** What reading a file from start to end gave: the samples of the reads that succeeded, and
+    whether a read failed and with what error text. */
+struct ReadOutcome
 {
-    juce::AudioBuffer<float> buffer ((int) reader.numChannels, 4096);
+    std::vector<std::vector<float>> samples;
+    bool failed = false;
+    juce::String error;
 
-    for (juce::int64 p = 0; p < reader.lengthInSamples; p += 4096)
-        if (! reader.read (&buffer, 0, 4096, p, true, true))
+    juce::int64 length() const { return samples.empty() ? 0 : (juce::int64) samples[0].size(); }
+};
+
+ReadOutcome readEverything (juce::AudioFormatReader& reader)
+{
+    // Far more than any file here holds: a header claiming hours is read only that far.
+    constexpr juce::int64 longest = 1 << 21;
+    constexpr int blockLength = 4096;
+    ReadOutcome outcome;
+    outcome.samples.resize (reader.numChannels);
+    juce::AudioBuffer<float> buffer ((int) reader.numChannels, blockLength);
+
+    for (juce::int64 p = 0; p < juce::jmin (reader.lengthInSamples, longest); p += blockLength)
+    {
+        const auto count = (int) juce::jmin ((juce::int64) blockLength, reader.lengthInSamples - p);
+        if (! reader.read (&buffer, 0, count, p, true, true))
         {
-            EXPECT_TRUE (ombra::ReaderProperties::errorTextOf (&reader).isNotEmpty());
-            return;
+            outcome.failed = true;
+            outcome.error = ombra::ReaderProperties::errorTextOf (&reader);
+            break;
         }
+
+        for (size_t c = 0; c < outcome.samples.size(); ++c)
+            outcome.samples[c].insert (outcome.samples[c].end(), buffer.getReadPointer ((int) c), buffer.getReadPointer ((int) c) + count);
+    }
+
+    return outcome;
+}
+
+/** Junk is refused: it fails to open, or a read fails, with an error text either way. Opening and
+    reading it through (silence, or nothing at all, as if it were sound) is the fault. */
+void expectRefused (const OpenResult& result, const std::string& what)
+{
+    if (result.reader == nullptr)
+    {
+        EXPECT_TRUE (result.error.isNotEmpty()) << what;
+        return;
+    }
+
+    const auto outcome = readEverything (*result.reader);
+    EXPECT_TRUE (outcome.failed) << what << ": opened, and " << outcome.length() << " samples read as sound";
+    EXPECT_TRUE (outcome.error.isNotEmpty()) << what;
+}
+
+/** A truncated file is refused, or decodes to the start of the whole one: what it reads matches the
+    whole file's samples but for the last frames before the cut, and a failing read says why. */
+void expectStartOf (const OpenResult& result, const ReadOutcome& whole, const std::string& what)
+{
+    if (result.reader == nullptr)
+    {
+        EXPECT_TRUE (result.error.isNotEmpty()) << what;
+        return;
+    }
+
+    const auto outcome = readEverything (*result.reader);
+    EXPECT_TRUE (outcome.failed || outcome.length() > 0) << what << ": opened with nothing to read";
+    if (outcome.failed)
+    {
+        EXPECT_TRUE (outcome.error.isNotEmpty()) << what;
+    }
+    ASSERT_EQ (outcome.samples.size(), whole.samples.size()) << what;
+
+    juce::int64 firstDifference = outcome.length();
+    for (size_t c = 0; c < outcome.samples.size(); ++c)
+        for (juce::int64 i = 0; i < firstDifference; ++i)
+            if (i >= whole.length() || std::abs (outcome.samples[c][(size_t) i] - whole.samples[c][(size_t) i]) > 1.0e-3f)
+                firstDifference = i;
+
+    // The frame cut in two, and the one whose bits it borrowed, may decode differently.
+    constexpr juce::int64 lastFrames = 3 * 1152;
+    EXPECT_GE (firstDifference, outcome.length() - lastFrames) << what << ": " << outcome.length() << " samples read";
 }
 
 class HostileMediaTest : public testing::Test
@@ -71,7 +143,7 @@ protected:
     static inline std::unique_ptr<MediaFolder> folder;
 };
 
-TEST_F (HostileMediaTest, EmptyAndJunkFilesGiveAnErrorText)
+TEST_F (HostileMediaTest, EmptyAndJunkFilesAreRefusedWithAnErrorText)
 {
     juce::Random random (7);
     juce::MemoryBlock junk (20000);
@@ -81,33 +153,24 @@ TEST_F (HostileMediaTest, EmptyAndJunkFilesGiveAnErrorText)
 
     for (bool mp3 : { true, false })
         for (const auto& bytes : { juce::MemoryBlock(), junk, juce::MemoryBlock ("\xff\xfb\x90", 3) })
-        {
-            const auto result = openBytes (bytes, mp3);
-
-            if (result.reader == nullptr)
-                EXPECT_TRUE (result.error.isNotEmpty()) << "mp3 " << mp3 << " size " << bytes.getSize();
-            else
-                readEverything (*result.reader);
-        }
+            expectRefused (openBytes (bytes, mp3), "mp3 " + std::to_string (mp3) + " size " + std::to_string (bytes.getSize()));
 }
 
-TEST_F (HostileMediaTest, TruncatedAndCorruptedFilesNeverCrash)
+TEST_F (HostileMediaTest, TruncatedFilesDecodeToTheirStartAndCorruptedOnesNeverCrash)
 {
     for (const auto* name : { "good.mp3", "good.m4a" })
     {
         const bool mp3 = juce::String (name).endsWith (".mp3");
         const auto whole = bytesOf (name);
         ASSERT_GT (whole.getSize(), 1000u);
+        const auto wholeResult = openBytes (whole, mp3);
+        ASSERT_NE (wholeResult.reader, nullptr) << wholeResult.error;
+        const auto wholeRead = readEverything (*wholeResult.reader);
+        ASSERT_FALSE (wholeRead.failed) << wholeRead.error;
 
         for (auto cut : { (size_t) 1, (size_t) 100, whole.getSize() / 3, whole.getSize() / 2, whole.getSize() - 1 })
-        {
-            const auto result = openBytes (juce::MemoryBlock (whole.getData(), cut), mp3);
-
-            if (result.reader == nullptr)
-                EXPECT_TRUE (result.error.isNotEmpty()) << name << " cut at " << cut;
-            else
-                readEverything (*result.reader);
-        }
+            expectStartOf (openBytes (juce::MemoryBlock (whole.getData(), cut), mp3), wholeRead,
+                           std::string (name) + " cut at " + std::to_string (cut));
 
         juce::Random random (11);
 
@@ -118,12 +181,17 @@ TEST_F (HostileMediaTest, TruncatedAndCorruptedFilesNeverCrash)
             for (int i = 0; i < 200; ++i)
                 corrupt[(size_t) random.nextInt ((int) corrupt.getSize())] = (char) random.nextInt (256);
 
+            // Damage inside the stream may decode as a glitch; what fails says why.
             const auto result = openBytes (corrupt, mp3);
 
             if (result.reader == nullptr)
+            {
                 EXPECT_TRUE (result.error.isNotEmpty());
-            else
-                readEverything (*result.reader);
+            }
+            else if (const auto outcome = readEverything (*result.reader); outcome.failed)
+            {
+                EXPECT_TRUE (outcome.error.isNotEmpty());
+            }
         }
     }
 }

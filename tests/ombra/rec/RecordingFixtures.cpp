@@ -1,7 +1,9 @@
 #include "RecordingFixtures.h"
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 namespace recording_fixtures
@@ -65,6 +67,43 @@ juce::StringPairArray probe (const juce::File& file)
         if (line.contains ("="))
             entries.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
     return entries;
+}
+
+juce::AudioBuffer<float> decodeWithFfmpeg (const juce::File& file)
+{
+    const auto decoded = file.getSiblingFile (file.getFileNameWithoutExtension() + "-decoded.wav");
+    juce::ChildProcess process;
+    if (! process.start (juce::StringArray { "ffmpeg", "-v", "error", "-y", "-i", file.getFullPathName(), "-c:a", "pcm_f32le",
+                                             decoded.getFullPathName() })
+        || ! process.waitForProcessToFinish (60000) || process.getExitCode() != 0)
+        return {};
+
+    auto samples = readBack (decoded);
+    decoded.deleteFile();
+    return samples;
+}
+
+double signalToErrorDb (const juce::AudioBuffer<float>& decoded, int channel, int maxLag)
+{
+    constexpr int stretch = 8192;
+    const auto from = (juce::int64) decoded.getNumSamples() / 2;
+    if (from - maxLag < 0 || from + maxLag + stretch > decoded.getNumSamples())
+        return 0.0;
+
+    double signal = 0.0;
+    for (int i = 0; i < stretch; ++i)
+        signal += juce::square ((double) knownSample (channel, from + i));
+
+    auto smallestError = std::numeric_limits<double>::max();
+    for (int lag = -maxLag; lag <= maxLag; ++lag)
+    {
+        double error = 0.0;
+        for (int i = 0; i < stretch && error < smallestError; ++i)
+            error += juce::square ((double) decoded.getSample (channel, (int) (from + lag + i)) - knownSample (channel, from + i));
+        smallestError = std::min (smallestError, error);
+    }
+
+    return 10.0 * std::log10 (signal / std::max (smallestError, 1.0e-12));
 }
 
 juce::AudioBuffer<float> readBack (const juce::File& file)

@@ -41,6 +41,15 @@ juce::AudioBuffer<float> readBack (const juce::File& file);
 /** The first index at which the 16-bit file samples differ from the known signal, -1 when none. */
 juce::int64 firstMismatch (const juce::AudioBuffer<float>& samples, juce::int64 firstIndex = 0);
 
+/** A lossy file decoded by ffmpeg (which skips the encoder's priming samples) as floats; empty when
+    it could not be decoded. */
+juce::AudioBuffer<float> decodeWithFfmpeg (const juce::File& file);
+
+/** How closely one channel of a decoded lossy take follows the known signal: the signal-to-error
+    ratio in dB over a stretch from the middle, at the offset within ±maxLag samples that fits best
+    (decoders disagree by a frame or so on the delay they remove). */
+double signalToErrorDb (const juce::AudioBuffer<float>& decoded, int channel, int maxLag);
+
 /** Records the listener calls of a recorder. */
 struct RecordingListener : ombra::RecorderListener
 {

@@ -112,6 +112,12 @@ TEST_P (EveryFormat, ThirtySecondsOfAKnownSignalArriveWhole)
         // The encoder's priming samples, which players skip, show as the start time.
         const auto probed = (entries["duration"].getDoubleValue() - entries["start_time"].getDoubleValue()) * rate;
         EXPECT_NEAR (probed, (double) length, format.frameLength) << entries["duration"] << " " << entries["start_time"];
+
+        // What a player hears is the signal, each channel on its own, within the codec's error.
+        const auto decoded = decodeWithFfmpeg (file);
+        ASSERT_EQ (decoded.getNumChannels(), 2);
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_GT (signalToErrorDb (decoded, channel, 2 * format.frameLength), 15.0) << "channel " << channel;
     }
 }
 
@@ -255,15 +261,18 @@ TEST_F (RecorderFixture, AddingAListenerAnnouncesToEveryListener)
     recorder.removeListener (&second);
 }
 
-TEST_F (RecorderFixture, FileFormatChangesOnlyForANewKnownIndex)
+TEST_F (RecorderFixture, FileFormatChangesOnlyForANewKnownIndexAndAnUnknownOneIsRefused)
 {
     recorder.setFileFormat (ombra::Recorder::flac);
     auto* flac = thread.getFormat();
     recorder.setFileFormat (ombra::Recorder::flac);
     EXPECT_EQ (thread.getFormat(), flac);
-    recorder.setFileFormat (9);
-    EXPECT_EQ (recorder.getFileFormat(), 9);
-    EXPECT_EQ (thread.getFormat(), flac);
+    for (const int unknown : { 9, -1, (int) ombra::Recorder::numFileFormats })
+    {
+        recorder.setFileFormat (unknown);
+        EXPECT_EQ (recorder.getFileFormat(), ombra::Recorder::flac) << unknown;
+        EXPECT_EQ (thread.getFormat(), flac) << unknown;
+    }
 }
 
 TEST_F (RecorderFixture, TheQualityReachesTheWriter)

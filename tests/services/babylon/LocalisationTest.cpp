@@ -195,7 +195,7 @@ TEST_F (Localisation, SelectorListsNativeNamesFollowsTheLanguageAndChoosesIt)
     EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return localisation().getCurrentLanguage() == babylon::english; }));
 
     // The selector's own echo of the new language selects what is already current.
-    test_support::runMessageLoopFor (50);
+    ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_EQ (log, (std::vector<std::string> { "probe" }));
 }
 

@@ -6,6 +6,8 @@
 
 #include <systemd/sd-bus.h>
 
+#include <thread>
+
 namespace power_monitor_test
 {
 
@@ -94,9 +96,11 @@ TEST_F (PrivateBus, SignalsFromOthersAndMalformedOnesAreIgnored)
     emitWithDbusSend ("string:true");
     emitAsLogind (false);
 
+    // Logind's own signal comes last: the monitor has read the others before it.
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! events.names.isEmpty(); }, 20000));
-    test_support::runMessageLoopFor (50);
+    ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_EQ (events.names, juce::StringArray ({ "resume" }));
+    EXPECT_EQ (monitor.getSignalsHeard(), 1);
 }
 
 TEST_F (PrivateBus, AMonitorWithoutCallbacksOrDestroyedEarlyCallsNothing)
@@ -109,11 +113,15 @@ TEST_F (PrivateBus, AMonitorWithoutCallbacksOrDestroyedEarlyCallsNothing)
         auto monitor = std::make_unique<power::PowerMonitor> (address);
         events.attach (*monitor);
         emitAsLogind (true);
-        juce::Thread::sleep (50);   // lets the signal arrive; its delivery is still queued
+        // The signal has arrived and its delivery is queued: the message loop has not run since.
+        const auto heard = [&] { return monitor->getSignalsHeard() > 0 && withoutCallbacks.getSignalsHeard() > 0; };
+        for (const auto end = juce::Time::getMillisecondCounter() + 20000; ! heard() && juce::Time::getMillisecondCounter() < end;)
+            std::this_thread::yield();
+        ASSERT_TRUE (heard());
         monitor.reset();
     }
 
-    test_support::runMessageLoopFor (50);
+    ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_TRUE (events.names.isEmpty());
 }
 

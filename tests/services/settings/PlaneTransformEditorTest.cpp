@@ -22,6 +22,9 @@ std::vector<juce::Point<int>> centresOf (const PlaneTransformEditorComponent& ed
     return centres;
 }
 
+/** The handles' centres on the reference rectangle of an editor of the initial size. */
+const std::vector<juce::Point<int>> referenceCentres { { 135, 75 }, { 405, 75 }, { 405, 225 }, { 135, 225 } };
+
 /** The stored corners as numbers. */
 std::vector<float> numbersOf (const PropertyValue& value)
 {
@@ -53,8 +56,7 @@ TEST (PlaneTransformEditor, TheNeutralValuePutsTheHandlesOnTheReferenceRectangle
         PropertyValue value (text);
         PlaneTransformEditorComponent editor (value);
 
-        EXPECT_EQ (centresOf (editor), (std::vector<juce::Point<int>> { { 135, 75 }, { 405, 75 }, { 405, 225 }, { 135, 225 } }))
-            << text;
+        EXPECT_EQ (centresOf (editor), referenceCentres) << text;
         EXPECT_EQ (value.getString(), "0,0;1,0;1,1;0,1") << "building writes the value";
     }
 }
@@ -66,23 +68,15 @@ TEST (PlaneTransformEditor, StoredCornersMirrorTheHandles)
     EXPECT_EQ (editor.getCorner (PlaneTransformEditorComponent::topLeft).getCentre(), juce::Point<int> (0, 0));
 }
 
-TEST (PlaneTransformEditor, ValuesThatAreNotFourCornersLeaveTheHandlesAtTheOrigin)
+// A hand-edited or damaged value must not turn into a distortion when the editor is opened.
+TEST (PlaneTransformEditor, ValuesThatAreNotFourCornersReadAsTheNeutralTransform)
 {
-    const struct
+    for (const auto* text : { "0,0;1,0;1,1", "junk", "nan,0;inf,1;1,1;0,1,2", "0,0;1,0;1,1;0", "0,0;1,0;1,1;0,1;", "0.5,0.5;1,0;1,1;0,1,2" })
     {
-        const char* text;
-        const char* written;
-    } cases[] = {
-        { "0,0;1,0;1,1", "0.5,0.5;2.5,0.5;2.5,2.5;0.5,2.5" },
-        { "junk", "0.5,0.5;2.5,0.5;2.5,2.5;0.5,2.5" },
-        { "nan,0;inf,1;1,1;0,1,2", "0.5,0.5;2.5,0.5;1,1;0.5,2.5" },
-    };
-
-    for (const auto& c : cases)
-    {
-        PropertyValue value (c.text);
+        PropertyValue value (text);
         PlaneTransformEditorComponent editor (value);
-        EXPECT_EQ (value.getString(), c.written) << c.text;
+        EXPECT_EQ (centresOf (editor), referenceCentres) << text;
+        EXPECT_EQ (value.getString(), "0,0;1,0;1,1;0,1") << text;
     }
 }
 

@@ -163,7 +163,7 @@ TEST (PropertyEditors, ChangesPostedToEditorsDestroyedMeanwhileAreDropped)
     slider.reset();
 
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return changes.changes == 1; }));
-    test_support::runMessageLoopFor (50);
+    ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_EQ (changes.changes, 1);
     EXPECT_EQ (number.getInt(), 2);
 }
@@ -333,7 +333,7 @@ TEST (PropertyEditors, EditorsFollowAFlagSwitchedByAnotherThreadOnTheMessageThre
     }
 
     switcher.join();
-    test_support::runMessageLoopFor (10);
+    ASSERT_TRUE (test_support::runPostedMessages());
 
     manager.setEnabled (1, true);
     const auto editor = manager.createEditorComponent (1);
@@ -390,7 +390,7 @@ TEST_F (TextEditing, EscapeDropsTheTypedText)
 
     editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
     ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return editor.getText() == "0.25"; }));
-    test_support::runMessageLoopFor (20);
+    ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_EQ (value.getDouble(), 0.25);
 }
 

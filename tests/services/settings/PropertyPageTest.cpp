@@ -274,7 +274,7 @@ TEST_F (ManagerPages, SettingButtonsLightForTheirValueAndSetIt)
     manager.addListener (&counter);
 
     one->triggerClick();
-    test_support::runMessageLoopFor (50);
+    ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_EQ (changes, 0);
     EXPECT_TRUE (one->getToggleState());
 

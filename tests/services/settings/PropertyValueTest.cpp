@@ -368,7 +368,7 @@ TEST (PropertyValue, PostedChangesForADestroyedListenerOrValueAreDropped)
     goneValue.reset();
 
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! stays.changes.empty(); }));
-    test_support::runMessageLoopFor (50);
+    ASSERT_TRUE (test_support::runPostedMessages());
     ASSERT_EQ (stays.changes.size(), 1u);
     EXPECT_EQ (stays.changes[0].value, &value);
 
@@ -397,7 +397,7 @@ TEST (PropertyValue, GuardedValueIsCopiedWholeWhileAnotherThreadReplacesIt)
 
     stop.store (true);
     writer.join();
-    test_support::runMessageLoopFor (10);
+    EXPECT_TRUE (test_support::runPostedMessages());
 }
 
 } // namespace property_value_test

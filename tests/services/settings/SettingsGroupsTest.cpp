@@ -110,11 +110,11 @@ TEST_F (Keyboard, StoresDifferencesFromTheDefaultsAndRestoresThemWithoutAskingFo
     EXPECT_TRUE (set.getValue ("keyMappings").contains ("<MAPPING"));
 
     mappings().resetToDefaultMappings();
-    test_support::runMessageLoopFor (20);
+    ASSERT_TRUE (test_support::runPostedMessages());
     const auto before = manager.saveRequests;
 
     group.load (set);
-    test_support::runMessageLoopFor (20);
+    ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_TRUE (mappings().containsMapping (commandId, juce::KeyPress ('q')));
     EXPECT_EQ (manager.saveRequests, before);
 
@@ -167,7 +167,7 @@ TEST (Soundcard, WithoutAStoredSetUpTheDeviceManagerIsLeftAlone)
 
     set.setValue ("audioDeviceManager", "<DEVICESETUP deviceType=\"none\"/>");
     group.load (set);
-    test_support::runMessageLoopFor (20);
+    ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_EQ (manager.saveRequests, 0);
 
     group.saveDefaults (set);

@@ -208,7 +208,7 @@ TEST_F (SettingsManager, ValuesSetAsynchronouslyEndWithTheLastOneSet)
     EXPECT_EQ (manager.getValue (1)->getInt(), 0);
     ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return manager.getValue (1)->getInt() == 2
                                                                  && manager.getValue (productId)->getBool(); }));
-    test_support::runMessageLoopFor (20);
+    ASSERT_TRUE (test_support::runPostedMessages());
 
     EXPECT_EQ (log, (std::vector<std::string> { "1=1", "hook", "1=2", "hook", std::to_string (productId) + "=1", "hook" }));
 }
@@ -219,7 +219,7 @@ TEST_F (SettingsManager, ASynchronousSetFlushesEarlierAsynchronousOnesFirst)
     manager.setValue (1, PropertyValue (6));
     EXPECT_EQ (manager.getValue (1)->getInt(), 6);
 
-    test_support::runMessageLoopFor (20);
+    ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_EQ (manager.getValue (1)->getInt(), 6);
 }
 

@@ -142,7 +142,7 @@ TEST (AsyncThreadedTask, AnAbortAndAFinishTogetherGiveOnlyTheFinish)
     t->jobAborted (t->getJob().get());
     t->jobFinished (t->getJob().get());
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! recorder.events.isEmpty(); }));
-    test_support::runMessageLoopFor (20);
+    ASSERT_TRUE (test_support::runPostedMessages());
 
     EXPECT_EQ (recorder.events, juce::StringArray ({ "finished 100" }));
     t->removeListener (&recorder);
@@ -162,7 +162,7 @@ TEST (AsyncThreadedTask, DestroyingItDeliversAPendingUpdateFirst)
     }
 
     EXPECT_EQ (recorder.events, juce::StringArray ({ "progress 30" }));
-    test_support::runMessageLoopFor (20);   // the message posted meanwhile reaches nobody
+    ASSERT_TRUE (test_support::runPostedMessages());   // the message posted meanwhile reaches nobody
     EXPECT_EQ (recorder.events.size(), 1);
 }
 
@@ -350,7 +350,7 @@ TEST (TaskManager, AJobThatWillNotStopIsReportedAndLeftToFinishSafely)
     release.signal();
     EXPECT_TRUE (finished.wait (10000));
     EXPECT_TRUE (TaskManager::waitForAbandonedWorkers (10000));
-    test_support::runMessageLoopFor (20);
+    ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_FALSE (recorder.events.contains ("finished 100"));
 }
 
