@@ -390,6 +390,7 @@ void Session::stopRecording()
     if (! options.features.isEnabled ("Recording") || ! (recorder.isRecording() || recorder.isWaitingForSignal()))
         return;
 
+    audioProcessor->finishRecordingTake();
     recorder.setPaused (true);
     recorder.getAudioCallback().audioDeviceStopped();
     recorder.stop();
