@@ -149,6 +149,7 @@ bool Recorder::start()
         return false;
 
     failureReported = diskFullReported = false;
+    lostMilliseconds = 0.0;
 
     if (thread.openOutputs (nullptr, sources))
     {
@@ -198,6 +199,7 @@ void Recorder::stop()
         failureReported = failureReported || ! closed.failed.isEmpty();
         if (! closed.failed.isEmpty())
             sendFailure ("Writing the recording failed: " + closed.failed.joinIntoString (", "));
+        reportLoss (closed.lostSamples, closed.intact);
         finished = closed.intact.joinIntoString (";");
 
         recorder::Stopped stopped;
@@ -221,6 +223,14 @@ void Recorder::finish (const juce::String& paths)
         if (auto* self = weak.get())
             self->finish (paths);
     });
+}
+
+void Recorder::reportLoss (juce::int64 lostSamples, const juce::StringArray& files)
+{
+    lostMilliseconds = (double) lostSamples * 1000.0 / thread.getSampleRate();
+    if (lostSamples > 0)
+        sendFailure ("Audio was lost while recording (" + juce::String (juce::roundToInt (juce::jmax (1.0, lostMilliseconds)))
+                     + " ms): writing could not keep up. " + files.joinIntoString (", "));
 }
 
 void Recorder::sendFailure (const juce::String& message)

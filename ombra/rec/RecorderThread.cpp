@@ -62,6 +62,7 @@ void RecorderThread::Closed::add (const Closed& other)
     intact.addArray (other.intact);
     failed.addArray (other.failed);
     empty.addArray (other.empty);
+    lostSamples += other.lostSamples;
 }
 
 RecorderThread& RecorderThread::getInstance()
@@ -319,7 +320,6 @@ RecorderThread::Closed RecorderThread::closeList (int sourceIndex)
     }
 
     remainingSeconds = 0.0;
-    overflowCount = 0;
     return closed;
 }
 
@@ -340,6 +340,9 @@ RecorderThread::Closed RecorderThread::closeAll()
     Closed closed;
     for (int source = 0; source < numSources; ++source)
         closed.add (closeSource (source));
+    closed.lostSamples = lostSamples.exchange (0);
+    overflowCount = 0;
+    overflowMarked = false;
 
     active = false;
     paused = false;
@@ -433,11 +436,20 @@ float RecorderThread::getFifoHealth() const
     return overflows > 0 ? (float) -overflows : getFillRatio();
 }
 
-void RecorderThread::handleOverflow()
+void RecorderThread::handleOverflow (int numSamples)
 {
-    // Audio thread: the marker list is only touched once per recording.
-    if (overflowCount.fetch_add (1) == 0)
+    overflowCount.fetch_add (1, std::memory_order_relaxed);
+    lostSamples.fetch_add (numSamples, std::memory_order_relaxed);
+}
+
+void RecorderThread::markOverflow()
+{
+    // One marker per recording, where the writing stood when the loss was noticed.
+    if (! overflowMarked && overflowCount.load (std::memory_order_relaxed) > 0)
+    {
+        overflowMarked = true;
         insertMarker (-1, "Error occurred", {});
+    }
 }
 
 bool RecorderThread::hasSignal (const juce::AudioBuffer<float>& block) const
@@ -459,6 +471,7 @@ bool RecorderThread::hasSignal (const juce::AudioBuffer<float>& block) const
 
 void RecorderThread::writeBlock (const juce::AudioBuffer<float>& block)
 {
+    markOverflow();
     const auto numSamples = block.getNumSamples();
     work.setSize (juce::jmax (2, block.getNumChannels()), numSamples, false, false, true);
     auto& buffer = work.getBuffer();

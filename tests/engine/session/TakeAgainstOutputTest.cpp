@@ -3,6 +3,7 @@
 
 #include "fx/fx/LimiterKernel.h"
 #include "ombra/rec/RecorderThread.h"
+#include "samples/SessionRecording.h"
 #include "services/settings/SettingsManager.h"
 
 namespace session_tests
@@ -123,6 +124,111 @@ TEST_F (TakeSession, EachTakeIsTheHeardMasterSampleForSampleAndRecordingLeavesTh
     ASSERT_GT (wraps.size(), 30u);
     for (const auto wrap : wraps)
         ASSERT_EQ (wrap % 1000, wraps.front() % 1000) << "at " << wrap;
+}
+
+/** A WAV format whose writer waits at its first block until released, as a writer stuck on a slow disk. */
+struct StallingWavFormat : juce::WavAudioFormat
+{
+    struct Gate
+    {
+        juce::WaitableEvent released { true };
+        std::atomic<bool> entered { false };
+    };
+
+    struct Writer : juce::AudioFormatWriter
+    {
+        Writer (std::unique_ptr<juce::AudioFormatWriter> wrapped, Gate& g)
+            : juce::AudioFormatWriter (nullptr, "Stalling", wrapped->getSampleRate(), wrapped->getNumChannels(),
+                                       wrapped->getBitsPerSample()),
+              inner (std::move (wrapped)), gate (g)
+        {
+        }
+
+        bool write (const int** samples, int numSamples) override
+        {
+            gate.entered = true;
+            gate.released.wait (-1);
+            return inner->write (samples, numSamples);
+        }
+
+        std::unique_ptr<juce::AudioFormatWriter> inner;
+        Gate& gate;
+    };
+
+    explicit StallingWavFormat (Gate& g) : gate (g) {}
+
+    using juce::WavAudioFormat::createWriterFor;
+    juce::AudioFormatWriter* createWriterFor (juce::OutputStream* stream, double sampleRate, unsigned int channels, int bits,
+                                              const juce::StringPairArray& metadata, int quality) override
+    {
+        std::unique_ptr<juce::AudioFormatWriter> wav (juce::WavAudioFormat::createWriterFor (stream, sampleRate, channels, bits,
+                                                                                             metadata, quality));
+        return wav != nullptr ? new Writer (std::move (wav), gate) : nullptr;
+    }
+
+    Gate& gate;
+};
+
+struct FailureListener : ombra::RecorderListener
+{
+    juce::StringArray failures;
+    void recorderStateChanged (ombra::Recorder*, ombra::RecorderState) override {}
+    void recordingFailed (ombra::Recorder*, juce::String message) override { failures.add (message); }
+};
+
+/** Waits, within a generous bound, until the condition holds. */
+template <typename Condition>
+bool eventually (Condition condition)
+{
+    for (int i = 0; i < 20000 && ! condition(); ++i)
+        juce::Thread::sleep (1);
+    return condition();
+}
+
+TEST_F (TakeSession, AnOverflowFromAStalledWriterIsReportedAndMarksTheTake)
+{
+    using Thread = rec::BufferingAudioSinkThread;
+    auto& recorder = ombra::Recorder::getInstance();
+    StallingWavFormat::Gate gate;
+    // The writer must never stay stuck, whatever the test's outcome.
+    struct Release
+    {
+        StallingWavFormat::Gate& gate;
+        ~Release() { gate.released.signal(); }
+    } release { gate };
+    FailureListener listener;
+    recorder.addListener (&listener);
+    ASSERT_EQ (samples::Collection::getInstance()->open(), samples::Collection::OpenResult::ready);
+
+    render (4);
+    recorder.getThread().setFormat (std::make_unique<StallingWavFormat> (gate));
+    const auto path = startTake();
+    // Enough for one read of the writer, which then stalls with the rest still in the FIFO.
+    render (Thread::readLength / block + 8);
+    ASSERT_TRUE (eventually ([&] { return gate.entered.load(); }));
+    const auto waiting = recorder.getThread().getNumReady();
+    const auto fitting = (Thread::fifoCapacity - waiting) / block;
+    const auto lostBlocks = 20;
+    render (fitting + lostBlocks);
+    EXPECT_LT (recorder.getThread().getFifoHealth(), 0.0f);
+
+    gate.released.signal();
+    ASSERT_TRUE (eventually ([&] { return recorder.getThread().getNumReady() < Thread::readLength; }));
+    session->stopRecording();
+    recorder.removeListener (&listener);
+
+    EXPECT_DOUBLE_EQ (recorder.getLostMilliseconds(), lostBlocks * block * 1000.0 / rate);
+    ASSERT_EQ (listener.failures.size(), 1);
+    EXPECT_TRUE (listener.failures[0].startsWith ("Audio was lost while recording")) << listener.failures[0];
+    EXPECT_TRUE (listener.failures[0].contains (path));
+
+    // The take keeps what was written, and the recordings list says that it has gaps.
+    const auto take = readTake (path);
+    EXPECT_EQ (take.getNumSamples(), (Thread::readLength / block + 8 + fitting) * block);
+    const auto rows = samples::Collection::getInstance()->getDatabase()->getItems (samples::SessionRecording::tableName, {});
+    ASSERT_EQ (rows.size(), 1);
+    EXPECT_EQ (rows[0]->getValue ("filePath").toString(), path);
+    EXPECT_TRUE (rows[0]->getValue ("description").toString().contains ("lost")) << rows[0]->getValue ("description").toString();
 }
 
 } // namespace session_tests
