@@ -52,6 +52,12 @@ const juce::CriticalSection& SessionAudioProcessor::getCallbackLock() const
     return ownLock;
 }
 
+int SessionAudioProcessor::getOutputLatencySamples() const
+{
+    auto* device = deviceOwner != nullptr ? deviceOwner->getDeviceManager().getCurrentAudioDevice() : nullptr;
+    return fx::LimiterKernel::latency + (device != nullptr ? juce::jmax (0, device->getOutputLatencyInSamples()) : 0);
+}
+
 GroupAudioProcessor* SessionAudioProcessor::getGroup (int index) const
 {
     return juce::isPositiveAndBelow (index, (int) groups.size()) ? groups[(size_t) index].get() : nullptr;
@@ -236,7 +242,11 @@ void SessionAudioProcessor::prepareToPlay (double rate, int block)
     limiterSettings = settings;
     recordCopy.setSize (juce::jmax (2, getTotalNumOutputChannels()), juce::jmax (fx::LimiterKernel::latency, block), false, false, true);
     if (link != nullptr)
+    {
         link->setQuantum (linkQuantum);
+        if (rate > 0.0)
+            link->setOutputLatency (std::chrono::microseconds (juce::roundToInt (getOutputLatencySamples() * 1.0e6 / rate)));
+    }
     metronome.setBeatClock (&getMasterClock());
     metronome.prepareToPlay (rate, block);
     sampleRecorder.setBeatClock (&getMasterClock());

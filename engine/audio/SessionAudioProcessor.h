@@ -63,6 +63,11 @@ public:
     /** The device manager's callback lock while a device runs, else the processor's own lock. */
     const juce::CriticalSection& getCallbackLock() const;
 
+    /** How late the output is heard after its block is rendered, in samples: the output limiter's
+        look-ahead and the device's own output latency. Link's phase is taken for that moment, so
+        peers hear beats together. */
+    int getOutputLatencySamples() const;
+
     GroupAudioProcessor* getGroup (int index) const;
     int getNumGroups() const noexcept { return (int) groups.size(); }
     SessionBeatDevice* getBeatDevice (int index) const { return index == 0 ? beatDevice.get() : nullptr; }

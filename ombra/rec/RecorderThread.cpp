@@ -1,6 +1,7 @@
 #include "ombra/rec/RecorderThread.h"
 
 #include "ombra/rec/SharedAsynchronousOutputStreamThread.h"
+#include "ombra/rec/UMCWriter.h"
 
 #include <cmath>
 
@@ -299,6 +300,9 @@ RecorderThread::Closed RecorderThread::closeList (int sourceIndex)
     {
         auto& output = **it;
         output.stream.reset();
+        // A compressed file whose end could not be written may not play: it is no intact take.
+        if (auto* compressed = dynamic_cast<media::UMCWriter*> (output.writer.get()); compressed != nullptr && ! compressed->finish())
+            output.failure->store (true);
         // Deleting the writer finishes the file; its stream performs whatever is still queued.
         output.writer.reset();
         const auto path = output.file.getFullPathName();

@@ -26,6 +26,7 @@ struct ScriptedLink : ableton_link_wrapper::LinkWrapper
     double tempo = 120.0, phase = 0.0, requestedTempo = 0.0, quantum = 0.0;
     unsigned peers = 0;
     int blocks = 0;
+    std::chrono::microseconds latency { -1 };
 
     void onAudioBlock() override { ++blocks; }
     void getSessionState (double& t, double& p, unsigned& n) override { t = tempo; p = phase; n = peers; }
@@ -35,6 +36,7 @@ struct ScriptedLink : ableton_link_wrapper::LinkWrapper
     void setQuantum (double beats) override { quantum = beats; }
     void requestBeat (double) override {}
     void forceBeat (double) override {}
+    void setOutputLatency (std::chrono::microseconds l) override { latency = l; }
     void addListener (Listener*) override {}
     void removeListener (Listener*) override {}
 };
