@@ -104,6 +104,13 @@ TEST_F (Connections, LinkIsOffByDefaultAndPeersDoNotMoveTheClockUntilSwitchedOn)
     EXPECT_TRUE (session.getMasterClock().isRunning());
 }
 
+// The output limiter's look-ahead delays what is heard: Link's phase is taken for when it is heard.
+TEST_F (Connections, LinkIsToldHowLateTheOutputIsHeard)
+{
+    EXPECT_EQ (session.getOutputLatencySamples(), 64);
+    EXPECT_EQ (link->latency, std::chrono::microseconds (1333));
+}
+
 TEST_F (Connections, TempoGoesToLinkAndOnlyStaysLocalWhileLinkIsOff)
 {
     session.setTempo (100.0);
