@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <thread>
+
 namespace marlowfen_engine
 {
 
@@ -175,27 +177,36 @@ void PendrelAudioIO::setCallback (juce::AudioIODeviceCallback* newCallback)
     juce::AudioIODeviceCallback* old = nullptr;
     {
         const juce::ScopedLock sl (lock);
-        old = std::exchange (callback, newCallback);
+        old = callback.exchange (newCallback);
     }
+    waitForBlockInProgress();
 
     if (old != nullptr)
         old->audioDeviceStopped();
+}
+
+void PendrelAudioIO::waitForBlockInProgress() const
+{
+    // A block that began before the exchange may still use the old callback; a later one cannot.
+    const auto state = blockState.load();
+    if ((state & 1u) != 0)
+        while (blockState.load() == state)
+            std::this_thread::yield();
 }
 
 void PendrelAudioIO::audioDeviceIOCallbackWithContext (const float* const* inputs, int numInputs,
                                                        float* const* outputs, int numOutputs, int numSamples,
                                                        const juce::AudioIODeviceCallbackContext& context)
 {
-    const juce::ScopedLock sl (lock);
-    if (callback != nullptr)
-    {
-        callback->audioDeviceIOCallbackWithContext (inputs, numInputs, outputs, numOutputs, numSamples, context);
-        return;
-    }
-
-    for (int i = 0; i < numOutputs; ++i)
-        if (outputs[i] != nullptr)
-            juce::FloatVectorOperations::clear (outputs[i], numSamples);
+    // Odd while a block runs: setCallback waits for that instead of the block waiting for a lock.
+    blockState.fetch_add (1);
+    if (auto* current = callback.load())
+        current->audioDeviceIOCallbackWithContext (inputs, numInputs, outputs, numOutputs, numSamples, context);
+    else
+        for (int i = 0; i < numOutputs; ++i)
+            if (outputs[i] != nullptr)
+                juce::FloatVectorOperations::clear (outputs[i], numSamples);
+    blockState.fetch_add (1);
 }
 
 void PendrelAudioIO::audioDeviceAboutToStart (juce::AudioIODevice* newDevice)
@@ -203,15 +214,15 @@ void PendrelAudioIO::audioDeviceAboutToStart (juce::AudioIODevice* newDevice)
     const juce::ScopedLock sl (lock);
     started = true;
     device = newDevice;
-    if (callback != nullptr)
-        callback->audioDeviceAboutToStart (newDevice);
+    if (auto* current = callback.load())
+        current->audioDeviceAboutToStart (newDevice);
 }
 
 void PendrelAudioIO::audioDeviceStopped()
 {
     const juce::ScopedLock sl (lock);
-    if (callback != nullptr)
-        callback->audioDeviceStopped();
+    if (auto* current = callback.load())
+        current->audioDeviceStopped();
     device = nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -13,8 +14,8 @@ namespace marlowfen_engine
 {
 
 /** The process-wide owner of the audio device manager (JACK and ALSA device types). It is the one
-    callback registered with the device manager and forwards every device block, under its own
-    lock, to one attached callback; with none attached the device gets silence. It reopens the
+    callback registered with the device manager and forwards every device block, without a lock
+    of its own, to one attached callback; with none attached the device gets silence. It reopens the
     device when the stored configuration ("soundcardConfiguration") changes.
 
     When no output device opens at all it shows "Couldn't open an output device!" with the device
@@ -37,7 +38,8 @@ public:
     static void deleteInstance();
 
     /** Attaches the callback that receives the device blocks (null detaches). The new callback is
-        told about a running device before it gets blocks; the old one is told it stopped. */
+        told about a running device before it gets blocks; the old one is told it stopped once no
+        block uses it any more (a block in progress is waited for). */
     virtual void setCallback (juce::AudioIODeviceCallback* newCallback);
     /** Opens the default device; on success clears the stored configuration. */
     virtual bool resetToDefaultDevice();
@@ -66,10 +68,11 @@ private:
     settings::SettingsManager* settings;
     WarningHandler showWarning;
     juce::AudioDeviceManager deviceManager;
-    juce::CriticalSection lock;
+    juce::CriticalSection lock;   // device, started and changes of the callback; never per block
     bool started = false;
     juce::AudioIODevice* device = nullptr;
-    juce::AudioIODeviceCallback* callback = nullptr;
+    std::atomic<juce::AudioIODeviceCallback*> callback { nullptr };
+    std::atomic<std::uint32_t> blockState { 0 };   // odd while a device block runs
     juce::String lastError;
 
     /** Opens the default device with inputs, then without; returns the error, empty on success. */
@@ -77,6 +80,7 @@ private:
     juce::String initialiseWith (int numInputs, const juce::XmlElement* state);
     juce::String readConfiguration() const;
     void warnNoDevice (const juce::String& error);
+    void waitForBlockInProgress() const;
 
     JUCE_DECLARE_NON_COPYABLE (PendrelAudioIO)
 };

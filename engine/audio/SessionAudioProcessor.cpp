@@ -3,6 +3,7 @@
 #include "engine/audio/PendrelAudioIO.h"
 #include "ombra/GainRamp.h"
 #include "ombra/rec/Recorder.h"
+#include "ombra/rec/RecorderCallback.h"
 #include "ombra/rec/RecorderThread.h"
 
 #include <cmath>
@@ -49,6 +50,12 @@ const juce::CriticalSection& SessionAudioProcessor::getCallbackLock() const
     if (deviceOwner != nullptr && deviceOwner->getDeviceManager().getCurrentAudioDevice() != nullptr)
         return deviceOwner->getDeviceManager().getAudioCallbackLock();
     return ownLock;
+}
+
+int SessionAudioProcessor::getOutputLatencySamples() const
+{
+    auto* device = deviceOwner != nullptr ? deviceOwner->getDeviceManager().getCurrentAudioDevice() : nullptr;
+    return fx::LimiterKernel::latency + (device != nullptr ? juce::jmax (0, device->getOutputLatencyInSamples()) : 0);
 }
 
 GroupAudioProcessor* SessionAudioProcessor::getGroup (int index) const
@@ -200,6 +207,8 @@ void SessionAudioProcessor::liveBpmDetected (double bpm)
 void SessionAudioProcessor::setRecorder (ombra::Recorder* newRecorder)
 {
     const juce::ScopedLock sl (getCallbackLock());
+    if (newRecorder != recorder)
+        sendTakeTail();
     recorder = newRecorder;
 }
 
@@ -230,8 +239,14 @@ void SessionAudioProcessor::prepareToPlay (double rate, int block)
     inputMeter.prepareToPlay (rate, block);
     outputMeter.prepareToPlay (rate, block);
     recordLimiter.prepare (settings);
+    limiterSettings = settings;
+    recordCopy.setSize (juce::jmax (2, getTotalNumOutputChannels()), juce::jmax (fx::LimiterKernel::latency, block), false, false, true);
     if (link != nullptr)
+    {
         link->setQuantum (linkQuantum);
+        if (rate > 0.0)
+            link->setOutputLatency (std::chrono::microseconds (juce::roundToInt (getOutputLatencySamples() * 1.0e6 / rate)));
+    }
     metronome.setBeatClock (&getMasterClock());
     metronome.prepareToPlay (rate, block);
     sampleRecorder.setBeatClock (&getMasterClock());
@@ -354,15 +369,78 @@ void SessionAudioProcessor::driveClock (bool synced)
         setParameter (bypassClock, 0.0f);
 }
 
-void SessionAudioProcessor::feedRecorder (juce::AudioBuffer<float>& buffer)
+void SessionAudioProcessor::feedRecorder (const juce::AudioBuffer<float>& buffer)
 {
     if (recorder == nullptr || ! recorder->getThread().hasOpenOutputs())
         return;
-    limit (recordLimiter, buffer);
-    const auto channels = buffer.getNumChannels();
-    recorder->getAudioCallback().audioDeviceIOCallbackWithContext (buffer.getArrayOfReadPointers(), channels,
-                                                                   buffer.getArrayOfWritePointers(), channels,
-                                                                   buffer.getNumSamples(), {});
+    if (const auto serial = recorder->getRecorderCallback().getTakeSerial(); serial != takeSerial)
+        startTake (serial);
+    if (! takeTailSent)
+        recordLimited (&buffer, buffer.getNumSamples());
+}
+
+void SessionAudioProcessor::startTake (std::uint32_t serial)
+{
+    // Every take starts from a silent limiter: nothing of the last take's end leaks into it.
+    takeSerial = serial;
+    recordLimiter.prepare (limiterSettings);
+    takeDelayLeft = fx::LimiterKernel::latency;
+    takeTailSent = false;
+}
+
+void SessionAudioProcessor::finishRecordingTake()
+{
+    const juce::ScopedLock sl (getCallbackLock());
+    sendTakeTail();
+}
+
+void SessionAudioProcessor::sendTakeTail()
+{
+    if (recorder == nullptr || takeTailSent || ! recorder->getThread().hasOpenOutputs())
+        return;
+    // A take that no block reached yet holds nothing in the limiter.
+    const auto serial = recorder->getRecorderCallback().getTakeSerial();
+    if (serial == takeSerial)
+        recordLimited (nullptr, fx::LimiterKernel::latency);
+    takeSerial = serial;
+    takeTailSent = true;
+}
+
+void SessionAudioProcessor::recordLimited (const juce::AudioBuffer<float>* source, int numSamples)
+{
+    const auto capacity = recordCopy.getNumSamples();
+    if (capacity == 0)
+        return;
+    const auto channels = source != nullptr ? juce::jmin (source->getNumChannels(), recordCopy.getNumChannels())
+                                            : recordCopy.getNumChannels();
+    for (int from = 0; from < numSamples; from += capacity)
+    {
+        const auto count = juce::jmin (capacity, numSamples - from);
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            if (source != nullptr)
+                recordCopy.copyFrom (ch, 0, *source, ch, from, count);
+            else
+                recordCopy.clear (ch, 0, count);
+        }
+        limiterView.view (recordCopy.getArrayOfWritePointers(), channels, count);
+        recordLimiter.process (limiterView);
+        pushToRecorder (channels, count);
+    }
+}
+
+void SessionAudioProcessor::pushToRecorder (int channels, int count)
+{
+    // The limiter's first output after a reset is its look-ahead's silence, not the take's audio.
+    const auto skip = juce::jmin (takeDelayLeft, count);
+    takeDelayLeft -= skip;
+    if (skip == count)
+        return;
+    std::array<const float*, maxRecordChannels> pointers {};
+    for (int ch = 0; ch < juce::jmin (channels, maxRecordChannels); ++ch)
+        pointers[(size_t) ch] = recordCopy.getReadPointer (ch, skip);
+    recorder->getAudioCallback().audioDeviceIOCallbackWithContext (pointers.data(), juce::jmin (channels, maxRecordChannels),
+                                                                   nullptr, 0, count - skip, {});
 }
 
 void SessionAudioProcessor::limit (fx::W1LimiterFx& limiter, juce::AudioBuffer<float>& buffer)

@@ -28,7 +28,7 @@ class PendrelAudioIO;
 /** The root of the session's audio graph, played by the virtual audio IO. Per block it applies the
     pad play requests written since the last block, starts and stops the master clock, advances it,
     or follows Link, renders the columns into the master buffer, applies solo and the master gain,
-    hands the master to the output recorder through the record limiter, meters input and output,
+    hands a copy of the master to the output recorder through the record limiter, meters input and output,
     adds the metronome and limits the output. It
     owns every group (column), the beat device, the metronome, the live tempo detector (fed with
     the input only while input tempo analysis is on) and the Link wrapper.
@@ -62,6 +62,11 @@ public:
 
     /** The device manager's callback lock while a device runs, else the processor's own lock. */
     const juce::CriticalSection& getCallbackLock() const;
+
+    /** How late the output is heard after its block is rendered, in samples: the output limiter's
+        look-ahead and the device's own output latency. Link's phase is taken for that moment, so
+        peers hear beats together. */
+    int getOutputLatencySamples() const;
 
     GroupAudioProcessor* getGroup (int index) const;
     int getNumGroups() const noexcept { return (int) groups.size(); }
@@ -109,8 +114,16 @@ public:
     bool isAudioInputBpmAnalysisActive() const override { return inputBpmAnalysis.load(); }
 
     /** The recorder whose audio callback receives the master output (after the master gain,
-        before the metronome) while it has files open; null for none. Takes the callback lock. */
+        before the metronome) while it has files open; null for none. Takes the callback lock.
+        The recorder gets a copy limited on its own, so recording never changes what is heard: each
+        take (each preparation of the recorder's callback) starts with a reset limiter whose
+        look-ahead is left out, so that the take's first sample is the first sample of master
+        output rendered for it. Changing the recorder finishes the old one's take. */
     void setRecorder (ombra::Recorder* recorder);
+    /** Hands the recorder what the record limiter still holds of the take (its look-ahead), so the
+        take ends with the last block rendered for it; later blocks are not recorded until the next
+        take. Call before the recorder pauses. Takes the callback lock. */
+    void finishRecordingTake();
 
     /** Records the device input into a pad; its calls take their own lock. */
     RecordSampleAudioProcessor& getSampleRecorder() noexcept { return sampleRecorder; }
@@ -141,9 +154,16 @@ private:
     MetronomeAudioProcessor metronome;
     RecordSampleAudioProcessor sampleRecorder;
     ombra::Recorder* recorder = nullptr;   // changed under the callback lock
-    // What is recorded is limited on its own; what is heard is limited last.
+    // What is recorded is a copy limited on its own; what is heard is limited last.
     fx::W1LimiterFx recordLimiter, outputLimiter;
     audio::ProcessBuffer<float> limiterView;
+    audio::PrepareSettings limiterSettings {};
+    static constexpr int maxRecordChannels = 16;
+    juce::AudioBuffer<float> recordCopy;
+    // The take being recorded: audio thread, or the message thread under the callback lock.
+    std::uint32_t takeSerial = 0;
+    int takeDelayLeft = 0;
+    bool takeTailSent = false;
 
     // The pad-state grid: one byte per slot and row (bit 0 play, bit 1 dirty), never resized.
     static constexpr std::uint8_t playBit = 1, dirtyBit = 2;
@@ -166,7 +186,13 @@ private:
     /** True when Link positions the clock in this block. */
     bool followLink();
     void driveClock (bool synced);
-    void feedRecorder (juce::AudioBuffer<float>& buffer);
+    void feedRecorder (const juce::AudioBuffer<float>& buffer);
+    void startTake (std::uint32_t serial);
+    /** Under the callback lock: what the record limiter holds of the take goes to the recorder. */
+    void sendTakeTail();
+    /** Limits numSamples of the source (null: silence) in the record copy and hands them on. */
+    void recordLimited (const juce::AudioBuffer<float>* source, int numSamples);
+    void pushToRecorder (int channels, int count);
     void limit (fx::W1LimiterFx& limiter, juce::AudioBuffer<float>& buffer);
     void renderGroups (int start, int end, int activePads, int activeColumnCount, int soloedColumn,
                        juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);

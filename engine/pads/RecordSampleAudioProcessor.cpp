@@ -164,28 +164,35 @@ juce::int64 RecordSampleAudioProcessor::getTakeLength() const
 
 bool RecordSampleAudioProcessor::startRecording (PadAudioProcessor* pad)
 {
-    const juce::ScopedLock sl (lock);
+    {
+        const juce::ScopedLock sl (lock);
 
-    if (pad == nullptr || pad != target || isRecording() || stopPending.load() || detachPending.load()
-        || slots[0].samples == nullptr)
-        return false;
+        if (pad == nullptr || pad != target || isRecording() || stopPending.load() || detachPending.load()
+            || slots[0].samples == nullptr)
+            return false;
 
-    pad->setRecording (true);
-    swapPending = ! overdubOnExisting;
-    setParameter (0, 1.0f, true);
+        pad->setRecording (true);
+        swapPending = ! overdubOnExisting;
+        setParameter (0, 1.0f, false);
+    }
+    // Listeners are told outside the lock: the audio thread never waits for them.
+    notifyParameterListeners (0);
     return true;
 }
 
 void RecordSampleAudioProcessor::stopRecording()
 {
-    const juce::ScopedLock sl (lock);
+    {
+        const juce::ScopedLock sl (lock);
 
-    if (! isRecording() || target == nullptr)
-        return;
+        if (! isRecording() || target == nullptr)
+            return;
 
-    target->setRecording (false);
-    playAfterDetach = false;
-    setParameter (0, 0.0f, true);
+        target->setRecording (false);
+        playAfterDetach = false;
+        setParameter (0, 0.0f, false);
+    }
+    notifyParameterListeners (0);
 }
 
 void RecordSampleAudioProcessor::reset()
@@ -199,7 +206,7 @@ void RecordSampleAudioProcessor::reset()
         if (target != nullptr)
             giveBackSavedClip();
 
-        setParameter (0, 0.0f, true);
+        setParameter (0, 0.0f, false);
         target = nullptr;
         savedSource = nullptr;
         stopPending.store (false);
@@ -211,6 +218,7 @@ void RecordSampleAudioProcessor::reset()
         stream = std::move (outputStream);
     }
     cancelPendingUpdate();
+    notifyParameterListeners (0);
     deleteHandedOver();
 }
 
@@ -241,7 +249,14 @@ void RecordSampleAudioProcessor::prepareToPlay (double newRate, int maximumBlock
 
 void RecordSampleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    const juce::ScopedLock sl (lock);
+    // The message thread holds the lock only for short hand-overs; a block that meets one is
+    // left out of the take and counted, rather than waited for.
+    const juce::ScopedTryLock sl (lock);
+    if (! sl.isLocked())
+    {
+        droppedBlocks.fetch_add (1, std::memory_order_relaxed);
+        return;
+    }
     const bool recording = isRecording() && target != nullptr && buffer.getNumChannels() > 0;
 
     if (recording)

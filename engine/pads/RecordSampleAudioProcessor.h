@@ -26,7 +26,9 @@ namespace marlowfen_engine
     pad's clip, the slot and the file being written that uses them, and are freed once by the last.
 
     Threads: processBlock and prepareToPlay on the audio thread; the rest on the message thread.
-    Completing a stopped take, writing it and deleting clips run on the message thread. */
+    Completing a stopped take, writing it and deleting clips run on the message thread. The
+    message thread holds the lock only for short hand-overs and tells parameter listeners after
+    letting it go; processBlock only tries it and skips (and counts) a block that finds it taken. */
 class RecordSampleAudioProcessor : public ombra::OmbraAudioProcessor,
                                    private juce::AsyncUpdater
 {
@@ -53,6 +55,8 @@ public:
     bool isTakeUnderWay() const;
     /** Cancels: the pad gets its clip back as before the take, and every record buffer is freed. */
     void reset();
+    /** Blocks left out because the message thread held the lock. Any thread. */
+    int getDroppedBlocks() const noexcept { return droppedBlocks.load (std::memory_order_relaxed); }
 
     /** Called on the message thread when the take's file is written: empty on success, else why not. */
     std::function<void (const juce::String& status)> onTakeWritten;
@@ -99,6 +103,7 @@ private:
     void deleteHandedOver();
 
     juce::CriticalSection lock;   // held by processBlock for the block and by the message-thread calls
+    std::atomic<int> droppedBlocks { 0 };
     std::atomic<clocks::BeatClock*> beatClock { nullptr };
     PadAudioProcessor* target = nullptr;
     std::unique_ptr<juce::OutputStream> outputStream;

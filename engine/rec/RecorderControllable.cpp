@@ -154,7 +154,7 @@ void RecorderControllable::recordingFinished (ombra::Recorder*, juce::String pat
 {
     if (paths.isEmpty() || session.videoTakesRecording (paths))
         return;
-    session.registerRecording (paths, recorder.getElapsedMilliseconds(), 0);
+    session.registerRecording (paths, recorder.getElapsedMilliseconds(), recorder.getLostMilliseconds() > 0.0 ? Session::audioLost : 0);
 }
 
 void RecorderControllable::settingChanged (settings::SettingsManager*, int id)

@@ -33,6 +33,8 @@ public:
         virtual ~Session() = default;
         virtual bool startRecording() = 0;
         virtual void stopRecording() = 0;
+        /** What registerRecording's flags say of a recording. */
+        enum RecordingFlags { videoRecording = 1, audioLost = 2 };
         /** Keeps a finished recording in the session's library. */
         virtual void registerRecording (const juce::String& paths, double durationMs, int flags) = 0;
         /** The video engine's bridge, which hears of recordings too; null without video. */

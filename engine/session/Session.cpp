@@ -390,12 +390,13 @@ void Session::stopRecording()
     if (! options.features.isEnabled ("Recording") || ! (recorder.isRecording() || recorder.isWaitingForSignal()))
         return;
 
+    audioProcessor->finishRecordingTake();
     recorder.setPaused (true);
     recorder.getAudioCallback().audioDeviceStopped();
     recorder.stop();
 }
 
-void Session::registerRecording (const juce::String& paths, double durationMs, int)
+void Session::registerRecording (const juce::String& paths, double durationMs, int flags)
 {
     auto* database = samples::Collection::getInstance()->getDatabase();
 
@@ -416,6 +417,9 @@ void Session::registerRecording (const juce::String& paths, double durationMs, i
         values.set ("duration", durationMs);
         values.set ("size", file.getSize());
         values.set ("filePath", file.getFullPathName());
+        // The recordings list shows the description: a take with a gap must not pass for intact.
+        if ((flags & audioLost) != 0)
+            values.set ("description", "Audio was lost while recording: this take has gaps.");
         database->insertOrFail (samples::SessionRecording::tableName, values);
     }
 }

@@ -192,7 +192,8 @@ public:
     // Recording of the master (RecorderControllable::Session); false without the feature "Recording".
     bool startRecording() override;
     void stopRecording() override;
-    /** Enters each finished file of a recording (paths joined by ";") into sessionRecordings. */
+    /** Enters each finished file of a recording (paths joined by ";") into sessionRecordings; one
+        that lost audio (flag audioLost) says so in its description. */
     void registerRecording (const juce::String& paths, double durationMs, int flags) override;
     /** False while the recorder records; else closes its output (every one for -1) and returns true. */
     bool closeRecorderOutput (int index);

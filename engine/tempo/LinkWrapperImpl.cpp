@@ -2,6 +2,7 @@
 
 #include <ableton/Link.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ableton_link_wrapper
@@ -32,22 +33,19 @@ LinkWrapperImpl::~LinkWrapperImpl()
 
 void LinkWrapperImpl::onAudioBlock()
 {
-    auto state = link->captureAudioSessionState();
-    const auto now = link->clock().micros();
-    const auto q = quantum.load (std::memory_order_relaxed);
-
-    if (bool expected = true; requestBeatFlag.compare_exchange_strong (expected, false))
-        state.requestBeatAtTime (requestedBeat.load(), now, q);
-    if (bool expected = true; forceBeatFlag.compare_exchange_strong (expected, false))
-        state.forceBeatAtTime (requestedBeat.load(), now, q);
-    if (bool expected = true; tempoRequestFlag.compare_exchange_strong (expected, false))
-        state.setTempo (requestedTempo.load(), now);
-
-    link->commitAudioSessionState (state);
-
+    const auto state = link->captureAudioSessionState();
+    const auto heard = link->clock().micros() + std::chrono::microseconds (outputLatencyMicros.load (std::memory_order_relaxed));
     outTempo = state.tempo();
-    outPhase = state.phaseAtTime (link->clock().micros(), q);
+    outPhase = state.phaseAtTime (heard, quantum.load (std::memory_order_relaxed));
     outNumPeers = (unsigned) link->numPeers();
+}
+
+template <typename Change>
+void LinkWrapperImpl::commit (Change&& change)
+{
+    auto state = link->captureAppSessionState();
+    change (state, link->clock().micros(), quantum.load (std::memory_order_relaxed));
+    link->commitAppSessionState (state);
 }
 
 void LinkWrapperImpl::getSessionState (double& tempo, double& phase, unsigned& numPeers)
@@ -57,15 +55,12 @@ void LinkWrapperImpl::getSessionState (double& tempo, double& phase, unsigned& n
     numPeers = outNumPeers;
 }
 
-// The value is stored before the flag is raised (both sequentially consistent), so the audio
-// thread that takes the flag reads this value or a later one. Link clamps tempi to its range but
-// would carry a NaN into the session's timeline and to every peer.
+// Link clamps tempi to its range but would carry a NaN into the session's timeline and to every peer.
 void LinkWrapperImpl::requestTempo (double bpm)
 {
     if (! std::isfinite (bpm))
         return;
-    requestedTempo.exchange (bpm);
-    tempoRequestFlag.store (true);
+    commit ([bpm] (ableton::Link::SessionState& state, std::chrono::microseconds now, double) { state.setTempo (bpm, now); });
 }
 
 void LinkWrapperImpl::setEnabled (bool enabled)
@@ -85,14 +80,21 @@ void LinkWrapperImpl::setQuantum (double beats)
 
 void LinkWrapperImpl::requestBeat (double beat)
 {
-    requestedBeat.store (beat);
-    requestBeatFlag.store (true);
+    commit ([beat] (ableton::Link::SessionState& state, std::chrono::microseconds now, double q) {
+        state.requestBeatAtTime (beat, now, q);
+    });
 }
 
 void LinkWrapperImpl::forceBeat (double beat)
 {
-    requestedBeat.store (beat);
-    forceBeatFlag.store (true);
+    commit ([beat] (ableton::Link::SessionState& state, std::chrono::microseconds now, double q) {
+        state.forceBeatAtTime (beat, now, q);
+    });
+}
+
+void LinkWrapperImpl::setOutputLatency (std::chrono::microseconds latency)
+{
+    outputLatencyMicros.store (std::max<std::int64_t> (0, latency.count()), std::memory_order_relaxed);
 }
 
 void LinkWrapperImpl::addListener (Listener* listener)

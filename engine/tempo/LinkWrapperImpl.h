@@ -15,8 +15,9 @@ class Link;
 namespace ableton_link_wrapper
 {
 
-/** LinkWrapper over one ableton::Link instance. Requests travel as a value and an atomic flag
-    taken by the audio thread; Link's callbacks reach the listeners through a gate that the
+/** LinkWrapper over one ableton::Link instance. Requests are committed to Link's application
+    session state on the requesting thread: committing from the audio thread would wake Link's
+    own thread from there. Link's callbacks reach the listeners through a gate that the
     destructor closes before Link is torn down, so a late callback finds nobody. */
 class LinkWrapperImpl : public LinkWrapper
 {
@@ -32,6 +33,7 @@ public:
     void setQuantum (double beats) override;
     void requestBeat (double beat) override;
     void forceBeat (double beat) override;
+    void setOutputLatency (std::chrono::microseconds latency) override;
     void addListener (Listener* listener) override;
     void removeListener (Listener* listener) override;
 
@@ -47,8 +49,7 @@ private:
 
     std::unique_ptr<ableton::Link> link;
 
-    std::atomic<bool> requestBeatFlag { false }, forceBeatFlag { false }, tempoRequestFlag { false };
-    std::atomic<double> requestedTempo { 0.0 }, requestedBeat { 0.0 };
+    std::atomic<std::int64_t> outputLatencyMicros { 0 };
     // Written and read by the audio thread only.
     unsigned outNumPeers = 0;
     double outTempo = 0.0, outPhase = 0.0;
@@ -58,6 +59,9 @@ private:
     void tellTempo (double bpm);
     template <typename Call>
     void tellListeners (Call&& call);
+    /** Applies the change to Link's session state now, on the calling thread. */
+    template <typename Change>
+    void commit (Change&& change);
 };
 
 } // namespace ableton_link_wrapper

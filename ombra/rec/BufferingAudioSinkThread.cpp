@@ -16,7 +16,7 @@ BufferingAudioSinkThread::~BufferingAudioSinkThread()
 void BufferingAudioSinkThread::setInputChannels (const juce::BigInteger& mask)
 {
     const juce::ScopedLock reading (readLock);
-    const juce::ScopedLock sl (lock);
+    const juce::SpinLock::ScopedLockType sl (configLock);
     selection.detach();
     selection.setMask (mask);
     const auto channels = selection.getNumSelected();
@@ -26,14 +26,14 @@ void BufferingAudioSinkThread::setInputChannels (const juce::BigInteger& mask)
 
 int BufferingAudioSinkThread::getNumInputChannels() const
 {
-    const juce::ScopedLock sl (lock);
+    const juce::SpinLock::ScopedLockType sl (configLock);
     return selection.getNumSelected();
 }
 
 void BufferingAudioSinkThread::prepareToRecord (double sampleRate, int blockSize)
 {
     const juce::ScopedLock reading (readLock);
-    const juce::ScopedLock sl (lock);
+    const juce::SpinLock::ScopedLockType sl (configLock);
     AudioSink::prepareToRecord (sampleRate, blockSize);
     started.store (false);
     readBuffer.getBuffer().clear();
@@ -43,32 +43,28 @@ void BufferingAudioSinkThread::prepareToRecord (double sampleRate, int blockSize
 
 bool BufferingAudioSinkThread::pushBlock (const juce::AudioBuffer<float>& block)
 {
-    bool enoughForABlock = false;
+    if (! isAcceptingBlocks())
+        return false;
+
+    const juce::SpinLock::ScopedTryLockType sl (configLock);
+    if (sl.isLocked() && selection.getNumSelected() == 0)
+        return false;
+
+    bool written = false;
+    if (sl.isLocked())
     {
-        const juce::ScopedLock sl (lock);
-        if (selection.getNumSelected() == 0 || ! isAcceptingBlocks())
-            return false;
-
         selection.setBlock (block);
-        const auto written = fifo.write (selection.getChannels(), block.getNumSamples());
+        written = fifo.write (selection.getChannels(), block.getNumSamples());
         selection.detach();
-
-        if (! written)
-        {
-            handleOverflow();
-            return false;
-        }
-        enoughForABlock = fifo.getNumReady() >= readLength;
     }
 
-    if (enoughForABlock)
-        notify();
-    return true;
+    if (! written)
+        handleOverflow (block.getNumSamples());
+    return written;
 }
 
 int BufferingAudioSinkThread::readFromFifo (int minimum, int limit)
 {
-    const juce::ScopedLock sl (lock);
     const auto count = juce::jmin (limit, fifo.getNumReady());
     if (selection.getNumSelected() == 0 || count < juce::jmax (1, minimum))
         return 0;
@@ -99,7 +95,7 @@ void BufferingAudioSinkThread::run()
         while (! threadShouldExit() && readAndWrite (readLength))
         {
         }
-        wait (-1);
+        wait (pollIntervalMs);
     }
 }
 

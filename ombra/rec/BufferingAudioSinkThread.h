@@ -9,17 +9,22 @@ namespace rec
 {
 
 /** Carries audio from the audio thread to a writing thread: the audio thread pushes the selected
-    channels of every block into a FIFO; the thread pulls blocks of a fixed length out of it and
-    hands them to writeBlock. The audio thread never waits for the disk: it copies samples and
-    wakes the thread.
+    channels of every block into a lock-free FIFO; the thread looks for a block's worth every few
+    milliseconds, pulls blocks of a fixed length out of it and hands them to writeBlock. The audio
+    thread never waits: not for the disk, not for the writer's copying, not for the message thread
+    (it only tries the configuration lock, held briefly while channels change), and it signals
+    nothing.
 
-    When the FIFO is full the block is lost and handleOverflow runs on the audio thread. drain,
-    called once the thread is stopped, writes what is left, short of a block or not. */
+    When the FIFO is full, or the configuration is being changed, the block is lost and
+    handleOverflow runs on the audio thread. drain, called once the thread is stopped, writes what
+    is left, short of a block or not. */
 class BufferingAudioSinkThread : public juce::Thread,
                                  public AudioSink
 {
 public:
     static constexpr int fifoChannels = ChannelSelection::maxChannels, fifoCapacity = 131072, readLength = 16384;
+    /** How often the writing thread looks at the FIFO: far below the time a block of readLength lasts. */
+    static constexpr int pollIntervalMs = 20;
 
     explicit BufferingAudioSinkThread (const juce::String& threadName);
     ~BufferingAudioSinkThread() override;
@@ -45,9 +50,9 @@ public:
 protected:
     /** The writing thread (or drain's caller): one block of the selected channels. */
     virtual void writeBlock (const juce::AudioBuffer<float>& block) = 0;
-    /** Audio thread: a block did not fit into the FIFO. */
-    virtual void handleOverflow() = 0;
-    /** Audio thread, under the sink's lock: whether blocks are taken at all now. */
+    /** Audio thread: a block of that many samples was lost. Must neither allocate nor lock. */
+    virtual void handleOverflow (int numSamples) = 0;
+    /** Audio thread: whether blocks are taken at all now. */
     virtual bool isAcceptingBlocks() const { return true; }
 
     void run() override;
@@ -55,14 +60,16 @@ protected:
     std::atomic<bool> started { false };
 
 private:
-    // readLock: held by the reader while it uses readBuffer, and by reconfiguration; lock: the
-    // hand-over with the audio thread. Order: readLock, then lock.
-    juce::CriticalSection readLock, lock;
+    // readLock: held by the reader while it uses the FIFO and readBuffer, and by reconfiguration;
+    // configLock: reconfiguration against the audio thread, which only tries it. Order: readLock,
+    // then configLock. The FIFO itself needs no lock between its one writer and one reader.
+    juce::CriticalSection readLock;
+    juce::SpinLock configLock;
     SampleFifo fifo;
     ChannelSelection selection;
     ombra::AlignedAudioBuffer readBuffer;
 
-    /** Under the lock: reads up to limit samples into readBuffer, at least minimum; 0 when fewer are ready. */
+    /** Under readLock: reads up to limit samples into readBuffer, at least minimum; 0 when fewer are ready. */
     int readFromFifo (int minimum, int limit);
     /** Reads and writes one block of at least minimum samples; false when fewer were ready. */
     bool readAndWrite (int minimum);

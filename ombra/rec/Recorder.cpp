@@ -153,6 +153,7 @@ bool Recorder::start()
         return false;
 
     failureReported = diskFullReported = false;
+    lostMilliseconds = 0.0;
 
     if (thread.openOutputs (nullptr, sources))
     {
@@ -202,6 +203,7 @@ void Recorder::stop()
         failureReported = failureReported || ! closed.failed.isEmpty();
         if (! closed.failed.isEmpty())
             sendFailure ("Writing the recording failed: " + closed.failed.joinIntoString (", "));
+        reportLoss (closed.lostSamples, closed.intact);
         finished = closed.intact.joinIntoString (";");
 
         recorder::Stopped stopped;
@@ -225,6 +227,14 @@ void Recorder::finish (const juce::String& paths)
         if (auto* self = weak.get())
             self->finish (paths);
     });
+}
+
+void Recorder::reportLoss (juce::int64 lostSamples, const juce::StringArray& files)
+{
+    lostMilliseconds = (double) lostSamples * 1000.0 / thread.getSampleRate();
+    if (lostSamples > 0)
+        sendFailure ("Audio was lost while recording (" + juce::String (juce::roundToInt (juce::jmax (1.0, lostMilliseconds)))
+                     + " ms): writing could not keep up. " + files.joinIntoString (", "));
 }
 
 void Recorder::sendFailure (const juce::String& message)

@@ -64,6 +64,9 @@ public:
 
     int getElapsedSeconds() const;
     double getElapsedMilliseconds() const;
+    /** How much audio the last finished recording lacks because writing fell behind (its files
+        are kept, with a gap); 0 for an intact one. Set before recordingFinished is sent. */
+    double getLostMilliseconds() const noexcept { return lostMilliseconds; }
 
     void setAutoStart (bool on);
     void setSourceWatched (const juce::String& source, bool watched);
@@ -86,6 +89,7 @@ private:
     bool waitingForSignal = false;
     int fileFormat = -1;
     bool failureReported = false, diskFullReported = false;
+    double lostMilliseconds = 0.0;
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void refreshState();
@@ -94,6 +98,7 @@ private:
     bool anyListenerAnswers (bool (RecorderListener::*query)(), bool answer);
     juce::String joinedPaths (bool includeEmpty) const;
     void finish (const juce::String& paths);
+    void reportLoss (juce::int64 lostSamples, const juce::StringArray& files);
     void sendFailure (const juce::String& message);
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Recorder)

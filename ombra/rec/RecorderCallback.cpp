@@ -29,6 +29,7 @@ void RecorderCallback::restartCount()
 {
     sampleRate = thread.getSampleRate();
     samplesCounted = 0;
+    takeSerial.fetch_add (1, std::memory_order_release);
 }
 
 void RecorderCallback::prepareToRecord (double, int blockSize)

@@ -34,6 +34,8 @@ public:
     int getElapsedSeconds() const;
     double getElapsedMilliseconds() const;
     juce::int64 getSamplesCounted() const noexcept { return samplesCounted.load(); }
+    /** Changes with every preparation: a new take begins. Any thread. */
+    std::uint32_t getTakeSerial() const noexcept { return takeSerial.load (std::memory_order_acquire); }
 
     static inline std::atomic<int> liveInstances { 0 };
 
@@ -41,6 +43,7 @@ private:
     RecorderThread& thread;
     std::atomic<juce::int64> samplesCounted { 0 };
     std::atomic<double> sampleRate { 44100.0 };
+    std::atomic<std::uint32_t> takeSerial { 0 };
 
     void restartCount();
 };

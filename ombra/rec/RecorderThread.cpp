@@ -1,6 +1,7 @@
 #include "ombra/rec/RecorderThread.h"
 
 #include "ombra/rec/SharedAsynchronousOutputStreamThread.h"
+#include "ombra/rec/UMCWriter.h"
 
 #include <cmath>
 
@@ -62,6 +63,7 @@ void RecorderThread::Closed::add (const Closed& other)
     intact.addArray (other.intact);
     failed.addArray (other.failed);
     empty.addArray (other.empty);
+    lostSamples += other.lostSamples;
 }
 
 RecorderThread& RecorderThread::getInstance()
@@ -298,6 +300,9 @@ RecorderThread::Closed RecorderThread::closeList (int sourceIndex)
     {
         auto& output = **it;
         output.stream.reset();
+        // A compressed file whose end could not be written may not play: it is no intact take.
+        if (auto* compressed = dynamic_cast<media::UMCWriter*> (output.writer.get()); compressed != nullptr && ! compressed->finish())
+            output.failure->store (true);
         // Deleting the writer finishes the file; its stream performs whatever is still queued.
         output.writer.reset();
         const auto path = output.file.getFullPathName();
@@ -319,7 +324,6 @@ RecorderThread::Closed RecorderThread::closeList (int sourceIndex)
     }
 
     remainingSeconds = 0.0;
-    overflowCount = 0;
     return closed;
 }
 
@@ -340,6 +344,9 @@ RecorderThread::Closed RecorderThread::closeAll()
     Closed closed;
     for (int source = 0; source < numSources; ++source)
         closed.add (closeSource (source));
+    closed.lostSamples = lostSamples.exchange (0);
+    overflowCount = 0;
+    overflowMarked = false;
 
     active = false;
     paused = false;
@@ -433,11 +440,20 @@ float RecorderThread::getFifoHealth() const
     return overflows > 0 ? (float) -overflows : getFillRatio();
 }
 
-void RecorderThread::handleOverflow()
+void RecorderThread::handleOverflow (int numSamples)
 {
-    // Audio thread: the marker list is only touched once per recording.
-    if (overflowCount.fetch_add (1) == 0)
+    overflowCount.fetch_add (1, std::memory_order_relaxed);
+    lostSamples.fetch_add (numSamples, std::memory_order_relaxed);
+}
+
+void RecorderThread::markOverflow()
+{
+    // One marker per recording, where the writing stood when the loss was noticed.
+    if (! overflowMarked && overflowCount.load (std::memory_order_relaxed) > 0)
+    {
+        overflowMarked = true;
         insertMarker (-1, "Error occurred", {});
+    }
 }
 
 bool RecorderThread::hasSignal (const juce::AudioBuffer<float>& block) const
@@ -459,6 +475,7 @@ bool RecorderThread::hasSignal (const juce::AudioBuffer<float>& block) const
 
 void RecorderThread::writeBlock (const juce::AudioBuffer<float>& block)
 {
+    markOverflow();
     const auto numSamples = block.getNumSamples();
     work.setSize (juce::jmax (2, block.getNumChannels()), numSamples, false, false, true);
     auto& buffer = work.getBuffer();

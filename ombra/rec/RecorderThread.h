@@ -51,11 +51,13 @@ public:
     };
 
     /** What closing outputs found, file by file: kept with audio, failed while writing (kept as far
-        as written), or never given audio (deleted). */
+        as written), or never given audio (deleted); and the samples the audio thread could not
+        hand over since the outputs were opened (the files kept lack them). */
     struct Closed
     {
         juce::StringArray intact, failed, empty;
-        bool allHeldAudio() const { return failed.isEmpty() && empty.isEmpty(); }
+        juce::int64 lostSamples = 0;
+        bool allHeldAudio() const { return failed.isEmpty() && empty.isEmpty() && lostSamples == 0; }
         void add (const Closed& other);
     };
 
@@ -74,7 +76,8 @@ public:
         cannot be made, a file cannot be opened, or no source is given. */
     bool openOutputs (std::unique_ptr<juce::AudioFormat> newFormat, core::Flags sources);
     Closed closeSource (int sourceIndex);
-    /** Closes every output and returns to idle. Call while the thread is stopped. */
+    /** Closes every output and returns to idle, reporting (and only then forgetting) the samples
+        lost since the outputs were opened. Call while the thread is stopped. */
     Closed closeAll();
 
     bool addOutput (std::unique_ptr<juce::OutputStream> stream, std::unique_ptr<juce::AudioFormat> newFormat, int sourceIndex,
@@ -120,6 +123,8 @@ public:
     Status getStatus() const;
     /** Minus the overflow count when blocks were lost, otherwise the FIFO's fill ratio. */
     float getFifoHealth() const;
+    /** Samples lost to overflows since the outputs were last closed. Any thread. */
+    juce::int64 getLostSamples() const noexcept { return lostSamples.load(); }
 
     juce::int64 getSamplesWritten() const noexcept { return samplesWritten.load(); }
     double getElapsedSeconds() const noexcept { return elapsedSeconds.load(); }
@@ -132,7 +137,8 @@ public:
 
 protected:
     void writeBlock (const juce::AudioBuffer<float>& block) override;
-    void handleOverflow() override;
+    /** Counts the loss; the writing thread marks it in the recording when it next writes. */
+    void handleOverflow (int numSamples) override;
     bool isAcceptingBlocks() const override { return ! paused.load() || isWaitingForSignal(); }
 
 private:
@@ -160,6 +166,8 @@ private:
     double lastCheckSeconds = 0.0;
     int estimateCount = 0;
     std::atomic<int> overflowCount { 0 };
+    std::atomic<juce::int64> lostSamples { 0 };
+    bool overflowMarked = false;   // this thread, or the message thread while it is stopped
     ombra::AlignedAudioBuffer work;
     std::vector<int> integers;
 
@@ -170,6 +178,7 @@ private:
     bool hasSignal (const juce::AudioBuffer<float>& block) const;
     void writePair (int pair, juce::AudioBuffer<float>& block);
     void updateRemainingTime();
+    void markOverflow();
     void measureFreeSpace();
 };
 

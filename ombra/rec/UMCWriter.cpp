@@ -196,9 +196,16 @@ UMCWriter::UMCWriter (const juce::String& formatName, juce::OutputStream* stream
 
 UMCWriter::~UMCWriter()
 {
-    codec->finish();
+    finish();
     codec.reset();
     --liveInstances;
+}
+
+bool UMCWriter::finish()
+{
+    if (! finished.has_value())
+        finished = codec->finish();
+    return *finished;
 }
 
 bool UMCWriter::write (const int** samplesToWrite, int numSamples)

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace media
 {
@@ -11,8 +12,9 @@ namespace media
 /** Writes compressed audio through FFmpeg: AAC in an MPEG-4 file, or MPEG-1 Layer III frames as a
     plain MPEG audio stream (through libmp3lame). Takes planar float blocks of any length, encodes
     them in the encoder's frames and muxes every packet into the output stream given to it; the
-    stream must be able to seek for the container's closing fields. Destruction encodes the partial
-    last frame, drains the encoder and finishes the file. Used by one thread at a time. */
+    stream must be able to seek for the container's closing fields. finish (or, failing that, the
+    destructor) encodes the partial last frame, drains the encoder and finishes the file; only
+    finish tells whether that worked. Used by one thread at a time. */
 class UMCWriter : public juce::AudioFormatWriter
 {
 public:
@@ -28,6 +30,10 @@ public:
     /** The channels are floats (usesFloatingPointData). False when encoding or muxing failed. */
     bool write (const int** samplesToWrite, int numSamples) override;
 
+    /** Ends the file; false when encoding, muxing or writing its end failed, which leaves a file
+        that players may refuse. Later calls return the first answer. */
+    bool finish();
+
     juce::int64 getSamplesEncoded() const noexcept { return samplesEncoded; }
     int getBitRate() const noexcept;
     bool isMP3() const noexcept;
@@ -42,6 +48,7 @@ private:
 
     std::unique_ptr<Codec> codec;
     juce::int64 samplesEncoded = 0;
+    std::optional<bool> finished;
 };
 
 } // namespace media

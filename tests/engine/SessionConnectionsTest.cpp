@@ -27,6 +27,7 @@ struct ScriptedLink : ableton_link_wrapper::LinkWrapper
     double tempo = 120.0, phase = 0.0, requestedTempo = 0.0, quantum = 0.0;
     unsigned peers = 0;
     int blocks = 0;
+    std::chrono::microseconds latency { -1 };
 
     void onAudioBlock() override { ++blocks; }
     void getSessionState (double& t, double& p, unsigned& n) override { t = tempo; p = phase; n = peers; }
@@ -36,6 +37,7 @@ struct ScriptedLink : ableton_link_wrapper::LinkWrapper
     void setQuantum (double beats) override { quantum = beats; }
     void requestBeat (double) override {}
     void forceBeat (double) override {}
+    void setOutputLatency (std::chrono::microseconds l) override { latency = l; }
     void addListener (Listener*) override {}
     void removeListener (Listener*) override {}
 };
@@ -101,6 +103,13 @@ TEST_F (Connections, LinkIsOffByDefaultAndPeersDoNotMoveTheClockUntilSwitchedOn)
     session.setSessionParameter (Session::bypassClock, 1.0f, false);
     render();
     EXPECT_TRUE (session.getMasterClock().isRunning());
+}
+
+// The output limiter's look-ahead delays what is heard: Link's phase is taken for when it is heard.
+TEST_F (Connections, LinkIsToldHowLateTheOutputIsHeard)
+{
+    EXPECT_EQ (session.getOutputLatencySamples(), 64);
+    EXPECT_EQ (link->latency, std::chrono::microseconds (1333));
 }
 
 TEST_F (Connections, TempoGoesToLinkAndOnlyStaysLocalWhileLinkIsOff)

@@ -16,7 +16,7 @@ struct DrainingSink : rec::BufferingAudioSinkThread
     DrainingSink() : rec::BufferingAudioSinkThread ("BenchSink") {}
     ~DrainingSink() override { stopThread (-1); }
     void writeBlock (const juce::AudioBuffer<float>&) override {}
-    void handleOverflow() override { ++overflows; }
+    void handleOverflow (int) override { ++overflows; }
 };
 
 void pushBlocks (benchmark::State& state)

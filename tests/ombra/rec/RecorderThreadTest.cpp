@@ -84,15 +84,21 @@ TEST_F (RecorderThreadFixture, OnlyTheFirstOverflowOfARecordingLeavesAMarker)
 {
     ASSERT_TRUE (thread.openOutputs (nullptr, 1));
     thread.writeBlock (block (0.5f));
-    thread.handleOverflow();
-    thread.handleOverflow();
+    thread.handleOverflow (256);
+    thread.handleOverflow (256);
+    // The writing thread sets the marker where it stands when it next writes.
+    EXPECT_TRUE (thread.getMarkers().empty());
+    thread.writeBlock (block (0.5f));
+    thread.handleOverflow (256);
+    thread.writeBlock (block (0.5f));
     const auto markers = thread.getMarkers();
     ASSERT_EQ (markers.size(), 1u);
     EXPECT_EQ (markers[0].text, "Error occurred");
     EXPECT_EQ (markers[0].position, 512);
-    EXPECT_EQ (thread.getFifoHealth(), -2.0f);
+    EXPECT_EQ (thread.getFifoHealth(), -3.0f);
     EXPECT_EQ (thread.getStatus().lastMarkerPosition, 512);
-    thread.closeAll();
+    EXPECT_EQ (thread.closeAll().lostSamples, 768);
+    EXPECT_EQ (thread.getFifoHealth(), 0.0f);
 }
 
 TEST_F (RecorderThreadFixture, GainZeroWritesSilence)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace
@@ -66,7 +67,7 @@ struct CountingSink : rec::BufferingAudioSinkThread
         const std::lock_guard<std::mutex> sl (mutex);
         lengths.push_back (block.getNumSamples());
     }
-    void handleOverflow() override { ++overflows; }
+    void handleOverflow (int) override { ++overflows; }
     bool isAcceptingBlocks() const override { return accepting.load(); }
 
     std::vector<int> written()
@@ -124,6 +125,33 @@ TEST (BufferingAudioSinkThread, AFullFifoLosesTheBlockAndSaysSo)
     push (sink, 1, 512);
     EXPECT_EQ (sink.overflows.load(), 1);
     EXPECT_EQ (sink.getNumReady(), 131072);
+}
+
+// The message thread changes the channels while the audio thread pushes without pause: the audio
+// thread never waits for it; each block either enters or is counted as lost.
+TEST (BufferingAudioSinkThread, BlocksPushedWhileTheChannelsChangeEnterOrAreCountedAsLost)
+{
+    CountingSink sink;
+    sink.setInputChannels (3);
+    sink.prepareToRecord (44100.0, 64);
+    std::atomic<bool> done { false };
+    std::atomic<int> pushes { 0 }, entered { 0 };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> block (2, 64);
+        block.clear();
+        while (! done.load())
+        {
+            if (sink.pushBlock (block))
+                ++entered;
+            ++pushes;
+        }
+    });
+    for (int i = 0; i < 300; ++i)
+        sink.setInputChannels (i % 2 == 0 ? 1 : 3);
+    done = true;
+    audio.join();
+    EXPECT_GT (pushes.load(), 0);
+    EXPECT_EQ (entered.load() + sink.overflows.load(), pushes.load());
 }
 
 } // namespace
