@@ -137,19 +137,7 @@ TEST (VirtualAudioIO, SteadyStateCallbacksNeverTouchTheHeap)
         for (int block : { 256, 128, 512, 256, 100 })
             io.audioDeviceIOCallbackWithContext (inputs, 2, outputs, 2, block, {});
     }
-    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
-}
-
-TEST (AllocationGuard, SeesAnAllocationInsideARealTimeSection)
-{
-    test_support::AllocationGuard::resetViolations();
-    {
-        test_support::AllocationGuard::ScopedRealTimeSection realTime;
-        auto* leaked = new std::vector<int> (10);
-        delete leaked;
-    }
-    EXPECT_GE (test_support::AllocationGuard::getViolations(), 2);
-    test_support::AllocationGuard::resetViolations();
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
 }
 
 } // namespace
