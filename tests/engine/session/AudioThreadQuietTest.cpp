@@ -191,13 +191,13 @@ struct QuietSession : EngineSessionFixture,
         test_support::AllocationGuard::resetViolations();
         const auto startSample = guarded.getSamplesRendered();
         int done = 0;
-        while (done < totalBlocks)
-        {
+        const bool finished = test_support::runMessageLoopUntil ([&] {
             const auto due = (int) std::min<long long> (totalBlocks, (guarded.getSamplesRendered() - startSample) / blockSize + 1);
             for (; done < due; ++done)
                 perform (done);
-            test_support::runMessageLoopFor (1);
-        }
+            return done >= totalBlocks;
+        }, 90000);
+        EXPECT_TRUE (finished) << "the server played " << done << " of " << totalBlocks << " blocks";
         io.setCallback (nullptr);
         session->stopAudio();
         expectQuiet();
