@@ -1,6 +1,7 @@
 #include "engine/audio/AudioStateRelay.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace marlowfen_engine
 {

@@ -18,8 +18,7 @@ namespace marlowfen_engine
     once, and reads the current state itself. Changes therefore reach the message thread within
     one timer period, in no particular order between receivers.
 
-    Receivers are made and destroyed on the message thread (or while no timer runs); signalling
-    is for any thread. */
+    Receivers are made and destroyed on the message thread; signalling is for any thread. */
 class AudioStateRelay : private juce::Timer
 {
 public:
@@ -49,9 +48,6 @@ public:
     AudioStateRelay() = default;
     ~AudioStateRelay() override;
 
-    /** Calls every receiver signalled since the last collection, as the timer does. Message thread. */
-    void deliverPending();
-
 private:
     juce::CriticalSection registryLock;   // never taken by the audio thread
     std::vector<Receiver*> receivers;
@@ -59,6 +55,8 @@ private:
 
     void add (Receiver& receiver);
     void remove (Receiver& receiver);
+    /** Calls every receiver signalled since the last collection. Message thread. */
+    void deliverPending();
     void timerCallback() override { deliverPending(); }
 
     JUCE_DECLARE_NON_COPYABLE (AudioStateRelay)
