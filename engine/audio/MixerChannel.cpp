@@ -25,7 +25,6 @@ MixerChannel::MixerChannel (int index, Session* owner)
 MixerChannel::~MixerChannel()
 {
     stopTimer();
-    cancelPendingUpdate();
     for (auto* group : groups)
         group->removeListener (this);
 }
@@ -219,10 +218,10 @@ void MixerChannel::audioProcessorParameterChanged (ombra::OmbraAudioProcessor* p
         default:
             return;
     }
-    triggerAsyncUpdate();
+    signalMessageThread();
 }
 
-void MixerChannel::handleAsyncUpdate()
+void MixerChannel::handleRelayedState()
 {
     if (const auto report = muteReport.exchange (0); (report & mixer_channel::reportedBit) != 0)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "control/Controlled.h"
+#include "engine/audio/AudioStateRelay.h"
 #include "engine/audio/GroupAudioProcessor.h"
 
 #include <juce_events/juce_events.h>
@@ -14,11 +15,11 @@ namespace marlowfen_engine
 /** One column of the grid: exposes the column's mixer commands (family "Column") to the control
     space, applies them to the column's group processors, and tells its listeners when the column's
     volume, solo or mute changes. Parameter changes the groups report from the audio thread are
-    reduced to atomic markers and carried to the message thread by an asynchronous update.
+    reduced to atomic markers and carried to the message thread by the state relay.
     Message thread, except audioProcessorParameterChanged. */
 class MixerChannel : public control::Controlled,
                      private juce::Timer,
-                     private juce::AsyncUpdater,
+                     private AudioStateRelay::Receiver,
                      public ombra::OmbraAudioProcessor::Listener
 {
 public:
@@ -110,7 +111,7 @@ private:
     void setEqBand (int band, double control);
     GroupAudioProcessor* first() const { return groups.empty() ? nullptr : groups.front(); }
     void timerCallback() override;
-    void handleAsyncUpdate() override;
+    void handleRelayedState() override;
 };
 
 } // namespace marlowfen_engine

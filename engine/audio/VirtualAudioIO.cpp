@@ -1,5 +1,7 @@
 #include "engine/audio/VirtualAudioIO.h"
 
+#include <thread>
+
 namespace marlowfen_engine
 {
 
@@ -42,11 +44,24 @@ void VirtualAudioIO::setProcessor (ombra::OmbraAudioProcessor* processor)
 {
     if (processor != nullptr && prepared.load())
         processor->prepareToPlay (sampleRate.load(), getPrepareBlockSize());
-    pending.store (processor, std::memory_order_release);
+    // Sequentially consistent, as the callback's count and its read of pending: a callback either
+    // reads the new processor or was counted before the wait below looks.
+    pending.store (processor);
+    waitForCallbacksToLetGo();
+    // The stop notification releases what the callbacks took last; the old processor may be gone.
+    current.store (processor);
+}
+
+void VirtualAudioIO::waitForCallbacksToLetGo() const noexcept
+{
+    const auto begun = callbacksBegun.load();
+    while (callbacksEnded.load (std::memory_order_acquire) < begun)
+        std::this_thread::yield();
 }
 
 void VirtualAudioIO::audioDeviceAboutToStart (juce::AudioIODevice* device)
 {
+    const CallbackScope scope (*this);
     if (device == nullptr)
         return;
 
@@ -67,6 +82,7 @@ void VirtualAudioIO::audioDeviceAboutToStart (juce::AudioIODevice* device)
 
 void VirtualAudioIO::audioDeviceStopped()
 {
+    const CallbackScope scope (*this);
     auto* playing = current.load();
     auto* next = pending.load();
     if (playing != nullptr)
@@ -80,7 +96,8 @@ void VirtualAudioIO::audioDeviceIOCallbackWithContext (const float* const* input
                                                        float* const* outputs, int numDeviceOutputs, int numSamples,
                                                        const juce::AudioIODeviceCallbackContext&)
 {
-    auto* processor = pending.load (std::memory_order_acquire);
+    const CallbackScope scope (*this);
+    auto* processor = pending.load();
     current.store (processor, std::memory_order_relaxed);
     if (processor == nullptr || numSamples <= 0)
     {

@@ -6,6 +6,7 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 namespace marlowfen_engine
@@ -16,15 +17,17 @@ namespace marlowfen_engine
     chosen from the sample rate, and copies the result to the device's outputs.
 
     The device callbacks run on the audio thread; setProcessor on the message thread. A processor
-    swap takes effect at the next block boundary: the caller keeps the old processor alive until
-    the chain stops or a block has passed. */
+    swap takes effect at the next block boundary, and setProcessor returns once no callback holds
+    the old processor any more: the caller may delete it then. */
 class VirtualAudioIO : public juce::AudioIODeviceCallback
 {
 public:
     VirtualAudioIO (int numInputs, int numOutputs);
     ~VirtualAudioIO() override;
 
-    /** Prepares the processor at once when a device runs, then hands it to the audio thread. */
+    /** Prepares the processor at once when a device runs, hands it to the audio thread and waits
+        until a device callback that may still be using the old processor has returned (at most
+        one block). Never from a device callback. */
     void setProcessor (ombra::OmbraAudioProcessor* processor);
 
     void audioDeviceIOCallbackWithContext (const float* const* inputs, int numInputs, float* const* outputs,
@@ -49,8 +52,20 @@ private:
     std::atomic<double> sampleRate { 0.0 };
     std::atomic<ombra::OmbraAudioProcessor*> current { nullptr };
     std::atomic<ombra::OmbraAudioProcessor*> pending { nullptr };
+    /** Device callbacks begun and ended: a callback begun before a swap was published may hold the
+        old processor until it ends. */
+    std::atomic<std::uint64_t> callbacksBegun { 0 }, callbacksEnded { 0 };
+
+    /** Counts one device callback for its scope. */
+    struct CallbackScope
+    {
+        explicit CallbackScope (VirtualAudioIO& io) noexcept : owner (io) { owner.callbacksBegun.fetch_add (1); }
+        ~CallbackScope() { owner.callbacksEnded.fetch_add (1, std::memory_order_release); }
+        VirtualAudioIO& owner;
+    };
 
     int getPrepareBlockSize() const noexcept;
+    void waitForCallbacksToLetGo() const noexcept;
     void copyInputs (const float* const* inputs, int numDeviceInputs, int numSamples);
     void render (ombra::OmbraAudioProcessor& processor, int numSamples);
     void renderRange (ombra::OmbraAudioProcessor& processor, int offset, int length);

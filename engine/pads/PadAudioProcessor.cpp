@@ -96,7 +96,6 @@ PadAudioProcessor::PadAudioProcessor (const juce::String& name, bool isClipPad)
 
 PadAudioProcessor::~PadAudioProcessor()
 {
-    cancelPendingUpdate();
     releaseResources();
     warping.setSource (nullptr);
     cursor.setMediaSource (nullptr);
@@ -255,7 +254,7 @@ void PadAudioProcessor::retireOutgoing()
         return;
 
     retiredSource = std::move (outgoingSource);
-    triggerAsyncUpdate();
+    signalMessageThread();
 }
 
 void PadAudioProcessor::collectRetired()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/AudioStateRelay.h"
 #include "engine/audio/PadProcessor.h"
 #include "engine/pads/PadEnvelope.h"
 #include "engine/tempo/clocks/BeatClock.h"
@@ -29,9 +30,9 @@ namespace marlowfen_engine
     action and the flags are atomics read at the next block. A new clip waits in the hand-over slot
     until the audio thread takes it at the start of a block (never waiting for the slot's lock); a
     clip that was audible fades out over that block first. The clip it replaces is handed back and
-    deleted on the message thread. */
+    deleted on the message thread, which the audio thread tells through the state relay. */
 class PadAudioProcessor : public PadProcessor,
-                          private juce::AsyncUpdater
+                          private AudioStateRelay::Receiver
 {
 public:
     /** Parameter ids; the table stores "TempoFollow" before "SpeedFactor". */
@@ -282,7 +283,7 @@ private:
     void retireOutgoing();
     void installIncoming();
     void collectRetired();
-    void handleAsyncUpdate() override { collectRetired(); }
+    void handleRelayedState() override { collectRetired(); }
     void applyPlayRequests();
 
     double getStartMs() const noexcept;

@@ -5,6 +5,8 @@
 #include "engine/EngineControls.h"
 #include "engine/session/DeviceMapper.h"
 #include "engine/session/Session.h"
+#include "samples/SamplePad.h"
+#include "samples/SampleTrack.h"
 
 namespace marlowfen_engine
 {

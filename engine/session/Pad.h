@@ -1,6 +1,7 @@
 #pragma once
 
 #include "control/Controlled.h"
+#include "engine/audio/AudioStateRelay.h"
 #include "engine/audio/PadProcessor.h"
 #include "engine/media/AsyncReaderCreationCallback.h"
 #include "engine/session/RowSlots.h"
@@ -32,7 +33,7 @@ class PadAudioProcessor;
 class Pad : public control::Controlled,
             public ombra::QuantizedActionTarget,
             public ombra::OmbraAudioProcessor::Listener,
-            private juce::AsyncUpdater,
+            private AudioStateRelay::Receiver,
             private juce::MultiTimer,
             public samples::CollectionGenericElement::Listener,
             public AsyncReaderCreationCallback
@@ -264,12 +265,12 @@ private:
     bool stateValue() { return getState(); }
     juce::String getQuantizeValueString() { return getPublishedString (quantizeValueStringCommand); }
     juce::String getPlayPositionString() { return getPublishedString (playPositionCommand); }
-    void handleAsyncUpdate() override;
+    void handleRelayedState() override;
     void timerCallback (int timerId) override;
 
     std::atomic<PadAudioProcessor*> playProcessor { nullptr };
     std::atomic<double> velocity { 0.0 }, volume { 1.0 };
-    std::atomic<bool> actionScheduled { false }, retrigger { false }, feedbackPending { false };
+    std::atomic<bool> actionScheduled { false }, retrigger { false };
     bool velocitySensitive = true, lastPress = false, freePlay = false, notifiedPlaying = false;
     bool usePackQuantize = true, quantizeEnabled = true;
     int quantizeIndex = 5, playPositionSeconds = -1;

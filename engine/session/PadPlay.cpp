@@ -511,19 +511,18 @@ void Pad::audioProcessorParameterChanged (ombra::OmbraAudioProcessor* processor,
     if (stopped && padProcessor->isRecordingOn())
         return;
 
-    // Only atomics here: publishing, listeners and timers wait for the message thread.
+    // Only atomics here: publishing, listeners and timers wait for the message thread, which the
+    // relay tells without a lock or a system call.
     playing.store (! stopped);
     stateIndicator.store (! stopped);
     quantizePending.store (false);
     padProcessor->setWaitingQuantize (false);
-    feedbackPending.store (true);
-    triggerAsyncUpdate();
+    signalMessageThread();
 }
 
-void Pad::handleAsyncUpdate()
+void Pad::handleRelayedState()
 {
-    if (feedbackPending.exchange (false))
-        publishPlayFeedback();
+    publishPlayFeedback();
 }
 
 void Pad::publishPlayFeedback()

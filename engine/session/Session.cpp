@@ -55,7 +55,10 @@ Session::~Session()
     closePack();
     dbInfo.reset();
 
+    // Returns once the device callback has let go of the processor; the recorder it taps may
+    // go before the session does.
     audioIO->setProcessor (nullptr);
+    audioProcessor->setRecorder (nullptr);
     pads.clear();
     mixerChannels.clear();
     beatDeviceController.reset();

@@ -85,7 +85,8 @@ public:
     const program::Features& getFeatures() const noexcept { return options.features; }
     bool isDatabaseLocked() const noexcept { return databaseLocked; }
 
-    /** Hands the root processor to the device callback; the caller adds getAudioIO to its device. */
+    /** Hands the root processor to the device callback; the caller adds getAudioIO to its device.
+        stopAudio returns once the callback has let go of it. */
     void startAudio();
     void stopAudio();
     VirtualAudioIO& getAudioIO() noexcept { return *audioIO; }

@@ -201,7 +201,7 @@ TEST (SessionAudioProcessor, TenSecondsOfAFullGridNeverTouchTheHeap)
             session.getGroup (3)->setEqBand (meanderingBlock % 3, (float) (meanderingBlock % 7) / 7.0f);
         }
     }
-    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
     EXPECT_NE (left[100], 0.0f);
     io.audioDeviceStopped();
 }

@@ -296,7 +296,7 @@ TEST (SessionConnections, LinkMetronomeAndDetectorNeverTouchTheHeap)
         test_support::AllocationGuard::ScopedRealTimeSection realTime;
         session.processBlock (buffer.getBuffer(), midi);
     }
-    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
     session.releaseResources();
 }
 

@@ -43,7 +43,7 @@ TEST (SessionThroughJack, TheGraphIsHeardByAnotherClientWhileTheCallbackStaysOff
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return guarded.getSamplesRendered() > 4096; }, 60000));
     test_support::AllocationGuard::resetViolations();
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return capture.getNumFramesCaptured() >= 2 * 48000; }, 60000));
-    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
 
     EXPECT_TRUE (session.getMasterClock().isRunning());
     EXPECT_TRUE (engine_tests::testPad (*session.getGroup (4), 2).isPlaying());

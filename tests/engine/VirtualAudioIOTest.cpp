@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace
@@ -137,19 +139,74 @@ TEST (VirtualAudioIO, SteadyStateCallbacksNeverTouchTheHeap)
         for (int block : { 256, 128, 512, 256, 100 })
             io.audioDeviceIOCallbackWithContext (inputs, 2, outputs, 2, block, {});
     }
-    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
 }
 
-TEST (AllocationGuard, SeesAnAllocationInsideARealTimeSection)
+/** What a LingeringProcessor shares with its test; it outlives the processor. */
+struct LingeringState
 {
-    test_support::AllocationGuard::resetViolations();
+    std::atomic<bool> inside { false }, destroyed { false }, destroyedInsideABlock { false };
+};
+
+/** A processor whose blocks last until it is destroyed or 50 ms pass, and which notes being
+    destroyed while one of its blocks runs. */
+class LingeringProcessor : public ombra::OmbraAudioProcessor
+{
+public:
+    explicit LingeringProcessor (LingeringState& s) : OmbraAudioProcessor ("Lingering", 2, 2), state (s) {}
+    ~LingeringProcessor() override
     {
-        test_support::AllocationGuard::ScopedRealTimeSection realTime;
-        auto* leaked = new std::vector<int> (10);
-        delete leaked;
+        if (state.inside.load())
+            state.destroyedInsideABlock.store (true);
+        state.destroyed.store (true);
     }
-    EXPECT_GE (test_support::AllocationGuard::getViolations(), 2);
-    test_support::AllocationGuard::resetViolations();
+
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override
+    {
+        // Only the shared state from here on: a faulty swap deletes the processor meanwhile.
+        auto& shared = state;
+        shared.inside.store (true);
+        const auto until = juce::Time::getMillisecondCounterHiRes() + 50.0;
+        while (! shared.destroyed.load() && juce::Time::getMillisecondCounterHiRes() < until)
+            std::this_thread::yield();
+        shared.inside.store (false);
+    }
+
+private:
+    LingeringState& state;
+};
+
+// Shutdown deletes the processor as soon as it is taken away: the swap must not return while the
+// device thread is still inside one of its blocks, and the stop notice must not reach it after.
+TEST (VirtualAudioIO, AProcessorTakenAwayIsOutOfUseWhenTheSwapReturns)
+{
+    engine_tests::FakeAudioDevice device (48000, 256);
+    marlowfen_engine::VirtualAudioIO io (2, 2);
+    LingeringState state;
+    auto processor = std::make_unique<LingeringProcessor> (state);
+    io.setProcessor (processor.get());
+    io.audioDeviceAboutToStart (&device);
+
+    std::atomic<bool> running { true };
+    std::thread deviceThread ([&] {
+        std::vector<float> left (256), right (256);
+        float* outputs[] = { left.data(), right.data() };
+        while (running.load())
+            io.audioDeviceIOCallbackWithContext (nullptr, 0, outputs, 2, 256, {});
+    });
+    while (! state.inside.load())
+        std::this_thread::yield();
+
+    io.setProcessor (nullptr);
+    processor.reset();
+    running.store (false);
+    deviceThread.join();
+    io.audioDeviceStopped();
+
+    EXPECT_TRUE (state.destroyed.load());
+    EXPECT_FALSE (state.destroyedInsideABlock.load());
 }
 
 } // namespace

@@ -352,7 +352,7 @@ TEST_F (OfflinePad, APlayingLoopAllocatesNothingOnTheAudioThread)
             pad.processBlock (buffer, midi);
         }
     }
-    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
 }
 
 // A careless message thread: it schedules, cancels, changes parameters and swaps clips while the

@@ -240,7 +240,7 @@ TEST_F (BeatSyncPad, MendingThePhaseAllocatesNothingOnTheAudioThread)
             pad.processBlock (buffer, midi);
         }
     }
-    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
 }
 
 // A careless message thread changes the tempo, skips corrections and moves phase offsets between

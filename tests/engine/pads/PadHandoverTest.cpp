@@ -87,7 +87,7 @@ TEST_P (HandoverWhilePlaying, TheSwitchIsFadedAndTheOldClipIsDeletedOnTheMessage
         const test_support::AllocationGuard::ScopedRealTimeSection realTime;
         renderBlocks (3);
     }
-    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
     renderBlocks (30);
 
     EXPECT_FALSE (pad.isSourceHandoverPending());

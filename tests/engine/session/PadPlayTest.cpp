@@ -106,7 +106,7 @@ struct PlaySession : EngineSessionFixture
             for (int b = 0; b < 200; ++b)   // once round every loop
                 renderBlock();
         }
-        EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+        EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
         // One pad alone peaks at 0.9 / 64 here.
         EXPECT_GT (buffer.getMagnitude (0, 0, block), 0.1f) << "the pads are heard together";
     }
