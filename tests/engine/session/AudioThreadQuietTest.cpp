@@ -220,11 +220,7 @@ INSTANTIATE_TEST_SUITE_P (PressesStopsHandOversMutes, QuietSession, testing::Val
     Performance { "Offline", false, false, false },
     Performance { "ThroughJack", false, false, true }), nameOf);
 
-// Disabled while two paths of the audio thread still wake other threads, as their reports show:
-// a tempo change reaches Link's commitAudioSessionState (followLink, at every block), which
-// signals a condition variable; and while recording, the recorder's sink (pushBlock) signals its
-// writer's WaitableEvent at every block. Enable them once those paths wake nothing.
-INSTANTIATE_TEST_SUITE_P (DISABLED_TempoAndRecordings, QuietSession, testing::Values (
+INSTANTIATE_TEST_SUITE_P (TempoAndRecordings, QuietSession, testing::Values (
     Performance { "TempoChangesOffline", true, false, false },
     Performance { "TempoChangesThroughJack", true, false, true },
     Performance { "TwoRecordingsOffline", false, true, false },
