@@ -46,10 +46,11 @@ tsan: deps
 		bash scripts/run-tests $(BUILD_DIR)-tsan $(JOBS) -L "$(TSAN_LABELS)"
 
 # Every test of every label under AddressSanitizer and UBSan, JUCE instrumented too. clang, as
-# the fuzz build: it compiles the instrumented code faster than gcc.
+# the fuzzers need it; it also compiles the instrumented code faster than gcc. The same tree builds
+# the fuzzers, so their parsers are compiled once for both.
 asan-configure: deps
 	@cmake -S . -B $(BUILD_DIR)-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALDERWAVE_SANITIZE_ADDRESS=ON \
-		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DCALDERWAVE_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache > $(BUILD_DIR)-asan.configure.log 2>&1 \
 		|| (cat $(BUILD_DIR)-asan.configure.log; exit 1)
 
@@ -60,18 +61,13 @@ asan: asan-configure
 		UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$(CURDIR)/tests/ubsan.supp" \
 		bash scripts/run-tests $(BUILD_DIR)-asan $(JOBS)
 
-# Parsers of outside input, fuzzed for FUZZ_SECONDS each in a clang + sanitizer build. It links the
-# asan build's JUCE, so that overflows inside JUCE (text made from the fuzzed bytes) show too.
+# Parsers of outside input, fuzzed for FUZZ_SECONDS each (or FUZZ_RUNS inputs each, as CI does),
+# built in the AddressSanitizer tree with JUCE instrumented, so that overflows inside JUCE (text
+# made from the fuzzed bytes) show too.
 FUZZ_SECONDS ?= 30
 fuzz: asan-configure
-	@cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target calderwave_juce
-	@cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DCALDERWAVE_PREBUILT_JUCE=$(CURDIR)/$(BUILD_DIR)-asan/libcalderwave_juce.a \
-		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCALDERWAVE_FUZZ=ON -DCALDERWAVE_TESTS=OFF \
-		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache > $(BUILD_DIR)-fuzz.configure.log 2>&1 \
-		|| (cat $(BUILD_DIR)-fuzz.configure.log; exit 1)
-	@cmake --build $(BUILD_DIR)-fuzz -j $(JOBS) --target fuzzers
-	@bash scripts/run-fuzz $(BUILD_DIR)-fuzz $(FUZZ_SECONDS)
+	@cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target fuzzers
+	@bash scripts/run-fuzz $(BUILD_DIR)-asan $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)*.configure.log $(BUILD_DIR)-fuzz $(BUILD_DIR)-tsan $(BUILD_DIR)-asan
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)*.configure.log $(BUILD_DIR)-tsan $(BUILD_DIR)-asan

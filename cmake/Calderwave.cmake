@@ -2,19 +2,24 @@
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
-if(CALDERWAVE_FUZZ)
-  add_compile_options(-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fsanitize-recover=vptr -g)
-  add_link_options(-fsanitize=address,undefined)
-endif()
-
 if(CALDERWAVE_SANITIZE_THREAD)
-  add_compile_options(-fsanitize=thread -g)
+  add_compile_options(${CALDERWAVE_TSAN_FLAGS})
   add_link_options(-fsanitize=thread)
 endif()
 
 if(CALDERWAVE_SANITIZE_ADDRESS)
   add_compile_options(${CALDERWAVE_ASAN_FLAGS})
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The fuzzers share the AddressSanitizer tree's objects: our code there also carries libFuzzer's
+# coverage hooks (the sanitizer runtime answers them in the test programs), which costs the tests
+# little and saves compiling everything a third time.
+if(CALDERWAVE_FUZZ)
+  if(NOT CALDERWAVE_SANITIZE_ADDRESS OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "CALDERWAVE_FUZZ needs CALDERWAVE_SANITIZE_ADDRESS and clang")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # calderwave_library(<target> [DEPENDS <libraries>...] [EXCLUDE <regex>])

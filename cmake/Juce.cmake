@@ -6,48 +6,30 @@ set(CALDERWAVE_JUCE_MODULES
   juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra
   juce_audio_basics juce_audio_devices juce_audio_formats)
 
-# A build that only adds instrumentation to our own code (the fuzz build) links an already built
-# JUCE archive (the asan build's) instead of compiling JUCE once more: JUCE is the longest part
-# of a clean build.
-set(CALDERWAVE_PREBUILT_JUCE "" CACHE FILEPATH "An already built libcalderwave_juce.a to link")
+add_library(calderwave_juce STATIC)
+set_target_properties(calderwave_juce PROPERTIES UNITY_BUILD OFF)
+foreach(module IN LISTS CALDERWAVE_JUCE_MODULES)
+  # PRIVATE: the module sources compile here only; their usage requirements are re-exported below.
+  target_link_libraries(calderwave_juce PRIVATE juce::${module})
+endforeach()
 
-if(CALDERWAVE_PREBUILT_JUCE)
-  add_library(calderwave_juce STATIC IMPORTED GLOBAL)
-  set_target_properties(calderwave_juce PROPERTIES IMPORTED_LOCATION ${CALDERWAVE_PREBUILT_JUCE})
-  set(juce_scope INTERFACE)
-  foreach(module IN LISTS CALDERWAVE_JUCE_MODULES)
-    get_target_property(module_libraries juce::${module} INTERFACE_LINK_LIBRARIES)
-    foreach(library IN LISTS module_libraries)
-      # Other modules stay out: their sources are in the archive already.
-      string(REGEX REPLACE "^juce::" "" library_name "${library}")
-      if(NOT library_name IN_LIST CALDERWAVE_JUCE_MODULES AND NOT library MATCHES "-NOTFOUND$")
-        target_link_libraries(calderwave_juce INTERFACE ${library})
-      endif()
-    endforeach()
-  endforeach()
-else()
-  add_library(calderwave_juce STATIC)
-  set_target_properties(calderwave_juce PROPERTIES UNITY_BUILD OFF)
-  set(juce_scope PUBLIC)
-  foreach(module IN LISTS CALDERWAVE_JUCE_MODULES)
-    # PRIVATE: the module sources compile here only; their usage requirements are re-exported below.
-    target_link_libraries(calderwave_juce PRIVATE juce::${module})
-  endforeach()
-endif()
-
+# Sanitizer builds run at -O1 with line tables only: they compile and link in far less time than
+# at -O2 with full debug information, and their reports still name every frame's file and line.
 # ThreadSanitizer must see JUCE's own synchronisation (thread ends, waits), or it reports
 # false races in code that relies on it.
-if(CALDERWAVE_SANITIZE_THREAD AND NOT CALDERWAVE_PREBUILT_JUCE)
-  target_compile_options(calderwave_juce PRIVATE -fsanitize=thread -g)
+set(CALDERWAVE_TSAN_FLAGS -fsanitize=thread -O1 -g1)
+if(CALDERWAVE_SANITIZE_THREAD)
+  target_compile_options(calderwave_juce PRIVATE ${CALDERWAVE_TSAN_FLAGS})
 endif()
 
 # AddressSanitizer sees overflows only in instrumented code, and JUCE turns outside bytes into
 # text (juce::String) itself: it is instrumented as well. -O1 (after the build type's -O2, so it
-# wins) compiles much faster and keeps the reports' stacks whole.
+# wins) keeps the reports' stacks whole.
 # vptr checks are recoverable so that tests/ubsan.supp can name the one libnode needs.
 set(CALDERWAVE_ASAN_FLAGS
-  -fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize-recover=vptr -fno-omit-frame-pointer -O1 -g)
-if(CALDERWAVE_SANITIZE_ADDRESS AND NOT CALDERWAVE_PREBUILT_JUCE)
+  -fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize-recover=vptr -fno-omit-frame-pointer
+  -O1 -gline-tables-only)
+if(CALDERWAVE_SANITIZE_ADDRESS)
   # Except one check: JUCE copies empty blocks with memcpy (nullptr, nullptr, 0), as every
   # juce::URL copy does. Harmless with glibc, and JUCE is used unmodified.
   # Index checks stay on but become recoverable, so tests/ubsan.supp can name the few known
@@ -57,13 +39,13 @@ if(CALDERWAVE_SANITIZE_ADDRESS AND NOT CALDERWAVE_PREBUILT_JUCE)
 endif()
 
 foreach(module IN LISTS CALDERWAVE_JUCE_MODULES)
-  target_include_directories(calderwave_juce SYSTEM ${juce_scope}
+  target_include_directories(calderwave_juce SYSTEM PUBLIC
     $<TARGET_PROPERTY:juce::${module},INTERFACE_INCLUDE_DIRECTORIES>)
-  target_compile_definitions(calderwave_juce ${juce_scope}
+  target_compile_definitions(calderwave_juce PUBLIC
     $<TARGET_PROPERTY:juce::${module},INTERFACE_COMPILE_DEFINITIONS>)
 endforeach()
 
-target_compile_definitions(calderwave_juce ${juce_scope}
+target_compile_definitions(calderwave_juce PUBLIC
   JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
   JUCE_STANDALONE_APPLICATION=1
   JUCE_DISPLAY_SPLASH_SCREEN=0
@@ -81,5 +63,5 @@ find_package(Threads REQUIRED)
 # Debian unbundles the image and audio codecs and leaves these to the consumer.
 pkg_check_modules(JUCE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg libcurl fontconfig freetype2
   flac vorbis vorbisenc vorbisfile ogg)
-target_link_libraries(calderwave_juce ${juce_scope}
+target_link_libraries(calderwave_juce PUBLIC
   PkgConfig::JUCE_SYSTEM_LIBS ${X11_LIBRARIES} Threads::Threads ${CMAKE_DL_LIBS})
