@@ -142,7 +142,7 @@ protected:
 
     static LayoutManager& manager() { return LayoutManager::getInstance(); }
 
-    LayoutManager::LoadResult load (const juce::String& applicationText)
+    int load (const juce::String& applicationText)
     {
         folder.getChildFile ("application.xml").replaceWithText (applicationText);
         return manager().loadApplication (&source, true, true, true);
