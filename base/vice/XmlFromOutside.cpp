@@ -64,8 +64,8 @@ bool readCharacterReference (Cursor& p)
 }
 
 /** At '&': moves past the reference as the toolkit's parser does. A name runs to the next ';',
-    wherever that is; one holding '<' is refused, as the toolkit would parse it as elements the
-    depth count never saw. */
+    wherever that is, markup included (which the depth count then passes over as the toolkit does);
+    one that starts with '<' is refused, as the toolkit would parse it as elements. */
 juce::String readReference (Cursor& p)
 {
     ++p;
@@ -76,18 +76,15 @@ juce::String readReference (Cursor& p)
         return readCharacterReference (p) ? juce::String() : "a character reference to no character";
     }
 
+    if (*p == '<')
+        return "markup inside a reference";
+
     const auto end = p.indexOf ((juce::juce_wchar) ';');
 
     if (end < 0)
         return "an '&' that starts no reference";
 
-    const auto name = p;
     p += end + 1;
-
-    for (auto q = name; q != p; ++q)
-        if (*q == '<')
-            return "markup inside a reference";
-
     return {};
 }
 

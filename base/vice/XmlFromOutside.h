@@ -22,8 +22,10 @@ struct OutsideXmlBounds
     bounds; a document type declaration or any other "<!" markup but comments and CDATA (the
     toolkit expands entities from a DTD without limit, a self-referencing one forever); a processing
     instruction other than a leading XML declaration (the toolkit never finishes on some); a
-    character reference to no XML character; comments, CDATA and tags left open. One pass, no
-    recursion. */
+    character reference to no XML character; a reference that starts with '<' (the toolkit parses
+    it as elements); tags the toolkit would end elsewhere than a parser of XML (attributes without
+    a quoted value); comments, CDATA and tags left open. Text is scanned as the toolkit reads it,
+    so that the depth counted is the depth it builds. One pass, no recursion. */
 juce::String findOutsideXmlRefusal (const juce::String& text, const OutsideXmlBounds& bounds = {});
 
 /** Parses XML text that came from outside (a file, a setting, a download, a script): null with

@@ -48,7 +48,8 @@ TEST (XmlFromOutside, RefusesWhatTheToolkitMishandlesAndKeepsOrdinaryDocuments)
         { "<a>&#x;</a>", true },
         { "<a>&#12a;</a>", true },
         { "<a>&amp</a>", true },
-        { "<a>&x</a><b>;</b>", true },
+        { "<a>&<b/>;</a>", true },
+        { "<a>a && b < c;</a>", false },
         { "<a b=c/>", true },
         { "<a b/>", true },
         { "<a \"b\"/>", true },
@@ -75,8 +76,10 @@ TEST (XmlFromOutside, DepthAndSizeAreBoundedBeforeTheToolkitParses)
     const juce::String deep[] = {
         nested (vice::OutsideXmlBounds::defaultMaxDepth + 1),
         nested (100000),
-        // A reference runs to the next ';': the toolkit parses what it swallowed as elements.
+        // A reference runs to the next ';', swallowing the end tags.
         repeated ("<c>&x</c>;", 100000),
+        // A reference that starts with '<' is parsed as elements.
+        "<a>&" + repeated ("<c>", 100000) + ";</a>",
         // A value without quotes ends the tag early for the toolkit, and a quote after it opens nothing.
         "<a b=x\"" + repeated ("<c>", 100000) + "\"/>",
         // An entity that names itself.
