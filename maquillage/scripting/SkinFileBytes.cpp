@@ -5,62 +5,11 @@
 #include "maquillage/layout/SkinDocument.h"
 #include "maquillage/scripting/SkinPaths.h"
 #include "maquillage/scripting/SkinSource.h"
+#include "maquillage/scripting/SkinSvg.h"
 #include "maquillage/scripting/SkinUrl.h"
-
-#include <cmath>
 
 namespace maquillage
 {
-
-namespace skin_file_bytes
-{
-
-/** Whether an SVG image element may reach the toolkit's SVG reader, which decodes the picture and
-    scales it to the element's width and height: only an embedded picture (any other link it reads
-    as a path on this machine, a device or a pipe included), within the bounds both as its header
-    declares it and at the size it is drawn. */
-bool isBoundedSvgImage (const juce::XmlElement& image)
-{
-    const auto link = image.getStringAttribute ("xlink:href");
-
-    if (! link.startsWith ("data:"))
-        return false;
-
-    juce::MemoryOutputStream bytes;
-
-    if (! juce::Base64::convertFromBase64 (bytes, link.fromFirstOccurrenceOf (",", false, false).removeCharacters ("\t\n\r ")))
-        return false;
-
-    const auto declared = vice::readDeclaredPictureSize (bytes.getData(), bytes.getDataSize());
-
-    if (! declared || ! vice::PictureBounds::allows (declared->x, declared->y))
-        return false;
-
-    const auto drawn = [&image] (const char* name, int declaredLength)
-    {
-        return std::floor (image.getStringAttribute (name, juce::String (declaredLength)).getDoubleValue());
-    };
-
-    return vice::PictureBounds::allows (drawn ("width", declared->x), drawn ("height", declared->y));
-}
-
-/** Takes out the image elements that may not be drawn, at any depth. */
-void removeUnboundedSvgImages (juce::XmlElement& element)
-{
-    for (auto* child = element.getFirstChildElement(); child != nullptr;)
-    {
-        auto* next = child->getNextElement();
-
-        if (child->hasTagNameIgnoringNamespace ("image") && ! isBoundedSvgImage (*child))
-            element.removeChildElement (child, true);
-        else
-            removeUnboundedSvgImages (*child);
-
-        child = next;
-    }
-}
-
-} // namespace skin_file_bytes
 
 juce::MemoryBlock SkinFileBytes::readFile (const juce::File& file)
 {
@@ -119,7 +68,7 @@ std::unique_ptr<juce::Drawable> SkinFileBytes::toDrawable (const juce::MemoryBlo
 
         if (const auto svg = parseSkinDocument (text, error); svg != nullptr && svg->hasTagName ("svg"))
         {
-            skin_file_bytes::removeUnboundedSvgImages (*svg);
+            removeUnsafeSvgParts (*svg);
             auto drawable = juce::Drawable::createFromSVG (*svg);
 
             if (drawable != nullptr)

@@ -107,10 +107,26 @@ juce::MemoryBlock gifDeclaring (int width, int height)
     return { bytes, sizeof (bytes) };
 }
 
-juce::String svgWithImage (const juce::String& href, const juce::String& size)
+juce::String svg (const juce::String& content)
 {
     return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='20' height='20'>"
-           "<rect width='5' height='5'/><g><image " + size + " xlink:href='" + href + "'/></g></svg>";
+           + content + "</svg>";
+}
+
+juce::String svgWithImage (const juce::String& href, const juce::String& size)
+{
+    return svg ("<rect width='5' height='5'/><g><image " + size + " xlink:href='" + href + "'/></g>");
+}
+
+/** Use elements u1 … un, each linking to the one before. */
+juce::String chain (int length)
+{
+    juce::String text;
+
+    for (int i = 1; i <= length; ++i)
+        text << "<use id='u" << i << "' xlink:href='#u" << (i - 1) << "'/>";
+
+    return text;
 }
 
 int countImages (const juce::Component& component)
@@ -279,6 +295,13 @@ TEST_F (HostileSkin, SvgPicturesAreBoundedByTheSizeTheyAreDrawnAt)
         { "nan.svg", svgWithImage (embedded (pngDeclaring (2, 3)), "width='1e40' height='-5'"), 0 },
         { "declared.svg", svgWithImage (embedded (pngDeclaring (100000, 100000)), "width='20' height='20'"), 0 },
         { "device.svg", svgWithImage ("/dev/zero", "width='20' height='20'"), 0 },
+        // The reader follows links and inherited clip paths without end.
+        { "self.svg", svg ("<use id='s' xlink:href='#s'/>"), 0 },
+        { "circle.svg", svg ("<defs><use id='a' xlink:href='#b'/></defs><use id='b' xlink:href='#a'/><use xlink:href='#a'/>"), 0 },
+        { "chain.svg", svg ("<path id='u0' d='M0 0 L5 5'/>" + chain (5000)), 0 },
+        { "clip.svg", svg ("<clipPath id='c'><g><rect width='5' height='5'/></g></clipPath>"
+                           "<g clip-path='url(#c)'><rect width='9' height='9'/></g>"), 0 },
+        { "kept.svg", svg (chain (3) + "<image width='4' height='4' xlink:href='" + embedded (pngDeclaring (2, 3)) + "'/>"), 1 },
     };
 
     for (const auto& row : rows)
