@@ -15,13 +15,8 @@ namespace HostileSkinTest
 
 juce::String repeated (const juce::String& piece, int times)
 {
-    juce::String text;
-    text.preallocateBytes (piece.getNumBytesAsUTF8() * (size_t) times);
-
-    for (int i = 0; i < times; ++i)
-        text << piece;
-
-    return text;
+    // Not by appending: each append finds the end of the text again.
+    return juce::String::repeatedString (piece, times);
 }
 
 juce::String nestedBlocks (int depth)
