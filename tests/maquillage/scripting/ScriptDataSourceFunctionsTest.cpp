@@ -127,7 +127,7 @@ TEST_F (DataSourceScriptFunctions, ATakenUriKeepsItsListAndTheScriptsEntriesStay
 
 TEST_F (DataSourceScriptFunctions, AProgramListTakesItsUriFromAScriptListThatThenWritesNowhere)
 {
-    run ("var early = createDatasource ('data://test/program'); early.addEntry ({ default: 'fake' });");
+    run ("globalThis.early = createDatasource ('data://test/program'); early.addEntry ({ default: 'fake' });");
     ASSERT_TRUE (test_support::runPostedMessages());
 
     DataSource program ("data://test/program", DataSource::singleSelection, DataSource::allAvailable);
