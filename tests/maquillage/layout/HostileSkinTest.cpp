@@ -210,8 +210,9 @@ TEST_F (HostileSkin, ScriptsAppendNoDeeperThanTheBound)
 {
     ASSERT_EQ (load (application ("<block id='list'/>")), LayoutManager::loaded);
 
+    const auto children = manager().findComponent ("list")->getNumLayoutChildren();
     manager().appendChild ("list", nestedBlocks (100000));
-    EXPECT_EQ (manager().findComponent ("list")->getNumLayoutChildren(), 0);
+    EXPECT_EQ (manager().findComponent ("list")->getNumLayoutChildren(), children);
     EXPECT_TRUE (consoleHas ("Elements not added to list"));
 
     // One level at a time, each into the block added before.
