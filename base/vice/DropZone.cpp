@@ -131,10 +131,37 @@ void DropZone::applyCursor (const juce::MouseCursor& cursor)
         cursorComponent->setMouseCursor (cursor);
 }
 
+juce::Component* DropZone::getComponentUnderPointer()
+{
+    return juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+}
+
+void DropZone::handOverCursor()
+{
+    auto* under = getComponentUnderPointer();
+
+    if (cursorComponent == nullptr || ! cursorSaved || under == nullptr || under == cursorComponent || under == dragSource)
+        return;
+
+    cursorComponent->setMouseCursor (savedCursor);
+    cursorComponent = under;
+    savedCursor = under->getMouseCursor();
+    under->setMouseCursor (currentCursor);
+}
+
+bool DropZone::isOnInternalTarget (juce::Point<int> position)
+{
+    if (internalTargetComponent == nullptr)
+        return false;
+
+    const auto local = internalTargetComponent->getLocalPoint (&getZoneComponent(), position);
+    return internalTargetComponent->getLocalBounds().contains (local) && internalTargetComponent->hitTest (local.x, local.y);
+}
+
 void DropZone::beginZoneHover (int x, int y, juce::Component* source)
 {
     auto& zone = getZoneComponent();
-    auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+    auto* under = getComponentUnderPointer();
     cursorComponent = under != nullptr ? under : &zone;
 
     if (cursorComponent == source)
@@ -221,6 +248,10 @@ void DropZone::itemDragEnter (const SourceDetails& details)
 
 void DropZone::itemDragMove (const SourceDetails& details)
 {
+    if (dragSource != nullptr && details.sourceComponent.get() != dragSource)
+        juce::Logger::outputDebugString ("I am not the one you want.");
+
+    handOverCursor();
     auto* target = findInternalTarget (details);
 
     if (target != nullptr && internalTarget == nullptr)
@@ -251,6 +282,13 @@ void DropZone::itemDragExit (const SourceDetails& details)
     if (internalTarget == nullptr)
     {
         endZoneHover (true);
+        return;
+    }
+
+    // The drag left the zone but not the target beneath it: the target keeps the drag.
+    if (isOnInternalTarget (details.localPosition))
+    {
+        endZoneHover (false);
         return;
     }
 

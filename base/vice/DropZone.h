@@ -54,6 +54,10 @@ public:
     void fileDragExit (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
+protected:
+    /** The component the pointer is over: the main mouse source's. */
+    virtual juce::Component* getComponentUnderPointer();
+
 private:
     juce::DragAndDropTarget* internalTarget = nullptr;
     juce::FileDragAndDropTarget* fileTarget = nullptr;
@@ -82,6 +86,11 @@ private:
     void zoneDragMove (int x, int y);
     void endZoneHover (bool restoreCursor);
     void applyCursor (const juce::MouseCursor& cursor);
+    /** Gives the changed cursor back to the component the pointer left and sets it on the one it
+        entered. */
+    void handOverCursor();
+    /** Whether the position (zone coordinates) lies inside the internal target's component and hits it. */
+    bool isOnInternalTarget (juce::Point<int> position);
     void takeInternalTarget (juce::DragAndDropTarget* target, const SourceDetails& details);
     void dropInternalTarget (const SourceDetails& details);
     void takeFileTarget (juce::FileDragAndDropTarget* target, const juce::StringArray& files, juce::Point<int> position);

@@ -3,6 +3,8 @@
 #include "maquillage/layout/StyleNumbers.h"
 
 #include <cmath>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace maquillage
@@ -55,19 +57,73 @@ float boundedAmount (Function function, double amount)
     }
 }
 
-std::optional<Function> openerAtStart (const juce::String& s)
+/** A part of the expression's UTF-8 bytes. Every character the reading looks for is ASCII, and
+    narrowing a view where the toolkit's string operations would copy the rest of the text at
+    each nesting level keeps the reading linear. */
+using Text = std::string_view;
+
+Text trimmed (Text s)
+{
+    juce::CharPointer_UTF8 start (s.data()), end (s.data() + s.size());
+
+    while (start.getAddress() < end.getAddress() && start.isWhitespace())
+        ++start;
+
+    for (auto before = end; before.getAddress() > start.getAddress() && (--before).isWhitespace();)
+        end = before;
+
+    return { start.getAddress(), (size_t) (end.getAddress() - start.getAddress()) };
+}
+
+/** Up to the last c, or all of s without one (as the toolkit's upToLastOccurrenceOf). */
+Text upToLast (Text s, char c)
+{
+    const auto at = s.rfind (c);
+    return at == Text::npos ? s : s.substr (0, at);
+}
+
+/** From after the last c, or all of s without one (as the toolkit's fromLastOccurrenceOf). */
+Text fromLast (Text s, char c)
+{
+    const auto at = s.rfind (c);
+    return at == Text::npos ? s : s.substr (at + 1);
+}
+
+/** At most the first n bytes, never cutting a character in two. */
+Text prefix (Text s, size_t n)
+{
+    if (n >= s.size())
+        return s;
+
+    while (n > 0 && ((unsigned char) s[n] & 0xc0) == 0x80)
+        --n;
+
+    return s.substr (0, n);
+}
+
+juce::String toString (Text s)
+{
+    return juce::String::fromUTF8 (s.data(), (int) s.size());
+}
+
+std::optional<Function> openerAtStart (Text s)
 {
     for (size_t i = 0; i < std::size (openers); ++i)
-        if (s.startsWith (openers[i]))
+        if (s.substr (0, std::strlen (openers[i])) == openers[i])
             return (Function) i;
 
     return std::nullopt;
 }
 
+/** The longest amount text read in full: without a comma the amount is the rest of the expression,
+    of which a number reading needs only the start. */
+constexpr size_t maxAmountText = 64;
+
 Expression split (const juce::String& text)
 {
     Expression expression;
-    auto s = text;
+    const auto* bytes = text.toRawUTF8();
+    Text s (bytes, std::strlen (bytes));
 
     while (const auto function = openerAtStart (s))
     {
@@ -77,20 +133,20 @@ Expression split (const juce::String& text)
             break;
         }
 
-        s = s.fromFirstOccurrenceOf (openers[(size_t) *function], false, false);
-        const bool closed = s.endsWithChar (')');
-        s = s.upToLastOccurrenceOf (")", false, false);
+        s.remove_prefix (std::strlen (openers[(size_t) *function]));
+        const bool closed = ! s.empty() && s.back() == ')';
+        s = upToLast (s, ')');
 
-        const auto amountText = s.fromLastOccurrenceOf (",", false, false).trim();
+        const bool hasComma = s.find (',') != Text::npos;
+        const auto amountText = toString (trimmed (hasComma ? fromLast (s, ',') : prefix (s, maxAmountText)));
         const auto amount = readStyleDecimal (amountText);
-        expression.wellFormed = expression.wellFormed && closed && s.containsChar (',')
-                             && readStrictStyleDecimal (amountText).has_value();
+        expression.wellFormed = expression.wellFormed && closed && hasComma && readStrictStyleDecimal (amountText).has_value();
         expression.calls.push_back ({ *function, boundedAmount (*function, amount.value_or (0.0)) });
 
-        s = s.upToLastOccurrenceOf (",", false, false).trim();
+        s = trimmed (upToLast (s, ','));
     }
 
-    expression.base = s;
+    expression.base = toString (s);
     return expression;
 }
 

@@ -3,6 +3,7 @@
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/layout/SkinDocument.h"
 #include "maquillage/lookandfeel/LookAndFeelCatalog.h"
+#include "maquillage/scripting/DataSourceRegistry.h"
 #include "maquillage/scripting/GuiActionManager.h"
 #include "maquillage/scripting/SkinSource.h"
 
@@ -169,8 +170,14 @@ void LayoutManager::clear (bool styles, bool scripts, bool layout, bool releaseS
     }
 
     if (scripts)
+    {
         if (auto* actions = getGuiActionManager())
             actions->reset();
+
+        // The lists the skin's scripts made go with them: the next skin makes its own.
+        if (auto* registry = DataSourceRegistry::getInstanceWithoutCreating())
+            registry->removeSkinDataSources();
+    }
 
     if (layout)
     {

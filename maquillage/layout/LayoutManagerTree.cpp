@@ -77,6 +77,18 @@ void visitChildrenFirst (LayoutComponent& component, Visitor&& visit)
     }
 }
 
+/** The layout components above the component, up to the root. */
+int depthOf (const LayoutComponent& component)
+{
+    int depth = 0;
+
+    for (auto* c = component.findParentComponentOfClass<LayoutComponent>(); c != nullptr;
+         c = c->findParentComponentOfClass<LayoutComponent>())
+        ++depth;
+
+    return depth;
+}
+
 } // namespace LayoutManagerTreeHelpers
 
 //==============================================================================================
@@ -301,11 +313,17 @@ void LayoutManager::editStyleClass (const juce::String& className, const juce::S
 
 void LayoutManager::buildXmlInto (LayoutComponent& parent, const juce::String& xml, int index)
 {
+    // Scripts may append into what they appended before, so a fragment may nest only as deep as
+    // the tree still allows; its wrapper stands at the parent's own level.
+    const auto room = maxBuildDepth - LayoutManagerTreeHelpers::depthOf (parent);
     juce::String error;
-    const auto block = parseSkinDocument ("<block>" + xml + "</block>", error);
+    const auto block = parseSkinDocument ("<block>" + xml + "</block>", error, room);
 
     if (block == nullptr)
+    {
+        DeveloperConsole::getInstance().log ("Elements not added to " + parent.getId() + ": " + error, DeveloperConsole::error);
         return;
+    }
 
     std::unordered_map<juce::String, juce::String> defaultCases;
     buildChildren (*block, &parent, defaultCases, index, true);

@@ -48,6 +48,8 @@ DataSourceRegistry::~DataSourceRegistry()
         dyingSources.swapWith (owned);
         registered.clear();
         pendingRegistrations.clear();
+        skinSources.clear();
+        displacedSkinSources.clear();
     }
 
     dyingPlaceholders.clear();
@@ -82,9 +84,8 @@ DataSourceBase* DataSourceRegistry::getDataSource (const juce::String& uri)
 {
     const std::scoped_lock guard (lock);
 
-    for (auto* directory : { &registered, &pendingRegistrations })
-        if (const auto found = directory->find (uri); found != directory->end())
-            return found->second;
+    if (auto* found = findRegistered (uri))
+        return found;
 
     if (auto* placeholder = findPlaceholder (uri))
         return placeholder;
@@ -95,7 +96,47 @@ DataSourceBase* DataSourceRegistry::getDataSource (const juce::String& uri)
     return made;
 }
 
+DataSourceBase* DataSourceRegistry::findRegistered (const juce::String& uri) const
+{
+    for (const auto* directory : { &registered, &pendingRegistrations })
+        if (const auto found = directory->find (uri); found != directory->end())
+            return found->second;
+
+    return nullptr;
+}
+
 bool DataSourceRegistry::registerDataSource (DataSourceBase* source, bool takeOwnership)
+{
+    return registerSource (source, takeOwnership, false);
+}
+
+bool DataSourceRegistry::registerSkinDataSource (std::unique_ptr<DataSource>& source)
+{
+    if (! registerSource (source.get(), true, true))
+        return false;
+
+    source.release();
+    return true;
+}
+
+DataSource* DataSourceRegistry::getSkinDataSource (const juce::String& uri)
+{
+    const std::scoped_lock guard (lock);
+    auto* found = findRegistered (uri);
+    return skinSources.count (found) != 0 ? dynamic_cast<DataSource*> (found) : nullptr;
+}
+
+void DataSourceRegistry::displaceSkinSource (DataSourceBase* holder)
+{
+    for (auto* directory : { &registered, &pendingRegistrations })
+        if (const auto found = directory->find (holder->getUri()); found != directory->end() && found->second == holder)
+            directory->erase (found);
+
+    skinSources.erase (holder);
+    displacedSkinSources.push_back (holder);
+}
+
+bool DataSourceRegistry::registerSource (DataSourceBase* source, bool takeOwnership, bool bySkin)
 {
     if (source == nullptr)
         return false;
@@ -105,34 +146,37 @@ bool DataSourceRegistry::registerDataSource (DataSourceBase* source, bool takeOw
     {
         const std::scoped_lock guard (lock);
 
-        if (registered.count (uri) != 0 || pendingRegistrations.count (uri) != 0)
-            return false;
+        if (auto* holder = findRegistered (uri))
+        {
+            if (bySkin || skinSources.count (holder) == 0)
+                return false;
+
+            displaceSkinSource (holder);
+        }
+
+        if (takeOwnership)
+            owned.add (source);
+
+        if (bySkin)
+            skinSources.insert (source);
 
         if (isOffMessageThread())
         {
             pendingRegistrations[uri] = source;
-
-            if (takeOwnership)
-                owned.add (source);
-
-            postMessage (this, new DataSourceMessage ([this, source] { registerOnMessageThread (source); }));
+            postMessage (this, new DataSourceMessage ([this, uri, source] { registerOnMessageThread (uri, source); }));
             return true;
         }
 
         registered[uri] = source;
-
-        if (takeOwnership)
-            owned.add (source);
     }
 
-    registerOnMessageThread (source);
+    registerOnMessageThread (uri, source);
     return true;
 }
 
-void DataSourceRegistry::registerOnMessageThread (DataSourceBase* source)
+void DataSourceRegistry::registerOnMessageThread (const juce::String& uri, DataSourceBase* source)
 {
-    const auto uri = source->getUri();
-    DataSource* placeholder = nullptr;
+    std::vector<DataSourceBase*> previousHolders;
     juce::String savedState;
 
     {
@@ -144,34 +188,66 @@ void DataSourceRegistry::registerOnMessageThread (DataSourceBase* source)
             registered[uri] = source;
         }
 
-        // Unregistered again before this ran.
+        // Unregistered (or deleted with the skin's lists) again before this ran.
         if (registered.count (uri) == 0 || registered[uri] != source)
             return;
 
-        placeholder = findPlaceholder (uri);
+        if (auto* placeholder = findPlaceholder (uri))
+            previousHolders.push_back (placeholder);
+
+        for (auto* displaced : displacedSkinSources)
+            if (displaced->getUri() == uri)
+                previousHolders.push_back (displaced);
+
         savedState = savedStates.getValue (uri);
     }
 
     if (source->isSelectionSaved())
         source->restoreState (savedState);
 
-    if (placeholder != nullptr)
-        handOverListeners (*placeholder, *source);
+    for (auto* previous : previousHolders)
+        handOverListeners (*previous, *source);
 }
 
-void DataSourceRegistry::handOverListeners (DataSource& placeholder, DataSourceBase& source)
+void DataSourceRegistry::removeSkinDataSources()
 {
-    const auto listeners = placeholder.getListeners();
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    std::vector<std::unique_ptr<DataSourceBase>> removed;
+
+    {
+        const std::scoped_lock guard (lock);
+
+        for (auto* source : std::vector<DataSourceBase*> (skinSources.begin(), skinSources.end()))
+            displaceSkinSource (source);
+
+        for (auto* source : displacedSkinSources)
+        {
+            owned.removeObject (source, false);
+            removed.emplace_back (source);
+        }
+
+        displacedSkinSources.clear();
+    }
+
+    // The URI's current source takes the listeners: the program's list, else a placeholder.
+    for (auto& source : removed)
+        handOverListeners (*source, *getDataSource (source->getUri()));
+}
+
+void DataSourceRegistry::handOverListeners (DataSourceBase& from, DataSourceBase& to)
+{
+    const auto listeners = from.getListeners();
 
     for (auto* listener : listeners)
     {
-        listener->dataSourceReplaced (&placeholder, &source);
-        source.addListener (listener, true);
+        listener->dataSourceReplaced (&from, &to);
+        to.addListener (listener, true);
     }
 
     // The listeners' source pointers already name the new source: leave them.
     for (auto* listener : listeners)
-        placeholder.detachForHandOver (listener);
+        from.detachForHandOver (listener);
 }
 
 void DataSourceRegistry::unregisterDataSource (DataSourceBase* source)

@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <vector>
 
 namespace settings
 {
@@ -48,6 +50,20 @@ public:
         when asked; it is found by getDataSource at once. */
     bool registerDataSource (DataSourceBase* source, bool takeOwnership);
 
+    /** Registers a list that a skin's script made, the registry taking it: false when the URI is
+        taken (the caller keeps the list). Skins are untrusted: a source the program registers later
+        under the URI takes the list's place and its listeners, so a skin cannot stand in for a
+        program list by taking its URI first. Any thread, as registerDataSource. */
+    bool registerSkinDataSource (std::unique_ptr<DataSource>& source);
+
+    /** The source under the URI when a skin registered it, else null: where a skin's script may
+        write. Any thread. */
+    DataSource* getSkinDataSource (const juce::String& uri);
+
+    /** Unregisters and deletes every list the skins registered, for the skin is reset; their
+        listeners wait on placeholders of their URIs for the next skin's lists. Message thread only. */
+    void removeSkinDataSources();
+
     /** Removes the source from the directory; its listeners stay attached and a source the
         registry owns stays owned. Posted when called on another thread. */
     void unregisterDataSource (DataSourceBase* source);
@@ -74,8 +90,15 @@ private:
 
     /** False when the work was posted to the message thread. */
     bool runsHereOrPosted (std::function<void()> work);
-    void registerOnMessageThread (DataSourceBase* source);
-    void handOverListeners (DataSource& placeholder, DataSourceBase& source);
+    bool registerSource (DataSourceBase* source, bool takeOwnership, bool bySkin);
+    /** Gives up the skin's list under the URI for a program source: out of the directory, kept
+        owned until the skins' lists go. Under the lock. */
+    void displaceSkinSource (DataSourceBase* holder);
+    /** The source looked up by URI before it is touched: a posted registration may find its source
+        deleted since. */
+    void registerOnMessageThread (const juce::String& uri, DataSourceBase* source);
+    void handOverListeners (DataSourceBase& from, DataSourceBase& to);
+    DataSourceBase* findRegistered (const juce::String& uri) const;
     DataSource* findPlaceholder (const juce::String& uri) const;
 
     mutable std::recursive_mutex lock;
@@ -83,6 +106,8 @@ private:
     std::map<juce::String, DataSourceBase*> pendingRegistrations;
     std::map<juce::String, std::unique_ptr<DataSource>> placeholders;
     juce::OwnedArray<DataSourceBase> owned;
+    std::set<DataSourceBase*> skinSources;         // registered or pending, all owned
+    std::vector<DataSourceBase*> displacedSkinSources; // owned, out of the directory
     juce::PropertySet savedStates;
     settings::SettingsManager* settings = nullptr;
     int settingId = -1;

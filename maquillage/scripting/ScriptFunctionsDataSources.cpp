@@ -45,7 +45,8 @@ bool entryFrom (const juce::var& object, juce::PropertySet& entry)
 }
 
 /** What createDatasource answers: the list's two methods. A refused list (its URI was taken)
-    stays with this object, reaching no list widget. */
+    stays with this object, reaching no list widget. The methods write only to a list a skin
+    registered: once the program takes the URI, or the skin's lists are gone, they write nowhere. */
 class ScriptList : public juce::DynamicObject
 {
 public:
@@ -53,9 +54,7 @@ public:
     {
         auto made = std::make_unique<DataSource> (uri, DataSource::singleSelection, DataSource::allAvailable);
 
-        if (DataSourceRegistry::getInstance().registerDataSource (made.get(), true))
-            made.release();
-        else
+        if (! DataSourceRegistry::getInstance().registerSkinDataSource (made))
             refused = std::move (made);
 
         setMethod ("addEntry", [this] (const juce::var::NativeFunctionArgs& call) { return addEntry (call); });
@@ -68,7 +67,10 @@ private:
         return Arguments (call.arguments, call.numArguments);
     }
 
-    DataSource* list() const { return refused != nullptr ? refused.get() : listFor (uri); }
+    DataSource* list() const
+    {
+        return refused != nullptr ? refused.get() : DataSourceRegistry::getInstance().getSkinDataSource (uri);
+    }
 
     juce::var addEntry (const juce::var::NativeFunctionArgs& call)
     {

@@ -1,9 +1,11 @@
 #include "maquillage/scripting/SkinFileBytes.h"
 
+#include "base/vice/PictureFromOutside.h"
 #include "base/vice/TextUtilities.h"
 #include "maquillage/layout/SkinDocument.h"
 #include "maquillage/scripting/SkinPaths.h"
 #include "maquillage/scripting/SkinSource.h"
+#include "maquillage/scripting/SkinSvg.h"
 #include "maquillage/scripting/SkinUrl.h"
 
 namespace maquillage
@@ -19,6 +21,12 @@ juce::MemoryBlock SkinFileBytes::readFile (const juce::File& file)
     return bytes;
 }
 
+juce::Image SkinFileBytes::loadImageFile (const juce::File& file)
+{
+    // Keyed as the toolkit's file cache keys, so a changed file is read again.
+    return toImage (file.hashCode64() + file.getLastModificationTime().toMilliseconds(), readFile (file));
+}
+
 juce::String SkinFileBytes::toText (const juce::MemoryBlock& bytes)
 {
     return vice::textFromOutside (static_cast<const char*> (bytes.getData()), bytes.getSize(), vice::InvalidUtf8::replace)
@@ -31,7 +39,7 @@ juce::Image SkinFileBytes::toImage (juce::int64 cacheKey, const juce::MemoryBloc
 
     if (image.isNull() && ! bytes.isEmpty())
     {
-        image = juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
+        image = vice::loadPictureFromOutside (bytes.getData(), bytes.getSize());
 
         if (image.isValid())
             juce::ImageCache::addImageToCache (image, cacheKey);
@@ -60,6 +68,7 @@ std::unique_ptr<juce::Drawable> SkinFileBytes::toDrawable (const juce::MemoryBlo
 
         if (const auto svg = parseSkinDocument (text, error); svg != nullptr && svg->hasTagName ("svg"))
         {
+            removeUnsafeSvgParts (*svg);
             auto drawable = juce::Drawable::createFromSVG (*svg);
 
             if (drawable != nullptr)
@@ -72,7 +81,7 @@ std::unique_ptr<juce::Drawable> SkinFileBytes::toDrawable (const juce::MemoryBlo
 
     // Not the toolkit's createFromImageData: for bytes that are no picture it reads them as text
     // without the strict UTF-8 check.
-    const auto image = juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
+    const auto image = vice::loadPictureFromOutside (bytes.getData(), bytes.getSize());
 
     if (image.isNull())
         return nullptr;

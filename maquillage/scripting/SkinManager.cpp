@@ -2,6 +2,7 @@
 
 #include "maquillage/layout/SkinDocument.h"
 #include "maquillage/scripting/InternalSettings.h"
+#include "maquillage/scripting/SkinFileBytes.h"
 #include "maquillage/scripting/SkinSourceFile.h"
 
 #include <mutex>
@@ -318,7 +319,7 @@ juce::Image SkinManager::getSkinPreview (int index) const
 
     const auto location = juce::File::getCurrentWorkingDirectory().getChildFile (getUserSkins()[index - getNumDefaultSkins()]);
     const auto preview = (location.isDirectory() ? location : location.getParentDirectory()).getChildFile ("preview.png");
-    return preview.existsAsFile() ? juce::ImageCache::getFromFile (preview) : juce::Image();
+    return preview.existsAsFile() ? SkinFileBytes::loadImageFile (preview) : juce::Image();
 }
 
 int SkinManager::getCurrentSkinListIndex() const

@@ -85,7 +85,7 @@ juce::Image SkinSourceFile::loadImage (const juce::String& path)
         return {};
 
     const auto file = resolve (path);
-    return file && file->existsAsFile() ? juce::ImageCache::getFromFile (*file) : juce::Image();
+    return file && file->existsAsFile() ? SkinFileBytes::loadImageFile (*file) : juce::Image();
 }
 
 std::unique_ptr<juce::Drawable> SkinSourceFile::loadDrawable (const juce::String& path)

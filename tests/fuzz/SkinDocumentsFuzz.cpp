@@ -1,6 +1,8 @@
 // Skin documents come from folders anyone may edit: a skin whose main document, included layout
 // files, style files and look-and-feel files are any texts loads, builds, lays out at two sizes,
 // paints and lists its ids without harm. The input holds up to four files separated by lines "#FILE#".
+// The whole input also goes where scripts put XML: appended under the body and stored as an
+// element's state, then read back as one is at every load.
 #include "base/vice/TextUtilities.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/lookandfeel/LookAndFeelCatalog.h"
@@ -83,6 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         }
 
         manager.getSkinElementIds();
+        manager.appendChild ("body", *text);
+        manager.setSkinParameter ("fuzzed", *text);
+        manager.getSkinParameterXml ("fuzzed");
         manager.reload (true, false, false);
     }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <sstream>
+
 namespace drop_zone_test
 {
 
@@ -25,9 +28,22 @@ struct Zone : public juce::Component, public vice::DropZone
 
     void paintOverChildren (juce::Graphics& g) override { paintZoneIfDragging (g); }
 
+    juce::Component* getComponentUnderPointer() override { return under; }
+
+    juce::Component* under = nullptr; // the test moves the pointer by hand
     juce::StringArray droppedFiles;
     juce::String droppedItem;
     juce::Point<int> dropPosition;
+};
+
+/** Holds what goes to the debugger output (standard error here) while it lives. */
+struct CapturedDebugOutput
+{
+    CapturedDebugOutput() : previous (std::cerr.rdbuf (text.rdbuf())) {}
+    ~CapturedDebugOutput() { std::cerr.rdbuf (previous); }
+
+    std::ostringstream text;
+    std::streambuf* previous;
 };
 
 /** A component beneath the overlay that takes every file and every internal drag. */
@@ -154,6 +170,62 @@ TEST_F (DropZoneTest, InternalDragsGoToTheTargetOrTheZone)
     zone.itemDragMove (drag ("clip", { 150, 20 }));
     zone.itemDropped (drag ("clip", { 150, 20 }));
     EXPECT_EQ (target->calls, juce::StringArray ({ "item enter", "item exit", "item enter", "item drop clip" }));
+}
+
+TEST_F (DropZoneTest, TheZoneCursorFollowsTheComponentUnderThePointerAndIsGivenBack)
+{
+    juce::Component first, second;
+    first.setMouseCursor (juce::MouseCursor::IBeamCursor);
+    second.setMouseCursor (juce::MouseCursor::CrosshairCursor);
+    const juce::MouseCursor zoneCursor (juce::MouseCursor::DraggingHandCursor);
+
+    zone.under = &first;
+    zone.itemDragEnter (drag ("clip", { 20, 20 }));
+    EXPECT_TRUE (first.getMouseCursor() == zoneCursor);
+
+    zone.under = &second;
+    zone.itemDragMove (drag ("clip", { 30, 20 }));
+    EXPECT_TRUE (first.getMouseCursor() == juce::MouseCursor (juce::MouseCursor::IBeamCursor));
+    EXPECT_TRUE (second.getMouseCursor() == zoneCursor);
+
+    // The drag's own source keeps its cursor.
+    zone.under = &source;
+    zone.itemDragMove (drag ("clip", { 40, 20 }));
+    EXPECT_TRUE (source.getMouseCursor() == juce::MouseCursor());
+
+    zone.itemDragExit (drag ("clip", { 40, 20 }));
+    EXPECT_TRUE (second.getMouseCursor() == juce::MouseCursor (juce::MouseCursor::CrosshairCursor));
+}
+
+TEST_F (DropZoneTest, AMoveFromAnotherSourceLeavesADiagnosticLine)
+{
+    juce::Component stranger;
+    zone.itemDragEnter (drag ("clip", { 20, 20 }));
+
+    {
+        CapturedDebugOutput output;
+        zone.itemDragMove (drag ("clip", { 25, 20 }));
+        zone.itemDragMove ({ "clip", &stranger, { 30, 20 } });
+        EXPECT_EQ (output.text.str(), "I am not the one you want.\n") << "once, for the stranger's move only";
+    }
+
+    zone.itemDropped (drag ("clip", { 30, 20 }));
+    EXPECT_EQ (zone.droppedItem, "clip");
+}
+
+TEST_F (DropZoneTest, AnExitWhileStillOnTheTargetKeepsIt)
+{
+    zone.itemDragEnter (drag ("clip", { 150, 20 }));
+    zone.itemDragExit (drag ("clip", { 150, 20 }));
+    EXPECT_EQ (target->calls, juce::StringArray ({ "item enter" }));
+
+    zone.itemDropped (drag ("clip", { 150, 20 }));
+    EXPECT_EQ (target->calls, juce::StringArray ({ "item enter", "item drop clip" }));
+
+    zone.itemDragEnter (drag ("clip", { 150, 20 }));
+    zone.itemDragExit (drag ("clip", { 250, 20 }));
+    EXPECT_EQ (target->calls, juce::StringArray ({ "item enter", "item drop clip", "item enter", "item exit" }));
+    EXPECT_TRUE (zone.droppedItem.isEmpty());
 }
 
 } // namespace drop_zone_test

@@ -228,3 +228,62 @@ TEST_F (DataSourceRegistryFixture, RegistrationsFromScriptThreadsArePostedAndFou
 }
 
 } // namespace DataSourceRegistryTest
+
+namespace DataSourceRegistryTest
+{
+
+TEST_F (DataSourceRegistryFixture, AProgramListTakesItsUriBackFromASkinListWithItsListeners)
+{
+    auto skinList = makeSource ("data://program/devices");
+    auto* skinListAddress = skinList.get();
+    ASSERT_TRUE (registry().registerSkinDataSource (skinList));
+    EXPECT_EQ (skinList, nullptr) << "the registry took it";
+
+    RecordingDataSourceListener widget;
+    skinListAddress->addListener (&widget, false);
+
+    auto programList = makeSource ("data://program/devices");
+    ASSERT_TRUE (registry().registerDataSource (programList.get(), false));
+    EXPECT_EQ (registry().getDataSource ("data://program/devices"), programList.get());
+    EXPECT_EQ (registry().getSkinDataSource ("data://program/devices"), nullptr);
+    EXPECT_EQ (widget.replacedBy, programList.get());
+
+    // The other way round the program keeps its list.
+    auto late = makeSource ("data://program/devices");
+    EXPECT_FALSE (registry().registerSkinDataSource (late));
+    EXPECT_NE (late, nullptr);
+
+    registry().removeSkinDataSources();
+    EXPECT_EQ (registry().getDataSource ("data://program/devices"), programList.get());
+    programList->removeListener (&widget);
+    registry().unregisterDataSource (programList.get());
+}
+
+TEST_F (DataSourceRegistryFixture, ASkinsListsGoWithTheSkinAndTheirListenersWaitForTheNextOnes)
+{
+    auto first = makeSource ("data://skin/fruits");
+    auto* firstAddress = first.get();
+    ASSERT_TRUE (registry().registerSkinDataSource (first));
+    RecordingDataSourceListener widget;
+    firstAddress->addListener (&widget, false);
+
+    // One registered from a script's thread and removed before its registration reached the
+    // message thread.
+    std::thread ([] { auto pending = makeSource ("data://skin/pending"); EXPECT_TRUE (registry().registerSkinDataSource (pending)); }).join();
+
+    registry().removeSkinDataSources();
+    EXPECT_TRUE (test_support::runPostedMessages());
+    EXPECT_EQ (registry().getSkinDataSource ("data://skin/fruits"), nullptr);
+    EXPECT_EQ (registry().getSkinDataSource ("data://skin/pending"), nullptr);
+    EXPECT_EQ (widget.replacedFrom, firstAddress);
+    EXPECT_FALSE (widget.heard.contains ("deleted"));
+
+    auto next = makeSource ("data://skin/fruits");
+    auto* nextAddress = next.get();
+    ASSERT_TRUE (registry().registerSkinDataSource (next)) << "the URI is free again";
+    EXPECT_EQ (widget.replacedBy, nextAddress);
+    EXPECT_EQ (registry().getSkinDataSource ("data://skin/fruits"), nextAddress);
+    nextAddress->removeListener (&widget);
+}
+
+} // namespace DataSourceRegistryTest

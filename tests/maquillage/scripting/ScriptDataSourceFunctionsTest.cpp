@@ -125,6 +125,21 @@ TEST_F (DataSourceScriptFunctions, ATakenUriKeepsItsListAndTheScriptsEntriesStay
     DataSourceRegistry::getInstance().unregisterDataSource (owner.get());
 }
 
+TEST_F (DataSourceScriptFunctions, AProgramListTakesItsUriFromAScriptListThatThenWritesNowhere)
+{
+    run ("globalThis.early = createDatasource ('data://test/program'); early.addEntry ({ default: 'fake' });");
+    ASSERT_TRUE (test_support::runPostedMessages());
+
+    DataSource program ("data://test/program", DataSource::singleSelection, DataSource::allAvailable);
+    ASSERT_TRUE (DataSourceRegistry::getInstance().registerDataSource (&program, false));
+    run ("early.addEntry ({ default: 'injected' });");
+    ASSERT_TRUE (test_support::runPostedMessages());
+
+    EXPECT_EQ (0, program.getNumItems());
+    EXPECT_EQ (&list ("data://test/program"), &program);
+    DataSourceRegistry::getInstance().unregisterDataSource (&program);
+}
+
 TEST_F (DataSourceScriptFunctions, ListsOutliveTheirScriptObjectsAndSkinReloads)
 {
     allowSlowScripts();
