@@ -302,9 +302,9 @@ TEST_F (CollectionTest, CopiesStartingTogetherOnAFirstRunShareOneLibrary)
     const auto gate = folder.getChildFile ("gate");
     const auto release = folder.getChildFile ("release");
     ASSERT_TRUE (gate.create());
-    constexpr int copies = 4;
+    constexpr int copies = 8;
 
-    for (int round = 0; round < 3; ++round)
+    for (int round = 0; round < 6; ++round)
     {
         libraryFile().deleteFile();
         release.deleteFile();
