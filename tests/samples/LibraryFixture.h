@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <stdexcept>
+
 namespace samples_test
 {
 
@@ -34,11 +36,14 @@ protected:
 
     virtual void adjustEnvironment (samples::LibraryEnvironment&) {}
 
-    /** Opens (creating) the library; fails the test when it is not ready. */
+    /** Opens (creating) the library; fails the test when it is not ready, and ends it when there
+        is no library to go on with. A test of an open that must fail calls open itself. */
     samples::Database& openLibrary()
     {
         auto* collection = samples::Collection::getInstance();
-        EXPECT_EQ (collection->open(), samples::Collection::OpenResult::ready);
+        EXPECT_EQ (collection->open(), samples::Collection::OpenResult::ready) << collection->getOpenError();
+        if (collection->getDatabase() == nullptr)
+            throw std::runtime_error ("the library did not open");
         return *collection->getDatabase();
     }
 

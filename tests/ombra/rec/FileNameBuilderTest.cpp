@@ -26,7 +26,7 @@ TEST (FileNameBuilder, TokensExpandFromTheLocalTime)
                            Case { "%{year}-%{monthnum}-%{daynum} %{day}", 9, 0, "2027-03-05 Friday" },
                            Case { "%y%M", 9, 0, "2703" },
                            Case { "%h", 0, 30, "12" }, Case { "%h", 13, 5, "01" }, Case { "%H:%i:%s", 13, 5, "13:05:07" },
-                           Case { "%%Y", 9, 0, "%2027" }, Case { "100%%", 9, 0, "100%" } })
+                           Case { "%%Y", 9, 0, "%Y" }, Case { "100%%", 9, 0, "100%" } })
         EXPECT_EQ (expand (c.pattern, at (2027, 3, 5, c.hours, c.minutes)), c.expected) << c.pattern;
 }
 
