@@ -217,7 +217,10 @@ bool CollectionGenericElement::updateRow (const juce::NamedValueSet& values)
         if (loaded == nullptr || ! (*loaded == entry.value && entry.value == *loaded))
             changes.set (entry.name, entry.value);
     }
-    return changes.isEmpty() || item->getDatabase().update (item->getTable(), changes, { { "id", item->getId() } });
+    // With nothing changed the row is still touched: listeners count on hearing of every save.
+    if (changes.isEmpty())
+        changes.set ("id", item->getId());
+    return item->getDatabase().update (item->getTable(), changes, { { "id", item->getId() } });
 }
 
 juce::int64 CollectionGenericElement::insertCopy (juce::NamedValueSet values, const juce::NamedValueSet& overrides)

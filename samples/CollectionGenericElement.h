@@ -77,7 +77,8 @@ protected:
     /** Deletes the row; false without an item or when the delete failed. */
     bool removeRow();
     /** update (table, the values that differ from the row as last loaded, {id}) on the item's
-        database; true when nothing differs; false without an item. */
+        database (only the id when nothing differs, so that the save is still heard); false
+        without an item. */
     bool updateRow (const juce::NamedValueSet& values);
     /** values with each override set into it, then insertOrFail; -1 without an item. */
     juce::int64 insertCopy (juce::NamedValueSet values, const juce::NamedValueSet& overrides);
