@@ -2,6 +2,12 @@
 
 #include "samples/DBInfo.h"
 #include "samples/LibraryEnvironment.h"
+#include "samples/OwnedFiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace samples
 {
@@ -24,6 +30,32 @@ void logProblem (const juce::String& text)
 {
     if (auto* logger = juce::Logger::getCurrentLogger())
         logger->writeToLog ("sample library: " + text);
+}
+
+/** Every table and fixed row in a new file; the file is closed again. */
+bool makeTables (const juce::File& file)
+{
+    bool made = false;
+    {
+        Database database (file);
+        made = database.isOpen() && ! database.isLocked() && database.createTables();
+    }
+    file.getSiblingFile (file.getFileName() + "-journal").deleteFile();
+    return made;
+}
+
+/** Moves a file to a name that must not exist; false, leaving both alone, when it does. */
+bool placeWithoutReplacing (const juce::File& from, const juce::File& to)
+{
+    const auto source = from.getFullPathName().toStdString();
+    const auto target = to.getFullPathName().toStdString();
+    if (::renameat2 (AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+
+    // File systems without the no-replace rename: a hard link fails as well when the name is taken.
+    return ::link (source.c_str(), target.c_str()) == 0 && ::unlink (source.c_str()) == 0;
 }
 } // namespace collection_cpp
 
@@ -77,40 +109,46 @@ Collection::OpenResult Collection::open()
     openError.clear();
 
     if (getEnvironment().userContentDirectory.getFullPathName().isEmpty())
-    {
-        openError = "No user content folder is set for the sample library";
-        return OpenResult::unreadable;
-    }
+        return fail ("No user content folder is set for the sample library");
 
-    if (! file.exists())
-    {
-        if (! createDatabase())
-        {
-            // Nothing of the user's is in a file this call made: leave no half-made library.
-            closeDatabase();
-            file.deleteFile();
-            openError = "The sample library " + file.getFullPathName() + " could not be created";
-            collection_cpp::logProblem (openError);
-            return OpenResult::unreadable;
-        }
-    }
-    else if (! openDatabase (file, true) && ! isLocked())
-    {
-        // Never replace the library: keep it where it is, set a copy aside and say so.
-        const auto copy = file.withFileExtension (".bak").getNonexistentSibling (true);
-        file.copyFileTo (copy);
-        openError = "The sample library " + file.getFullPathName() + " could not be read; a copy was kept as "
-                    + copy.getFullPathName();
-        collection_cpp::logProblem (openError);
-        return OpenResult::unreadable;
-    }
+    // A copy that finds no library makes one; when another copy put one in place meanwhile,
+    // that one is opened like any existing library (and is then held by the other copy).
+    const bool created = ! file.exists() && createDatabase();
+    if (! created && ! file.exists())
+        return fail ("The sample library " + file.getFullPathName() + " could not be created");
+
+    if (! created && ! openDatabase (file, true) && ! isLocked())
+        return openError.isNotEmpty() ? fail (openError) : failUnreadable (file);
 
     if (isLocked())
         return OpenResult::locked;
 
-    if (database != nullptr)
-        database->setReady();
+    database->setReady();
+    if (database->isReadOnly())
+    {
+        openError = "The sample library " + file.getFullPathName() + " can only be read: changes will not be kept";
+        collection_cpp::logProblem (openError);
+        return OpenResult::readOnly;
+    }
     return OpenResult::ready;
+}
+
+Collection::OpenResult Collection::fail (const juce::String& error)
+{
+    closeDatabase();
+    openError = error;
+    collection_cpp::logProblem (openError);
+    return OpenResult::unreadable;
+}
+
+Collection::OpenResult Collection::failUnreadable (const juce::File& file)
+{
+    // Never replace the library: keep it where it is, set a copy aside and say so.
+    closeDatabase();
+    const auto copy = file.withFileExtension (".bak").getNonexistentSibling (true);
+    const auto what = OwnedFiles::copyWhole (file, copy) ? "a copy was kept as " + copy.getFullPathName()
+                                             : juce::String ("no copy could be kept beside it");
+    return fail ("The sample library " + file.getFullPathName() + " could not be read; " + what);
 }
 
 bool Collection::isLocked() const
@@ -121,10 +159,15 @@ bool Collection::isLocked() const
 bool Collection::createDatabase()
 {
     const auto file = getDatabaseFile();
-    if (! file.create())
-        return false;
-    openDatabase (file, false);
-    return database->createTables();
+    closeDatabase();
+
+    // The library is made under a hidden name and put in place only when whole: a copy killed
+    // half-way leaves no library that later starts would take for a damaged one, and a copy that
+    // loses the race to another one replaces nothing.
+    const juce::TemporaryFile draft (file, juce::TemporaryFile::useHiddenFile);
+    const bool made = collection_cpp::makeTables (draft.getFile())
+                      && collection_cpp::placeWithoutReplacing (draft.getFile(), file);
+    return made && openDatabase (file, false);
 }
 
 bool Collection::openDatabase (const juce::File& file, bool migrate)
@@ -132,18 +175,31 @@ bool Collection::openDatabase (const juce::File& file, bool migrate)
     closeDatabase();
     database = std::make_unique<Database> (file);
 
-    bool result = database->isOpen() && ! database->isLocked();
-    if (result && migrate)
-    {
-        auto item = database->getItem (DBInfo::tableName, 1);
-        if (item == nullptr)
-            return false;
+    if (! database->isOpen() || database->isLocked())
+        return false;
+    return ! migrate || (database->isIntact() && bringUpToDate());
+}
 
-        DBInfo info (item);
-        if (info.getSchemaVersion() < Database::getCurrentSchemaVersion() && database->migrate (info.getSchemaVersion()))
-            info.setSchemaVersion (Database::getCurrentSchemaVersion(), true);
+bool Collection::bringUpToDate()
+{
+    auto item = database->getItem (DBInfo::tableName, 1);
+    if (item == nullptr)
+        return false;
+
+    DBInfo info (item);
+    const auto version = info.getSchemaVersion();
+    if (version >= Database::getCurrentSchemaVersion())
+        return true;
+
+    if (database->isReadOnly() || ! database->migrate (version))
+    {
+        // Running on an old layout would fail at the first query of a newer table.
+        openError = "The sample library " + database->getFile().getFullPathName() + " could not be brought up to date from version "
+                    + juce::String (version) + "; it was left as it was";
+        return false;
     }
-    return result;
+    info.setSchemaVersion (Database::getCurrentSchemaVersion(), true);
+    return true;
 }
 
 juce::int64 Collection::lookUpId (const juce::String& table, Cache& cache, const juce::String& name, const juce::String& storedName)

@@ -13,7 +13,9 @@ namespace samples
 class Collection
 {
 public:
-    enum class OpenResult { ready, locked, unreadable };
+    /** readOnly: the library can be read but not written (a read-only file or folder); it is
+        used as it is and getOpenError says that changes will not be kept. */
+    enum class OpenResult { ready, readOnly, locked, unreadable };
 
     virtual ~Collection();
 
@@ -21,14 +23,18 @@ public:
     static void deleteInstance();
 
     /** Opens the library file, creating it when missing (a creation that fails leaves no file).
-        A file held by another running copy is
-        left alone (locked); a file that cannot be read is kept as it is, a copy is set aside
-        beside it and the error is reported (unreadable). Message thread, at start-up. */
+        A file held by another running copy is left alone (locked); a file that cannot be read,
+        whose pages are damaged or that cannot be brought up to the current version is kept as it
+        is and the error is reported (unreadable; a copy is set aside beside an unreadable one).
+        Message thread, at start-up. */
     OpenResult open();
     bool isLocked() const;
-    /** Why the library could not be opened; empty when it could. */
+    /** Why the library could not be opened, or that it can only be read; empty otherwise. */
     juce::String getOpenError() const { return openError; }
+    /** Makes a new library at the library's name, unless a file took that name meanwhile. */
     bool createDatabase();
+    /** With migrate: checks the pages and brings an older layout to the current version; false
+        when either fails. */
     bool openDatabase (const juce::File& file, bool migrate);
     /** "calderwave.marlowfendb" (or "marlowfen.marlowfendb" outside the video product) in the user
         content folder, which is created when missing. */
@@ -56,6 +62,10 @@ public:
 private:
     using Cache = std::map<juce::String, juce::int64>;
 
+    OpenResult fail (const juce::String& error);
+    OpenResult failUnreadable (const juce::File& file);
+    /** Migrates an older library; false with openError set when that fails. */
+    bool bringUpToDate();
     /** Ids of another library file mean nothing here. */
     void clearCaches();
     juce::int64 lookUpId (const juce::String& table, Cache& cache, const juce::String& name, const juce::String& storedName);

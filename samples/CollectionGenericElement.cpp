@@ -19,7 +19,9 @@ bool isMessageThread()
 } // namespace collection_generic_element_cpp
 
 CollectionGenericElement::CollectionGenericElement (Database::ItemPtr itemToUse)
-    : item (std::move (itemToUse)), ownedByMessageThread (collection_generic_element_cpp::isMessageThread())
+    : item (std::move (itemToUse)),
+      owner (std::this_thread::get_id()),
+      ownedByMessageThread (collection_generic_element_cpp::isMessageThread())
 {
 }
 
@@ -61,13 +63,21 @@ juce::CriticalSection& CollectionGenericElement::listenerLock() const
 
 bool CollectionGenericElement::handOver()
 {
-    if (! ownedByMessageThread || collection_generic_element_cpp::isMessageThread())
+    if (std::this_thread::get_id() == owner)
         return false;
-    triggerAsyncUpdate();
+    // The members belong to the owner's thread: the message loop brings the change there; any
+    // other owner takes it in when it asks.
+    if (ownedByMessageThread)
+        triggerAsyncUpdate();
     return true;
 }
 
 void CollectionGenericElement::handleAsyncUpdate()
+{
+    takeInChanges();
+}
+
+void CollectionGenericElement::takeInChanges()
 {
     if (changePending.exchange (false))
         reload();
@@ -92,7 +102,13 @@ void CollectionGenericElement::databaseItemDeleted (Database::ItemPtr)
 void CollectionGenericElement::reload()
 {
     const juce::ScopedLock sl (listenerLock());
+    // Edits not yet written would be overwritten by the row's values: they are written first
+    // (only the columns they changed, so the other writer's values stay).
+    if (isTimerRunning() || saveFailed)
+        savePendingChanges();
+
     id = item->getId();
+    loadedValues = item->getValues();
     loadFromItem();
     for (int i = (int) listeners.size(); --i >= 0;)
     {
@@ -124,8 +140,13 @@ juce::String CollectionGenericElement::getDescription() const
 
 void CollectionGenericElement::remove()
 {
-    if (auto* database = getDatabase())
-        database->deleteWhere (item->getTable(), { { "id", item->getId() } });
+    removeRow();
+}
+
+bool CollectionGenericElement::removeRow()
+{
+    auto* database = getDatabase();
+    return database != nullptr && database->deleteWhere (item->getTable(), { { "id", item->getId() } });
 }
 
 juce::int64 CollectionGenericElement::duplicate (const juce::NamedValueSet&)
@@ -155,7 +176,9 @@ void CollectionGenericElement::scheduleSave (int milliseconds)
 
 bool CollectionGenericElement::savePendingChanges()
 {
+    // Nothing waits while the save runs: the reload its own change causes takes the row as it is.
     stopTimer();
+    saveFailed = false;
     const bool saved = save();
     saveFailed = ! saved;
     if (! saved)
@@ -184,7 +207,20 @@ bool CollectionGenericElement::updateRow (const juce::NamedValueSet& values)
 {
     if (item == nullptr)
         return false;
-    return item->getDatabase().update (item->getTable(), values, { { "id", item->getId() } });
+
+    // Only what this element changed: a column it merely read (a text SQLite held as bytes that
+    // are no UTF-8, a value another writer set meanwhile) is left as the row has it.
+    juce::NamedValueSet changes;
+    for (const auto& entry : values)
+    {
+        const auto* loaded = loadedValues.getVarPointer (entry.name);
+        if (loaded == nullptr || ! (*loaded == entry.value && entry.value == *loaded))
+            changes.set (entry.name, entry.value);
+    }
+    // With nothing changed the row is still touched: listeners count on hearing of every save.
+    if (changes.isEmpty())
+        changes.set ("id", item->getId());
+    return item->getDatabase().update (item->getTable(), changes, { { "id", item->getId() } });
 }
 
 juce::int64 CollectionGenericElement::insertCopy (juce::NamedValueSet values, const juce::NamedValueSet& overrides)

@@ -6,18 +6,24 @@
 
 #include <cfloat>
 #include <cmath>
+#include <thread>
 
 namespace samples
 {
 
 /** The base of every library row class: caches one row in typed members, follows every change of
     that row, tells its listeners, and writes its members back 5000 ms after the last edit, so a
-    burst of edits costs one UPDATE. A save that fails is reported and retried at the next save.
+    burst of edits costs one UPDATE; a save writes only the columns that differ from the row as the
+    element last loaded it, and a change of the row made elsewhere while edits wait writes them
+    first. A save that fails is reported and retried at the next save.
 
     Each row class calls attach() at the end of its constructor and detach() first in its
-    destructor, so that a pending save runs while the class is still whole. An element made on the
-    message thread takes in changes written by other threads on the message thread, so its members
-    are only ever touched there; otherwise it reloads on the writing thread. */
+    destructor, so that a pending save runs while the class is still whole.
+
+    An element belongs to the thread that made it, and only that thread touches it: changes of its
+    row written by other threads reach an element of the message thread through the message loop,
+    and an element of another thread (an import job, which saves with savePendingChanges, never
+    with a delayed save) when that thread calls takeInChanges. */
 class CollectionGenericElement : public Database::DatabaseItem::Listener,
                                  private juce::Timer,
                                  private juce::AsyncUpdater
@@ -59,6 +65,8 @@ public:
     /** The last save failed; the next save writes the row again. */
     bool hasUnsavedChanges() const { return saveFailed; }
     bool isSavePending() const { return isTimerRunning(); }
+    /** On the element's own thread: takes in the changes of its row that other threads wrote. */
+    void takeInChanges();
 
 protected:
     void attach();
@@ -66,7 +74,11 @@ protected:
 
     /** The library the item lives in; null without an item. */
     Database* getDatabase() const;
-    /** update (table, values, {id}) on the item's database; false without an item. */
+    /** Deletes the row; false without an item or when the delete failed. */
+    bool removeRow();
+    /** update (table, the values that differ from the row as last loaded, {id}) on the item's
+        database (only the id when nothing differs, so that the save is still heard); false
+        without an item. */
     bool updateRow (const juce::NamedValueSet& values);
     /** values with each override set into it, then insertOrFail; -1 without an item. */
     juce::int64 insertCopy (juce::NamedValueSet values, const juce::NamedValueSet& overrides);
@@ -123,9 +135,12 @@ private:
 
     juce::int64 id = -1;
     Database::ItemPtr item;
+    /** The row's values as this element last took them in. */
+    juce::NamedValueSet loadedValues;
     std::vector<Listener*> listeners;
     bool attached = false;
     bool saveFailed = false;
+    const std::thread::id owner;
     const bool ownedByMessageThread;
     std::atomic<bool> changePending { false }, deletionPending { false };
 

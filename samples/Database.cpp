@@ -3,6 +3,7 @@
 #include "samples/DatabaseItem.h"
 #include "samples/DatabaseView.h"
 #include "samples/LibraryEnvironment.h"
+#include "samples/OwnedFiles.h"
 #include "samples/SampleGrid.h"
 #include "samples/SamplePack.h"
 #include "samples/SamplePad.h"
@@ -11,6 +12,8 @@
 #include "samples/sqlite_wrapper/Statement.h"
 
 #include <sqlite3.h>
+
+#include <map>
 
 namespace samples
 {
@@ -70,11 +73,32 @@ Database::Database (const juce::File& f) : file (f)
         return;
 
     connection->execute ("PRAGMA locking_mode = EXCLUSIVE");
-    // Hold the file from the start: a second running copy is told "locked" at once.
-    if (! connection->takeExclusiveLock())
+
+    // SQLite opens a file it may not write for reading only, and a folder it may not write leaves
+    // it without a journal: either way a write would fail. Refuse every write at once, so that the
+    // owner can say so instead of losing each edit at its save.
+    readOnly = sqlite3_db_readonly (connection->getHandle(), "main") == 1 || ! file.hasWriteAccess()
+               || ! file.getParentDirectory().hasWriteAccess();
+    if (readOnly)
+        connection->execute ("PRAGMA query_only = 1");
+
+    // Hold the file from the start: a second running copy is told "locked" at once. A library
+    // that can only be read is held for reading, which still keeps writers out.
+    if (! (readOnly ? connection->execute ("SELECT count(*) FROM sqlite_master") : connection->takeExclusiveLock()))
         return;
     connection->execute ("PRAGMA foreign_keys = ON");
     sqlite3_busy_timeout (connection->getHandle(), database_cpp::busyTimeoutMs);
+}
+
+bool Database::isIntact()
+{
+    sqlite_wrapper::Statement check (*connection, "SELECT 0, * FROM pragma_quick_check");
+    if (! connection->prepare (check) || ! check.step() || ! check.hasRow())
+        return false;
+    const auto verdict = check.getText();
+    if (verdict != "ok")
+        database_cpp::logProblem ("damaged: " + verdict);
+    return verdict == "ok";
 }
 
 Database::~Database()
@@ -339,23 +363,22 @@ bool Database::createTables()
     if (connection == nullptr || ! connection->isOpen())
         return false;
 
-    beginTransaction (true);
-    const bool created = executeAll (Schema::getCreateStatements()) && executeAll (Schema::getDefaultRowStatements());
-    if (created)
-        commitTransaction();
-    else
-        rollbackTransaction();
-    return created;
+    if (! beginTransaction (true))
+        return false;
+    if (executeAll (Schema::getCreateStatements()) && executeAll (Schema::getDefaultRowStatements()))
+        return commitTransaction();
+    rollbackTransaction();
+    return false;
 }
 
 bool Database::backUpBeforeMigration()
 {
-    const auto stamp = juce::Time::getCurrentTime().formatted ("%Y%m%j%H%M%S");
+    const auto stamp = juce::Time::getCurrentTime().formatted ("%Y%m%d%H%M%S");
     auto name = file.getFileNameWithoutExtension() + "." + stamp + file.getFileExtension() + ".bak";
     auto target = file.getSiblingFile (name);
     if (target.exists())
         target = target.getNonexistentSibling (true);
-    return file.copyFileTo (target);
+    return OwnedFiles::copyWhole (file, target);
 }
 
 bool Database::foreignKeysAreClean()
@@ -376,14 +399,22 @@ bool Database::migrate (int fromVersion)
     if (connection == nullptr || ! connection->isOpen() || fromVersion >= getCurrentSchemaVersion())
         return false;
 
-    if (fromVersion < 10)
-        backUpBeforeMigration();
+    // The restructuring of old packs cannot be undone by hand: no copy, no migration.
+    if (fromVersion < 10 && ! backUpBeforeMigration())
+    {
+        database_cpp::logProblem ("no copy could be kept before the migration of " + file.getFullPathName());
+        return false;
+    }
 
     // Rebuilt tables are copied with foreign keys off (a switch SQLite ignores inside a
     // transaction), then checked as a whole before the commit.
     connection->execute ("PRAGMA foreign_keys = OFF");
     mergedPackIds.clear();
-    beginTransaction (true);
+    if (! beginTransaction (true))
+    {
+        connection->execute ("PRAGMA foreign_keys = ON");
+        return false;
+    }
 
     bool migrated = executeAll (Schema::getUpgradeStatements (fromVersion));
     if (migrated && fromVersion < 10)
@@ -394,7 +425,7 @@ bool Database::migrate (int fromVersion)
     migrated = migrated && foreignKeysAreClean();
 
     if (migrated)
-        commitTransaction();
+        migrated = commitTransaction();
     else
         rollbackTransaction();
 
@@ -441,9 +472,13 @@ void Database::mergeLegacyPacks()
                 }
             }
 
-            juce::Array<int> colours;
-            for (auto* padItem : getItems ("samplePads", { { "samplePackId", pack.getId() }, { "rowNo", 0 } }, "rowNo"))
-                colours.add (SamplePad (padItem).getColorId());
+            // Each column takes the colour of the pad in its first row; a column without one keeps its own.
+            std::map<int, int> colourOfColumn;
+            for (auto* padItem : getItems ("samplePads", { { "samplePackId", pack.getId() }, { "rowNo", 0 } }))
+            {
+                const SamplePad pad (padItem);
+                colourOfColumn[pad.getColumnNo()] = pad.getColorId();
+            }
 
             const auto session = insertOrFail ("sampleSessions", { { "samplePackId", target },
                                                                    { "columnCount", pack.getLegacyColumnCount() },
@@ -456,8 +491,8 @@ void Database::mergeLegacyPacks()
                 continue;
 
             update ("samplePackColumns", { { "sampleSessionId", session } }, { { "samplePackId", pack.getId() } });
-            for (int j = 0; j < colours.size(); ++j)
-                update ("samplePackColumns", { { "colorId", colours[j] } }, { { "samplePackId", pack.getId() }, { "columnNo", j } });
+            for (const auto& [column, colour] : colourOfColumn)
+                update ("samplePackColumns", { { "colorId", colour } }, { { "samplePackId", pack.getId() }, { "columnNo", column } });
 
             const auto grid = insertOrFail ("sampleGrids", { { "sampleSessionId", session }, { "gridType", 0 } });
             if (grid == -1)
@@ -510,16 +545,14 @@ sqlite_wrapper::Database* Database::getReadOnlyConnection()
 
 // Connection ----------------------------------------------------------------------------------
 
-void Database::beginTransaction (bool exclusive)
+bool Database::beginTransaction (bool exclusive)
 {
-    if (connection != nullptr)
-        connection->beginTransaction (exclusive);
+    return connection != nullptr && connection->beginTransaction (exclusive);
 }
 
-void Database::commitTransaction()
+bool Database::commitTransaction()
 {
-    if (connection != nullptr)
-        connection->commitTransaction();
+    return connection != nullptr && connection->commitTransaction();
 }
 
 void Database::rollbackTransaction()

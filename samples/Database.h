@@ -67,6 +67,11 @@ public:
     void mergeLegacyPacks();
     void removeMergedPacks();
 
+    /** The file or its folder cannot be written: every write is refused. */
+    bool isReadOnly() const { return readOnly; }
+    /** SQLite's quick check of every page finds nothing wrong. */
+    bool isIntact();
+
     void setReady() { ready = true; }
     bool isReady() const { return ready; }
 
@@ -75,8 +80,10 @@ public:
     void removeView (DatabaseView*);
 
     // Connection ------------------------------------------------------------------------------
-    void beginTransaction (bool exclusive);
-    void commitTransaction();
+    /** False when no transaction could be begun. */
+    bool beginTransaction (bool exclusive);
+    /** False when the commit failed; the transaction is then rolled back. */
+    bool commitTransaction();
     void rollbackTransaction();
     bool isInTransaction() const;
     bool isOpen() const;
@@ -105,6 +112,7 @@ private:
     std::unique_ptr<sqlite_wrapper::Database> readOnlyConnection;
     juce::OwnedArray<DatabaseView> views;
     bool ready = false;
+    bool readOnly = false;
     juce::Array<juce::int64> mergedPackIds;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Database)

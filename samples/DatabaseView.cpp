@@ -49,8 +49,16 @@ const char* const formattingFunctions[] = { "APP_friendlyDuration:", "APP_friend
                                             "APP_friendlyFilesize:", "APP_isEmpty:", "APP_isNotEmpty:" };
 
 /** c_i tested against each term: " AND " between columns, " OR " between the terms of one column. */
+/** A search term as a LIKE pattern's middle: "%", "_" and the escape itself match only themselves. */
+juce::String asLiteralPattern (const juce::String& term)
+{
+    return term.replace ("\\", "\\\\").replace ("%", "\\%").replace ("_", "\\_");
+}
+
+/** Tests of each column against its term, or against any of the terms when their numbers differ.
+    bind turns a term into the bound value of test. */
 void addColumnTests (const juce::StringArray& columns, const juce::StringArray& terms, const juce::String& test,
-                     juce::StringArray& parts, juce::StringArray& bound)
+                     juce::String (*bind) (const juce::String&), juce::StringArray& parts, juce::StringArray& bound)
 {
     juce::StringArray columnTests;
     for (int i = 0; i < columns.size(); ++i)
@@ -58,7 +66,7 @@ void addColumnTests (const juce::StringArray& columns, const juce::StringArray& 
         if (terms.size() == columns.size() || terms.size() == 1)
         {
             columnTests.add (columns[i] + test);
-            bound.add (terms.size() == 1 ? terms[0] : terms[i]);
+            bound.add (bind (terms.size() == 1 ? terms[0] : terms[i]));
             continue;
         }
         juce::StringArray alternatives;
@@ -236,12 +244,13 @@ DatabaseView::Query DatabaseView::whereClause() const
 {
     juce::StringArray parts, bound;
     if (! filterColumns.isEmpty() && ! filterTerms.isEmpty())
-        addColumnTests (filterColumns, filterTerms, " LIKE '%' || ? || '%'", parts, bound);
+        addColumnTests (filterColumns, filterTerms, " LIKE '%' || ? || '%' ESCAPE '\\'", database_view_cpp::asLiteralPattern,
+                        parts, bound);
     for (const auto& condition : extraConditions)
         if (condition.isNotEmpty())
             parts.add (condition);
     if (! navigationColumns.isEmpty() && ! navigationTerms.isEmpty())
-        addColumnTests (navigationColumns, navigationTerms, " =?", parts, bound);
+        addColumnTests (navigationColumns, navigationTerms, " =?", [] (const juce::String& term) { return term; }, parts, bound);
     if (whereQuery.isNotEmpty())
         parts.add (whereQuery);
 

@@ -71,4 +71,12 @@ void OwnedFiles::deleteFolderContent (const juce::File& directory, const juce::F
     deleteFolderIfEmpty (directory, folder);
 }
 
+bool OwnedFiles::copyWhole (const juce::File& file, const juce::File& copy)
+{
+    if (file.copyFileTo (copy) && copy.hasIdenticalContentTo (file))
+        return true;
+    copy.deleteFile();
+    return false;
+}
+
 } // namespace samples

@@ -18,6 +18,10 @@ struct OwnedFiles
     static bool deleteFolderIfEmpty (const juce::File& directory, const juce::File& folder);
     /** Deletes the visible regular files directly in directory, then directory when empty. */
     static void deleteFolderContent (const juce::File& directory, const juce::File& folder);
+    /** Copies a file to a new name; true only when the copy holds every byte (JUCE's copy counts
+        what it buffered, so a disk that fills up at the end goes unnoticed). A partial copy is
+        deleted. */
+    static bool copyWhole (const juce::File& file, const juce::File& copy);
 };
 
 } // namespace samples

@@ -69,10 +69,12 @@ bool SessionRecording::save()
 
 void SessionRecording::remove()
 {
+    // The row goes first: a row that could not be deleted still finds its audio and artwork.
+    if (! removeRow())
+        return;
     deleteArtworkFiles();
     if (filePath.isNotEmpty() && juce::File::isAbsolutePath (filePath))
         OwnedFiles::deleteFile (juce::File (filePath), getRecordingsFolder());
-    CollectionGenericElement::remove();
 }
 
 juce::String SessionRecording::getArtworkFile (bool thumbnail) const

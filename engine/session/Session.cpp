@@ -170,7 +170,7 @@ void Session::openLibrary()
         const auto result = library->open();
         databaseLocked = result == samples::Collection::OpenResult::locked;
 
-        if (result != samples::Collection::OpenResult::ready)
+        if (result != samples::Collection::OpenResult::ready && result != samples::Collection::OpenResult::readOnly)
             return;
     }
 
@@ -360,7 +360,8 @@ void Session::setBeatLamp (bool) {}
 
 juce::String Session::getRecordingFileNamePattern() const
 {
-    return "%Y %m %D - " + (samplePack != nullptr ? samplePack->getName() : juce::String()) + " - ";
+    // The pack's name is text, never tokens: its "%" stays a "%".
+    return "%Y %m %D - " + (samplePack != nullptr ? samplePack->getName().replace ("%", "%%") : juce::String()) + " - ";
 }
 
 bool Session::startRecording()

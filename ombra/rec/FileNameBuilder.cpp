@@ -53,6 +53,19 @@ juce::File firstFreeFile (const juce::File& file)
                                          + file.getFileExtension());
     return candidate;
 }
+
+/** The name cut, before its extension and between characters, to the 255 bytes of UTF-8 a file
+    system takes, leaving room for the number firstFreeFile may add. */
+juce::String fitToFileSystem (const juce::String& name)
+{
+    constexpr size_t maxBytes = 255 - sizeof (" (9999)");
+    const auto dot = name.lastIndexOfChar ('.');
+    const auto extension = dot >= 0 ? name.substring (dot) : juce::String();
+    auto stem = name.substring (0, dot >= 0 ? dot : name.length());
+    while (stem.isNotEmpty() && stem.getNumBytesAsUTF8() + extension.getNumBytesAsUTF8() > maxBytes)
+        stem = stem.dropLastCharacters (1);
+    return stem + extension;
+}
 } // namespace file_name_builder
 
 FileNameBuilder::FileNameBuilder()
@@ -69,33 +82,73 @@ FileNameBuilder::~FileNameBuilder()
 juce::String FileNameBuilder::expand (const juce::Time& time, const juce::StringPairArray& extraValues) const
 {
     using namespace file_name_builder;
-    auto text = pattern;
+    {
+        const juce::ScopedLock sl (knownTokensLock);
+        for (const auto& key : extraValues.getAllKeys())
+            knownTokens().addIfNotAlreadyThere (key.toLowerCase());
+    }
+
+    // One pass from left to right: "%%" is a plain "%", and a value put in is never read again
+    // as tokens (a pack called "100%s" stays so).
+    juce::String text;
+    for (auto p = pattern.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        juce::String value;
+        if (c != '%')
+            text << juce::String::charToString (c);
+        else if (*p == '%')
+            text << juce::String::charToString (p.getAndAdvance());
+        else if (const auto length = readToken (p, time, extraValues, value); length > 0)
+        {
+            text << value;
+            p += length;
+        }
+        else
+            text << "%";
+    }
+    return text;
+}
+
+int FileNameBuilder::readToken (juce::String::CharPointerType p, const juce::Time& time,
+                                const juce::StringPairArray& extraValues, juce::String& value)
+{
+    using namespace file_name_builder;
+    if (*p != '{')
+    {
+        for (const auto& token : tokens())
+            if (*p == (juce::juce_wchar) token.shortForm[0])
+            {
+                value = token.value (time);
+                return 1;
+            }
+        return 0;
+    }
+
+    const auto rest = juce::String (p + 1);
+    const auto close = rest.indexOfChar ('}');
+    if (close < 0)
+        return 0;
+    const auto name = rest.substring (0, close);
 
     for (const auto& token : tokens())
-    {
-        const auto shortToken = "%" + juce::String (token.shortForm);
-        const auto longToken = "%{" + juce::String (token.longForm) + "}";
-        if (text.contains (shortToken))
-            text = text.replace (shortToken, token.value (time));
-        if (text.contains (longToken))
-            text = text.replace (longToken, token.value (time));
-    }
+        if (name == token.longForm)
+        {
+            value = token.value (time);
+            return close + 2;
+        }
 
     for (const auto& key : extraValues.getAllKeys())
     {
-        const auto name = key.toLowerCase();
-        {
-            const juce::ScopedLock sl (knownTokensLock);
-            knownTokens().addIfNotAlreadyThere (name);
-        }
-        const auto token = "%{" + name + "}";
-        auto value = extraValues[key];
-        if (value.isEmpty())
-            value = "Unknown " + key;
-        text = text.replace (token, value).replace (token.toUpperCase(), value.toUpperCase());
+        const auto lower = key.toLowerCase();
+        if (name != lower && name != lower.toUpperCase())
+            continue;
+        value = extraValues[key].isNotEmpty() ? extraValues[key] : "Unknown " + key;
+        if (name != lower)
+            value = value.toUpperCase();
+        return close + 2;
     }
-
-    return text.replace ("%%", "%");
+    return 0;
 }
 
 juce::File FileNameBuilder::buildFile (const juce::Time& time, const juce::StringPairArray& extraValues) const
@@ -105,9 +158,10 @@ juce::File FileNameBuilder::buildFile (const juce::Time& time, const juce::Strin
         name << ".";
     name << extension;
 
-    // createLegalFileName removes every path separator, so the name cannot leave the folder; a name
-    // made only of dots would still mean a folder, so it is never used as it stands.
-    auto legal = juce::File::createLegalFileName (name);
+    // Without the characters file names may not hold, and so without any path separator: the
+    // name cannot leave the folder. A name made only of dots would still mean a folder, so it is
+    // never used as it stands.
+    auto legal = file_name_builder::fitToFileSystem (name.removeCharacters ("\"#@,;:<>*^|?\\/"));
     if (legal.containsOnly ("."))
         legal = "Recording" + legal;
 

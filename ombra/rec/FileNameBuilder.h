@@ -27,7 +27,7 @@ public:
     void setSuffix (const juce::String& text) { suffix = text; }
     void setExtension (const juce::String& text) { extension = text; }
 
-    /** The pattern with every token replaced, then "%%" as "%". */
+    /** The pattern with every token replaced and "%%" as "%"; anything else after a "%" stays. */
     juce::String expand (const juce::Time& time, const juce::StringPairArray& extraValues) const;
 
     /** The file to create: a legal name in the folder, numbered " (2)", " (3)"... when taken. */
@@ -45,6 +45,10 @@ public:
     static inline std::atomic<int> liveInstances { 0 };
 
 private:
+    /** The token at p, just after a "%": its value and how many characters it spans; 0 when none. */
+    static int readToken (juce::String::CharPointerType p, const juce::Time&, const juce::StringPairArray& extraValues,
+                          juce::String& value);
+
     juce::File folder;
     juce::String prefix, pattern, suffix, extension;
 };

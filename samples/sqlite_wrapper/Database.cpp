@@ -272,36 +272,43 @@ void Database::finalizeCache()
     statementCache.clear();
 }
 
-void Database::beginTransaction (bool exclusive)
+bool Database::beginTransaction (bool exclusive)
 {
     // The lock stays taken until the outermost commit: other threads wait instead of writing
     // into this thread's transaction.
     lock.enter();
     const bool outermost = transactionDepth == 0;
+    if (outermost && ! execute (exclusive ? "BEGIN EXCLUSIVE;" : "BEGIN;"))
+    {
+        lock.exit();
+        return false;
+    }
+
     ++transactionDepth;
     transactionOwner = std::this_thread::get_id();
-
-    if (outermost)
-        execute (exclusive ? "BEGIN EXCLUSIVE;" : "BEGIN;");
+    return true;
 }
 
-void Database::commitTransaction()
+bool Database::commitTransaction()
 {
     const juce::ScopedLock sl (lock);
 
     const bool owned = transactionDepth > 0 && transactionOwner == std::this_thread::get_id();
     if (! owned)
-    {
-        execute ("COMMIT;");
-        return;
-    }
+        return execute ("COMMIT;");
 
+    bool committed = true;
     if (--transactionDepth <= 0)
     {
         transactionDepth = 0;
-        execute ("COMMIT;");
+        committed = execute ("COMMIT;");
+        // A commit that could not write leaves the transaction open: undo it, so that neither the
+        // file nor the change notifications keep what was never stored.
+        if (! committed)
+            abandonTransaction();
     }
     lock.exit();
+    return committed;
 }
 
 void Database::rollbackTransaction()
@@ -312,14 +319,19 @@ void Database::rollbackTransaction()
     if (! owned)
         return;
 
-    if (connection != nullptr && sqlite3_get_autocommit (connection) == 0)
-        sqlite3_exec (connection, "ROLLBACK;", nullptr, nullptr, nullptr);
-
+    abandonTransaction();
     while (transactionDepth > 0)
     {
         --transactionDepth;
         lock.exit();
     }
+}
+
+void Database::abandonTransaction()
+{
+    if (connection != nullptr && sqlite3_get_autocommit (connection) == 0)
+        sqlite3_exec (connection, "ROLLBACK;", nullptr, nullptr, nullptr);
+    discardPendingChanges();
 }
 
 void Database::vacuum()
@@ -441,18 +453,33 @@ void Database::updateHook (void* context, int operation, const char* databaseNam
                                                 database_cpp::textFromSqlite (tableName), (juce::int64) rowId });
 }
 
-void Database::dispatchPendingChanges()
+bool Database::isWaitingForCommit() const
+{
+    const juce::ScopedLock sl (lock);
+    return connection != nullptr && sqlite3_get_autocommit (connection) == 0;
+}
+
+void Database::settlePendingChanges (bool stepSucceeded)
+{
+    // Inside a transaction the changes are only told once they are stored: a rollback must not
+    // leave row objects holding values the file never kept.
+    if (isWaitingForCommit())
+        return;
+    if (stepSucceeded)
+        dispatchPendingChanges();
+    else
+        discardPendingChanges();
+}
+
+std::vector<Database::Change> Database::takePendingChanges()
 {
     auto& pending = database_cpp::pendingChanges();
-    if (pending.empty())
-        return;
-
-    std::vector<database_cpp::PendingChange> mine;
+    std::vector<Change> mine;
     for (auto it = pending.begin(); it != pending.end();)
     {
         if (it->database == this)
         {
-            mine.push_back (std::move (*it));
+            mine.push_back ({ it->database, it->operation, it->databaseName, it->tableName, it->rowId });
             it = pending.erase (it);
         }
         else
@@ -460,9 +487,18 @@ void Database::dispatchPendingChanges()
             ++it;
         }
     }
+    return mine;
+}
 
-    for (const auto& change : mine)
-        dispatch ({ change.database, change.operation, change.databaseName, change.tableName, change.rowId });
+void Database::dispatchPendingChanges()
+{
+    for (const auto& change : takePendingChanges())
+        dispatch (change);
+}
+
+void Database::discardPendingChanges()
+{
+    takePendingChanges();
 }
 
 void Database::dispatch (const Change& change)

@@ -80,8 +80,10 @@ public:
     bool execute (const juce::String& sql);
     bool prepare (Statement& statement, bool toUtf8 = true);
 
-    void beginTransaction (bool exclusive);
-    void commitTransaction();
+    /** False when SQLite refused to begin: there is then no transaction and no lock to give back. */
+    bool beginTransaction (bool exclusive);
+    /** False when the outermost COMMIT failed: the transaction is then rolled back. */
+    bool commitTransaction();
     /** Undoes the calling thread's transaction, whatever its depth. */
     void rollbackTransaction();
     void vacuum();
@@ -122,8 +124,16 @@ private:
                           const char* databaseName, const char* trigger);
     static void updateHook (void* context, int operation, const char* databaseName,
                             const char* tableName, long long rowId);
-    /** Tells the listeners of the changes the calling thread's statements queued. */
+    /** After a step: tells the listeners of the changes the calling thread's statements queued
+        once they are stored, drops them when they were undone, keeps them while a transaction
+        is open. */
+    void settlePendingChanges (bool stepSucceeded);
+    bool isWaitingForCommit() const;
+    std::vector<Change> takePendingChanges();
     void dispatchPendingChanges();
+    void discardPendingChanges();
+    /** Rolls back the connection's open transaction, if any, and forgets its changes. */
+    void abandonTransaction();
     void dispatch (const Change&);
 
     sqlite3_stmt* takeCachedStatement (const juce::String& sql);

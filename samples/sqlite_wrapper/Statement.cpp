@@ -50,9 +50,10 @@ bool Statement::step()
             database.setLocked (true);
     }
 
-    database.dispatchPendingChanges();
+    const bool succeeded = result == SQLITE_ROW || result == SQLITE_DONE;
+    database.settlePendingChanges (succeeded);
 
-    if (result == SQLITE_ROW || result == SQLITE_DONE)
+    if (succeeded)
     {
         rowPresent = (result == SQLITE_ROW);
         return true;

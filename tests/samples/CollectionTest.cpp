@@ -10,6 +10,10 @@
 
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace samples_test;
 using ::testing::HasSubstr;
 
@@ -235,4 +239,190 @@ TEST_F (CollectionTest, FailedCreationLeavesNoLibraryBehind)
     EXPECT_EQ (collection->open(), samples::Collection::OpenResult::unreadable);
     EXPECT_THAT (collection->getOpenError().toStdString(), HasSubstr ("could not be created"));
     EXPECT_FALSE (libraryFile().exists());
+}
+
+// Run by the tests below as another running copy of the program.
+TEST (LibraryChild, DISABLED_Opens)
+{
+    const auto child = LibraryChild::fromEnvironment();
+    ASSERT_NE (child.folder, juce::File()) << "run by another test";
+    child.runHere();
+}
+
+namespace collection_test
+{
+juce::StringArray visibleFiles (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no))
+        if (! file.getFileName().startsWithChar ('.'))
+            names.add (file.getFileName());
+    names.sort (false);
+    return names;
+}
+} // namespace collection_test
+
+TEST_F (CollectionTest, CreationThatCannotWriteLeavesNoLibrary)
+{
+    // A full disk, as a file-size limit: the tables never reach the file.
+    LibraryChild child;
+    child.folder = folder;
+    child.fileSizeLimit = 8192;
+    juce::String output;
+    child.run (&output);
+    EXPECT_THAT (output.toStdString(), HasSubstr ("RESULT=unreadable"));
+    EXPECT_THAT (output.toStdString(), HasSubstr ("could not be created"));
+    EXPECT_FALSE (libraryFile().exists());
+
+    // Room again: the next start makes the library.
+    EXPECT_EQ (samples::Collection::getInstance()->open(), samples::Collection::OpenResult::ready);
+}
+
+TEST_F (CollectionTest, CopyKilledWhileCreatingLeavesNothingLaterStartsRefuse)
+{
+    LibraryChild child;
+    child.folder = folder;
+    child.dieInCreation = folder.getChildFile ("killed-in-creation");
+    child.run();
+    ASSERT_TRUE (child.dieInCreation.existsAsFile()) << "the child died inside the creation";
+    child.dieInCreation.deleteFile();
+    EXPECT_FALSE (libraryFile().exists());
+
+    auto& database = openLibrary();
+    EXPECT_EQ (database.getItems ("sampleKey", {}).size(), 25);
+    EXPECT_EQ (visibleFiles (folder), juce::StringArray { libraryFile().getFileName() }) << "no copy set aside";
+}
+
+TEST_F (CollectionTest, CopiesStartingTogetherOnAFirstRunShareOneLibrary)
+{
+    // Each round several copies find no library at the same moment; one makes it and keeps
+    // writing to it, the others are told it is held, and none deletes it.
+    const auto gate = folder.getChildFile ("gate");
+    const auto release = folder.getChildFile ("release");
+    ASSERT_TRUE (gate.create());
+    constexpr int copies = 8;
+
+    for (int round = 0; round < 6; ++round)
+    {
+        libraryFile().deleteFile();
+        release.deleteFile();
+        const auto gateFd = ::open (gate.getFullPathName().toRawUTF8(), O_RDONLY);
+        ASSERT_EQ (::flock (gateFd, LOCK_EX), 0);
+
+        juce::OwnedArray<juce::ChildProcess> processes;
+        for (int n = 0; n < copies; ++n)
+        {
+            LibraryChild child;
+            child.folder = folder;
+            child.name = juce::String (round) + "-" + juce::String (n);
+            child.gate = gate;
+            child.release = release;
+            folder.getChildFile ("result-" + child.name).deleteFile();
+            ASSERT_TRUE (processes.add (new juce::ChildProcess())->start (child.command()));
+        }
+        ::flock (gateFd, LOCK_UN);
+        ::close (gateFd);
+
+        const auto resultOf = [&] (int n) { return folder.getChildFile ("result-" + juce::String (round) + "-" + juce::String (n)); };
+        const auto allAnswered = [&]
+        {
+            for (int n = 0; n < copies; ++n)
+                if (! resultOf (n).existsAsFile())
+                    return false;
+            return true;
+        };
+        for (int wait = 0; wait < 6000 && ! allAnswered(); ++wait)
+            juce::Thread::sleep (10);
+        ASSERT_TRUE (allAnswered());
+        ASSERT_TRUE (release.create());
+        for (auto* process : processes)
+            EXPECT_TRUE (process->waitForProcessToFinish (60000));
+
+        juce::StringArray winners;
+        for (int n = 0; n < copies; ++n)
+        {
+            const auto result = resultOf (n).loadFileAsString();
+            if (result.contains ("RESULT=ready"))
+                winners.add (juce::String (round) + "-" + juce::String (n));
+            else
+                EXPECT_THAT (result.toStdString(), HasSubstr ("RESULT=locked"));
+        }
+        ASSERT_EQ (winners.size(), 1) << "round " << round;
+        EXPECT_EQ (runSqliteShell (libraryFile(), "SELECT group_concat(name, '|') FROM authors WHERE name LIKE 'written%';\n").trim(),
+                   "written by " + winners[0] + "|written later by " + winners[0])
+            << "the library the winner wrote to is the one in place";
+    }
+}
+
+TEST_F (CollectionTest, LibraryThatCannotBeWrittenOpensForReadingAndSaysSo)
+{
+    openLibrary();
+    samples::Collection::getInstance()->closeDatabase();
+    const auto file = libraryFile();
+
+    struct Case
+    {
+        const char* what;
+        int folderMode, fileMode;
+    };
+    for (const auto& c : { Case { "read-only folder", 0555, 0666 }, Case { "read-only file", 0777, 0444 } })
+    {
+        ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), (mode_t) c.folderMode), 0);
+        ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), (mode_t) c.fileMode), 0);
+
+        LibraryChild child;
+        child.folder = folder;
+        child.unprivileged = true;
+        juce::String output;
+        child.run (&output);
+        EXPECT_THAT (output.toStdString(), HasSubstr ("RESULT=readOnly")) << c.what;
+        EXPECT_THAT (output.toStdString(), HasSubstr ("can only be read")) << c.what;
+        EXPECT_THAT (output.toStdString(), HasSubstr ("WRITE=-1")) << c.what;
+    }
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
+    EXPECT_EQ (runSqliteShell (file, "SELECT count(*) FROM authors;\n").trim(), "1");
+}
+
+TEST_F (CollectionTest, CopyThatCouldNotBeKeptIsNotClaimed)
+{
+    juce::MemoryBlock junk;
+    junk.setSize (64 * 1024);
+    junk.fillWith (0x5a);
+    ASSERT_TRUE (libraryFile().replaceWithData (junk.getData(), junk.getSize()));
+
+    LibraryChild child;
+    child.folder = folder;
+    child.fileSizeLimit = 16 * 1024; // no room for the copy
+    juce::String output;
+    child.run (&output);
+    EXPECT_THAT (output.toStdString(), HasSubstr ("RESULT=unreadable"));
+    EXPECT_THAT (output.toStdString(), HasSubstr ("no copy could be kept"));
+    EXPECT_THAT (output.toStdString(), ::testing::Not (HasSubstr ("a copy was kept")));
+
+    juce::MemoryBlock after;
+    ASSERT_TRUE (libraryFile().loadFileAsData (after));
+    EXPECT_EQ (after, junk);
+}
+
+TEST_F (CollectionTest, DamagedPageIsFoundAtOpen)
+{
+    auto& database = openLibrary();
+    for (int i = 0; i < 300; ++i)
+        ASSERT_NE (database.insertOrFail ("authors", { { "name", "Author " + juce::String (i) + juce::String::repeatedString ("x", 60) } }), -1);
+    samples::Collection::getInstance()->closeDatabase();
+
+    // The last page holds author rows; the information row and the schema stay readable.
+    const auto file = libraryFile();
+    const auto pageSize = runSqliteShell (file, "PRAGMA page_size;\n").trim().getLargeIntValue();
+    {
+        juce::FileOutputStream stream (file);
+        ASSERT_TRUE (stream.openedOk());
+        ASSERT_TRUE (stream.setPosition (file.getSize() - pageSize));
+        for (int i = 0; i < 64; ++i)
+            stream.writeByte ((char) 0xee);
+    }
+
+    auto* collection = samples::Collection::getInstance();
+    EXPECT_EQ (collection->open(), samples::Collection::OpenResult::unreadable);
+    EXPECT_THAT (collection->getOpenError().toStdString(), HasSubstr ("could not be read; a copy was kept"));
 }

@@ -97,6 +97,22 @@ TEST_F (DatabaseViewTest, SearchAndNavigationTermsAreOnlyEverText)
     EXPECT_EQ (names(), juce::StringArray ({ "Kick", "Snare" }));
 }
 
+TEST_F (DatabaseViewTest, SearchTermsMatchTheirOwnCharactersOnly)
+{
+    addPacks ({ "100 Bass", "100% Bass", "Kick_2", "Kick 2", "C:\\Loops", "C:Loops" });
+    view->setQuery ("samplePacks", {}, {}, { "100%" }, { "samplePacks.name" }, "samplePacks.name", true, {}, {}, false);
+
+    const std::pair<const char*, juce::StringArray> cases[] = {
+        { "100%", { "100% Bass" } }, { "_", { "Kick_2" } }, { "k_2", { "Kick_2" } }, { "C:\\", { "C:\\Loops" } },
+        { "%", { "100% Bass" } },
+    };
+    for (const auto& [term, expected] : cases)
+    {
+        view->setFilterTerms ({ term }, true);
+        EXPECT_EQ (names(), expected) << term;
+    }
+}
+
 TEST_F (DatabaseViewTest, SkinSqlCanOnlyReadTheLibrary)
 {
     addPacks ({ "One", "Two" });

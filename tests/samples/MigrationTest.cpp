@@ -16,6 +16,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sqlite3.h>
+
 #include <csignal>
 
 using namespace samples_test;
@@ -323,12 +325,56 @@ TEST_F (MigrationTest, MigrationLeavingBrokenReferencesIsUndone)
     }
     const auto before = shell (".dump\n");
 
-    auto& database = openLibrary();
-    EXPECT_FALSE (database.migrate (9));
-    samples::Collection::getInstance()->closeDatabase();
+    // An old layout is no library the program can use: the open fails and says why.
+    auto* collection = samples::Collection::getInstance();
+    EXPECT_EQ (collection->open(), samples::Collection::OpenResult::unreadable);
+    EXPECT_THAT (collection->getOpenError().toStdString(), ::testing::HasSubstr ("could not be brought up to date from version 9"));
+    EXPECT_EQ (collection->getDatabase(), nullptr);
 
     EXPECT_EQ (shell (".dump\n"), before);
     EXPECT_EQ (shell ("SELECT schemaVersion FROM DBInfo;\n"), "9");
+}
+
+TEST_F (MigrationTest, OldPadColoursGoToTheirOwnColumns)
+{
+    writeOldLibrary (9);
+    {
+        // "Solo" lost the pad of its first column; its others are listed from the last column.
+        sqlite_wrapper::Database raw (libraryFile());
+        ASSERT_TRUE (raw.open());
+        ASSERT_TRUE (raw.execute ("DELETE FROM samplePads WHERE samplePackId=3 AND columnNo=0"));
+        ASSERT_TRUE (raw.execute ("UPDATE samplePads SET columnNo=3-columnNo, colorId=23-colorId WHERE samplePackId=3"));
+    }
+    const auto day = juce::Time::getCurrentTime().formatted ("%Y%m%d");
+    openLibrary();
+    samples::Collection::getInstance()->closeDatabase();
+
+    EXPECT_EQ (shell ("SELECT group_concat(entry, ' ') FROM (SELECT c.columnNo || ':' || c.colorId AS entry FROM samplePackColumns c "
+                      "JOIN sampleSessions s ON c.sampleSessionId=s.id JOIN samplePacks p ON s.samplePackId=p.id "
+                      "WHERE p.name='Solo' ORDER BY c.columnNo);\n"),
+               "0:-1 1:11 2:12");
+
+    const auto copies = folder.findChildFiles (juce::File::findFiles, false, "*.bak");
+    ASSERT_EQ (copies.size(), 1);
+    EXPECT_TRUE (copies[0].getFileName().startsWith ("calderwave." + day)) << copies[0].getFileName() << ": year, month, day";
+}
+
+TEST_F (MigrationTest, MigrationThatCannotBeStoredIsNotReported)
+{
+    // A full disk, as a file-size limit at the file's own size: the migrated pages never fit.
+    writeOldLibrary (12);
+    const auto before = shell (".dump\n");
+
+    LibraryChild child;
+    child.folder = folder;
+    child.fileSizeLimit = libraryFile().getSize();
+    juce::String output;
+    child.run (&output);
+    EXPECT_THAT (output.toStdString(), ::testing::HasSubstr ("RESULT=unreadable"));
+    EXPECT_THAT (output.toStdString(), ::testing::HasSubstr ("could not be brought up to date from version 12"));
+
+    EXPECT_EQ (shell (".dump\n"), before);
+    EXPECT_EQ (shell ("PRAGMA integrity_check;\n"), "ok");
 }
 
 INSTANTIATE_TEST_SUITE_P (Versions, MigrationTest, ::testing::Values (3, 9, 10, 11, 12, 13));
@@ -339,28 +385,20 @@ TEST (CrashingMigration, DISABLED_DiesHalfWay)
     const auto path = juce::SystemStats::getEnvironmentVariable ("CALDERWAVE_SAMPLES_MIGRATE", {});
     ASSERT_TRUE (path.isNotEmpty()) << "run by another test";
 
-    struct Killer : sqlite_wrapper::Database::TableListener
-    {
-        juce::File marker;
-        int changes = 0;
-        void tableChanged (int, const juce::String&, const juce::String&, juce::int64) override
-        {
-            // Inside the migration's transaction, once the stored version was rewritten.
-            if (++changes == 1)
-            {
-                marker.create();
-                std::raise (SIGKILL);
-            }
-        }
-    } killer;
-    killer.marker = juce::File (juce::SystemStats::getEnvironmentVariable ("CALDERWAVE_SAMPLES_MARKER", {}));
+    static juce::File marker;
+    marker = juce::File (juce::SystemStats::getEnvironmentVariable ("CALDERWAVE_SAMPLES_MARKER", {}));
 
     samples::LibraryEnvironment environment;
     environment.userContentDirectory = juce::File (path).getParentDirectory();
     samples::setEnvironment (environment);
 
     samples::Database database { juce::File (path) };
-    database.addListener (&killer);
+    // The first row written inside the migration's transaction, before anything was told or stored.
+    sqlite3_update_hook (database.getConnection()->getHandle(), [] (void*, int, const char*, const char*, sqlite3_int64)
+    {
+        marker.create();
+        std::raise (SIGKILL);
+    }, nullptr);
     database.migrate (juce::SystemStats::getEnvironmentVariable ("CALDERWAVE_SAMPLES_MIGRATE_FROM", "0").getIntValue());
     FAIL() << "the migration wrote fewer rows than expected";
 }

@@ -8,6 +8,7 @@
 #include "samples/SamplePad.h"
 #include "samples/SampleTrack.h"
 #include "samples/SessionRecording.h"
+#include "samples/sqlite_wrapper/Statement.h"
 #include "tests/support/MessageLoop.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -394,4 +395,112 @@ TEST_F (RecordsTest, RowsWrittenOnAWorkerReachMessageThreadObjectsThere)
     }
     importer.join();
     EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return pack.getName() == "Name 49" && pack.getNumSessions() == 1; }, 20000));
+}
+
+TEST_F (RecordsTest, RecordingWhoseRowCannotBeDeletedKeepsItsAudio)
+{
+    const auto take = makeFile (samples::getRecordingsFolder().getChildFile ("kept take.wav"));
+    const auto id = database->insertOrFail ("sessionRecordings", { { "name", "Take" }, { "filePath", take.getFullPathName() } });
+    samples::SessionRecording recording (database->getSessionRecording (id));
+
+    ASSERT_TRUE (database->getConnection()->execute ("PRAGMA query_only = 1")); // a library that refuses writes
+    recording.remove();
+    ASSERT_TRUE (database->getConnection()->execute ("PRAGMA query_only = 0"));
+
+    EXPECT_NE (database->getSessionRecording (id), nullptr);
+    EXPECT_TRUE (take.existsAsFile()) << "the row still names it";
+
+    recording.remove();
+    EXPECT_EQ (database->getSessionRecording (id), nullptr);
+    EXPECT_FALSE (take.existsAsFile());
+}
+
+TEST_F (RecordsTest, RowObjectsHearOnlyOfWhatWasStored)
+{
+    struct Counter : samples::CollectionGenericElement::Listener
+    {
+        int changes = 0;
+        void elementChanged (samples::CollectionGenericElement*) override { ++changes; }
+        void elementDeleted (samples::CollectionGenericElement*) override {}
+    } counter;
+
+    const auto id = database->insertOrFail ("samplePacks", { { "name", "Stored" } });
+    samples::SamplePack pack (database->getSamplePack (id));
+    pack.addListener (&counter);
+
+    ASSERT_TRUE (database->beginTransaction (true));
+    ASSERT_TRUE (database->update ("samplePacks", { { "name", "Never stored" } }, { { "id", id } }));
+    database->rollbackTransaction();
+    EXPECT_EQ (pack.getName(), "Stored");
+    EXPECT_EQ (counter.changes, 0);
+
+    ASSERT_TRUE (database->beginTransaction (true));
+    ASSERT_TRUE (database->update ("samplePacks", { { "name", "First" } }, { { "id", id } }));
+    ASSERT_TRUE (database->update ("samplePacks", { { "name", "Second" } }, { { "id", id } }));
+    EXPECT_EQ (counter.changes, 0) << "nothing is told before the commit";
+    ASSERT_TRUE (database->commitTransaction());
+    EXPECT_EQ (pack.getName(), "Second");
+    EXPECT_GE (counter.changes, 1);
+    pack.removeListener (&counter);
+}
+
+TEST_F (RecordsTest, EditsWaitingForTheirSaveSurviveAnotherWriter)
+{
+    const auto id = database->insertOrFail ("samplePacks", { { "name", "Old name" }, { "bpm", 120.0 } });
+    samples::SamplePack a (database->getSamplePack (id));
+    samples::SamplePack b (database->getSamplePack (id));
+
+    a.setName ("New name", true);
+    b.setBpm (99.0, false);
+    ASSERT_TRUE (b.save());
+    EXPECT_EQ (a.getName(), "New name");
+    EXPECT_EQ (a.getBpm(), 99.0);
+
+    a.flushPendingSave();
+    EXPECT_EQ (database->getSamplePack (id)->getValue ("name").toString(), "New name");
+    EXPECT_EQ ((double) database->getSamplePack (id)->getValue ("bpm"), 99.0);
+    EXPECT_EQ (b.getName(), "New name");
+}
+
+TEST_F (RecordsTest, SavesLeaveColumnsTheyDidNotChangeAsStored)
+{
+    // A name written by another program as bytes that are no UTF-8 reads as U+FFFD here.
+    const auto id = database->insertOrFail ("samplePacks", { { "name", "x" } });
+    ASSERT_TRUE (database->getConnection()->execute ("UPDATE samplePacks SET name=CAST(X'41FF42' AS TEXT) WHERE id="
+                                                     + juce::String (id)));
+    samples::SamplePack pack (database->getSamplePack (id));
+    EXPECT_EQ (pack.getName(), juce::String::fromUTF8 ("A\xef\xbf\xbd" "B"));
+
+    pack.setBpm (90.0, false);
+    ASSERT_TRUE (pack.save());
+
+    sqlite_wrapper::Statement stored (*database->getConnection(), "SELECT id, hex(name), bpm FROM samplePacks WHERE id=?");
+    ASSERT_TRUE (database->getConnection()->prepare (stored) && stored.bindInt64 (id) && stored.step() && stored.hasRow());
+    EXPECT_EQ (stored.getText(), "41FF42");
+    EXPECT_EQ (stored.getDouble(), 90.0);
+}
+
+TEST_F (RecordsTest, RowObjectsOfAnotherThreadAreTouchedOnlyThere)
+{
+    const auto id = database->insertOrFail ("samplePacks", { { "name", "Start" } });
+    std::atomic<bool> made { false }, written { false };
+    juce::String seen, taken;
+
+    std::thread importer ([&]
+    {
+        samples::SamplePack pack (database->getSamplePack (id));
+        made = true;
+        while (! written)
+            seen = pack.getName(); // plain reads while the message thread writes the row
+        pack.takeInChanges();
+        taken = pack.getName();
+    });
+
+    while (! made)
+        std::this_thread::yield();
+    for (int i = 0; i < 50; ++i)
+        database->update ("samplePacks", { { "name", "Name " + juce::String (i) } }, { { "id", id } });
+    written = true;
+    importer.join();
+    EXPECT_EQ (taken, "Name 49");
 }

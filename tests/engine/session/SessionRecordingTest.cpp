@@ -157,3 +157,27 @@ TEST_F (RecordingSession, ClosingOutputsIsRefusedWhileRecording)
 }
 
 } // namespace session_tests
+
+namespace session_tests
+{
+
+TEST_F (RecordingSession, PackNamesGoIntoTakeNamesAsTheyAre)
+{
+    auto& s = makeRecordingSession();
+    auto* library = samples::Collection::getInstance()->getDatabase();
+    ASSERT_NE (library, nullptr);
+    const auto pack = library->insertOrFail ("samplePacks", { { "name", "100%s Dance %%" } });
+    s.loadSamplePackById (pack);
+    ASSERT_NE (s.getSamplePack(), nullptr);
+
+    ASSERT_TRUE (s.startRecording());
+    render (8);
+    s.stopRecording();
+    centre.setFirstCommandTarget (nullptr);
+
+    const auto files = takes();
+    ASSERT_EQ (files.size(), 1);
+    EXPECT_TRUE (files[0].getFileName().contains (" - 100%s Dance %% - ")) << files[0].getFileName();
+}
+
+} // namespace session_tests

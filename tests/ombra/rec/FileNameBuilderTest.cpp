@@ -26,7 +26,7 @@ TEST (FileNameBuilder, TokensExpandFromTheLocalTime)
                            Case { "%{year}-%{monthnum}-%{daynum} %{day}", 9, 0, "2027-03-05 Friday" },
                            Case { "%y%M", 9, 0, "2703" },
                            Case { "%h", 0, 30, "12" }, Case { "%h", 13, 5, "01" }, Case { "%H:%i:%s", 13, 5, "13:05:07" },
-                           Case { "%%Y", 9, 0, "%2027" }, Case { "100%%", 9, 0, "100%" } })
+                           Case { "%%Y", 9, 0, "%Y" }, Case { "100%%", 9, 0, "100%" } })
         EXPECT_EQ (expand (c.pattern, at (2027, 3, 5, c.hours, c.minutes)), c.expected) << c.pattern;
 }
 
@@ -75,6 +75,43 @@ TEST (FileNameBuilder, FilesAreNumberedLegalAndStayInTheFolder)
         builder.setExtension ("");
         EXPECT_EQ (builder.buildFile (time, {}).getParentDirectory(), folder.get()) << pattern;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST (FileNameBuilder, ValuesPutInAreNeverReadAsTokens)
+{
+    juce::StringPairArray extra;
+    extra.set ("artist", "100%s %{set} %%");
+    extra.set ("set", "Night");
+    EXPECT_EQ (expand ("%{artist}|%{set}|50%%s|%q|%{nothing}|%", juce::Time (2027, 2, 5, 9, 0, 7, 0, true), extra),
+               "100%s %{set} %%|Night|50%s|%q|%{nothing}|%");
+}
+
+TEST (FileNameBuilder, LongNamesAreCutToWhatTheFileSystemTakes)
+{
+    recording_fixtures::TempFolder folder;
+    rec::FileNameBuilder builder;
+    builder.setFolder (folder.get());
+    builder.setExtension ("wav");
+
+    const auto threeBytes = juce::String::repeatedString (juce::String::fromUTF8 ("\xe9\x9f\xb3"), 120);
+    const auto ascii = juce::String::repeatedString ("a", 200);
+    for (const auto& name : { threeBytes, ascii })
+    {
+        builder.setPattern ("%Y %m %D - " + name + " - ");
+        const auto file = builder.buildFile (juce::Time (2026, 11, 15, 20, 0, 0, 0, true), {});
+        EXPECT_LE (file.getFileName().getNumBytesAsUTF8(), 255u);
+        EXPECT_TRUE (file.getFileName().endsWith (".wav"));
+        EXPECT_TRUE (file.create()) << file.getFileName();
+        const auto second = builder.buildFile (juce::Time (2026, 11, 15, 20, 0, 0, 0, true), {});
+        EXPECT_TRUE (second.getFileName().endsWith (" (2).wav"));
+        EXPECT_TRUE (second.create()) << second.getFileName();
+    }
+    EXPECT_TRUE (folder.get().getChildFile ("2026 December 15 - " + ascii + " - .wav").existsAsFile()) << "nothing cut that fits";
 }
 
 } // namespace
