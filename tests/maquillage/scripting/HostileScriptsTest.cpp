@@ -59,6 +59,7 @@ TEST_F (HostileScriptFixture, ATimeoutFloodIsBoundedAndTheMessageThreadGoesOnAns
     EXPECT_TRUE (logContains ("Delayed script refused"));
     ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return run ("return fired;") == "10000"; }, 60000));
     EXPECT_LT (meter.longestGapMs(), allowedStallMs);
+    RecordProperty ("longestStallMs", (int) meter.longestGapMs());
 
     // Those that ran gave their places back.
     EXPECT_EQ ("true", run ("return setTimeout ('++fired', 1) >= 0;"));
@@ -95,6 +96,7 @@ TEST_F (HostileScriptFixture, MessageThreadWaitsInOneTaskShareOneBound)
 
     const auto waited = juce::Time::getMillisecondCounterHiRes() - started;
     EXPECT_LT (waited, allowedStallMs);
+    RecordProperty ("waitedMs", (int) waited);
 
     // Those past the bound still run, later; the next task has a bound of its own.
     EXPECT_TRUE (logContains ("onLoad runs later"));
