@@ -50,6 +50,7 @@ TEST_F (HostileScriptFixture, ArrayBuffersShareACapAndWebAssemblyIsOff)
 
 TEST_F (HostileScriptFixture, ATimeoutFloodIsBoundedAndTheMessageThreadGoesOnAnswering)
 {
+    allowSlowScripts(); // the flood itself must not be cut short under a sanitizer
     StallMeter meter;
     define ("var fired = 0, refused = 0;\n"
             "for (var i = 0; i < 40000; ++i) if (setTimeout ('++fired', 1 + i % 50) < 0) ++refused;");
