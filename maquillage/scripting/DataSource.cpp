@@ -229,6 +229,11 @@ bool DataSource::setSelected (int index, bool selected, bool notify)
     return true;
 }
 
+void DataSource::setSelectedInOrder (int index, bool selected)
+{
+    applyOnMessageThread ([this, index, selected] { setSelected (index, selected, true); });
+}
+
 bool DataSource::isSelected (int index) const
 {
     const juce::ScopedLock sl (selection.getLock());

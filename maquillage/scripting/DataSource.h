@@ -60,6 +60,9 @@ public:
 
     bool isMultipleSelection() const override;
     bool setSelected (int index, bool selected, bool notify) override;
+    /** setSelected on the message thread, behind every entry change posted before it from other
+        threads: a selection of an entry just added, and posted, finds it. Any thread. */
+    void setSelectedInOrder (int index, bool selected);
     bool isSelected (int index) const override;
     int getFirstSelectedIndex() const override;
     const Selection& getSelection() override { return selection; }

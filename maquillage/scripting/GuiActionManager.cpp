@@ -6,6 +6,7 @@
 #include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/scripting/ChangedStateThread.h"
+#include "maquillage/scripting/DelayedScripts.h"
 #include "maquillage/scripting/ScriptDebugServer.h"
 #include "maquillage/scripting/ScriptInspector.h"
 #include "maquillage/scripting/SelectionHandlers.h"
@@ -121,6 +122,7 @@ GuiActionManager::GuiActionManager()
       selectionHandlers (std::make_unique<SelectionHandlers> ([this] (auto& handler, auto& uri, int index) {
           callHandler (handler, { uri, index }, "datasourceSelectionChanged");
       })),
+      delayedScripts (std::make_unique<DelayedScripts> ([this] (const juce::String& script) { queueDueScript (script); })),
       runtime (std::make_unique<ScriptRuntime> ([] (const juce::String& text, int level) {
           DeveloperConsole::getInstance().log (text, level);
       }))
@@ -146,7 +148,7 @@ GuiActionManager::~GuiActionManager()
     if (auto* centre = control::ControlCenter::getInstance())
         centre->removeListener (this);
 
-    stopDelayedTimers();
+    delayedScripts->clear();
     addJob ("EnableDebuggerJob", [this] { stopDebugAgent(); }, false);
 
     // The isolate is disposed on the thread that entered it. Everything queued ahead is dropped
@@ -246,13 +248,14 @@ void GuiActionManager::broadcastStatesAndSettings()
 
 void GuiActionManager::reset()
 {
-    stopDelayedTimers();
-    delayedScripts.clear();
+    delayedScripts->clear();
+    delayedRefusalReported = false;
     keyPressHandlers.clear();
     commandHandlers.clear();
     pendingCommandHandlers.clear();
     settingHandlers.clear();
     selectionHandlers->clear();
+    mergedStates.clear();
     disposeIsolateNow();
 }
 
@@ -620,7 +623,7 @@ void GuiActionManager::cancelDelayedScript (juce::int64 timerId)
         return;
     }
 
-    stopTimer ((int) (timerId & 0xffffffff));
+    forgetKeptFunction (delayedScripts->cancel (timerId));
 }
 
 void GuiActionManager::postToMessageThread (std::function<void()> function)
@@ -628,7 +631,12 @@ void GuiActionManager::postToMessageThread (std::function<void()> function)
     if (juce::MessageManager::existsAndIsCurrentThread())
         function();
     else
-        postMessage (this, new FunctionMessage (callFunctionMessage, std::move (function)));
+        postToMessageThreadLater (std::move (function));
+}
+
+void GuiActionManager::postToMessageThreadLater (std::function<void()> function)
+{
+    postMessage (this, new FunctionMessage (callFunctionMessage, std::move (function)));
 }
 
 bool GuiActionManager::callOnMessageThread (const juce::String& what, std::function<void()> function)

@@ -27,6 +27,7 @@ namespace maquillage
 {
 
 class ChangedStateThread;
+class DelayedScripts;
 class InternalSettings;
 class LayoutManager;
 class ScriptDebugServer;
@@ -48,7 +49,6 @@ class GuiActionManager : public juce::KeyListener,
                          public juce::Slider::Listener,
                          public juce::TextEditor::Listener,
                          public LayoutComponent::Listener,
-                         private juce::MultiTimer,
                          public vice::MessageListener,
                          public LayoutManagerListener,
                          public ScriptRunner
@@ -141,7 +141,7 @@ public:
     void queueScript (const juce::String& text, const juce::String& name);
     bool evaluateScriptAndWait (const juce::String& text, const juce::String& name, juce::String& result);
 
-    /** Stops a delayed script; its text stays until the next reset. Any thread. */
+    /** Forgets a delayed script, and the function it would have called with its closure. Any thread. */
     void cancelDelayedScript (juce::int64 timerId);
 
     /** Makes a global function of every script context created from now on (the skin API); it
@@ -178,6 +178,10 @@ public:
         gives it. Any thread. */
     void setInternalSettings (InternalSettings* store) noexcept { internalSettings = store; }
     InternalSettings* getInternalSettings() const noexcept { return internalSettings.load(); }
+
+    /** The identifier of the skin whose scripts run now (empty before a skin with scripts has
+        loaded): its values in the store are kept under it. Any thread. */
+    juce::String getSkinIdentifier() const;
 
     //============================================================================================
     // Script debugger: off until switched on
@@ -262,6 +266,7 @@ private:
     struct ScriptJob;
     struct ScriptProgress;
     struct QueuedScript;
+    struct MergedState;
     struct Registration;
 
     /** Messages this manager posts to itself. */
@@ -297,20 +302,32 @@ private:
     // Scripts
     /** How much longer than the script time limit a waiter waits: queued work ahead of it. */
     static constexpr int waitMarginMs = 5000;
+    /** How much longer than the script time limit the message thread may wait for scripts in all
+        during one of its tasks (a skin load's conditions and onLoad scripts, say). */
+    static constexpr int messageThreadWaitMarginMs = 200;
 
     /** Adds V8 work to the script thread; with wait, waits for it (bounded): 0 done, -1 not in
         time; 1 when not waited for. */
     int addJob (const juce::String& name, std::function<void()> work, bool wait);
-    int waitFor (const std::shared_ptr<ScriptProgress>& progress, const juce::String& name, bool abandonOnTimeout);
+    int waitFor (const std::shared_ptr<ScriptProgress>& progress, const juce::String& name, bool abandonOnTimeout,
+                 int limitMs);
+    /** What is left of the message thread's waiting time for the task it runs now; the first call
+        in a task starts its account. Message thread. */
+    int remainingWaitBudget();
+    /** Runs the function on the message thread after what was posted before; even from there. */
+    void postToMessageThreadLater (std::function<void()> function);
     /** Scripts run in the order queued, many per wake-up of the script thread. */
     void enqueue (QueuedScript script);
     void drainScripts();
     bool hasScriptContext() const noexcept { return contextExists.load(); }
     int queueExecute (const juce::String& text, const juce::String& name, std::unique_ptr<juce::Array<juce::var>> arguments);
+    void queueStateHandler (const juce::String& handler, std::shared_ptr<MergedState> state);
     void storeDelayedScript (juce::int64 id, const juce::String& script, int delayMs, int generation);
     void postDelayedScript (juce::int64 id, const juce::String& script, int delayMs, int generation);
-    void stopDelayedTimers();
-    void timerCallback (int timerID) override;
+    /** A delayed script fell due: it keeps its place among the skin's pending ones until it runs. */
+    void queueDueScript (const juce::String& script);
+    /** Lets the runtime forget the function a dropped delayed script would have called. */
+    void forgetKeptFunction (const juce::String& script);
     void createContextNow();
     /** Drops the queued scripts, stops the running one and disposes the isolate, waiting for it:
         with a bound, or until done (at destruction). */
@@ -352,15 +369,25 @@ private:
     std::multimap<juce::String, juce::String> settingHandlers;
     std::unique_ptr<SelectionHandlers> selectionHandlers;
     std::atomic<InternalSettings*> internalSettings { nullptr };
+    mutable std::mutex skinIdentifierLock;
+    juce::String skinIdentifier;
 
     std::mutex pendingLock;
     std::deque<PendingDispatch> pendingDispatches;
 
-    std::map<juce::int64, juce::String> delayedScripts;
+    std::unique_ptr<DelayedScripts> delayedScripts;
+    std::atomic<bool> delayedRefusalReported { false };
     std::atomic<juce::int64> nextTimerId { 0 };
     std::atomic<int> skinGeneration { 0 };
 
     bool deliveringStates = false;
+    /** The message thread's account of script waits in its current task. */
+    bool waitBudgetOpen = false;
+    bool waitBudgetReported = false;
+    double waitBudgetSpentMs = 0;
+
+    /** Per control, the newest state not yet handed to its handlers. Message thread. */
+    std::map<control::ControlAddress, std::shared_ptr<MergedState>> mergedStates;
 
     std::mutex stateLock;
     std::deque<control::ControlState> pendingStates;

@@ -1,7 +1,9 @@
 #include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/scripting/GuiActionManager.h"
 #include "maquillage/layout/LayoutManager.h"
+#include "maquillage/scripting/DelayedScripts.h"
 #include "maquillage/scripting/ScriptFunctionTable.h"
+#include "maquillage/scripting/SkinSource.h"
 
 namespace maquillage
 {
@@ -45,6 +47,32 @@ struct GuiActionManager::ScriptJob : public juce::ThreadPoolJob
     std::shared_ptr<ScriptProgress> progress;
 };
 
+/** The newest state of one control for its handlers. A handler slower than the states come
+    meets only the newest: while its call waits in the queue, a new state replaces the arguments
+    rather than queueing another call, so the queue stays as long as the handlers. */
+struct GuiActionManager::MergedState
+{
+    std::mutex lock;
+    juce::Array<juce::var> arguments;
+    bool queued = false;
+
+    /** Answers whether the handlers' calls must be queued: they are not waiting already. */
+    bool replace (const juce::Array<juce::var>& newest)
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        arguments = newest;
+        return ! std::exchange (queued, true);
+    }
+
+    /** Script thread, as a call runs: later states queue new calls. */
+    std::shared_ptr<juce::Array<juce::var>> take()
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        queued = false;
+        return std::make_shared<juce::Array<juce::var>> (arguments);
+    }
+};
+
 /** A script waiting in the queue; waited-for scripts carry their progress and take their result. */
 struct GuiActionManager::QueuedScript
 {
@@ -54,6 +82,10 @@ struct GuiActionManager::QueuedScript
     std::shared_ptr<ScriptProgress> progress;
     std::shared_ptr<juce::String> output;
     std::shared_ptr<ScriptRuntime::Outcome> outcome;
+    /** For a control state's handler: the arguments are the newest state's when it runs. */
+    std::shared_ptr<MergedState> state;
+    /** A delayed script that fell due: it counts among the skin's pending ones until taken. */
+    bool pendingTimeout = false;
 };
 
 namespace gui_action_manager_scripts
@@ -76,11 +108,24 @@ int GuiActionManager::addJob (const juce::String& name, std::function<void()> wo
         runtime->pumpMessageLoop();
     }, progress), true);
 
-    return wait ? waitFor (progress, name, false) : 1;
+    return wait ? waitFor (progress, name, false, runtime->getTimeLimit() + waitMarginMs) : 1;
+}
+
+int GuiActionManager::remainingWaitBudget()
+{
+    // The account closes when the message loop gets to this message: the task has ended.
+    if (! std::exchange (waitBudgetOpen, true))
+    {
+        waitBudgetSpentMs = 0;
+        waitBudgetReported = false;
+        postToMessageThreadLater ([this] { waitBudgetOpen = false; });
+    }
+
+    return runtime->getTimeLimit() + messageThreadWaitMarginMs - (int) waitBudgetSpentMs;
 }
 
 int GuiActionManager::waitFor (const std::shared_ptr<ScriptProgress>& progress, const juce::String& name,
-                               bool abandonOnTimeout)
+                               bool abandonOnTimeout, int limitMs)
 {
     // The script thread waiting for itself would only time out.
     if (juce::ThreadPoolJob::getCurrentThreadPoolJob() != nullptr)
@@ -95,10 +140,14 @@ int GuiActionManager::waitFor (const std::shared_ptr<ScriptProgress>& progress, 
     if (onMessageThread)
         messageThreadWaiting = true;
 
-    const auto finished = progress->done.wait (runtime->getTimeLimit() + waitMarginMs);
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const auto finished = progress->done.wait (juce::jmax (0, limitMs));
 
     if (onMessageThread)
+    {
         messageThreadWaiting = false;
+        waitBudgetSpentMs += juce::Time::getMillisecondCounterHiRes() - started;
+    }
 
     if (finished)
         return 0;
@@ -147,6 +196,12 @@ void GuiActionManager::drainScripts()
             scriptQueue.pop_front();
         }
 
+        if (script.state != nullptr)
+            script.arguments = script.state->take();
+
+        if (script.pendingTimeout)
+            delayedScripts->release();
+
         auto execute = [&] {
             juce::String ignored;
             auto outcome = ScriptRuntime::Outcome::failed;
@@ -157,6 +212,10 @@ void GuiActionManager::drainScripts()
 
             if (script.outcome != nullptr)
                 *script.outcome = outcome;
+
+            // A script that exhausted the heap took the context with it.
+            if (! runtime->hasContext())
+                contextExists = false;
         };
 
         if (script.progress != nullptr)
@@ -177,6 +236,16 @@ int GuiActionManager::runScript (const juce::String& text, juce::String& result,
 
     if (delayMs > 0)
     {
+        if (! delayedScripts->reserve())
+        {
+            // Once per skin: a flood of refusals must not become a flood of log lines.
+            if (! delayedRefusalReported.exchange (true))
+                log ("Delayed script refused: the skin has " + juce::String (DelayedScripts::maxPending)
+                     + " waiting already", DeveloperConsole::error);
+
+            return -1;
+        }
+
         const auto id = nextTimerId++;
 
         if (juce::MessageManager::existsAndIsCurrentThread())
@@ -218,8 +287,14 @@ void GuiActionManager::queueScript (const juce::String& text, const juce::String
 int GuiActionManager::queueExecute (const juce::String& text, const juce::String& name,
                                     std::unique_ptr<juce::Array<juce::var>> arguments)
 {
-    enqueue ({ text, name, std::move (arguments), skinGeneration.load(), nullptr, nullptr, nullptr });
+    enqueue ({ text, name, std::move (arguments), skinGeneration.load(), nullptr, nullptr, nullptr, nullptr });
     return 1;
+}
+
+void GuiActionManager::queueStateHandler (const juce::String& handler, std::shared_ptr<MergedState> state)
+{
+    enqueue ({ handler + "\n", scriptName ("controlstateChanged"), nullptr, skinGeneration.load(), nullptr, nullptr,
+               nullptr, std::move (state) });
 }
 
 bool GuiActionManager::evaluateScriptAndWait (const juce::String& text, const juce::String& name, juce::String& result)
@@ -230,16 +305,31 @@ bool GuiActionManager::evaluateScriptAndWait (const juce::String& text, const ju
 bool GuiActionManager::runAndWait (const juce::String& text, const juce::String& name,
                                    std::shared_ptr<juce::Array<juce::var>> arguments, juce::String& result)
 {
+    // The message thread's waits in one task are bounded together: scripts past the bound run
+    // later, without it.
+    const auto onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+    const auto limit = onMessageThread ? remainingWaitBudget() : runtime->getTimeLimit() + waitMarginMs;
+
+    if (limit <= 0)
+    {
+        if (onMessageThread && ! std::exchange (waitBudgetReported, true))
+            log (name + " runs later, and those after it: the program waited for scripts long enough in this step",
+                 DeveloperConsole::warning);
+
+        enqueue ({ text, name, std::move (arguments), skinGeneration.load(), nullptr, nullptr, nullptr, nullptr });
+        return false;
+    }
+
     // A failing script yields an empty result; one stopped for running too long is a failure.
     QueuedScript script { text, name, std::move (arguments), skinGeneration.load(), std::make_shared<ScriptProgress>(),
                           std::make_shared<juce::String>(),
-                          std::make_shared<ScriptRuntime::Outcome> (ScriptRuntime::Outcome::failed) };
+                          std::make_shared<ScriptRuntime::Outcome> (ScriptRuntime::Outcome::failed), nullptr };
     auto progress = script.progress;
     auto output = script.output;
     auto outcome = script.outcome;
     enqueue (std::move (script));
 
-    if (waitFor (progress, "ExecuteV8Job", true) != 0)
+    if (waitFor (progress, "ExecuteV8Job", true, limit) != 0)
         return false;
 
     result = *output;
@@ -271,7 +361,7 @@ void GuiActionManager::setScriptTimeLimit (int milliseconds)
 //==================================================================================================
 // Life of the isolate and the context
 
-void GuiActionManager::layoutWillLoad (LayoutManager* manager, SkinSource*)
+void GuiActionManager::layoutWillLoad (LayoutManager* manager, SkinSource* source)
 {
     displaysChanged();
 
@@ -282,7 +372,17 @@ void GuiActionManager::layoutWillLoad (LayoutManager* manager, SkinSource*)
     // A skin may be loaded without a clear first: the old skin's timers and handlers must not
     // outlive it.
     reset();
+    {
+        std::lock_guard<std::mutex> guard (skinIdentifierLock);
+        skinIdentifier = source != nullptr ? source->getSkinIdentifier() : juce::String();
+    }
     addJob ("InitV8Job", [this] { runtime->createIsolate(); }, true);
+}
+
+juce::String GuiActionManager::getSkinIdentifier() const
+{
+    std::lock_guard<std::mutex> guard (skinIdentifierLock);
+    return skinIdentifier;
 }
 
 juce::String GuiActionManager::callHandler (const juce::String& handler, const juce::var& arguments, const juce::String& label,
@@ -340,7 +440,7 @@ void GuiActionManager::disposeIsolateNow (bool boundedWait)
     scriptPool.addJob (new ScriptJob ("DisposeV8Job", [this] { runtime->disposeIsolate(); }, progress), true);
 
     if (boundedWait)
-        waitFor (progress, "DisposeV8Job", false);
+        waitFor (progress, "DisposeV8Job", false, runtime->getTimeLimit() + waitMarginMs);
     else
         progress->done.wait (-1);
 }
@@ -351,33 +451,30 @@ void GuiActionManager::disposeIsolateNow (bool boundedWait)
 void GuiActionManager::storeDelayedScript (juce::int64 id, const juce::String& script, int delayMs, int generation)
 {
     if (generation != skinGeneration.load())
-        return;
-
-    delayedScripts[id] = script;
-    startTimer ((int) (id & 0xffffffff), delayMs);
-}
-
-void GuiActionManager::stopDelayedTimers()
-{
-    for (auto& entry : delayedScripts)
-        stopTimer ((int) (entry.first & 0xffffffff));
-}
-
-void GuiActionManager::timerCallback (int timerID)
-{
-    stopTimer (timerID);
-
-    for (auto i = delayedScripts.begin(); i != delayedScripts.end(); ++i)
     {
-        if ((int) (i->first & 0xffffffff) == timerID)
-        {
-            const auto script = i->second;
-            delayedScripts.erase (i);
-            juce::String ignored;
-            runScript (script, ignored, "timerCallback");
-            return;
-        }
+        delayedScripts->release();
+        return;
     }
+
+    delayedScripts->add (id, script, delayMs);
+}
+
+void GuiActionManager::queueDueScript (const juce::String& script)
+{
+    if (! hasScriptContext())
+    {
+        delayedScripts->release();
+        return;
+    }
+
+    enqueue ({ script, scriptName ("timerCallback"), nullptr, skinGeneration.load(), nullptr, nullptr, nullptr, nullptr,
+               true });
+}
+
+void GuiActionManager::forgetKeptFunction (const juce::String& script)
+{
+    if (ScriptRuntime::isKeptFunction (script))
+        addJob ("ForgetV8FunctionJob", [this, script] { runtime->dropKeptFunction (script); }, false);
 }
 
 void GuiActionManager::runElementScript (const juce::String& script, const juce::String& suffix)

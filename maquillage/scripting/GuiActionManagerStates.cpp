@@ -74,13 +74,21 @@ void GuiActionManager::deliverState (const control::ControlState& state)
     auto callable = false;
     const auto arguments = stateArguments (alias, state.value, callable);
 
-    if (! callable)
+    if (! callable || ! hasScriptContext())
+        return;
+
+    auto& merged = mergedStates[state.address];
+
+    if (merged == nullptr)
+        merged = std::make_shared<MergedState>();
+
+    if (! merged->replace (arguments))
         return;
 
     deliveringStates = true;
 
     for (; first != last; ++first)
-        callHandler (first->second, arguments, "controlstateChanged");
+        queueStateHandler (first->second, merged);
 
     deliveringStates = false;
 }

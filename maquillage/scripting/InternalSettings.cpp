@@ -77,6 +77,34 @@ std::unique_ptr<juce::XmlElement> InternalSettings::getXmlValue (const juce::Str
     return parseSkinDocument (values.getValue (key), error);
 }
 
+namespace internal_settings
+{
+
+const juce::String scriptKeyPrefix = "skin:";
+
+} // namespace internal_settings
+
+juce::String InternalSettings::scriptKey (const juce::String& skin, const juce::String& key)
+{
+    // Skin identifiers hold no '/': the key after it cannot make another skin's name.
+    return internal_settings::scriptKeyPrefix + skin.replaceCharacter ('/', '-') + "/" + key;
+}
+
+juce::String InternalSettings::getScriptValue (const juce::String& skin, const juce::String& key,
+                                               const juce::String& defaultValue) const
+{
+    if (key.isEmpty())
+        return defaultValue;
+
+    if (const auto scoped = scriptKey (skin, key); values.containsKey (scoped))
+        return values.getValue (scoped);
+
+    const auto unscoped = values.getValue (key, {});
+    const auto isOpen = key != userSkinsKey && ! key.startsWith (internal_settings::scriptKeyPrefix)
+                     && ! unscoped.trimStart().startsWithChar ('<') && values.containsKey (key);
+    return isOpen ? unscoped : defaultValue;
+}
+
 void InternalSettings::storeValue (const juce::String& key, const juce::var& value)
 {
     if (key.isEmpty() || key == userSkinsKey)

@@ -49,6 +49,15 @@ public:
     void setValue (const juce::String& key, double value);
     void setValue (const juce::String& key, bool value);
 
+    /** Where a skin's script keeps the value of its key: a name of that skin's own, which neither
+        the user skins list, element states, skin parameters nor another skin's values share. */
+    static juce::String scriptKey (const juce::String& skin, const juce::String& key);
+
+    /** The value the skin's script stored under the key. A value stored before values were kept
+        per skin, under the bare key, is still found, unless that key holds the user skins list,
+        another skin's value or an XML text (element states and skin parameters). */
+    juce::String getScriptValue (const juce::String& skin, const juce::String& key, const juce::String& defaultValue) const;
+
     /** The program keys that skins may read and write. */
     void setAllowedProgramKeys (const juce::StringArray& keys);
     bool isProgramKeyAllowed (const juce::String& key) const;

@@ -182,7 +182,7 @@ bool ScriptDebugEndpoints::isAllowedOrigin (const DebugHttpRequest& request)
     return ! request.hasHeader ("origin") || request.getHeader ("origin") == "devtools://devtools";
 }
 
-DebugHttpReply ScriptDebugEndpoints::answer (const DebugHttpRequest& request, bool busy) const
+DebugHttpReply ScriptDebugEndpoints::answer (const DebugHttpRequest& request) const
 {
     if (request.method != "GET")
         return reply (405, "Only GET is served.\n", "Allow: GET\r\n");
@@ -199,12 +199,12 @@ DebugHttpReply ScriptDebugEndpoints::answer (const DebugHttpRequest& request, bo
         return reply (200, listJson(), {}, "application/json; charset=UTF-8");
 
     if (path == getWebSocketPath())
-        return upgradeReply (request, busy);
+        return upgradeReply (request);
 
     return reply (404, "No such target.\n");
 }
 
-DebugHttpReply ScriptDebugEndpoints::upgradeReply (const DebugHttpRequest& request, bool busy) const
+DebugHttpReply ScriptDebugEndpoints::upgradeReply (const DebugHttpRequest& request) const
 {
     if (request.version != "HTTP/1.1" || ! request.headerHasToken ("upgrade", "websocket")
         || ! request.headerHasToken ("connection", "upgrade"))
@@ -218,9 +218,6 @@ DebugHttpReply ScriptDebugEndpoints::upgradeReply (const DebugHttpRequest& reque
 
     if (key.length() != 24 || ! juce::Base64::convertFromBase64 (decoded, key) || decoded.getDataSize() != 16)
         return reply (400, "The WebSocket key is malformed.\n");
-
-    if (busy)
-        return reply (503, "Another debugger client is connected.\n");
 
     DebugHttpReply made;
     made.status = 101;

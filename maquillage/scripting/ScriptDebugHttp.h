@@ -58,8 +58,9 @@ public:
     /** targetId: the unguessable part of the WebSocket path; name: the title the target shows. */
     ScriptDebugEndpoints (int port, const juce::String& targetId, const juce::String& name);
 
-    /** busy: a debugger client is connected already (one at a time). */
-    DebugHttpReply answer (const DebugHttpRequest& request, bool busy) const;
+    /** A valid upgrade on the target's path is accepted even while a client is connected: the
+        server gives the newer client the place. */
+    DebugHttpReply answer (const DebugHttpRequest& request) const;
 
     /** The reply to a head that could not be read. */
     static DebugHttpReply badRequest();
@@ -74,7 +75,7 @@ public:
     static juce::String acceptKeyFor (const juce::String& key);
 
 private:
-    DebugHttpReply upgradeReply (const DebugHttpRequest& request, bool busy) const;
+    DebugHttpReply upgradeReply (const DebugHttpRequest& request) const;
     static DebugHttpReply reply (int status, const juce::String& body, const juce::String& extraHeaders = {},
                                  const juce::String& contentType = "text/plain; charset=UTF-8");
     juce::String listJson() const;

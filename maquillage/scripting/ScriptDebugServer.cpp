@@ -24,10 +24,9 @@ namespace script_debug_server
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t maxConnections = 8;
-constexpr auto requestTimeout = std::chrono::seconds (10);
-constexpr auto closingTimeout = std::chrono::seconds (5);
-constexpr int pollIntervalMs = 500;
+constexpr int pollIntervalMs = 200;
+/** The close code telling a client that a newer one took its place. */
+constexpr std::uint16_t goingAway = 1001;
 
 /** 128 bits from the kernel's random source, as hex; empty when it cannot give them. */
 juce::String makeTargetId()
@@ -68,7 +67,9 @@ struct ScriptDebugServer::Outbox
 
 struct ScriptDebugServer::Connection
 {
-    explicit Connection (int socket) : fd (socket), deadline (Clock::now() + requestTimeout) {}
+    Connection (int socket, Clock::duration requestTime) : fd (socket), deadline (Clock::now() + requestTime) {}
+
+    bool holdsClient() const noexcept { return webSocket && client != 0; }
 
     int fd;
     std::string input, output;
@@ -77,11 +78,12 @@ struct ScriptDebugServer::Connection
     bool webSocket = false;
     bool reading = true;
     bool closeAfterWrite = false;
+    bool pinged = false;
     Clock::time_point deadline;
 };
 
-ScriptDebugServer::ScriptDebugServer (Callbacks c, const juce::String& n)
-    : callbacks (std::move (c)), name (n), outbox (std::make_unique<Outbox>())
+ScriptDebugServer::ScriptDebugServer (Callbacks c, const juce::String& n, Deadlines d)
+    : callbacks (std::move (c)), deadlines (d), name (n), outbox (std::make_unique<Outbox>())
 {
 }
 
@@ -178,11 +180,6 @@ void ScriptDebugServer::wake()
         [[maybe_unused]] auto written = ::write (wakeFd, &one, sizeof (one));
 }
 
-bool ScriptDebugServer::hasWebSocketClient() const
-{
-    return std::any_of (connections.begin(), connections.end(), [] (auto& c) { return c->webSocket && c->client != 0; });
-}
-
 //==================================================================================================
 // Server thread
 
@@ -222,7 +219,7 @@ void ScriptDebugServer::run()
             auto& c = *connections[i];
             const auto events = polled[i + 2].revents;
 
-            if (c.webSocket && c.client != 0 && ! pending.empty())
+            if (c.holdsClient() && ! pending.empty())
                 c.output += std::exchange (pending, {});
 
             if ((events & (POLLIN | POLLHUP | POLLERR)) != 0 && c.reading)
@@ -231,9 +228,12 @@ void ScriptDebugServer::run()
             if (c.fd >= 0 && ! c.output.empty())
                 writeTo (c);
 
-            // A client that does not read while messages pile up, or a request that never ends.
-            if (c.fd >= 0 && (c.output.size() > maxPendingBytes || (! (c.webSocket && c.client != 0) && Clock::now() > c.deadline)))
+            // A client that does not read while messages pile up.
+            if (c.fd >= 0 && c.output.size() > maxPendingBytes)
                 closeConnection (c);
+
+            if (c.fd >= 0)
+                checkDeadline (c);
         }
 
         if ((polled[1].revents & POLLIN) != 0)
@@ -258,11 +258,55 @@ void ScriptDebugServer::acceptConnections()
         if (fd < 0)
             return;
 
-        if (connections.size() >= maxConnections)
+        if (connections.size() >= maxConnections && ! makeRoom())
             ::close (fd);
         else
-            connections.push_back (std::make_unique<Connection> (fd));
+            connections.push_back (std::make_unique<Connection> (fd, deadlines.request));
     }
+}
+
+bool ScriptDebugServer::makeRoom()
+{
+    // Connections keep the order they came in: the first open one without a client waited longest.
+    for (auto& c : connections)
+        if (c->fd >= 0 && ! c->holdsClient())
+        {
+            closeConnection (*c);
+            connections.erase (std::find (connections.begin(), connections.end(), c));
+            return true;
+        }
+
+    return false;
+}
+
+void ScriptDebugServer::checkDeadline (Connection& c)
+{
+    const auto now = Clock::now();
+
+    if (now <= c.deadline)
+        return;
+
+    if (! c.holdsClient() || c.pinged)
+    {
+        closeConnection (c);
+        return;
+    }
+
+    c.output += encodeWebSocketFrame (websocket_opcode::ping, {});
+    c.pinged = true;
+    c.deadline = now + deadlines.answer;
+}
+
+void ScriptDebugServer::replaceClient()
+{
+    for (auto& c : connections)
+        if (c->fd >= 0 && c->holdsClient())
+        {
+            c->output += encodeWebSocketClose (goingAway);
+            c->reading = false;
+            c->closeAfterWrite = true;
+            endClient (*c);
+        }
 }
 
 void ScriptDebugServer::readFrom (Connection& c)
@@ -278,6 +322,12 @@ void ScriptDebugServer::readFrom (Connection& c)
 
     if (got < 0)
         return;
+
+    if (c.holdsClient())
+    {
+        c.pinged = false;
+        c.deadline = Clock::now() + deadlines.idle;
+    }
 
     if (c.webSocket)
     {
@@ -299,7 +349,7 @@ void ScriptDebugServer::readHttp (Connection& c)
     if (status == DebugHttpRequest::Status::incomplete)
         return;
 
-    const auto reply = status == DebugHttpRequest::Status::complete ? endpoints->answer (request, hasWebSocketClient())
+    const auto reply = status == DebugHttpRequest::Status::complete ? endpoints->answer (request)
                                                                     : ScriptDebugEndpoints::badRequest();
     c.output += reply.bytes;
 
@@ -307,12 +357,14 @@ void ScriptDebugServer::readHttp (Connection& c)
     {
         c.reading = false;
         c.closeAfterWrite = true;
-        c.deadline = Clock::now() + closingTimeout;
+        c.deadline = Clock::now() + deadlines.request;
         return;
     }
 
+    replaceClient();
     c.webSocket = true;
     c.client = nextClient++;
+    c.deadline = Clock::now() + deadlines.idle;
     {
         std::lock_guard<std::mutex> guard (outbox->lock);
         outbox->client = c.client;
@@ -389,7 +441,7 @@ void ScriptDebugServer::endClient (Connection& c)
     }
 
     const auto client = std::exchange (c.client, 0);
-    c.deadline = Clock::now() + closingTimeout;
+    c.deadline = Clock::now() + deadlines.request;
     callbacks.closed (client);
 }
 

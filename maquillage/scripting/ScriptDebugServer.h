@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,10 +16,24 @@ namespace maquillage
 
 class ScriptDebugEndpoints;
 
+/** How long a connection to the script debugger may keep its place without making progress. */
+struct ScriptDebugDeadlines
+{
+    /** A request (or a closing exchange) must be done in this time. */
+    std::chrono::milliseconds request { 5000 };
+    /** A client silent this long is pinged... */
+    std::chrono::milliseconds idle { 30000 };
+    /** ...and closed when it has not answered in this time. */
+    std::chrono::milliseconds answer { 10000 };
+};
+
 /** The script debugger's port: a DevTools-protocol transport on 127.0.0.1 only. HTTP requests get
     the discovery lists; a WebSocket on the target's path, whose id is 128 random bits, carries the
-    protocol messages of one client at a time. The server runs its own thread; the callbacks are
-    called there and must not block. */
+    protocol messages of one client at a time. Any local process may connect: every connection has
+    a deadline, a full server makes room by closing the oldest connection that holds no client,
+    and a client that upgrades on the target's path (knowing it is what authenticates it) takes
+    the place of the one before. The server runs its own thread; the callbacks are called there
+    and must not block. */
 class ScriptDebugServer
 {
 public:
@@ -29,8 +44,10 @@ public:
         std::function<void (int client)> closed;
     };
 
+    using Deadlines = ScriptDebugDeadlines;
+
     /** name: the title the target shows in the discovery lists. */
-    ScriptDebugServer (Callbacks callbacks, const juce::String& name);
+    ScriptDebugServer (Callbacks callbacks, const juce::String& name, Deadlines deadlines = {});
     ~ScriptDebugServer();
 
     /** Listens on 127.0.0.1 at the port (0 picks a free one) and starts the thread. False, with
@@ -51,6 +68,7 @@ public:
 
     static constexpr std::size_t maxMessageBytes = 16u * 1024u * 1024u;
     static constexpr std::size_t maxPendingBytes = 64u * 1024u * 1024u;
+    static constexpr std::size_t maxConnections = 8;
 
 private:
     struct Connection;
@@ -58,6 +76,12 @@ private:
 
     void run();
     void acceptConnections();
+    /** Closes the connection that waited longest and holds no client; false when every one holds one. */
+    bool makeRoom();
+    /** Pings a silent client, and closes connections past their deadline. */
+    void checkDeadline (Connection& connection);
+    /** Ends the client of the connection that upgraded before, telling it why. */
+    void replaceClient();
     void readFrom (Connection& connection);
     void readHttp (Connection& connection);
     void readWebSocket (Connection& connection);
@@ -66,9 +90,9 @@ private:
     void endClient (Connection& connection);
     void closeConnection (Connection& connection);
     void wake();
-    bool hasWebSocketClient() const;
 
     Callbacks callbacks;
+    Deadlines deadlines;
     juce::String name, targetId, error;
     std::atomic<int> port { 0 };
     int listenFd = -1, wakeFd = -1;

@@ -132,13 +132,21 @@ juce::var getFirstSelectedIndexFromDataSource (GuiActionManager& manager, const 
     return index;
 }
 
+/** While the message thread waits for this script, the entries it added wait in the list's queue:
+    the selection queues behind them rather than failing now. */
 juce::var setDataSourceSelectedIndex (GuiActionManager& manager, const Arguments& arguments)
 {
     const auto select = args::isAbsent (arguments, 2) || args::flag (arguments, 2);
-    inListOrder (manager, [&] {
-        if (auto* list = listFor (args::text (arguments, 0)))
-            list->setSelected (args::int32 (arguments, 1), select, true);
-    });
+    auto* list = listFor (args::text (arguments, 0));
+
+    if (list == nullptr)
+        return {};
+
+    if (manager.isMessageThreadWaitingForScript())
+        list->setSelectedInOrder (args::int32 (arguments, 1), select);
+    else
+        inListOrder (manager, [&] { list->setSelected (args::int32 (arguments, 1), select, true); });
+
     return {};
 }
 

@@ -38,19 +38,23 @@ bool isOpenToSkins (const InternalSettings& store, const juce::String& key)
     return false;
 }
 
+/** A skin's values are its own: the keys it names are kept apart from every other skin's and
+    from the program's own entries of the store. */
 juce::var getSettingValue (GuiActionManager& manager, const Arguments& arguments)
 {
     const auto fallback = args::isAbsent (arguments, 1) ? juce::String() : args::text (arguments, 1);
     auto* store = manager.getInternalSettings();
-    return store != nullptr ? store->getValue (args::text (arguments, 0), fallback) : fallback;
+    return store != nullptr ? store->getScriptValue (manager.getSkinIdentifier(), args::text (arguments, 0), fallback)
+                            : fallback;
 }
 
 juce::var setSettingValue (GuiActionManager& manager, const Arguments& arguments)
 {
     const auto key = args::text (arguments, 0);
+    const auto scoped = InternalSettings::scriptKey (manager.getSkinIdentifier(), key);
 
     if (auto* store = manager.getInternalSettings(); store != nullptr && key.isNotEmpty())
-        storeTyped (args::argument (arguments, 1), [&] (auto value) { store->setValue (key, value); });
+        storeTyped (args::argument (arguments, 1), [&] (auto value) { store->setValue (scoped, value); });
 
     return {};
 }

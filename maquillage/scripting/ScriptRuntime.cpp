@@ -2,6 +2,7 @@
 
 #include "base/vice/TextUtilities.h"
 #include "maquillage/widgets/DeveloperConsole.h"
+#include "maquillage/scripting/ScriptArrayBufferAllocator.h"
 #include "maquillage/scripting/ScriptRuntimeAccess.h"
 #include "maquillage/scripting/ScriptWatchdog.h"
 
@@ -18,11 +19,13 @@ namespace maquillage
 namespace script_runtime
 {
 
-/** The platform lives as long as the process: V8 cannot be initialised a second time. */
+/** The platform lives as long as the process: V8 cannot be initialised a second time. Skins need
+    no WebAssembly, whose memories would live outside every limit set here: it is switched off. */
 v8::Platform& getPlatform()
 {
     static std::unique_ptr<v8::Platform> platform = []
     {
+        v8::V8::SetFlagsFromString ("--no-expose-wasm");
         auto made = v8::platform::NewDefaultPlatform (2);
         v8::V8::InitializePlatform (made.get());
         v8::V8::Initialize();
@@ -280,13 +283,14 @@ public:
         disposeIsolate();
         getPlatform();
 
-        allocator.reset (v8::ArrayBuffer::Allocator::NewDefaultAllocator());
+        allocator = std::make_unique<ScriptArrayBufferAllocator> (maxArrayBufferBytes);
         v8::Isolate::CreateParams params;
         params.array_buffer_allocator = allocator.get();
         params.constraints.ConfigureDefaultsFromHeapSize (0, maxHeapBytes);
 
         auto* made = v8::Isolate::New (params);
         made->AddNearHeapLimitCallback (&Impl::nearHeapLimit, this);
+        made->SetAllowWasmCodeGenerationCallback ([] (v8::Local<v8::Context>, v8::Local<v8::String>) { return false; });
         made->SetData (0, &isolateState);
         isolateScope = std::make_unique<v8::Isolate::Scope> (made);
 
@@ -353,7 +357,7 @@ public:
         v8::Local<v8::Value> value;
         auto ran = false;
 
-        if (script.startsWith (keptFunctionPrefix))
+        if (ScriptRuntime::isKeptFunction (script))
         {
             if (! takeKeptFunction (script, value))
                 return Outcome::failed;
@@ -368,36 +372,36 @@ public:
         }
         else
         {
+            // Compiling a huge script takes long too: it counts against the time limit.
+            watchdog.begin (timeLimitMs.load());
             v8::ScriptOrigin origin (isolate, makeString (isolate, name));
             v8::Local<v8::Script> compiled;
 
             if (! v8::Script::Compile (local, makeString (isolate, script), &origin).ToLocal (&compiled))
             {
-                report ("Script error:" + toText (isolate, tryCatch.Exception()) + "\n");
-                reportLocation (tryCatch);
-                return Outcome::failed;
+                if (! watchdog.end() && ! tryCatch.HasTerminated())
+                {
+                    report ("Script error:" + toText (isolate, tryCatch.Exception()) + "\n");
+                    reportLocation (tryCatch);
+                    return Outcome::failed;
+                }
+
+                return endTerminatedRun (name);
             }
 
-            watchdog.begin (timeLimitMs.load());
             ran = compiled->Run (local).ToLocal (&value);
 
             if (ran && arguments != nullptr)
                 ran = callWith (local, value, *arguments, tryCatch);
         }
 
-        const auto terminated = watchdog.end() || tryCatch.HasTerminated();
+        const auto terminated = watchdog.end() || tryCatch.HasTerminated() || heapExhausted;
+
+        if (terminated && (! ran || heapExhausted))
+            return endTerminatedRun (name);
 
         if (terminated)
-        {
             isolate->CancelTerminateExecution();
-
-            if (! ran)
-            {
-                report ("Script terminated: " + name + " ran longer than " + juce::String (timeLimitMs.load())
-                        + " ms or ran out of memory");
-                return Outcome::terminated;
-            }
-        }
 
         if (! ran)
         {
@@ -448,6 +452,13 @@ public:
         return keptFunctionPrefix + juce::String (id);
     }
 
+    void dropKeptFunction (const juce::String& script)
+    {
+        if (ScriptRuntime::isKeptFunction (script))
+            if (const auto found = findKeptFunction (script); found != isolateState.keptFunctions.end())
+                isolateState.keptFunctions.erase (found);
+    }
+
     void pauseTimeLimit (bool paused)
     {
         if (paused)
@@ -478,8 +489,11 @@ public:
     {
         watchdog.begin (timeLimitMs.load());
         work();
+        const auto stopped = watchdog.end();
 
-        if (watchdog.end())
+        if (heapExhausted)
+            endTerminatedRun ("Debugger command");
+        else if (stopped)
         {
             isolate->CancelTerminateExecution();
             report ("Debugger command stopped: it ran longer than " + juce::String (timeLimitMs.load())
@@ -492,6 +506,8 @@ public:
 
 private:
     static constexpr std::size_t maxHeapBytes = 512u * 1024u * 1024u;
+    static constexpr std::size_t unwindingHeadroomBytes = 32u * 1024u * 1024u;
+    static constexpr std::size_t maxArrayBufferBytes = 256u * 1024u * 1024u;
 
     /** A handler that names a global function is found without compiling anything: handlers run
         for every control state. */
@@ -520,7 +536,7 @@ private:
     /** A kept function runs once: it is forgotten as it is taken. */
     bool takeKeptFunction (const juce::String& script, v8::Local<v8::Value>& function)
     {
-        const auto found = isolateState.keptFunctions.find (script.substring (keptFunctionPrefix.length()).trim().getIntValue());
+        const auto found = findKeptFunction (script);
 
         if (found == isolateState.keptFunctions.end())
             return false;
@@ -529,6 +545,12 @@ private:
         isolateState.keptFunctions.erase (found);
         return true;
     }
+
+    std::map<int, v8::Global<v8::Function>>::iterator findKeptFunction (const juce::String& script)
+    {
+        return isolateState.keptFunctions.find (script.substring (keptFunctionPrefix.length()).trim().getIntValue());
+    }
+
 
     /** The callee is the script's value; its result replaces it. */
     bool callWith (v8::Local<v8::Context> local, v8::Local<v8::Value>& value, const juce::Array<juce::var>& arguments,
@@ -548,11 +570,36 @@ private:
         return value.As<v8::Function>()->Call (local, local->Global(), (int) values.size(), values.data()).ToLocal (&value);
     }
 
-    /** A script near the heap limit is stopped; the limit grows once so that it can unwind. */
+    /** A script near the heap limit is stopped. The limit grows by a little, so that the script can
+        unwind, each time V8 asks while it does; the run's end restores it. */
     static std::size_t nearHeapLimit (void* data, std::size_t currentLimit, std::size_t)
     {
-        static_cast<Impl*> (data)->isolate->TerminateExecution();
-        return currentLimit * 2;
+        auto& impl = *static_cast<Impl*> (data);
+        impl.heapExhausted = true;
+        impl.isolateState.stopping = true;
+        impl.isolate->TerminateExecution();
+        return currentLimit + unwindingHeadroomBytes;
+    }
+
+    /** After a stopped run. A script that filled the heap still holds what it filled it with, in
+        its globals and closures: the context goes, and with it the skin's scripts, and the heap
+        is collected and its limit set back. */
+    Outcome endTerminatedRun (const juce::String& name)
+    {
+        isolate->CancelTerminateExecution();
+
+        if (! std::exchange (heapExhausted, false))
+        {
+            report ("Script terminated: " + name + " ran longer than " + juce::String (timeLimitMs.load()) + " ms");
+            return Outcome::terminated;
+        }
+
+        report ("Script terminated: " + name + " ran out of memory; the skin's scripts are stopped");
+        dropContext();
+        isolate->LowMemoryNotification();
+        isolate->RemoveNearHeapLimitCallback (&Impl::nearHeapLimit, maxHeapBytes);
+        isolate->AddNearHeapLimitCallback (&Impl::nearHeapLimit, this);
+        return Outcome::terminated;
     }
 
     /** Called by the watchdog while a script runs. */
@@ -603,7 +650,8 @@ private:
 
     Reporter reporter;
     std::mutex isolateLock;
-    std::unique_ptr<v8::ArrayBuffer::Allocator> allocator;
+    std::unique_ptr<ScriptArrayBufferAllocator> allocator;
+    bool heapExhausted = false;
     std::unique_ptr<v8::Isolate::Scope> isolateScope;
     std::unique_ptr<std::vector<GlobalFunction>> functions;
     IsolateState isolateState;
@@ -626,6 +674,8 @@ bool ScriptRuntime::hasContext() const noexcept    { return impl->hasContext(); 
 void ScriptRuntime::pumpMessageLoop()              { impl->pumpMessageLoop(); }
 juce::String ScriptRuntime::stackText (int depth)  { return impl->stackText (depth); }
 juce::String ScriptRuntime::keepFunctionArgument (int index) { return impl->keepFunctionArgument (index); }
+bool ScriptRuntime::isKeptFunction (const juce::String& script) { return script.startsWith (keptFunctionPrefix); }
+void ScriptRuntime::dropKeptFunction (const juce::String& script) { impl->dropKeptFunction (script); }
 void ScriptRuntime::pauseTimeLimit (bool paused)   { impl->pauseTimeLimit (paused); }
 void ScriptRuntime::terminateRunningScript()       { impl->terminateRunningScript(); }
 void ScriptRuntime::setTimeLimit (int milliseconds) { impl->timeLimitMs = juce::jmax (1, milliseconds); }

@@ -16,8 +16,10 @@ namespace maquillage
 
     Values cross as juce::var: texts travel as UTF-8 (checked strictly on the way back), numbers
     and booleans as themselves, arrays and objects as JSON. A script that runs longer than the time
-    limit is terminated by a watchdog; one that exhausts the heap is terminated too. Either way the
-    runtime stays usable for the next script. */
+    limit is terminated by a watchdog, and the runtime stays usable for the next script. One that
+    exhausts the heap is terminated too, and the context is dropped with everything it held: the
+    skin's scripts stop until a new context is made. ArrayBuffers share a cap of their own, and
+    WebAssembly is switched off. */
 class ScriptRuntime
 {
 public:
@@ -74,6 +76,13 @@ public:
         that it can run later: answers a script text that calls it once (closures intact), or the
         empty text. Kept functions are dropped with the context. Script thread, inside a call. */
     juce::String keepFunctionArgument (int index);
+
+    /** Whether the text is one that keepFunctionArgument answered. Any thread. */
+    static bool isKeptFunction (const juce::String& script);
+
+    /** Forgets the kept function that the text calls, with its closure: it will not run. Script
+        thread. */
+    void dropKeptFunction (const juce::String& script);
 
     /** While paused, the running script's time limit does not count: it waits for a user. Script
         thread. */

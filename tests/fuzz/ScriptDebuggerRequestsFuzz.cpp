@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* bytes, std::size_t si
             std::abort();
 
         const maquillage::ScriptDebugEndpoints endpoints (9222, "0123456789abcdef0123456789abcdef", "fuzz");
-        endpoints.answer (request, false);
+        endpoints.answer (request);
         readFrames (data + request.headBytes, size - request.headBytes, 1 + size % 7);
     }
 

@@ -48,7 +48,7 @@ TEST_F (ControlFixture, AClickReachesTheCommandAndItsStateComesBackToTheScript)
     button.removeListener (&manager());
 }
 
-TEST_F (ControlFixture, StatesFromAnotherThreadReachHandlersInOrderWithTheirTexts)
+TEST_F (ControlFixture, StatesFromAnotherThreadReachHandlersInOrderNewestLastWithTheirTexts)
 {
     manager().registerCommandHandler ("deck.title", "onState");
     manager().registerCommandHandler ("deck.count", "onState");
@@ -63,14 +63,30 @@ TEST_F (ControlFixture, StatesFromAnotherThreadReachHandlersInOrderWithTheirText
         manager().stateChanged (ControlState (deck.title, ControlValue::string (tricky)));
     });
     producer.join();
+    evaluate ("function titles () { return seen.filter (function (s) { return s.indexOf ('deck.title=') == 0; }); }");
 
-    juce::StringArray expected;
+    // States a handler has not met yet merge into the newest: counts may be skipped, never reordered.
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] {
+        return evaluate ("seen.indexOf ('deck.count=199') >= 0 && titles().length > 0") == "true";
+    }, 20000));
+    EXPECT_EQ ("true", evaluate ("var counts = seen.filter (function (s) { return s.indexOf ('deck.count=') == 0; })"
+                                 "                  .map (function (s) { return Number (s.substring (11)); });"
+                                 "counts.every (function (c, i) { return i == 0 || c > counts[i - 1]; })"));
+    EXPECT_EQ ("deck.title=" + tricky, evaluate ("titles().join ('|')"));
+}
 
-    for (int i = 0; i < 200; ++i)
-        expected.add ("deck.count=" + juce::String (i));
+TEST_F (ControlFixture, AHandlerSlowerThanItsStatesMeetsOnlyTheNewest)
+{
+    manager().registerCommandHandler ("deck.count", "onSlow");
+    evaluate ("var slowSeen = [];\n"
+              "function onSlow (alias, value) { var end = Date.now() + 20; while (Date.now() < end) {} slowSeen.push (value); }");
+    connect (0);
 
-    expected.add ("deck.title=" + tricky);
-    EXPECT_EQ (expected.joinIntoString ("|"), waitForSeen (201));
+    for (int i = 0; i < 2000; ++i)
+        manager().stateChanged (ControlState (deck.count, ControlValue::integer (i)));
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return evaluate ("slowSeen[slowSeen.length - 1]") == "1999"; }, 20000));
+    EXPECT_LT (evaluate ("slowSeen.length").getIntValue(), 10);
 }
 
 TEST_F (ControlFixture, StateArgumentsFollowTheValueKind)
@@ -97,9 +113,11 @@ TEST_F (ControlFixture, StateArgumentsFollowTheValueKind)
 
     juce::StringArray expected;
 
+    // Each state is met before the next comes: states waiting for a handler merge.
     for (auto& c : cases)
     {
         manager().stateChanged (ControlState (deck.count, c.value));
+        evaluate ("0");
 
         if (c.seen != nullptr)
             expected.add (c.seen);

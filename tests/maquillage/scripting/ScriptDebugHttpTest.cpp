@@ -22,7 +22,7 @@ const std::string hostLine = "Host: 127.0.0.1:9229\r\n";
 const std::string wsPath = "/" + targetId.toStdString();
 
 /** The status the port answers to the head; 0 when the head is still incomplete. */
-int statusFor (const std::string& head, bool busy = false)
+int statusFor (const std::string& head)
 {
     DebugHttpRequest request;
     const ScriptDebugEndpoints endpoints (port, targetId, "Calderwave 1.0");
@@ -31,7 +31,7 @@ int statusFor (const std::string& head, bool busy = false)
     {
         case DebugHttpRequest::Status::incomplete: return 0;
         case DebugHttpRequest::Status::invalid:    return ScriptDebugEndpoints::badRequest().status;
-        case DebugHttpRequest::Status::complete:   return endpoints.answer (request, busy).status;
+        case DebugHttpRequest::Status::complete:   return endpoints.answer (request).status;
     }
 
     return -1;
@@ -53,7 +53,6 @@ TEST (ScriptDebugHttp, RequestsFromStrangersAndMalformedHeadsAreRefused)
         { "version with a query", "GET /json/version?x=1 HTTP/1.1\r\n" + hostLine + "\r\n", 200 },
         { "upgrade on the target's path", upgradeHead (wsPath, hostLine), 101 },
         { "upgrade from DevTools", upgradeHead (wsPath, hostLine + "Origin: devtools://devtools\r\n"), 101 },
-        { "upgrade while a client is connected", upgradeHead (wsPath, hostLine), 503 },
         { "wrong path", upgradeHead ("/" + std::string (32, '0'), hostLine), 404 },
         { "path missing its last character", upgradeHead (wsPath.substr (0, wsPath.size() - 1), hostLine), 404 },
         { "rebound host name", upgradeHead (wsPath, "Host: rebound.example:9229\r\n"), 403 },
@@ -88,7 +87,7 @@ TEST (ScriptDebugHttp, RequestsFromStrangersAndMalformedHeadsAreRefused)
     };
 
     for (auto& c : cases)
-        EXPECT_EQ (c.status, statusFor (c.head, juce::String (c.what).contains ("while a client"))) << c.what;
+        EXPECT_EQ (c.status, statusFor (c.head)) << c.what;
 }
 
 TEST (ScriptDebugHttp, DiscoveryNamesTheTargetAndItsWebSocket)
@@ -98,7 +97,7 @@ TEST (ScriptDebugHttp, DiscoveryNamesTheTargetAndItsWebSocket)
     DebugHttpRequest request;
     ASSERT_EQ (DebugHttpRequest::Status::complete, DebugHttpRequest::parse (head.data(), head.size(), request));
 
-    const auto reply = endpoints.answer (request, false);
+    const auto reply = endpoints.answer (request);
     const auto body = reply.bytes.substr (reply.bytes.find ("\r\n\r\n") + 4);
     const auto list = juce::JSON::parse (juce::String::fromUTF8 (body.data(), (int) body.size()));
 
@@ -117,7 +116,7 @@ TEST (ScriptDebugHttp, HandshakeAnswersTheKeysDigest)
     const auto head = upgradeHead (wsPath, hostLine);
     DebugHttpRequest request;
     ASSERT_EQ (DebugHttpRequest::Status::complete, DebugHttpRequest::parse (head.data(), head.size(), request));
-    const auto reply = ScriptDebugEndpoints (port, targetId, "x").answer (request, false);
+    const auto reply = ScriptDebugEndpoints (port, targetId, "x").answer (request);
 
     EXPECT_TRUE (reply.upgrade);
     EXPECT_NE (std::string::npos, reply.bytes.find ("Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n"));

@@ -135,20 +135,68 @@ TEST_F (DebugServer, HostilePeersAreClosedWithTheRightCode)
     EXPECT_EQ (0, timesSeen ("{}"));
 }
 
-TEST_F (DebugServer, OneClientAtATimeAndAStalledRequestBlocksNobody)
+TEST_F (DebugServer, TheNewestClientTakesThePlaceAndIdleSocketsLockNobodyOut)
 {
-    DebugClientSocket stalled (server.getPort());
-    stalled.sendBytes ("GET /json/list HTTP/1.1\r\nHost: 127.0.0.1");
+    // Every place held by a local process that connects and says nothing, or half a request.
+    std::vector<std::unique_ptr<DebugClientSocket>> idle;
+
+    for (std::size_t i = 0; i < maquillage::ScriptDebugServer::maxConnections; ++i)
+    {
+        idle.push_back (std::make_unique<DebugClientSocket> (server.getPort()));
+        idle.back()->sendBytes ("GET /json/list HTTP/1.1\r\nHost: 127.0.0.1");
+    }
 
     auto first = connect();
-    DebugClientSocket second (server.getPort());
-    EXPECT_EQ (503, second.upgrade (path(), server.getPort()));
+    EXPECT_TRUE (waitFor ("opened"));
+    const auto firstClient = latestClient();
+    EXPECT_TRUE (idle.front()->waitForEnd()); // the one that waited longest made room
 
-    first->close();
-    EXPECT_TRUE (waitFor ("closed"));
+    auto second = connect();
+    std::string payload;
+    EXPECT_EQ (0x8, first->readFrame (payload));
+    EXPECT_EQ (std::string ("\x03\xe9", 2), payload);
+    EXPECT_TRUE (first->waitForEnd());
+    EXPECT_NE (firstClient, latestClient());
+    EXPECT_EQ (2, timesSeen ("opened"));
+    EXPECT_EQ (1, timesSeen ("closed"));
 
-    DebugClientSocket third (server.getPort());
-    EXPECT_EQ (101, third.upgrade (path(), server.getPort()));
+    echo = true;
+    second->sendText ("still here");
+    EXPECT_TRUE (second->readUntil ("echo still here"));
+}
+
+TEST (DebugServerDeadlines, ASilentClientIsPingedAndClosedAndOneThatAnswersStays)
+{
+    std::atomic<int> closed { 0 };
+    maquillage::ScriptDebugServer::Callbacks callbacks;
+    callbacks.opened = [] (int) {};
+    callbacks.received = [] (int, std::string) {};
+    callbacks.closed = [&closed] (int) { ++closed; };
+    maquillage::ScriptDebugServer::Deadlines deadlines;
+    deadlines.request = std::chrono::milliseconds (300);
+    deadlines.idle = std::chrono::milliseconds (300);
+    deadlines.answer = std::chrono::milliseconds (300);
+    maquillage::ScriptDebugServer server (callbacks, "Test 1.0", deadlines);
+    ASSERT_TRUE (server.start (0)) << server.getError();
+    const auto path = server.getWebSocketUrl().fromLastOccurrenceOf ("/", true, false);
+
+    DebugClientSocket silentRequest (server.getPort());
+    EXPECT_TRUE (silentRequest.waitForEnd());
+
+    DebugClientSocket answering (server.getPort());
+    ASSERT_EQ (101, answering.upgrade (path, server.getPort()));
+    std::string payload;
+
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_EQ (0x9, answering.readFrame (payload)) << i;
+        answering.sendBytes (DebugClientSocket::frame (0xa, payload));
+    }
+
+    EXPECT_EQ (0, closed.load());
+    EXPECT_EQ (0x9, answering.readFrame (payload));
+    EXPECT_TRUE (answering.waitForEnd());
+    EXPECT_EQ (1, closed.load());
 }
 
 TEST_F (DebugServer, AClientLeavingWhileMessagesFlowAndTheServerStoppingWithAClient)

@@ -187,6 +187,9 @@ TEST_F (ScriptDebugger, TheMessageThreadWaitsForAPausedScriptOnlyAsLongAsForAnyS
 
     EXPECT_EQ (-1, manager().runScript ("debugger;\n'finished'", result, "waited", 0, true));
     EXPECT_TRUE (client->readUntil ("Debugger.resumed"));
+
+    // That wait used up this step's waiting time: the next step of the message thread has its own.
+    test_support::runPostedMessages();
     EXPECT_EQ ("21", evaluate ("skinValue"));
 }
 

@@ -1,4 +1,5 @@
 #include "maquillage/scripting/InternalSettings.h"
+#include "maquillage/scripting/SkinSourceFile.h"
 #include "services/settings/SettingsManager.h"
 #include "tests/maquillage/scripting/ScriptApiFixture.h"
 #include "tests/support/HiddenSettingsProvider.h"
@@ -34,6 +35,13 @@ protected:
                                                       PropertyValue (juce::String()), PropertyValue (juce::String ("secret")) } };
     settings::SettingsManager settingsManager;
     InternalSettings store;
+
+    /** What loading the skin does to the scripts: a fresh context, whose values are the skin's. */
+    void loadSkin (SkinSource& skin)
+    {
+        manager().layoutWillLoad (nullptr, &skin);
+        manager().executeSkinScript ("var skinLoaded = true;", "skin.js");
+    }
 };
 
 TEST_F (SettingsFunctions, SkinSettingsKeepTheirValuesAsTextsByScriptType)
@@ -50,13 +58,59 @@ TEST_F (SettingsFunctions, SkinSettingsKeepTheirValuesAsTextsByScriptType)
           "return getSettingValue ('u', 'none');", "none" },
         { "setSettingValue ('', 'x'); setSettingValue (); return getSettingValue ('', 'empty key');", "empty key" },
         { "setSettingValue ('caf\\u00e9', 'line\\n\\u2713'); return getSettingValue ('caf\\u00e9');", juce::String::fromUTF8 ("line\n✓") },
-        { "setSettingValue ('userSkins', 'hostile'); return getSettingValue ('userSkins', 'untouched');", "untouched" },
+        // A skin's own key of that name: the user's skin list stays out of its reach.
+        { "setSettingValue ('userSkins', 'its own'); return getSettingValue ('userSkins', 'untouched');", "its own" },
     };
 
     for (auto& [script, expected] : cases)
         EXPECT_EQ (expected, run (script)) << script;
 
-    EXPECT_EQ ("kept", store.getValue ("t"));
+    EXPECT_EQ ("kept", store.getValue (InternalSettings::scriptKey ({}, "t")));
+    EXPECT_EQ ("", store.getValue (InternalSettings::userSkinsKey));
+}
+
+TEST_F (SettingsFunctions, EachSkinReachesOnlyItsOwnValuesAndThoseOfOlderRuns)
+{
+    // What an older run stored: a script value under its bare key, next to another skin's
+    // parameters, an element's state and the user's skin folders.
+    store.setValue ("legacy", "from an older run");
+    store.setValue ("home-user-skins-other_0", "<parameters><p name=\"x\"/></parameters>");
+    store.setValue ("panel", "<state open=\"1\"/>");
+    store.addUserSkin ("/home/user/skins/private");
+    store.save ({});
+
+    SkinSourceFile skinA ("/tmp/skins/a", -1), skinB ("/tmp/skins/b", -1);
+    loadSkin (skinA);
+
+    const std::pair<const char*, const char*> cases[] = {
+        { "return getSettingValue ('legacy', 'none');", "from an older run" },
+        { "return getSettingValue ('userSkins', 'none');", "none" },
+        { "return getSettingValue ('home-user-skins-other_0', 'none');", "none" },
+        { "return getSettingValue ('panel', 'none');", "none" },
+        { "setSettingValue ('home-user-skins-other_0', 'hostile'); setSettingValue ('panel', 'hostile');"
+          "setSettingValue ('shared', 'A'); return getSettingValue ('shared');", "A" },
+    };
+
+    for (auto& [script, expected] : cases)
+        EXPECT_EQ (juce::String (expected), run (script)) << script;
+
+    EXPECT_EQ ("<parameters><p name=\"x\"/></parameters>", store.getValue ("home-user-skins-other_0"));
+    EXPECT_EQ ("<state open=\"1\"/>", store.getValue ("panel"));
+
+    loadSkin (skinB);
+    const auto keyOfA = InternalSettings::scriptKey (skinA.getSkinIdentifier(), "shared");
+    EXPECT_EQ ("none|none", run ("return getSettingValue ('shared', 'none') + '|' + getSettingValue ('" + keyOfA + "', 'none');"));
+    run ("setSettingValue ('shared', 'B');");
+
+    loadSkin (skinA);
+    EXPECT_EQ ("A", run ("return getSettingValue ('shared');"));
+
+    // Stored and read back as before: one value per key.
+    store.save ({});
+    InternalSettings reread;
+    reread.attach (&settingsManager, 3);
+    EXPECT_EQ ("B", reread.getScriptValue (skinB.getSkinIdentifier(), "shared", {}));
+    EXPECT_EQ ("from an older run", reread.getScriptValue (skinB.getSkinIdentifier(), "legacy", {}));
 }
 
 TEST_F (SettingsFunctions, ProgramSettingsOpenToSkinsAreReadAndWrittenAtOnceByType)
