@@ -63,7 +63,7 @@ int runChildTest (const juce::String& filter, const juce::StringPairArray& envir
 juce::StringArray childTestCommand (const juce::String& filter, const juce::StringPairArray& environment);
 
 /** Another running copy of the program that opens the library of a folder, under the limits a
-    test sets (run as the test LibraryChild.Opens). It prints "RESULT=<result>", "ERROR=<text>" and,
+    test sets (run as the test LibraryChild.DISABLED_Opens). It prints "RESULT=<result>", "ERROR=<text>" and,
     when the library opened, "WRITE=<id>" of an author row it tried to add (-1 when refused). */
 struct LibraryChild
 {
