@@ -1,0 +1,67 @@
+// An allowed remote app that floods the server over loopback UDP: the message thread keeps its
+// turns and the server's memory stays bounded.
+
+#include "tests/engine/osc/OscTestRig.h"
+
+#include <thread>
+
+namespace osc_test
+{
+
+/** The longest wait between the ticks of a 10 ms timer on the message thread. */
+class StallMeter : private juce::Timer
+{
+public:
+    StallMeter() { startTimer (10); }
+    ~StallMeter() override { stopTimer(); }
+
+    double getLongestGapMs() const { return longest; }
+
+private:
+    double last = juce::Time::getMillisecondCounterHiRes(), longest = 0.0;
+
+    void timerCallback() override
+    {
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        longest = juce::jmax (longest, now - last);
+        last = now;
+    }
+};
+
+using ServerUnderFlood = ServerRig;
+
+TEST_F (ServerUnderFlood, TheMessageThreadKeepsItsTurnsAndTheTablesStayBounded)
+{
+    UdpRemoteApp app;
+    ASSERT_TRUE (server().start());
+    ASSERT_TRUE (server().addClient ("127.0.0.1", app.getPort(), "app", udpType));
+    settleFullStatus();
+
+    // Commands that reach the message thread, mixed with keys nobody knows, each one new.
+    std::atomic<bool> flooding { true };
+    std::thread flood ([&] {
+        UdpRemoteApp sender;
+        for (int i = 0; flooding.load(); ++i)
+            sender.send (i % 2 == 0 ? message ("/Remote.Count", { osc::Argument::int32 (i) })
+                                    : message ("/unknown" + juce::String (i), { osc::Argument::int32 (i) }),
+                         settings.udpPort);
+    });
+
+    StallMeter meter;
+    test_support::runMessageLoopFor (3000);
+    flooding = false;
+    flood.join();
+
+    // Still served once the flood is over: a value sent now arrives.
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+        app.send (message ("/Remote.Level", { osc::Argument::float32 (0.5f) }), settings.udpPort);
+        return juce::approximatelyEqual (remote.levelValue, 0.5);
+    }, 20000));
+
+    // The goal is a stall under 50 ms; the bound is loose for loaded machines and sanitizers, yet far
+    // below the length of the flood.
+    EXPECT_LT (meter.getLongestGapMs(), 1000.0);
+    EXPECT_LE (server().getKnownKeyCount(), osc::Server::maxKnownKeys);
+}
+
+} // namespace osc_test
