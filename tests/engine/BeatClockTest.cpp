@@ -273,7 +273,7 @@ TEST (BeatClock, TempoChangesFromTheMessageThreadNeverMoveThePositionBack)
         }
     });
 
-    for (int i = 0; i < 1000000; ++i)
+    for (int i = 0; i < 4000000; ++i)
         clock.setBpm (i % 2 == 0 ? 100.0 : 140.0);
     changing = false;
     audio.join();

@@ -3,6 +3,7 @@
 
 #include "tests/engine/osc/OscTestRig.h"
 
+#include <chrono>
 #include <thread>
 
 namespace osc_test
@@ -28,7 +29,49 @@ private:
     }
 };
 
-using ServerUnderFlood = ServerRig;
+/** An owner whose setter takes a fifth of a millisecond: the message thread dispatches far fewer
+    commands a second than a peer on loopback sends. */
+class SlowCounter : public Controlled
+{
+public:
+    explicit SlowCounter (Controllable& next) : Controlled (&next)
+    {
+        setFamily (FamilyIndex (41u), DeviceIndex (1u), "Slow");
+        count = addControl (core::Owned<Control> (new IntegerMethodValueControl<SlowCounter> (this, &SlowCounter::setCount, &SlowCounter::getCount)),
+                            ControlIndex (1), "Count", "Count", ioInOut);
+    }
+
+    void setCount (int v)
+    {
+        value = v;
+        std::this_thread::sleep_for (std::chrono::microseconds (200));
+    }
+
+    int getCount() { return value; }
+
+    ControlAddress count;
+    int value = 0;
+};
+
+class ServerUnderFlood : public ServerRig
+{
+protected:
+    ServerUnderFlood()
+    {
+        centre.addControllable (slow);
+        centre.setFirstCommandTarget (&slow);
+        aliases.addAlias ("Slow.Count", slow.count);
+    }
+
+    // The commands still handed over reach the slow owner while it exists.
+    ~ServerUnderFlood() override
+    {
+        osc::Server::deleteInstance();
+        test_support::runPostedMessages();
+    }
+
+    SlowCounter slow { remote };
+};
 
 TEST_F (ServerUnderFlood, TheMessageThreadKeepsItsTurnsAndTheTablesStayBounded)
 {
@@ -37,20 +80,22 @@ TEST_F (ServerUnderFlood, TheMessageThreadKeepsItsTurnsAndTheTablesStayBounded)
     ASSERT_TRUE (server().addClient ("127.0.0.1", app.getPort(), "app", udpType));
     settleFullStatus();
 
-    // Commands that reach the message thread, mixed with keys nobody knows, each one new.
-    std::atomic<bool> flooding { true };
+    // Commands that reach the message thread, mixed with keys nobody knows, each one new: sent as
+    // fast as loopback takes them.
+    std::atomic<bool> sent { false };
     std::thread flood ([&] {
         UdpRemoteApp sender;
-        for (int i = 0; flooding.load(); ++i)
-            sender.send (i % 2 == 0 ? message ("/Remote.Count", { osc::Argument::int32 (i) })
+        for (int i = 0; i < 40000; ++i)
+            sender.send (i % 2 == 0 ? message ("/Slow.Count", { osc::Argument::int32 (i) })
                                     : message ("/unknown" + juce::String (i), { osc::Argument::int32 (i) }),
                          settings.udpPort);
+        sent = true;
     });
 
     StallMeter meter;
-    test_support::runMessageLoopFor (3000);
-    flooding = false;
+    const auto allSent = test_support::runMessageLoopUntil ([&] { return sent.load(); }, 60000);
     flood.join();
+    ASSERT_TRUE (allSent);
 
     // Still served once the flood is over: a value sent now arrives.
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
