@@ -240,8 +240,7 @@ bool ControlCenter::dispatchCommand (const ControlCommand& command, const Modifi
         if (! control_center::isRoutable (address.getSpace()))
             return false;
 
-        impl->handOver.handOver (command);
-        return true;
+        return impl->handOver.handOver (command);
     }
 
     switch (address.getSpace())

@@ -10,14 +10,28 @@ DispatchHandOver::~DispatchHandOver()
     cancelPendingUpdate();
 }
 
-void DispatchHandOver::handOver (const ControlCommand& command)
+bool DispatchHandOver::handOver (const ControlCommand& command)
 {
     {
         const juce::ScopedLock sl (lock);
+
+        if (queue.size() >= maxQueued)
+        {
+            ++refused;
+            return false;
+        }
+
         queue.push_back (command);
     }
 
     triggerAsyncUpdate();
+    return true;
+}
+
+std::uint64_t DispatchHandOver::getRefusedCount() const
+{
+    const juce::ScopedLock sl (lock);
+    return refused;
 }
 
 bool DispatchHandOver::isNeededOnThisThread()
@@ -26,23 +40,32 @@ bool DispatchHandOver::isNeededOnThisThread()
     return messageManager != nullptr && ! messageManager->isThisTheMessageThread();
 }
 
+bool DispatchHandOver::takeNext (ControlCommand& command)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (queue.empty())
+        return false;
+
+    command = std::move (queue.front());
+    queue.pop_front();
+    return true;
+}
+
 void DispatchHandOver::handleAsyncUpdate()
 {
-    for (;;)
+    const auto end = juce::Time::getMillisecondCounterHiRes() + sliceMs;
+
+    for (ControlCommand command; takeNext (command);)
     {
-        ControlCommand command;
-
-        {
-            const juce::ScopedLock sl (lock);
-
-            if (queue.empty())
-                return;
-
-            command = std::move (queue.front());
-            queue.pop_front();
-        }
-
         dispatch (command);
+
+        // The rest waits for the next turn, after the timers, repaints and input queued meanwhile.
+        if (juce::Time::getMillisecondCounterHiRes() >= end)
+        {
+            triggerAsyncUpdate();
+            return;
+        }
     }
 }
 

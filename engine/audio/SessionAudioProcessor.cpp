@@ -194,6 +194,9 @@ void SessionAudioProcessor::linkTempoChanged (double bpm)
     const auto value = (float) (bpm / maxBpm);
     if (getParameter (targetBpm) != value)
         setParameterNotifyingHost (targetBpm, value);
+    // With peers the audio thread sets the clock from Link's session state itself.
+    if (bpm > 0.0 && linkPeers.load() == 0)
+        masterTempo.post (bpm);
 }
 
 void SessionAudioProcessor::liveBpmDetected (double bpm)
@@ -202,6 +205,7 @@ void SessionAudioProcessor::liveBpmDetected (double bpm)
         return;
     setTempo (bpm);
     notifyParameterListeners (targetBpm);
+    masterTempo.post (bpm);
 }
 
 void SessionAudioProcessor::setRecorder (ombra::Recorder* newRecorder)

@@ -4,6 +4,7 @@
 #include "engine/pads/RecordSampleAudioProcessor.h"
 #include "engine/tempo/LinkWrapper.h"
 #include "engine/tempo/LiveBpmDetector.h"
+#include "engine/tempo/TempoHandOver.h"
 #include "engine/tempo/MetronomeAudioProcessor.h"
 #include "engine/tempo/SessionBeatDevice.h"
 #include "fx/fx/W1LimiterFx.h"
@@ -108,6 +109,10 @@ public:
     /** Peers Link last reported. Any thread. */
     unsigned getNumLinkPeers() const noexcept { return linkPeers.load(); }
 
+    /** Where tempi found outside the clock go to become the master tempo: the input analysis's, and
+        Link's while no peer positions the clock. The session hands them to the clock's controller. */
+    void setMasterTempoTarget (std::function<void (double bpm)> target) { masterTempo.setTarget (std::move (target)); }
+
     /** "Analyze Audio Input BPM": while on, every input block goes to the live tempo detector,
         whose tempo becomes the session's. Any thread. */
     void setAudioInputBpmAnalysis (bool on) { inputBpmAnalysis.store (on); }
@@ -146,6 +151,7 @@ private:
     const int rows;
     PendrelAudioIO* const deviceOwner;
     juce::CriticalSection ownLock;
+    TempoHandOver masterTempo;   // before its senders: it goes after them
     LiveBpmDetector liveBpmDetector;
     std::unique_ptr<ableton_link_wrapper::LinkWrapper> link;
     std::unique_ptr<SessionBeatDevice> beatDevice;

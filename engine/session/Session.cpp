@@ -88,6 +88,10 @@ void Session::createEngineObjects()
 
     beatDeviceController = std::make_unique<BeatDeviceController> (0, *this, options.settings);
     beatDeviceController->attachBeatDevice (*audioProcessor->getBeatDevice (0));
+    audioProcessor->setMasterTempoTarget ([this] (double bpm) {
+        if (beatDeviceController != nullptr)
+            beatDeviceController->setBpm (bpm);
+    });
     deviceMapper.addControllable (beatDeviceController.get(), BeatDeviceController::family, 1);
 
     for (int column = 0; column < gridSize; ++column)
@@ -357,6 +361,11 @@ void Session::onTempoChanged (double bpm)
 }
 
 void Session::setBeatLamp (bool) {}
+
+void Session::setAudioInputBpmAnalysis (bool on)
+{
+    audioProcessor->setAudioInputBpmAnalysis (on);
+}
 
 juce::String Session::getRecordingFileNamePattern() const
 {

@@ -209,6 +209,7 @@ public:
     void setClockStopRequested (bool stop) override;
     void onTempoChanged (double bpm) override;
     void setBeatLamp (bool on) override;
+    void setAudioInputBpmAnalysis (bool on) override;
 
 private:
     enum MessageKind { linkPeersMessage = 0, missingFilesMessage = 1 };

@@ -96,11 +96,15 @@ void BeatClock::advance (int numSamples)
 {
     const auto ms = msPerSample.load (relaxed);
     const auto s = span.load (relaxed);
-    if (! isRunning() || ms <= 0.0 || numSamples <= 0)
+    if (! isRunning() || ms <= 0.0)
+        return;
+
+    // The delta is this block's movement: an empty block moved nothing.
+    lastDelta.store (0.0, relaxed);
+    if (numSamples <= 0)
         return;
 
     const auto count = sampleCount.fetch_add (numSamples, relaxed) + numSamples;
-    lastDelta.store (0.0, relaxed);
     if (s <= 0.0)
         return;   // tempo 0: the music stands still
 
@@ -176,8 +180,10 @@ void BeatClock::setBpm (double x, bool keepBase)
     if (x == bpm.load (relaxed))
         return;
 
+    // The position is in tempo-independent units, so a tempo change never writes it: the audio
+    // thread, which moves the position, takes the new tempo at its next block. Writing it from here
+    // would race with advance and could put back a position from before a block.
     bpm.store (x, relaxed);
-    raise (tempoChangedFlag);
     if (! keepBase)
         baseBpm.store (x, relaxed);
 
@@ -185,23 +191,15 @@ void BeatClock::setBpm (double x, bool keepBase)
     {
         beatLength.store (0.0, relaxed);
         span.store (0.0, relaxed);
-        return;
+    }
+    else
+    {
+        tempoRatio.store (x / 120.0, relaxed);
+        beatLength.store (unitsPerBeat, relaxed);
+        span.store (spanUnits, relaxed);
     }
 
-    const auto oldSpan = span.load (relaxed);
-    const auto fraction = oldSpan > 0.0 ? position.load (relaxed) / oldSpan : 0.0;
-    tempoRatio.store (x / 120.0, relaxed);
-    beatLength.store (unitsPerBeat, relaxed);
-    span.store (spanUnits, relaxed);
-    const auto moved = fraction * spanUnits;
-    const auto old = position.load (relaxed);
-    if (moved != old)
-    {
-        raise (positionChangedFlag);
-        if (std::abs (moved - old) > msPerSample.load (relaxed))
-            raise (jumpedFlag);
-        position.store (moved, relaxed);
-    }
+    raise (tempoChangedFlag);
 }
 
 void BeatClock::setPositionMs (double x)

@@ -13,7 +13,7 @@ namespace marlowfen_engine
     real milliseconds (units / (bpm / 120)). The tempo is a double end to end.
 
     The audio thread advances, starts, stops and positions it from the session block; the message
-    thread changes the tempo and reads it. Every field is atomic (relaxed), so readers see old or
+    thread changes the tempo (never the position, so no block's advance is lost) and reads it. Every field is atomic (relaxed), so readers see old or
     new values, never torn ones. Changes are flagged and delivered by the owner's timer on the
     message thread (notify...IfChanged), never from the audio thread. */
 class BeatClock : public clocks::BeatClock

@@ -114,6 +114,7 @@ void BeatDeviceController::setAudioInputBpmAnalysis (bool on)
     if (on == audioInputBpmAnalysis)
         return;
     audioInputBpmAnalysis = on;
+    session.setAudioInputBpmAnalysis (on);
     publishState (audioInputBpm, control::ControlValue::logic (on));
 }
 

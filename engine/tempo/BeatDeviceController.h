@@ -29,6 +29,8 @@ public:
         virtual void setClockStopRequested (bool stop) = 0;
         virtual void onTempoChanged (double bpm) = 0;
         virtual void setBeatLamp (bool on) = 0;
+        /** Whether the audio input goes to the live tempo detector. */
+        virtual void setAudioInputBpmAnalysis (bool on) = 0;
     };
 
     class Listener

@@ -164,9 +164,10 @@ void MetronomeAudioProcessor::startClicks (juce::AudioBuffer<float>& buffer, con
         const auto lead = (s - g) * unitsPerMs;
         const auto t = beatClock.getOffsetToNearestPoint (index, lead);
         const auto u = beatClock.getOffsetToNearestPoint (accent, lead);
-        const auto v = t + s;
-        const auto w = (int) std::lround (v * rate / 1000.0);
-        if (! (v >= 0.0 && v < blockMs) || w >= n)
+        // A beat belongs to the block that holds its nearest sample: one in the last half-sample
+        // of a block starts the next block, which sees it up to half a sample before its start.
+        const auto w = (int) std::floor ((t + s) * rate / 1000.0 + 0.5);
+        if (w < 0 || w >= n)
             continue;
 
         takePendingSwap();

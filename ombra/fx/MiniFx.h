@@ -93,8 +93,10 @@ public:
     /** Gets the status at once and after each change. Null for none. */
     void setStatusListener (juce::MessageListener* listener);
 
-    /** Once per audio block, before process: hands the clock's tempo to the effect and decides the
-        waiting quantised action. Audio thread. */
+    /** Once per audio block, at its end: after process, once the clock has advanced over the block,
+        so that the countdown it starts is measured from the next block's start. Run before process
+        (with the clock already past the block) a quantised action would fire one block early.
+        Hands the clock's tempo to the effect and decides the waiting quantised action. Audio thread. */
     void updateTempo();
     /** Applies what waited for the beat point. Audio thread. */
     bool executeQuantizedAction (int sampleOffset) override;

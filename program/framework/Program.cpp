@@ -8,6 +8,7 @@
 #include "program/framework/ObjectRegistry.h"
 #include "services/settings/SettingsFile.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -136,6 +137,10 @@ int Program::run (const juce::StringArray& words)
 
 int Program::run (int argc, const char* const* argv)
 {
+    // A peer that hangs up (a remote app, a debugger client, a child process) must show as a failed
+    // write where it happened, not end the whole process.
+    std::signal (SIGPIPE, SIG_IGN);
+
     juce::StringArray words;
 
     for (int i = 0; i < argc; ++i)

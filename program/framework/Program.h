@@ -118,7 +118,8 @@ public:
         and otherwise runs main. A bad command line prints the error and the usage line and answers 2. */
     int run (const juce::StringArray& words);
 
-    /** The words of main's arguments; a word that is not valid UTF-8 makes a bad command line. */
+    /** The words of main's arguments; a word that is not valid UTF-8 makes a bad command line. The
+        process ignores SIGPIPE from here on: writes to a closed socket or pipe fail instead. */
     int run (int argc, const char* const* argv);
 
     /** Runs the JUCE application of the mode until it quits; its result is the exit code. Without a

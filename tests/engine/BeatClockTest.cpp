@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -232,6 +233,66 @@ TEST (BeatClock, SecondStartOnlyMovesThePosition)
     EXPECT_TRUE (clock.consumeJump());
     EXPECT_FALSE (clock.consumeJump());
     clock.removeListener (&listener);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST (BeatClock, AnEmptyBlockLeavesNoDelta)
+{
+    Clock clock;
+    clock.setSampleRate (48000);
+    clock.start (0);
+    clock.advance (960);
+    ASSERT_NEAR (clock.getLastDeltaMs(), 20.0, 1e-9);
+    clock.advance (0);
+    EXPECT_EQ (clock.getLastDeltaMs(), 0.0);
+}
+
+TEST (BeatClock, TempoChangesFromTheMessageThreadNeverMoveThePositionBack)
+{
+    Clock clock;
+    clock.setSampleRate (48000);
+    clock.start (0);
+    std::atomic<bool> changing { true };
+    int backwardJumps = 0;
+
+    // The audio thread as the session runs it: small blocks, the position read after each one.
+    std::thread audio ([&] {
+        auto last = clock.getPositionUnits();
+        while (changing.load())
+        {
+            clock.advance (64);
+            const auto now = clock.getPositionUnits();
+            // Forward moves are a block long; one that goes back shows as nearly the whole span.
+            const auto forward = std::fmod (now - last + Clock::spanUnits, Clock::spanUnits);
+            backwardJumps += forward > Clock::spanUnits / 2 ? 1 : 0;
+            last = now;
+        }
+    });
+
+    for (int i = 0; i < 4000000; ++i)
+        clock.setBpm (i % 2 == 0 ? 100.0 : 140.0);
+    changing = false;
+    audio.join();
+
+    EXPECT_EQ (backwardJumps, 0);
+    EXPECT_EQ (clock.getBpm(), 140.0);
+}
+
+TEST (BeatClock, ATempoBackFromZeroKeepsThePosition)
+{
+    Clock clock;
+    clock.setSampleRate (48000);
+    clock.start (700);
+    clock.consumeJump();
+    clock.setBpm (0);
+    clock.advance (256);
+    clock.setBpm (120);
+    EXPECT_EQ (clock.getPositionUnits(), 700.0);
+    EXPECT_FALSE (clock.consumeJump());
 }
 
 } // namespace

@@ -11,12 +11,13 @@ namespace
 
 struct FakeSession : marlowfen_engine::BeatDeviceController::Session
 {
-    bool stopRequested = true, lamp = false;
+    bool stopRequested = true, lamp = false, inputAnalysed = false;
     double lastTempo = 0.0;
     bool isMasterClockStopped() override { return stopRequested; }
     void setClockStopRequested (bool stop) override { stopRequested = stop; }
     void onTempoChanged (double bpm) override { lastTempo = bpm; }
     void setBeatLamp (bool on) override { lamp = on; }
+    void setAudioInputBpmAnalysis (bool on) override { inputAnalysed = on; }
 };
 
 struct ControllerFixture : testing::Test
@@ -64,6 +65,15 @@ TEST_F (ControllerFixture, IncrementingSwitchesTheInputAnalysisOff)
     controller.incrementBpm();
     EXPECT_FALSE (controller.isAudioInputBpmAnalysis());
     EXPECT_NEAR (controller.getBpm(), 120.1, 1e-9);
+}
+
+TEST_F (ControllerFixture, TheInputAnalysisSwitchReachesTheSession)
+{
+    controller.setAudioInputBpmAnalysis (true);
+    EXPECT_TRUE (session.inputAnalysed);
+    controller.tapTempo();
+    controller.incrementBpm();
+    EXPECT_FALSE (session.inputAnalysed);
 }
 
 TEST_F (ControllerFixture, TappedTempoTakesItsTimesFromTheGivenClock)

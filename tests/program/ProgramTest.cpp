@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace program_test
 {
 
@@ -90,6 +92,15 @@ TEST (Program, WordsThatAreNotUtf8MakeABadCommandLine)
     const char* good[] = { "product", "caf\xc3\xa9", nullptr };
     EXPECT_EQ (program.run (2, good), 42);
     EXPECT_EQ (program.received, juce::StringArray (juce::String::fromUTF8 ("caf\xc3\xa9")));
+}
+
+TEST (Program, APeerThatHangsUpDoesNotEndTheProcess)
+{
+    auto* const runnerSetting = std::signal (SIGPIPE, SIG_DFL);
+    RecordingProgram program;
+    const char* argv[] = { "product", "--usage", nullptr };
+    program.run (2, argv);
+    EXPECT_TRUE (std::signal (SIGPIPE, runnerSetting) == SIG_IGN);
 }
 
 TEST (Program, RelativePathsAreTakenFromTheStartingFolder)

@@ -188,6 +188,10 @@ DecodedPacket decodePacket (const void* data, std::size_t size)
 
     for (auto tag = tags->getCharPointer() + 1; ! tag.isEmpty(); ++tag)
     {
+        // Type tags are ASCII: a wider character must not pass as the tag of its low byte.
+        if (*tag > 0x7f)
+            return packet;
+
         auto argument = codec::readArgument (reader, (char) *tag);
 
         if (! argument.has_value())

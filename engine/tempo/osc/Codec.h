@@ -25,7 +25,7 @@ struct DecodedPacket
 juce::MemoryBlock encodeMessage (const Message& message);
 
 /** Reads one packet from outside. Anything but a bundle or one well-formed message with 'i', 'f', 's'
-    and 'b' arguments, a "/" address and strictly valid UTF-8 texts, filling the packet exactly,
+    and 'b' arguments (ASCII type tags), a "/" address and strictly valid UTF-8 texts, filling the packet exactly,
     is malformed. Any thread. */
 DecodedPacket decodePacket (const void* data, std::size_t size);
 

@@ -19,6 +19,10 @@ namespace osc
 namespace discovery
 {
 
+/** A wait of the discovery thread looks at its exit flag at least this often: stopping never waits
+    for a resolve or a look-up to end. */
+constexpr int exitCheckMs = 50;
+
 /** The library sets up its D-Bus connection on first use, and D-Bus's own set-up is not safe from two
     threads at once: every reference is made and freed under this lock. */
 juce::CriticalSection libraryLock;
@@ -55,7 +59,7 @@ std::optional<juce::String> resolveIPv4 (const std::string& hostName)
 } // namespace discovery
 
 // The look-up runs on a thread of its own, left to finish alone when late.
-std::optional<juce::String> Discovery::lookUpIPv4 (const juce::String& hostName, int timeoutMs)
+std::optional<juce::String> Discovery::lookUpIPv4 (const juce::String& hostName, int timeoutMs, const std::function<bool()>& giveUp)
 {
     struct LookUp
     {
@@ -75,8 +79,17 @@ std::optional<juce::String> Discovery::lookUpIPv4 (const juce::String& hostName,
         lookUp->done.notify_all();
     }).detach();
 
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
     std::unique_lock lock (lookUp->mutex);
-    lookUp->done.wait_for (lock, std::chrono::milliseconds (timeoutMs), [&] { return lookUp->finished; });
+
+    while (! lookUp->finished && ! (giveUp && giveUp()))
+    {
+        const auto slice = std::min (end, std::chrono::steady_clock::now() + std::chrono::milliseconds (discovery::exitCheckMs));
+
+        if (! lookUp->done.wait_until (lock, slice, [&] { return lookUp->finished; }) && slice == end)
+            break;
+    }
+
     return lookUp->address;
 }
 
@@ -88,9 +101,10 @@ juce::String textOrEmpty (const char* outside)
     return vice::textFromOutside (outside, vice::InvalidUtf8::refuse).value_or (juce::String());
 }
 
+/** A resolve reply: the host name and port that the service gave, looked up after the library returned. */
 struct ResolvedService
 {
-    juce::String host;
+    juce::String hostName, host;
     int port = 0;
     bool answered = false;
 };
@@ -113,16 +127,12 @@ struct Discovery::Callbacks
         if (errorCode != kDNSServiceErr_NoError)
             return;
 
-        auto host = discovery::textOrEmpty (hostTarget);
+        resolved.hostName = discovery::textOrEmpty (hostTarget);
 
-        if (host.endsWithChar ('.'))
-            host = host.dropLastCharacters (1);
+        if (resolved.hostName.endsWithChar ('.'))
+            resolved.hostName = resolved.hostName.dropLastCharacters (1);
 
-        if (auto address = lookUpIPv4 (host, lookUpTimeOutMs))
-        {
-            resolved.host = *address;
-            resolved.port = ntohs (port);
-        }
+        resolved.port = ntohs (port);
     }
 
     static void DNSSD_API browseReply (DNSServiceRef, DNSServiceFlags flags, uint32_t interfaceIndex, DNSServiceErrorType errorCode,
@@ -154,18 +164,31 @@ void Discovery::handleBrowseEvent (const BrowseEvent& event)
         // answer: give up after the time-out.
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) lookUpTimeOutMs;
 
-        while (! resolved.answered)
+        while (! resolved.answered && ! threadShouldExit())
         {
             const auto left = (int) (end - juce::Time::getMillisecondCounter());
 
-            if (left <= 0 || left > lookUpTimeOutMs || ! discovery::waitReadable (DNSServiceRefSockFD (resolving), left)
-                || DNSServiceProcessResult (resolving) != kDNSServiceErr_NoError)
+            if (left <= 0 || left > lookUpTimeOutMs)
+                break;
+
+            if (discovery::waitReadable (DNSServiceRefSockFD (resolving), std::min (left, discovery::exitCheckMs))
+                && DNSServiceProcessResult (resolving) != kDNSServiceErr_NoError)
                 break;
         }
 
         const juce::ScopedLock library (discovery::libraryLock);
         DNSServiceRefDeallocate (resolving);
     }
+
+    // The host name becomes an address here, not in the reply: there it would hold the library.
+    const auto address = resolved.hostName.isNotEmpty()
+                           ? lookUpIPv4 (resolved.hostName, lookUpTimeOutMs, [this] { return threadShouldExit(); })
+                           : std::nullopt;
+    resolved.host = address.value_or (juce::String());
+    resolved.port = address.has_value() ? resolved.port : 0;
+
+    if (threadShouldExit())
+        return;
 
     const auto serviceName = discovery::textOrEmpty (event.name.c_str());
     const auto serviceType = discovery::textOrEmpty (event.type.c_str());
@@ -257,7 +280,7 @@ void Discovery::browse (const juce::String& type, const juce::String& domainToBr
         startThread();
 }
 
-void Discovery::stopBrowsing()
+bool Discovery::stopBrowsing()
 {
     {
         const juce::ScopedLock scoped (lock);
@@ -265,11 +288,11 @@ void Discovery::stopBrowsing()
         if (browsedType.isEmpty() || browsedType == usbType)
         {
             browsedType = {};
-            return;
+            return true;
         }
     }
 
-    stopThread (10000);
+    const auto endedInTime = stopThread (10000);
 
     const juce::ScopedLock scoped (lock);
     const juce::ScopedLock library (discovery::libraryLock);
@@ -279,6 +302,7 @@ void Discovery::stopBrowsing()
 
     browsing = nullptr;
     browsedType = {};
+    return endedInTime;
 }
 
 void Discovery::registerService (int port, const juce::String& type)
@@ -356,7 +380,12 @@ void Discovery::processResults()
             return;
 
         for (auto events = std::exchange (browseEvents, {}); auto& event : events)
+        {
+            if (threadShouldExit())
+                return;
+
             handleBrowseEvent (event);
+        }
 
         wait (1000);
     }

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -53,7 +54,8 @@ public:
 
     /** Starts browsing for the type once; later calls are ignored until stopBrowsing. */
     void browse (const juce::String& type, const juce::String& domain);
-    void stopBrowsing();
+    /** Ends browsing; false when the thread had to be killed because it did not end in time. */
+    bool stopBrowsing();
 
     /** Announces this application once under the type; later calls are ignored until unregisterService. */
     void registerService (int port, const juce::String& type);
@@ -61,8 +63,10 @@ public:
     bool isRegistered() const;
 
     /** The first IPv4 address of the host, or nothing when the look-up fails or is not done within the
-        time-out: a name that nobody answers must not hold the caller. Any thread. */
-    static std::optional<juce::String> lookUpIPv4 (const juce::String& hostName, int timeoutMs);
+        time-out, or giveUp (asked every few tens of milliseconds) says so: a name that nobody answers
+        must not hold the caller. Any thread. */
+    static std::optional<juce::String> lookUpIPv4 (const juce::String& hostName, int timeoutMs,
+                                                   const std::function<bool()>& giveUp = {});
 
     /** The bytes of the TXT record, six keys in order. */
     const juce::MemoryBlock& getTxtRecord() const noexcept { return txtRecord; }

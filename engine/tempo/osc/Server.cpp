@@ -348,6 +348,13 @@ void Server::messageReceived (const Message& message, int clientId)
 {
     {
         const juce::ScopedLock lock (incomingLock);
+
+        if (incomingFilling.size() >= maxQueued)
+        {
+            ++dropped;
+            return;
+        }
+
         incomingFilling.push_back ({ message, clientId });
     }
 
@@ -364,6 +371,12 @@ bool Server::postMessage (const juce::String& key, const Message& message, const
             outgoingFilling.erase (std::remove_if (outgoingFilling.begin(), outgoingFilling.end(),
                                                    [&] (const Outgoing& queued) { return queued.key == key && ! queued.value.isVoid(); }),
                                    outgoingFilling.end());
+
+        if (outgoingFilling.size() >= maxQueued)
+        {
+            ++dropped;
+            return false;
+        }
 
         outgoingFilling.push_back ({ key, message, value, clientId });
     }
@@ -434,8 +447,30 @@ void Server::deliverMessage (const Outgoing& record)
         }
 
         if (client->send (record.message) && ! record.value.isVoid())
-            known[hash] = record.value;
+            rememberValue (client->identifier, hash, record.value);
     }
+}
+
+void Server::rememberValue (int clientId, std::uint32_t hash, const juce::var& value)
+{
+    const juce::ScopedLock lock (lastKnownLock);
+    auto& known = lastKnown[clientId];
+
+    if (known.size() >= maxKnownKeys && known.find (hash) == known.end())
+        known.clear();
+
+    known[hash] = value;
+}
+
+std::size_t Server::getKnownKeyCount()
+{
+    const juce::ScopedLock lock (lastKnownLock);
+    std::size_t count = 0;
+
+    for (auto& [client, known] : lastKnown)
+        count += known.size();
+
+    return count;
 }
 
 void Server::handleAsyncUpdate()

@@ -103,11 +103,22 @@ public:
     /** The user accepts a remote app that awaits approval: its host joins the allow-list and it is added. */
     bool acceptClient (const juce::String& host, int port);
 
-    /** Queues a message from a client for the server thread. Any thread. */
+    /** A peer that floods the server must not grow its memory: each queue holds at most this many
+        messages (later ones are dropped and counted), and each client's last-known table at most
+        maxKnownKeys keys (a full table is forgotten, which costs only values sent again). */
+    static constexpr std::size_t maxQueued = 4096;
+    static constexpr std::size_t maxKnownKeys = 4096;
+
+    /** Queues a message from a client for the server thread; dropped when the queue is full. Any thread. */
     void messageReceived (const Message& message, int clientId);
     /** Queues a message for one client, or every client with -1. A message with a value replaces a queued
-        one with the same key; a message without (a trigger) is always delivered. Any thread. */
+        one with the same key; a message without (a trigger) is delivered unless the queue is full, when
+        false is returned. Any thread. */
     bool postMessage (const juce::String& key, const Message& message, const juce::var& value, int clientId);
+    /** Messages dropped because a queue was full. Any thread. */
+    std::uint64_t getDroppedCount() const noexcept { return dropped.load(); }
+    /** Keys in the last-known tables of all clients. Any thread. */
+    std::size_t getKnownKeyCount();
 
     // Remote-control protocol ---------------------------------------------------------------------
     /** Handles one message from a client; false keeps it queued (no translator yet). Server thread. */
@@ -166,6 +177,7 @@ private:
     juce::CriticalSection incomingLock;
     std::deque<Outgoing> outgoingFilling, outgoingDraining;
     juce::CriticalSection outgoingLock;
+    std::atomic<std::uint64_t> dropped { 0 };
 
     juce::StringArray neededCommands;
     juce::CriticalSection commandsLock;
@@ -183,6 +195,7 @@ private:
     void drainIncoming();
     void drainOutgoing();
     void deliverMessage (const Outgoing& record);
+    void rememberValue (int clientId, std::uint32_t hash, const juce::var& value);
     void connectBestClient();
     void notifyClientCount();
     bool isAllowed (const juce::String& host) const;

@@ -116,8 +116,7 @@ bool Server::handleMessage (const Message& message, int clientId)
         default: break;
     }
 
-    const juce::ScopedLock lock (lastKnownLock);
-    lastKnown[clientId][hashKey (key)] = server_protocol::valueOf (first);
+    rememberValue (clientId, hashKey (key), server_protocol::valueOf (first));
     return true;
 }
 

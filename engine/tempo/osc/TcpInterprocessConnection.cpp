@@ -6,7 +6,10 @@
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
+
+#include <cerrno>
 
 namespace osc
 {
@@ -14,8 +17,9 @@ namespace osc
 namespace tcp_connection
 {
 
-/** A peer that stops reading must not hold the server thread: a blocked send gives up after this. */
-constexpr int sendTimeOutSeconds = 10;
+/** A peer that stops reading must not hold the server thread: a frame not written whole by then
+    ends the connection. */
+constexpr int sendTimeOutMs = 10000;
 
 } // namespace tcp_connection
 
@@ -40,8 +44,6 @@ void TcpInterprocessConnection::setSocketOptions()
     const auto handle = socket->getRawSocketHandle();
     ::setsockopt (handle, IPPROTO_TCP, TCP_NODELAY, &on, sizeof (on));
     ::setsockopt (handle, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof (on));
-    const timeval timeOut { tcp_connection::sendTimeOutSeconds, 0 };
-    ::setsockopt (handle, SOL_SOCKET, SO_SNDTIMEO, &timeOut, sizeof (timeOut));
 }
 
 bool TcpInterprocessConnection::writeFrame (const juce::MemoryBlock& frame)
@@ -49,8 +51,53 @@ bool TcpInterprocessConnection::writeFrame (const juce::MemoryBlock& frame)
     if (lost)
         return false;
 
-    const auto size = (int) frame.getSize();
-    return socket->write (frame.getData(), size) == size;
+    if (writeAll (static_cast<const char*> (frame.getData()), frame.getSize()))
+        return true;
+
+    // A frame cut short would make the peer read the next one from its middle: the connection
+    // ends instead, and the reading thread reports it.
+    lost = true;
+    ::shutdown (socket->getRawSocketHandle(), SHUT_RDWR);
+    return false;
+}
+
+bool TcpInterprocessConnection::writeAll (const char* bytes, std::size_t size)
+{
+    // The reading thread's socket calls may switch the socket to non-blocking mode at any time, so
+    // every send is non-blocking and the wait for room is a poll with the remaining time. A peer
+    // that hung up gives an error here, never SIGPIPE.
+    const auto handle = socket->getRawSocketHandle();
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) tcp_connection::sendTimeOutMs;
+
+    while (size > 0)
+    {
+        const auto sent = ::send (handle, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+
+        if (sent > 0)
+        {
+            bytes += sent;
+            size -= (std::size_t) sent;
+            continue;
+        }
+
+        if (sent < 0 && errno == EINTR)
+            continue;
+
+        if (sent == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            return false;
+
+        const auto now = juce::Time::getMillisecondCounter();
+
+        if (now >= deadline)
+            return false;
+
+        pollfd room { handle, POLLOUT, 0 };
+
+        if (::poll (&room, 1, (int) (deadline - now)) < 0 && errno != EINTR)
+            return false;
+    }
+
+    return true;
 }
 
 bool TcpInterprocessConnection::readExactly (void* destination, std::size_t size)

@@ -19,7 +19,8 @@ public:
     TcpInterprocessConnection (TransportTcp& transport, std::unique_ptr<juce::StreamingSocket> socket);
     ~TcpInterprocessConnection() override;
 
-    /** Writes one whole frame; false when the socket fails or times out. Caller holds the transport's lock. */
+    /** Writes one whole frame; false when the socket fails or the frame is not written whole in time,
+        which ends the connection. Caller holds the transport's lock. */
     bool writeFrame (const juce::MemoryBlock& frame);
 
     bool isLost() const noexcept { return lost; }
@@ -31,6 +32,7 @@ private:
 
     void run() override;
     bool readExactly (void* destination, std::size_t size);
+    bool writeAll (const char* bytes, std::size_t size);
     void setSocketOptions();
 
     JUCE_DECLARE_NON_COPYABLE (TcpInterprocessConnection)

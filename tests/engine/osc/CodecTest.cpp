@@ -90,6 +90,9 @@ TEST (OscCodec, RefusesMalformedPackets)
         { "no type tags", bytes ({ '/', 'a', 0, 0 }) },
         { "tags without comma", bytes ({ '/', 'a', 0, 0, 'i', 0, 0, 0, 0, 0, 0, 1 }) },
         { "unknown tag", bytes ({ '/', 'a', 0, 0, ',', 'q', 0, 0, 0, 0, 0, 1 }) },
+        // U+0169 and U+0166: their low bytes are 'i' and 'f'.
+        { "non-ASCII tag ending like i", bytes ({ '/', 'a', 0, 0, ',', 0xC5, 0xA9, 0, 0, 0, 0, 1 }) },
+        { "non-ASCII tag ending like f", bytes ({ '/', 'a', 0, 0, ',', 0xC5, 0xA6, 0, 0, 0, 0, 1 }) },
         { "missing argument", bytes ({ '/', 'a', 0, 0, ',', 'i', 0, 0 }) },
         { "unterminated address", bytes ({ '/', 'a', 'b', 'c' }) },
         { "overlong UTF-8 address", bytes ({ '/', 0xC0, 0x80, 0, ',', 0, 0, 0 }) },

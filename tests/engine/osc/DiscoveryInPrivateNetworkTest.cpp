@@ -52,7 +52,7 @@ TEST (OscDiscoveryInPrivateNetwork, RunsInsideANamespace)
     const auto output = child.readAllProcessOutput();
     child.waitForProcessToFinish (60000);
     EXPECT_EQ (child.getExitCode(), 0u) << output;
-    EXPECT_TRUE (output.contains ("[  PASSED  ] 2 tests")) << output;
+    EXPECT_TRUE (output.contains ("[  PASSED  ] 3 tests")) << output;
 }
 
 /** A service registration or browse of the test's own, served on a thread of its own. */
@@ -187,6 +187,35 @@ TEST_F (OscDiscoveryInside, DISABLED_AHostLookUpThatNobodyAnswersTimesOut)
     ASSERT_GT (silentServer.waitUntilReady (true, 20000), 0);
     EXPECT_GT (silentServer.read (query, sizeof (query), false, sender, port), 0);
     ASSERT_GT (silentServer.waitUntilReady (true, 20000), 0) << "a retry of the query";
+}
+
+TEST_F (OscDiscoveryInside, StoppingDoesNotWaitForResolvesThatNobodyAnswers)
+{
+    if (juce::SystemStats::getEnvironmentVariable (insideVariable, {}).isEmpty())
+        GTEST_SKIP() << "runs only inside the private network namespace";
+
+    unsetenv ("DBUS_SYSTEM_BUS_ADDRESS");
+    juce::DatagramSocket silentServer (false);
+    ASSERT_TRUE (silentServer.bindToPort (53, "127.0.0.1"));
+
+    // Three apps on a host whose name nobody answers: each look-up runs to its time-out, together
+    // longer than a stop waits.
+    std::vector<std::unique_ptr<ServiceReference>> apps;
+    for (const auto* name : { "First", "Second", "Third" })
+    {
+        auto& app = apps.emplace_back (std::make_unique<ServiceReference>());
+        ASSERT_EQ (DNSServiceRegister (&app->reference, 0, 0, name, "_calderwave-stop._udp", "local", "silent.example", htons (7777), 0,
+                                       nullptr, registered, nullptr),
+                   kDNSServiceErr_NoError);
+        app->serve();
+    }
+
+    osc::Discovery discovery (nullptr, osc::Discovery::HostDescription::ofThisApplication());
+    discovery.browse ("_calderwave-stop._udp", "local");
+
+    // The discovery thread is inside a look-up once the name server hears the query.
+    ASSERT_GT (silentServer.waitUntilReady (true, 40000), 0);
+    EXPECT_TRUE (discovery.stopBrowsing()) << "the thread had to be killed";
 }
 
 } // namespace osc_test

@@ -2,6 +2,7 @@
 // client, strangers off the allow-list and broken packets.
 
 #include "tests/engine/osc/OscTestRig.h"
+#include "tests/engine/osc/TcpRemoteApp.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -116,90 +117,6 @@ TEST_F (ServerOverUdp, StrangersAndBrokenPacketsAreIgnored)
     ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_EQ (remote.countValue, 5);
 }
-
-/** A remote app on TCP: connects to the server's port and speaks in frames. */
-class TcpRemoteApp
-{
-public:
-    /** Connects from the given loopback address. */
-    TcpRemoteApp (int serverPort, const char* fromAddress = "127.0.0.1")
-    {
-        handle = ::socket (AF_INET, SOCK_STREAM, 0);
-        sockaddr_in local {};
-        local.sin_family = AF_INET;
-        ::inet_pton (AF_INET, fromAddress, &local.sin_addr);
-        sockaddr_in remote {};
-        remote.sin_family = AF_INET;
-        remote.sin_port = htons ((uint16_t) serverPort);
-        ::inet_pton (AF_INET, "127.0.0.1", &remote.sin_addr);
-        connected = ::bind (handle, (sockaddr*) &local, sizeof (local)) == 0 && ::connect (handle, (sockaddr*) &remote, sizeof (remote)) == 0;
-    }
-
-    ~TcpRemoteApp() { ::close (handle); }
-
-    bool send (const osc::Message& message) { return sendRaw (osc::TcpFraming::frame (osc::encodeMessage (message))); }
-
-    bool sendRaw (const juce::MemoryBlock& bytes)
-    {
-        return ::send (handle, bytes.getData(), bytes.getSize(), MSG_NOSIGNAL) == (ssize_t) bytes.getSize();
-    }
-
-    /** The next frame's message; nothing when the server closed the connection or the time-out passed. */
-    std::optional<osc::Message> receive (int timeoutMs = 10000)
-    {
-        char header[8];
-
-        if (! readExactly (header, sizeof (header), timeoutMs))
-            return std::nullopt;
-
-        const auto length = osc::TcpFraming::readHeader (header);
-
-        if (! length.has_value())
-            return std::nullopt;
-
-        juce::MemoryBlock payload (*length);
-
-        if (! readExactly (payload.getData(), payload.getSize(), timeoutMs))
-            return std::nullopt;
-
-        const auto packet = osc::decodePacket (payload.getData(), payload.getSize());
-        return packet.kind == osc::DecodedPacket::message ? std::optional (packet.contents) : std::nullopt;
-    }
-
-    /** Whether the server closed the connection within the time-out. */
-    bool isClosedByServer (int timeoutMs = 20000)
-    {
-        bool closed = false;
-        test_support::runMessageLoopUntil ([&] {
-            char byte;
-            const auto got = ::recv (handle, &byte, 1, MSG_DONTWAIT);
-            closed = got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
-            return closed;
-        }, timeoutMs);
-        return closed;
-    }
-
-    bool connected = false;
-
-private:
-    int handle = -1;
-
-    bool readExactly (void* destination, size_t size, int timeoutMs)
-    {
-        auto* bytes = static_cast<char*> (destination);
-        return test_support::runMessageLoopUntil ([&] {
-            const auto got = ::recv (handle, bytes, size, MSG_DONTWAIT);
-
-            if (got > 0)
-            {
-                bytes += got;
-                size -= (size_t) got;
-            }
-
-            return size == 0 || got == 0;
-        }, timeoutMs) && size == 0;
-    }
-};
 
 using ServerOverTcp = ServerRig;
 

@@ -181,4 +181,26 @@ TEST_F (EngineSessionFixture, LinkPeersSwitchAudioInputTempoAnalysisOff)
     EXPECT_FALSE (s.getBeatDeviceController()->isAudioInputBpmAnalysis());
 }
 
+TEST_F (EngineSessionFixture, AnalysedAndLinkTempiReachTheMasterClock)
+{
+    auto& s = makeSession();
+    auto& processor = *s.getAudioProcessor();
+    auto& controller = *s.getBeatDeviceController();
+
+    controller.setAudioInputBpmAnalysis (true);
+    EXPECT_TRUE (processor.isAudioInputBpmAnalysisActive());
+
+    processor.liveBpmDetected (128.0);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return processor.getMasterClock().getBpm() == 128.0; }, 20000));
+    EXPECT_EQ (controller.getBpm(), 128.0);
+
+    // Link without peers: its tempo comes on Link's own thread.
+    std::thread link ([&processor] { processor.linkTempoChanged (96.5); });
+    link.join();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return processor.getMasterClock().getBpm() == 96.5; }, 20000));
+
+    controller.setAudioInputBpmAnalysis (false);
+    EXPECT_FALSE (processor.isAudioInputBpmAnalysisActive());
+}
+
 } // namespace session_tests

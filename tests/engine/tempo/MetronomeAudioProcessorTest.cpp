@@ -175,3 +175,23 @@ TEST (MetronomeAudioProcessor, SoundChangesWhileClicking)
     chooser.join();
     EXPECT_GT (rig.clickStarts().size(), 50u);
 }
+
+TEST (MetronomeAudioProcessor, EveryBeatClicksWhateverTheBlockSize)
+{
+    // At 128 BPM and 44.1 kHz a beat is 20671.875 samples: with small blocks some beats fall in
+    // the last half-sample of a block.
+    const auto samplesPerBeat = 44100.0 * 60.0 / 128.0;
+    for (const int block : { 64, 100, 512 })
+    {
+        MetronomeRig rig (44100.0, 128.0, block);
+        const auto blocks = (int) (43 * samplesPerBeat / block);
+        rig.play (blocks);
+        std::vector<int> beats;
+        for (int k = 0; std::floor (k * samplesPerBeat + 0.5) < blocks * block; ++k)
+            beats.push_back ((int) std::floor (k * samplesPerBeat + 0.5));
+        const auto starts = rig.clickStarts();
+        ASSERT_EQ (starts.size(), beats.size()) << block << " frames";
+        for (size_t k = 0; k < beats.size(); ++k)
+            EXPECT_NEAR (starts[k], beats[k], 1) << block << " frames, click " << k;
+    }
+}

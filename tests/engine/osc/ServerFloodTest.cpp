@@ -1,0 +1,112 @@
+// An allowed remote app that floods the server over loopback UDP: the message thread keeps its
+// turns and the server's memory stays bounded.
+
+#include "tests/engine/osc/OscTestRig.h"
+
+#include <chrono>
+#include <thread>
+
+namespace osc_test
+{
+
+/** The longest wait between the ticks of a 10 ms timer on the message thread. */
+class StallMeter : private juce::Timer
+{
+public:
+    StallMeter() { startTimer (10); }
+    ~StallMeter() override { stopTimer(); }
+
+    double getLongestGapMs() const { return longest; }
+
+private:
+    double last = juce::Time::getMillisecondCounterHiRes(), longest = 0.0;
+
+    void timerCallback() override
+    {
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        longest = juce::jmax (longest, now - last);
+        last = now;
+    }
+};
+
+/** An owner whose setter takes a fifth of a millisecond: the message thread dispatches far fewer
+    commands a second than a peer on loopback sends. */
+class SlowCounter : public Controlled
+{
+public:
+    explicit SlowCounter (Controllable& next) : Controlled (&next)
+    {
+        setFamily (FamilyIndex (41u), DeviceIndex (1u), "Slow");
+        count = addControl (core::Owned<Control> (new IntegerMethodValueControl<SlowCounter> (this, &SlowCounter::setCount, &SlowCounter::getCount)),
+                            ControlIndex (1), "Count", "Count", ioInOut);
+    }
+
+    void setCount (int v)
+    {
+        value = v;
+        std::this_thread::sleep_for (std::chrono::microseconds (200));
+    }
+
+    int getCount() { return value; }
+
+    ControlAddress count;
+    int value = 0;
+};
+
+class ServerUnderFlood : public ServerRig
+{
+protected:
+    ServerUnderFlood()
+    {
+        centre.addControllable (slow);
+        centre.setFirstCommandTarget (&slow);
+        aliases.addAlias ("Slow.Count", slow.count);
+    }
+
+    // The commands still handed over reach the slow owner while it exists.
+    ~ServerUnderFlood() override
+    {
+        osc::Server::deleteInstance();
+        test_support::runPostedMessages();
+    }
+
+    SlowCounter slow { remote };
+};
+
+TEST_F (ServerUnderFlood, TheMessageThreadKeepsItsTurnsAndTheTablesStayBounded)
+{
+    UdpRemoteApp app;
+    ASSERT_TRUE (server().start());
+    ASSERT_TRUE (server().addClient ("127.0.0.1", app.getPort(), "app", udpType));
+    settleFullStatus();
+
+    // Commands that reach the message thread, mixed with keys nobody knows, each one new: sent as
+    // fast as loopback takes them.
+    std::atomic<bool> sent { false };
+    std::thread flood ([&] {
+        UdpRemoteApp sender;
+        for (int i = 0; i < 40000; ++i)
+            sender.send (i % 2 == 0 ? message ("/Slow.Count", { osc::Argument::int32 (i) })
+                                    : message ("/unknown" + juce::String (i), { osc::Argument::int32 (i) }),
+                         settings.udpPort);
+        sent = true;
+    });
+
+    StallMeter meter;
+    const auto allSent = test_support::runMessageLoopUntil ([&] { return sent.load(); }, 60000);
+    flood.join();
+    ASSERT_TRUE (allSent);
+
+    // Still served once the flood is over: a value sent now arrives.
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+        app.send (message ("/Remote.Level", { osc::Argument::float32 (0.5f) }), settings.udpPort);
+        return juce::approximatelyEqual (remote.levelValue, 0.5);
+    }, 20000));
+
+    // The goal is a stall under 50 ms; the bound is loose for loaded machines and sanitizers, yet far
+    // below the length of the flood.
+    EXPECT_LT (meter.getLongestGapMs(), 1000.0);
+    EXPECT_LE (server().getKnownKeyCount(), osc::Server::maxKnownKeys);
+}
+
+} // namespace osc_test
