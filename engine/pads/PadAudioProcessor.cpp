@@ -153,7 +153,7 @@ void PadAudioProcessor::setSource (ombra::MediaSource* newSource, double bpm, in
     if (clip.media != nullptr)
     {
         if (prepared.load())
-            clip.media->prepareToPlay (blockSize.load(), sampleRate.load());
+            clip.media->prepareToPlay (sourceBlockSize.load(), sampleRate.load());
         clip.lengthMs = clip.media->getLengthMs();
         clip.media->setLoopRange (0.0, clip.lengthMs);
     }
@@ -703,9 +703,10 @@ void PadAudioProcessor::prepareToPlay (double rate, int block)
     gainStage.prepareToPlay (rate, block);
     volumeStage.prepareToPlay (rate, block);
     balanceStage.prepareToPlay (rate, block);
+    sourceBlockSize.store (juce::jmax (block, warping.getConnector().getBlockSize()));
 
     if (source != nullptr)
-        source->prepareToPlay (block, rate);
+        source->prepareToPlay (sourceBlockSize.load(), rate);
 
     prepared.store (true);
 }
@@ -1046,12 +1047,21 @@ void PadAudioProcessor::render (juce::AudioBuffer<float>& buffer, int numSamples
     const auto length = msToSamples (lengthMs.load());
 
     warping.setAudioCursor (&cursor);
-    transport.getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, renderFrom, numSamples - renderFrom));
+    pullSources (buffer, renderFrom, numSamples);
     warping.setAudioCursor (nullptr);
     noteReadAhead ((juce::int64) position, numSamples - renderFrom);
 
     if (length > 0.0)
         applyEnvelope (buffer, renderFrom, numSamples, position, length);
+}
+
+void PadAudioProcessor::pullSources (juce::AudioBuffer<float>& buffer, int from, int numSamples)
+{
+    // A device may change its block size without preparing again: larger blocks are pulled in pieces
+    // of the prepared size, so that nothing in the sources grows on the audio thread.
+    const int piece = juce::jmax (1, blockSize.load());
+    for (int at = from; at < numSamples; at += piece)
+        transport.getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, at, juce::jmin (piece, numSamples - at)));
 }
 
 PadEnvelope PadAudioProcessor::readEnvelope()

@@ -240,6 +240,9 @@ private:
     std::atomic<double> mediaBpm { 0.0 }, lengthMs { 0.0 }, positionMs { 0.0 }, playedMs { 0.0 };
     std::atomic<double> sampleRate { 44100.0 };
     std::atomic<int> blockSize { 128 };
+    /** The largest pull the clip sees: the stretcher asks for more input than a block holds. A clip is
+        prepared for it before it is handed over, so that nothing in it grows on the audio thread. */
+    std::atomic<int> sourceBlockSize { 128 };
     std::atomic<double> phaseOffset { 1.0 }, requestedBpm { 0.0 }, reportedClockBpm { -1.0 };
     std::atomic<bool> restartPending { false };
     std::atomic<int> requestedBeats { 0 };
@@ -305,6 +308,7 @@ private:
     void applyRepeat();
     int getWarpingMode() const noexcept;
     void render (juce::AudioBuffer<float>& buffer, int numSamples);
+    void pullSources (juce::AudioBuffer<float>& buffer, int from, int numSamples);
     void applyEnvelope (juce::AudioBuffer<float>& buffer, int from, int numSamples, double position, double length);
     int checkEndOfClip (int snapshot);
     void applyStages (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);

@@ -2,6 +2,8 @@
 
 #include "ombra/sources/SharedBidirectionalBufferingAudioSourceThread.h"
 
+#include <thread>
+
 namespace ombra
 {
 
@@ -28,35 +30,32 @@ void BidirectionalBufferingAudioSource::prepareToPlay (int blockSize, double rat
 {
     thread->removeSource (this);
     source->prepareToPlay (blockSize, rate);
-    sampleRate = rate;
-
-    {
-        const juce::ScopedLock sl (lock);
-        ring.setSize (numChannels, std::max (2 * blockSize, minimumRingSize));
-        bufferedStart = bufferedEnd = 0;
-    }
-
+    ring.setSize (numChannels, std::max (2 * blockSize, minimumRingSize));
+    clearWindow();
     thread->addSource (this);
 }
 
 void BidirectionalBufferingAudioSource::releaseResources()
 {
     thread->removeSource (this);
-
-    {
-        const juce::ScopedLock sl (lock);
-        ring.setSize (2, 0);
-        bufferedStart = bufferedEnd = 0;
-    }
-
+    ring.setSize (2, 0);
+    clearWindow();
     source->releaseResources();
+}
+
+void BidirectionalBufferingAudioSource::clearWindow()
+{
+    // The filler is stopped for this source and no block renders: nothing reads the slots.
+    filled = {};
+    slots[0] = slots[1] = {};
+    const std::lock_guard<std::mutex> hold (rangeLock);
+    shownWindow = {};
 }
 
 void BidirectionalBufferingAudioSource::setNextReadPosition (juce::int64 newPosition)
 {
-    // Sources above set the position they are already at before every block: only a move is news.
-    if (position.exchange (newPosition) != newPosition)
-        thread->notify();
+    // The filler looks at the position on its own rounds: the audio thread wakes nobody.
+    position = newPosition;
 }
 
 juce::int64 BidirectionalBufferingAudioSource::getNextReadPosition() const
@@ -68,135 +67,117 @@ juce::int64 BidirectionalBufferingAudioSource::getNextReadPosition() const
 
 juce::Range<juce::int64> BidirectionalBufferingAudioSource::getBufferedRange() const
 {
-    const juce::ScopedLock sl (lock);
-    return { bufferedStart, bufferedEnd };
+    const std::lock_guard<std::mutex> hold (rangeLock);
+    return { shownWindow.start, shownWindow.end };
 }
 
 void BidirectionalBufferingAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
 {
     const int n = info.numSamples;
-    bool wake = true;
+    readTurns.fetch_add (1);
+    const auto window = slots[current.load()];
+    const juce::int64 p = position;
+    const auto lead = (int) (juce::jlimit (window.start, window.end, p) - p);
+    const auto tail = (int) (juce::jlimit (window.start, window.end, p + n) - p);
 
+    if (lead == tail)
     {
-        // The filler holds the lock only to move indices; should it hold it now, this block waits
-        // for nothing and plays silence instead.
-        const juce::ScopedTryLock sl (lock);
-        const juce::int64 p = position;
+        info.clearActiveBufferRegion();
+    }
+    else
+    {
+        if (lead > 0)
+            info.buffer->clear (info.startSample, lead);
 
-        if (! sl.isLocked())
-        {
-            info.clearActiveBufferRegion();
-        }
-        else
-        {
-            const auto lead = (int) (juce::jlimit (bufferedStart, bufferedEnd, p) - p);
-            const auto tail = (int) (juce::jlimit (bufferedStart, bufferedEnd, p + n) - p);
+        if (tail < n)
+            info.buffer->clear (info.startSample + tail, n - tail);
 
-            if (lead == tail)
-            {
-                info.clearActiveBufferRegion();
-            }
-            else
-            {
-                if (lead > 0)
-                    info.buffer->clear (info.startSample, lead);
-
-                if (tail < n)
-                    info.buffer->clear (info.startSample + tail, n - tail);
-
-                ring.read ((int) (lead + p - bufferedStart), tail - lead, *info.buffer, info.startSample + lead);
-                position = p + n;
-                wake = isFillDue (p + n);
-            }
-        }
+        ring.read (p + lead, tail - lead, *info.buffer, info.startSample + lead);
+        position = p + n;
     }
 
-    if (wake)
-        thread->notify();
+    readTurns.fetch_add (1);
 }
 
-bool BidirectionalBufferingAudioSource::isFillDue (juce::int64 c) const
+void BidirectionalBufferingAudioSource::publish (Window window)
 {
-    // Waking the thread costs the audio thread a system call: it is woken once a step's worth of the
-    // window is missing, or when the data ahead runs short of that, as at the end of the file.
-    const juce::int64 length = source->getTotalLength(), capacity = ring.getCapacity(), half = capacity / 2;
-    const auto step = std::min ((juce::int64) fillChunk, capacity / 4);
-    const auto missingAhead = std::min (length - bufferedEnd, c + capacity - half - bufferedEnd);
-    const auto missingBehind = std::min (bufferedStart, half - (c - bufferedStart));
+    const int next = 1 - current.load (std::memory_order_relaxed);
+    slots[next] = window;
+    current.store (next);
+    waitForReadsBeforeNow();
 
-    return missingAhead >= step || missingBehind >= step || (bufferedEnd < length && bufferedEnd - c < step);
+    const std::lock_guard<std::mutex> hold (rangeLock);
+    shownWindow = window;
+}
+
+void BidirectionalBufferingAudioSource::waitForReadsBeforeNow() const
+{
+    // A read that began before the new slot was published may still use the old slot and its samples;
+    // one that begins later sees the new slot. A read lasts one block's copy.
+    const auto turn = readTurns.load();
+    if ((turn & 1) != 0)
+        while (readTurns.load() == turn)
+            std::this_thread::yield();
 }
 
 BidirectionalBufferingAudioSource::Fill BidirectionalBufferingAudioSource::planRestart (juce::int64 c,
-                                                                                       juce::int64 length)
+                                                                                       juce::int64 length) const
 {
-    ring.reset();
-    bufferedStart = bufferedEnd = 0;
-
     const juce::int64 chunk = std::min (fillChunk, ring.getCapacity());
     const auto before = std::min (c, chunk / 2);
     const auto after = std::min (length - c, chunk - before);
-    return { true, c - before, (int) (before + after), c - before, c + after };
+    return { c - before, (int) (before + after), { c - before, c + after }, true };
 }
 
-BidirectionalBufferingAudioSource::Fill BidirectionalBufferingAudioSource::planFill (juce::int64 length)
+BidirectionalBufferingAudioSource::Fill BidirectionalBufferingAudioSource::planFill (juce::int64 length) const
 {
     const auto c = juce::jlimit ((juce::int64) 0, length - 1, position.load());
 
-    if (c < bufferedStart || c >= bufferedEnd)
+    if (c < filled.start || c >= filled.end)
         return planRestart (c, length);
 
-    if (bufferedStart == 0 && bufferedEnd == length)
+    if (filled.start == 0 && filled.end == length)
         return {};
 
     const juce::int64 capacity = ring.getCapacity();
     const auto half = capacity / 2;
-    const auto ahead = juce::jlimit ((juce::int64) 0, length - bufferedEnd, c + capacity - half - bufferedEnd);
-    const auto behind = juce::jlimit ((juce::int64) 0, bufferedStart, half - (c - bufferedStart));
+    const auto ahead = juce::jlimit ((juce::int64) 0, length - filled.end, c + capacity - half - filled.end);
+    const auto behind = juce::jlimit ((juce::int64) 0, filled.start, half - (c - filled.start));
 
+    // The window holds at most the ring's capacity: growing one end gives up the far end of the other.
     if (ahead > behind)
     {
         const auto count = (int) std::min (ahead, (juce::int64) fillChunk);
-        bufferedStart += ring.dropFromStart (count);
-        return { true, bufferedEnd, count, bufferedStart, bufferedEnd + count };
+        const auto end = filled.end + count;
+        return { filled.end, count, { std::max (filled.start, end - capacity), end } };
     }
 
     const auto count = (int) std::min (behind, (juce::int64) fillChunk);
-    bufferedEnd -= ring.dropFromEnd (count);
-    return { false, bufferedStart - count, count, bufferedStart - count, bufferedEnd };
+    const auto start = filled.start - count;
+    return { start, count, { start, std::min (filled.end, start + capacity) } };
 }
 
 bool BidirectionalBufferingAudioSource::fillStep()
 {
     const auto length = source->getTotalLength();
 
-    if (length <= 0)
+    if (length <= 0 || ring.getCapacity() <= 0)
         return false;
 
-    Fill fill;
-
-    {
-        const juce::ScopedLock sl (lock);
-
-        if (ring.getCapacity() <= 0)
-            return false;
-
-        fill = planFill (length);
-    }
+    const auto fill = planFill (length);
 
     if (fill.count <= 0)
         return false;
 
-    // The file is read outside the lock: the audio thread only reads the committed region.
-    if (fill.append)
-        ring.appendFrom (*source, fill.from, fill.count);
-    else
-        ring.prependFrom (*source, fill.from, fill.count);
+    // What stays readable while the new samples are written: never a slot about to be written.
+    const Window kept = fill.restart ? Window { fill.from, fill.from }
+                                     : Window { std::max (filled.start, fill.target.start), std::min (filled.end, fill.target.end) };
+    if (! (kept == filled))
+        publish (kept);
 
-    const juce::ScopedLock sl (lock);
-    ring.commit();
-    bufferedStart = fill.newStart;
-    bufferedEnd = fill.newEnd;
+    ring.writeFrom (*source, fill.from, fill.count);
+    publish (fill.target);
+    filled = fill.target;
     return true;
 }
 

@@ -55,7 +55,7 @@ void SharedBidirectionalBufferingAudioSourceThread::queue (BidirectionalBufferin
         requests.push_back ({ source, add });
     }
 
-    notify();
+    juce::Thread::notify();
 }
 
 void SharedBidirectionalBufferingAudioSourceThread::addSource (BidirectionalBufferingAudioSource* source)
@@ -66,11 +66,6 @@ void SharedBidirectionalBufferingAudioSourceThread::addSource (BidirectionalBuff
 void SharedBidirectionalBufferingAudioSourceThread::removeSource (BidirectionalBufferingAudioSource* source)
 {
     queue (source, false);
-}
-
-void SharedBidirectionalBufferingAudioSourceThread::notify()
-{
-    juce::Thread::notify();
 }
 
 void SharedBidirectionalBufferingAudioSourceThread::applyRequests()
@@ -88,10 +83,11 @@ void SharedBidirectionalBufferingAudioSourceThread::applyRequests()
     requests.clear();
 }
 
-bool SharedBidirectionalBufferingAudioSourceThread::fillPass()
+bool SharedBidirectionalBufferingAudioSourceThread::fillPass (bool& anySources)
 {
     const juce::ScopedLock sl (lock);
     applyRequests();
+    anySources = ! sources.empty();
     bool worked = false;
 
     for (auto* source : sources)
@@ -109,10 +105,11 @@ void SharedBidirectionalBufferingAudioSourceThread::run()
 {
     while (! threadShouldExit())
     {
-        if (fillPass())
+        bool anySources = false;
+        if (fillPass (anySources))
             sleep (1);
         else
-            wait (-1);
+            wait (anySources ? pollIntervalMs : -1);
     }
 }
 

@@ -11,7 +11,10 @@ namespace ombra
 class BidirectionalBufferingAudioSource;
 
 /** The one "BidirectionalAudioBuffering" thread: keeps the windows of every registered buffering source
-    filled, one step per source per pass. Created on first use, deleted at shut-down. */
+    filled, one step per source per pass. Created on first use, deleted at shut-down.
+
+    Nobody wakes it from the audio thread (that would be a system call there): while it has sources it
+    looks at them every pollIntervalMs, and sooner while there is work. */
 class SharedBidirectionalBufferingAudioSourceThread : public juce::DeletedAtShutdown, private juce::Thread
 {
 public:
@@ -25,8 +28,7 @@ public:
     /** Any thread but the audio thread: waits for a pass in progress to end, and the source is never
         filled again once this returns. */
     void removeSource (BidirectionalBufferingAudioSource* source);
-    /** Wakes the thread. Any thread, the audio thread too. */
-    void notify();
+    static constexpr int pollIntervalMs = 2;
 
     static inline std::atomic<int> liveInstances { 0 };
 
@@ -40,7 +42,8 @@ private:
     SharedBidirectionalBufferingAudioSourceThread();
     void run() override;
     void applyRequests();
-    bool fillPass();
+    /** Returns whether any source had work, and whether there are sources at all. */
+    bool fillPass (bool& anySources);
     void queue (BidirectionalBufferingAudioSource* source, bool add);
 
     juce::CriticalSection lock;

@@ -25,11 +25,12 @@ void AudioSourceConnector::setSource (juce::AudioSource* source, bool prepare)
 
 void AudioSourceConnector::prepareToPlay (int samplesPerBlockExpected, double sampleRate)
 {
-    blockSize = samplesPerBlockExpected;
+    // Nodes above may pull in different sizes (a stretcher more than a block): the largest one counts.
+    blockSize = std::max (blockSize, samplesPerBlockExpected);
     preparedRate = sampleRate;
 
     if (next != nullptr && sampleRate != 0.0)
-        next->prepareToPlay (samplesPerBlockExpected, sampleRate);
+        next->prepareToPlay (blockSize, sampleRate);
 }
 
 void AudioSourceConnector::releaseResources()

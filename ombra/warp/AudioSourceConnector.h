@@ -24,6 +24,7 @@ public:
     /** Audio thread. */
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
 
+    /** The largest block the connector was prepared for since it was last released. */
     int getBlockSize() const noexcept { return blockSize; }
     /** 0 while not prepared. */
     double getPreparedRate() const noexcept { return preparedRate; }

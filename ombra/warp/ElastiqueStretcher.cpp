@@ -1,5 +1,7 @@
 #include "ombra/warp/ElastiqueStretcher.h"
 
+#include "ombra/warp/StretcherPrimingThread.h"
+
 #include <cmath>
 
 namespace ombra
@@ -19,13 +21,15 @@ int kitBlockLength (int blockSize) noexcept { return std::max (std::min (blockSi
 
 using namespace elastique_stretcher;
 
-ElastiqueStretcher::ElastiqueStretcher (int channelCount) : channels (juce::jlimit (1, 2, channelCount))
+ElastiqueStretcher::ElastiqueStretcher (int channelCount)
+    : primer (StretcherPrimingThread::getInstance()), channels (juce::jlimit (1, 2, channelCount))
 {
-    for (auto& buffer : flushBuffers)
-        buffer.assign (flushLength, 0.0f);
 }
 
-ElastiqueStretcher::~ElastiqueStretcher() = default;
+ElastiqueStretcher::~ElastiqueStretcher()
+{
+    primer->remove (this);
+}
 
 void ElastiqueStretcher::prepare (double rate, int blockSize)
 {
@@ -34,26 +38,37 @@ void ElastiqueStretcher::prepare (double rate, int blockSize)
     if (instance != nullptr && length == framesPerCall && rate == sampleRate)
         return;
 
-    std::unique_ptr<TimeStretchKit> old;
-    {
-        const juce::ScopedLock hold (lock);
-        old = std::move (instance);
-    }
-    old.reset();
+    // From here on the priming thread keeps off the spare.
+    primer->remove (this);
+    replaceInstances (nullptr, nullptr);
 
     auto kit = std::make_unique<TimeStretchKit> (length, channels, (float) rate, kitMode);
+    auto spareKit = std::make_unique<TimeStretchKit> (length, channels, (float) rate, kitMode);
+    {
+        const juce::ScopedLock hold (lock);
+        framesPerCall = length;
+        sampleRate = rate;
+        discardChannel.assign ((size_t) kit->getMaxOutputFrames(), 0.0f);
+        maxInputFrames = kit->getLargestFramesNeeded();
+        maxOutputFrames = kit->getMaxOutputFrames();
+        applyParameters (kit.get());
+    }
 
-    const juce::ScopedLock hold (lock);
-    framesPerCall = length;
-    consumed = 0;
-    resetPosition = 0;
-    applyParameters (kit.get());
-    discardChannel.assign ((size_t) kit->getMaxOutputFrames(), 0.0f);
-    maxInputFrames = kit->getLargestFramesNeeded();
-    maxOutputFrames = kit->getMaxOutputFrames();
-    instance = std::move (kit);
-    primed = true;
-    sampleRate = rate;
+    replaceInstances (std::move (kit), std::move (spareKit));
+    primer->add (this);
+}
+
+void ElastiqueStretcher::replaceInstances (std::unique_ptr<TimeStretchKit> kit, std::unique_ptr<TimeStretchKit> spareKit)
+{
+    {
+        const juce::ScopedLock hold (lock);
+        std::swap (instance, kit);
+        std::swap (spare, spareKit);
+        spareState = spare != nullptr ? spareReady : noSpare;
+        touched = false;
+        consumed = 0;
+    }
+    // The instances given up are deleted outside the lock.
 }
 
 void ElastiqueStretcher::applyParameters (TimeStretchKit* kit)
@@ -107,7 +122,7 @@ void ElastiqueStretcher::process (const juce::AudioSourceChannelInfo& input, con
         fillPointers (output, outputPointers, true);
         framesQueried = false;
         const int status = instance->process (inputPointers, input.numSamples, outputPointers);
-        primed = false;
+        touched = true;
 
         if (status == 0)
         {
@@ -137,34 +152,43 @@ void ElastiqueStretcher::resetInstance()
     if (instance == nullptr)
         return;
 
-    if (! primed)
-        flush();
+    // An instance that has processed nothing since its reset is as good as a primed one.
+    if (touched)
+    {
+        if (spareState.load (std::memory_order_acquire) == spareReady)
+        {
+            std::swap (instance, spare);
+            spareState.store (spareStale, std::memory_order_release);
+        }
+        else
+        {
+            resetKit (*instance);
+        }
+        touched = false;
+    }
 
     applyParameters();
     // The kit's position is a running count: what was consumed before the reset is dropped,
     // and counting starts again from here.
-    resetPosition = blockStartPosition = instance->getPosition();
+    blockStartPosition = instance->getPosition();
     consumed = 0;
     framesQueried = false;
 }
 
-void ElastiqueStretcher::flush()
+void ElastiqueStretcher::primeSpare()
 {
-    for (auto& buffer : flushBuffers)
-        std::fill (buffer.begin(), buffer.end(), 0.0f);
+    if (spareState.load (std::memory_order_acquire) != spareStale)
+        return;
 
-    float unity = 1.0f;
-    instance->setStretchAndPitch (1.0f, unity);
-    const int n = instance->getFramesNeeded (framesPerCall);
+    resetKit (*spare);
+    spareState.store (spareReady, std::memory_order_release);
+}
 
-    if (n <= flushLength)
-    {
-        float* pointers[2] { flushBuffers[0].data(), flushBuffers[1].data() };
-        instance->process (pointers, n, pointers);
-    }
-
-    instance->reset();
-    primed = true;
+void ElastiqueStretcher::resetKit (TimeStretchKit& kit)
+{
+    // The start pad goes through at unity, as in a new kit; the parameters come with the next block.
+    kit.setStretchAndPitch (1.0f, 1.0f);
+    kit.reset();
 }
 
 void ElastiqueStretcher::setTempo (float x)

@@ -16,17 +16,23 @@ namespace ombra
     audio thread only tries, and counts the input frames it consumes.
 
     The audio thread brackets each block with beginBlock and endBlock; a block that did not get
-    the lock (prepare is exchanging the instance) comes out silent. */
+    the lock (prepare is exchanging the instance) comes out silent.
+
+    A reset on the audio thread costs a pointer swap: a spare instance, reset and primed by the
+    priming thread, takes the place of the one in play, which the priming thread then resets for
+    the next time. Only a reset that comes before the priming thread is done with the last one
+    (a few milliseconds) resets the instance in place. */
+class StretcherPrimingThread;
+
 class ElastiqueStretcher
 {
 public:
-    static constexpr int flushLength = 4096;
-
     explicit ElastiqueStretcher (int channels);
     ~ElastiqueStretcher();
 
-    /** (Re)creates the instance when the rate or the kit block length (a quarter of blockSize,
-        at most 256) changes. Any thread; it holds the lock only to exchange the instance. */
+    /** (Re)creates the instance and its spare when the rate or the kit block length (a quarter of
+        blockSize, at most 256) changes. Any thread but the audio thread; it holds the lock only to
+        exchange the instances. */
     void prepare (double sampleRate, int blockSize);
 
     /** Input frames to supply for outputFrames; applies changed parameters first. Audio thread. */
@@ -40,6 +46,11 @@ public:
     /** Empties the instance so that the next output starts at the next input frame; while prepare
         holds the lock, at the next block instead. Audio thread. */
     void reset();
+
+    /** Resets the spare once the audio thread has given it back. The priming thread. */
+    void primeSpare();
+    /** Whether a reset now would only swap instances. Any thread; for tests. */
+    bool isSpareReady() const noexcept { return spareState.load() == spareReady; }
 
     /** Tempo from 0.1 to 4; the pitch is brought back inside the stretcher's range. Audio thread. */
     void setTempo (float tempo);
@@ -65,16 +76,21 @@ public:
     static bool isWithinStretchLimits (float pitch, float tempo) noexcept;
 
 private:
+    enum SpareState { noSpare, spareStale, spareReady };
+
     bool locked = false;
     juce::int64 blockStartPosition = 0;
     std::atomic<int> consumed { 0 };
     juce::CriticalSection lock;
-    bool primed = false;
-    juce::int64 resetPosition = 0;
+    /** The instance has processed input since its reset. */
+    bool touched = false;
     bool dirty = true;
     bool resetPending = false;
     std::unique_ptr<TimeStretchKit> instance;
-    std::vector<float> flushBuffers[2];
+    // The audio thread swaps the spare only when ready; the priming thread resets it only when stale.
+    std::unique_ptr<TimeStretchKit> spare;
+    std::atomic<int> spareState { noSpare };
+    StretcherPrimingThread* const primer;
     float appliedPitch = 1.0f, pitch = 1.0f, appliedTempo = 1.0f, tempo = 1.0f, inverseTempo = 1.0f;
     double sampleRate = 44100.0;
     const int channels;
@@ -84,7 +100,9 @@ private:
 
     void applyParameters (TimeStretchKit* kit = nullptr);
     void resetInstance();
-    void flush();
+    void replaceInstances (std::unique_ptr<TimeStretchKit> kit, std::unique_ptr<TimeStretchKit> spareKit);
+    /** Puts a kit back to its state right after construction, as a start sees it. */
+    static void resetKit (TimeStretchKit& kit);
     /** A channel the block lacks reads channel 0 on input and is written aside on output. */
     void fillPointers (const juce::AudioSourceChannelInfo& info, float** pointers, bool isOutput);
 

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -73,6 +74,53 @@ void eightStretchedPads (benchmark::State& state)
 
     state.counters["deadline_ms"] = 1000.0 * block / rate;
 }
+
+/** Eight stretchers reset in the same block, as eight pads pressed at once seek their clips: the
+    manual time is the worst of the four blocks from the reset on, where the stretchers refill. */
+void eightStretchersResetInOneBlock (benchmark::State& state)
+{
+    constexpr int blocksAfterReset = 4, playedBlocks = 200;
+    std::vector<std::unique_ptr<ombra::ElastiqueAudioSource>> sources;
+    for (int p = 0; p < pads; ++p)
+    {
+        sources.push_back (std::make_unique<ombra::ElastiqueAudioSource> (new LoopLikeSource (110.0 * (p + 1)), true));
+        sources.back()->prepareToPlay (block, rate);
+        sources.back()->setTempo (1.1f);
+    }
+
+    juce::AudioBuffer<float> buffer (2, block);
+    const auto renderAll = [&] {
+        const auto before = std::chrono::steady_clock::now();
+        for (auto& source : sources)
+        {
+            source->beginBlock();
+            source->getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, 0, block));
+            source->endBlock();
+            source->takeConsumedFrames();
+        }
+        return std::chrono::duration<double> (std::chrono::steady_clock::now() - before).count();
+    };
+
+    double worstSeconds = 0.0;
+    for (auto _ : state)
+    {
+        for (auto& source : sources)
+            source->reset();
+        double worst = 0.0;
+        for (int b = 0; b < blocksAfterReset; ++b)
+            worst = std::max (worst, renderAll());
+        state.SetIterationTime (worst);
+        worstSeconds = std::max (worstSeconds, worst);
+
+        for (int b = 0; b < playedBlocks; ++b)
+            renderAll();
+    }
+
+    state.counters["worst_ms"] = 1000.0 * worstSeconds;
+    state.counters["deadline_ms"] = 1000.0 * block / rate;
+}
+
+BENCHMARK (eightStretchersResetInOneBlock)->Iterations (100)->UseManualTime()->Unit (benchmark::kMicrosecond);
 
 BENCHMARK (eightStretchedPads)->Arg (50)->Arg (80)->Arg (100)->Arg (125)->Arg (150)->Arg (200)
     ->Unit (benchmark::kMicrosecond)->MeasureProcessCPUTime();

@@ -355,6 +355,41 @@ TEST_F (OfflinePad, APlayingLoopAllocatesNothingOnTheAudioThread)
     EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
 }
 
+/** The ramp clip recorded at 44.1 kHz: a 48 kHz pad resamples it before the stretcher pulls it. */
+struct RampClipAt44k : RampClipReader
+{
+    explicit RampClipAt44k (juce::int64 length) : RampClipReader (length) { sampleRate = 44100.0; }
+};
+
+TEST_F (OfflinePad, AStretchedClipAtAnotherRateAllocatesNothingFromItsFirstBlockWhateverTheBlockSize)
+{
+    // The clock runs faster than the clip's tempo: the stretcher pulls more than a block from the
+    // resampler. Every third block is four times the prepared size, as from a device that changed
+    // its block size without preparing again.
+    clock.setBpm (132.0);
+    pad.setSource (new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (new RampClipAt44k (88200), true, 1, false)),
+                   120.0, 4);
+    clock.start (0.0);
+    pad.start (false);
+    juce::AudioBuffer<float> large (2, 4 * block);
+    float loudest = 0.0f;
+
+    test_support::AllocationGuard::resetViolations();
+    {
+        const test_support::AllocationGuard::ScopedRealTimeSection realTime;
+        for (int b = 0; b < 300; ++b)
+        {
+            auto& into = b % 3 == 2 ? large : buffer;
+            clock.advance (into.getNumSamples());
+            pad.processBlock (into, midi);
+            loudest = std::max (loudest, into.getMagnitude (0, 0, into.getNumSamples()));
+        }
+    }
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+    EXPECT_GT (loudest, 0.1f);
+    EXPECT_TRUE (pad.isPlaying());
+}
+
 // A careless message thread: it schedules, cancels, changes parameters and swaps clips while the
 // audio thread renders. ThreadSanitizer watches the hand-over.
 TEST_F (OfflinePad, MessageThreadChangesWhileTheAudioThreadRenders)

@@ -7,11 +7,15 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace bidirectional_buffering_audio_source_test
 {
 
 using source_fixtures::rampSample;
+
+/** Where the watching thread puts what it read, so that the read is not optimised away. */
+std::atomic<juce::int64> watchedLength { 0 };
 
 /** A ramp reader whose reads wait for permits from the test, so that each fill step of the buffering
     thread happens exactly when the test allows it. */
@@ -163,7 +167,7 @@ TEST_F (BufferingFixture, PlayingKeepsHalfTheRingOnEachSide)
     for (int i = 0; i < 64; ++i)
         renderBlock();
 
-    // A block that finds the filler holding the lock holds the position, so ask where play is.
+    // Blocks beyond the window's end hold the position, so ask where play is.
     const juce::int64 position = buffering->getNextReadPosition();
     EXPECT_GT (position, 500000);
     ASSERT_TRUE (waitUntil ([&] {
@@ -217,81 +221,107 @@ TEST_F (ShortClipFixture, PlayingToTheEndFillsTheWindowUpToTheEnd)
     EXPECT_EQ (buffering->getBufferedRange().getEnd(), length);
 }
 
-TEST_F (BufferingFixture, SlowReaderNeverHoldsUpTheAudioThread)
+/** Renders blocks of 128 from the position on a thread of their own, as the device would, and says
+    whether they all came back while the reader's read was held; the read is let go either way. */
+bool blocksReturnWhileReadIsHeld (ombra::BidirectionalBufferingAudioSource& buffering, GatedRampReader& reader,
+                                  juce::AudioBuffer<float>& buffer, int blocks)
 {
-    reader->delayMs = 3;
-    reader->openGate();
-    buffering->setNextReadPosition (200000);
-    test_support::AllocationGuard::resetViolations();
-    int blocksWithSound = 0;
+    std::atomic<bool> done { false };
+    std::thread audio ([&] {
+        test_support::AllocationGuard::ScopedRealTimeSection realTime;
+        for (int b = 0; b < blocks; ++b)
+            buffering.getNextAudioBlock ({ &buffer, b * 128, 128 });
+        done = true;
+    });
 
-    for (int block = 0; block < 400; ++block)
-    {
-        const auto position = buffering->getNextReadPosition();
-
-        {
-            test_support::AllocationGuard::ScopedRealTimeSection realTime;
-            renderBlock (128);
-        }
-
-        const bool moved = buffering->getNextReadPosition() != position;
-        blocksWithSound += moved ? 1 : 0;
-
-        for (int i = 0; i < 128; ++i)
-        {
-            const float s = buffer.getSample (0, i);
-            ASSERT_TRUE (s == 0.0f || s == rampSample (position + i, 0, reader->lengthInSamples))
-                << "block " << block << " sample " << i;
-        }
-
-        if (block % 8 == 0)
-            juce::Thread::sleep (1);
-    }
-
-    // Heap use and system calls only, for now: every block wakes the filler thread through its
-    // WaitableEvent (a lock and a condition-variable broadcast), which the guard reports as lock
-    // use. Expect no violation at all once the block wakes the filler without one.
-    EXPECT_EQ (test_support::AllocationGuard::getViolations (test_support::AllocationGuard::heapUse), 0)
-        << test_support::AllocationGuard::getReport();
-    EXPECT_EQ (test_support::AllocationGuard::getViolations (test_support::AllocationGuard::systemCall), 0)
-        << test_support::AllocationGuard::getReport();
-    EXPECT_GT (blocksWithSound, 0);
+    const bool returned = waitUntil ([&] { return done.load(); }) && reader.isWaiting();
+    reader.openGate();
+    audio.join();
+    return returned;
 }
 
-TEST (CircularAudioBuffer, FillsAtBothEndsAndDropsTheFarEndWhenFull)
+TEST_F (BufferingFixture, ReadHeldInTheFileNeverHoldsUpTheAudioThread)
+{
+    // The filler's first step, at 0, waits at the gate; the second restarts the window at the position.
+    ASSERT_TRUE (waitUntil ([&] { return reader->isWaiting(); }));
+    buffering->setNextReadPosition (100000);
+    reader->allow (2);
+    ASSERT_TRUE (waitForRange (95904, 104096));
+    // The filler's next step is now stuck in the file.
+    ASSERT_TRUE (waitUntil ([&] { return reader->isWaiting(); }));
+    test_support::AllocationGuard::resetViolations();
+
+    juce::AudioBuffer<float> played (2, 32 * 128);
+    ASSERT_TRUE (blocksReturnWhileReadIsHeld (*buffering, *reader, played, 32)) << "a block waited for the filler";
+
+    EXPECT_EQ (buffering->getNextReadPosition(), 100000 + 32 * 128);
+    for (int i = 0; i < played.getNumSamples(); ++i)
+        ASSERT_EQ (played.getSample (0, i), rampSample (100000 + i, 0, reader->lengthInSamples)) << i;
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+}
+
+TEST_F (BufferingFixture, BlocksInsideTheWindowPlayWhileOtherThreadsWatchIt)
+{
+    // The user interface asks for the buffered range while the pad plays; the filler keeps filling.
+    reader->openGate();
+    buffering->setNextReadPosition (300000);
+    ASSERT_TRUE (waitUntil ([&] { return buffering->getBufferedRange().getLength() >= 65536 - 8192; }));
+
+    std::atomic<bool> watching { true };
+    std::atomic<juce::int64> looks { 0 };
+    std::thread display ([&] {
+        while (watching)
+        {
+            watchedLength = buffering->getBufferedRange().getLength();
+            ++looks;
+        }
+    });
+    ASSERT_TRUE (waitUntil ([&] { return looks.load() > 0; }));
+
+    juce::int64 p = 300000;
+    for (int block = 0; block < 2000; ++block)
+    {
+        ASSERT_TRUE (waitUntil ([&] { return buffering->getBufferedRange().contains ({ p, p + 128 }); })) << p;
+        renderBlock (128);
+        ASSERT_EQ (buffering->getNextReadPosition(), p + 128) << "block " << block << " skipped";
+        for (int i = 0; i < 128; ++i)
+            ASSERT_EQ (buffer.getSample (0, i), rampSample (p + i, 0, reader->lengthInSamples)) << (p + i);
+        p += 128;
+    }
+
+    watching = false;
+    display.join();
+}
+
+TEST (CircularAudioBuffer, HoldsEachPositionInItsOwnSlotAcrossTheWrap)
 {
     ombra::CircularAudioBuffer ring;
     ring.setSize (2, 10);
     EXPECT_EQ (ring.getCapacity(), 10);
 
-    juce::AudioBuffer<float> samples (2, 20);
-
-    for (int i = 0; i < 20; ++i)
-        for (int c = 0; c < 2; ++c)
-            samples.setSample (c, i, (float) i);
-
-    ring.appendFrom (samples, 10, 6);
-    ring.prependFrom (samples, 6, 4);
-    EXPECT_EQ (ring.getNumReady(), 0) << "nothing is read before the commit";
-    ring.commit();
-    EXPECT_EQ (ring.getNumReady(), 10);
-    EXPECT_EQ (ring.getFreeSpace(), 0);
-    EXPECT_EQ (ring.readSample (1, 0), 6.0f);
-    EXPECT_EQ (ring.readSample (0, 9), 15.0f);
-
-    EXPECT_EQ (ring.dropFromStart (3), 3);
-    ring.appendFrom (samples, 16, 3);
-    ring.commit();
+    source_fixtures::RampSource ramp (100);
+    // Positions 26..35 fill the ring at both ends: 30..35 first, then 26..29 before them.
+    ring.writeFrom (ramp, 30, 6);
+    ring.writeFrom (ramp, 26, 4);
     juce::AudioBuffer<float> out (2, 10);
-    ring.read (0, 10, out, 0);
+    ring.read (26, 10, out, 0);
 
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ (out.getSample (0, i), (float) (9 + i)) << i;
+    {
+        EXPECT_EQ (out.getSample (0, i), rampSample (26 + i, 0, 100)) << i;
+        EXPECT_EQ (out.getSample (1, i), rampSample (26 + i, 1, 100)) << i;
+    }
 
-    EXPECT_NEAR (ring.getRMSLevel (0, 0, 2), std::sqrt ((81.0f + 100.0f) / 2.0f), 1e-5f);
-    EXPECT_EQ (ring.dropFromEnd (4), 4);
-    ring.commit();
-    EXPECT_EQ (ring.getNumReady(), 6);
+    // Three positions further on take the slots of the three oldest; the rest stay in place.
+    ring.writeFrom (ramp, 36, 3);
+    ring.read (29, 10, out, 0);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ (out.getSample (0, i), rampSample (29 + i, 0, 100)) << i;
+
+    // More than the capacity writes only what fits.
+    ring.writeFrom (ramp, 50, 25);
+    ring.read (50, 10, out, 0);
+    EXPECT_EQ (out.getSample (0, 9), rampSample (59, 0, 100));
 }
 
 } // namespace bidirectional_buffering_audio_source_test

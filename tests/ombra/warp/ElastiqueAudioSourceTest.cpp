@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace elastique_audio_source_test
@@ -198,6 +199,85 @@ TEST (ElastiqueStretcher, RendersWhilePrepareReplacesTheInstanceOnAnotherThread)
 
     stop = true;
     preparer.join();
+}
+
+/** Stretches a click at frame 4800 from the first frame on, block after block, into `out`; returns
+    the output sample where it is loudest. Allocates nothing. */
+int stretchAClick (ombra::ElastiqueStretcher& stretcher, juce::AudioBuffer<float>& in, juce::AudioBuffer<float>& out)
+{
+    static GeneratedSource input = [] {
+        GeneratedSource clicks (GeneratedSource::Kind::clicks);
+        clicks.clickFrames = { 4800 };
+        return clicks;
+    }();
+    input.framesPulled = 0;
+    for (int at = 0; at < out.getNumSamples(); at += block)
+    {
+        stretcher.beginBlock();
+        const int needed = std::min (stretcher.getInputFramesNeeded (block), in.getNumSamples());
+        input.getNextAudioBlock (juce::AudioSourceChannelInfo (&in, 0, needed));
+        stretcher.process (juce::AudioSourceChannelInfo (&in, 0, needed), juce::AudioSourceChannelInfo (&out, at, block));
+        stretcher.endBlock();
+    }
+
+    const auto* samples = out.getReadPointer (0);
+    return (int) (std::max_element (samples, samples + out.getNumSamples(),
+                                    [] (float a, float b) { return std::abs (a) < std::abs (b); }) - samples);
+}
+
+bool waitUntil (const std::function<bool()>& condition)
+{
+    for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; ! condition();)
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+        juce::Thread::sleep (1);
+    }
+    return true;
+}
+
+TEST (ElastiqueStretcher, AResetOnTheAudioThreadStartsAfreshWithoutAllocating)
+{
+    juce::AudioBuffer<float> in (2, 8192), expected (2, 64 * block), played (2, 64 * block), oneBlock (2, block);
+    ombra::ElastiqueStretcher fresh (2);
+    fresh.prepare (rate, block);
+    fresh.setTempo (1.25f);
+    const int heardFresh = stretchAClick (fresh, in, expected);
+    ASSERT_GT (expected.getMagnitude (0, 0, expected.getNumSamples()), 0.1f);
+
+    ombra::ElastiqueStretcher used (2);
+    used.prepare (rate, block);
+    used.setTempo (1.25f);
+    stretchAClick (used, in, played);
+
+    // Once with the spare primed, and once a block after the spare was taken, before the priming
+    // thread could reset the instance given up (as a rule): then the reset happens in place.
+    for (const bool primed : { true, false })
+    {
+        SCOPED_TRACE (primed ? "primed spare" : "in place");
+        if (primed)
+        {
+            ASSERT_TRUE (waitUntil ([&] { return used.isSpareReady(); }));
+        }
+        test_support::AllocationGuard::resetViolations();
+        int heard = -1;
+        {
+            test_support::AllocationGuard::ScopedRealTimeSection realTime;
+            if (! primed)
+            {
+                used.reset();
+                stretchAClick (used, in, oneBlock);
+            }
+            used.reset();
+            heard = stretchAClick (used, in, played);
+        }
+        EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+        // Nothing of the click played before the reset is left, and the new one comes where it would
+        // from a new stretcher.
+        EXPECT_NEAR (heard, heardFresh, 8);
+        EXPECT_NEAR (played.getMagnitude (0, heard - 64, 128), expected.getMagnitude (0, heardFresh - 64, 128), 0.1f);
+        EXPECT_LT (played.getMagnitude (0, 0, heard - 1024), 0.05f);
+    }
 }
 
 TEST (ElastiqueAudioSource, RendersWithoutAllocatingWhileTempoPitchAndPositionChange)
