@@ -106,6 +106,12 @@ void Collection::clearCaches()
 Collection::OpenResult Collection::open()
 {
     const auto file = getDatabaseFile();
+
+    // Opening the library that is open already changes nothing: rows and elements of the
+    // running session hold on to that database, which must not be replaced under them.
+    if (database != nullptr && database->isOpen() && ! database->isLocked() && database->getFile() == file)
+        return database->isReadOnly() ? OpenResult::readOnly : OpenResult::ready;
+
     openError.clear();
 
     if (getEnvironment().userContentDirectory.getFullPathName().isEmpty())

@@ -229,6 +229,17 @@ TEST (SecondProcess, DISABLED_OpensTheLibrary)
     samples::Collection::deleteInstance();
 }
 
+TEST_F (CollectionTest, OpeningTheOpenLibraryAgainKeepsItsDatabase)
+{
+    // A session's rows listen to the open database: a second open must not replace it under them.
+    auto* collection = samples::Collection::getInstance();
+    ASSERT_EQ (collection->open(), samples::Collection::OpenResult::ready);
+    auto* database = collection->getDatabase();
+
+    EXPECT_EQ (collection->open(), samples::Collection::OpenResult::ready);
+    EXPECT_EQ (collection->getDatabase(), database);
+}
+
 TEST_F (CollectionTest, FailedCreationLeavesNoLibraryBehind)
 {
     auto environment = samples::getEnvironment();

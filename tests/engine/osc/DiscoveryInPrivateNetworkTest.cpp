@@ -189,10 +189,10 @@ TEST_F (OscDiscoveryInside, DISABLED_AHostLookUpThatNobodyAnswersTimesOut)
     ASSERT_GT (silentServer.waitUntilReady (true, 20000), 0) << "a retry of the query";
 }
 
-TEST_F (OscDiscoveryInside, StoppingDoesNotWaitForResolvesThatNobodyAnswers)
+TEST_F (OscDiscoveryInside, DISABLED_StoppingDoesNotWaitForResolvesThatNobodyAnswers)
 {
-    if (juce::SystemStats::getEnvironmentVariable (insideVariable, {}).isEmpty())
-        GTEST_SKIP() << "runs only inside the private network namespace";
+    ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable (insideVariable, {}).isNotEmpty())
+        << "multicast only inside the namespace that OscDiscoveryInPrivateNetwork makes";
 
     unsetenv ("DBUS_SYSTEM_BUS_ADDRESS");
     juce::DatagramSocket silentServer (false);
