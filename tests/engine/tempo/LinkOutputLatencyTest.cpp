@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -28,12 +30,17 @@ TEST (LinkOutputLatency, ThePhaseIsTheOneOfTheMomentTheBlockIsHeard)
     const auto heard = phaseOfABlock (*wrapper);
     EXPECT_NEAR (heard - now, 0.5, 0.05);
 
-    // A tempo request is seen by the next block without that block committing anything.
+    // A tempo request reaches the blocks without a block committing anything: the first block
+    // that finds Link's state free sees it.
     wrapper->requestTempo (90.0);
     double tempo = 0.0, phase = 0.0;
     unsigned peers = 0;
-    wrapper->onAudioBlock();
-    wrapper->getSessionState (tempo, phase, peers);
+    for (int block = 0; block < 5000 && std::abs (tempo - 90.0) > 1.0e-3; ++block)
+    {
+        wrapper->onAudioBlock();
+        wrapper->getSessionState (tempo, phase, peers);
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
     EXPECT_NEAR (tempo, 90.0, 1.0e-3);
 }
 

@@ -141,16 +141,22 @@ TEST (LinkWrapper, StartsDisabledAt120WithoutPeers)
 TEST (LinkWrapper, TempoRequestsCollapseIntoTheLastAndAreClampedByLink)
 {
     auto wrapper = createLinkWrapper();
+    // Requests are committed on the requesting thread; the audio thread sees them at a block
+    // that finds Link's state free, usually the next one.
+    const auto tempoBecomes = [&] (auto condition) {
+        return runBlocksUntil ({ wrapper.get() }, [&] { return condition (runBlock (*wrapper).tempo); });
+    };
     wrapper->requestTempo (100.0);
     wrapper->requestTempo (140.0);
-    EXPECT_NEAR (runBlock (*wrapper).tempo, 140.0, 1.0e-3);
+    EXPECT_TRUE (tempoBecomes ([] (double t) { return std::abs (t - 140.0) < 1.0e-3; }));
 
     wrapper->requestTempo (5000.0);
+    ASSERT_TRUE (tempoBecomes ([] (double t) { return t > 140.0; }));
     const auto high = runBlock (*wrapper).tempo;
     EXPECT_LT (high, 5000.0);
-    EXPECT_GE (high, 140.0);
 
     wrapper->requestTempo (0.5);
+    ASSERT_TRUE (tempoBecomes ([=] (double t) { return t < high; }));
     const auto low = runBlock (*wrapper).tempo;
     EXPECT_GT (low, 0.5);
 
