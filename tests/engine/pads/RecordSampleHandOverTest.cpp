@@ -63,11 +63,12 @@ TEST (RecordSampleHandOver, TheAudioThreadRendersWhileListenersHearOfAStartAndAS
     EXPECT_TRUE (recorder.startRecording (&pad));
     recorder.stopRecording();
     recorder.reset();
+    // Notices posted to the message thread are heard while the audio thread still runs.
+    test_support::runPostedMessages();
     recorder.removeListener (&listener);
 
     running.store (false);
     audio.join();
-    test_support::runPostedMessages();
     EXPECT_GE (listener.calls.load(), 3);
     EXPECT_EQ (listener.callsThatSawAudio.load(), listener.calls.load());
 }
