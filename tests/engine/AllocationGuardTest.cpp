@@ -156,7 +156,8 @@ TEST (AllocationGuard, TheReportNamesTheFirstOffendersCaller)
     }
     const auto report = Guard::getReport();
     EXPECT_NE (report.find ("allocateOnTheAudioThread"), std::string::npos) << report;
-    EXPECT_NE (report.find ("first malloc"), std::string::npos) << report;
+    // Under a sanitizer the guard sees heap use through the runtime's hooks, which do not name the call.
+    EXPECT_NE (report.find (Guard::seesLocksAndSystemCalls() ? "first malloc" : "first an allocation"), std::string::npos) << report;
     EXPECT_EQ (Guard::getViolations (Guard::heapUse), 4);
     Guard::resetViolations();
     EXPECT_EQ (Guard::getReport(), "");
