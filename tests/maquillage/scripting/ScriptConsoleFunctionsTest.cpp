@@ -100,8 +100,12 @@ TEST_F (ConsoleFunctions, HugeLogLinesLeaveTheScriptRunning)
     allowSlowScripts();
 
     EXPECT_EQ ("after", run ("log ('x'.repeat (4 * 1024 * 1024)); return 'after';"));
-    ASSERT_EQ (1, console.getLines().size());
-    EXPECT_EQ (4 * 1024 * 1024, console.getLines()[0].text.length());
+    // The set-up's own lines may arrive too (a slow sanitizer build reports its skin script):
+    // the huge line is there once, whole.
+    int hugeLines = 0;
+    for (const auto& line : console.getLines())
+        hugeLines += line.text.length() == 4 * 1024 * 1024 ? 1 : 0;
+    EXPECT_EQ (1, hugeLines);
     console.setShowOnLog (true);
 }
 
