@@ -2,32 +2,13 @@
 // turns and the server's memory stays bounded.
 
 #include "tests/engine/osc/OscTestRig.h"
+#include "tests/support/StallMeter.h"
 
 #include <chrono>
 #include <thread>
 
 namespace osc_test
 {
-
-/** The longest wait between the ticks of a 10 ms timer on the message thread. */
-class StallMeter : private juce::Timer
-{
-public:
-    StallMeter() { startTimer (10); }
-    ~StallMeter() override { stopTimer(); }
-
-    double getLongestGapMs() const { return longest; }
-
-private:
-    double last = juce::Time::getMillisecondCounterHiRes(), longest = 0.0;
-
-    void timerCallback() override
-    {
-        const auto now = juce::Time::getMillisecondCounterHiRes();
-        longest = juce::jmax (longest, now - last);
-        last = now;
-    }
-};
 
 /** An owner whose setter takes a fifth of a millisecond: the message thread dispatches far fewer
     commands a second than a peer on loopback sends. */
@@ -92,7 +73,7 @@ TEST_F (ServerUnderFlood, TheMessageThreadKeepsItsTurnsAndTheTablesStayBounded)
         sent = true;
     });
 
-    StallMeter meter;
+    test_support::StallMeter meter (10);
     const auto allSent = test_support::runMessageLoopUntil ([&] { return sent.load(); }, 60000);
     flood.join();
     ASSERT_TRUE (allSent);

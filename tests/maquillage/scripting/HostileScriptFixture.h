@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/maquillage/scripting/ScriptApiFixture.h"
+#include "tests/support/StallMeter.h"
 
 #include <juce_events/juce_events.h>
 
@@ -35,27 +36,6 @@ protected:
     static constexpr double allowedStallMs = timeLimitMs + 250 + (underSanitizer ? 1500 : 250);
 
     HostileScriptFixture() { manager().setScriptTimeLimit (timeLimitMs); }
-
-    /** A timer on the message thread that records the longest time between two of its calls. */
-    class StallMeter : private juce::Timer
-    {
-    public:
-        StallMeter() { startTimer (5); }
-        ~StallMeter() override { stopTimer(); }
-
-        double longestGapMs() const { return longest; }
-
-    private:
-        void timerCallback() override
-        {
-            const auto now = juce::Time::getMillisecondCounterHiRes();
-            longest = juce::jmax (longest, now - last);
-            last = now;
-        }
-
-        double last = juce::Time::getMillisecondCounterHiRes();
-        double longest = 0;
-    };
 
     /** The process's resident memory. */
     static double residentMegabytes()

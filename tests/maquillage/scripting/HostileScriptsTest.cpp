@@ -51,7 +51,7 @@ TEST_F (HostileScriptFixture, ArrayBuffersShareACapAndWebAssemblyIsOff)
 TEST_F (HostileScriptFixture, ATimeoutFloodIsBoundedAndTheMessageThreadGoesOnAnswering)
 {
     allowSlowScripts(); // the flood itself must not be cut short under a sanitizer
-    StallMeter meter;
+    test_support::StallMeter meter (5);
     define ("var fired = 0, refused = 0;\n"
             "for (var i = 0; i < 40000; ++i) if (setTimeout ('++fired', 1 + i % 50) < 0) ++refused;");
 
@@ -59,8 +59,8 @@ TEST_F (HostileScriptFixture, ATimeoutFloodIsBoundedAndTheMessageThreadGoesOnAns
     EXPECT_EQ ("30000", run ("return refused;"));
     EXPECT_TRUE (logContains ("Delayed script refused"));
     ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return run ("return fired;") == "10000"; }, 60000));
-    EXPECT_LT (meter.longestGapMs(), allowedStallMs);
-    RecordProperty ("longestStallMs", (int) meter.longestGapMs());
+    EXPECT_LT (meter.getLongestGapMs(), allowedStallMs);
+    RecordProperty ("longestStallMs", (int) meter.getLongestGapMs());
 
     // Those that ran gave their places back.
     EXPECT_EQ ("true", run ("return setTimeout ('++fired', 1) >= 0;"));
