@@ -1,4 +1,5 @@
 #include "base/vice/PictureFromOutside.h"
+#include "base/vice/PngFromOutside.h"
 
 #include <cstring>
 #include <limits>
@@ -178,6 +179,9 @@ juce::Image loadPictureFromOutside (const void* data, size_t size)
 
     if (! declared || ! PictureBounds::allows (declared->x, declared->y))
         return {};
+
+    if (picture_from_outside::pngSize (static_cast<picture_from_outside::Bytes> (data), size))
+        return decodePngFromOutside (data, size);
 
     return juce::ImageFileFormat::loadFrom (data, size);
 }

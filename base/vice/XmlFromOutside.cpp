@@ -33,14 +33,15 @@ bool isNameCharacter (juce::juce_wchar c)
     return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
 }
 
-bool isXmlCharacter (juce::uint32 c)
+/** A code point text can hold. Wider than XML's characters: the toolkit itself writes control
+    characters of stored text as references ("&#1;"), and those files must read back. */
+bool isTextCharacter (juce::uint32 c)
 {
-    return c == 0x9 || c == 0xa || c == 0xd || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd)
-        || (c >= 0x10000 && c <= 0x10ffff);
+    return c >= 1 && c <= 0x10ffff && ! (c >= 0xd800 && c <= 0xdfff);
 }
 
-/** After "&#": the digits and ';' of a reference to an XML character (the toolkit would append
-    any number it reads, even one that is no character). */
+/** After "&#": the digits and ';' of a reference to a character (the toolkit would append any
+    number it reads, even one that is no character). */
 bool readCharacterReference (Cursor& p)
 {
     const bool hex = *p == 'x' || *p == 'X';
@@ -60,7 +61,7 @@ bool readCharacterReference (Cursor& p)
     }
 
     ++p;
-    return digits > 0 && isXmlCharacter (value);
+    return digits > 0 && isTextCharacter (value);
 }
 
 /** At '&': moves past the reference as the toolkit's parser does. A name runs to the next ';',

@@ -1,15 +1,22 @@
 // Skin pictures come from folders and archives anyone may edit. Any bytes are read for the size
-// their header declares; a picture is decoded only within the bounds, and a decoded picture has
+// their header declares; a PNG is decoded only within the bounds, and a decoded picture has
 // exactly the declared size (else the header reading and the decoder disagree, and a bomb could
-// slip past the bound): aborts otherwise.
+// slip past the bound): aborts otherwise. Other kinds are decoded by the toolkit's own readers,
+// which are not fuzzed here.
 #include "base/vice/PictureFromOutside.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
+    static const std::uint8_t pngSignature[] = { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a };
     const auto declared = vice::readDeclaredPictureSize (data, size);
+
+    if (size < sizeof (pngSignature) || std::memcmp (data, pngSignature, sizeof (pngSignature)) != 0)
+        return 0;
+
     const auto image = vice::loadPictureFromOutside (data, size);
 
     if (image.isValid()

@@ -37,6 +37,7 @@ TEST (XmlFromOutside, RefusesWhatTheToolkitMishandlesAndKeepsOrdinaryDocuments)
         { "<?pi?><a/>", true },
         { "<a/><?xml version=\"1.0\"?>", true },
         { "<a>&#0;</a>", true },
+        { "<a b=\"&#1;&#x1F;\">&#27;</a>", false },   // control characters of stored text, as the toolkit writes them
         { "<a b=\"&#xD800;\"/>", true },
         { "<a>&#xFFFFFFFF;</a>", true },
         { "<a>&#123456789;</a>", true },
