@@ -11,6 +11,16 @@ namespace ScriptConsoleFunctionsTest
 class ConsoleFunctions : public script_api_fixture::ScriptApiFixture
 {
 protected:
+    // The set-up loads the skin twice; a slow build (a sanitizer's) may still be running the first
+    // load's script when the second drops it, and that report reaches the console late. Each test
+    // starts once the script thread has caught up, with an empty console.
+    ConsoleFunctions()
+    {
+        run ("return 0;");
+        test_support::runPostedMessages();
+        DeveloperConsole::getInstance().clear();
+    }
+
     /** The console's lines from the first one holding the fragment on. */
     static juce::StringArray linesFrom (const juce::String& fragment)
     {
@@ -100,12 +110,8 @@ TEST_F (ConsoleFunctions, HugeLogLinesLeaveTheScriptRunning)
     allowSlowScripts();
 
     EXPECT_EQ ("after", run ("log ('x'.repeat (4 * 1024 * 1024)); return 'after';"));
-    // The set-up's own lines may arrive too (a slow sanitizer build reports its skin script):
-    // the huge line is there once, whole.
-    int hugeLines = 0;
-    for (const auto& line : console.getLines())
-        hugeLines += line.text.length() == 4 * 1024 * 1024 ? 1 : 0;
-    EXPECT_EQ (1, hugeLines);
+    ASSERT_EQ (1, console.getLines().size());
+    EXPECT_EQ (4 * 1024 * 1024, console.getLines()[0].text.length());
     console.setShowOnLog (true);
 }
 
