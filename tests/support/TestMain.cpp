@@ -3,9 +3,30 @@
 #include <juce_events/juce_events.h>
 
 #include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace
+{
+/** Gives this process (and what it starts) a /dev/shm of its own, where it may (as root, before
+    any thread starts). JACK names a client's notification socket there by the client's name
+    alone, not its server's: two tests each with a private server and a client of the same name
+    ("JUCEJack") would take over each other's sockets and be turned away. Elsewhere the tests
+    share /dev/shm as before. */
+void isolateSharedMemory()
+{
+    if (::geteuid() != 0 || ::unshare (CLONE_NEWNS) != 0)
+        return;
+    if (::mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
+        ::mount ("tmpfs", "/dev/shm", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777");
+}
+} // namespace
 
 int main (int argc, char** argv)
 {
+    isolateSharedMemory();
+
     // Without an application instance JUCE leaves X errors to Xlib's defaults, so a bare Xvfb
     // (no window manager) cannot end the process through JUCE's own error handler.
     juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };

@@ -54,12 +54,15 @@ TEST (RecordSampleHandOver, TheAudioThreadRendersWhileListenersHearOfAStartAndAS
             clock.advance (block);
             recorder.processBlock (buffer, midi);
             ++blocks;
+            // At about a device's pace, so the take cannot end by itself (and tell its listeners
+            // from this thread) before the message thread stops it.
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
         }
     });
 
     WaitingListener listener (blocks);
     recorder.addListener (&listener);
-    ASSERT_TRUE (recorder.prepareRecording (&pad, new juce::MemoryOutputStream(), 4, false));
+    ASSERT_TRUE (recorder.prepareRecording (&pad, new juce::MemoryOutputStream(), 16, false));
     EXPECT_TRUE (recorder.startRecording (&pad));
     recorder.stopRecording();
     recorder.reset();

@@ -180,14 +180,7 @@ struct QuietSession : EngineSessionFixture,
         ASSERT_TRUE (server.isRunning());
         juce::String openErrors;
         marlowfen_engine::PendrelAudioIO io (nullptr, [&] (const juce::String& text) { openErrors << text << "\n"; });
-        // Servers that other tests start at the same moment share JACK's registry: a client can
-        // be turned away for an instant, so the device is asked for a few times.
-        for (int attempt = 0; attempt < 10 && io.getCurrentDevice() == nullptr; ++attempt)
-        {
-            if (attempt > 0)
-                juce::Thread::sleep (200);
-            io.openConfiguration ("<DEVICESETUP deviceType=\"JACK\" audioOutputDeviceName=\"system\" audioInputDeviceName=\"system\"/>");
-        }
+        io.openConfiguration ("<DEVICESETUP deviceType=\"JACK\" audioOutputDeviceName=\"system\" audioInputDeviceName=\"system\"/>");
         ASSERT_NE (io.getCurrentDevice(), nullptr) << openErrors;
 
         test_support::GuardedAudioCallback guarded (session->getAudioIO());
