@@ -105,19 +105,28 @@ void VirtualAudioIO::audioDeviceIOCallbackWithContext (const float* const* input
         return;
     }
 
-    work.setSize (numChannels, numSamples, false, false, true);
-    copyInputs (inputs, numDeviceInputs, numSamples);
-    render (*processor, numSamples);
-    copyOutputs (outputs, numDeviceOutputs, numSamples);
+    // A device may hand over longer blocks than it announced (a JACK server whose period grew
+    // while playing): they are played in pieces of the announced size, which the work buffer and
+    // the processors were prepared for, so nothing is reallocated here.
+    const auto announced = blockSize.load (std::memory_order_relaxed);
+    const auto piece = announced > 0 ? announced : numSamples;
+    for (int offset = 0; offset < numSamples; offset += piece)
+    {
+        const auto length = juce::jmin (piece, numSamples - offset);
+        work.setSize (numChannels, length, false, false, true);
+        copyInputs (inputs, numDeviceInputs, offset, length);
+        render (*processor, length);
+        copyOutputs (outputs, numDeviceOutputs, offset, length);
+    }
 }
 
-void VirtualAudioIO::copyInputs (const float* const* inputs, int numDeviceInputs, int numSamples)
+void VirtualAudioIO::copyInputs (const float* const* inputs, int numDeviceInputs, int offset, int numSamples)
 {
     auto& buffer = work.getBuffer();
     int filled = 0;
     for (int i = 0; i < numDeviceInputs && filled < numInputs; ++i)
         if (inputs[i] != nullptr)
-            buffer.copyFrom (filled++, 0, inputs[i], numSamples);
+            buffer.copyFrom (filled++, 0, inputs[i] + offset, numSamples);
 
     for (int c = filled; c < numChannels; ++c)
         buffer.clear (c, 0, numSamples);
@@ -147,7 +156,7 @@ void VirtualAudioIO::renderRange (ombra::OmbraAudioProcessor& processor, int off
     processor.processBlock (view, midi);
 }
 
-void VirtualAudioIO::copyOutputs (float* const* outputs, int numDeviceOutputs, int numSamples) const
+void VirtualAudioIO::copyOutputs (float* const* outputs, int numDeviceOutputs, int offset, int numSamples) const
 {
     const auto& buffer = work.getBuffer();
     int written = 0;
@@ -156,9 +165,9 @@ void VirtualAudioIO::copyOutputs (float* const* outputs, int numDeviceOutputs, i
         if (outputs[i] == nullptr)
             continue;
         if (written < numOutputs)
-            juce::FloatVectorOperations::copy (outputs[i], buffer.getReadPointer (written++), numSamples);
+            juce::FloatVectorOperations::copy (outputs[i] + offset, buffer.getReadPointer (written++), numSamples);
         else
-            juce::FloatVectorOperations::clear (outputs[i], numSamples);
+            juce::FloatVectorOperations::clear (outputs[i] + offset, numSamples);
     }
 }
 

@@ -66,10 +66,10 @@ private:
 
     int getPrepareBlockSize() const noexcept;
     void waitForCallbacksToLetGo() const noexcept;
-    void copyInputs (const float* const* inputs, int numDeviceInputs, int numSamples);
+    void copyInputs (const float* const* inputs, int numDeviceInputs, int offset, int numSamples);
     void render (ombra::OmbraAudioProcessor& processor, int numSamples);
     void renderRange (ombra::OmbraAudioProcessor& processor, int offset, int length);
-    void copyOutputs (float* const* outputs, int numDeviceOutputs, int numSamples) const;
+    void copyOutputs (float* const* outputs, int numDeviceOutputs, int offset, int numSamples) const;
 
     JUCE_DECLARE_NON_COPYABLE (VirtualAudioIO)
 };

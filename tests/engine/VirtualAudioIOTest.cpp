@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -37,6 +38,7 @@ struct DeviceBlocks
     double rate;
     int deviceBlock;
     std::vector<int> expected;
+    int playedBlock = 0;   // what the device hands over, when it is not the size it announced
 };
 
 class VirtualAudioIOSubBlocks : public testing::TestWithParam<DeviceBlocks> {};
@@ -50,14 +52,20 @@ TEST_P (VirtualAudioIOSubBlocks, DeviceBlocksReachTheProcessorInFixedSubBlocks)
     io.setProcessor (&recorder);
     io.audioDeviceAboutToStart (&device);
 
-    std::vector<float> in ((size_t) p.deviceBlock, 0.5f), out0 ((size_t) p.deviceBlock), out1 ((size_t) p.deviceBlock);
+    const auto played = (size_t) (p.playedBlock > 0 ? p.playedBlock : p.deviceBlock);
+    std::vector<float> in (played, 0.5f), out0 (played), out1 (played);
     const float* inputs[] = { in.data(), in.data() };
     float* outputs[] = { out0.data(), out1.data() };
-    io.audioDeviceIOCallbackWithContext (inputs, 2, outputs, 2, p.deviceBlock, {});
+    {
+        test_support::AllocationGuard::resetViolations();
+        const test_support::AllocationGuard::ScopedRealTimeSection realTime;
+        io.audioDeviceIOCallbackWithContext (inputs, 2, outputs, 2, (int) played, {});
+    }
 
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
     EXPECT_EQ (recorder.blocks, p.expected);
     EXPECT_EQ (recorder.preparedBlock, std::min (p.deviceBlock, 2 * marlowfen_engine::VirtualAudioIO::subBlockFor (p.rate, p.deviceBlock)));
-    EXPECT_EQ (out1.back(), 1.5f);
+    EXPECT_EQ (std::count (out1.begin(), out1.end(), 1.5f), (long) played) << "every sample's input arrived and went out";
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, VirtualAudioIOSubBlocks, testing::Values (
@@ -67,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P (Rates, VirtualAudioIOSubBlocks, testing::Values (
     DeviceBlocks { 96000, 1536, { 512, 512, 512 } },
     DeviceBlocks { 192000, 2048, { 1024, 1024 } },
     DeviceBlocks { 22050, 300, { 300 } },
-    DeviceBlocks { 32000, 4096, { 4096 } }));
+    DeviceBlocks { 32000, 4096, { 4096 } },
+    // A device whose period grew after it started: pieces no longer than it announced.
+    DeviceBlocks { 48000, 128, { 128, 128, 128, 128 }, 512 },
+    DeviceBlocks { 44100, 700, { 256, 444, 300 }, 1000 }));
 
 TEST (VirtualAudioIO, NullChannelsAreSkippedAndSpareOutputsSilenced)
 {

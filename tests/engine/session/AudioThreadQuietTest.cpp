@@ -21,6 +21,7 @@ struct Performance
 {
     const char* name;
     bool tempoChanges, recordings, throughJack;
+    bool bufferSizeChanges = false;   // the JACK server's period grows and then shrinks mid-play
 };
 
 /** A performance of ten seconds on all 64 pads of the grid, given as what the message thread does
@@ -174,6 +175,17 @@ struct QuietSession : EngineSessionFixture,
         expectThePerformanceHappened();
     }
 
+    /** Asks the server for another period, as a user does with JACK's own tools while playing. */
+    void changeBufferSizeBefore (int block)
+    {
+        if (! GetParam().bufferSizeChanges || (block != totalBlocks / 4 && block != totalBlocks / 2))
+            return;
+        juce::ChildProcess tool;
+        ASSERT_TRUE (tool.start (juce::StringArray { "jack_bufsize", block == totalBlocks / 4 ? "512" : "64" }));
+        EXPECT_TRUE (tool.waitForProcessToFinish (20000));
+        EXPECT_EQ (tool.getExitCode(), 0u) << tool.readAllProcessOutput();
+    }
+
     void performThroughJack()
     {
         test_support::JackServer server (48000, blockSize);
@@ -195,7 +207,10 @@ struct QuietSession : EngineSessionFixture,
         const bool finished = test_support::runMessageLoopUntil ([&] {
             const auto due = (int) std::min<long long> (totalBlocks, (guarded.getSamplesRendered() - startSample) / blockSize + 1);
             for (; done < due; ++done)
+            {
                 perform (done);
+                changeBufferSizeBefore (done);
+            }
             return done >= totalBlocks;
         }, 90000);
         EXPECT_TRUE (finished) << "the server played " << done << " of " << totalBlocks << " blocks";
@@ -225,6 +240,7 @@ INSTANTIATE_TEST_SUITE_P (TempoAndRecordings, QuietSession, testing::Values (
     Performance { "TempoChangesOffline", true, false, false },
     Performance { "TempoChangesThroughJack", true, false, true },
     Performance { "TwoRecordingsOffline", false, true, false },
-    Performance { "TwoRecordingsThroughJack", false, true, true }), nameOf);
+    Performance { "TwoRecordingsThroughJack", false, true, true },
+    Performance { "BufferSizeChangesThroughJack", false, false, true, true }), nameOf);
 
 } // namespace session_tests
