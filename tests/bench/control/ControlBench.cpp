@@ -59,48 +59,46 @@ void dispatchAlongChain (benchmark::State& state)
         benchmark::DoNotOptimize (centre.dispatchCommand (command, none));
 }
 
-void postState (benchmark::State& state)
-{
-    ControlCenter centre;
-    Counter counter;
-    centre.addListener (&counter);
-    const ControlState posted (ControlAddress (RegisterIndex (1)), ControlValue::integer (1));
-
-    for (auto _ : state)
-        centre.postControlState (posted);
-
-    centre.removeListener (&counter);
-}
-
-// The audio, render and network threads post states: time a batch posted from a worker thread.
-void postStateFromWorkerThread (benchmark::State& state)
+/** Posts batches of states from this thread or a worker, as the message thread and the audio,
+    render and network threads do. Each iteration times one whole batch; between batches the
+    state-out thread is let catch up (untimed), so the queue never grows beyond one batch. */
+void postBatches (benchmark::State& state, bool fromWorkerThread)
 {
     ControlCenter centre;
     Counter counter;
     centre.addListener (&counter);
     const ControlState posted (ControlAddress (RegisterIndex (1)), ControlValue::integer (1));
     constexpr int batch = 1000;
+    long expected = 0;
+
+    const auto postOneBatch = [&]
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < batch; ++i)
+            centre.postControlState (posted);
+        return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    };
 
     for (auto _ : state)
     {
-        std::chrono::duration<double> elapsed {};
+        double elapsed = 0.0;
+        if (fromWorkerThread)
+            std::thread ([&] { elapsed = postOneBatch(); }).join();
+        else
+            elapsed = postOneBatch();
 
-        std::thread worker ([&]
-        {
-            const auto start = std::chrono::steady_clock::now();
-
-            for (int i = 0; i < batch; ++i)
-                centre.postControlState (posted);
-
-            elapsed = std::chrono::steady_clock::now() - start;
-        });
-
-        worker.join();
-        state.SetIterationTime (elapsed.count() / batch);
+        state.SetIterationTime (elapsed);
+        expected += batch;
+        while (counter.count.load() < expected)
+            std::this_thread::yield();
     }
 
+    state.SetItemsProcessed (state.iterations() * batch);
     centre.removeListener (&counter);
 }
+
+void postState (benchmark::State& state) { postBatches (state, false); }
+void postStateFromWorkerThread (benchmark::State& state) { postBatches (state, true); }
 
 void parseAddress (benchmark::State& state)
 {
@@ -111,7 +109,7 @@ void parseAddress (benchmark::State& state)
 }
 
 BENCHMARK (dispatchAlongChain)->Arg (1)->Arg (10)->Arg (100);
-BENCHMARK (postState);
+BENCHMARK (postState)->UseManualTime();
 BENCHMARK (postStateFromWorkerThread)->UseManualTime();
 BENCHMARK (parseAddress);
 
