@@ -13,6 +13,8 @@ namespace mpg123_mp3_reader
 const char* const formatName = "ombra MP3 file (mpg123)";
 // Bounds the decode buffer; longer reads decode in several passes.
 constexpr int maximumFramesPerPass = 65536;
+// The decoder asks for a frame's bytes at a time: reading ahead saves a system call per frame.
+constexpr int readAheadBytes = 16384;
 
 std::mutex libraryLock;
 int libraryUsers = 0;
@@ -35,6 +37,9 @@ Mpg123MP3Reader::Mpg123MP3Reader (juce::InputStream* stream)
         if (mpg123_mp3_reader::libraryUsers++ == 0)
             checkResult ("Mpg123 library initialisation: ", mpg123_init());
     }
+
+    if (input != nullptr)
+        bufferedInput = std::make_unique<juce::BufferedInputStream> (input, mpg123_mp3_reader::readAheadBytes, false);
 
     open();
 }
@@ -74,9 +79,11 @@ void Mpg123MP3Reader::open()
                                std::pair { MPG123_RESYNC_LIMIT, 8192L } })
         checkResult ("Mpg123 parameter setting: ", mpg123_param (handle, key, value, 0.0));
 
-    if (! checkResult ("Mpg123 decoder opening: ", mpg123_open_handle (handle, input)))
+    if (! checkResult ("Mpg123 decoder opening: ", mpg123_open_handle (handle, bufferedInput.get())))
         return;
 
+    // Sample-exact lengths and seeks need every frame's place, and an encoder's info frame can
+    // promise more frames than a truncated file holds: the stream is read through once.
     if (! checkResult ("Mpg123 stream scan: ", mpg123_scan (handle)))
         return;
 

@@ -11,7 +11,8 @@ namespace ombra
 {
 
 /** Decodes an MP3 stream with mpg123 with sample-exact seeking (the whole stream is scanned once when
-    opened to build the exact frame index). Used by one thread at a time. */
+    opened to build the exact frame index). Reads the stream ahead in blocks. Used by one thread at a
+    time. */
 class Mpg123MP3Reader : public juce::AudioFormatReader, public ReaderProperties
 {
 public:
@@ -35,6 +36,7 @@ private:
     static mpg123_ssize_t readCallback (void* handle, void* buffer, size_t size);
     static off_t seekCallback (void* handle, off_t offset, int origin);
 
+    std::unique_ptr<juce::BufferedInputStream> bufferedInput;   // over the base's input, which it does not own
     mpg123_handle* handle = nullptr;
     juce::HeapBlock<short> decodeBuffer;
     size_t decodeCapacity = 0;

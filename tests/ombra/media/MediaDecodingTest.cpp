@@ -138,6 +138,49 @@ TEST_P (MediaDecodingTest, StreamedReaderSharedByThreadsMatchesTheReference)
     EXPECT_EQ (mismatches.load(), 0);
 }
 
+/** Counts the reads that reach the file, each a system call. */
+class CountingInputStream : public juce::InputStream
+{
+public:
+    explicit CountingInputStream (std::unique_ptr<juce::InputStream> source) : inner (std::move (source)) {}
+
+    int read (void* destination, int size) override
+    {
+        ++reads;
+        return inner->read (destination, size);
+    }
+
+    juce::int64 getTotalLength() override { return inner->getTotalLength(); }
+    bool isExhausted() override { return inner->isExhausted(); }
+    juce::int64 getPosition() override { return inner->getPosition(); }
+    bool setPosition (juce::int64 position) override { return inner->setPosition (position); }
+
+    int reads = 0;
+
+private:
+    std::unique_ptr<juce::InputStream> inner;
+};
+
+TEST (Mpg123MP3Reader, ReadsTheFileInBlocksNotAFrameAtATime)
+{
+    MediaFolder folder;
+    ASSERT_TRUE (folder.run (makeTone));
+    ASSERT_TRUE (folder.run ("lame --quiet @tone.wav @tone.mp3"));
+    const auto file = folder.file ("tone.mp3");
+
+    auto* counting = new CountingInputStream (file.createInputStream());
+    ombra::MP3AudioFormatMPG123 format;
+    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (counting, true));
+    ASSERT_NE (reader, nullptr);
+    bool ok = false;
+    media_fixtures::readAll (*reader, 0, (int) reader->lengthInSamples, ok);
+    EXPECT_TRUE (ok);
+
+    // The scan at opening and one decode pass, each in blocks of several frames (a frame is
+    // about 400 bytes here).
+    EXPECT_LE (counting->reads, 2 * (int) (file.getSize() / 8192) + 16) << file.getSize() << " bytes";
+}
+
 INSTANTIATE_TEST_SUITE_P (Files, MediaDecodingTest, testing::ValuesIn (fixtures),
                           [] (const auto& info) { return juce::File::createLegalFileName (info.param.name)
                                                       .replace (".", "_").replace ("-", "_").toStdString(); });
