@@ -75,8 +75,10 @@ MediaLoader::MediaLoader()
     formatManager.registerFormat (new juce::WavAudioFormat(), true);
     formatManager.registerFormat (new juce::AiffAudioFormat(), false);
     formatManager.registerFormat (new juce::FlacAudioFormat(), false);
-    formatManager.registerFormat (new juce::OggVorbisAudioFormat(), false);
+    // FFmpeg decodes Ogg Vorbis faster than libvorbis behind the toolkit's reader, which stays as
+    // the fallback for a file FFmpeg refuses.
     formatManager.registerFormat (new media::SeekableUMCAudioFormat(), false);
+    formatManager.registerFormat (new juce::OggVorbisAudioFormat(), false);
     formatManager.registerFormat (new ombra::MP3AudioFormatMPG123(), false);
 }
 

@@ -435,7 +435,7 @@ bool SeekableUMCReader::readSamples (int* const* destChannels, int numDestChanne
 
 SeekableUMCAudioFormat::SeekableUMCAudioFormat()
     : ReadOnlyAudioFormat (seekable_umc_reader::formatName,
-                           juce::StringArray (".aac", ".m4a", ".mp4", "", "", "", "", "", ""), { 16 })
+                           juce::StringArray (".aac", ".m4a", ".mp4", ".ogg", ".oga", "", "", "", "", ""), { 16 })
 {
     // Failures reach the user as the readers' error texts, not as console output.
     av_log_set_level (AV_LOG_FATAL);

@@ -1,6 +1,7 @@
 #include "engine/media/MediaLoader.h"
 #include "tests/support/TempFolder.h"
 #include "ombra/media/DecoratedAudioSubsectionReader.h"
+#include "ombra/media/ExtendedAudioFormatReader.h"
 #include "ombra/media/ExtendedCachedAudioFormatReader.h"
 #include "ombra/media/MediaFormatTrasher.h"
 #include "ombra/media/SilentAudioReader.h"
@@ -241,6 +242,23 @@ TEST (MediaLoader, APadsSourceCarriesItsSectionAndGivesItsReaderBack)
     source.reset();
     EXPECT_FALSE (ombra::MediaFormatTrasher::getInstance()->isRegistered (MediaLoader::readerKey (name, 100, 500)));
     EXPECT_FALSE (ombra::MediaFormatTrasher::getInstance()->isRegistered (name));
+}
+
+TEST (MediaLoader, OggVorbisIsDecodedByFfmpeg)
+{
+    MediaFiles files;
+    const auto wav = files.wav ("tone.wav", 44100);
+    const auto ogg = files.folder.getChildFile ("tone.ogg").getFullPathName();
+    juce::ChildProcess encoder;
+    ASSERT_TRUE (encoder.start (juce::StringArray { "ffmpeg", "-v", "error", "-y", "-i", wav, "-c:a", "libvorbis", ogg }, 0));
+    ASSERT_TRUE (encoder.waitForProcessToFinish (60000));
+
+    std::unique_ptr<ombra::ExtendedAudioFormatReader, void (*) (ombra::ExtendedAudioFormatReader*)> reader (
+        MediaLoader::getInstance()->createStreamedReader (ogg, false),
+        [] (ombra::ExtendedAudioFormatReader* r) { MediaLoader::getInstance()->disposeReader (r); });
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->getDecoratedReader()->getFormatName(), "Seekable UMC file");
+    EXPECT_EQ (reader->lengthInSamples, 44100);
 }
 
 TEST (MediaLoader, UnreadableFilesGiveTheDecodersReason)
