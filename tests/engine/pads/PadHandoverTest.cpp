@@ -201,9 +201,10 @@ TEST_F (OfflinePad, ClipsHandedOverWhileTheAudioThreadRendersAreDeletedOnTheMess
     pad.setSource (nullptr, 0.0, 0);
     pad.prepareToPlay (rate, block);
     juce::AudioBuffer<float> out (2, block);
-    pad.processBlock (out, midi);
-    pad.processBlock (out, midi);
+    // One clip at a time waits for the message thread: the one behind it leaves at a later block,
+    // so blocks go on as a device's would while the message thread collects.
     EXPECT_TRUE (test_support::runMessageLoopUntil ([&] {
+        pad.processBlock (out, midi);
         for (size_t c = 0; c < clips.deletedOn.size(); ++c)
             if (! clips.isDeleted (c))
                 return false;
