@@ -1,0 +1,15 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+namespace maquillage
+{
+
+/** Calls the function with the name and value of each "param" child of the element, in document
+    order; a param lacking either attribute is skipped, and a null element has none. */
+void forEachWidgetParam (const juce::XmlElement* element,
+                         const std::function<void (const juce::String& name, const juce::String& value)>& function);
+
+} // namespace maquillage
