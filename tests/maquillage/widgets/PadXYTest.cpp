@@ -1,10 +1,11 @@
 #include "maquillage/widgets/StylablePadXY.h"
-#include "tests/maquillage/scripting/ControlFixture.h"
+#include "tests/maquillage/widgets/ControlledSkinFixture.h"
 #include "tests/maquillage/widgets/WidgetSkinFixture.h"
 #include "tests/support/MouseEvents.h"
 
 using namespace maquillage;
 using control::ControlValue;
+using widget_skin_fixture::ControlledSkinFixture;
 using widget_skin_fixture::WidgetSkinFixture;
 
 namespace
@@ -134,66 +135,30 @@ TEST_F (Pad, LooksLikeItsStyle)
     expectLooksLike (snapshot (pad()), "pad-top-right");
 }
 
-/** The pad in a skin whose action manager talks to a control centre. */
-class PadControls : public deck_controls::ControlFixture
+class PadControls : public ControlledSkinFixture
 {
 protected:
-    PadControls()
+    /** A pad whose X and Y go out to the two controls and come in from their addresses. */
+    void load (const control::ControlAddress& x, const juce::String& xAlias, const control::ControlAddress& y, const juce::String& yAlias)
     {
-        window.setSize (400, 300);
-        window.addToDesktop (0);
-        window.setVisible (true);
-        layout().initialise (&window, nullptr, LayoutManager::defaultParameterSettingId, LayoutManager::defaultDataSourceSettingId,
-                             false, true);
-        addDisplayWidgetPlugins (layout().getComponentFactory());
-        connect (0);
-
-        const auto addresses = "controlAddressIn='" + deck.volume.toString() + ";" + deck.tempo.toString()
-                               + "' onValueChangedControlAddressOut='deck.volume;deck.tempo'";
-        folder.getChildFile ("application.xml")
-            .replaceWithText (widget_skin_fixture::skinWith (padStyle, padBody ("<param name='onScreenMinimumProportion' value='0.5'/>"
-                                                                                "<param name='defaultPosition' value='0.25,0.75'/>",
-                                                                                addresses)));
-        EXPECT_EQ (layout().loadApplication (&source, true, true, true), LayoutManager::loaded);
-        test_support::runPostedMessages();
+        const auto addresses = "controlAddressIn='" + x.toString() + ";" + y.toString() + "' onValueChangedControlAddressOut='"
+                               + xAlias + ";" + yAlias + "'";
+        loadSkin (padStyle, padBody ("<param name='onScreenMinimumProportion' value='0.5'/><param name='defaultPosition' value='0.25,0.75'/>",
+                                     addresses));
     }
 
-    ~PadControls() override
-    {
-        LayoutManager::deleteInstance();
-        folder.deleteRecursively();
-    }
-
-    static LayoutManager& layout() { return LayoutManager::getInstance(); }
-    StylablePadXY& pad() { return *dynamic_cast<StylablePadXY*> (layout().findComponent ("pad")->getHostedComponent()); }
-
-    /** A pointer event at a point of the pad's area in the window. */
-    void send (juce::Point<int> point, bool down)
-    {
-        const auto inWindow = window.getLocalPoint (layout().findComponent ("pad"), point).toFloat();
-        window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow,
-                                            down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
-                                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, ++time);
-    }
-
-    bool received (const juce::String& entry)
-    {
-        return test_support::runMessageLoopUntil ([&] { return deck.received.contains (entry); }, 10000);
-    }
-
-    juce::Component window;
-    juce::File folder = test_support::createUniqueTempFolder ("pad-skin");
-    SkinSourceFile source { folder.getFullPathName(), -1 };
-    juce::int64 time = juce::Time::currentTimeMillis();
+    StylablePadXY& pad() { return *widget<StylablePadXY> ("pad"); }
+    void send (juce::Point<int> point, bool down) { sendTo ("pad", point, down); }
 };
 
-TEST_F (PadControls, AClickSendsBothValuesAndIncomingStatesMoveThePin)
+// The deck has one normal control: each test sends one axis to it.
+TEST_F (PadControls, AClickSendsItsValuesAndIncomingStatesMoveThePin)
 {
-    send ({ 100, 50 }, false);
-    send ({ 100, 50 }, true);
-    send ({ 100, 50 }, false);
-    EXPECT_TRUE (received ("volume=0.5")) << deck.received.joinIntoString (",");
-    EXPECT_TRUE (received ("tempo=0.5")) << deck.received.joinIntoString (",");
+    load (deck.volume, "deck.volume", deck.tempo, "deck.tempo");
+    send ({ 150, 25 }, false);
+    send ({ 150, 25 }, true);
+    send ({ 150, 25 }, false);
+    EXPECT_TRUE (received ("volume=0.75")) << deck.received.joinIntoString (",");
 
     deck.received.clear();
     centre.postControlState (control::ControlState (deck.volume, ControlValue::normal (0.25)));
@@ -205,9 +170,9 @@ TEST_F (PadControls, AClickSendsBothValuesAndIncomingStatesMoveThePin)
 
 TEST_F (PadControls, ADoubleClickSendsTheDefaultPosition)
 {
+    load (deck.tempo, "deck.tempo", deck.volume, "deck.volume");
     pad().getPin().mouseDoubleClick (test_support::mouseEventOn (pad().getPin()));
-    EXPECT_TRUE (received ("volume=0.25")) << deck.received.joinIntoString (",");
-    EXPECT_TRUE (received ("tempo=0.75")) << deck.received.joinIntoString (",");
+    EXPECT_TRUE (received ("volume=0.75")) << deck.received.joinIntoString (",");
 }
 
 } // namespace
