@@ -105,7 +105,9 @@ TEST_F (ColourPicker, TheImagePickerKeysOutThePixelUnderTheMouse)
     EXPECT_EQ (snapshot (photo).getPixelAt (35, 25), juce::Colour (juce::Colours::yellow));
     expectLooksLike (snapshot (photo), "image-colorpicker-red-keyed");
 
-    // A drag picks from the unkeyed picture, even over the keyed-out quarter.
+    // A click picks from the unkeyed picture, even over the keyed-out quarter.
+    click (photo, { 5, 5 });
+    EXPECT_EQ (photo.getKeyColour(), juce::Colour (juce::Colours::red));
     drag (photo, { { 25, 5 }, { 5, 5 } });
     EXPECT_EQ (photo.getKeyColour(), juce::Colour (juce::Colours::red));
 
