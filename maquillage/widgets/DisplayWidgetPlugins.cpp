@@ -13,6 +13,7 @@
 #include "maquillage/widgets/StylableShadowComponent.h"
 #include "maquillage/widgets/StylableSplitterComponent.h"
 #include "maquillage/widgets/StylableTableComponent.h"
+#include "maquillage/widgets/WebBrowserPlugin.h"
 
 namespace maquillage
 {
@@ -23,6 +24,7 @@ void addDisplayWidgetPlugins (LayoutComponentFactory& factory)
     factory.addPlugin (std::make_unique<ComponentPluginImplementation<StylableShadowComponent>>());
     factory.addPlugin (std::make_unique<ComponentPluginImplementation<StylableTableComponent>>());
     factory.addPlugin (std::make_unique<ComponentPluginImplementation<StylableFileIconComponent>>());
+    factory.addPlugin (std::make_unique<WebBrowserPlugin>());
     factory.addPlugin (std::make_unique<ComponentPluginImplementation<StylableProgressComponent>>());
     factory.addPlugin (std::make_unique<ComponentPluginImplementation<StylablePadXY>>());
     factory.addPlugin (std::make_unique<ComponentPluginImplementation<StylableHeavyWeightWindowComponent>>());

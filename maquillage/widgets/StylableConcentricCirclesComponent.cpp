@@ -6,15 +6,6 @@
 
 namespace maquillage
 {
-namespace
-{
-
-float finiteOrZero (float value)
-{
-    return std::isfinite (value) ? value : 0.0f;
-}
-
-} // namespace
 
 void StylableConcentricCirclesComponent::initialise (const LayoutComponentStyle& style, const juce::String&, SkinSource* skinSource,
                                                      GuiActionManager*, const juce::XmlElement* element)

@@ -35,29 +35,6 @@ void copyIfSet (LayoutColor& target, const LayoutColor& source)
         target = source;
 }
 
-/** "min:0;max:0.5;value:ff00ff00", double quotes protecting separators. */
-StylableProgressComponent::ColourRange parseColourRange (const juce::String& text)
-{
-    StylableProgressComponent::ColourRange range;
-    juce::StringArray pairs;
-    pairs.addTokens (text, ";", "\"");
-
-    for (const auto& pair : pairs)
-    {
-        const auto key = pair.upToFirstOccurrenceOf (":", false, false).trim();
-        const auto entry = pair.fromFirstOccurrenceOf (":", false, false).trim().unquoted();
-
-        if (key == "min")
-            range.min = entry.getFloatValue();
-        else if (key == "max")
-            range.max = entry.getFloatValue();
-        else if (key == "value")
-            range.colour = parseColourExpression (entry);
-    }
-
-    return range;
-}
-
 juce::Rectangle<float> centredSquare (int width, int height)
 {
     const auto m = (float) juce::jmin (width, height);
@@ -105,8 +82,8 @@ void StylableProgressComponent::readParam (const juce::String& name, const juce:
     else if (name == "barPeriod")
         setBarPeriod (text.getDoubleValue());
     else if (name == "color")
-        addColourRange ({ (float) param.getDoubleAttribute ("min", 0.0), (float) param.getDoubleAttribute ("max", 0.0),
-                          parseColourExpression (text) });
+        addColourRange ({ finiteOrZero ((float) param.getDoubleAttribute ("min", 0.0)),
+                          finiteOrZero ((float) param.getDoubleAttribute ("max", 0.0)), parseColourExpression (text) });
     else if (name == "stringControlValue")
     {
         expectedText.setText (text, true);
@@ -232,6 +209,10 @@ void StylableProgressComponent::setBarCount (int count)
 
 void StylableProgressComponent::setBarPeriod (double milliseconds)
 {
+    // A period that is no positive number would stop time, or fill the drawings with NaN.
+    if (! std::isfinite (milliseconds) || milliseconds <= 0.0)
+        return;
+
     barPeriod = milliseconds;
     const auto t = clockMs();
 
@@ -239,7 +220,7 @@ void StylableProgressComponent::setBarPeriod (double milliseconds)
     {
         animation->startTime = t;
         animation->startPhase = animation->getPhase (t);
-        animation->frequency = milliseconds != 0.0 ? 1000.0 / milliseconds : 0.0;
+        animation->frequency = 1000.0 / milliseconds;
     }
 
     resized();
@@ -282,6 +263,28 @@ void StylableProgressComponent::addColourRange (ColourRange range)
     }
 
     colourRanges.insert (low, range);
+}
+
+StylableProgressComponent::ColourRange StylableProgressComponent::parseColourRange (const juce::String& text)
+{
+    ColourRange range;
+    juce::StringArray pairs;
+    pairs.addTokens (text, ";", "\"");
+
+    for (const auto& pair : pairs)
+    {
+        const auto key = pair.upToFirstOccurrenceOf (":", false, false).trim();
+        const auto entry = pair.fromFirstOccurrenceOf (":", false, false).trim().unquoted();
+
+        if (key == "min")
+            range.min = finiteOrZero (entry.getFloatValue());
+        else if (key == "max")
+            range.max = finiteOrZero (entry.getFloatValue());
+        else if (key == "value")
+            range.colour = parseColourExpression (entry);
+    }
+
+    return range;
 }
 
 void StylableProgressComponent::resized()

@@ -70,6 +70,10 @@ public:
     void setBarPeriod (double milliseconds);
     bool setOnSharedTimer (bool on);
 
+    /** "min:0;max:0.5;value:ff00ff00": pairs separated by ";" (double quotes protect), missing or
+        unreadable bounds 0, a missing colour transparent black. */
+    static ColourRange parseColourRange (const juce::String& text);
+
     /** Inserted before the ranges whose minimum is at or above its maximum. */
     void addColourRange (ColourRange range);
 

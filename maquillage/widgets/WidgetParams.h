@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cmath>
 #include <functional>
 
 namespace maquillage
@@ -11,5 +12,11 @@ namespace maquillage
     order; a param lacking either attribute is skipped, and a null element has none. */
 void forEachWidgetParam (const juce::XmlElement* element,
                          const std::function<void (const juce::String& name, const juce::String& value)>& function);
+
+/** Numbers read from skin and script texts: NaN and the infinities count as 0. */
+inline float finiteOrZero (float value)
+{
+    return std::isfinite (value) ? value : 0.0f;
+}
 
 } // namespace maquillage

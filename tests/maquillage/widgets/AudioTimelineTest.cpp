@@ -67,10 +67,11 @@ public:
 
     double getTotalLength() const override { return 1.0; }
 
-    bool hasPeaks() const
+    /** How many readers' peaks are known. */
+    int getPeaksDone() const
     {
         const juce::ScopedLock guard (lock);
-        return ! peaks.isEmpty();
+        return done;
     }
 
 private:
@@ -88,6 +89,7 @@ private:
         {
             const juce::ScopedLock guard (lock);
             peaks = found;
+            ++done;
         }
 
         sendChangeMessage();
@@ -95,6 +97,7 @@ private:
 
     juce::AudioFormatReader* reader = nullptr;
     juce::Array<float> peaks;
+    int done = 0;
     juce::CriticalSection lock;
 };
 
@@ -144,8 +147,9 @@ protected:
     /** A reader handed over by a worker thread, installed and its peaks drawn. */
     void showSine()
     {
+        const auto shown = timeline.peaks.getPeaksDone() + 1;
         juce::Thread::launch ([this] { timeline.handReaderOver (new SineReader()); });
-        ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return timeline.peaks.hasPeaks(); }, 10000));
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return timeline.peaks.getPeaksDone() == shown; }, 10000));
         test_support::runPostedMessages();
     }
 

@@ -63,6 +63,27 @@ TEST_F (ProgressDisplay, ReadsItsParamsAndMethods)
     EXPECT_EQ (c.getStyle(), StylableProgressComponent::clock);
 }
 
+TEST_F (ProgressDisplay, HostileNumbersLeaveTheAnimationsRunning)
+{
+    load (meterStyle, R"(<progress id="w" class="bar"><param name="style" value="Sinusoid"/><param name="barPeriod" value="nan"/>
+                         <param name="color" value="ff00ff00" min="nan" max="inf"/></progress>)");
+    auto& wave = progress ("w");
+    ASSERT_EQ (wave.getColourRanges().size(), 1);
+    EXPECT_EQ (wave.getColourRanges()[0].min, 0.0f);
+    EXPECT_EQ (wave.getColourRanges()[0].max, 0.0f);
+
+    for (const auto* period : { "0", "-5", "inf", "1e400", "junk" })
+    {
+        wave.invokeMethod ("barPeriod", period);
+        wave.invokeMethod ("color", juce::String ("min:") + period + ";max:" + period + ";value:ff0000ff");
+        now += 37.0;
+        snapshot (wave); // UBSan sees a NaN turned into pixels
+    }
+
+    for (const auto& range : wave.getColourRanges())
+        EXPECT_TRUE (std::isfinite (range.min) && std::isfinite (range.max));
+}
+
 TEST_F (ProgressDisplay, ValueChangesRepaintOnceAtTheNextTickAndEqualValuesNotAtAll)
 {
     load (meterStyle, R"(<progress id="m" class="meter"><param name="style" value="VumeterH"/></progress>)");

@@ -27,6 +27,8 @@ class WidgetSkinFixture : public ::testing::Test
 protected:
     WidgetSkinFixture()
     {
+        // Pictures hold text: one font everywhere, whatever the machine's default.
+        juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName ("Liberation Sans");
         window.setSize (400, 300);
         window.addToDesktop (0);
         window.setVisible (true);
