@@ -2,6 +2,7 @@
 
 #include "maquillage/layout/TimedRepainter.h"
 #include "maquillage/scripting/DataSourceBase.h"
+#include "maquillage/widgets/WidgetParams.h"
 
 namespace maquillage
 {
@@ -42,7 +43,7 @@ std::array<int, 4> StylableCanvasComponent::parseBounds (const juce::String& tex
         if (juce::String (",; \t\r\n").containsChar (c))
         {
             if (part < numbers.size())
-                numbers[part] = current.getIntValue();
+                numbers[part] = readStyleInt (current);
 
             ++part;
             current.clear();
@@ -54,7 +55,7 @@ std::array<int, 4> StylableCanvasComponent::parseBounds (const juce::String& tex
     }
 
     if (part < numbers.size())
-        numbers[part] = current.getIntValue();
+        numbers[part] = readStyleInt (current);
 
     return numbers;
 }

@@ -19,15 +19,15 @@ void StylableConcentricCirclesComponent::readParam (const juce::String& name, co
     if (name == "drawMode" && (value == "overlap" || value == "stack"))
         drawMode = value == "stack" ? stack : overlap;
     else if (name == "innerCircleProportionalSize")
-        innerCircleProportionalSize = juce::jlimit (0.0f, 1.0f, finiteOrZero (value.getFloatValue()));
+        innerCircleProportionalSize = juce::jlimit (0.0f, 1.0f, readWidgetFloat (value));
     else if (name == "startAngle")
-        startAngle = finiteOrZero (value.getFloatValue());
+        startAngle = readWidgetFloat (value);
     else if (name == "mergedColor")
         mergedColour = parseColourExpression (value);
     else if (name == "trackColor")
         trackColour = parseColourExpression (value);
     else if (name.startsWith ("circleColor"))
-        circleColours.set (name.getTrailingIntValue(), parseColourExpression (value));
+        circleColours.set (readStyleInt (name.fromLastOccurrenceOf ("circleColor", false, false)), parseColourExpression (value));
 }
 
 void StylableConcentricCirclesComponent::applyStyle (const LayoutComponentStyle& style, SkinSource* skinSource, bool repaintNow)

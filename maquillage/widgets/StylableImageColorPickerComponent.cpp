@@ -1,6 +1,7 @@
 #include "maquillage/widgets/StylableImageColorPickerComponent.h"
 
 #include "maquillage/scripting/GuiActionManager.h"
+#include "maquillage/widgets/WidgetParams.h"
 
 namespace maquillage
 {
@@ -63,8 +64,7 @@ void StylableImageColorPickerComponent::invokeMethod (const juce::String& method
     if (method == "setKeyColour" || method == "setKeyColourWithoutNotifying")
         setKey (juce::Colour::fromString (argument), method == "setKeyColour");
     else if (method == "setKeyParam0" || method == "setKeyParam1")
-        if (const auto value = argument.getFloatValue();
-            getBackgroundPainter().setChromaKeyThreshold (method == "setKeyParam0" ? 0 : 1, std::isfinite (value) ? value : 0.0f))
+        if (getBackgroundPainter().setChromaKeyThreshold (method == "setKeyParam0" ? 0 : 1, readWidgetFloat (argument)))
             report (true);
 }
 

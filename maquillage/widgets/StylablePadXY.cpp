@@ -112,7 +112,7 @@ void StylablePadXY::readParams (const juce::XmlElement& element)
                         {
                             if (name == "onScreenMinimumProportion")
                             {
-                                const auto p = value.getDoubleValue();
+                                const auto p = readWidgetNumber (value);
                                 onScreenMinimumProportion = std::isfinite (p) ? juce::jlimit (0.0, 1.0, p) : 0.0;
                             }
                             else if (name == "defaultPosition")
@@ -122,7 +122,7 @@ void StylablePadXY::readParams (const juce::XmlElement& element)
                                 if (parts.size() != 2)
                                     return;
 
-                                const auto x = parts[0].getDoubleValue(), y = parts[1].getDoubleValue();
+                                const auto x = readWidgetNumber (parts[0]), y = readWidgetNumber (parts[1]);
 
                                 if (std::isfinite (x) && std::isfinite (y))
                                 {

@@ -74,13 +74,13 @@ void StylableProgressComponent::readParam (const juce::String& name, const juce:
     else if (name == "isActive")
         isActive = param.getBoolAttribute ("value", false);
     else if (name == "barCount")
-        setBarCount (text.getIntValue());
+        setBarCount (readStyleInt (text));
     else if (name == "minBarHeight")
-        minBarHeight = text.getIntValue();
+        minBarHeight = readStyleSize (text);
     else if (name == "barTimeOffset")
-        barTimeOffset = text.getIntValue();
+        barTimeOffset = readStyleSize (text);
     else if (name == "barPeriod")
-        setBarPeriod (text.getDoubleValue());
+        setBarPeriod (readWidgetNumber (text));
     else if (name == "color")
         addColourRange ({ finiteOrZero ((float) param.getDoubleAttribute ("min", 0.0)),
                           finiteOrZero ((float) param.getDoubleAttribute ("max", 0.0)), parseColourExpression (text) });
@@ -175,13 +175,13 @@ void StylableProgressComponent::invokeMethod (const juce::String& method, const 
     if (method == "style")
         setStyle (argument);
     else if (method == "barCount")
-        setBarCount (argument.getIntValue());
+        setBarCount (readStyleInt (argument));
     else if (method == "minBarHeight")
-        minBarHeight = argument.getIntValue();
+        minBarHeight = readStyleSize (argument);
     else if (method == "barTimeOffset")
-        barTimeOffset = argument.getIntValue();
+        barTimeOffset = readStyleSize (argument);
     else if (method == "barPeriod")
-        setBarPeriod (argument.getDoubleValue());
+        setBarPeriod (readWidgetNumber (argument));
     else if (method == "clearColors")
         colourRanges.clear();
     else if (method == "color")
@@ -277,9 +277,9 @@ StylableProgressComponent::ColourRange StylableProgressComponent::parseColourRan
         const auto entry = pair.fromFirstOccurrenceOf (":", false, false).trim().unquoted();
 
         if (key == "min")
-            range.min = finiteOrZero (entry.getFloatValue());
+            range.min = readWidgetFloat (entry);
         else if (key == "max")
-            range.max = finiteOrZero (entry.getFloatValue());
+            range.max = readWidgetFloat (entry);
         else if (key == "value")
             range.colour = parseColourExpression (entry);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "maquillage/layout/StyleNumbers.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cmath>
@@ -17,6 +19,18 @@ void forEachWidgetParam (const juce::XmlElement* element,
 inline float finiteOrZero (float value)
 {
     return std::isfinite (value) ? value : 0.0f;
+}
+
+/** A skin or script text's leading decimal number, 0 when there is none or it is not finite
+    (the toolkit's own readers overflow on long digit runs). */
+inline double readWidgetNumber (const juce::String& text)
+{
+    return readStyleDecimal (text).value_or (0.0);
+}
+
+inline float readWidgetFloat (const juce::String& text)
+{
+    return finiteOrZero ((float) readWidgetNumber (text));
 }
 
 } // namespace maquillage
