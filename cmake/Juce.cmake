@@ -50,7 +50,7 @@ target_compile_definitions(calderwave_juce PUBLIC
   JUCE_STANDALONE_APPLICATION=1
   JUCE_DISPLAY_SPLASH_SCREEN=0
   JUCE_USE_CURL=1
-  JUCE_WEB_BROWSER=0
+  JUCE_WEB_BROWSER=1
   JUCE_MODAL_LOOPS_PERMITTED=1
   JUCE_JACK=1
   JUCE_ALSA=1
@@ -65,3 +65,6 @@ pkg_check_modules(JUCE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg libcu
   flac vorbis vorbisenc vorbisfile ogg)
 target_link_libraries(calderwave_juce PUBLIC
   PkgConfig::JUCE_SYSTEM_LIBS ${X11_LIBRARIES} Threads::Threads ${CMAKE_DL_LIBS})
+# The web browser component compiles against GTK and WebKitGTK and loads both at run time.
+pkg_check_modules(JUCE_WEBKIT REQUIRED webkit2gtk-4.0 gtk+-3.0)
+target_include_directories(calderwave_juce SYSTEM PRIVATE ${JUCE_WEBKIT_INCLUDE_DIRS})

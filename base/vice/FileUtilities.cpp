@@ -134,6 +134,20 @@ bool revealInExplorer (const juce::File& file)
     return file_utilities::startDetached ({ "xdg-open", file.getParentDirectory().getFullPathName() });
 }
 
+bool openWebLink (const juce::String& url)
+{
+    const auto lower = url.toLowerCase();
+
+    if (! (lower.startsWith ("http://") || lower.startsWith ("https://")))
+        return false;
+
+    for (const auto c : url)
+        if (c <= 0x20 || c == 0x7f)
+            return false;
+
+    return file_utilities::startDetached ({ "xdg-open", url });
+}
+
 bool launchExecutable (const juce::File& file)
 {
     struct stat status {};

@@ -32,6 +32,11 @@ juce::File getLocalAppDataFolder();
     file manager could be started. */
 bool revealInExplorer (const juce::File& file);
 
+/** Opens an http or https address in the desktop's web browser (through xdg-open, never a shell).
+    Any other scheme, and addresses with blanks or control characters, are refused. Returns
+    whether the browser could be started. */
+bool openWebLink (const juce::String& url);
+
 /** Starts an existing executable regular file, without arguments and without waiting for it.
     Returns whether it started. */
 bool launchExecutable (const juce::File& file);

@@ -338,6 +338,7 @@ bool BackgroundPainter::setChromaKeyEnabled (bool shouldBeEnabled)
         return false;
 
     chromaKeyEnabled = shouldBeEnabled;
+    updateDisplayedImages();
     return true;
 }
 

@@ -41,6 +41,10 @@ public:
 
     const LayoutComponentStyle& getStyle() const noexcept { return style; }
 
+protected:
+    /** For widgets that work on the background they show (such as keying it). */
+    BackgroundPainter& getBackgroundPainter() noexcept { return backgroundPainter; }
+
 private:
     LayoutComponentStyle style;
     BackgroundPainter backgroundPainter;

@@ -3,9 +3,16 @@
 #include <juce_events/juce_events.h>
 
 #include <csignal>
+#include <cstring>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
+
+namespace juce
+{
+// The toolkit's web browser runs its page in a copy of this program started with this flag.
+int juce_gtkWebkitMain (int argc, const char* argv[]);
+} // namespace juce
 
 namespace
 {
@@ -25,6 +32,10 @@ void isolateSharedMemory()
 
 int main (int argc, char** argv)
 {
+    // A web browser widget's page process: nothing of the tests runs in it.
+    if (argc > 1 && std::strcmp (argv[1], "--juce-gtkwebkitfork-child") == 0)
+        return juce::juce_gtkWebkitMain (argc, const_cast<const char**> (argv));
+
     isolateSharedMemory();
 
     // Without an application instance JUCE leaves X errors to Xlib's defaults, so a bare Xvfb
