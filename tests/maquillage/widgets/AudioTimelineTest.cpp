@@ -1,10 +1,10 @@
 #include "maquillage/widgets/StylableAudioTimelineComponent.h"
-#include "tests/maquillage/widgets/WidgetSkinFixture.h"
+#include "tests/maquillage/widgets/DisplayWidgetFixture.h"
 
 #include <atomic>
 
 using namespace maquillage;
-using widget_skin_fixture::WidgetSkinFixture;
+using display_widget_fixture::DisplayWidgetFixture;
 
 namespace
 {
@@ -135,7 +135,7 @@ public:
     int sourceChanges = 0;
 };
 
-class AudioTimeline : public WidgetSkinFixture
+class AudioTimeline : public DisplayWidgetFixture
 {
 protected:
     AudioTimeline()

@@ -1,9 +1,9 @@
 #include "maquillage/widgets/ColourEditorComponent.h"
 #include "maquillage/widgets/ColourSelectorComp.h"
-#include "tests/maquillage/widgets/WidgetSkinFixture.h"
+#include "tests/maquillage/widgets/DisplayWidgetFixture.h"
 
 using namespace maquillage;
-using widget_skin_fixture::WidgetSkinFixture;
+using display_widget_fixture::DisplayWidgetFixture;
 
 namespace
 {
@@ -29,7 +29,7 @@ public:
     int changes = 0;
 };
 
-using ColourEditor = WidgetSkinFixture;
+using ColourEditor = DisplayWidgetFixture;
 
 /** An asynchronous popup menu is a modal component while it is open. */
 bool popupOpen()

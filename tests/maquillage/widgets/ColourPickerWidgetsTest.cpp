@@ -4,8 +4,8 @@
 
 using namespace maquillage;
 using control::ControlValue;
-using widget_skin_fixture::ControlledSkinFixture;
-using widget_skin_fixture::WidgetSkinFixture;
+using display_widget_fixture::ControlledSkinFixture;
+using display_widget_fixture::DisplayWidgetFixture;
 
 namespace
 {
@@ -20,7 +20,7 @@ struct RecordingEditorListener : juce::TextEditor::Listener
 const char* const pickerStyle = R"(<picker width="240" height="200" xPositionning="left" yPositionning="top" background-color="ff303030" color="ffffffff"/>
   <photo width="40" height="30" xPositionning="left" yPositionning="top" background-image="quarters.png"/>)";
 
-class ColourPicker : public WidgetSkinFixture
+class ColourPicker : public DisplayWidgetFixture
 {
 protected:
     ColourPicker()

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "tests/maquillage/scripting/ControlFixture.h"
-#include "tests/maquillage/widgets/WidgetSkinFixture.h"
+#include "tests/maquillage/widgets/DisplayWidgetFixture.h"
 
-namespace widget_skin_fixture
+namespace display_widget_fixture
 {
 
 /** A skin of widget elements whose action manager talks to a control centre holding the deck:
@@ -73,4 +73,4 @@ protected:
     juce::int64 time = juce::Time::currentTimeMillis();
 };
 
-} // namespace widget_skin_fixture
+} // namespace display_widget_fixture

@@ -2,10 +2,10 @@
 #include "maquillage/scripting/DataSourceRegistry.h"
 #include "maquillage/widgets/StylableCanvasComponent.h"
 #include "maquillage/widgets/StylableConcentricCirclesComponent.h"
-#include "tests/maquillage/widgets/WidgetSkinFixture.h"
+#include "tests/maquillage/widgets/DisplayWidgetFixture.h"
 
 using namespace maquillage;
-using widget_skin_fixture::WidgetSkinFixture;
+using display_widget_fixture::DisplayWidgetFixture;
 
 namespace
 {
@@ -19,7 +19,7 @@ juce::PropertySet command (const char* name, const char* bounds, const char* col
     return item;
 }
 
-class Canvas : public WidgetSkinFixture
+class Canvas : public DisplayWidgetFixture
 {
 protected:
     Canvas() { DataSourceRegistry::getInstance().registerDataSource (&shapes, false); }
@@ -86,7 +86,7 @@ TEST_F (Canvas, DrawsItsSourcesCommandsOnBlack)
     expectLooksLike (picture, "canvas-shapes");
 }
 
-class Circles : public WidgetSkinFixture
+class Circles : public DisplayWidgetFixture
 {
 protected:
     StylableConcentricCirclesComponent& circles (const juce::String& mode, const juce::String& extra = {})

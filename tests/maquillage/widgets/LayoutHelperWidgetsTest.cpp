@@ -1,10 +1,10 @@
 #include "maquillage/layout/StylableEmptyComponent.h"
 #include "maquillage/widgets/StylableShadowComponent.h"
 #include "maquillage/widgets/StylableSplitterComponent.h"
-#include "tests/maquillage/widgets/WidgetSkinFixture.h"
+#include "tests/maquillage/widgets/DisplayWidgetFixture.h"
 
 using namespace maquillage;
-using widget_skin_fixture::WidgetSkinFixture;
+using display_widget_fixture::DisplayWidgetFixture;
 
 namespace
 {
@@ -22,7 +22,7 @@ const char* const splitterStyle = R"(
   <bottom width="100%" height="100" yPositionning="top" min-height="70"/>
 )";
 
-class Splitter : public WidgetSkinFixture
+class Splitter : public DisplayWidgetFixture
 {
 protected:
     int widthOf (const juce::String& id) { return holder (id)->getWidth(); }
@@ -116,7 +116,7 @@ TEST_F (Splitter, LooksLikeItsStyle)
     expectLooksLike (snapshot (*widget<StylableSplitterComponent> ("s")), "splitter");
 }
 
-using Spacer = WidgetSkinFixture;
+using Spacer = DisplayWidgetFixture;
 
 TEST_F (Spacer, ShowsItsTooltipParamOnly)
 {
@@ -128,7 +128,7 @@ TEST_F (Spacer, ShowsItsTooltipParamOnly)
     EXPECT_FALSE (widget<StylableEmptyComponent> ("tip")->isOpaque());
 }
 
-using Shadow = WidgetSkinFixture;
+using Shadow = DisplayWidgetFixture;
 
 TEST_F (Shadow, TakesItsColourFromTheStyleAndDrawsAroundTheOutline)
 {

@@ -1,9 +1,9 @@
 #include "maquillage/widgets/StylableHeavyWeightWindowComponentWithDraggablePeer.h"
-#include "tests/maquillage/widgets/WidgetSkinFixture.h"
+#include "tests/maquillage/widgets/DisplayWidgetFixture.h"
 #include "tests/support/X11Probe.h"
 
 using namespace maquillage;
-using widget_skin_fixture::WidgetSkinFixture;
+using display_widget_fixture::DisplayWidgetFixture;
 
 namespace
 {
@@ -17,7 +17,7 @@ struct RecordingChild : StylableHeavyWeightWindowComponent::ChildWindow
 
 const char* const nativeStyle = R"(<screen width="160" height="90" xPositionning="left" yPositionning="top"/>)";
 
-class NativeWindow : public WidgetSkinFixture
+class NativeWindow : public DisplayWidgetFixture
 {
 protected:
     NativeWindow() { window.setTopLeftPosition (50, 50); }

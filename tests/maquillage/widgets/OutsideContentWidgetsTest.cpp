@@ -2,10 +2,10 @@
 #include "maquillage/scripting/DataSourceRegistry.h"
 #include "maquillage/widgets/StylableFileIconComponent.h"
 #include "maquillage/widgets/StylableTableComponent.h"
-#include "tests/maquillage/widgets/WidgetSkinFixture.h"
+#include "tests/maquillage/widgets/DisplayWidgetFixture.h"
 
 using namespace maquillage;
-using widget_skin_fixture::WidgetSkinFixture;
+using display_widget_fixture::DisplayWidgetFixture;
 
 namespace
 {
@@ -26,7 +26,7 @@ const char* const tableStyle = R"(<grid width="240" height="120" xPositionning="
 const char* const tableBody = R"(<table id="files" class="grid" dataSource="data://test/files">
   <param name="headerClass" value="head"/><param name="cellClass" value="cell"/><param name="unknown" value="x"/></table>)";
 
-class Table : public WidgetSkinFixture
+class Table : public DisplayWidgetFixture
 {
 protected:
     Table() { DataSourceRegistry::getInstance().registerDataSource (&files, false); }
@@ -126,7 +126,7 @@ TEST_F (Table, ClickingARowSelectsIt)
     EXPECT_EQ (table().getTable()->getSelectedRow(), 1);
 }
 
-class FileIcon : public WidgetSkinFixture
+class FileIcon : public DisplayWidgetFixture
 {
 protected:
     FileIcon() { folder.getChildFile ("notes.txt").replaceWithText ("cue list"); }

@@ -1,12 +1,12 @@
 #include "maquillage/widgets/StylablePadXY.h"
 #include "tests/maquillage/widgets/ControlledSkinFixture.h"
-#include "tests/maquillage/widgets/WidgetSkinFixture.h"
+#include "tests/maquillage/widgets/DisplayWidgetFixture.h"
 #include "tests/support/MouseEvents.h"
 
 using namespace maquillage;
 using control::ControlValue;
-using widget_skin_fixture::ControlledSkinFixture;
-using widget_skin_fixture::WidgetSkinFixture;
+using display_widget_fixture::ControlledSkinFixture;
+using display_widget_fixture::DisplayWidgetFixture;
 
 namespace
 {
@@ -19,7 +19,7 @@ juce::String padBody (const juce::String& params, const juce::String& addresses 
     return "<pad id='pad' class='area' " + addresses + "><pad-pin id='pin' class='pin'/>" + params + "</pad>";
 }
 
-class Pad : public WidgetSkinFixture
+class Pad : public DisplayWidgetFixture
 {
 protected:
     StylablePadXY& pad() { return *widget<StylablePadXY> ("pad"); }

@@ -1,15 +1,15 @@
 #include "maquillage/widgets/MutualisedTimer.h"
 #include "maquillage/widgets/StylableProgressComponent.h"
-#include "tests/maquillage/widgets/WidgetSkinFixture.h"
+#include "tests/maquillage/widgets/DisplayWidgetFixture.h"
 
 using namespace maquillage;
 using control::ControlValue;
-using widget_skin_fixture::WidgetSkinFixture;
+using display_widget_fixture::DisplayWidgetFixture;
 
 namespace
 {
 
-class ProgressDisplay : public WidgetSkinFixture
+class ProgressDisplay : public DisplayWidgetFixture
 {
 protected:
     StylableProgressComponent& progress (const juce::String& id)

@@ -1,11 +1,11 @@
 #include "base/vice/FileUtilities.h"
 #include "maquillage/widgets/StylableWebBrowserComponent.h"
-#include "tests/maquillage/widgets/WidgetSkinFixture.h"
+#include "tests/maquillage/widgets/DisplayWidgetFixture.h"
 
 #include <mutex>
 
 using namespace maquillage;
-using widget_skin_fixture::WidgetSkinFixture;
+using display_widget_fixture::DisplayWidgetFixture;
 
 namespace
 {
@@ -84,7 +84,7 @@ private:
     juce::StringArray paths;
 };
 
-using WebBrowser = WidgetSkinFixture;
+using WebBrowser = DisplayWidgetFixture;
 
 TEST_F (WebBrowser, LoadsItsPageFromALocalServerAndSendsLinksOutside)
 {

@@ -14,7 +14,7 @@
     sent to the window's peer as the windowing system sends them, and pictures of widgets compared
     with the references checked in next to the tests. Setting CALDERWAVE_WRITE_WIDGET_REFERENCES
     makes the comparisons write the references instead. */
-namespace widget_skin_fixture
+namespace display_widget_fixture
 {
 
 inline juce::String skinWith (const juce::String& style, const juce::String& body)
@@ -22,10 +22,10 @@ inline juce::String skinWith (const juce::String& style, const juce::String& bod
     return "<application><head><style>" + style + "</style></head><body>" + body + "</body></application>";
 }
 
-class WidgetSkinFixture : public ::testing::Test
+class DisplayWidgetFixture : public ::testing::Test
 {
 protected:
-    WidgetSkinFixture()
+    DisplayWidgetFixture()
     {
         // Pictures hold text: one font everywhere, whatever the machine's default.
         juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName ("Liberation Sans");
@@ -37,7 +37,7 @@ protected:
         maquillage::addDisplayWidgetPlugins (layout().getComponentFactory());
     }
 
-    ~WidgetSkinFixture() override
+    ~DisplayWidgetFixture() override
     {
         maquillage::LayoutManager::deleteInstance();
         folder.deleteRecursively();
@@ -161,4 +161,4 @@ private:
     }
 };
 
-} // namespace widget_skin_fixture
+} // namespace display_widget_fixture
