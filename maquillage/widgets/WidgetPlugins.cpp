@@ -1,0 +1,31 @@
+#include "maquillage/widgets/WidgetPlugins.h"
+
+#include "maquillage/layout/LayoutComponentFactory.h"
+#include "maquillage/widgets/StylableImageButtonComponent.h"
+
+namespace maquillage
+{
+
+namespace
+{
+
+template <typename Widget>
+void add (LayoutComponentFactory& factory)
+{
+    factory.addPlugin (std::make_unique<ComponentPluginImplementation<Widget>>());
+}
+
+} // namespace
+
+void addWidgetPlugins (LayoutComponentFactory& factory)
+{
+    // One line a widget kind.
+    add<StylableImageButtonComponent> (factory);
+}
+
+void installWidgetPlugins()
+{
+    LayoutComponentFactory::addPluginInstaller (&addWidgetPlugins);
+}
+
+} // namespace maquillage
