@@ -2,6 +2,8 @@
 
 #include "maquillage/layout/LayoutComponentFactory.h"
 #include "maquillage/widgets/StylableImageButtonComponent.h"
+#include "maquillage/widgets/StylableImageLinearSliderComponentHorizontal.h"
+#include "maquillage/widgets/StylableImageLinearSliderComponentVertical.h"
 
 namespace maquillage
 {
@@ -21,6 +23,8 @@ void addWidgetPlugins (LayoutComponentFactory& factory)
 {
     // One line a widget kind.
     add<StylableImageButtonComponent> (factory);
+    add<StylableImageLinearSliderComponentHorizontal> (factory);
+    add<StylableImageLinearSliderComponentVertical> (factory);
 }
 
 void installWidgetPlugins()

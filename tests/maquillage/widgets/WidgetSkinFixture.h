@@ -18,6 +18,9 @@ const char* const commonStyles = R"(
            color="ffe0e0e0" color-active="ff000000" font-family="Liberation Sans" font-height="13"
            border-color="ff808080" border-width="1"/>
       <row width="100%" height="30" yPositionning="top"/>
+      <fader width="200" height="20" background-color="ff303030" button-normal="thumb.png" button-over="thumb-over.png"/>
+      <centred background-color="ff004080" button-normal="thumb.png"/>
+      <upright width="20" height="100" background-color="ff303030" button-normal="thumb.png" button-over="thumb-over.png"/>
 )";
 
 /** A skin loaded into a window over the deck's control centre: "$play", "$count", "$title",
@@ -50,6 +53,15 @@ protected:
         maquillage::GuiActionManager::deleteInstance();
         maquillage::LayoutManager::deleteInstance();
         folder.deleteRecursively();
+    }
+
+    /** A plain picture in the skin folder, for thumbs and icons. */
+    void writePicture (const juce::String& name, int width, int height, juce::Colour colour)
+    {
+        juce::Image image (juce::Image::ARGB, width, height, true);
+        juce::Graphics (image).fillAll (colour);
+        juce::FileOutputStream out (folder.getChildFile (name));
+        juce::PNGImageFormat().writeImageToStream (image, out);
     }
 
     static maquillage::LayoutManager& layout() { return maquillage::LayoutManager::getInstance(); }
