@@ -7,21 +7,8 @@
 namespace maquillage
 {
 
-using control::ControlValue;
 
-/** A value set on another thread, with how listeners should hear of it. */
-struct StylableImageLinearSliderComponent::ValueMessage : public vice::MessageListener::Message
-{
-    ValueMessage (double v, juce::NotificationType n) : value (v), notification (n) {}
-    double value;
-    juce::NotificationType notification;
-};
-
-StylableImageLinearSliderComponent::StylableImageLinearSliderComponent()
-{
-    setPaintingIsUnclipped (true);
-    setRange (0.0, 1.0, 0.001);
-}
+StylableImageLinearSliderComponent::StylableImageLinearSliderComponent() = default;
 
 StylableImageLinearSliderComponent::~StylableImageLinearSliderComponent() = default;
 
@@ -43,67 +30,26 @@ void StylableImageLinearSliderComponent::initialise (const LayoutComponentStyle&
     normalStyle = style;
     currentStyle = &normalStyle;
 
-    if (element != nullptr)
-        for (auto* param : element->getChildWithTagNameIterator ("param"))
-            readParam (*param);
+    forEachParam (element, [this] (const juce::XmlElement& param) { readParam (param); });
 
     applyStyle (style, skinSource, false);
 }
 
 void StylableImageLinearSliderComponent::readParam (const juce::XmlElement& param)
 {
-    if (! param.hasAttribute ("name") || ! param.hasAttribute ("value"))
+    if (readCommonParam (param))
         return;
 
     const auto name = param.getStringAttribute ("name");
     const auto value = param.getStringAttribute ("value");
-    const auto proportion = [&value] { return juce::jlimit (0.0, 1.0, std::isfinite (value.getDoubleValue()) ? value.getDoubleValue() : 0.0); };
 
-    if (name == "position")
-    {
-        const auto v = proportionOfLengthToValue (proportion());
-        setDoubleClickReturnValue (true, v);
-        setSliderValue (v, juce::sendNotificationAsync);
-    }
-    else if (name == "defaultPosition")
-        setDoubleClickReturnValue (true, proportionOfLengthToValue (proportion()));
-    else if (name == "defaultPositionStyleClass")
+    if (name == "defaultPositionStyleClass")
     {
         hasDefaultPositionStyle = true;
         LayoutManager::getInstance().applyClasses (defaultPositionStyle, value);
     }
-    else if (name == "tooltipText")
-        setTooltip (value);
     else if (name == "invert")
         invert = param.getBoolAttribute ("value");
-    else if (name == "velocityBased")
-    {
-        setVelocityBasedMode (param.getBoolAttribute ("value"));
-        auto sensitivity = getVelocitySensitivity();
-        auto threshold = getVelocityThreshold();
-        auto offset = getVelocityOffset();
-        auto swap = getVelocityModeIsSwappable();
-
-        for (auto* child : param.getChildIterator())
-        {
-            if (! child->hasAttribute ("name") || ! child->hasAttribute ("value"))
-                continue;
-
-            const auto childName = child->getStringAttribute ("name");
-
-            if (childName == "sensitivity")
-                sensitivity = child->getDoubleAttribute ("value");
-            else if (childName == "threshold")
-                threshold = child->getIntAttribute ("value");
-            else if (childName == "offset")
-                offset = child->getDoubleAttribute ("value");
-            else if (childName == "userCanPressKeyToSwapMode")
-                swap = child->getBoolAttribute ("value");
-        }
-
-        setVelocityModeParameters (std::isfinite (sensitivity) ? sensitivity : 1.0, juce::jmax (0, threshold),
-                                   std::isfinite (offset) ? offset : 0.0, swap);
-    }
     else if (name == "interval")
     {
         const auto interval = value.getDoubleValue();
@@ -129,18 +75,6 @@ void StylableImageLinearSliderComponent::applyStyle (const LayoutComponentStyle&
 
 //==================================================================================================
 // Values
-
-void StylableImageLinearSliderComponent::setSliderValue (double value, juce::NotificationType notification)
-{
-    if (vice::MessageListener::isOffMessageThread())
-    {
-        vice::MessageListener::postMessage (this, new ValueMessage (value, notification));
-        return;
-    }
-
-    setValue (sanitised (value), notification);
-    valueChanged();
-}
 
 void StylableImageLinearSliderComponent::valueChanged()
 {
@@ -174,30 +108,6 @@ void StylableImageLinearSliderComponent::setGhostValue (double value)
         ghostValue = v;
         requestRepaint (this);
     }
-}
-
-void StylableImageLinearSliderComponent::setControlValue (const control::ControlAddress&, const control::ControlValue& value)
-{
-    const auto n = value.getNormal();
-
-    if (! std::isfinite (n))
-        return;
-
-    setSliderValue (proportionOfLengthToValue (juce::jlimit (0.0, 1.0, invert ? 1.0 - n : n)), juce::dontSendNotification);
-}
-
-control::ControlValue StylableImageLinearSliderComponent::getControlValue (const control::ControlAddress&) const
-{
-    // The toolkit's conversion is not const, though it changes nothing.
-    auto& self = const_cast<StylableImageLinearSliderComponent&> (*this);
-    const auto p = juce::jlimit (0.0, 1.0, self.valueToProportionOfLength (getValue()));
-    return ControlValue::normal (invert ? 1.0 - p : p);
-}
-
-void StylableImageLinearSliderComponent::handleMessage (const vice::MessageListener::Message& message)
-{
-    if (auto* valueMessage = dynamic_cast<const ValueMessage*> (&message))
-        setSliderValue (valueMessage->value, valueMessage->notification);
 }
 
 //==================================================================================================
@@ -241,8 +151,8 @@ void StylableImageLinearSliderComponent::paint (juce::Graphics& g)
     if (backgroundColour.isSet())
         g.fillAll (backgroundColour.getValue());
 
-    const auto p = valueToProportionOfLength (getValue());
-    const auto ghost = valueToProportionOfLength (ghostValue);
+    const auto p = proportionOf (getValue());
+    const auto ghost = proportionOf (ghostValue);
 
     trackPainter.setEnabled (isEnabled());
     trackPainter.paint (g);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/vice/MessageListener.h"
 #include "maquillage/layout/BackgroundPainter.h"
 #include "maquillage/layout/LayoutColor.h"
 #include "maquillage/layout/LayoutComponentStyle.h"
@@ -16,7 +15,7 @@ namespace maquillage
     the ghost value. A style chosen by "defaultPositionStyleClass" replaces the element's style while
     the slider rests at its double-click value. Message thread; values set from other threads are
     posted there. */
-class StylableImageLinearSliderComponent : public StylableImageSliderComponent, private vice::MessageListener
+class StylableImageLinearSliderComponent : public StylableImageSliderComponent
 {
 public:
     StylableImageLinearSliderComponent();
@@ -26,13 +25,6 @@ public:
     void applyStyle (const LayoutComponentStyle& style, SkinSource* skinSource, bool repaintNow) override;
     void initialise (const LayoutComponentStyle& style, const juce::String& text, SkinSource* skinSource,
                      GuiActionManager* actionManager, const juce::XmlElement* element) override;
-    bool interceptsMouseClicks() const override { return true; }
-    void setControlValue (const control::ControlAddress&, const control::ControlValue& value) override;
-    control::ControlValue getControlValue (const control::ControlAddress&) const override;
-
-    /** Sets the value (sanitised); any thread: elsewhere it is posted to the message thread. */
-    void setSliderValue (double value, juce::NotificationType notification);
-
     void setGhostValue (double value) override;
     double getGhostValue() const override { return ghostValue; }
 
@@ -50,11 +42,9 @@ protected:
     /** Every change of the value, the slider's own drags included, moves the ghost with it and
         picks the style. */
     void valueChanged() override;
+    bool isInverted() const override { return invert; }
 
 private:
-    struct ValueMessage;
-
-    void handleMessage (const vice::MessageListener::Message& message) override;
     void readParam (const juce::XmlElement& param);
     void pickStyle();
     void paintThumb (juce::Graphics& g, double proportion, float opacity);

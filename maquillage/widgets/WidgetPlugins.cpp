@@ -1,9 +1,11 @@
 #include "maquillage/widgets/WidgetPlugins.h"
 
 #include "maquillage/layout/LayoutComponentFactory.h"
+#include "maquillage/widgets/StylableDrawableRotarySliderComponent.h"
 #include "maquillage/widgets/StylableImageButtonComponent.h"
 #include "maquillage/widgets/StylableImageLinearSliderComponentHorizontal.h"
 #include "maquillage/widgets/StylableImageLinearSliderComponentVertical.h"
+#include "maquillage/widgets/StylableImageRotarySliderComponent.h"
 
 namespace maquillage
 {
@@ -25,6 +27,8 @@ void addWidgetPlugins (LayoutComponentFactory& factory)
     add<StylableImageButtonComponent> (factory);
     add<StylableImageLinearSliderComponentHorizontal> (factory);
     add<StylableImageLinearSliderComponentVertical> (factory);
+    add<StylableImageRotarySliderComponent> (factory);
+    add<StylableDrawableRotarySliderComponent> (factory);
 }
 
 void installWidgetPlugins()

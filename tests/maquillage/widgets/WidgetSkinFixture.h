@@ -20,6 +20,11 @@ const char* const commonStyles = R"(
       <row width="100%" height="30" yPositionning="top"/>
       <fader width="200" height="20" background-color="ff303030" button-normal="thumb.png" button-over="thumb-over.png"/>
       <centred background-color="ff004080" button-normal="thumb.png"/>
+      <knob width="40" height="40" button-normal="strip.png" button-mask="ring.png" button-slice-count="8"
+            background-color="ff404040" color="ff40c0ff"/>
+      <dial width="40" height="40" background-color="ff202020" button-normal="pointer.png" button-mask="ring.png"
+            color="ffff8000"/>
+      <rested background-color="ff205020" button-normal="pointer.png" button-mask="ring.png"/>
       <upright width="20" height="100" background-color="ff303030" button-normal="thumb.png" button-over="thumb-over.png"/>
 )";
 
