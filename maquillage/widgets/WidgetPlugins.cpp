@@ -2,6 +2,7 @@
 
 #include "maquillage/layout/LayoutComponentFactory.h"
 #include "maquillage/widgets/StylableDrawableRotarySliderComponent.h"
+#include "maquillage/widgets/StylableEditComponent.h"
 #include "maquillage/widgets/StylableImageButtonComponent.h"
 #include "maquillage/widgets/StylableImageLinearSliderComponentHorizontal.h"
 #include "maquillage/widgets/StylableImageLinearSliderComponentVertical.h"
@@ -29,6 +30,7 @@ void addWidgetPlugins (LayoutComponentFactory& factory)
     add<StylableImageLinearSliderComponentVertical> (factory);
     add<StylableImageRotarySliderComponent> (factory);
     add<StylableDrawableRotarySliderComponent> (factory);
+    add<StylableEditComponent> (factory);
 }
 
 void installWidgetPlugins()
