@@ -1,5 +1,7 @@
 #include "maquillage/widgets/StylableImageButtonComponent.h"
 
+#include "maquillage/widgets/DeletableItemComponent.h"
+#include "maquillage/widgets/IconItemComponent.h"
 #include "maquillage/widgets/ImageButtonActions.h"
 
 #include "maquillage/layout/ElementConditions.h"
@@ -516,7 +518,7 @@ int StylableImageButtonComponent::getMenuItemHeight() const
 }
 
 void StylableImageButtonComponent::fillMenu (juce::PopupMenu& target, const std::vector<std::unique_ptr<Option>>& entries,
-                                             bool topLevel) const
+                                             bool topLevel)
 {
     const auto selected = getSelectedIds();
 
@@ -536,6 +538,15 @@ void StylableImageButtonComponent::fillMenu (juce::PopupMenu& target, const std:
             fillMenu (submenu, option->children, false);
             target.addSubMenu (text, submenu, option->isEnabled());
         }
+        else if (topLevel && option->deletableIndex != -1)
+        {
+            auto row = std::make_unique<DeletableItemComponent> (option->id, *this, ticked);
+            row->setName (text);
+            target.addCustomItem (option->id, std::move (row));
+        }
+        else if (topLevel && (option->image.isValid() || option->drawable != nullptr))
+            target.addCustomItem (option->id, std::make_unique<IconItemComponent> (text, option->isEnabled(), ticked, option->image,
+                                                                                   option->drawable.get(), itemHeight));
         else
             target.addItem (option->id, text, option->isEnabled(), ticked, option->image);
     }

@@ -146,7 +146,7 @@ private:
     int countNamedTopLevelOptions() const;
     bool isMultipleSelectionSource() const;
     void showMenu();
-    void fillMenu (juce::PopupMenu& menu, const std::vector<std::unique_ptr<Option>>& entries, bool topLevel) const;
+    void fillMenu (juce::PopupMenu& menu, const std::vector<std::unique_ptr<Option>>& entries, bool topLevel);
     void menuClosed (int result);
     void confirmPendingRemoval();
     void sendSelectionToSource (const Option* option, int id);
