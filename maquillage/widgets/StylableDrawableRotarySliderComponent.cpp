@@ -33,6 +33,8 @@ void StylableDrawableRotarySliderComponent::initialise (const LayoutComponentSty
 
                       if (name == "start")
                           angles.startArcAt (param.getDoubleAttribute ("value"));
+                      else if (name == "popoverHideTimeout")
+                          popoverHideTimeout = juce::jmax (0, param.getIntAttribute ("value"));
                       else if (name == "defaultPositionStyleClass")
                       {
                           hasDefaultPositionStyle = true;
@@ -40,6 +42,7 @@ void StylableDrawableRotarySliderComponent::initialise (const LayoutComponentSty
                       }
                   });
 
+    popover = Popover::fromElement (element, skinSource, actionManager);
     applyCurrentStyle (false);
 }
 
@@ -66,6 +69,9 @@ void StylableDrawableRotarySliderComponent::applyCurrentStyle (bool repaintNow)
 
     angles.applyStyle (style);
 
+    if (popover != nullptr)
+        popover->applyStyle (skinSource, true);
+
     if (repaintNow)
         requestRepaint (this);
 }
@@ -73,6 +79,11 @@ void StylableDrawableRotarySliderComponent::applyCurrentStyle (bool repaintNow)
 void StylableDrawableRotarySliderComponent::valueChanged()
 {
     ghostValue = getValue();
+
+    if (popover != nullptr && getValue() != lastValue)
+        timerCallback (showPopoverTimer);
+
+    lastValue = getValue();
     atDefaultPosition = hasDefaultPositionStyle && isDoubleClickReturnEnabled() && getDoubleClickReturnValue() == getValue();
     const auto* wanted = atDefaultPosition ? &defaultPositionStyle : &normalStyle;
 
@@ -94,6 +105,35 @@ void StylableDrawableRotarySliderComponent::setGhostValue (double value)
         ghostValue = v;
         requestRepaint (this);
     }
+}
+
+void StylableDrawableRotarySliderComponent::mouseUp (const juce::MouseEvent& e)
+{
+    juce::Slider::mouseUp (e);
+
+    if (popover != nullptr && popover->isShowing())
+        startTimer (hidePopoverTimer, popoverHideTimeout);
+}
+
+void StylableDrawableRotarySliderComponent::timerCallback (int timerId)
+{
+    stopTimer (timerId);
+
+    if (popover == nullptr)
+        return;
+
+    if (timerId == hidePopoverTimer)
+    {
+        popover->getBox().setVisible (false);
+        return;
+    }
+
+    if (getWidth() > 0 && getHeight() > 0 && isShowing() && ! popover->isShowing())
+        popover->getBox().showOn (*this, nullptr, false);
+
+    // Each change restarts the wait; a held mouse keeps the popover until it is released.
+    if (! isMouseButtonDown())
+        startTimer (hidePopoverTimer, popoverHideTimeout);
 }
 
 void StylableDrawableRotarySliderComponent::resized()

@@ -4,6 +4,7 @@
 #include "maquillage/layout/ButtonPainter.h"
 #include "maquillage/layout/LayoutComponentStyle.h"
 #include "maquillage/layout/LiveInstanceCount.h"
+#include "maquillage/widgets/Popover.h"
 #include "maquillage/widgets/RotaryAngles.h"
 #include "maquillage/widgets/StylableImageSliderComponent.h"
 
@@ -12,9 +13,9 @@ namespace maquillage
 
 /** The widget of "slider-rotary-drawable" elements: a knob whose background is the style's, whose
     value arc shows through the style's "button-mask" picture and whose pointer picture turns to the
-    knob's angle, with a ghost arc and pointer, and a second style while it rests at its default
-    position. Message thread; values set on other threads are posted there. */
-class StylableDrawableRotarySliderComponent : public StylableImageSliderComponent
+    knob's angle, with a ghost arc and pointer, a second style while it rests at its default
+    position, and a popover that shows while its value changes and hides a moment after. Message thread; values set on other threads are posted there. */
+class StylableDrawableRotarySliderComponent : public StylableImageSliderComponent, private juce::MultiTimer
 {
 public:
     StylableDrawableRotarySliderComponent();
@@ -35,11 +36,22 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void mouseUp (const juce::MouseEvent& e) override;
+
+    Popover* getPopover() const noexcept { return popover.get(); }
+    int getPopoverHideTimeout() const noexcept { return popoverHideTimeout; }
 
 protected:
     void valueChanged() override;
 
 private:
+    enum Timers
+    {
+        showPopoverTimer,
+        hidePopoverTimer
+    };
+
+    void timerCallback (int timerId) override;
     void applyCurrentStyle (bool repaintNow);
     void paintArc (juce::Graphics& g, float angle, juce::Colour colour);
     void paintPointer (juce::Graphics& g, float angle);
@@ -52,7 +64,9 @@ private:
     juce::Colour arcColour { 0xff000000 };
     BackgroundPainter backgroundPainter, maskPainter;
     ButtonPainter pointerPainter;
-    double ghostValue = 0.0;
+    double ghostValue = 0.0, lastValue = 0.0;
+    std::unique_ptr<Popover> popover;
+    int popoverHideTimeout = 500;
     LiveInstanceCount<StylableDrawableRotarySliderComponent> liveCount;
 };
 

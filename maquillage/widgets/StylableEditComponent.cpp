@@ -48,6 +48,7 @@ void StylableEditComponent::insertTextAtCaret (const juce::String& text)
 void StylableEditComponent::initialise (const LayoutComponentStyle& style, const juce::String& text, SkinSource* skinSource,
                                         GuiActionManager* actionManager, const juce::XmlElement* element)
 {
+    popover = Popover::fromElement (element, skinSource, actionManager);
     applyStyle (style, skinSource, false);
 
     if (element != nullptr)
@@ -79,7 +80,7 @@ void StylableEditComponent::readParam (const juce::XmlElement& param)
         setInputFilter (new BpmFormater (maximumLength), true);
 }
 
-void StylableEditComponent::applyStyle (const LayoutComponentStyle& style, SkinSource*, bool repaintNow)
+void StylableEditComponent::applyStyle (const LayoutComponentStyle& style, SkinSource* skinSource, bool repaintNow)
 {
     auto next = std::make_unique<juce::LookAndFeel_V3>();
     fontHeight = style.fontHeight;
@@ -106,6 +107,9 @@ void StylableEditComponent::applyStyle (const LayoutComponentStyle& style, SkinS
 
     setLookAndFeel (next.get());
     lookAndFeel = std::move (next); // the old one goes only once nothing uses it
+
+    if (popover != nullptr)
+        popover->applyStyle (skinSource, repaintNow);
 
     if (repaintNow)
         requestRepaint (this);
@@ -164,6 +168,20 @@ bool StylableEditComponent::keyPressed (const juce::KeyPress& key)
         insertTextAtCaret ("\n");
 
     return juce::TextEditor::keyPressed (key);
+}
+
+void StylableEditComponent::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    juce::TextEditor::mouseDoubleClick (e);
+
+    if (popover != nullptr)
+        popover->getBox().showOn (*this, nullptr, true);
+}
+
+void StylableEditComponent::visibilityChanged()
+{
+    if (popover != nullptr && ! isShowing() && popover->isShowing())
+        popover->getBox().inputAttemptWhenModal();
 }
 
 void StylableEditComponent::resized()

@@ -3,6 +3,7 @@
 #include "maquillage/layout/ComponentAdditionalBehaviour.h"
 #include "maquillage/layout/LayoutPosition.h"
 #include "maquillage/layout/LiveInstanceCount.h"
+#include "maquillage/widgets/Popover.h"
 
 namespace maquillage
 {
@@ -45,12 +46,18 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
     void insertTextAtCaret (const juce::String& text) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void visibilityChanged() override;
+
+    /** The popover of the "popover" child, or null. */
+    Popover* getPopover() const noexcept { return popover.get(); }
 
 private:
     void readParam (const juce::XmlElement& param);
     /** A plain font of the style's family (the toolkit's default without one). */
     juce::Font fontOfHeight (float height) const;
 
+    std::unique_ptr<Popover> popover;
     LayoutPosition fontHeight;
     juce::String fontFamily;
     std::unique_ptr<juce::LookAndFeel_V3> lookAndFeel;

@@ -109,6 +109,8 @@ void StylableImageButtonComponent::initialise (const LayoutComponentStyle& style
 
         for (auto* child : element->getChildWithTagNameIterator ("option"))
             readOption (*child);
+
+        popover = Popover::fromElement (element, skinSource, actionManager);
     }
 
     defaultText = displayText (text);
@@ -506,10 +508,22 @@ void StylableImageButtonComponent::buttonStateChanged (juce::Button*)
     {
         const auto next = getSelectedId() + 1;
         setSelectedId (next > 2 ? 1 : next, false);
-        return;
     }
+    else
+        showMenu();
 
-    showMenu();
+    if (popover != nullptr && juce::ModifierKeys::currentModifiers.isLeftButtonDown())
+    {
+        popover->getBox().showOn (*this, nullptr, true);
+        requestButtonRepaint();
+    }
+}
+
+void StylableImageButtonComponent::visibilityChanged()
+{
+    // A button that goes away takes its open popover with it.
+    if (popover != nullptr && ! isShowing() && popover->isShowing())
+        popover->getBox().inputAttemptWhenModal();
 }
 
 int StylableImageButtonComponent::getMenuItemHeight() const
@@ -916,6 +930,9 @@ void StylableImageButtonComponent::applyStyle (const LayoutComponentStyle& style
     backgroundPainter.applyStyle (applied, newSkinSource, false);
     buttonPainter.applyStyle (applied, newSkinSource, false);
     borderPainter.applyStyle (applied);
+
+    if (popover != nullptr)
+        popover->applyStyle (newSkinSource, false);
 
     if (applied.opacity.isSet())
         setAlpha (applied.opacity.getValue());

@@ -8,6 +8,7 @@
 #include "maquillage/layout/LiveInstanceCount.h"
 #include "maquillage/layout/PlaceholderString.h"
 #include "maquillage/layout/TextPainter.h"
+#include "maquillage/widgets/Popover.h"
 
 #include <map>
 #include <memory>
@@ -105,6 +106,8 @@ public:
     void setPendingRemovalId (int id) noexcept { pendingRemovalId = id; }
 
     bool isMenuShowing() const noexcept { return menuShowing; }
+    /** The popover of the "popover" child, or null. */
+    Popover* getPopover() const noexcept { return popover.get(); }
     /** The item height the menu opens with: "itemHeight", else the height clamped to 12..24. */
     int getMenuItemHeight() const;
 
@@ -115,6 +118,8 @@ public:
     void enablementChanged() override { repaint(); }
     void resized() override;
     void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override { visibilityChanged(); }
 
 private:
     struct ValueMessage;
@@ -189,6 +194,7 @@ private:
     static constexpr int flashDurationMs = 100;
 
     juce::Array<Listener*> listeners;
+    std::unique_ptr<Popover> popover;
 
     // Parameters
     bool displayCurrentValue = true, hideComboIfUnnecessary = false, selectable = true, editable = true,

@@ -27,6 +27,7 @@ const char* const commonStyles = R"(
       <rested background-color="ff205020" button-normal="pointer.png" button-mask="ring.png"/>
       <field width="120" height="22" background-color="ff101010" color="fff0f0f0" color-active="ff3060a0"
              border-color="ff606060" border-color-active="ffa0a0ff" font-family="Liberation Sans" font-height="13"/>
+      <bubble width="100" height="40" background-color="ff303050" border-color="ffc0c0ff" border-width="1"/>
       <upright width="20" height="100" background-color="ff303030" button-normal="thumb.png" button-over="thumb-over.png"/>
 )";
 
