@@ -137,6 +137,11 @@ protected:
 TEST_F (EditFieldSkin, TypingSendsTheTextAndStatesComeBack)
 {
     auto& title = widget<StylableEditComponent> ("title");
+
+    // States arrive in order: once this one shows, the broadcast made on connecting cannot
+    // overwrite the typing any more.
+    ASSERT_TRUE (stateComesBack (deck.title, ControlValue::string ("ready"), [&] { return title.getText() == "ready"; }));
+    title.setControlValue ({}, ControlValue::string ({}));
     widget_pictures::expectLooksLikeReference (title, "edit-empty");
 
     type (title, "Intro");
