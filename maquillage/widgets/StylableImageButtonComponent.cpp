@@ -83,10 +83,11 @@ void StylableImageButtonComponent::clearOptions()
 // Initialisation
 
 void StylableImageButtonComponent::initialise (const LayoutComponentStyle& style, const juce::String& text,
-                                               SkinSource* newSkinSource, GuiActionManager* actionManager,
+                                               SkinSource* newSkinSource, GuiActionManager* newActionManager,
                                                const juce::XmlElement* element)
 {
     skinSource = newSkinSource;
+    actionManager = newActionManager;
 
     if (actionManager != nullptr)
     {
@@ -223,6 +224,12 @@ void StylableImageButtonComponent::readParam (const juce::XmlElement& param)
         firstCharacterIsUpperCase = boolOf (param);
     else if (name == "background-image")
         setBackgroundImageParam (value, param.getStringAttribute ("enabled", "true"));
+    else if (name == "mouseGroup")
+    {
+        mouseGroup = value;
+        maxDeepSearch = param.getIntAttribute ("maxDeepSearch", 0);
+        dragCanBroadcastMouseUp = param.getBoolAttribute ("dragCanBroadcastMouseUpEvent", true);
+    }
     else if (name == "unit")
         unit = value;
     else if (name == "preunit")
@@ -1022,6 +1029,151 @@ void StylableImageButtonComponent::paintButton (juce::Graphics& g, bool isMouseO
     borderPainter.setActive (active);
     borderPainter.setMouseOver (over);
     borderPainter.paint (g);
+}
+
+//==================================================================================================
+// Mouse groups: a drag that starts on one button of a group presses each one it passes over
+
+void StylableImageButtonComponent::tellManager (StylableImageButtonComponent* button, bool down) const
+{
+    auto* element = button != nullptr ? button->findParentComponentOfClass<LayoutComponent>() : nullptr;
+
+    if (actionManager == nullptr || element == nullptr)
+        return;
+
+    if (down)
+        actionManager->leftMouseDown (element);
+    else
+        actionManager->leftMouseUp (element);
+}
+
+void StylableImageButtonComponent::pressByDrag (const juce::MouseEvent& e)
+{
+    pressedHere = true;
+    juce::Button::mouseDown (e);
+    tellManager (this, true);
+}
+
+StylableImageButtonComponent* StylableImageButtonComponent::groupButtonUnder (const juce::MouseEvent& e) const
+{
+    auto* searchRoot = getParentComponent();
+
+    for (int level = 1; level < maxDeepSearch && searchRoot != nullptr && searchRoot->getParentComponent() != nullptr; ++level)
+        searchRoot = searchRoot->getParentComponent();
+
+    if (searchRoot == nullptr)
+        return nullptr;
+
+    for (auto* c = searchRoot->getComponentAt (searchRoot->getLocalPoint (this, e.getPosition())); c != nullptr && c != searchRoot;
+         c = c->getParentComponent())
+        if (auto* button = dynamic_cast<StylableImageButtonComponent*> (c))
+            return button != this && button->mouseGroup == mouseGroup ? button : nullptr;
+
+    return nullptr;
+}
+
+void StylableImageButtonComponent::mouseDown (const juce::MouseEvent& e)
+{
+    pressedHere = true;
+    juce::Button::mouseDown (e);
+}
+
+void StylableImageButtonComponent::mouseDrag (const juce::MouseEvent& e)
+{
+    if (mouseGroup.isNotEmpty())
+    {
+        dragInGroup (e);
+        return;
+    }
+
+    if (! pressedHere)
+        pressByDrag (e);
+
+    juce::Button::mouseDrag (e);
+}
+
+void StylableImageButtonComponent::dragInGroup (const juce::MouseEvent& e)
+{
+    juce::Component& self = *this;
+
+    if (self.contains (e.getPosition()))
+    {
+        if (auto* previous = groupTarget.getComponent())
+        {
+            static_cast<juce::Component*> (previous)->mouseUp (e.getEventRelativeTo (previous));
+
+            if (dragCanBroadcastMouseUp)
+                tellManager (previous, false);
+
+            groupTarget = nullptr;
+            pressByDrag (e);
+        }
+        else if (! pressedHere)
+        {
+            pressByDrag (e);
+            juce::Button::mouseDrag (e);
+        }
+        else
+            juce::Button::mouseDrag (e);
+
+        return;
+    }
+
+    if (auto* target = groupButtonUnder (e))
+    {
+        if (! dragCanBroadcastMouseUp)
+            juce::Button::mouseUp (e);
+        else if (pressedHere)
+            tellManager (this, false);
+
+        pressedHere = false;
+
+        if (target == groupTarget.getComponent())
+        {
+            static_cast<juce::Component*> (target)->mouseDrag (e.getEventRelativeTo (target));
+            return;
+        }
+
+        if (auto* previous = groupTarget.getComponent())
+        {
+            static_cast<juce::Component*> (previous)->mouseUp (e.getEventRelativeTo (previous));
+
+            if (dragCanBroadcastMouseUp)
+                tellManager (previous, false);
+        }
+
+        groupTarget = target;
+        static_cast<juce::Component*> (target)->mouseDown (e.getEventRelativeTo (target));
+        tellManager (target, true);
+        return;
+    }
+
+    pressedHere = false;
+    juce::Button::mouseUp (e);
+
+    if (dragCanBroadcastMouseUp)
+        tellManager (this, false);
+}
+
+void StylableImageButtonComponent::mouseUp (const juce::MouseEvent& e)
+{
+    if (auto* target = groupTarget.getComponent())
+    {
+        if (target != this)
+        {
+            static_cast<juce::Component*> (target)->mouseUp (e.getEventRelativeTo (target));
+            tellManager (target, false);
+        }
+
+        groupTarget = nullptr;
+        pressedHere = false;
+        juce::Button::mouseUp (e);
+        tellManager (this, false);
+        return;
+    }
+
+    pressedHere = false;
+    juce::Button::mouseUp (e);
 }
 
 //==================================================================================================

@@ -120,6 +120,12 @@ public:
     void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
     void visibilityChanged() override;
     void parentHierarchyChanged() override { visibilityChanged(); }
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+
+    /** The "mouseGroup" name; empty for a button in no group. */
+    const juce::String& getMouseGroup() const noexcept { return mouseGroup; }
 
 private:
     struct ValueMessage;
@@ -159,6 +165,12 @@ private:
     bool selectByText (const juce::String& text);
     void setBackgroundImageParam (const juce::String& value, const juce::String& condition);
     void requestButtonRepaint();
+    /** A press that a drag brings to this button, told to the action manager as a mouse-down. */
+    void pressByDrag (const juce::MouseEvent& e);
+    /** The button of this group under the dragged pointer, other than this one; null when none. */
+    StylableImageButtonComponent* groupButtonUnder (const juce::MouseEvent& e) const;
+    void tellManager (StylableImageButtonComponent* button, bool down) const;
+    void dragInGroup (const juce::MouseEvent& e);
     /** Shows the button pressed for a moment, as a trigger from the control centre. */
     void flash();
     void post (int kind, int parameter = 0);
@@ -201,6 +213,11 @@ private:
          dynamicTooltipText = false, displayTextFlag = true, displayIcons = false, firstCharacterIsUpperCase = false;
     int itemHeight = -1, selectionOffset = 0, controlOffset = 0;
     juce::String unit, preunit;
+    juce::String mouseGroup;
+    int maxDeepSearch = 0;
+    bool dragCanBroadcastMouseUp = true, pressedHere = false;
+    juce::Component::SafePointer<StylableImageButtonComponent> groupTarget;
+    GuiActionManager* actionManager = nullptr;
 
     LiveInstanceCount<StylableImageButtonComponent> liveCount;
 };

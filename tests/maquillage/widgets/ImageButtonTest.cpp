@@ -4,6 +4,7 @@
 #include "tests/maquillage/widgets/WidgetPictures.h"
 #include "tests/maquillage/widgets/WidgetSkinFixture.h"
 
+#include <array>
 #include <thread>
 
 namespace
@@ -252,6 +253,43 @@ TEST (ImageButtonValues, DisabledOptionsCannotBeSelectedUnlessAlreadySelected)
     button.setSelectedId (1, true);
     button.setOptionEnabled (1, false);
     EXPECT_TRUE (button.findOption (1)->isEnabled());
+}
+
+TEST (ImageButtonGroups, ADragPressesEachKeyOfTheGroupItPassesOver)
+{
+    juce::Component keyboard;
+    keyboard.setSize (300, 40);
+    keyboard.setVisible (true);
+    std::array<StylableImageButtonComponent, 4> keys;
+    const char* const groups[] = { "keys", "keys", "keys", "other" };
+
+    for (size_t i = 0; i < keys.size(); ++i)
+    {
+        keys[i].initialise ({}, "k" + juce::String ((int) i), nullptr, nullptr,
+                            juce::parseXML (juce::String ("<button><param name='toggleable' value='true'/><param name='mouseGroup' value='")
+                                            + groups[i] + "'/></button>")
+                                .get());
+        keyboard.addAndMakeVisible (keys[i]);
+        keys[i].setBounds ((int) i * 70, 0, 60, 40);
+    }
+
+    juce::Component& first = keys[0];
+    first.mouseDown (test_support::mouseEventOn (first, { 10.0f, 10.0f }));
+
+    for (const auto x : { 20.0f, 80.0f, 90.0f, 150.0f, 220.0f })
+        first.mouseDrag (test_support::mouseEventOn (first, { x, 10.0f }));
+
+    // Over the key of another group the drag lets go of the last key of its own.
+    EXPECT_TRUE (keys[0].getToggleState());
+    EXPECT_TRUE (keys[1].getToggleState());
+    EXPECT_TRUE (keys[2].getToggleState());
+    EXPECT_FALSE (keys[3].getToggleState());
+    EXPECT_EQ (keys[1].getState(), juce::Button::buttonNormal);
+
+    first.mouseDrag (test_support::mouseEventOn (first, { 150.0f, 10.0f }));
+    first.mouseUp (test_support::mouseEventOn (first, { 150.0f, 10.0f }));
+    EXPECT_EQ (keys[2].getState(), juce::Button::buttonNormal);
+    EXPECT_EQ (keys[0].getState(), juce::Button::buttonNormal);
 }
 
 //==================================================================================================
