@@ -1,6 +1,5 @@
 #include "maquillage/widgets/StylableEditComponent.h"
 
-#include "base/vice/TextUtilities.h"
 #include "maquillage/layout/LayoutComponentStyle.h"
 #include "maquillage/layout/TimedRepainter.h"
 #include "maquillage/scripting/GuiActionManager.h"
@@ -24,15 +23,11 @@ StylableEditComponent::~StylableEditComponent()
 
 juce::String StylableEditComponent::cleaned (const juce::String& text)
 {
-    const auto* bytes = text.toRawUTF8();
-    const auto size = text.getNumBytesAsUTF8();
-    auto valid = vice::isStrictlyValidUtf8 (bytes, size) ? text : vice::stringFromUtf8 (bytes, size);
+    // Counting characters is linear; only a text of more bytes than the limit can be too long.
+    if (text.getNumBytesAsUTF8() > (size_t) maximumLength)
+        return text.substring (0, maximumLength);
 
-    // Counting characters is linear, but only the first maximumLength are kept.
-    if (size > (size_t) maximumLength)
-        valid = valid.substring (0, maximumLength);
-
-    return valid;
+    return text;
 }
 
 void StylableEditComponent::setText (const juce::String& text, bool sendTextChangeMessage)

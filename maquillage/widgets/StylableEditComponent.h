@@ -11,8 +11,8 @@ namespace maquillage
 /** The widget of "edit" elements: a text field whose colours, border and font height come from
     the skin style. Its control value is its text, or with "numberOfDecimalPlaces" a Real number;
     "formater" BpmFormater restricts input to tempo numbers. Texts from anywhere (control values,
-    scripts, typing, pasting) are made valid UTF-8 and cut to maximumLength characters, so that a
-    hostile or runaway text cannot stall the message thread. Message thread only. */
+    scripts, typing, pasting) are cut to maximumLength characters, so that a hostile or runaway
+    text cannot stall the message thread. Message thread only. */
 class StylableEditComponent : public juce::TextEditor, public ComponentAdditionalBehaviour
 {
 public:
@@ -29,7 +29,7 @@ public:
 
     juce::String getText() const override { return juce::TextEditor::getText(); }
     void setText (const juce::String& text) override { setText (text, true); }
-    /** Sets a cleaned text: valid UTF-8, at most maximumLength characters. */
+    /** Sets the text, cut to maximumLength characters. */
     void setText (const juce::String& text, bool sendTextChangeMessage);
 
     void setControlValue (const control::ControlAddress&, const control::ControlValue& value) override;
@@ -38,7 +38,7 @@ public:
     /** The text a Real value shows with that many decimal places (-1: the general form). */
     static juce::String numberText (double value, int decimalPlaces);
 
-    /** The text with every malformed UTF-8 sequence replaced, cut to maximumLength characters. */
+    /** The text cut to maximumLength characters. */
     static juce::String cleaned (const juce::String& text);
 
     static int getLiveInstanceCount() noexcept { return LiveInstanceCount<StylableEditComponent>::getLiveInstanceCount(); }

@@ -103,9 +103,11 @@ TEST (EditField, LogicSelectsAllOrNothing)
 
 TEST (EditField, HostileTextsBecomeValidAndBounded)
 {
-    // A text holding malformed UTF-8 (a lone continuation byte, a cut sequence), as a careless
-    // conversion elsewhere could hand over; and a megabyte, as a runaway script could.
-    const juce::String malformed (juce::CharPointer_UTF8 ("ok \x80 then \xe2\x82"));
+    // Bytes from a hostile peer (an overlong form, a lone continuation byte, a cut sequence) as the
+    // program decodes them before they become a control value; and a megabyte, as a runaway
+    // script could send.
+    const char bytes[] = "ok \xc0\x80 then \x80 \xe2\x82";
+    const auto malformed = vice::textFromOutside (bytes, sizeof (bytes) - 1, vice::InvalidUtf8::replace).value_or ("");
     const auto megabyte = juce::String::repeatedString ("0123456789abcdef", 65536);
 
     for (const auto& text : { malformed, megabyte })
