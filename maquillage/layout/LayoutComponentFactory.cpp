@@ -7,10 +7,32 @@
 namespace maquillage
 {
 
+namespace
+{
+
+std::vector<void (*) (LayoutComponentFactory&)>& pluginInstallers()
+{
+    static std::vector<void (*) (LayoutComponentFactory&)> installers;
+    return installers;
+}
+
+} // namespace
+
 LayoutComponentFactory::LayoutComponentFactory()
 {
     addPlugin (std::make_unique<ComponentPluginImplementation<StylableEmptyComponent>>());
     addPlugin (std::make_unique<ComponentPluginImplementation<StylableGenericComponent>>());
+
+    for (auto* installer : pluginInstallers())
+        installer (*this);
+}
+
+void LayoutComponentFactory::addPluginInstaller (void (*installer) (LayoutComponentFactory&))
+{
+    auto& installers = pluginInstallers();
+
+    if (std::find (installers.begin(), installers.end(), installer) == installers.end())
+        installers.push_back (installer);
 }
 
 void LayoutComponentFactory::addPlugin (std::unique_ptr<ComponentPlugin> plugin)

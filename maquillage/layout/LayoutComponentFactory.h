@@ -20,6 +20,11 @@ public:
     /** Registers the built-in widget kinds. */
     LayoutComponentFactory();
 
+    /** The widget kinds of higher subsystems, which this one cannot name: every installer given
+        here adds its plug-ins in each factory's constructor, after the built-in kinds. Message
+        thread, at start-up; an installer already there is not added again. */
+    static void addPluginInstaller (void (*installer) (LayoutComponentFactory&));
+
     /** Appends a plug-in after those already there, so it never overrides a registered tag. */
     void addPlugin (std::unique_ptr<ComponentPlugin> plugin);
 

@@ -8,9 +8,10 @@
 namespace maquillage
 {
 
-/** Skin elements by text: ids, component ids, tags and control addresses. Keyed by the text's
-    64-bit hash, so two texts with one hash share an entry; an entry keeps the text last stored under
-    its key and its elements in registration order (an element may be listed more than once). Texts
+/** Skin elements by text: ids, component ids, tags and control addresses. Keyed by the text
+    itself, so texts whose hashes collide never share an entry and a look-up never answers another
+    text's elements; an entry keeps its elements in registration order (an element may be listed
+    more than once). Texts
     that are empty or hold "{{" (a template placeholder not filled in yet) are never entered. The
     index owns nothing; its owner locks around changes and look-ups. */
 template <typename Element>
@@ -31,7 +32,7 @@ public:
         if (! isIndexable (text))
             return;
 
-        auto& entry = entries[text.hashCode64()];
+        auto& entry = entries[text];
         entry.text = text;
         entry.elements.add (element);
     }
@@ -39,7 +40,7 @@ public:
     /** Takes every listing of the element out of the text's entry, and the entry when it empties. */
     void remove (Element* element, const juce::String& text)
     {
-        const auto found = entries.find (text.hashCode64());
+        const auto found = entries.find (text);
 
         if (found == entries.end())
             return;
@@ -52,7 +53,7 @@ public:
 
     juce::Array<Element*> find (const juce::String& text) const
     {
-        const auto found = entries.find (text.hashCode64());
+        const auto found = entries.find (text);
         return found != entries.end() ? found->second.elements : juce::Array<Element*>();
     }
 
@@ -61,8 +62,8 @@ public:
     void clear() { entries.clear(); }
     bool isEmpty() const noexcept { return entries.empty(); }
 
-    /** Entries by key, in key order. */
-    std::map<juce::int64, Entry> entries;
+    /** Entries by text, in text order. */
+    std::map<juce::String, Entry> entries;
 };
 
 /** The index pair of one control-address attribute: texts beginning with "@" (the address form)
@@ -154,7 +155,7 @@ void resolveAliases (control::AliasTranslator* translator, AddressIndexPair<Elem
             continue;
         }
 
-        auto& merged = pair.address.entries[addressText.hashCode64()];
+        auto& merged = pair.address.entries[addressText];
         merged.text = addressText;
         merged.elements.addArray (it->second.elements);
         it = pair.alias.entries.erase (it);

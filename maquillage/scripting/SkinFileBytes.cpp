@@ -23,8 +23,8 @@ juce::MemoryBlock SkinFileBytes::readFile (const juce::File& file)
 
 juce::Image SkinFileBytes::loadImageFile (const juce::File& file)
 {
-    // Keyed as the toolkit's file cache keys, so a changed file is read again.
-    return toImage (file.hashCode64() + file.getLastModificationTime().toMilliseconds(), readFile (file));
+    // The modification time is part of the identity, so a changed file is read again.
+    return toImage (file.getFullPathName() + "@" + juce::String (file.getLastModificationTime().toMilliseconds()), readFile (file));
 }
 
 juce::String SkinFileBytes::toText (const juce::MemoryBlock& bytes)
@@ -33,16 +33,29 @@ juce::String SkinFileBytes::toText (const juce::MemoryBlock& bytes)
         .value_or (juce::String());
 }
 
-juce::Image SkinFileBytes::toImage (juce::int64 cacheKey, const juce::MemoryBlock& bytes)
+juce::Image SkinFileBytes::toImage (const juce::String& identity, const juce::MemoryBlock& bytes)
 {
+    // The toolkit's cache is keyed by a hash alone: a cached picture is only this one when it
+    // carries this identity. Another text with the same hash gets its own, uncached, picture.
+    static const juce::Identifier identityProperty ("skinPictureIdentity");
+    const auto cacheKey = identity.hashCode64();
     auto image = juce::ImageCache::getFromHashCode (cacheKey);
 
-    if (image.isNull() && ! bytes.isEmpty())
+    if (image.isValid() && image.getProperties()->getWithDefault (identityProperty, {}).toString() == identity)
+        return image;
+
+    const auto cacheable = image.isNull();
+    image = {};
+
+    if (! bytes.isEmpty())
     {
         image = vice::loadPictureFromOutside (bytes.getData(), bytes.getSize());
 
-        if (image.isValid())
+        if (image.isValid() && cacheable)
+        {
+            image.getProperties()->set (identityProperty, identity);
             juce::ImageCache::addImageToCache (image, cacheKey);
+        }
     }
 
     return image;

@@ -23,9 +23,10 @@ struct SkinFileBytes
     /** Malformed UTF-8 becomes U+FFFD; a text with a zero byte is empty. */
     static juce::String toText (const juce::MemoryBlock& bytes);
 
-    /** The picture cached under the key, else decoded from the bytes and cached. A picture whose
-        header declares a size past the bounds is not decoded: a null image. */
-    static juce::Image toImage (juce::int64 cacheKey, const juce::MemoryBlock& bytes);
+    /** The picture cached under the identity (a text naming the picture and its version), else
+        decoded from the bytes and cached. A picture whose header declares a size past the bounds is
+        not decoded: a null image. */
+    static juce::Image toImage (const juce::String& identity, const juce::MemoryBlock& bytes);
 
     /** The url's parameter names are replaced by their values in an SVG's text, then the source's
         keywords (as XML when isXml); the SVG's "zentrova-data" child gives the drawing's

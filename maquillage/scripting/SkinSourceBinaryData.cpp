@@ -3,7 +3,6 @@
 #include "maquillage/scripting/SkinFileBytes.h"
 #include "maquillage/scripting/SkinUrl.h"
 #include "maquillage/widgets/NamedResources.h"
-#include "maquillage/widgets/TextHash.h"
 
 namespace maquillage
 {
@@ -27,7 +26,7 @@ juce::String SkinSourceBinaryData::readText (const juce::String& path)
 
 juce::Image SkinSourceBinaryData::loadImage (const juce::String& path)
 {
-    return SkinFileBytes::toImage (hashOfText64 (path), resourceBytes (path));
+    return SkinFileBytes::toImage ("built-in:" + path, resourceBytes (path));
 }
 
 std::unique_ptr<juce::Drawable> SkinSourceBinaryData::loadDrawable (const juce::String& path)

@@ -5,7 +5,6 @@
 #include "maquillage/scripting/SkinFileBytes.h"
 #include "maquillage/scripting/SkinPaths.h"
 #include "maquillage/scripting/SkinUrl.h"
-#include "maquillage/widgets/TextHash.h"
 
 #include <zip.h>
 
@@ -105,7 +104,7 @@ juce::Image SkinSourceZip::loadImage (const juce::String& path)
     const auto bytes = readEntry (path);
 
     // Keyed by archive and entry: two skins may have pictures of the same name.
-    return bytes ? SkinFileBytes::toImage (hashOfText64 (rootPath + "|" + path), *bytes) : juce::Image();
+    return bytes ? SkinFileBytes::toImage (rootPath + "|" + path, *bytes) : juce::Image();
 }
 
 std::unique_ptr<juce::Drawable> SkinSourceZip::loadDrawable (const juce::String& path)

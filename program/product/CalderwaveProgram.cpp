@@ -1,6 +1,7 @@
 #include "program/product/CalderwaveProgram.h"
 
 #include "engine/session/EngineRegistries.h"
+#include "maquillage/widgets/WidgetPlugins.h"
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
 #include "services/settings/SettingsFile.h"
 
@@ -102,6 +103,7 @@ int CalderwaveProgram::initialiseProgram()
     getDataDirectory();
     lookAndFeel = marlowfen_program::ZvkLookAndFeel::install();
     marlowfen_engine::buildEngineRegistries (getApplicationDataDirectory());
+    maquillage::installWidgetPlugins(); // before the skin engine makes its component factory
     return 0;
 }
 

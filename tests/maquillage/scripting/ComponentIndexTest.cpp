@@ -86,6 +86,25 @@ TEST (ComponentIndex, EntriesComeAndGoWithTheirElements)
     EXPECT_TRUE (index.isEmpty()) << "an emptied entry is erased";
 }
 
+TEST (ComponentIndex, TextsWithOneHashKeepTheirOwnElements)
+{
+    // 101 * 'a' + 200 == 101 * 'b' + 'c': the two ids share their 64-bit hash.
+    const auto first = juce::String ("a") + juce::String::charToString ((juce::juce_wchar) 200), second = juce::String ("bc");
+    ASSERT_EQ (first.hashCode64(), second.hashCode64());
+
+    ComponentIndex<Element> index;
+    Element a, b;
+    index.add (&a, first);
+    index.add (&b, second);
+    EXPECT_EQ (index.find (first), juce::Array<Element*> (&a));
+    EXPECT_EQ (index.find (second), juce::Array<Element*> (&b));
+
+    index.remove (&a, second);
+    index.remove (&b, first);
+    EXPECT_EQ (index.findFirst (first), &a);
+    EXPECT_EQ (index.findFirst (second), &b);
+}
+
 TEST (ComponentIndex, AliasesWaitUntilTheirFamilyRegisters)
 {
     Aliases aliases;

@@ -1,7 +1,9 @@
 #include "maquillage/scripting/SkinElementIds.h"
+#include "maquillage/scripting/SkinFileBytes.h"
 #include "maquillage/scripting/SkinSourceBinaryData.h"
 #include "maquillage/scripting/SkinSourceFile.h"
 #include "tests/maquillage/scripting/SkinFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,32 @@ juce::String skinManifest (const juce::String& name, const juce::String& keyword
 {
     return "<manifest><name>" + name + "</name><parameters><keyword paramName='{{c}}' defaultParamValue='" + keyword
            + "'/></parameters></manifest>";
+}
+
+TEST (SkinSource, PicturesWhoseNamesShareAHashStayApart)
+{
+    // 101 * 'a' + 200 == 101 * 'b' + 'c': the two paths, of one length, share their 64-bit hash.
+    const auto folder = test_support::createUniqueTempFolder ("skin-pictures-");
+    const auto first = folder.getChildFile (juce::String ("a") + juce::String::charToString ((juce::juce_wchar) 200) + ".png");
+    const auto second = folder.getChildFile ("bc.png");
+    ASSERT_EQ (first.hashCode64(), second.hashCode64());
+
+    const auto time = juce::Time::getCurrentTime();
+
+    for (const auto& [file, width] : { std::pair { first, 3 }, { second, 5 } })
+    {
+        juce::Image picture (juce::Image::ARGB, width, 2, true);
+        {
+            juce::FileOutputStream out (file);
+            juce::PNGImageFormat().writeImageToStream (picture, out);
+        }
+        file.setLastModificationTime (time);
+    }
+
+    EXPECT_EQ (maquillage::SkinFileBytes::loadImageFile (first).getWidth(), 3);
+    EXPECT_EQ (maquillage::SkinFileBytes::loadImageFile (second).getWidth(), 5);
+    EXPECT_EQ (maquillage::SkinFileBytes::loadImageFile (first).getWidth(), 3);
+    folder.deleteRecursively();
 }
 
 TEST (SkinSource, ReadsASingleSkinManifestWithItsParametersAndPresets)
