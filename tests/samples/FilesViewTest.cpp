@@ -162,10 +162,11 @@ TEST_F (FilesViewTest, ListsFoldersThenMatchingFilesAndLeavesOutWhatNoTextCanNam
 TEST_F (FilesViewTest, LinkCirclesCanBeOpenedWithoutEnd)
 {
     auto folder = path();
-    for (int depth = 0; depth < 40; ++depth)
+    // The system follows at most 40 links in one path: stay well inside that.
+    for (int depth = 0; depth < 20; ++depth)
     {
         view.setup (folder, "*.wav", {}, true, false);
-        ASSERT_EQ (view.getNumFiles(), 6) << "depth " << depth;
+        ASSERT_EQ (view.getNumFiles(), 6) << "depth " << depth << ": " << juce::StringArray (column ("fileName").data(), (int) column ("fileName").size()).joinIntoString (", ");
         folder = view.getFilePath (rowOf ("loop"));
         ASSERT_TRUE (folder.endsWith ("/loop"));
     }
