@@ -8,7 +8,10 @@
 namespace samples
 {
 
-ColumnNavigationComponent::~ColumnNavigationComponent() = default;
+ColumnNavigationComponent::~ColumnNavigationComponent()
+{
+    setLookAndFeel (nullptr);
+}
 
 void ColumnNavigationComponent::applySkinElement (const juce::XmlElement& element, const ElementStyle& style)
 {
@@ -17,7 +20,8 @@ void ColumnNavigationComponent::applySkinElement (const juce::XmlElement& elemen
     if (style.backgroundColour.has_value())
     {
         setColour (juce::ListBox::backgroundColourId, *style.backgroundColour);
-        getLookAndFeel().setColour (juce::ListBox::backgroundColourId, *style.backgroundColour);
+        lookAndFeel.setColour (juce::ListBox::backgroundColourId, *style.backgroundColour);
+        setLookAndFeel (&lookAndFeel);
     }
 
     for (auto* child : element.getChildIterator())

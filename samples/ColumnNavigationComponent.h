@@ -81,6 +81,8 @@ private:
     void makePanel (const ElementStyle& style);
     static StepElement readStep (const juce::XmlElement& step);
 
+    /** The skin's colours for this browser's lists alone: the program's default look stays as it is. */
+    juce::LookAndFeel_V4 lookAndFeel;
     std::unique_ptr<vice::SlidingPanelComponent> panel;
     int displayStyle = columns;
 

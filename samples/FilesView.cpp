@@ -70,8 +70,7 @@ void FilesView::setup (const juce::String& folderText, const juce::String& newFi
 
 void FilesView::setDirectory (const juce::String& text, bool refreshNow)
 {
-    directoryTemplate = text;
-    directoryKeys.clear();
+    juce::StringArray directoryKeys;
     extractPlaceholderKeys (text, directoryKeys);
     juce::StringPairArray values (true);
 

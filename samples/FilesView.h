@@ -69,10 +69,9 @@ private:
     void callListeners();
 
     std::vector<Listener*> listeners;
-    juce::String directoryTemplate, directoryText, filter, sortColumn;
+    juce::String directoryText, filter, sortColumn;
     bool ascending = true;
     bool showHiddenFiles = false;
-    juce::StringArray directoryKeys;
     bool accessGranted = false;
     int numFiles = 0;
     /** The entries as listed at the last refresh: values of one listing never mix with another's. */

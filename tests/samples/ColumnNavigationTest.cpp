@@ -146,6 +146,9 @@ TEST_F (DatabaseNavigationTest, SlidesToTheChosenRowsStepAndBack)
     EXPECT_EQ (navigation->getList (0)->getNumRows(), 3);
     EXPECT_TRUE (navigation->getList (0)->getSearchField().isVisible());
     EXPECT_EQ (navigation->getCurrentStep(), 0);
+    EXPECT_EQ (navigation->getList (1)->getListBox().findColour (juce::ListBox::backgroundColourId), juce::Colours::red);
+    EXPECT_NE (juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ListBox::backgroundColourId), juce::Colours::red)
+        << "the skin's colour is for this browser only";
 
     choose (0, rowNamed (0, "Drums"));
     EXPECT_EQ (navigation->getCurrentStep(), 1);
