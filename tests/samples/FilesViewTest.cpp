@@ -238,10 +238,10 @@ TEST_F (FilesViewTest, FolderTextsWithApplicationFunctions)
     view.setDirectory ("{{APP_userMusicDirectory}}", true);
     EXPECT_EQ (view.getDirectoryText(), juce::File::getSpecialLocation (juce::File::userMusicDirectory).getFullPathName());
 
-    for (const auto* text : { "{{APP_noSuchFunction}}/x", "relative/folder", "{{unclosed", path ("beat.wav").toRawUTF8(),
-                              path ("missing").toRawUTF8() })
+    for (const auto& text : juce::StringArray { "{{APP_noSuchFunction}}/x", "relative/folder", "{{unclosed", path ("beat.wav"),
+                                                path ("missing") })
     {
-        view.setDirectory (juce::String::fromUTF8 (text), true);
+        view.setDirectory (text, true);
         EXPECT_EQ (view.getNumFiles(), 0) << text;
     }
     EXPECT_EQ (view.getDirectoryText(), path ("missing"));
