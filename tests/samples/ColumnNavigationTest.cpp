@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <thread>
+
 using namespace samples_test;
 
 namespace column_navigation_test
@@ -344,4 +346,21 @@ TEST_F (FilesNavigationTest, HiddenEntriesOnlyWhenAskedFor)
     EXPECT_GE (rowNamed (0, ".secret"), 0);
     open (0, ".secret");
     EXPECT_EQ (navigation.getNumSteps(), 2);
+}
+
+TEST_F (DatabaseNavigationTest, GoesWhileItSlidesAndWhileWritesAreOnTheirWay)
+{
+    build (packsThenTracks);
+    navigation->getList (0)->getListBox().selectRow (rowNamed (0, "Drums"));
+    ASSERT_TRUE (juce::Desktop::getInstance().getAnimator().isAnimating()) << "the slide has begun";
+    std::thread writer ([this] { addPack ("Keys", 3); });
+    writer.join();
+    window.reset();
+    navigation.reset();
+    ASSERT_TRUE (test_support::runPostedMessages());
+    EXPECT_TRUE (slidesEnded());
+
+    // The library's views of the steps went with them: a new browser counts the new pack.
+    build (packsThenTracks);
+    EXPECT_EQ (navigation->getList (0)->getNumRows(), 4);
 }
