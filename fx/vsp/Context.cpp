@@ -13,12 +13,21 @@ namespace vsp
 namespace context
 {
 std::unique_ptr<Context> current;
-DispatchTable table;
+
+DispatchTable portableTable() noexcept
+{
+    DispatchTable table;
+    fillPortable (table);
+    return table;
+}
 } // namespace context
 
 DispatchTable& dispatchTable() noexcept
 {
-    return context::table;
+    // Filled with the portable implementation from the first use on, so that an operation called
+    // before vsp::initialise (a static object's, a test's) cannot jump through a null entry.
+    static DispatchTable table = context::portableTable();
+    return table;
 }
 
 Context& Context::instance()
@@ -37,7 +46,7 @@ bool Context::select (int implementation)
 {
     if (implementation != portable)
         return false;
-    fillPortable (context::table);
+    fillPortable (dispatchTable());
     selected = implementation;
     return true;
 }
@@ -48,6 +57,8 @@ void initialise()
     // takes its own lock, so plans may be made on any thread.
     fftwf_make_planner_thread_safe();
     auto& context = Context::instance();
+    if (context.implementation() != Context::none)
+        return; // already filled: rewriting the table would race with its readers
     if (! context.select (Context::vendorLibrary))
         context.select (Context::portable);
 }
@@ -58,7 +69,7 @@ void shutdown()
 }
 
 #define X(result, name, parameters, arguments) \
-    result name parameters { return context::table.name arguments; }
+    result name parameters { return dispatchTable().name arguments; }
 VSP_OPERATIONS
 #undef X
 

@@ -5,7 +5,7 @@
 namespace vsp
 {
 
-/** One function pointer per operation, in operation order; all null until an implementation fills
+/** One function pointer per operation, in operation order; null until an implementation fills
     them. */
 struct DispatchTable
 {
@@ -14,7 +14,8 @@ struct DispatchTable
 #undef X
 };
 
-/** The process-wide table behind the public operations. */
+/** The process-wide table behind the public operations: the portable implementation until
+    vsp::initialise selects one. */
 DispatchTable& dispatchTable() noexcept;
 
 /** Writes every entry with the portable implementation. */
