@@ -27,6 +27,13 @@ public:
     void setActivation (int mode);
     /** What the current (or last) block was for the effect. Any thread. */
     int getActivationState() const noexcept { return state.load (std::memory_order_relaxed); }
+    /** While starting or running: switches off at the next block, remembering that it was asked
+        this way. */
+    void requestStop() noexcept;
+    /** Turns a stop asked through requestStop back: withdrawn while the audio thread has not
+        taken it (the effect runs on), a switch-on once it has. */
+    void cancelStopRequest() noexcept;
+    bool isStopRequested() const noexcept { return stopRequested.load(); }
 
     /** One of two beat times in ms: the continuous one (the live tempo) or the main one. A value of
         0 or below counts as 500; a change of 0.001 ms or less is ignored. Setting the main one sets
@@ -51,8 +58,8 @@ public:
     // audio::Unit (audio thread)
     void declarePins (audio::PinLayout& pins) override { declareUnitPins (pins); }
     void prepare (const audio::PrepareSettings& settings) override { prepareUnit (settings); }
-    /** Takes a pending activation request, runs processUnit (every block, whatever the state),
-        then moves starting on to running and stopping on to off. */
+    /** Takes a pending activation request, runs processUnit (every block, whatever the state,
+        with denormals flushed), then moves starting on to running and stopping on to off. */
     void process (audio::ProcessBuffer<float>& buffer) override;
     void release() override { releaseUnit(); }
 
@@ -62,9 +69,10 @@ public:
     const Tweak& getTweak (int index) const override { return getStaticTweak (index); }
     /** setStaticTweak, then notifies. */
     void setTweak (int index, const Tweak& value) override;
+    juce::String getTweakText (int index, int valueIndex) const override { return getStaticTweakText (index, valueIndex); }
 
-    /** Sizes the shared scratch to 4 channels of the block length rounded up to a multiple of 8
-        samples, in one 32-byte-aligned block. Called by the engine's main processor while it
+    /** Sizes the shared scratch to 4 channels of the block length, each rounded up to a multiple
+        of 8 samples, in one 32-byte-aligned block (an audio::ChannelsBuffer). Called by the engine's main processor while it
         prepares, before it prepares its effects; freeSharedScratch when it releases. */
     static void allocateSharedScratch (const audio::PrepareSettings& settings);
     static void freeSharedScratch();
@@ -77,6 +85,8 @@ protected:
     virtual const TweakInfo& getStaticTweakInfo (int index) const = 0;
     virtual const Tweak& getStaticTweak (int index) const = 0;
     virtual void setStaticTweak (int index, const Tweak& value) = 0;
+    /** The text rule of every tweakable, by default. */
+    virtual juce::String getStaticTweakText (int index, int valueIndex) const { return Tweakable::getTweakText (index, valueIndex); }
 
     virtual void declareUnitPins (audio::PinLayout& pins) = 0;
     virtual void prepareUnit (const audio::PrepareSettings& settings) = 0;
@@ -87,6 +97,7 @@ protected:
 private:
     juce::String name;
     std::atomic<int> state { off }, pendingState { off };
+    std::atomic<bool> stopRequested { false };
     std::atomic<double> beatTimeMs { 500.0 }, continuousBeatTimeMs { 500.0 };
 };
 
