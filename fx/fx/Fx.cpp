@@ -17,7 +17,90 @@ constexpr int scratchChannels = 4;
 audio::ChannelsBuffer scratch;
 } // namespace fx_base
 
-Fx::Fx (const juce::String& effectName) : name (effectName) {}
+Fx::Fx (const juce::String& effectName, std::unique_ptr<ParametersWrapper> parametersWrapper)
+    : name (effectName), wrapper (std::move (parametersWrapper))
+{
+    if (wrapper != nullptr && wrapper->hasTimeParameters())
+        timeTweaks = std::make_unique<TimeTweaks> (*this, *wrapper);
+}
+
+Fx::~Fx()
+{
+    // The time tweaks and the poller refer to the wrapper and to this effect: they go first.
+    poller.reset();
+    timeTweaks.reset();
+}
+
+void Fx::addPolledTweak (int index, double periodMs)
+{
+    if (poller == nullptr)
+        poller = std::make_unique<AsyncTweakPoller> (*this);
+    poller->addPolledTweak (index, periodMs);
+}
+
+void Fx::prepare (const audio::PrepareSettings& settings)
+{
+    prepareUnit (settings);
+    if (poller != nullptr)
+        poller->prepare (settings);
+}
+
+void Fx::release()
+{
+    if (poller != nullptr)
+        poller->release();
+    releaseUnit();
+}
+
+void Fx::updateTimeTweaks (bool continuous)
+{
+    if (timeTweaks != nullptr)
+        timeTweaks->recompute (continuous);
+}
+
+void Fx::setBeatLength (double beats)
+{
+    if (timeTweaks == nullptr)
+        return;
+    timeTweaks->setHostDivision (beats);
+    if (getBeatTime (true) > 0.0)
+        timeTweaks->recompute (true);
+}
+
+double Fx::getBeatLength() const
+{
+    return timeTweaks != nullptr ? timeTweaks->getHostDivision() : -1.0;
+}
+
+int Fx::getNumTweaks() const
+{
+    return getNumStaticTweaks() + (timeTweaks != nullptr ? timeTweaks->getNumTweaks() : 0);
+}
+
+const TweakInfo& Fx::getTweakInfo (int index) const
+{
+    if (index < getNumStaticTweaks())
+        return getStaticTweakInfo (index);
+    return timeTweaks != nullptr ? timeTweaks->getTweakInfo (index) : getInvalidInfo();
+}
+
+const Tweak& Fx::getTweak (int index) const
+{
+    const auto mapped = mapTweakIndex (index);
+    const auto j = mapped > 0 ? mapped : index;
+    if (j < getNumStaticTweaks())
+        return getStaticTweak (j);
+    return timeTweaks != nullptr ? timeTweaks->getTweak (j) : getInvalidTweak();
+}
+
+juce::String Fx::getTweakText (int index, int valueIndex) const
+{
+    const auto mapped = mapTweakIndex (index);
+    const auto j = mapped > 0 ? mapped : index;
+    if (j < getNumStaticTweaks())
+        return getStaticTweakText (j, valueIndex);
+    return timeTweaks != nullptr ? timeTweaks->getTweakText (j, valueIndex) : juce::String();
+}
 
 void Fx::setActivation (int mode)
 {
@@ -57,6 +140,8 @@ void Fx::process (audio::ProcessBuffer<float>& buffer)
     if (request == starting || request == stopping)
         state.store (request, std::memory_order_relaxed);
     processUnit (buffer);
+    if (poller != nullptr)
+        poller->process (buffer);
     const auto current = state.load (std::memory_order_relaxed);
     if (current == starting)
         state.store (running, std::memory_order_relaxed);
@@ -102,7 +187,18 @@ double Fx::beatLengthPosition (double beats, bool reducedTable) noexcept
 
 void Fx::setTweak (int index, const Tweak& value)
 {
-    setStaticTweak (index, value);
+    const auto mapped = mapTweakIndex (index);
+    const auto j = mapped > 0 ? mapped : index;
+    if (j < getNumStaticTweaks())
+    {
+        setStaticTweak (j, value);
+        if (timeTweaks != nullptr && juce::isPositiveAndBelow (j, timeTweaks->getParameterCount()))
+            timeTweaks->getManualValue (j).copyFrom (value);
+    }
+    else if (timeTweaks != nullptr)
+    {
+        timeTweaks->setTweak (j, value);
+    }
     notifyChanged();
 }
 

@@ -1,6 +1,8 @@
 #include "fx/fx/MeanTweakCombinator.h"
 #include "fx/fx/curves/MultiMicroModulator.h"
 
+#include "tests/fx/TweakValues.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,17 +10,7 @@
 namespace
 {
 
-fx::MultiTweak<2> both (double first, double second)
-{
-    fx::MultiTweak<2> tweak;
-    tweak.setValue (first, 0).setValue (second, 1);
-    return tweak;
-}
-
-fx::MultiTweak<2> both (double value)
-{
-    return both (value, value);
-}
+using fx_test::both;
 
 /** A target with named single-value tweaks; it combines modulations by their mean, or takes the
     first, and counts how often it was set. */

@@ -5,6 +5,8 @@
 #include "fx/fx/StaticTweaks.h"
 #include "fx/fx/Tweaks.h"
 
+#include "tests/fx/TweakValues.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +15,8 @@
 
 namespace
 {
+
+using fx_test::valueOf;
 
 /** A tweakable with plain single-value tweaks of the given names and kinds. */
 class TableTweakable : public fx::Tweakable
@@ -40,13 +44,6 @@ std::unique_ptr<TableTweakable> makeTweakable (int count, const juce::String& ba
     for (int i = 0; i < count; ++i)
         infos.push_back ({ base + juce::String (i), fx::TweakInfo::real, 0, 3, 0.0, 1 });
     return std::make_unique<TableTweakable> (std::move (infos));
-}
-
-fx::MultiTweak<1> valueOf (double v)
-{
-    fx::MultiTweak<1> tweak;
-    tweak.setValue (v, 0);
-    return tweak;
 }
 
 struct CountingListener : fx::TweakableListener
