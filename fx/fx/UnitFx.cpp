@@ -1,7 +1,6 @@
 #include "fx/fx/UnitFx.h"
 
-#include "fx/fx/BoolTweakCombinator.h"
-#include "fx/fx/MeanTweakCombinator.h"
+#include "fx/fx/CombinatorForKind.h"
 #include "fx/vsp/Vsp.h"
 
 namespace fx
@@ -21,12 +20,7 @@ UnitFx::UnitFx (const juce::String& fxName, std::unique_ptr<audio::Unit> dspUnit
 
 core::Ref<TweakCombinator> UnitFx::createCombinator (int index)
 {
-    const auto kind = getTweakInfo (index).kind;
-    if (kind == TweakInfo::boolean)
-        return core::Ref<TweakCombinator> (new BoolTweakCombinator());
-    if (kind == TweakInfo::real || kind == TweakInfo::bipolar)
-        return core::Ref<TweakCombinator> (new MeanTweakCombinator());
-    return nullptr;
+    return combinatorForKind (getTweakInfo (index).kind);
 }
 
 void UnitFx::processUnit (audio::ProcessBuffer<float>& buffer)
