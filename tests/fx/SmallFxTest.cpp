@@ -1,0 +1,59 @@
+#include "fx/fx/SmallFxFactory.h"
+#include "tests/fx/TweakValues.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using fx_test::valueOf;
+
+TEST (SmallFx, TablesMapTheirTweaksAndClampEveryTableIndex)
+{
+    auto crusher = fx::makeBitCrusherFx (2);
+    EXPECT_EQ (crusher->getName(), "BitCrusher");
+    struct BitsCase
+    {
+        double x;
+        int bits;
+        double readBack;
+    };
+    const BitsCase cases[] = { { 1.0, 32, 1.0 }, { 0.5, 9, 0.5 }, { 0.0, 1, 0.0 }, { 1.5, 32, 1.0 }, { -3.0, 1, 0.0 } };
+    for (const auto& c : cases)
+    {
+        crusher->setTweak (4, valueOf (c.x));
+        EXPECT_EQ (crusher->getTypedUnit().getBits(), c.bits) << c.x;
+        EXPECT_EQ (crusher->getTweak (4).getFirstValue(), c.readBack) << c.x;
+    }
+    crusher->setTweak (4, valueOf (1.0));
+    EXPECT_EQ (crusher->getTweakText (4, 0), "32");
+    crusher->setTweak (0, valueOf (std::nan ("")));
+    EXPECT_EQ (crusher->getTypedUnit().getMix(), 0.5) << "NaN never reaches the unit";
+
+    auto tremolo = fx::makeTremoloFx (2);
+    tremolo->setTweak (tremolo->findTweakIndex ("RateSyncOnBeat"), valueOf (0.0));
+    tremolo->setTweak (0, valueOf (1.0));
+    EXPECT_EQ (tremolo->getTypedUnit().getWaveform(), 3);
+    EXPECT_EQ (tremolo->getTweakText (0, 0), "sawtooth");
+    tremolo->setTweak (0, valueOf (99.0));
+    EXPECT_EQ (tremolo->getTweakText (0, 0), "sawtooth");
+    EXPECT_EQ (tremolo->getNumTweaks(), 4 + 4) << "the rate can follow the tempo";
+    // Switching sync off puts the knob's list default back: 0.01 + 49.99 × 0.5 Hz.
+    tremolo->setTweak (tremolo->findTweakIndex ("RateSyncOnBeat"), valueOf (1.0));
+    tremolo->setTweak (tremolo->findTweakIndex ("RateSyncOnBeat"), valueOf (0.0));
+    EXPECT_DOUBLE_EQ (tremolo->getTypedUnit().getRate(), 25.005);
+    tremolo->setTweak (3, valueOf (1.0));
+    EXPECT_EQ (tremolo->getTweakText (3, 0), "true");
+
+    auto noise = fx::makeNoiseFx (2);
+    noise->setTweak (0, valueOf (0.0));
+    EXPECT_EQ (noise->getTweakText (0, 0), "-96.0dBFS") << "the gain is 10^-4.8, not 0";
+    fx::MultiCombinableTweak<2> inputs;
+    inputs.setValue (0.5, 0);
+    inputs.setValue (0.5, 1);
+    double product = 0.0;
+    ASSERT_TRUE (noise->createCombinator (0)->combine (inputs, product));
+    EXPECT_EQ (product, 0.25);
+}
+
+} // namespace
