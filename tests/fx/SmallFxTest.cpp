@@ -57,3 +57,29 @@ TEST (SmallFx, TablesMapTheirTweaksAndClampEveryTableIndex)
 }
 
 } // namespace
+
+#include "fx/fx/ReverbFx.h"
+
+namespace
+{
+
+TEST (ReverbFx, PassesItsTweaksToTheUnitAndReleasesAFreezeWhenSwitchedBackIn)
+{
+    fx::ReverbFx reverb;
+    EXPECT_EQ (reverb.getNumTweaks(), 9);
+    EXPECT_EQ (reverb.getTweakInfo (8).name, "HP Cutoff");
+    reverb.setTweak (5, fx_test::valueOf (1.0));
+    EXPECT_EQ (reverb.getTypedUnit().getFreeze(), 1.0);
+    EXPECT_EQ (reverb.getTweakText (2, 0), "0.75");
+    audio::PinLayout pins;
+    reverb.declarePins (pins);
+    EXPECT_EQ (pins.historyMs, 0);
+    EXPECT_EQ (pins.getNumInputs(), 2);
+
+    reverb.setBypassed (true);
+    EXPECT_EQ (reverb.getTypedUnit().getFreeze(), 1.0) << "bypassing keeps the freeze";
+    reverb.setBypassed (false);
+    EXPECT_EQ (reverb.getTypedUnit().getFreeze(), 0.0);
+}
+
+} // namespace

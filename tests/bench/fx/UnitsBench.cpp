@@ -6,6 +6,7 @@
 #include "fx/audio/GainUnit.h"
 #include "fx/audio/LoopRollUnit.h"
 #include "fx/audio/NoiseUnit.h"
+#include "fx/audio/ReverbUnit.h"
 #include "fx/audio/TremoloUnit.h"
 #include "fx/fx/W1LimiterFx.h"
 #include "fx/vsp/Context.h"
@@ -90,6 +91,13 @@ void BM_LoopRollUnit (benchmark::State& state)
     runUnit (state, unit);
 }
 
+void BM_ReverbUnit (benchmark::State& state)
+{
+    audio::ReverbUnit unit;
+    unit.setSize (0.8);
+    runUnit (state, unit);
+}
+
 void BM_W1Limiter (benchmark::State& state)
 {
     fx::W1LimiterFx limiter;
@@ -142,6 +150,7 @@ BENCHMARK (BM_TremoloUnit)->Arg (64)->Arg (256)->Arg (512);
 BENCHMARK (BM_NoiseUnit)->Arg (64)->Arg (256)->Arg (512);
 BENCHMARK (BM_BitCrusherUnit)->Arg (64)->Arg (256)->Arg (512);
 BENCHMARK (BM_LoopRollUnit)->Arg (64)->Arg (256)->Arg (512);
+BENCHMARK (BM_ReverbUnit)->Arg (64)->Arg (256)->Arg (512);
 BENCHMARK (BM_W1Limiter)->Arg (64)->Arg (256)->Arg (512);
 BENCHMARK (BM_ButterworthOrder8)->Arg (64)->Arg (256)->Arg (512);
 BENCHMARK (BM_AnalysisBuffer)->Arg (64)->Arg (256)->Arg (512);
