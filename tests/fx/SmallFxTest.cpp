@@ -83,3 +83,33 @@ TEST (ReverbFx, PassesItsTweaksToTheUnitAndReleasesAFreezeWhenSwitchedBackIn)
 }
 
 } // namespace
+
+#include "fx/fx/BiFilterFx.h"
+
+namespace
+{
+
+TEST (BiFilterFx, ActiveFilterSelectsOnlyClearlyOutsideTheMiddle)
+{
+    fx::BiFilterFx filter (2);
+    struct Case
+    {
+        double x;
+        const char* text;
+        double readBack;
+    };
+    const Case cases[] = { { 0.5, "None", 0.5 }, { 0.49, "None", 0.5 }, { 0.2, "LPF", 0.0 }, { 0.9, "HPF", 1.0 }, { 0.51, "None", 0.5 } };
+    for (const auto& c : cases)
+    {
+        filter.setTweak (1, fx_test::valueOf (c.x));
+        EXPECT_EQ (filter.getTweakText (1, 0), c.text) << c.x;
+        EXPECT_EQ (filter.getTweak (1).getFirstValue(), c.readBack) << c.x;
+    }
+    fx::MultiCombinableTweak<2> inputs;
+    inputs.setValue (0.5, 0);
+    double value = 0.0;
+    ASSERT_TRUE (filter.createCombinator (0)->combine (inputs, value));
+    EXPECT_EQ (value, 1.0) << "Wet/Dry as an enumeration of two";
+}
+
+} // namespace

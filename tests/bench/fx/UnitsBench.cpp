@@ -2,6 +2,7 @@
 // 512 frames; the block period is 1.33, 5.33 and 10.67 ms. The units run as the audio thread
 // runs them: prepared once, then block after block on a noisy signal.
 #include "fx/audio/AnalysisBuffer.h"
+#include "fx/audio/BiFilterUnit.h"
 #include "fx/audio/BitCrusherUnit.h"
 #include "fx/audio/GainUnit.h"
 #include "fx/audio/LoopRollUnit.h"
@@ -98,6 +99,14 @@ void BM_ReverbUnit (benchmark::State& state)
     runUnit (state, unit);
 }
 
+void BM_BiFilterUnit (benchmark::State& state)
+{
+    audio::BiFilterUnit unit (2);
+    unit.setSelection (audio::BiFilterUnit::lowPassSelected);
+    unit.setLowFrequency (800.0);
+    runUnit (state, unit);
+}
+
 void BM_W1Limiter (benchmark::State& state)
 {
     fx::W1LimiterFx limiter;
@@ -151,6 +160,7 @@ BENCHMARK (BM_NoiseUnit)->Arg (64)->Arg (256)->Arg (512);
 BENCHMARK (BM_BitCrusherUnit)->Arg (64)->Arg (256)->Arg (512);
 BENCHMARK (BM_LoopRollUnit)->Arg (64)->Arg (256)->Arg (512);
 BENCHMARK (BM_ReverbUnit)->Arg (64)->Arg (256)->Arg (512);
+BENCHMARK (BM_BiFilterUnit)->Arg (64)->Arg (256)->Arg (512);
 BENCHMARK (BM_W1Limiter)->Arg (64)->Arg (256)->Arg (512);
 BENCHMARK (BM_ButterworthOrder8)->Arg (64)->Arg (256)->Arg (512);
 BENCHMARK (BM_AnalysisBuffer)->Arg (64)->Arg (256)->Arg (512);
