@@ -25,6 +25,7 @@ juce::String print (const char* format, ...)
 using value_text_format::print;
 
 juce::String decibels (const DecibelRange& range, double gain) { return print ("%2.1fdBFS", range.toDecibels (gain)); }
+juce::String gainDecibels (const DecibelRange& range, double gain) { return print ("%2.1fdB", range.toDecibels (gain)); }
 juce::String hertz (double hz) { return print ("%5.2fHz", hz); }
 juce::String milliseconds (double ms) { return print ("%5.2fms", ms); }
 juce::String percent (double fraction) { return print ("%3.2f%%", fraction * 100.0); }

@@ -12,6 +12,7 @@ namespace fx
 namespace value_text
 {
 juce::String decibels (const DecibelRange& range, double gain); // "%2.1fdBFS"
+juce::String gainDecibels (const DecibelRange& range, double gain); // "%2.1fdB"
 juce::String hertz (double hz);                                 // "%5.2fHz"
 juce::String milliseconds (double ms);                          // "%5.2fms"
 juce::String percent (double fraction);                         // "%3.2f%%" of fraction × 100

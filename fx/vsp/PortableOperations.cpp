@@ -96,7 +96,8 @@ T* allocateElements (std::size_t count, std::size_t alignment) noexcept
 template <typename T>
 void copyElements (T* dst, const T* src, std::size_t n) noexcept
 {
-    if (! isEmpty (dst, n) && src != nullptr)
+    // A copy onto itself (a nested bypass copies its scratch into the same scratch) is nothing.
+    if (! isEmpty (dst, n) && src != nullptr && src != dst)
         std::memcpy (dst, src, n * sizeof (T));
 }
 

@@ -113,3 +113,50 @@ TEST (BiFilterFx, ActiveFilterSelectsOnlyClearlyOutsideTheMiddle)
 }
 
 } // namespace
+
+#include "fx/fx/LevellerFx.h"
+#include "fx/fx/RMSTweakCombinator.h"
+
+namespace
+{
+
+TEST (LevellerFx, TrimsInAndOutInDecibelsAndStaysDryWhenBypassed)
+{
+    fx::Fx::allocateSharedScratch ({ 48000.0, 64 });
+    fx::LevellerFx leveller (std::make_unique<fx::ReverbFx>());
+    EXPECT_EQ (leveller.getName(), "ReverbModulator");
+    struct Case
+    {
+        double x, gain;
+        const char* text;
+    };
+    const Case cases[] = { { 0.6, 1.0, "0.0dB" }, { 1.0, std::pow (10.0, 6.0 / 20.0), "6.0dB" }, { 0.0, std::pow (10.0, -9.0 / 20.0), "-9.0dB" } };
+    for (const auto& c : cases)
+    {
+        leveller.setTweak (fx::LevellerFx::outputGainTweak, fx_test::valueOf (c.x));
+        EXPECT_NEAR (leveller.getTweak (fx::LevellerFx::outputGainTweak).getFirstValue(), c.x, 1e-12);
+        EXPECT_EQ (leveller.getTweakText (fx::LevellerFx::outputGainTweak, 0), c.text);
+    }
+    fx::MultiCombinableTweak<2> inputs;
+    double rms = 0.0;
+    EXPECT_FALSE (leveller.createCombinator (0)->combine (inputs, rms));
+    inputs.setValue (0.6, 0);
+    inputs.setValue (0.8, 1);
+    ASSERT_TRUE (leveller.createCombinator (0)->combine (inputs, rms));
+    EXPECT_NEAR (rms, std::sqrt (0.5), 1e-12);
+
+    // Bypassed (as effects start), the block stays dry while the chain runs on a copy.
+    leveller.prepare ({ 48000.0, 64 });
+    EXPECT_TRUE (leveller.isBypassed());
+    juce::AudioBuffer<float> buffer (2, 64);
+    for (int c = 0; c < 2; ++c)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 0.25f, 64);
+    audio::ProcessBuffer<float> view;
+    view.view (buffer);
+    leveller.process (view);
+    EXPECT_EQ (buffer.getSample (1, 63), 0.25f);
+    leveller.release();
+    fx::Fx::freeSharedScratch();
+}
+
+} // namespace
