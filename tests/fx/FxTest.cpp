@@ -126,7 +126,10 @@ TEST (MacroFx, WrapsItsInnerEffectsNameHistoryAndTempo)
     EXPECT_EQ (macro.getName(), "MacroRecorder");
     EXPECT_EQ (macro.getHistoryMs(), 250);
     EXPECT_EQ (macro.getTweak (fx::MacroFx::powerTweak).getFirstValue(), 1.0);
-    EXPECT_EQ (macro.getTweakInfo (2).kind, -1);
+    // No inner tweaks: Power, Amount, then ten curve tweaks for each of the two leveller trims.
+    EXPECT_EQ (macro.getNumTweaks(), 2 + 20);
+    EXPECT_EQ (macro.getTweakInfo (2).name, "Input gainAmount");
+    EXPECT_EQ (macro.getTweakInfo (22).kind, -1);
 
     macro.setBeatLength (2.0);
     EXPECT_EQ (macro.getBeatLength(), 2.0);

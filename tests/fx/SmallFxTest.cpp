@@ -160,3 +160,51 @@ TEST (LevellerFx, TrimsInAndOutInDecibelsAndStaysDryWhenBypassed)
 }
 
 } // namespace
+
+#include "fx/fx/MacroFx.h"
+
+namespace
+{
+
+TEST (MacroFx, ListsPowerAmountEveryCurveTheInnerTweaksAndTheTrims)
+{
+    fx::MacroFx macro (std::make_unique<fx::BiFilterFx> (2));
+    EXPECT_EQ (macro.getName(), "MacroBiFilter");
+    EXPECT_EQ (macro.getNumTweaks(), 2 + 60 + 6 + 20);
+    EXPECT_EQ (macro.getTweakInfo (0).name, "Power");
+    EXPECT_EQ (macro.getTweakInfo (1).name, "Amount");
+    EXPECT_EQ (macro.getTweakInfo (2).name, "Wet/DryAmount");
+    EXPECT_EQ (macro.getTweakInfo (62).name, "Wet/Dry");
+    EXPECT_EQ (macro.getTweakInfo (68).name, "Input gainAmount");
+
+    // With every channel inactive the amount moves nothing the combinators leave alone...
+    const auto before = macro.getTweak (macro.findTweakIndex ("Low filter cutoff")).getFirstValue();
+    macro.setTweak (fx::MacroFx::amountTweak, fx_test::both (0.25, 0.75));
+    EXPECT_EQ (macro.getTweak (macro.findTweakIndex ("Low filter cutoff")).getFirstValue(), before);
+    // ...and with channel 0 active through an inverted curve it drives the parameter.
+    macro.setTweak (macro.findTweakIndex ("Low filter cutoffActive"), fx_test::both (1.0, 0.0));
+    macro.setTweak (macro.findTweakIndex ("Low filter cutoffInvert"), fx_test::both (1.0, 0.0));
+    macro.setTweak (fx::MacroFx::amountTweak, fx_test::both (0.25, 0.75));
+    EXPECT_NEAR (macro.getTweak (macro.findTweakIndex ("Low filter cutoff")).getFirstValue(), 0.75, 1e-9);
+
+    // Power on twice leaves it running; off switches it off at the next block.
+    fx::Fx::allocateSharedScratch ({ 48000.0, 64 });
+    macro.prepare ({ 48000.0, 64 });
+    juce::AudioBuffer<float> buffer (2, 64);
+    buffer.clear();
+    audio::ProcessBuffer<float> view;
+    view.view (buffer);
+    macro.setTweak (fx::MacroFx::powerTweak, fx_test::valueOf (1.0));
+    macro.setTweak (fx::MacroFx::powerTweak, fx_test::valueOf (1.0));
+    macro.process (view);
+    macro.process (view);
+    EXPECT_EQ (macro.getActivationState(), fx::Fx::running);
+    EXPECT_EQ (macro.getInnerFx().getActivationState(), fx::Fx::running) << "switched through the leveller";
+    macro.setTweak (fx::MacroFx::powerTweak, fx_test::valueOf (0.0));
+    macro.process (view);
+    EXPECT_EQ (macro.getActivationState(), fx::Fx::off);
+    macro.release();
+    fx::Fx::freeSharedScratch();
+}
+
+} // namespace
