@@ -1,8 +1,8 @@
 #include "fx/fx/Fx.h"
 
+#include "fx/audio/ChannelsBuffer.h"
+
 #include <cmath>
-#include <cstdlib>
-#include <memory>
 
 namespace fx
 {
@@ -12,17 +12,95 @@ namespace fx_base
 constexpr double fullTable[] = { 1.0 / 32, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 3, 1.0 / 2, 1, 2, 3, 4, 5, 6, 7, 8, 16 };
 constexpr double reducedTable[] = { 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 3, 1.0 / 2, 1, 2, 4, 8, 16 };
 constexpr int requestTaken = -1;
+constexpr int scratchChannels = 4;
 
-struct FreeDeleter
-{
-    void operator() (float* block) const noexcept { std::free (block); }
-};
-
-std::unique_ptr<float, FreeDeleter> scratch;
-int scratchLength = 0;
+audio::ChannelsBuffer scratch;
 } // namespace fx_base
 
-Fx::Fx (const juce::String& effectName) : name (effectName) {}
+Fx::Fx (const juce::String& effectName, std::unique_ptr<ParametersWrapper> parametersWrapper)
+    : name (effectName), wrapper (std::move (parametersWrapper))
+{
+    if (wrapper != nullptr && wrapper->hasTimeParameters())
+        timeTweaks = std::make_unique<TimeTweaks> (*this, *wrapper);
+}
+
+Fx::~Fx()
+{
+    // The time tweaks and the poller refer to the wrapper and to this effect: they go first.
+    poller.reset();
+    timeTweaks.reset();
+}
+
+void Fx::addPolledTweak (int index, double periodMs)
+{
+    if (poller == nullptr)
+        poller = std::make_unique<AsyncTweakPoller> (*this);
+    poller->addPolledTweak (index, periodMs);
+}
+
+void Fx::prepare (const audio::PrepareSettings& settings)
+{
+    prepareUnit (settings);
+    if (poller != nullptr)
+        poller->prepare (settings);
+}
+
+void Fx::release()
+{
+    if (poller != nullptr)
+        poller->release();
+    releaseUnit();
+}
+
+void Fx::updateTimeTweaks (bool continuous)
+{
+    if (timeTweaks != nullptr)
+        timeTweaks->recompute (continuous);
+}
+
+void Fx::setBeatLength (double beats)
+{
+    if (timeTweaks == nullptr)
+        return;
+    timeTweaks->setHostDivision (beats);
+    if (getBeatTime (true) > 0.0)
+        timeTweaks->recompute (true);
+}
+
+double Fx::getBeatLength() const
+{
+    return timeTweaks != nullptr ? timeTweaks->getHostDivision() : -1.0;
+}
+
+int Fx::getNumTweaks() const
+{
+    return getNumStaticTweaks() + (timeTweaks != nullptr ? timeTweaks->getNumTweaks() : 0);
+}
+
+const TweakInfo& Fx::getTweakInfo (int index) const
+{
+    if (index < getNumStaticTweaks())
+        return getStaticTweakInfo (index);
+    return timeTweaks != nullptr ? timeTweaks->getTweakInfo (index) : getInvalidInfo();
+}
+
+const Tweak& Fx::getTweak (int index) const
+{
+    const auto mapped = mapTweakIndex (index);
+    const auto j = mapped > 0 ? mapped : index;
+    if (j < getNumStaticTweaks())
+        return getStaticTweak (j);
+    return timeTweaks != nullptr ? timeTweaks->getTweak (j) : getInvalidTweak();
+}
+
+juce::String Fx::getTweakText (int index, int valueIndex) const
+{
+    const auto mapped = mapTweakIndex (index);
+    const auto j = mapped > 0 ? mapped : index;
+    if (j < getNumStaticTweaks())
+        return getStaticTweakText (j, valueIndex);
+    return timeTweaks != nullptr ? timeTweaks->getTweakText (j, valueIndex) : juce::String();
+}
 
 void Fx::setActivation (int mode)
 {
@@ -33,12 +111,37 @@ void Fx::setActivation (int mode)
     activationChanged (mode);
 }
 
+void Fx::requestStop() noexcept
+{
+    const auto current = state.load (std::memory_order_relaxed);
+    if (current != starting && current != running)
+        return;
+    pendingState.store (stopping);
+    stopRequested.store (true);
+}
+
+void Fx::cancelStopRequest() noexcept
+{
+    if (! stopRequested.exchange (false))
+        return;
+    // A stop not yet taken is withdrawn, so the effect runs on without a fresh start; one the
+    // audio thread took already becomes a switch-on.
+    auto pending = (int) stopping;
+    if (! pendingState.compare_exchange_strong (pending, fx_base::requestTaken) && pending == fx_base::requestTaken)
+        pendingState.store (starting);
+}
+
 void Fx::process (audio::ProcessBuffer<float>& buffer)
 {
+    juce::ScopedNoDenormals noDenormals;
     const auto request = pendingState.exchange (fx_base::requestTaken);
+    if (request == starting)
+        stopRequested.store (false);
     if (request == starting || request == stopping)
         state.store (request, std::memory_order_relaxed);
     processUnit (buffer);
+    if (poller != nullptr)
+        poller->process (buffer);
     const auto current = state.load (std::memory_order_relaxed);
     if (current == starting)
         state.store (running, std::memory_order_relaxed);
@@ -84,42 +187,43 @@ double Fx::beatLengthPosition (double beats, bool reducedTable) noexcept
 
 void Fx::setTweak (int index, const Tweak& value)
 {
-    setStaticTweak (index, value);
+    const auto mapped = mapTweakIndex (index);
+    const auto j = mapped > 0 ? mapped : index;
+    if (j < getNumStaticTweaks())
+    {
+        setStaticTweak (j, value);
+        if (timeTweaks != nullptr && juce::isPositiveAndBelow (j, timeTweaks->getParameterCount()))
+            timeTweaks->getManualValue (j).copyFrom (value);
+    }
+    else if (timeTweaks != nullptr)
+    {
+        timeTweaks->setTweak (j, value);
+    }
     notifyChanged();
 }
 
 void Fx::allocateSharedScratch (const audio::PrepareSettings& settings)
 {
-    const auto length = (juce::jmax (0, settings.maximumBlockSize) + 7) / 8 * 8;
-    if (length == fx_base::scratchLength && fx_base::scratch != nullptr)
+    const auto length = juce::jmax (0, settings.maximumBlockSize);
+    if (fx_base::scratch.getNumSamples() == length && fx_base::scratch.getChannel (0) != nullptr)
         return;
-    freeSharedScratch();
-    if (length == 0)
-        return;
-    const auto bytes = (size_t) length * 4 * sizeof (float);
-    fx_base::scratch.reset (static_cast<float*> (std::aligned_alloc (32, bytes)));
-    if (fx_base::scratch == nullptr)
-        return;
-    std::fill_n (fx_base::scratch.get(), (size_t) length * 4, 0.0f);
-    fx_base::scratchLength = length;
+    if (length == 0 || ! fx_base::scratch.allocate (fx_base::scratchChannels, length))
+        fx_base::scratch.release();
 }
 
 void Fx::freeSharedScratch()
 {
-    fx_base::scratch.reset();
-    fx_base::scratchLength = 0;
+    fx_base::scratch.release();
 }
 
 float* Fx::getSharedScratch (int channel) noexcept
 {
-    if (fx_base::scratch == nullptr || ! juce::isPositiveAndBelow (channel, 4))
-        return nullptr;
-    return fx_base::scratch.get() + (size_t) channel * (size_t) fx_base::scratchLength;
+    return juce::isPositiveAndBelow (channel, fx_base::scratch.getNumChannels()) ? fx_base::scratch.getChannel (channel) : nullptr;
 }
 
 int Fx::getSharedScratchLength() noexcept
 {
-    return fx_base::scratchLength;
+    return fx_base::scratch.getStride();
 }
 
 } // namespace fx

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "fx/audio/Unit.h"
+#include "fx/fx/AsyncTweakPoller.h"
+#include "fx/fx/ParametersWrapper.h"
+#include "fx/fx/TimeTweaks.h"
 #include "fx/fx/Tweakable.h"
 
 #include <atomic>
+#include <memory>
 
 namespace fx
 {
@@ -17,7 +21,10 @@ class Fx : public audio::Unit, public Tweakable
 public:
     enum State { off = 0, starting = 1, running = 2, stopping = 3 };
 
-    explicit Fx (const juce::String& name);
+    /** The wrapper (owned; may be null) describes the effect's parameters: time parameters give
+        the effect tempo-synced time tweaks after its static ones. */
+    explicit Fx (const juce::String& name, std::unique_ptr<ParametersWrapper> parametersWrapper = nullptr);
+    ~Fx() override;
 
     juce::String getName() const { return name; }
     void setName (const juce::String& newName) { name = newName; }
@@ -27,19 +34,36 @@ public:
     void setActivation (int mode);
     /** What the current (or last) block was for the effect. Any thread. */
     int getActivationState() const noexcept { return state.load (std::memory_order_relaxed); }
+    /** While starting or running: switches off at the next block, remembering that it was asked
+        this way. */
+    void requestStop() noexcept;
+    /** Turns a stop asked through requestStop back: withdrawn while the audio thread has not
+        taken it (the effect runs on), a switch-on once it has. */
+    void cancelStopRequest() noexcept;
+    bool isStopRequested() const noexcept { return stopRequested.load(); }
 
     /** One of two beat times in ms: the continuous one (the live tempo) or the main one. A value of
         0 or below counts as 500; a change of 0.001 ms or less is ignored. Setting the main one sets
         the continuous one too. */
     virtual void setBeatTime (double ms, bool continuous);
     virtual double getBeatTime (bool continuous) const;
-    /** Recomputes tempo-synchronised parameters from the beat times; nothing in the base. */
-    virtual void updateTimeTweaks (bool continuous) {}
+    /** Recomputes tempo-synchronised parameters from the beat times (the time tweaks' recompute). */
+    virtual void updateTimeTweaks (bool continuous);
 
-    /** Hands a length in beats to the effect's synchronised parameters; nothing in the base. */
-    virtual void setBeatLength (double beats) {}
-    /** The current length in beats, -1 when the effect has none. */
-    virtual double getBeatLength() const { return -1.0; }
+    /** Hands the host's length in beats to the synchronised parameters: the position of the
+        length in each parameter's table (0 when absent), then a recompute of the live times. */
+    virtual void setBeatLength (double beats);
+    /** The first synchronised parameter's length in beats, -1 when the effect has none. */
+    virtual double getBeatLength() const;
+
+    bool hasTimeTweaks() const noexcept { return timeTweaks != nullptr; }
+    /** The effect-wide index of the division tweak that stands for static tweak index (a time
+        parameter's knob selects its division), -1 when none. */
+    int mapTweakIndex (int index) const noexcept { return timeTweaks != nullptr ? timeTweaks->mapTweakIndex (index) : -1; }
+    ParametersWrapper* getParametersWrapper() const noexcept { return wrapper.get(); }
+    /** Has listeners re-read the tweaks every periodMs of audio time while the effect runs.
+        Message thread, while the effect is built. */
+    void addPolledTweak (int index, double periodMs);
     /** The position (step / last step) of a length in the full tempo-sync table (1/32 .. 16 beats,
         15 steps) or the reduced one (1/16 .. 16, 10 steps), matched within 0.01; -1 when absent. */
     static double beatLengthPosition (double beats, bool reducedTable) noexcept;
@@ -50,21 +74,22 @@ public:
 
     // audio::Unit (audio thread)
     void declarePins (audio::PinLayout& pins) override { declareUnitPins (pins); }
-    void prepare (const audio::PrepareSettings& settings) override { prepareUnit (settings); }
-    /** Takes a pending activation request, runs processUnit (every block, whatever the state),
-        then moves starting on to running and stopping on to off. */
+    void prepare (const audio::PrepareSettings& settings) override;
+    /** Takes a pending activation request, runs processUnit (every block, whatever the state,
+        with denormals flushed), then moves starting on to running and stopping on to off. */
     void process (audio::ProcessBuffer<float>& buffer) override;
-    void release() override { releaseUnit(); }
+    void release() override;
 
-    // Tweakable: the effect's own (static) tweaks.
-    int getNumTweaks() const override { return getNumStaticTweaks(); }
-    const TweakInfo& getTweakInfo (int index) const override { return getStaticTweakInfo (index); }
-    const Tweak& getTweak (int index) const override { return getStaticTweak (index); }
-    /** setStaticTweak, then notifies. */
+    // Tweakable: the effect's own (static) tweaks, then its time tweaks.
+    int getNumTweaks() const override;
+    const TweakInfo& getTweakInfo (int index) const override;
+    const Tweak& getTweak (int index) const override;
+    /** setStaticTweak (a time parameter's knob: its division), then notifies. */
     void setTweak (int index, const Tweak& value) override;
+    juce::String getTweakText (int index, int valueIndex) const override;
 
-    /** Sizes the shared scratch to 4 channels of the block length rounded up to a multiple of 8
-        samples, in one 32-byte-aligned block. Called by the engine's main processor while it
+    /** Sizes the shared scratch to 4 channels of the block length, each rounded up to a multiple
+        of 8 samples, in one 32-byte-aligned block (an audio::ChannelsBuffer). Called by the engine's main processor while it
         prepares, before it prepares its effects; freeSharedScratch when it releases. */
     static void allocateSharedScratch (const audio::PrepareSettings& settings);
     static void freeSharedScratch();
@@ -77,6 +102,8 @@ protected:
     virtual const TweakInfo& getStaticTweakInfo (int index) const = 0;
     virtual const Tweak& getStaticTweak (int index) const = 0;
     virtual void setStaticTweak (int index, const Tweak& value) = 0;
+    /** The text rule of every tweakable, by default. */
+    virtual juce::String getStaticTweakText (int index, int valueIndex) const { return Tweakable::getTweakText (index, valueIndex); }
 
     virtual void declareUnitPins (audio::PinLayout& pins) = 0;
     virtual void prepareUnit (const audio::PrepareSettings& settings) = 0;
@@ -86,7 +113,11 @@ protected:
 
 private:
     juce::String name;
+    std::unique_ptr<ParametersWrapper> wrapper;
+    std::unique_ptr<TimeTweaks> timeTweaks;
+    std::unique_ptr<AsyncTweakPoller> poller;
     std::atomic<int> state { off }, pendingState { off };
+    std::atomic<bool> stopRequested { false };
     std::atomic<double> beatTimeMs { 500.0 }, continuousBeatTimeMs { 500.0 };
 };
 

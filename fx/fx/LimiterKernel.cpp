@@ -31,6 +31,7 @@ void LimiterKernel::setParameters (double threshold, double ceiling, double rele
     targetInputGain = 1.0 / threshold;
     targetOutputGain = ceiling / (threshold * boxGainSum);
     releaseCoefficient = std::pow (0.1, 1.0 / (releaseSeconds * sampleRate));
+    outputLimit = ceiling;
 }
 
 void LimiterKernel::reset() noexcept
@@ -94,8 +95,11 @@ float LimiterKernel::process (float* left, float* right, int n, int stride) noex
         if (index == secondBoxLength - 1)
             sum2 = exactSum2;
 
-        *left = (float) std::clamp (k * delayLeft[index], -1.0, 1.0);
-        *right = (float) std::clamp (k * delayRight[index], -1.0, 1.0);
+        // The smoothed gain alone keeps the output at the ceiling; the bound only catches the
+        // rounding of the sums and the glide of the gains after a parameter change. (A fixed
+        // bound of full scale would clip every ceiling above 1.)
+        *left = (float) std::clamp (k * delayLeft[index], -outputLimit, outputLimit);
+        *right = (float) std::clamp (k * delayRight[index], -outputLimit, outputLimit);
         delayLeft[index] = xl;
         delayRight[index] = xr;
         index = (index + 1) % latency;

@@ -10,7 +10,8 @@ namespace fx
     of the next 64 samples, turns it into the gain that keeps it at the ceiling (instant attack,
     exponential release), smooths that gain with two box filters of 38 and 27 samples (64 samples
     together, so the full reduction is reached exactly when the peak leaves the delay line) and
-    applies it to the delayed input. Audio thread, except construction. */
+    applies it to the delayed input. The output never exceeds the ceiling, which may lie above
+    full scale. Audio thread, except construction. */
 class LimiterKernel
 {
 public:
@@ -37,7 +38,7 @@ private:
     std::array<double, 32> maxStage5 {};
     std::array<double, latency> gainRing {}, sum1Ring {}, delayLeft {}, delayRight {};
     double sum1 = 0.0, sum2 = 0.0, gain = 1.0, releaseCoefficient = 0.0;
-    double targetInputGain = 1.0, targetOutputGain = 1.0;
+    double targetInputGain = 1.0, targetOutputGain = 1.0, outputLimit = 1.0;
     double exactSum1 = 0.0, exactSum2 = 0.0;
     std::uint32_t index = 0;
     float inputGain = 1.0f, outputGain = 1.0f;

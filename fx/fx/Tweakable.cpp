@@ -1,5 +1,7 @@
 #include "fx/fx/Tweakable.h"
 
+#include "fx/fx/FakeTweakCombinator.h"
+
 namespace fx
 {
 
@@ -46,6 +48,18 @@ int Tweakable::findTweakIndex (const juce::String& name) const
         if (getTweakInfo (i).name == name)
             return i;
     return -1;
+}
+
+void Tweakable::setTweaksNamed (const juce::String& name, const Tweak& value)
+{
+    for (int i = 0; i < getNumTweaks(); ++i)
+        if (getTweakInfo (i).name == name)
+            setTweak (i, value);
+}
+
+core::Ref<TweakCombinator> Tweakable::createCombinator (int)
+{
+    return core::Ref<TweakCombinator> (new FakeTweakCombinator());
 }
 
 const TweakInfo& Tweakable::getInvalidInfo()

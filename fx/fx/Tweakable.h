@@ -1,7 +1,10 @@
 #pragma once
 
 #include "base/core/Notifier.h"
+#include "base/core/Ref.h"
+#include "base/core/RefCounted.h"
 #include "fx/fx/Tweak.h"
+#include "fx/fx/TweakCombinator.h"
 
 namespace fx
 {
@@ -23,7 +26,7 @@ protected:
 
 /** An object that exposes adjustable quantities (tweaks) by index, describes each, and tells its
     listeners after a value changed. Message thread, unless a class says otherwise. */
-class Tweakable : public core::Notifier<Tweakable, TweakableListener>
+class Tweakable : public core::Notifier<Tweakable, TweakableListener>, public core::RefCounted
 {
 public:
     /** Tells the listeners that this object goes away. */
@@ -39,9 +42,15 @@ public:
     /** "true"/"false" for booleans, three decimals for numbers, empty otherwise. */
     virtual juce::String getTweakText (int index, int valueIndex) const;
 
+    /** How the contributions of several modulation sources to one tweak become its value: by
+        default the first contribution alone (FakeTweakCombinator). */
+    virtual core::Ref<TweakCombinator> createCombinator (int index);
+
     void notifyChanged();
     /** The lowest index with exactly that name, -1 when none. */
     int findTweakIndex (const juce::String& name) const;
+    /** Sets every tweak of exactly that name. */
+    void setTweaksNamed (const juce::String& name, const Tweak& value);
 
     /** Name "", kind -1, what lists answer for an index out of range. */
     static const TweakInfo& getInvalidInfo();

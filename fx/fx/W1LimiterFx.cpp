@@ -1,5 +1,7 @@
 #include "fx/fx/W1LimiterFx.h"
 
+#include "fx/fx/CombinatorForKind.h"
+
 #include <cmath>
 
 namespace fx
@@ -19,8 +21,10 @@ const W1LimiterFx::Range W1LimiterFx::ranges[3] = { { w1_limiter_fx::lowestGain,
                                                     { w1_limiter_fx::lowestGain, 2.0 },
                                                     { 0.001, 5.0 } };
 
-W1LimiterFx::W1LimiterFx() : Fx ("W1Limiter")
+W1LimiterFx::W1LimiterFx (bool pollLimitAmount) : Fx ("W1Limiter")
 {
+    if (pollLimitAmount)
+        addPolledTweak (limitAmountTweak, 10.0);
     for (int i = 0; i < 3; ++i)
     {
         const auto value = w1_limiter_fx::startValues[i];
@@ -28,6 +32,11 @@ W1LimiterFx::W1LimiterFx() : Fx ("W1Limiter")
         tweaks[(size_t) i].setValue ((value - ranges[i].minimum) / (ranges[i].maximum - ranges[i].minimum), 0);
     }
     tweaks[limitAmountTweak].setValue (1.0, 0);
+}
+
+core::Ref<TweakCombinator> W1LimiterFx::createCombinator (int index)
+{
+    return combinatorForKind (getTweakInfo (index).kind);
 }
 
 double W1LimiterFx::getParameterValue (int index) const noexcept

@@ -15,7 +15,10 @@ class W1LimiterFx : public Fx
 public:
     enum TweakIndex { thresholdTweak = 0, ceilingTweak = 1, releaseTweak = 2, limitAmountTweak = 3, numLimiterTweaks };
 
-    W1LimiterFx();
+    /** With pollLimitAmount, listeners are told every 10 ms of audio to re-read "LimitAmount". */
+    explicit W1LimiterFx (bool pollLimitAmount = false);
+
+    core::Ref<TweakCombinator> createCombinator (int index) override;
 
     /** The parameter's natural value (a gain, or seconds for the release). Any thread. */
     double getParameterValue (int index) const noexcept;

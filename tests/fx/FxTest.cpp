@@ -12,9 +12,14 @@ class StateProbeFx : public test_support::RecordingInnerFx
 public:
     std::vector<int> seen;
     std::vector<int> modes;
+    bool denormalsFlushed = true;
 
 protected:
-    void processUnit (audio::ProcessBuffer<float>&) override { seen.push_back (getActivationState()); }
+    void processUnit (audio::ProcessBuffer<float>&) override
+    {
+        seen.push_back (getActivationState());
+        denormalsFlushed = denormalsFlushed && juce::FloatVectorOperations::areDenormalsDisabled();
+    }
     void activationChanged (int mode) override { modes.push_back (mode); }
 };
 
@@ -45,6 +50,32 @@ TEST (Fx, ActivationRequestsAreTakenByTheNextBlock)
         EXPECT_EQ (effect.getActivationState(), c.finalState) << c.mode;
         EXPECT_EQ (effect.modes, std::vector<int> { c.mode });
     }
+}
+
+TEST (Fx, AStopRequestActsOnlyWhileOnAndCanBeTakenBack)
+{
+    StateProbeFx effect;
+    effect.requestStop();
+    EXPECT_FALSE (effect.isStopRequested()) << "an effect that is off has nothing to stop";
+    effect.setActivation (2);
+    runBlocks (effect, 2);
+
+    // Asked and taken back before the next block: it keeps running.
+    effect.requestStop();
+    EXPECT_TRUE (effect.isStopRequested());
+    effect.cancelStopRequest();
+    runBlocks (effect, 1);
+    EXPECT_EQ (effect.seen.back(), fx::Fx::running);
+
+    // Taken back after the stop went through: it starts again.
+    effect.requestStop();
+    runBlocks (effect, 2);
+    EXPECT_EQ (effect.getActivationState(), fx::Fx::off);
+    effect.cancelStopRequest();
+    runBlocks (effect, 1);
+    EXPECT_EQ (effect.seen.back(), fx::Fx::starting);
+    EXPECT_FALSE (effect.isStopRequested());
+    EXPECT_TRUE (effect.denormalsFlushed) << "every block runs with denormals flushed";
 }
 
 TEST (Fx, BeatTimesTreatNonPositiveAs500AndIgnoreTinyChanges)
@@ -95,7 +126,10 @@ TEST (MacroFx, WrapsItsInnerEffectsNameHistoryAndTempo)
     EXPECT_EQ (macro.getName(), "MacroRecorder");
     EXPECT_EQ (macro.getHistoryMs(), 250);
     EXPECT_EQ (macro.getTweak (fx::MacroFx::powerTweak).getFirstValue(), 1.0);
-    EXPECT_EQ (macro.getTweakInfo (2).kind, -1);
+    // No inner tweaks: Power, Amount, then ten curve tweaks for each of the two leveller trims.
+    EXPECT_EQ (macro.getNumTweaks(), 2 + 20);
+    EXPECT_EQ (macro.getTweakInfo (2).name, "Input gainAmount");
+    EXPECT_EQ (macro.getTweakInfo (22).kind, -1);
 
     macro.setBeatLength (2.0);
     EXPECT_EQ (macro.getBeatLength(), 2.0);

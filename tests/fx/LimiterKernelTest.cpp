@@ -101,6 +101,36 @@ TEST (LimiterKernel, NothingAboveTheCeilingReachesTheOutput)
     }
 }
 
+TEST (LimiterKernel, ABurstTwelveDecibelsOverFullScaleIsTurnedDownNotClipped)
+{
+    // A sine at 4.0 (+12 dBFS) between quiet passages. A gain that turns the burst down leaves
+    // it a sine touching the ceiling at its crests only; clipping would flatten every crest.
+    for (const double ceiling : { 0.5, 1.0, 2.0 })
+    {
+        fx::LimiterKernel kernel;
+        kernel.setParameters (1.0, ceiling, 0.1, 48000.0);
+        kernel.reset();
+        std::vector<float> input (48000);
+        for (size_t i = 0; i < input.size(); ++i)
+        {
+            const auto burst = i >= 12000 && i < 30000;
+            input[i] = (float) ((burst ? 4.0 : 0.25) * std::sin (2.0 * 3.14159265358979 * 220.0 * (double) i / 48000.0));
+        }
+        const auto out = runKernel (kernel, input, 512);
+        float peak = 0.0f;
+        int atTheCeiling = 0;
+        for (auto v : out.left)
+        {
+            peak = std::max (peak, std::abs (v));
+            atTheCeiling += std::abs (v) >= (float) ceiling * 0.9999f ? 1 : 0;
+        }
+        EXPECT_LE (peak, (float) ceiling) << ceiling;
+        EXPECT_GT (peak, (float) ceiling * 0.99f) << ceiling;
+        // 18000 burst samples hold about 83 crests; a clipped crest spans dozens of samples.
+        EXPECT_LT (atTheCeiling, 400) << ceiling;
+    }
+}
+
 TEST (LimiterKernel, ReportsTheSmallestGainOfTheBlock)
 {
     fx::LimiterKernel kernel;

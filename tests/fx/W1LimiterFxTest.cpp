@@ -1,4 +1,6 @@
 #include "fx/fx/W1LimiterFx.h"
+#include "tests/support/AllocationGuard.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +40,14 @@ TEST (W1LimiterFx, TweaksMapToTheKernelsRangesAndPrintInTheirUnits)
 
 TEST (W1LimiterFx, LimitsBothChannelsInPlaceAndPublishesTheAmount)
 {
-    fx::W1LimiterFx limiter;
+    fx::W1LimiterFx limiter (true);
+    struct Listener : fx::TweakableListener
+    {
+        int changes = 0;
+        void tweakableChanged (fx::Tweakable*) override { ++changes; }
+    } listener;
+    limiter.addListener (&listener);
+    test_support::AllocationGuard::resetViolations();
     limiter.prepare ({ 48000.0, 512 });
     juce::AudioBuffer<float> buffer (2, 512);
     audio::ProcessBuffer<float> view;
@@ -51,7 +60,10 @@ TEST (W1LimiterFx, LimitsBothChannelsInPlaceAndPublishesTheAmount)
             buffer.setSample (1, i, -1.5f);
         }
         view.view (buffer);
-        limiter.process (view);
+        {
+            test_support::AllocationGuard::ScopedRealTimeSection realTime;
+            limiter.process (view);
+        }
         peak = std::max ({ peak, buffer.getMagnitude (0, 0, 512), buffer.getMagnitude (1, 0, 512) });
     }
     EXPECT_LE (peak, 1.0f);
@@ -60,6 +72,10 @@ TEST (W1LimiterFx, LimitsBothChannelsInPlaceAndPublishesTheAmount)
     EXPECT_GT (buffer.getSample (1, 511), -1.0f);
     EXPECT_LT (limiter.getLimitAmount(), 0.8f);
     EXPECT_FLOAT_EQ ((float) limiter.getTweak (fx::W1LimiterFx::limitAmountTweak).getFirstValue(), limiter.getLimitAmount());
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
+    // 4096 samples are 85 ms of audio: the polled amount asks the listeners to look again.
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return listener.changes > 0; }));
+    limiter.removeListener (&listener);
 }
 
 } // namespace
