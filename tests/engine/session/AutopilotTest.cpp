@@ -135,9 +135,10 @@ TEST (AutopilotModels, LinesMoveTwoBeatsBeforeEachBoundaryAndStartPadsOfTheRow)
     std::size_t i = 0;
     for (int change = 0; change < (int) expected.size(); ++change)
     {
-        if (change > 0)
-            for (int column = 0; column < 4; ++column, ++i)
-                EXPECT_EQ (grid.requests[i], (Request { column, expected[(std::size_t) change - 1].second, false, 5 }));
+        for (int column = 0; change > 0 && column < 4; ++column, ++i)
+        {
+            EXPECT_EQ (grid.requests[i], (Request { column, expected[(std::size_t) change - 1].second, false, 5 }));
+        }
 
         std::set<int> started;
         for (int k = 0; k < 2; ++k, ++i)
@@ -223,7 +224,9 @@ TEST (AutopilotModels, RandomStartsOnePadEveryAdvanceAndKeepsTheMaximum)
             picks.push_back ({ grid.requests[i].column, grid.requests[i].row });
             // The first step at once, then every 8 beats, a beat (the step's quantisation) ahead.
             if (picks.size() > 1)
+            {
                 EXPECT_EQ (std::fmod (run.beats[i] + 1.0, 8.0), 0.0) << "beat " << run.beats[i];
+            }
         }
 
     EXPECT_EQ (picks.size(), 33u);
@@ -256,8 +259,12 @@ TEST (AutopilotModels, RandomPassesOverPadsEmptiedSinceTheyBecameCandidates)
     grid.requests.clear();
     run.until (64.0);
     for (const auto& r : grid.requests)
+    {
         if (r.on)
+        {
             EXPECT_EQ (r, (Request { 2, 1, true, 3 }));
+        }
+    }
 
     grid.loadAll (false);
     grid.requests.clear();

@@ -289,7 +289,9 @@ TEST_F (DrummingGridFixture, MovesWhileTheAudioThreadRenders)
         const int column = grid->getPadColumn (i);
         EXPECT_EQ (placements (i), column < 0 ? 0 : 1) << i;
         if (column >= 0)
+        {
             EXPECT_TRUE (groupHolds (column, i)) << i;
+        }
     }
 }
 

@@ -151,7 +151,9 @@ TEST (PadSequenceFile, DamagedOrForeignBytesNeverReadPastTheirEnd)
         const auto sequence = read (c.bytes);
         EXPECT_EQ (sequence.has_value(), c.events >= 0) << c.name;
         if (sequence.has_value())
+        {
             EXPECT_EQ ((int) sequence->events.size(), c.events) << c.name;
+        }
     }
 }
 

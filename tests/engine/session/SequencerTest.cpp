@@ -109,7 +109,9 @@ TEST_F (SequencerFixture, RecordedHitsReplayAtTheirExactSample)
             ++next;
         }
         if (tick <= 2001)
+        {
             EXPECT_NEAR (sequencer.getRecordProgress(), tick <= 1 ? 0.0 : (tick - 1) / 2000.0, 1e-9) << tick;
+        }
         render.block();
     }
 
