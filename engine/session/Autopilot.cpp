@@ -1,13 +1,15 @@
 #include "engine/session/Autopilot.h"
 
 #include "engine/tempo/BeatClock.h"
+#include "services/google_analytics/TrackerBase.h"
 #include "services/settings/SettingsManager.h"
 
 namespace marlowfen_engine
 {
 
-Autopilot::Autopilot (AutopilotGrid& g, settings::SettingsManager* settings)
-    : OmbraAudioProcessor ("Autopilot", 0, 2), grid (g), settingsManager (settings)
+Autopilot::Autopilot (AutopilotGrid& g, settings::SettingsManager* settings, google_analytics::TrackerBase* usageTracker)
+    : OmbraAudioProcessor ("Autopilot", 0, 2), grid (g), settingsManager (settings),
+      tracker (usageTracker)
 {
     patternIndex = readSetting (patternSettingId, 0);
     readSettings();
@@ -98,6 +100,11 @@ void Autopilot::stopModel (AutopilotModel& model)
 void Autopilot::setRunning (bool on)
 {
     readSettings();
+    // The process-wide tracker is asked for at each use: it is replaced when usage tracking starts and ends.
+    if (on && ! running.load())
+        (tracker != nullptr ? *tracker : google_analytics::TrackerBase::getInstance())
+            .trackEvent ("AUTOPILOT", "Start", patternNames[patternIndex], 0, true);
+
     {
         const juce::SpinLock::ScopedLockType sl (modelLock);
         if (auto* selected = modelAt (patternIndex))

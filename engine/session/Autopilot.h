@@ -14,6 +14,11 @@ namespace settings
 class SettingsManager;
 }
 
+namespace google_analytics
+{
+class TrackerBase;
+}
+
 namespace marlowfen_engine
 {
 
@@ -35,8 +40,10 @@ public:
     static constexpr int patternSettingId = (int) 0xff02002b, advanceSpeedSettingId = (int) 0xff02002c,
                          maxPlayingPadsSettingId = (int) 0xff02002d;
 
-    /** The grid it plays and the settings it follows (may be null: the defaults apply). */
-    explicit Autopilot (AutopilotGrid& grid, settings::SettingsManager* settings = nullptr);
+    /** The grid it plays, the settings it follows (may be null: the defaults apply) and where it reports
+        being switched on (null: the process-wide tracker). */
+    explicit Autopilot (AutopilotGrid& grid, settings::SettingsManager* settings = nullptr,
+                        google_analytics::TrackerBase* tracker = nullptr);
     ~Autopilot() override;
 
     /** The beat clock whose beat count drives the patterns (not owned; null: nothing steps). */
@@ -68,6 +75,7 @@ public:
 private:
     AutopilotGrid& grid;
     settings::SettingsManager* const settingsManager;
+    google_analytics::TrackerBase* const tracker;
     juce::StringArray patternNames;
     std::map<juce::String, std::unique_ptr<AutopilotModel>> models;
     AutopilotModel* currentModel = nullptr;

@@ -256,8 +256,12 @@ void Sequencer::process (double progress, double clockBeats) noexcept
 
     if (state.load() == playingState && playSequence != nullptr)
     {
+        // Stopped and played again before a block came: the held pads go before the pattern restarts.
         if (restartRequested.exchange (false))
+        {
+            releaseHeldPads();
             preparePlayback();
+        }
 
         advanceTo (juce::jlimit (0.0, 1.0, progress) * playSequence->lengthTicks);
     }

@@ -2,6 +2,7 @@
 #include "engine/session/AutopilotModelLine.h"
 #include "engine/session/AutopilotModelLineBounce.h"
 #include "engine/session/AutopilotModelRandom.h"
+#include "services/google_analytics/DummyTracker.h"
 #include "services/settings/Setting.h"
 #include "services/settings/SettingsManager.h"
 #include "services/settings/SettingsProvider.h"
@@ -317,6 +318,16 @@ struct AutopilotSettings : settings::SettingsProvider
     }
 };
 
+/** Notes the events reported. */
+struct EventTracker : google_analytics::DummyTracker
+{
+    void trackEvent (const juce::String& category, const juce::String& action, const juce::String& label, int, bool) override
+    {
+        events.add (category + "/" + action + "/" + label);
+    }
+    juce::StringArray events;
+};
+
 struct AutopilotFixture : testing::Test
 {
     AutopilotFixture()
@@ -345,7 +356,8 @@ struct AutopilotFixture : testing::Test
     settings::SettingsManager manager;
     AutopilotSettings provider;
     FakeGrid grid { 4, 4 };
-    Autopilot autopilot { grid, &manager };
+    EventTracker tracker;
+    Autopilot autopilot { grid, &manager, &tracker };
 };
 
 TEST_F (AutopilotFixture, SettingsGiveTheAdvanceAndTheMaximumOfPlayingPads)
@@ -380,8 +392,11 @@ TEST_F (AutopilotFixture, SwitchingOnStopsTheGridAndSwitchingOffStopsWhatDoesNot
     EXPECT_TRUE (grid.requests.front().on);
 
     grid.requests.clear();
+    autopilot.setRunning (true); // already on: neither configured nor reported again
+    EXPECT_TRUE (grid.requests.empty());
     autopilot.setRunning (false);
     EXPECT_FALSE (autopilot.isRunning());
+    EXPECT_EQ (tracker.events, juce::StringArray ({ "AUTOPILOT/Start/Lines" }));
     // Columns 1 .. 3 do not loop: their 12 pads are stopped.
     EXPECT_EQ (offsWithQuantize (3), 12);
     EXPECT_EQ ((int) grid.requests.size(), 12);

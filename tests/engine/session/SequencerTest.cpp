@@ -260,6 +260,20 @@ TEST_F (SequencerFixture, StopReleasesHeldPadsAtTheNextBlockAndTellsTheOwner)
     EXPECT_TRUE (test_support::runMessageLoopUntil ([this] { return owner.playbackEnds == 1; }));
 }
 
+TEST_F (SequencerFixture, PlayedAgainBeforeTheNextBlockRestartsWithTheHeldPadsLetGo)
+{
+    sequencer.setSequence (sequenceOf (1.0, { event (0, 3, 10), event (1, 3, 400) }));
+    sequencer.play();
+    render.blocks (50, 1.0);
+    sequencer.stop();
+    sequencer.play();
+    render.blocks (20, 1.0);
+
+    // The pattern starts over from its first event at the pad's position: the hit at tick 10 is due again at once.
+    const std::vector<Hit> expected { { true, 3, 10 * 48 }, { false, 3, 50 * 48 }, { true, 3, 50 * 48 } };
+    EXPECT_EQ (owner.hits, expected);
+}
+
 TEST_F (SequencerFixture, UnreadableFileLeavesNoSequence)
 {
     const auto file = folder.getChildFile ("junk.mid");
