@@ -21,7 +21,8 @@ GroupAudioProcessor::GroupAudioProcessor (const juce::String& name, int index, i
     for (int code = 0; code < numParameters; ++code)
         addParameter (group_audio_processor::parameterNames[code], group_audio_processor::defaults[code]);
 
-    pads.reserve ((size_t) juce::jmax (padCount, rows) * 2);
+    // A drumming group may come to hold every drumming pad, added on the audio thread: room for all.
+    pads.reserve ((size_t) (isDrumming ? rows * rows : juce::jmax (padCount, rows) * 2));
     for (int k = 1; k <= padCount && makePad; ++k)
         if (auto* pad = makePad (name + "Pad" + juce::String (k), ! isDrumming))
             pads.push_back (pad);

@@ -221,6 +221,10 @@ public:
     bool hasPictureMedia() const noexcept { return hasPicture; }
     bool isWithoutAudio() const noexcept { return noAudio; }
 
+protected:
+    /** The preview pad's unquantised play: while it is set, play/pause reads off. */
+    void setFreePlayFlag (bool on) noexcept { freePlay = on; }
+
 private:
     std::unique_ptr<samples::SampleTrack> mediaTrack, audioSubstituteTrack;
     std::unique_ptr<samples::SamplePad> padRow;

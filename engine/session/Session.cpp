@@ -3,6 +3,7 @@
 #include "control/ControlCenter.h"
 #include "engine/EngineControls.h"
 #include "engine/pads/PadAudioProcessor.h"
+#include "engine/session/RecordingRegistrar.h"
 #include "ombra/rec/Recorder.h"
 #include "ombra/rec/RecorderCallback.h"
 #include "samples/Collection.h"
@@ -11,6 +12,7 @@
 #include "samples/SamplePack.h"
 #include "samples/SessionRecording.h"
 #include "samples/SampleSession.h"
+#include "services/google_analytics/TrackerBase.h"
 
 #include <cmath>
 #include <limits>
@@ -393,6 +395,7 @@ bool Session::startRecording()
     if (rate > 0.0 && block > 0)
         recorder.start();
 
+    RecordingRegistrar::reportStart (google_analytics::TrackerBase::getInstance());
     return true;
 }
 
@@ -433,7 +436,9 @@ void Session::registerRecording (const juce::String& paths, double durationMs, i
         // The recordings list shows the description: a take with a gap must not pass for intact.
         if ((flags & audioLost) != 0)
             values.set ("description", "Audio was lost while recording: this take has gaps.");
-        database->insertOrFail (samples::SessionRecording::tableName, values);
+        const auto id = database->insertOrFail (samples::SessionRecording::tableName, values);
+        if (samplePack != nullptr) RecordingRegistrar::giveAudioArtwork (*database, id, samplePack->getArtworkFile (false));
+        RecordingRegistrar::reportStop (google_analytics::TrackerBase::getInstance(), durationMs);
     }
 }
 
