@@ -46,29 +46,9 @@ juce::String Pad::getFamilyName() const
 void Pad::registerControls()
 {
     using namespace control;
-    using Self = Pad;
     setFamily (FamilyIndex ((std::uint32_t) familyIndex), DeviceIndex ((std::uint32_t) deviceIndex), getFamilyName());
 
-    const auto add = [this] (Control* c, int command, const char* id, const char* name, int io) {
-        addEngineControl (*this, c, command, id, name, io);
-    };
-
-    add (new StringMethodOutputControl<Self> (this, &Self::getMediaName), mediaNameCommand, "MediaName", "Media Name", ioOut);
-    add (new LogicMethodOutputControl<Self> (this, &Self::isLoading), mediaLoadingCommand, "MediaLoading", "Media Loading", ioOut);
-    add (new IntegerMethodOutputControl<Self> (this, &Self::getPadState), padStateCommand, "PadState",
-         "PadState as 0:Empty, 1:Loaded, 2:Quantize, 3:Playing", ioOut);
-    add (new IntegerMethodOutputControl<Self> (this, &Self::getPadColorState), padColorStateCommand, "PadColorState",
-         "Pad Color as 0:Empty, 1:Playing, 2:blue, 3:light blue...", ioOut);
-    add (new LogicMethodOutputControl<Self> (this, &Self::isPressed), pressedCommand, "Pressed", "Pressed", ioOut);
-    add (new IntegerMethodValueControl<Self> (this, &Self::setColorId, &Self::getColorId), colorIdCommand, "ColorId",
-         "Color Id", ioInOut);
-    add (new LogicMethodOutputControl<Self> (this, &Self::isQuantizePending), quantizePendingCommand, "QuantizePending",
-         "Quantized action is pending", ioOut);
-    add (new LogicMethodOutputControl<Self> (this, &Self::isRecordWaiting), recordWaitCommand, "RecordWait",
-         "Quantized Wait For Recording", ioOut);
-    add (new IntegerMethodOutputControl<Self> (this, &Self::getChannelRoute), channelRouteCommand, "ChannelRoute",
-         "Channel Route", ioOut);
-    registerPlayControls();
+    registerCommands();
 
     if (auto* centre = ControlCenter::getInstance())
         centre->addControllable (*this);
@@ -192,6 +172,7 @@ void Pad::notifyPlayState()
 {
     const bool isNowPlaying = playing.load();
     publishState (directPlayStateCommand, control::ControlValue::logic (isNowPlaying));
+    publishPlayingTrack();
     callListeners ([this, isNowPlaying] (Listener& l) { l.playStateChanged (this, isNowPlaying); });
 }
 

@@ -25,6 +25,7 @@ Session::Session (control::Controllable* next, Options sessionOptions)
     : options (std::move (sessionOptions)), gridSize (gridSizeFor (options.features))
 {
     setFamily (control::FamilyIndex (family), control::DeviceIndex (1), "Session");
+    registerSessionCommands();
 
     // Set before the engine objects exist, so that those being built can reach the session.
     instance.store (this);
@@ -269,6 +270,7 @@ void Session::publishString (std::uint16_t commandId, const juce::String& text)
 void Session::setExclusiveMode (int mode)
 {
     exclusiveMode = juce::jlimit (0, 3, mode);
+    publishState (exclusiveModeCommand, control::ControlValue::integer (exclusiveMode));
 }
 
 void Session::startClockForPad()

@@ -13,6 +13,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -59,10 +60,29 @@ public:
         std::function<void (const juce::String& title, const juce::String& list)> showMissingFiles;
         /** Whether Shift, Ctrl or Alt is held right now (dropped files then fill the grid along rows). */
         std::function<bool()> isImportModifierHeld;
+        /** Imports a file written as a pad's media path into the library: the track's id or -1. */
+        std::function<juce::int64 (const juce::File&)> importMediaFile;
+        /** The shell's windows the session's commands open; each may be empty. */
+        std::function<void()> showPackDetails;
+        std::function<void (bool)> showPreferences, showStore;
+        std::function<bool()> isPreferencesVisible, isStoreVisible;
     };
 
-    enum Command { masterVolumeCommand = 13, inputLevelCommand = 19, masterLeftCommand = 20, masterRightCommand = 21,
-                   linkPeersCommand = 28 };
+    /** The autopilot as the session drives it; set by the autopilot itself. */
+    class Autopilot
+    {
+    public:
+        virtual ~Autopilot() = default;
+        virtual bool isRunning() const = 0;
+        virtual void setRunning (bool shouldRun) = 0;
+    };
+
+    enum Command { resetBpmCommand = 7, newPackCommand = 8, showPackDetailsCommand = 9, masterVolumeCommand = 13,
+                   masterMuteCommand = 14, quantizeIndexCommand = 16, inputLevelCommand = 19, masterLeftCommand = 20,
+                   masterRightCommand = 21, exclusiveModeCommand = 22, showPrefsCommand = 23, showStoreCommand = 24,
+                   hostSyncCommand = 25, linkCommand = 26, autopilotCommand = 27, linkPeersCommand = 28,
+                   stopAllQuantizedCommand = 29, stopAllNowCommand = 30, metronomeCommand = 31, gridViewCommand = 32,
+                   reactToInputCommand = 33 };
 
     static constexpr int family = 1;
     static constexpr int levelTimer = 0, animationTimer = 1, levelPeriodMs = 33;
@@ -121,7 +141,8 @@ public:
     /** Channel 0: the input level when generators follow the audio input, else the master output;
         channel k: mixer channel k - 1 (0 when there is none). */
     double getAudioLevel (int channel) const;
-    void setReactToAudioInput (bool shouldReact) { reactToAudioInput = shouldReact; }
+    void setReactToAudioInput (bool shouldReact);
+    bool isReactingToAudioInput() const noexcept { return reactToAudioInput; }
 
     void addSessionListener (SessionListener* listener) { sessionListeners.insert (listener); }
     void removeSessionListener (SessionListener* listener) { sessionListeners.erase (listener); }
@@ -153,6 +174,39 @@ public:
     /** Collects a media file a pack load could not find and shows the list from the message loop. */
     void addMissingFile (const juce::String& file);
     const juce::StringArray& getMissingFiles() const noexcept { return missingFiles; }
+
+    // The session's commands (SessionCommands.cpp). Message thread.
+    void registerSessionCommands();
+    /** Stops every pad of both grids at the quantise index (no quantisation: at once). */
+    void stopAllPads (int quantizeIndex);
+    void stopAllPadsNow();
+    void stopAllPadsQuantized();
+    double getSamplePackQuantize() const;
+    void setSamplePackQuantize (double beats);
+    double getSamplePackDrumQuantize() const;
+    void setSamplePackDrumQuantize (double beats);
+    int getQuantizeIndex() const;
+    void setQuantizeIndex (int position);
+    int getDrumQuantizeIndex() const;
+    void setDrumQuantizeIndex (int index);
+    void setGridViewIndex (int value);
+    int getGridViewIndex() const noexcept { return gridViewIndex; }
+    void setMetronomeEnabled (bool on);
+    bool isMetronomeEnabled() const;
+    void setLinkEnabled (bool on);
+    bool isLinkEnabled() const;
+    void setHostSyncEnabled (bool on);
+    bool isHostSyncEnabled() const noexcept { return hostSync; }
+    void setAutopilot (Autopilot* newAutopilot) noexcept { autopilot = newAutopilot; }
+    void setAutopilotRunning (bool on);
+    bool isAutopilotRunning() const { return autopilot != nullptr && autopilot->isRunning(); }
+    void resetTempoToPack();
+    /** Whether a grid pad's press may play: not while the autopilot plays the grid. */
+    bool canTriggerFromFocusedPad() const { return ! isAutopilotRunning(); }
+    /** Makes the cell (columns and rows from 1) of the grid the selected one. */
+    void focusCell (int gridType, int column1, int row1);
+    std::pair<int, int> getFocusedCell (int gridType) const { return focusedCells[gridType == 1 ? 1 : 0]; }
+    juce::int64 importMediaFile (const juce::File& file) const;
 
     /** Any thread: the link peer count, handled on the message thread. */
     void postLinkPeerCount (int peers);
@@ -254,6 +308,45 @@ private:
     RowSlots packRows;
     double samplePackBpm = 0.0;
     bool gridReloadPending = false;
+    int gridViewIndex = 0;
+    bool hostSync = false;
+    Autopilot* autopilot = nullptr;
+    std::array<std::pair<int, int>, 2> focusedCells { { { 1, 1 }, { 1, 1 } } };
+
+    // Getters and setters in the forms the command table binds (SessionCommands.cpp).
+    int packIdValue();
+    void loadPackIdValue (int id);
+    juce::String textOf2() { return getPublishedString (packProductIdCommand); }
+    juce::String textOf4() { return getPublishedString (packNameCommand); }
+    juce::String textOf5() { return getPublishedString (packArtworkCommand); }
+    juce::String textOf6() { return getPublishedString (packArtworkThumbCommand); }
+    void newPackFromText (const juce::String& json) { newSamplePack (json); }
+    void showPackDetails();
+    int columnCountValue() { return columnCount; }
+    int rowCountValue() { return rowCount; }
+    int gridSizeValue() { return getLoadedGridSize(); }
+    double masterVolumeValue();
+    void setMasterVolume (double volume);
+    bool masterMutedValue();
+    void setMasterMuted (bool muted);
+    double packQuantizeValue() { return getSamplePackQuantize(); }
+    double drumQuantizeValue() { return getSamplePackDrumQuantize(); }
+    int quantizeIndexValue() { return getQuantizeIndex(); }
+    double inputLevelValue();
+    double masterLeftValue();
+    double masterRightValue();
+    int exclusiveModeValue() { return exclusiveMode; }
+    bool preferencesVisible();
+    void showPreferences (bool show);
+    bool storeVisible();
+    void setStoreVisible (bool show);
+    bool hostSyncValue() { return hostSync; }
+    bool linkValue() { return isLinkEnabled(); }
+    bool autopilotValue() { return isAutopilotRunning(); }
+    int linkPeersValue() { return linkPeerCount; }
+    bool metronomeValue() { return isMetronomeEnabled(); }
+    int gridViewValue() { return gridViewIndex; }
+    bool reactValue() { return reactToAudioInput; }
 
     static PadProcessor* makePadAudioProcessor (const juce::String& name, bool mainColumn);
     void createEngineObjects();
