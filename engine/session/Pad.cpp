@@ -173,6 +173,11 @@ void Pad::notifyPlayState()
     const bool isNowPlaying = playing.load();
     publishState (directPlayStateCommand, control::ControlValue::logic (isNowPlaying));
     publishPlayingTrack();
+
+    if (isNowPlaying)
+        if (auto* session = Session::getInstance())
+            session->padStartedPlaying (*this);
+
     callListeners ([this, isNowPlaying] (Listener& l) { l.playStateChanged (this, isNowPlaying); });
 }
 

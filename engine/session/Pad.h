@@ -327,7 +327,8 @@ private:
     void storeSettingInRows (int command, double value);
     bool readSettingFromRows (int command, double& value) const;
     void publishSetting (int command, double value);
-    void publishSettingTexts();
+    /** The texts derived from a setting; -1 for all of them. */
+    void publishSettingTexts (int command);
     void setMediaBpmAndBeats (double tempo, int beatCount);
     void calculateBpm();
     void resetEnvelope();

@@ -133,7 +133,7 @@ void Pad::setMediaId (const juce::String& text)
     {
         auto* other = findPadAt (value);
         if (other != nullptr && other != this)
-            kindOfId == "duplicate" ? (void) copyFrom (*other) : (void) other->moveTo (*this);
+            kindOfId == "duplicate" ? (void) copyFrom (*other) : (void) swap (*this, *other);
         return;
     }
 
@@ -169,6 +169,11 @@ bool Pad::copyFrom (Pad& source)
 {
     if (&source == this)
         return false;
+
+    // The copy is made from the library: settings still waiting for their delayed save go first.
+    for (auto* element : source.getRowObjects())
+        if (element != nullptr)
+            element->savePendingChanges();
 
     if (source.padRow != nullptr)
         return attachRow (source.padRow->getItem(), false, false);

@@ -200,21 +200,36 @@ void Pad::publishSetting (int command, double value)
     else
         publishState (command, control::ControlValue::normal (value));
 
-    publishSettingTexts();
+    if (! applyingRows)
+        publishSettingTexts (command);
 }
 
-void Pad::publishSettingTexts()
+void Pad::publishSettingTexts (int command)
 {
-    publishString (gainTextCommand, gainText (getSetting (gainCommand)));
-    publishString (repeatTextCommand, noteNames[juce::jlimit (0, 9, (int) getSetting (repeatCommand))]);
-    publishString (speedFactorTextCommand,
-                   "x" + juce::String (PadAudioProcessor::speedFromParameter (getSetting (speedFactorCommand)), 2));
-    publishString (recordLengthTextCommand,
-                   juce::String (recordLengthBeats[juce::jlimit (5, 9, (int) getSetting (recordLengthCommand))]));
-    const auto colour = juce::Colour ((juce::uint8) keyColourComponent (getSetting (videoKeyRedCommand)),
-                                      (juce::uint8) keyColourComponent (getSetting (videoKeyGreenCommand)),
-                                      (juce::uint8) keyColourComponent (getSetting (videoKeyBlueCommand)));
-    publishString (videoKeyColorCommand, colour.toDisplayString (true));
+    // Only the text that follows the changed setting: each text costs a number's formatting.
+    const bool all = command < 0;
+
+    if (all || command == gainCommand)
+        publishString (gainTextCommand, gainText (getSetting (gainCommand)));
+
+    if (all || command == repeatCommand)
+        publishString (repeatTextCommand, noteNames[juce::jlimit (0, 9, (int) getSetting (repeatCommand))]);
+
+    if (all || command == speedFactorCommand)
+        publishString (speedFactorTextCommand,
+                       "x" + juce::String (PadAudioProcessor::speedFromParameter (getSetting (speedFactorCommand)), 2));
+
+    if (all || command == recordLengthCommand)
+        publishString (recordLengthTextCommand,
+                       juce::String (recordLengthBeats[juce::jlimit (5, 9, (int) getSetting (recordLengthCommand))]));
+
+    if (all || (command >= videoKeyRedCommand && command <= videoKeyBlueCommand))
+    {
+        const auto colour = juce::Colour ((juce::uint8) keyColourComponent (getSetting (videoKeyRedCommand)),
+                                          (juce::uint8) keyColourComponent (getSetting (videoKeyGreenCommand)),
+                                          (juce::uint8) keyColourComponent (getSetting (videoKeyBlueCommand)));
+        publishString (videoKeyColorCommand, colour.toDisplayString (true));
+    }
 }
 
 //==============================================================================
@@ -273,7 +288,7 @@ void Pad::storeSettingInRows (int command, double value)
         case tempoFollowCommand: p.setTempoFollow (value >= 0.5 ? 1 : 0, later); break;
         case speedFactorCommand: p.setSpeedFactor (PadAudioProcessor::speedFromParameter (value), later); break;
         case timeStretchCommand: p.setTimeStretch (value >= 0.5 ? 1 : 0, later); break;
-        case gainCommand: p.setGain (value, later); break;
+        case gainCommand: p.setGain (value * 2.0, later); break;   // the row keeps the linear gain
         case reverseCommand: p.setReverse (value >= 0.5 ? 1 : 0, later); break;
         case panCommand: p.setPan (value, later); break;
         case repeatCommand: p.setRepeat ((float) value, later); break;
@@ -337,7 +352,7 @@ bool Pad::readSettingFromRows (int command, double& value) const
         case tempoFollowCommand: value = p.getTempoFollow() != 0; return true;
         case speedFactorCommand: value = PadAudioProcessor::parameterFromSpeed (p.getSpeedFactor()); return true;
         case timeStretchCommand: value = p.getTimeStretch() != 0; return true;
-        case gainCommand: value = p.getGain(); return true;
+        case gainCommand: value = p.getGain() / 2.0; return true;
         case reverseCommand: value = p.getReverse() != 0; return true;
         case panCommand: value = p.getPan(); return true;
         case repeatCommand: value = p.getRepeat(); return true;
@@ -382,7 +397,7 @@ void Pad::loadSettingsFromRows()
         applySetting (videoKeyBlueCommand, colour.getFloatBlue());
     }
 
-    publishSettingTexts();
+    publishSettingTexts (-1);
 }
 
 //==============================================================================

@@ -35,6 +35,7 @@ Session::Session (control::Controllable* next, Options sessionOptions)
 
     createEngineObjects();
     registerWithControlCentre (next);
+    listenToSettings();
     openLibrary();
 
     if (databaseLocked)
@@ -48,6 +49,7 @@ Session::Session (control::Controllable* next, Options sessionOptions)
 
 Session::~Session()
 {
+    stopListeningToSettings();
     // A running take is finished while the audio still flows, so that its file is complete.
     if (recorderControllable != nullptr)
         recorderControllable->stopIfRecording();
@@ -271,6 +273,11 @@ void Session::setExclusiveMode (int mode)
 {
     exclusiveMode = juce::jlimit (0, 3, mode);
     publishState (exclusiveModeCommand, control::ControlValue::integer (exclusiveMode));
+
+    // Video follows one pad per column; the mode is applied all the same.
+    const bool started = options.isApplicationStarted && options.isApplicationStarted();
+    if (exclusiveMode == 3 && options.features.isEnabled ("Calderwave") && started && options.showWarning)
+        options.showWarning (TRANS ("Warning"), TRANS ("Video is not compatible with non-exclusive column mode."));
 }
 
 void Session::startClockForPad()
@@ -465,6 +472,10 @@ void Session::publishLevels()
     publishLevelIfChanged (audioProcessor->getInputMeter (-1), lastInputLevel, inputLevelCommand);
     publishLevelIfChanged (audioProcessor->getOutputMeter (0), lastMasterLevelLeft, masterLeftCommand);
     publishLevelIfChanged (audioProcessor->getOutputMeter (1), lastMasterLevelRight, masterRightCommand);
+
+    // Link tells its peer count on its own thread; the processor keeps it for the session to read.
+    if (const int peers = (int) audioProcessor->getNumLinkPeers(); peers != linkPeerCount)
+        postLinkPeerCount (peers);
 }
 
 void Session::timerCallback (int timerId)
@@ -480,10 +491,14 @@ void Session::handleMessage (const juce::Message& message)
     if (sessionMessage == nullptr)
         return;
 
-    if (sessionMessage->kind == missingFilesMessage)
+    switch (sessionMessage->kind)
     {
-        showMissingFiles();
-        return;
+        case missingFilesMessage: showMissingFiles(); return;
+        case preferencesMessage: showPreferences (sessionMessage->value != 0); return;
+        case packDetailsMessage: showPackDetails(); return;
+        case storeMessage: setStoreVisible (sessionMessage->value != 0); return;
+        case storeItemMessage: openStoreItem (sessionMessage->value); return;
+        default: break;
     }
 
     linkPeerCount = sessionMessage->value;

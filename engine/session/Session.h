@@ -10,6 +10,7 @@
 #include "engine/session/SessionListener.h"
 #include "engine/tempo/BeatDeviceController.h"
 #include "services/features/Features.h"
+#include "services/settings/SettingsListener.h"
 
 #include <juce_events/juce_events.h>
 
@@ -41,6 +42,7 @@ class Session : public control::Controlled,
                 public BeatDeviceController::Session,
                 public RecorderControllable::Session,
                 public samples::CollectionGenericElement::Listener,
+                private settings::SettingsListener,
                 private juce::AsyncUpdater,
                 private juce::MultiTimer,
                 private juce::MessageListener
@@ -66,6 +68,10 @@ public:
         std::function<void()> showPackDetails;
         std::function<void (bool)> showPreferences, showStore;
         std::function<bool()> isPreferencesVisible, isStoreVisible;
+        std::function<void (int item)> openStoreItem;
+        /** Shows an asynchronous warning box; called only once the application has started. */
+        std::function<void (const juce::String& title, const juce::String& message)> showWarning;
+        std::function<bool()> isApplicationStarted;
     };
 
     /** The autopilot as the session drives it; set by the autopilot itself. */
@@ -203,10 +209,20 @@ public:
     void resetTempoToPack();
     /** Whether a grid pad's press may play: not while the autopilot plays the grid. */
     bool canTriggerFromFocusedPad() const { return ! isAutopilotRunning(); }
+    /** The shell's windows; any thread (off the message thread the call is posted to it). */
+    void showPackDetails();
+    void showPreferences (bool show);
+    bool preferencesVisible();
+    void setStoreVisible (bool show);
+    bool storeVisible();
+    void openStoreItem (int item);
     /** Makes the cell (columns and rows from 1) of the grid the selected one. */
     void focusCell (int gridType, int column1, int row1);
     std::pair<int, int> getFocusedCell (int gridType) const { return focusedCells[gridType == 1 ? 1 : 0]; }
     juce::int64 importMediaFile (const juce::File& file) const;
+    /** With "Focus Pad On Play", a pad that starts playing becomes the focused cell of its grid. */
+    void padStartedPlaying (Pad& pad);
+    bool isFocusPadOnPlay() const noexcept { return focusPadOnPlay; }
 
     /** Any thread: the link peer count, handled on the message thread. */
     void postLinkPeerCount (int peers);
@@ -266,7 +282,8 @@ public:
     void setAudioInputBpmAnalysis (bool on) override;
 
 private:
-    enum MessageKind { linkPeersMessage = 0, missingFilesMessage = 1 };
+    enum MessageKind { linkPeersMessage = 0, missingFilesMessage = 1, preferencesMessage = 2, packDetailsMessage = 3,
+                       storeMessage = 4, storeItemMessage = 5 };
 
     struct SessionMessage : juce::Message
     {
@@ -311,6 +328,13 @@ private:
     int gridViewIndex = 0;
     bool hostSync = false;
     Autopilot* autopilot = nullptr;
+    bool focusPadOnPlay = false;
+
+    // Settings (SessionSettings.cpp).
+    void listenToSettings();
+    void stopListeningToSettings();
+    void settingChanged (settings::SettingsManager* manager, int id) override;
+    void forEachPad (const std::function<void (Pad&)>& call);
     std::array<std::pair<int, int>, 2> focusedCells { { { 1, 1 }, { 1, 1 } } };
 
     // Getters and setters in the forms the command table binds (SessionCommands.cpp).
@@ -321,7 +345,6 @@ private:
     juce::String textOf5() { return getPublishedString (packArtworkCommand); }
     juce::String textOf6() { return getPublishedString (packArtworkThumbCommand); }
     void newPackFromText (const juce::String& json) { newSamplePack (json); }
-    void showPackDetails();
     int columnCountValue() { return columnCount; }
     int rowCountValue() { return rowCount; }
     int gridSizeValue() { return getLoadedGridSize(); }
@@ -336,10 +359,8 @@ private:
     double masterLeftValue();
     double masterRightValue();
     int exclusiveModeValue() { return exclusiveMode; }
-    bool preferencesVisible();
-    void showPreferences (bool show);
-    bool storeVisible();
-    void setStoreVisible (bool show);
+    /** Off the message thread, hands the call to the message loop; true when it did. */
+    bool postIfNotMessageThread (int kind, int value);
     bool hostSyncValue() { return hostSync; }
     bool linkValue() { return isLinkEnabled(); }
     bool autopilotValue() { return isAutopilotRunning(); }

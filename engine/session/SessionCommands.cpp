@@ -112,7 +112,7 @@ void Session::loadPackIdValue (int id)
 
 void Session::showPackDetails()
 {
-    if (options.showPackDetails)
+    if (! postIfNotMessageThread (packDetailsMessage, 0) && options.showPackDetails)
         options.showPackDetails();
 }
 
@@ -309,7 +309,7 @@ bool Session::preferencesVisible()
 
 void Session::showPreferences (bool show)
 {
-    if (options.showPreferences)
+    if (! postIfNotMessageThread (preferencesMessage, show ? 1 : 0) && options.showPreferences)
         options.showPreferences (show);
 }
 
@@ -320,8 +320,29 @@ bool Session::storeVisible()
 
 void Session::setStoreVisible (bool show)
 {
-    if (options.showStore)
+    if (! postIfNotMessageThread (storeMessage, show ? 1 : 0) && options.showStore)
         options.showStore (show);
+}
+
+void Session::openStoreItem (int item)
+{
+    if (postIfNotMessageThread (storeItemMessage, item))
+        return;
+
+    if (! storeVisible())
+        setStoreVisible (true);
+
+    if (storeVisible() && options.openStoreItem)
+        options.openStoreItem (item);
+}
+
+bool Session::postIfNotMessageThread (int kind, int value)
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        return false;
+
+    postMessage (new SessionMessage (kind, value));
+    return true;
 }
 
 void Session::focusCell (int gridType, int column1, int row1)
