@@ -4,6 +4,7 @@
 #include "control/MethodControls.h"
 #include "engine/EngineControls.h"
 #include "engine/session/DeviceMapper.h"
+#include "engine/session/FocusedPad.h"
 #include "engine/session/Session.h"
 #include "samples/SamplePad.h"
 #include "samples/SampleTrack.h"
@@ -49,6 +50,7 @@ void Pad::registerControls()
     setFamily (FamilyIndex ((std::uint32_t) familyIndex), DeviceIndex ((std::uint32_t) deviceIndex), getFamilyName());
 
     registerCommands();
+    registerOwnCommands();
 
     if (auto* centre = ControlCenter::getInstance())
         centre->addControllable (*this);
@@ -131,6 +133,13 @@ void Pad::setColorId (int id)
 void Pad::publishState (int controlId, const control::ControlValue& value)
 {
     publishEngineState (familyIndex, deviceIndex, controlId, value);
+
+    // Controls bound to the focused pad follow the pad at its cell, whatever changed it.
+    auto* session = Session::getInstance();
+    auto* focused = session != nullptr && column >= 0 && row >= 0 ? session->getFocusedPad (kind) : nullptr;
+
+    if (focused != nullptr && focused->getSourcePad() == this && controlId < FocusedPad::focusCommand)
+        publishEngineState (focused->getFamilyIndex(), focused->getDeviceIndex(), controlId, value);
 }
 
 void Pad::publishString (int controlId, const juce::String& text)

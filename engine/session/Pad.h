@@ -251,6 +251,8 @@ public:
 
     /** Adds the whole command table; the family is set first. */
     void registerCommands();
+    /** The commands a kind of pad adds to the table, before the pad joins the control centre. */
+    virtual void registerOwnCommands() {}
     void setSetting (int command, double value);
     double getSetting (int command);
     void setSettingText (int command, const juce::String& text);

@@ -62,6 +62,7 @@ Session::~Session()
     // go before the session does.
     audioIO->setProcessor (nullptr);
     audioProcessor->setRecorder (nullptr);
+    focusedPads = {};
     pads.clear();
     mixerChannels.clear();
     beatDeviceController.reset();
@@ -109,6 +110,11 @@ void Session::createEngineObjects()
     }
 
     createPads();
+    focusedPads[0] = std::make_unique<FocusedPad> (&deviceMapper, Pad::gridPad);
+
+    if (options.features.isEnabled ("Drumming"))
+        focusedPads[1] = std::make_unique<FocusedPad> (&deviceMapper, Pad::drummingPad);
+
     createRecorderFront();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/audio/VirtualAudioIO.h"
 #include "engine/rec/RecorderControllable.h"
 #include "engine/session/DeviceMapper.h"
+#include "engine/session/FocusedPad.h"
 #include "engine/session/Pad.h"
 #include "engine/session/RowSlots.h"
 #include "engine/session/SessionListener.h"
@@ -208,7 +209,7 @@ public:
     bool isAutopilotRunning() const { return autopilot != nullptr && autopilot->isRunning(); }
     void resetTempoToPack();
     /** Whether a grid pad's press may play: not while the autopilot plays the grid. */
-    bool canTriggerFromFocusedPad() const { return ! isAutopilotRunning(); }
+    bool canTriggerFromFocusedPad() const;
     /** The shell's windows; any thread (off the message thread the call is posted to it). */
     void showPackDetails();
     void showPreferences (bool show);
@@ -218,7 +219,9 @@ public:
     void openStoreItem (int item);
     /** Makes the cell (columns and rows from 1) of the grid the selected one. */
     void focusCell (int gridType, int column1, int row1);
-    std::pair<int, int> getFocusedCell (int gridType) const { return focusedCells[gridType == 1 ? 1 : 0]; }
+    std::pair<int, int> getFocusedCell (int gridType) const;
+    /** The focused pad of the main grid (kind 0) or of the drumming grid (1); null when there is none. */
+    FocusedPad* getFocusedPad (int kind) const noexcept;
     juce::int64 importMediaFile (const juce::File& file) const;
     /** With "Focus Pad On Play", a pad that starts playing becomes the focused cell of its grid. */
     void padStartedPlaying (Pad& pad);
@@ -301,6 +304,7 @@ private:
     std::unique_ptr<VirtualAudioIO> audioIO;
     std::vector<std::unique_ptr<MixerChannel>> mixerChannels;
     std::vector<std::unique_ptr<Pad>> pads;   // column by column, N rows each
+    std::array<std::unique_ptr<FocusedPad>, 2> focusedPads;   // the main grid's, the drumming grid's
     std::unique_ptr<BeatDeviceController> beatDeviceController;
     std::unique_ptr<RecorderControllable> recorderControllable;
     int openRecorderOutputs = 0;
@@ -335,7 +339,6 @@ private:
     void stopListeningToSettings();
     void settingChanged (settings::SettingsManager* manager, int id) override;
     void forEachPad (const std::function<void (Pad&)>& call);
-    std::array<std::pair<int, int>, 2> focusedCells { { { 1, 1 }, { 1, 1 } } };
 
     // Getters and setters in the forms the command table binds (SessionCommands.cpp).
     int packIdValue();

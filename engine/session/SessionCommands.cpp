@@ -347,7 +347,28 @@ bool Session::postIfNotMessageThread (int kind, int value)
 
 void Session::focusCell (int gridType, int column1, int row1)
 {
-    focusedCells[gridType == 1 ? 1 : 0] = { column1, row1 };
+    if (auto* focused = getFocusedPad (gridType))
+        focused->setFocus (column1, row1);
+}
+
+std::pair<int, int> Session::getFocusedCell (int gridType) const
+{
+    auto* focused = getFocusedPad (gridType);
+    return focused != nullptr ? std::make_pair (focused->getFocusedColumn(), focused->getFocusedRow()) : std::make_pair (0, 0);
+}
+
+FocusedPad* Session::getFocusedPad (int kind) const noexcept
+{
+    return juce::isPositiveAndBelow (kind, 2) ? focusedPads[(size_t) kind].get() : nullptr;
+}
+
+bool Session::canTriggerFromFocusedPad() const
+{
+    for (auto& focused : focusedPads)
+        if (focused != nullptr && focused->isSourceRecording())
+            return false;
+
+    return ! isAutopilotRunning();
 }
 
 juce::int64 Session::importMediaFile (const juce::File& file) const
