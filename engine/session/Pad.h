@@ -158,6 +158,8 @@ public:
     void requestPlayState (int quantizeIndex);
     void requestStop (int quantizeIndex);
     void stopPlayingNow();
+    /** Drops a quantised request waiting for its grid point. */
+    void dropPendingRequest();
     void firePendingActionNow();
     void blink (bool on, bool force);
     int getQuantizeIndex() const;

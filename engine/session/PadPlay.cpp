@@ -336,10 +336,32 @@ void Pad::setPlayPause (bool on)
 
 void Pad::setState (bool on)
 {
+    // With a modifier held the press goes to the line of the pad's row, which presses its pads in
+    // turn: the flag keeps those presses from going back to the line.
+    static bool handingToLine = false;
+    auto* session = Session::getInstance();
+    auto* line = session != nullptr && kind == gridPad ? session->getPadLine (row) : nullptr;
+
+    if (line != nullptr && ! handingToLine && session->isModifierHeld())
+    {
+        const juce::ScopedValueSetter<bool> guard (handingToLine, true);
+        line->setLineState (on);
+        return;
+    }
+
     setPlay (on);
     stateIndicator.store (isPlaying());
     publishState (stateCommand, control::ControlValue::logic (getState()));
     updatePadState (false);
+}
+
+void Pad::dropPendingRequest()
+{
+    if (! actionScheduled.load())
+        return;
+
+    requestedPlayState.store (noRequest);
+    cancelPendingAction();
 }
 
 void Pad::stopPlayingNow()

@@ -63,6 +63,7 @@ Session::~Session()
     audioIO->setProcessor (nullptr);
     audioProcessor->setRecorder (nullptr);
     focusedPads = {};
+    padLines.clear();
     pads.clear();
     mixerChannels.clear();
     beatDeviceController.reset();
@@ -110,6 +111,15 @@ void Session::createEngineObjects()
     }
 
     createPads();
+
+    for (int row = 0; row < gridSize; ++row)
+    {
+        padLines.push_back (std::make_unique<PadLine> (&deviceMapper, row));
+
+        for (int column = 0; column < gridSize; ++column)
+            padLines.back()->addPad (getPad (column, row));
+    }
+
     focusedPads[0] = std::make_unique<FocusedPad> (&deviceMapper, Pad::gridPad);
 
     if (options.features.isEnabled ("Drumming"))

@@ -6,6 +6,7 @@
 #include "engine/rec/RecorderControllable.h"
 #include "engine/session/DeviceMapper.h"
 #include "engine/session/FocusedPad.h"
+#include "engine/session/PadLine.h"
 #include "engine/session/Pad.h"
 #include "engine/session/RowSlots.h"
 #include "engine/session/SessionListener.h"
@@ -223,6 +224,10 @@ public:
     /** The focused pad of the main grid (kind 0) or of the drumming grid (1); null when there is none. */
     FocusedPad* getFocusedPad (int kind) const noexcept;
     juce::int64 importMediaFile (const juce::File& file) const;
+    /** The line of a row of the main grid; null outside it. */
+    PadLine* getPadLine (int row) const;
+    /** Whether Shift, Ctrl or Alt is held now. */
+    bool isModifierHeld() const { return options.isImportModifierHeld && options.isImportModifierHeld(); }
     /** With "Focus Pad On Play", a pad that starts playing becomes the focused cell of its grid. */
     void padStartedPlaying (Pad& pad);
     bool isFocusPadOnPlay() const noexcept { return focusPadOnPlay; }
@@ -305,6 +310,7 @@ private:
     std::vector<std::unique_ptr<MixerChannel>> mixerChannels;
     std::vector<std::unique_ptr<Pad>> pads;   // column by column, N rows each
     std::array<std::unique_ptr<FocusedPad>, 2> focusedPads;   // the main grid's, the drumming grid's
+    std::vector<std::unique_ptr<PadLine>> padLines;
     std::unique_ptr<BeatDeviceController> beatDeviceController;
     std::unique_ptr<RecorderControllable> recorderControllable;
     int openRecorderOutputs = 0;

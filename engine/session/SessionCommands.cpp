@@ -18,7 +18,7 @@ namespace session_commands
 /** Positions of the QuantizeIndex command in the clock's quantise indices (9: none). */
 constexpr int positionTable[] { 9, 0, 1, 2, 3, 5, 6, 7, 8 };
 constexpr double packQuantizeWithoutPack = 4.0, drumQuantizeWithoutPack = 0.125;
-constexpr const char* reactToAudioKey = "Generators React to Audio Input Features";
+constexpr const char* reactSettingKey = "Generators React to Audio Input Features";
 
 double lengthOfClockIndex (int index)
 {
@@ -296,8 +296,8 @@ void Session::setReactToAudioInput (bool shouldReact)
 
     reactToAudioInput = shouldReact;
 
-    if (options.settings != nullptr && options.settings->getIdForKey (reactToAudioKey) >= 0)
-        options.settings->setValueByKey (reactToAudioKey, settings::PropertyValue (shouldReact));
+    if (options.settings != nullptr && options.settings->getIdForKey (reactSettingKey) >= 0)
+        options.settings->setValueByKey (reactSettingKey, settings::PropertyValue (shouldReact));
 
     publishState (reactToInputCommand, control::ControlValue::logic (reactToAudioInput));
 }
@@ -355,6 +355,11 @@ std::pair<int, int> Session::getFocusedCell (int gridType) const
 {
     auto* focused = getFocusedPad (gridType);
     return focused != nullptr ? std::make_pair (focused->getFocusedColumn(), focused->getFocusedRow()) : std::make_pair (0, 0);
+}
+
+PadLine* Session::getPadLine (int row) const
+{
+    return juce::isPositiveAndBelow (row, (int) padLines.size()) ? padLines[(size_t) row].get() : nullptr;
 }
 
 FocusedPad* Session::getFocusedPad (int kind) const noexcept
