@@ -345,10 +345,11 @@ private:
     void select();
     Pad* findPadAt (const juce::String& position) const;
     void publishPlayingTrack();
+    void takeRepeatFromProcessor();
 
     std::atomic<PadAudioProcessor*> playProcessor { nullptr };
     std::atomic<double> velocity { 0.0 }, volume { 1.0 };
-    std::atomic<bool> actionScheduled { false }, retrigger { false };
+    std::atomic<bool> actionScheduled { false }, retrigger { false }, repeatChanged { false };
     bool velocitySensitive = true, lastPress = false, freePlay = false, notifiedPlaying = false;
     bool usePackQuantize = true, quantizeEnabled = true;
     int quantizeIndex = 5, playPositionSeconds = -1;

@@ -494,8 +494,18 @@ juce::String Pad::timeText (int seconds)
 void Pad::audioProcessorParameterChanged (ombra::OmbraAudioProcessor* processor, int index, float value)
 {
     auto* padProcessor = playProcessor.load();
-    if (padProcessor == nullptr || processor != padProcessor
-        || padProcessor->idOfParameterIndex (index) != PadAudioProcessor::playbackStateId)
+    if (padProcessor == nullptr || processor != padProcessor)
+        return;
+
+    // The repeat set from outside the pad (a host's automation) is shown once the message thread runs.
+    if (padProcessor->idOfParameterIndex (index) == PadAudioProcessor::repeatFreqId)
+    {
+        repeatChanged.store (true);
+        signalMessageThread();
+        return;
+    }
+
+    if (padProcessor->idOfParameterIndex (index) != PadAudioProcessor::playbackStateId)
         return;
 
     const int state = (int) (value * 8.0f);
@@ -518,6 +528,9 @@ void Pad::audioProcessorParameterChanged (ombra::OmbraAudioProcessor* processor,
 
 void Pad::handleRelayedState()
 {
+    if (repeatChanged.exchange (false))
+        takeRepeatFromProcessor();
+
     publishPlayFeedback();
 }
 

@@ -400,6 +400,20 @@ void Pad::loadSettingsFromRows()
     publishSettingTexts (-1);
 }
 
+void Pad::takeRepeatFromProcessor()
+{
+    auto* processor = playProcessor.load();
+    const float parameter = processor != nullptr ? processor->getParameterById (P::repeatFreqId) : 0.0f;
+
+    if (! std::isfinite (parameter))
+        return;
+
+    const double index = juce::jlimit (0, 9, (int) (parameter * 10.0f + 1.0e-4f));
+
+    if (index != getSetting (repeatCommand))
+        setSetting (repeatCommand, index);
+}
+
 //==============================================================================
 void Pad::setMediaBpmAndBeats (double tempo, int beatCount)
 {

@@ -2,6 +2,7 @@
 #include "tests/engine/session/StateCollector.h"
 
 #include "control/ControlCenter.h"
+#include "engine/pads/PadAudioProcessor.h"
 #include "samples/SamplePad.h"
 #include "samples/SampleTrack.h"
 
@@ -402,6 +403,33 @@ TEST_F (PadCommandFixture, MediaIdentifiers)
 
     target.setMediaId ("");
     EXPECT_EQ (target.getPadRow(), nullptr);
+}
+
+} // namespace session_tests
+
+namespace session_tests
+{
+
+// A host's automation moves the processor's repeat: the pad shows it and keeps it in its row.
+TEST_F (PadCommandFixture, ARepeatSetOnTheProcessorIsShownByThePad)
+{
+    marlowfen_engine::PadAudioProcessor processor ("repeat", true);
+    auto& kick = pad (0, 0);
+    auto* previous = kick.getAudioProcessor();
+    kick.setAudioProcessor (&processor);
+
+    StateCollector collector;
+    centre.addListener (&collector);
+    processor.setParameterById (marlowfen_engine::PadAudioProcessor::repeatFreqId, 0.3f, true);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] {
+        const auto values = collector.valuesOf (padAddress (kick, Pad::repeatTextCommand));
+        return ! values.empty() && values.back() == ControlValue::string ("1/16");
+    }, 20000));
+    EXPECT_DOUBLE_EQ (kick.getSetting (Pad::repeatCommand), 3.0);
+    EXPECT_FLOAT_EQ (kick.getPadRow()->getRepeat(), 3.0f);
+
+    centre.removeListener (&collector);
+    kick.setAudioProcessor (previous);
 }
 
 } // namespace session_tests
