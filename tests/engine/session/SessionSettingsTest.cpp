@@ -32,6 +32,8 @@ struct SessionSettings : settings::SettingsProvider
 struct SessionSettingsFixture : EngineSessionFixture
 {
     SessionSettingsFixture() { manager.addProvider (provider); }
+    // The settings outlive the session that listens to them.
+    ~SessionSettingsFixture() override { session.reset(); }
 
     Session& makeSessionWithSettings (std::function<void (Session::Options&)> adjust = {})
     {
