@@ -82,9 +82,10 @@ struct PadCommandFixture : PackFixture
         }
         else
         {
-            CatalogueAliases aliases (centre);
-            auto found = aliases.addresses.find (target);
-            if (found == aliases.addresses.end())
+            if (aliases == nullptr)
+                aliases = std::make_unique<CatalogueAliases> (centre);
+            auto found = aliases->addresses.find (target);
+            if (found == aliases->addresses.end())
                 return false;
             address = found->second;
         }
@@ -104,6 +105,8 @@ struct PadCommandFixture : PackFixture
     PackLibrary::Pack pack;
     marlowfen_engine::Session::Options sessionOptions;
     juce::StringArray imported;
+    /** Read once: the catalogue does not change while a test sends its commands. */
+    std::unique_ptr<CatalogueAliases> aliases;
 };
 
 juce::String canonical (const Pad& pad, int command)
@@ -235,15 +238,15 @@ TEST_F (PadCommandFixture, ValueCommandsReadBackWhatWasWritten)
     auto& snare = pad (1, 0);
 
     // The same table through both forms of address: kick by canonical address, snare by alias.
+    CatalogueAliases catalogue (centre);
+
     for (auto* target : { &kick, &snare })
     {
         for (const auto& c : cases)
         {
-            control::ControlDescription d;
-            CatalogueAliases aliases (centre);
             const auto alias = "fam(PadColumn" + juce::String (target->getColumn() + 1) + ")[0x1]." + c.identifier;
-            ASSERT_EQ (aliases.addresses.count (alias), 1u) << alias;
-            const auto address = aliases.addresses[alias];
+            ASSERT_EQ (catalogue.addresses.count (alias), 1u) << alias;
+            const auto address = catalogue.addresses[alias];
 
             if (juce::String (c.action).isNotEmpty())
             {

@@ -80,16 +80,14 @@ struct PadEditsFixture : PackFixture
     juce::int64 kickTrack = -1, tomRow = -1;
 };
 
-TEST_F (PadEditsFixture, EditsAreWhatTheLibraryHoldsAfterAReload)
+struct PadEdit
 {
-    struct Case
-    {
-        const char* name;
-        std::function<void (PadEditsFixture&)> edit;
-        juce::StringArray expected;
-    };
+    const char* name;
+    std::function<void (PadEditsFixture&)> edit;
+    juce::StringArray expected;
+};
 
-    const Case cases[] = {
+const PadEdit padEdits[] = {
         { "clear", [] (PadEditsFixture& f) { f.pad (0, 0).clear (true); }, { "C2L1:snare:0.50" } },
         { "clear keeping the row", [] (PadEditsFixture& f) { f.pad (0, 0).clear (false); },
           { "C1L1:kick:0.25", "C2L1:snare:0.50" } },
@@ -111,30 +109,30 @@ TEST_F (PadEditsFixture, EditsAreWhatTheLibraryHoldsAfterAReload)
           { "C1L1:kick:0.25", "C2L1:snare:0.50", "C2L2:kick:0.50" } },
         { "take another pack's row", [] (PadEditsFixture& f) { f.pad (0, 1).setMediaId ("samplePads|" + juce::String (f.tomRow)); },
           { "C1L1:kick:0.25", "C1L2:tom:0.50", "C2L1:snare:0.50" } },
-    };
+};
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        prepare();
-        c.edit (*this);
-        const auto expected = c.expected.joinIntoString (" ");
-        // A pad emptied without losing its row comes back with the pack.
-        if (juce::String (c.name) != "clear keeping the row")
-            EXPECT_EQ (padsShown().joinIntoString (" "), expected);
-        reload();
-        EXPECT_EQ (rowsOf (pack.grid).joinIntoString (" "), expected);
+/** One edit a case: each reloads the library, which takes its time under the sanitizers. */
+struct PadEditCase : PadEditsFixture, testing::WithParamInterface<size_t> {};
+
+TEST_P (PadEditCase, IsWhatTheLibraryHoldsAfterAReload)
+{
+    const auto& c = padEdits[GetParam()];
+    SCOPED_TRACE (c.name);
+    prepare();
+    c.edit (*this);
+    const auto expected = c.expected.joinIntoString (" ");
+
+    // A pad emptied without losing its row comes back with the pack.
+    if (juce::String (c.name) != "clear keeping the row")
         EXPECT_EQ (padsShown().joinIntoString (" "), expected);
-        // Nothing an edit does here reaches another pack.
-        EXPECT_EQ (rowsOf (other.grid).joinIntoString (" "), "C1L1:tom:0.50");
-        session.reset();
-        samples::Collection::deleteInstance();
-        clipFolder.deleteRecursively();
-        packLibrary.reset();
-        folder.deleteRecursively();
-        folder.createDirectory();
-        clipFolder.createDirectory();
-    }
+
+    reload();
+    EXPECT_EQ (rowsOf (pack.grid).joinIntoString (" "), expected);
+    EXPECT_EQ (padsShown().joinIntoString (" "), expected);
+    // Nothing an edit does here reaches another pack.
+    EXPECT_EQ (rowsOf (other.grid).joinIntoString (" "), "C1L1:tom:0.50");
 }
+
+INSTANTIATE_TEST_SUITE_P (Edits, PadEditCase, testing::Range<size_t> (0, std::size (padEdits)));
 
 } // namespace session_tests
