@@ -2,6 +2,7 @@
 // once through the control centre, as a mapping or remote client would send them. Goal: the whole
 // round under 5 ms.
 #include "control/ControlCenter.h"
+#include "control/Modifiers.h"
 #include "engine/session/Session.h"
 #include "ombra/rec/Recorder.h"
 #include "samples/Collection.h"
