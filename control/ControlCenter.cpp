@@ -156,17 +156,23 @@ void ControlCenter::addControllable (Controllable& controllable)
 {
     ControlDescription description;
     controllable.addedToControlCenter = true;
+    std::vector<OldControlRegistry::Entry> added;
 
     for (int i = 0; i < controllable.getNumControls(); ++i)
-    {
-        if (! controllable.getControlDescription (i, description))
-            continue;
+        if (controllable.getControlDescription (i, description))
+            added.push_back ({ description, {}, {} });
 
-        {
-            const juce::ScopedWriteLock lock (getStructureLock());
-            impl->catalogue.add ({ description, {}, {} });
-            impl->owners.emplace (description.address, &controllable);
-        }
+    {
+        const juce::ScopedWriteLock lock (getStructureLock());
+        impl->catalogue.addAll (added);
+
+        for (const auto& entry : added)
+            impl->owners.emplace (entry.description.address, &controllable);
+    }
+
+    for (const auto& entry : added)
+    {
+        const auto& description = entry.description;
 
         if (description.address.getSpace() == ControlAddress::applicationSpace)
         {

@@ -70,6 +70,47 @@ void OldControlRegistry::add (const Entry& entry)
     startTimer (500);
 }
 
+void OldControlRegistry::addAll (const std::vector<Entry>& newEntries)
+{
+    using AddressPair = std::pair<int, ControlAddress>;
+    using IdentifierPair = std::pair<int, juce::String>;
+    std::vector<AddressPair> addresses;
+    std::vector<IdentifierPair> identifiers;
+
+    for (const auto& entry : newEntries)
+    {
+        const auto position = (int) entries.size();
+        entries.push_back (entry);
+        addresses.push_back ({ position, entry.description.address });
+        identifiers.push_back ({ position, entry.description.identifier });
+
+        const juce::ScopedLock lock (pendingLock);
+        pendingFamilies.push_back ({ position, entry.description.familyName });
+        pendingKinds.push_back ({ position, entry.description.kind });
+        pendingPresets.push_back ({ position, entry.description.presetText });
+    }
+
+    // As add would place them: a later address before equal ones, a later identifier after them.
+    std::reverse (addresses.begin(), addresses.end());
+    std::stable_sort (addresses.begin(), addresses.end(), [] (auto& a, auto& b) { return a.second < b.second; });
+    std::stable_sort (identifiers.begin(), identifiers.end(), [] (auto& a, auto& b) { return a.second < b.second; });
+
+    std::vector<AddressPair> mergedAddresses;
+    mergedAddresses.reserve (addressIndex.size() + addresses.size());
+    std::merge (addresses.begin(), addresses.end(), addressIndex.begin(), addressIndex.end(),
+                std::back_inserter (mergedAddresses), [] (auto& a, auto& b) { return a.second < b.second; });
+    addressIndex = std::move (mergedAddresses);
+
+    std::vector<IdentifierPair> mergedIdentifiers;
+    mergedIdentifiers.reserve (identifierIndex.size() + identifiers.size());
+    std::merge (identifierIndex.begin(), identifierIndex.end(), identifiers.begin(), identifiers.end(),
+                std::back_inserter (mergedIdentifiers), [] (auto& a, auto& b) { return a.second < b.second; });
+    identifierIndex = std::move (mergedIdentifiers);
+
+    if (! newEntries.empty())
+        startTimer (500);
+}
+
 const OldControlRegistry::Entry* OldControlRegistry::findByAddress (const ControlAddress& address) const
 {
     auto found = std::lower_bound (addressIndex.begin(), addressIndex.end(), address,

@@ -32,6 +32,9 @@ public:
 
     /** Appends a copy and indexes it; no duplicate check. */
     void add (const Entry& entry);
+    /** Appends copies and indexes them as add would one by one, merging each index once: a whole
+        controllable's commands cost one pass over the catalogue, not one per command. */
+    void addAll (const std::vector<Entry>& newEntries);
 
     int getNumEntries() const noexcept { return (int) entries.size(); }
     const Entry& getEntry (int position) const { return entries[(size_t) position]; }

@@ -88,6 +88,16 @@ void GroupAudioProcessor::makeSilent()
     fadeState.compare_exchange_strong (expected, fadingOut);
 }
 
+void GroupAudioProcessor::setClockJumped (bool jumped)
+{
+    if (! jumped)
+        return;
+
+    for (auto* pad : pads)
+        if (pad != nullptr)
+            pad->setClockJumped (true);
+}
+
 void GroupAudioProcessor::setSoloed (bool isSoloed) { soloed.store (isSoloed); }
 void GroupAudioProcessor::setMuteFlag (bool muted) { muteFlag.store (muted); }
 

@@ -44,6 +44,8 @@ public:
     void makeAudible();
     void makeSilent();
     void setSoloed (bool soloed);
+    /** Tells every pad of the column that the clock jumped. */
+    void setClockJumped (bool jumped);
     int getFadeState() const noexcept { return fadeState.load(); }
 
     // Column controls. Message thread.

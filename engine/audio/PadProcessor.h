@@ -43,6 +43,8 @@ public:
     virtual ombra::MediaSource* getSource() const = 0;
     virtual double getLengthMs() const = 0;
     virtual void start (bool quantised) = 0;
+    /** The clock jumped: a pad that follows it takes its new position at once. Audio thread. */
+    virtual void setClockJumped (bool jumped) { juce::ignoreUnused (jumped); }
 };
 
 } // namespace marlowfen_engine

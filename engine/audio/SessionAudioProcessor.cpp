@@ -509,6 +509,10 @@ void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const auto soloedColumn = getParameter (soloActive) >= 0.5f ? toCount (soloColumn, count) : -1;
 
     buffer.clear();
+    // Taken once a block: every column hears of a jump of the master clock before it renders.
+    const bool jumped = getMasterClock().consumeJump();
+    for (int i = 0; i < columnsToProcess; ++i)
+        groups[(size_t) i]->setClockJumped (jumped);
     renderGroups (0, columnsToProcess, toCount (activePadsPerColumn, rows), activeColumnCount, soloedColumn, buffer, midi);
     previousActiveColumns = activeColumnCount;
 

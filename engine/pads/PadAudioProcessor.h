@@ -123,6 +123,7 @@ public:
     void setTempo (double bpm, int beats) noexcept;
     /** The next phase error is mended by a jump, not through the speed. Any thread. */
     void skipNextDriftCorrection (bool on) noexcept;
+    void setClockJumped (bool jumped) override { skipNextDriftCorrection (jumped); }
     /** Where the clip's loop starts in the clock's loop-length grid: a fraction in -1..0, or 1 while
         it is to be taken from the clock at the next block. Clearing puts the loop on the grid.
         Any thread (pads moved or recorded). */

@@ -4,6 +4,7 @@
 #include "control/MethodControls.h"
 #include "engine/EngineControls.h"
 #include "engine/session/DeviceMapper.h"
+#include "engine/session/FocusedPad.h"
 #include "engine/session/Session.h"
 #include "samples/SamplePad.h"
 #include "samples/SampleTrack.h"
@@ -46,29 +47,10 @@ juce::String Pad::getFamilyName() const
 void Pad::registerControls()
 {
     using namespace control;
-    using Self = Pad;
     setFamily (FamilyIndex ((std::uint32_t) familyIndex), DeviceIndex ((std::uint32_t) deviceIndex), getFamilyName());
 
-    const auto add = [this] (Control* c, int command, const char* id, const char* name, int io) {
-        addEngineControl (*this, c, command, id, name, io);
-    };
-
-    add (new StringMethodOutputControl<Self> (this, &Self::getMediaName), mediaNameCommand, "MediaName", "Media Name", ioOut);
-    add (new LogicMethodOutputControl<Self> (this, &Self::isLoading), mediaLoadingCommand, "MediaLoading", "Media Loading", ioOut);
-    add (new IntegerMethodOutputControl<Self> (this, &Self::getPadState), padStateCommand, "PadState",
-         "PadState as 0:Empty, 1:Loaded, 2:Quantize, 3:Playing", ioOut);
-    add (new IntegerMethodOutputControl<Self> (this, &Self::getPadColorState), padColorStateCommand, "PadColorState",
-         "Pad Color as 0:Empty, 1:Playing, 2:blue, 3:light blue...", ioOut);
-    add (new LogicMethodOutputControl<Self> (this, &Self::isPressed), pressedCommand, "Pressed", "Pressed", ioOut);
-    add (new IntegerMethodValueControl<Self> (this, &Self::setColorId, &Self::getColorId), colorIdCommand, "ColorId",
-         "Color Id", ioInOut);
-    add (new LogicMethodOutputControl<Self> (this, &Self::isQuantizePending), quantizePendingCommand, "QuantizePending",
-         "Quantized action is pending", ioOut);
-    add (new LogicMethodOutputControl<Self> (this, &Self::isRecordWaiting), recordWaitCommand, "RecordWait",
-         "Quantized Wait For Recording", ioOut);
-    add (new IntegerMethodOutputControl<Self> (this, &Self::getChannelRoute), channelRouteCommand, "ChannelRoute",
-         "Channel Route", ioOut);
-    registerPlayControls();
+    registerCommands();
+    registerOwnCommands();
 
     if (auto* centre = ControlCenter::getInstance())
         centre->addControllable (*this);
@@ -151,6 +133,13 @@ void Pad::setColorId (int id)
 void Pad::publishState (int controlId, const control::ControlValue& value)
 {
     publishEngineState (familyIndex, deviceIndex, controlId, value);
+
+    // Controls bound to the focused pad follow the pad at its cell, whatever changed it.
+    auto* session = Session::getInstance();
+    auto* focused = session != nullptr && column >= 0 && row >= 0 ? session->getFocusedPad (kind) : nullptr;
+
+    if (focused != nullptr && focused->getSourcePad() == this && controlId < FocusedPad::focusCommand)
+        publishEngineState (focused->getFamilyIndex(), focused->getDeviceIndex(), controlId, value);
 }
 
 void Pad::publishString (int controlId, const juce::String& text)
@@ -192,6 +181,12 @@ void Pad::notifyPlayState()
 {
     const bool isNowPlaying = playing.load();
     publishState (directPlayStateCommand, control::ControlValue::logic (isNowPlaying));
+    publishPlayingTrack();
+
+    if (isNowPlaying)
+        if (auto* session = Session::getInstance())
+            session->padStartedPlaying (*this);
+
     callListeners ([this, isNowPlaying] (Listener& l) { l.playStateChanged (this, isNowPlaying); });
 }
 

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioStateRelay.h"
 #include "engine/audio/PadProcessor.h"
 #include "engine/media/AsyncReaderCreationCallback.h"
+#include "engine/session/PadSetting.h"
 #include "engine/session/RowSlots.h"
 #include "ombra/QuantizedActionTarget.h"
 
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace samples
 {
@@ -93,6 +95,9 @@ public:
     /** Also stored in the pad row. */
     void setPlayModeId (int id);
     static juce::String getPlayModeName (int id);
+    /** The command's write: grid pads take 0..2, drumming pads 1..3 (clamped); -1 stays -1. */
+    void setPlayModeCommand (int id);
+    int getPlayModeValue() { return playModeId; }
 
     const juce::String& getMediaPath() const noexcept { return mediaPath; }
     void setMediaPath (const juce::String& path) { mediaPath = path; }
@@ -153,6 +158,8 @@ public:
     void requestPlayState (int quantizeIndex);
     void requestStop (int quantizeIndex);
     void stopPlayingNow();
+    /** Drops a quantised request waiting for its grid point. */
+    void dropPendingRequest();
     void firePendingActionNow();
     void blink (bool on, bool force);
     int getQuantizeIndex() const;
@@ -221,6 +228,54 @@ public:
     bool hasPictureMedia() const noexcept { return hasPicture; }
     bool isWithoutAudio() const noexcept { return noAudio; }
 
+    //==============================================================================
+    // The command table (PadCommands.cpp) and the settings, edits and texts it reaches
+    // (PadSettings.cpp, PadEditing.cpp). Message thread.
+    enum SettingCommand { mediaKeyCommand = 9, instrumentIdCommand = 10, instrumentCommand = 11, videoCategoryIdCommand = 12,
+                          videoCategoryCommand = 13, sampleTypeIdCommand = 14, videoResolutionCommand = 17,
+                          revealMediaCommand = 18, revealAudioCommand = 19, mediaEditableCommand = 20, editMediaCommand = 21,
+                          reloadMediaCommand = 23, unloadCommand = 24, unloadKeepingRowCommand = 25, unloadSubstituteCommand = 26,
+                          selectCommand = 31, muteCommand = 36, artworkPathCommand = 45, resetArtworkCommand = 46,
+                          artworkThumbCommand = 47, playingTrackCommand = 48, playingPackTrackCommand = 49,
+                          tempoFollowCommand = 50, speedFactorCommand = 51, speedFactorTextCommand = 52, timeStretchCommand = 53,
+                          startCommand = 57, endCommand = 58, attackCommand = 59, decayCommand = 60, sustainCommand = 61,
+                          releaseCommand = 62, resetEnvelopeCommand = 63, gainCommand = 64, gainTextCommand = 65,
+                          reverseCommand = 66, panCommand = 67, repeatCommand = 68, repeatTextCommand = 69,
+                          transposeCommand = 70, focusDeniedCommand = 72, recordCommand = 73, recordDrumsCommand = 74,
+                          overdubCommand = 76, recordLengthCommand = 77, recordLengthTextCommand = 78,
+                          recordProgressCommand = 79, recordCountDownCommand = 80, sendToDrumPadCommand = 81,
+                          replayQuantizeCommand = 82, dropBpmCommand = 83, calcBpmCommand = 84, toggleBpmCommand = 85,
+                          doubleBpmCommand = 86, doubleBpmEnabledCommand = 87, halveBpmCommand = 88,
+                          halveBpmEnabledCommand = 89, mixerChannelCommand = 90, videoHueCommand = 92,
+                          videoKeyOnCommand = 96, videoKeyColorCommand = 97, videoKeyRedCommand = 98,
+                          videoKeyGreenCommand = 99, videoKeyBlueCommand = 100, videoYPositionCommand = 105,
+                          declareGeneratorCommand = 106, firstGeneratorCommand = 107, lastGeneratorCommand = 114 };
+
+    /** Adds the whole command table; the family is set first. */
+    void registerCommands();
+    /** The commands a kind of pad adds to the table, before the pad joins the control centre. */
+    virtual void registerOwnCommands() {}
+    void setSetting (int command, double value);
+    double getSetting (int command);
+    void setSettingText (int command, const juce::String& text);
+    juce::String getSettingText (int command);
+    void performTrigger (int command);
+    /** Gives every stored setting of the rows to the pad and its processor and publishes it. */
+    void loadSettingsFromRows();
+
+    /** Writes a path: a local file (no address, no device) goes through the session's importer. */
+    void setMediaPathText (const juce::String& path);
+    /** "duplicate|C1L2", "move|C1L2", "filesystem|path", "table|id" or empty (unload). */
+    void setMediaId (const juce::String& text);
+    /** The pad takes the other pad's media and settings; false when there was nothing to take. */
+    bool copyFrom (Pad& source);
+    /** The two pads exchange their contents (either may be empty); their rows follow. */
+    static bool swap (Pad& a, Pad& b);
+    /** This pad's contents go to the other pad, which may be in another session; this pad is emptied. */
+    bool moveTo (Pad& target);
+    /** Whether a press may start the pad: false publishes PlayDenied. */
+    bool mayPlay();
+
 protected:
     /** The preview pad's unquantised play: while it is set, play/pause reads off. */
     void setFreePlayFlag (bool on) noexcept { freePlay = on; }
@@ -257,7 +312,6 @@ private:
     void cancelLoading();
 
 private:
-    void registerPlayControls();
     bool isRetrigger() const noexcept;
     void applyExclusivity (int quantizeIndex);
     void cancelPendingAction();
@@ -272,9 +326,34 @@ private:
     void handleRelayedState() override;
     void timerCallback (int timerId) override;
 
+    std::map<int, double> settings;
+    std::vector<std::unique_ptr<PadSetting>> settingBindings;
+    bool applyingRows = false;
+
+    void addSettingCommand (int command, const char* identifier, const char* displayName, int kind, int ioMode, bool hidden);
+    void applySetting (int command, double value);
+    void storeSettingInRows (int command, double value);
+    bool readSettingFromRows (int command, double& value) const;
+    void publishSetting (int command, double value);
+    /** The texts derived from a setting; -1 for all of them. */
+    void publishSettingTexts (int command);
+    void setMediaBpmAndBeats (double tempo, int beatCount);
+    void calculateBpm();
+    void resetEnvelope();
+    void setMediaName (const juce::String& name);
+    void setMediaKey (const juce::String& name);
+    void setArtworkPath (const juce::String& path);
+    void setVideoKeyColor (const juce::String& text);
+    void revealFile (const juce::String& path);
+    void sendToDrumPad (int packedPosition);
+    void select();
+    Pad* findPadAt (const juce::String& position) const;
+    void publishPlayingTrack();
+    void takeRepeatFromProcessor();
+
     std::atomic<PadAudioProcessor*> playProcessor { nullptr };
     std::atomic<double> velocity { 0.0 }, volume { 1.0 };
-    std::atomic<bool> actionScheduled { false }, retrigger { false };
+    std::atomic<bool> actionScheduled { false }, retrigger { false }, repeatChanged { false };
     bool velocitySensitive = true, lastPress = false, freePlay = false, notifiedPlaying = false;
     bool usePackQuantize = true, quantizeEnabled = true;
     int quantizeIndex = 5, playPositionSeconds = -1;

@@ -422,6 +422,7 @@ void Pad::refreshFromRows()
         setPlayModeId (storedPlayMode);
 
     publishState (hasSubstituteCommand, control::ControlValue::logic (audioSubstituteTrack != nullptr));
+    loadSettingsFromRows();
 }
 
 void Pad::publishTempoStates (int beatCount, double tempo)

@@ -60,36 +60,6 @@ void Pad::setAudioProcessor (PadProcessor* processor)
     playProcessor.store (padProcessor);
 }
 
-void Pad::registerPlayControls()
-{
-    using namespace control;
-    using Self = Pad;
-    const auto add = [this] (Control* c, int command, const char* id, const char* name, int io) {
-        addEngineControl (*this, c, command, id, name, io);
-    };
-
-    add (new LogicMethodValueControl<Self> (this, &Self::setState, &Self::stateValue), stateCommand, "State", "State", ioInOut);
-    add (new LogicMethodValueControl<Self> (this, &Self::setDirectPlay, &Self::playingValue), directPlayStateCommand,
-         "DirectPlayState", "Play Direct Without Quantize or Play Mode", ioInOut);
-    add (new LogicMethodValueControl<Self> (this, &Self::setPlay, &Self::playingValue), playCommand, "Play", "Play", ioInOut);
-    add (new NormalMethodInputControl<Self> (this, &Self::setPlayAndVolume), playAndVolumeCommand, "PlayAndVolume",
-         "Play and Volume (velocity)", ioIn);
-    add (new NormalMethodValueControl<Self> (this, &Self::setVolume, &Self::getVolume), volumeCommand, "Volume", "Volume", ioInOut);
-    add (new NormalMethodValueControl<Self> (this, &Self::setNormalPlay, &Self::getVelocity), normalPlayCommand, "NormalPlay",
-         "Play With Velocity", ioInOut);
-    add (new LogicMethodValueControl<Self> (this, &Self::setPlayPause, &Self::isPlayPauseOn), playPauseCommand, "PlayPause",
-         "Play / Pause", ioInOut);
-    add (new NormalMethodValueControl<Self> (this, &Self::seek, &Self::getMediaProgress), mediaProgressCommand, "MediaProgress",
-         "MediaProgress", ioInOut);
-    add (new NormalMethodOutputControl<Self> (this, &Self::getBeatProgress), beatProgressCommand, "BeatProgress", "BeatProgress", ioOut);
-    add (new StringMethodOutputControl<Self> (this, &Self::getPlayPositionString), playPositionCommand, "PlayPosition",
-         "Current Play Position", ioOut);
-    add (new RealMethodValueControl<Self> (this, &Self::setQuantizeValue, &Self::getQuantizeValue), quantizeValueCommand,
-         "QuantizeValue", "Quantize Value", ioInOut);
-    add (new StringMethodOutputControl<Self> (this, &Self::getQuantizeValueString), quantizeValueStringCommand,
-         "QuantizeValueString", "Quantize Value String", ioOut);
-}
-
 //==============================================================================
 void Pad::setPlayAndVolume (double x)
 {
@@ -104,6 +74,10 @@ void Pad::setPlayAndVolume (double x)
         v = x;
 
     const bool pressChanged = pressed.exchange (down) != down;
+
+    // A refused press keeps its pressed state, so that its release is not taken for a new press.
+    if (pressChanged && down && ! mayPlay())
+        return;
 
     if (pressChanged)
     {
@@ -349,7 +323,7 @@ void Pad::setPlayPause (bool on)
         if (! on)
             requestStop (getQuantizeIndex());
     }
-    else if (on)
+    else if (on && mayPlay())
     {
         freePlay = false;
         requestedPlayState.store (startRequest);
@@ -362,10 +336,32 @@ void Pad::setPlayPause (bool on)
 
 void Pad::setState (bool on)
 {
+    // With a modifier held the press goes to the line of the pad's row, which presses its pads in
+    // turn: the flag keeps those presses from going back to the line.
+    static bool handingToLine = false;
+    auto* session = Session::getInstance();
+    auto* line = session != nullptr && kind == gridPad ? session->getPadLine (row) : nullptr;
+
+    if (line != nullptr && ! handingToLine && session->isModifierHeld())
+    {
+        const juce::ScopedValueSetter<bool> guard (handingToLine, true);
+        line->setLineState (on);
+        return;
+    }
+
     setPlay (on);
     stateIndicator.store (isPlaying());
     publishState (stateCommand, control::ControlValue::logic (getState()));
     updatePadState (false);
+}
+
+void Pad::dropPendingRequest()
+{
+    if (! actionScheduled.load())
+        return;
+
+    requestedPlayState.store (noRequest);
+    cancelPendingAction();
 }
 
 void Pad::stopPlayingNow()
@@ -498,8 +494,18 @@ juce::String Pad::timeText (int seconds)
 void Pad::audioProcessorParameterChanged (ombra::OmbraAudioProcessor* processor, int index, float value)
 {
     auto* padProcessor = playProcessor.load();
-    if (padProcessor == nullptr || processor != padProcessor
-        || padProcessor->idOfParameterIndex (index) != PadAudioProcessor::playbackStateId)
+    if (padProcessor == nullptr || processor != padProcessor)
+        return;
+
+    // The repeat set from outside the pad (a host's automation) is shown once the message thread runs.
+    if (padProcessor->idOfParameterIndex (index) == PadAudioProcessor::repeatFreqId)
+    {
+        repeatChanged.store (true);
+        signalMessageThread();
+        return;
+    }
+
+    if (padProcessor->idOfParameterIndex (index) != PadAudioProcessor::playbackStateId)
         return;
 
     const int state = (int) (value * 8.0f);
@@ -522,6 +528,9 @@ void Pad::audioProcessorParameterChanged (ombra::OmbraAudioProcessor* processor,
 
 void Pad::handleRelayedState()
 {
+    if (repeatChanged.exchange (false))
+        takeRepeatFromProcessor();
+
     publishPlayFeedback();
 }
 

@@ -27,6 +27,7 @@ Session::Session (control::Controllable* next, Options sessionOptions)
     : options (std::move (sessionOptions)), gridSize (gridSizeFor (options.features))
 {
     setFamily (control::FamilyIndex (family), control::DeviceIndex (1), "Session");
+    registerSessionCommands();
 
     // Set before the engine objects exist, so that those being built can reach the session.
     instance.store (this);
@@ -36,6 +37,7 @@ Session::Session (control::Controllable* next, Options sessionOptions)
 
     createEngineObjects();
     registerWithControlCentre (next);
+    listenToSettings();
     openLibrary();
 
     if (databaseLocked)
@@ -49,6 +51,7 @@ Session::Session (control::Controllable* next, Options sessionOptions)
 
 Session::~Session()
 {
+    stopListeningToSettings();
     // A running take is finished while the audio still flows, so that its file is complete.
     if (recorderControllable != nullptr)
         recorderControllable->stopIfRecording();
@@ -61,6 +64,8 @@ Session::~Session()
     // go before the session does.
     audioIO->setProcessor (nullptr);
     audioProcessor->setRecorder (nullptr);
+    focusedPads = {};
+    padLines.clear();
     pads.clear();
     mixerChannels.clear();
     beatDeviceController.reset();
@@ -108,6 +113,20 @@ void Session::createEngineObjects()
     }
 
     createPads();
+
+    for (int row = 0; row < gridSize; ++row)
+    {
+        padLines.push_back (std::make_unique<PadLine> (&deviceMapper, row));
+
+        for (int column = 0; column < gridSize; ++column)
+            padLines.back()->addPad (getPad (column, row));
+    }
+
+    focusedPads[0] = std::make_unique<FocusedPad> (&deviceMapper, Pad::gridPad);
+
+    if (options.features.isEnabled ("Drumming"))
+        focusedPads[1] = std::make_unique<FocusedPad> (&deviceMapper, Pad::drummingPad);
+
     createRecorderFront();
 }
 
@@ -271,6 +290,12 @@ void Session::publishString (std::uint16_t commandId, const juce::String& text)
 void Session::setExclusiveMode (int mode)
 {
     exclusiveMode = juce::jlimit (0, 3, mode);
+    publishState (exclusiveModeCommand, control::ControlValue::integer (exclusiveMode));
+
+    // Video follows one pad per column; the mode is applied all the same.
+    const bool started = options.isApplicationStarted && options.isApplicationStarted();
+    if (exclusiveMode == 3 && options.features.isEnabled ("Calderwave") && started && options.showWarning)
+        options.showWarning (TRANS ("Warning"), TRANS ("Video is not compatible with non-exclusive column mode."));
 }
 
 void Session::startClockForPad()
@@ -468,6 +493,10 @@ void Session::publishLevels()
     publishLevelIfChanged (audioProcessor->getInputMeter (-1), lastInputLevel, inputLevelCommand);
     publishLevelIfChanged (audioProcessor->getOutputMeter (0), lastMasterLevelLeft, masterLeftCommand);
     publishLevelIfChanged (audioProcessor->getOutputMeter (1), lastMasterLevelRight, masterRightCommand);
+
+    // Link tells its peer count on its own thread; the processor keeps it for the session to read.
+    if (const int peers = (int) audioProcessor->getNumLinkPeers(); peers != linkPeerCount)
+        postLinkPeerCount (peers);
 }
 
 void Session::timerCallback (int timerId)
@@ -483,10 +512,14 @@ void Session::handleMessage (const juce::Message& message)
     if (sessionMessage == nullptr)
         return;
 
-    if (sessionMessage->kind == missingFilesMessage)
+    switch (sessionMessage->kind)
     {
-        showMissingFiles();
-        return;
+        case missingFilesMessage: showMissingFiles(); return;
+        case preferencesMessage: showPreferences (sessionMessage->value != 0); return;
+        case packDetailsMessage: showPackDetails(); return;
+        case storeMessage: setStoreVisible (sessionMessage->value != 0); return;
+        case storeItemMessage: openStoreItem (sessionMessage->value); return;
+        default: break;
     }
 
     linkPeerCount = sessionMessage->value;

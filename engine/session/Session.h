@@ -5,14 +5,18 @@
 #include "engine/audio/VirtualAudioIO.h"
 #include "engine/rec/RecorderControllable.h"
 #include "engine/session/DeviceMapper.h"
+#include "engine/session/FocusedPad.h"
+#include "engine/session/PadLine.h"
 #include "engine/session/Pad.h"
 #include "engine/session/RowSlots.h"
 #include "engine/session/SessionListener.h"
 #include "engine/tempo/BeatDeviceController.h"
 #include "services/features/Features.h"
+#include "services/settings/SettingsListener.h"
 
 #include <juce_events/juce_events.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -40,6 +44,7 @@ class Session : public control::Controlled,
                 public BeatDeviceController::Session,
                 public RecorderControllable::Session,
                 public samples::CollectionGenericElement::Listener,
+                private settings::SettingsListener,
                 private juce::AsyncUpdater,
                 private juce::MultiTimer,
                 private juce::MessageListener
@@ -59,10 +64,33 @@ public:
         std::function<void (const juce::String& title, const juce::String& list)> showMissingFiles;
         /** Whether Shift, Ctrl or Alt is held right now (dropped files then fill the grid along rows). */
         std::function<bool()> isImportModifierHeld;
+        /** Imports a file written as a pad's media path into the library: the track's id or -1. */
+        std::function<juce::int64 (const juce::File&)> importMediaFile;
+        /** The shell's windows the session's commands open; each may be empty. */
+        std::function<void()> showPackDetails;
+        std::function<void (bool)> showPreferences, showStore;
+        std::function<bool()> isPreferencesVisible, isStoreVisible;
+        std::function<void (int item)> openStoreItem;
+        /** Shows an asynchronous warning box; called only once the application has started. */
+        std::function<void (const juce::String& title, const juce::String& message)> showWarning;
+        std::function<bool()> isApplicationStarted;
     };
 
-    enum Command { masterVolumeCommand = 13, inputLevelCommand = 19, masterLeftCommand = 20, masterRightCommand = 21,
-                   linkPeersCommand = 28 };
+    /** The autopilot as the session drives it; set by the autopilot itself. */
+    class Autopilot
+    {
+    public:
+        virtual ~Autopilot() = default;
+        virtual bool isRunning() const = 0;
+        virtual void setRunning (bool shouldRun) = 0;
+    };
+
+    enum Command { resetBpmCommand = 7, newPackCommand = 8, showPackDetailsCommand = 9, masterVolumeCommand = 13,
+                   masterMuteCommand = 14, quantizeIndexCommand = 16, inputLevelCommand = 19, masterLeftCommand = 20,
+                   masterRightCommand = 21, exclusiveModeCommand = 22, showPrefsCommand = 23, showStoreCommand = 24,
+                   hostSyncCommand = 25, linkCommand = 26, autopilotCommand = 27, linkPeersCommand = 28,
+                   stopAllQuantizedCommand = 29, stopAllNowCommand = 30, metronomeCommand = 31, gridViewCommand = 32,
+                   reactToInputCommand = 33 };
 
     static constexpr int family = 1;
     static constexpr int levelTimer = 0, animationTimer = 1, levelPeriodMs = 33;
@@ -121,7 +149,8 @@ public:
     /** Channel 0: the input level when generators follow the audio input, else the master output;
         channel k: mixer channel k - 1 (0 when there is none). */
     double getAudioLevel (int channel) const;
-    void setReactToAudioInput (bool shouldReact) { reactToAudioInput = shouldReact; }
+    void setReactToAudioInput (bool shouldReact);
+    bool isReactingToAudioInput() const noexcept { return reactToAudioInput; }
 
     void addSessionListener (SessionListener* listener) { sessionListeners.insert (listener); }
     void removeSessionListener (SessionListener* listener) { sessionListeners.erase (listener); }
@@ -153,6 +182,55 @@ public:
     /** Collects a media file a pack load could not find and shows the list from the message loop. */
     void addMissingFile (const juce::String& file);
     const juce::StringArray& getMissingFiles() const noexcept { return missingFiles; }
+
+    // The session's commands (SessionCommands.cpp). Message thread.
+    void registerSessionCommands();
+    /** Stops every pad of both grids at the quantise index (no quantisation: at once). */
+    void stopAllPads (int quantizeIndex);
+    void stopAllPadsNow();
+    void stopAllPadsQuantized();
+    double getSamplePackQuantize() const;
+    void setSamplePackQuantize (double beats);
+    double getSamplePackDrumQuantize() const;
+    void setSamplePackDrumQuantize (double beats);
+    int getQuantizeIndex() const;
+    void setQuantizeIndex (int position);
+    int getDrumQuantizeIndex() const;
+    void setDrumQuantizeIndex (int index);
+    void setGridViewIndex (int value);
+    int getGridViewIndex() const noexcept { return gridViewIndex; }
+    void setMetronomeEnabled (bool on);
+    bool isMetronomeEnabled() const;
+    void setLinkEnabled (bool on);
+    bool isLinkEnabled() const;
+    void setHostSyncEnabled (bool on);
+    bool isHostSyncEnabled() const noexcept { return hostSync; }
+    void setAutopilot (Autopilot* newAutopilot) noexcept { autopilot = newAutopilot; }
+    void setAutopilotRunning (bool on);
+    bool isAutopilotRunning() const { return autopilot != nullptr && autopilot->isRunning(); }
+    void resetTempoToPack();
+    /** Whether a grid pad's press may play: not while the autopilot plays the grid. */
+    bool canTriggerFromFocusedPad() const;
+    /** The shell's windows; any thread (off the message thread the call is posted to it). */
+    void showPackDetails();
+    void showPreferences (bool show);
+    bool preferencesVisible();
+    void setStoreVisible (bool show);
+    bool storeVisible();
+    void openStoreItem (int item);
+    /** Makes the cell (columns and rows from 1) of the grid the selected one. */
+    void focusCell (int gridType, int column1, int row1);
+    std::pair<int, int> getFocusedCell (int gridType) const;
+    /** The focused pad of the main grid (kind 0) or of the drumming grid (1); null when there is none. */
+    FocusedPad* getFocusedPad (int kind) const noexcept;
+    juce::int64 importMediaFile (const juce::File& file) const;
+    /** The line of a row of the main grid; null outside it. */
+    PadLine* getPadLine (int row) const;
+    /** Whether Shift, Ctrl or Alt is held now. */
+    bool isModifierHeld() const { return options.isImportModifierHeld && options.isImportModifierHeld(); }
+    /** With "Focus Pad On Play", a pad that starts playing becomes the focused cell of its grid. */
+    void padStartedPlaying (Pad& pad);
+    bool isFocusPadOnPlay() const noexcept { return focusPadOnPlay; }
 
     /** Any thread: the link peer count, handled on the message thread. */
     void postLinkPeerCount (int peers);
@@ -212,7 +290,8 @@ public:
     void setAudioInputBpmAnalysis (bool on) override;
 
 private:
-    enum MessageKind { linkPeersMessage = 0, missingFilesMessage = 1 };
+    enum MessageKind { linkPeersMessage = 0, missingFilesMessage = 1, preferencesMessage = 2, packDetailsMessage = 3,
+                       storeMessage = 4, storeItemMessage = 5 };
 
     struct SessionMessage : juce::Message
     {
@@ -230,6 +309,8 @@ private:
     std::unique_ptr<VirtualAudioIO> audioIO;
     std::vector<std::unique_ptr<MixerChannel>> mixerChannels;
     std::vector<std::unique_ptr<Pad>> pads;   // column by column, N rows each
+    std::array<std::unique_ptr<FocusedPad>, 2> focusedPads;   // the main grid's, the drumming grid's
+    std::vector<std::unique_ptr<PadLine>> padLines;
     std::unique_ptr<BeatDeviceController> beatDeviceController;
     std::unique_ptr<RecorderControllable> recorderControllable;
     int openRecorderOutputs = 0;
@@ -254,6 +335,48 @@ private:
     RowSlots packRows;
     double samplePackBpm = 0.0;
     bool gridReloadPending = false;
+    int gridViewIndex = 0;
+    bool hostSync = false;
+    Autopilot* autopilot = nullptr;
+    bool focusPadOnPlay = false;
+
+    // Settings (SessionSettings.cpp).
+    void listenToSettings();
+    void stopListeningToSettings();
+    void settingChanged (settings::SettingsManager* manager, int id) override;
+    void forEachPad (const std::function<void (Pad&)>& call);
+
+    // Getters and setters in the forms the command table binds (SessionCommands.cpp).
+    int packIdValue();
+    void loadPackIdValue (int id);
+    juce::String textOf2() { return getPublishedString (packProductIdCommand); }
+    juce::String textOf4() { return getPublishedString (packNameCommand); }
+    juce::String textOf5() { return getPublishedString (packArtworkCommand); }
+    juce::String textOf6() { return getPublishedString (packArtworkThumbCommand); }
+    void newPackFromText (const juce::String& json) { newSamplePack (json); }
+    int columnCountValue() { return columnCount; }
+    int rowCountValue() { return rowCount; }
+    int gridSizeValue() { return getLoadedGridSize(); }
+    double masterVolumeValue();
+    void setMasterVolume (double volume);
+    bool masterMutedValue();
+    void setMasterMuted (bool muted);
+    double packQuantizeValue() { return getSamplePackQuantize(); }
+    double drumQuantizeValue() { return getSamplePackDrumQuantize(); }
+    int quantizeIndexValue() { return getQuantizeIndex(); }
+    double inputLevelValue();
+    double masterLeftValue();
+    double masterRightValue();
+    int exclusiveModeValue() { return exclusiveMode; }
+    /** Off the message thread, hands the call to the message loop; true when it did. */
+    bool postIfNotMessageThread (int kind, int value);
+    bool hostSyncValue() { return hostSync; }
+    bool linkValue() { return isLinkEnabled(); }
+    bool autopilotValue() { return isAutopilotRunning(); }
+    int linkPeersValue() { return linkPeerCount; }
+    bool metronomeValue() { return isMetronomeEnabled(); }
+    int gridViewValue() { return gridViewIndex; }
+    bool reactValue() { return reactToAudioInput; }
 
     static PadProcessor* makePadAudioProcessor (const juce::String& name, bool mainColumn);
     void createEngineObjects();

@@ -64,6 +64,22 @@ TEST_F (SessionFixture, APadRequestStartsTheClockFirstAndThePadOneBlockLater)
     EXPECT_EQ (render().back(), 0.0f);
 }
 
+TEST_F (SessionFixture, EveryPadHearsOnceThatTheClockJumped)
+{
+    session.setPadPlayState (2, 5, true);
+    render();
+    render();
+    ASSERT_GT (session.getMasterClock().getPositionUnits(), 0.0);
+    EXPECT_EQ (pad (0, 0).jumps, 0);
+
+    session.getMasterClock().reset();
+    render();
+    render();
+
+    for (auto [column, row] : { std::pair { 0, 0 }, std::pair { 2, 5 }, std::pair { 7, 7 } })
+        EXPECT_EQ (pad (column, row).jumps, 1) << column << "," << row;
+}
+
 TEST_F (SessionFixture, HostilePadRequestsAreIgnored)
 {
     session.setPadPlayState (99, 0, true);

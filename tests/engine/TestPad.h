@@ -61,10 +61,11 @@ public:
     ombra::MediaSource* getSource() const override { return source.get(); }
     double getLengthMs() const override { return source != nullptr ? source->getLengthMs() : 0.0; }
     void start (bool) override { ++clipStarts; }
+    void setClockJumped (bool jumped) override { jumps += jumped ? 1 : 0; }
 
     std::atomic<float> level;
     std::atomic<bool> playing { false }, recording { false };
-    std::atomic<int> starts { 0 }, clipStarts { 0 };
+    std::atomic<int> starts { 0 }, clipStarts { 0 }, jumps { 0 };
     bool prepared = false;
     std::unique_ptr<ombra::MediaSource> source;
     double sourceBpm = 0.0, clockBpm = 0.0;

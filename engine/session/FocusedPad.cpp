@@ -1,0 +1,281 @@
+#include "engine/session/FocusedPad.h"
+
+#include "control/MethodControls.h"
+#include "engine/EngineControls.h"
+#include "engine/session/Session.h"
+
+namespace marlowfen_engine
+{
+
+namespace focused_pad
+{
+
+/** v wrapped into 1..n with a non-negative remainder. */
+int wrap (int v, int n)
+{
+    return ((v - 1) % n + n) % n + 1;
+}
+
+} // namespace focused_pad
+
+FocusedPad::FocusedPad (DeviceMapper* mapper, int padKind)
+    : Pad (mapper, focusedPosition, padKind, focusedPosition)
+{
+    registerControls();
+    setFocus (1, 1);
+
+    if (auto* session = Session::getInstance())
+        session->addSessionListener (this);
+}
+
+FocusedPad::~FocusedPad()
+{
+    if (auto* session = Session::getInstance())
+        session->removeSessionListener (this);
+
+    unfocus();
+}
+
+void FocusedPad::registerOwnCommands()
+{
+    using namespace control;
+    using Self = FocusedPad;
+    const auto add = [this] (Control* c, int command, const char* id, const char* name, int io) {
+        addEngineControl (*this, c, command, id, name, io);
+    };
+
+    add (new IntegerMethodValueControl<Self> (this, &Self::setFocusValue, &Self::getFocusValue), focusCommand, "Focus",
+         "Focused Pad", ioInOut);
+    add (new IntegerMethodValueControl<Self> (this, &Self::setFocusRow, &Self::getFocusRowValue), focusRowCommand, "FocusRow",
+         "Focused Pad Row", ioInOut);
+    add (new IntegerMethodValueControl<Self> (this, &Self::setFocusColumn, &Self::getFocusColumnValue), focusColumnCommand,
+         "FocusColumn", "Focused Pad Column", ioInOut);
+    add (new IntegerMethodValueControl<Self> (this, &Self::setSelectedEnvelope, &Self::getSelectedEnvelope),
+         selectEnvelopeCommand, "SelectADSR", "Select ADSR Edit Property", ioInOut);
+    add (new NormalMethodValueControl<Self> (this, &Self::setActiveEnvelopeValue, &Self::getActiveEnvelopeValue),
+         activeEnvelopeCommand, "ActiveADSRProperty", "Active ADSR Edit Property", ioInOut);
+    add (new LogicMethodValueControl<Self> (this, &Self::setEditLoopBpmMode, &Self::getEditLoopBpmMode), editLoopBpmCommand,
+         "EditLoopBpmMode", "Edit Loop Bpm Mode", ioInOut);
+}
+
+//==============================================================================
+bool FocusedPad::isSourceRecording() const
+{
+    if (sourcePad == nullptr)
+        return false;
+
+    return sourcePad->getSetting (recordCommand) >= 0.5 || sourcePad->isRecordWaiting()
+        || (getKind() == gridPad && sourcePad->getSetting (recordDrumsCommand) >= 0.5);
+}
+
+void FocusedPad::setFocus (int column1, int row1)
+{
+    auto* session = Session::getInstance();
+
+    if (focusLocked || column1 < 0 || session == nullptr)
+        return;
+
+    const int n = session->getGridSize();
+    const bool changed = column1 != focusedColumn || row1 != focusedRow;
+
+    if (column1 <= n)
+    {
+        if (row1 < 1)
+            return;
+
+        if (row1 <= n && changed && isSourceRecording())
+        {
+            if (auto* asked = session->getGridPad (getKind(), column1 - 1, row1 - 1))
+                asked->publishState (focusDeniedCommand, control::ControlValue::trigger());
+            return;
+        }
+    }
+
+    if (row1 <= 0)
+        return;
+
+    const juce::ScopedLock sl (focusLock);
+    auto* previous = sourcePad;
+    focusedColumn = column1;
+    focusedRow = row1;
+
+    if (previous != nullptr && changed)
+    {
+        if (editLoopBpmMode)
+            setEditLoopBpmMode (false);
+
+        previous->removeListener (this);
+    }
+
+    sourcePad = session->getGridPad (getKind(), column1 - 1, row1 - 1);
+
+    if (sourcePad == nullptr)
+        return;
+
+    publishState (focusCommand, control::ControlValue::integer (getFocusValue()));
+    publishSourceStates();
+
+    if (changed || previous == nullptr)
+        sourcePad->addListener (this);
+}
+
+void FocusedPad::unfocus()
+{
+    const juce::ScopedLock sl (focusLock);
+
+    if (sourcePad != nullptr)
+        sourcePad->removeListener (this);
+
+    sourcePad = nullptr;
+    focusedColumn = focusedRow = 0;
+}
+
+bool FocusedPad::isFocusedCell (int column1, int row1) const
+{
+    return sourcePad != nullptr && column1 == focusedColumn && row1 == focusedRow;
+}
+
+void FocusedPad::publishSourceStates()
+{
+    // The source's outputs as they are now, under this pad's address.
+    control::ControlAddress forwarded;
+
+    for (int id = 1; id < focusCommand; ++id)
+    {
+        control::ControlValue value;
+        control::ControlDescription description;
+        const auto own = control::ControlAddress (control::FamilyIndex ((std::uint32_t) getFamilyIndex()),
+                                                  control::DeviceIndex ((std::uint32_t) getDeviceIndex()),
+                                                  control::ControlIndex ((std::uint32_t) id));
+
+        if (forwardedAddress (own, forwarded) && sourcePad->describeControl (forwarded, description)
+            && description.isOutput() && description.kind != control::ControlValue::Trigger
+            && sourcePad->getControlValue (forwarded, value))
+            publishEngineState (getFamilyIndex(), getDeviceIndex(), id, value);
+    }
+}
+
+//==============================================================================
+bool FocusedPad::forwardedAddress (const control::ControlAddress& address, control::ControlAddress& forwarded) const
+{
+    const int id = (int) address.getControl().get();
+
+    if ((id >= focusCommand && id != activeEnvelopeCommand) || sourcePad == nullptr)
+        return false;
+
+    forwarded = address;
+    forwarded.setFamily (control::FamilyIndex ((std::uint32_t) sourcePad->getFamilyIndex()));
+    forwarded.setDevice (control::DeviceIndex ((std::uint32_t) sourcePad->getDeviceIndex()));
+
+    if (id == activeEnvelopeCommand)
+        forwarded.setControl (control::ControlIndex ((std::uint32_t) (startCommand + selectedEnvelope)));
+
+    return true;
+}
+
+bool FocusedPad::handleCommand (const control::ControlCommand& command, const control::Modifiers& modifiers)
+{
+    const int id = (int) command.getAddress().getControl().get();
+
+    if (id >= focusCommand && id != activeEnvelopeCommand)
+        return Pad::handleCommand (command, modifiers);
+
+    const juce::ScopedLock sl (focusLock);
+    control::ControlAddress forwarded;
+
+    if (! forwardedAddress (command.getAddress(), forwarded))
+        return false;
+
+    auto routed = command;
+    routed.setAddress (forwarded);
+
+    if (! sourcePad->handleCommand (routed, modifiers))
+        return false;
+
+    control::ControlValue value;
+    if (command.getAction().getType() != control::ControlAction::triggerType && sourcePad->getControlValue (forwarded, value))
+        publishEngineState (getFamilyIndex(), getDeviceIndex(), id, value);
+
+    return true;
+}
+
+bool FocusedPad::getControlValue (const control::ControlAddress& address, control::ControlValue& value)
+{
+    const int id = (int) address.getControl().get();
+
+    if (id >= focusCommand && id != activeEnvelopeCommand)
+        return Pad::getControlValue (address, value);
+
+    const juce::ScopedLock sl (focusLock);
+    control::ControlAddress forwarded;
+    return forwardedAddress (address, forwarded) && sourcePad->getControlValue (forwarded, value);
+}
+
+void FocusedPad::padChanged (Pad*, int column1, int row1)
+{
+    if (column1 == focusedColumn && row1 == focusedRow)
+        setFocus (column1, row1);
+}
+
+//==============================================================================
+void FocusedPad::setFocusValue (int packed)
+{
+    setFocus ((int) ((std::uint32_t) packed >> 16), packed & 0xffff);
+}
+
+void FocusedPad::setFocusRow (int row1)
+{
+    auto* session = Session::getInstance();
+    const int rows = session != nullptr ? session->getRowCount() : 0;
+
+    if (rows > 0)
+        setFocus (focusedColumn, focused_pad::wrap (row1, rows));
+}
+
+void FocusedPad::setFocusColumn (int column1)
+{
+    auto* session = Session::getInstance();
+    const int columns = session != nullptr ? session->getColumnCount() : 0;
+
+    if (columns > 0)
+        setFocus (focused_pad::wrap (column1, columns), focusedRow);
+}
+
+void FocusedPad::setSelectedEnvelope (int property)
+{
+    if (property < 0)
+        property += 6;
+    if (property >= 6)
+        property %= 6;
+
+    property = juce::jlimit (0, 5, property);
+
+    if (property == selectedEnvelope)
+        return;
+
+    selectedEnvelope = property;
+    publishState (selectEnvelopeCommand, control::ControlValue::integer (selectedEnvelope));
+    publishState (activeEnvelopeCommand, control::ControlValue::normal (getActiveEnvelopeValue()));
+}
+
+void FocusedPad::setActiveEnvelopeValue (double value)
+{
+    if (sourcePad != nullptr)
+        sourcePad->setSetting (startCommand + selectedEnvelope, value);
+}
+
+double FocusedPad::getActiveEnvelopeValue()
+{
+    return sourcePad != nullptr ? sourcePad->getSetting (startCommand + selectedEnvelope) : 0.0;
+}
+
+void FocusedPad::setEditLoopBpmMode (bool on)
+{
+    if (on == editLoopBpmMode)
+        return;
+
+    editLoopBpmMode = on;
+    publishState (editLoopBpmCommand, control::ControlValue::logic (on));
+}
+
+} // namespace marlowfen_engine

@@ -1,0 +1,470 @@
+// The pad's plain settings reached through its command table: sound (kept in the pad row and given
+// to the processor's parameters), media fields and picture (kept in the media's track row),
+// generator parameters, the record switches and the texts derived from them.
+#include "engine/session/Pad.h"
+
+#include "engine/pads/PadAudioProcessor.h"
+#include "engine/session/Session.h"
+#include "samples/Collection.h"
+#include "samples/SamplePad.h"
+#include "samples/SampleTrack.h"
+
+#include <cmath>
+
+namespace marlowfen_engine
+{
+
+namespace pad_settings
+{
+
+using P = PadAudioProcessor;
+
+/** A setting's default, the range a written value is held to and the processor parameter it drives. */
+struct Setting
+{
+    int command;
+    double defaultValue, minimum, maximum;
+    int parameter;
+};
+
+constexpr int noParameter = -1;
+
+const Setting settingTable[] = {
+    { 6, 0, 0, 1024, noParameter }, { 7, 0, 0, P::maxMediaBpm, noParameter },
+    { Pad::instrumentIdCommand, -1, -1, 1.0e9, noParameter }, { Pad::videoCategoryIdCommand, -1, -1, 1.0e9, noParameter },
+    { Pad::sampleTypeIdCommand, -1, -1, 1.0e9, noParameter },
+    { Pad::muteCommand, 0, 0, 1, P::muteId }, { Pad::tempoFollowCommand, 1, 0, 1, P::tempoFollowId },
+    { Pad::speedFactorCommand, 0.5, 0, 1, P::speedFactorId }, { Pad::timeStretchCommand, 1, 0, 1, P::timeStretchId },
+    { Pad::startCommand, 0, 0, 1, P::startOffsetId }, { Pad::endCommand, 1, 0, 1, P::endOffsetId },
+    { Pad::attackCommand, 0, 0, 1, P::attackId }, { Pad::decayCommand, 0.5, 0, 1, P::decayId },
+    { Pad::sustainCommand, 1, 0, 1, P::sustainId }, { Pad::releaseCommand, 0, 0, 1, P::releaseId },
+    { Pad::gainCommand, 0.5, 0, 1, P::gainId }, { Pad::reverseCommand, 0, 0, 1, P::reverseId },
+    { Pad::panCommand, 0.5, 0, 1, P::panId }, { Pad::repeatCommand, 0, 0, 9, P::repeatFreqId },
+    { Pad::transposeCommand, 0, -24, 24, P::transposeKeyId },
+    { Pad::recordCommand, 0, 0, 1, noParameter }, { Pad::recordDrumsCommand, 0, 0, 1, noParameter },
+    { Pad::overdubCommand, 0, 0, 1, noParameter }, { Pad::recordLengthCommand, 7, 5, 9, noParameter },
+    { Pad::recordProgressCommand, 0, 0, 1, noParameter }, { Pad::recordCountDownCommand, 0, 0, 64, noParameter },
+    { Pad::replayQuantizeCommand, -1, -1, 32, noParameter }, { Pad::mixerChannelCommand, -1, -1, 255, noParameter },
+    { 92, 0.5, 0, 1, noParameter }, { 93, 0.5, 0, 1, noParameter }, { 94, 0.5, 0, 1, noParameter },
+    { 95, 0.5, 0, 1, noParameter }, { Pad::videoKeyOnCommand, 0, 0, 1, noParameter },
+    { 98, 0, 0, 1, noParameter }, { 99, 1, 0, 1, noParameter }, { 100, 0, 0, 1, noParameter },
+    { 101, 0.5, 0, 1, noParameter }, { 102, 0.5, 0, 1, noParameter }, { 103, 0.5, 0, 1, noParameter },
+    { 104, 0.5, 0, 1, noParameter }, { 105, 0.5, 0, 1, noParameter },
+    { 107, 0, 0, 1, noParameter }, { 108, 0, 0, 1, noParameter }, { 109, 0, 0, 1, noParameter },
+    { 110, 0, 0, 1, noParameter }, { 111, 0, 0, 1, noParameter }, { 112, 0, 0, 1, noParameter },
+    { 113, 0, 0, 1, noParameter }, { 114, 0, 0, 1, noParameter },
+};
+
+const Setting* find (int command)
+{
+    for (const auto& s : settingTable)
+        if (s.command == command)
+            return &s;
+
+    return nullptr;
+}
+
+/** Commands whose value lives in the media's track row. */
+bool isTrackSetting (int command)
+{
+    return command == Pad::instrumentIdCommand || command == Pad::videoCategoryIdCommand || command == Pad::sampleTypeIdCommand
+        || (command >= Pad::startCommand && command <= Pad::releaseCommand)
+        || (command >= Pad::videoHueCommand && command <= Pad::videoYPositionCommand);
+}
+
+bool isGeneratorSetting (int command)
+{
+    return command >= Pad::firstGeneratorCommand && command <= Pad::lastGeneratorCommand;
+}
+
+juce::String generatorKey (int command)
+{
+    return "c" + juce::String (command);
+}
+
+const char* const noteNames[] { "-", "1/64", "1/32", "1/16", "1/8", "1/4", "1/2", "1", "2", "4" };
+const double recordLengthBeats[] { 0.25, 0.5, 1, 2, 4, 8, 16, 32, 64, 128 };
+
+juce::String gainText (double gain)
+{
+    // The parameter's 0.5 is unity gain, 1 is +6 dB.
+    const double linear = gain * 2.0;
+    return linear <= 0.0 ? juce::String (juce::CharPointer_UTF8 ("-\xe2\x88\x9e"))
+                         : juce::String (20.0 * std::log10 (linear), 1) + "dB";
+}
+
+int keyColourComponent (double unit)
+{
+    return juce::roundToInt (juce::jlimit (0.0, 1.0, unit) * 255.0);
+}
+
+} // namespace pad_settings
+
+using namespace pad_settings;
+
+//==============================================================================
+void PadSetting::setNormal (double value) { pad.setSetting (command, value); }
+double PadSetting::getNormal() { return pad.getSetting (command); }
+void PadSetting::setString (const juce::String& text) { pad.setSettingText (command, text); }
+juce::String PadSetting::getString() { return pad.getSettingText (command); }
+void PadSetting::trigger() { pad.performTrigger (command); }
+
+//==============================================================================
+void Pad::setSetting (int command, double value)
+{
+    if (! std::isfinite (value))
+        return;
+
+    switch (command)
+    {
+        case mediaBeatsCommand: setMediaBpmAndBeats (bpm, (int) value); return;
+        case mediaBpmCommand: setMediaBpmAndBeats (value, beats); return;
+        case sendToDrumPadCommand: sendToDrumPad ((int) value); return;
+        case mixerChannelCommand:
+            if (kind != drummingPad)
+                return;
+            break;
+        case timeStretchCommand:
+            applySetting (tempoFollowCommand, value >= 0.5 ? 1.0 : 0.0);
+            break;
+        default:
+            break;
+    }
+
+    if (auto* s = find (command))
+        applySetting (command, juce::jlimit (s->minimum, s->maximum, value));
+}
+
+void Pad::applySetting (int command, double value)
+{
+    settings[command] = value;
+
+    if (auto* processor = playProcessor.load())
+    {
+        if (command == transposeCommand)
+            processor->setTransposeFactor (std::pow (2.0, value / 12.0));
+        else if (command == repeatCommand)
+            processor->setParameterById (P::repeatFreqId, (float) (value / 10.0), false);
+        else if (auto* s = find (command); s != nullptr && s->parameter != noParameter)
+            processor->setParameterById (s->parameter, (float) value, false);
+    }
+
+    if (! applyingRows)
+        storeSettingInRows (command, value);
+
+    publishSetting (command, value);
+}
+
+double Pad::getSetting (int command)
+{
+    switch (command)
+    {
+        case mediaBeatsCommand: return beats;
+        case mediaBpmCommand: return bpm;
+        case mediaTypeCommand: return mediaTrack != nullptr ? mediaTrack->getMediaType() : 0;
+        case mediaEditableCommand: return mediaTrack != nullptr && mediaTrack->getMediaType() == samples::SampleTrack::generator;
+        case hasSubstituteCommand: return audioSubstituteTrack != nullptr;
+        case doubleBpmEnabledCommand: return bpm > 0.0 && bpm * 2.0 <= 300.0 && beats <= 16;
+        case halveBpmEnabledCommand: return bpm > 0.0 && bpm / 2.0 >= 50.0 && beats > 1;
+        default: break;
+    }
+
+    if (auto found = settings.find (command); found != settings.end())
+        return found->second;
+
+    if (command == mixerChannelCommand)
+        return getRowMixerChannel();
+
+    auto* s = find (command);
+    return s != nullptr ? s->defaultValue : 0.0;
+}
+
+void Pad::publishSetting (int command, double value)
+{
+    auto* s = find (command);
+    const bool logic = s != nullptr && s->maximum == 1.0 && s->minimum == 0.0
+                       && (command == muteCommand || command == tempoFollowCommand || command == timeStretchCommand
+                           || command == reverseCommand || command == recordCommand || command == recordDrumsCommand
+                           || command == overdubCommand || command == videoKeyOnCommand
+                           || (isGeneratorSetting (command) && (command - firstGeneratorCommand) % 2 == 1));
+    const bool integer = command == repeatCommand || command == transposeCommand || command == recordLengthCommand
+                         || command == recordCountDownCommand || command == mixerChannelCommand
+                         || command == instrumentIdCommand || command == videoCategoryIdCommand || command == sampleTypeIdCommand;
+
+    if (logic)
+        publishState (command, control::ControlValue::logic (value >= 0.5));
+    else if (integer)
+        publishState (command, control::ControlValue::integer ((int) std::lround (value)));
+    else if (command == replayQuantizeCommand)
+        publishState (command, control::ControlValue::real (value));
+    else
+        publishState (command, control::ControlValue::normal (value));
+
+    if (! applyingRows)
+        publishSettingTexts (command);
+}
+
+void Pad::publishSettingTexts (int command)
+{
+    // Only the text that follows the changed setting: each text costs a number's formatting.
+    const bool all = command < 0;
+
+    if (all || command == gainCommand)
+        publishString (gainTextCommand, gainText (getSetting (gainCommand)));
+
+    if (all || command == repeatCommand)
+        publishString (repeatTextCommand, noteNames[juce::jlimit (0, 9, (int) getSetting (repeatCommand))]);
+
+    if (all || command == speedFactorCommand)
+        publishString (speedFactorTextCommand,
+                       "x" + juce::String (PadAudioProcessor::speedFromParameter (getSetting (speedFactorCommand)), 2));
+
+    if (all || command == recordLengthCommand)
+        publishString (recordLengthTextCommand,
+                       juce::String (recordLengthBeats[juce::jlimit (5, 9, (int) getSetting (recordLengthCommand))]));
+
+    if (all || (command >= videoKeyRedCommand && command <= videoKeyBlueCommand))
+    {
+        const auto colour = juce::Colour ((juce::uint8) keyColourComponent (getSetting (videoKeyRedCommand)),
+                                          (juce::uint8) keyColourComponent (getSetting (videoKeyGreenCommand)),
+                                          (juce::uint8) keyColourComponent (getSetting (videoKeyBlueCommand)));
+        publishString (videoKeyColorCommand, colour.toDisplayString (true));
+    }
+}
+
+//==============================================================================
+void Pad::storeSettingInRows (int command, double value)
+{
+    const bool later = saveToDatabase;
+
+    if (isTrackSetting (command) || command == videoKeyRedCommand || command == videoKeyGreenCommand
+        || command == videoKeyBlueCommand)
+    {
+        if (mediaTrack == nullptr)
+            return;
+
+        auto& t = *mediaTrack;
+        const auto f = (float) value;
+
+        switch (command)
+        {
+            case instrumentIdCommand: t.setInstrumentId ((juce::int64) value, later); break;
+            case videoCategoryIdCommand: t.setVideoCategoryId ((juce::int64) value, later); break;
+            case sampleTypeIdCommand: t.setTypeId ((juce::int64) value, later); break;
+            case startCommand: t.setStart (value, later); break;
+            case endCommand: t.setEnd (value, later); break;
+            case attackCommand: t.setAttack (value, later); break;
+            case decayCommand: t.setDecay (value, later); break;
+            case sustainCommand: t.setSustain (value, later); break;
+            case releaseCommand: t.setRelease (value, later); break;
+            case videoHueCommand: t.setVideoHue (f, later); break;
+            case 93: t.setVideoContrast (f, later); break;
+            case 94: t.setVideoBrightness (f, later); break;
+            case 95: t.setVideoSaturation (f, later); break;
+            case videoKeyOnCommand: t.setVideoKeyEnabled (value >= 0.5, later); break;
+            case 101: t.setVideoKeyParam1 (f, later); break;
+            case 102: t.setVideoKeyParam2 (f, later); break;
+            case 103: t.setVideoScale (f, later); break;
+            case 104: t.setVideoXPosition (f, later); break;
+            case videoYPositionCommand: t.setVideoYPosition (f, later); break;
+            default:
+                t.setVideoKeyColor ((int) juce::Colour ((juce::uint8) keyColourComponent (getSetting (videoKeyRedCommand)),
+                                                        (juce::uint8) keyColourComponent (getSetting (videoKeyGreenCommand)),
+                                                        (juce::uint8) keyColourComponent (getSetting (videoKeyBlueCommand)))
+                                        .getARGB(), later);
+                break;
+        }
+        return;
+    }
+
+    if (padRow == nullptr)
+        return;
+
+    auto& p = *padRow;
+
+    switch (command)
+    {
+        case muteCommand: p.setMuteAudio (value >= 0.5 ? 1 : 0, later); break;
+        case tempoFollowCommand: p.setTempoFollow (value >= 0.5 ? 1 : 0, later); break;
+        case speedFactorCommand: p.setSpeedFactor (PadAudioProcessor::speedFromParameter (value), later); break;
+        case timeStretchCommand: p.setTimeStretch (value >= 0.5 ? 1 : 0, later); break;
+        case gainCommand: p.setGain (value * 2.0, later); break;   // the row keeps the linear gain
+        case reverseCommand: p.setReverse (value >= 0.5 ? 1 : 0, later); break;
+        case panCommand: p.setPan (value, later); break;
+        case repeatCommand: p.setRepeat ((float) value, later); break;
+        case transposeCommand: p.setPitch (value, later); break;
+        case replayQuantizeCommand: p.setReplaySequenceQuantize (value, later); break;
+        case mixerChannelCommand: p.setMixerChannel ((int) value, later); break;
+        default:
+            if (isGeneratorSetting (command))
+            {
+                auto state = p.getGeneratorState();
+                auto* object = state.getDynamicObject();
+                juce::DynamicObject::Ptr values = object != nullptr ? object : new juce::DynamicObject();
+                values->setProperty (generatorKey (command), value);
+                p.setGeneratorState (juce::JSON::toString (juce::var (values.get()), true), later);
+            }
+            break;
+    }
+}
+
+bool Pad::readSettingFromRows (int command, double& value) const
+{
+    if (isTrackSetting (command))
+    {
+        if (mediaTrack == nullptr)
+            return false;
+
+        const auto& t = *mediaTrack;
+
+        switch (command)
+        {
+            case instrumentIdCommand: value = (double) t.getInstrumentId(); return true;
+            case videoCategoryIdCommand: value = (double) t.getVideoCategoryId(); return true;
+            case sampleTypeIdCommand: value = (double) t.getTypeId(); return true;
+            case startCommand: value = t.getStart(); return true;
+            case endCommand: value = t.getEnd(); return true;
+            case attackCommand: value = t.getAttack(); return true;
+            case decayCommand: value = t.getDecay(); return true;
+            case sustainCommand: value = t.getSustain(); return true;
+            case releaseCommand: value = t.getRelease(); return true;
+            case videoHueCommand: value = t.getVideoHue(); return true;
+            case 93: value = t.getVideoContrast(); return true;
+            case 94: value = t.getVideoBrightness(); return true;
+            case 95: value = t.getVideoSaturation(); return true;
+            case videoKeyOnCommand: value = t.isVideoKeyEnabled() ? 1.0 : 0.0; return true;
+            case 101: value = t.getVideoKeyParam1(); return true;
+            case 102: value = t.getVideoKeyParam2(); return true;
+            case 103: value = t.getVideoScale(); return true;
+            case 104: value = t.getVideoXPosition(); return true;
+            default: value = t.getVideoYPosition(); return true;
+        }
+    }
+
+    if (padRow == nullptr)
+        return false;
+
+    const auto& p = *padRow;
+
+    switch (command)
+    {
+        case muteCommand: value = p.getMuteAudio() != 0; return true;
+        case tempoFollowCommand: value = p.getTempoFollow() != 0; return true;
+        case speedFactorCommand: value = PadAudioProcessor::parameterFromSpeed (p.getSpeedFactor()); return true;
+        case timeStretchCommand: value = p.getTimeStretch() != 0; return true;
+        case gainCommand: value = p.getGain() / 2.0; return true;
+        case reverseCommand: value = p.getReverse() != 0; return true;
+        case panCommand: value = p.getPan(); return true;
+        case repeatCommand: value = p.getRepeat(); return true;
+        case transposeCommand: value = p.getPitch(); return true;
+        case replayQuantizeCommand: value = p.getReplaySequenceQuantize(); return true;
+        case mixerChannelCommand: value = p.getMixerChannel(); return kind == drummingPad;
+        default: break;
+    }
+
+    if (! isGeneratorSetting (command))
+        return false;
+
+    const auto stored = p.getGeneratorState().getProperty (generatorKey (command), juce::var());
+    if (stored.isVoid())
+        return false;
+
+    value = (double) stored;
+    return std::isfinite (value);
+}
+
+void Pad::loadSettingsFromRows()
+{
+    const juce::ScopedValueSetter<bool> guard (applyingRows, true);
+
+    for (const auto& s : settingTable)
+    {
+        if (s.command == mediaBeatsCommand || s.command == mediaBpmCommand)
+            continue;
+
+        double value = s.defaultValue;
+        if (readSettingFromRows (s.command, value))
+            applySetting (s.command, juce::jlimit (s.minimum, s.maximum, value));
+        else
+            settings.erase (s.command);
+    }
+
+    if (mediaTrack != nullptr)
+    {
+        const auto colour = juce::Colour ((juce::uint32) mediaTrack->getVideoKeyColor());
+        applySetting (videoKeyRedCommand, colour.getFloatRed());
+        applySetting (videoKeyGreenCommand, colour.getFloatGreen());
+        applySetting (videoKeyBlueCommand, colour.getFloatBlue());
+    }
+
+    publishSettingTexts (-1);
+}
+
+void Pad::takeRepeatFromProcessor()
+{
+    auto* processor = playProcessor.load();
+    const float parameter = processor != nullptr ? processor->getParameterById (P::repeatFreqId) : 0.0f;
+
+    if (! std::isfinite (parameter))
+        return;
+
+    const double index = juce::jlimit (0, 9, (int) (parameter * 10.0f + 1.0e-4f));
+
+    if (index != getSetting (repeatCommand))
+        setSetting (repeatCommand, index);
+}
+
+//==============================================================================
+void Pad::setMediaBpmAndBeats (double tempo, int beatCount)
+{
+    tempo = juce::jlimit (0.0, PadAudioProcessor::maxMediaBpm, tempo);
+    beatCount = juce::jlimit (0, 1024, beatCount);
+    bpm = tempo;
+    beats = beatCount;
+
+    if (mediaTrack != nullptr && saveToDatabase)
+    {
+        mediaTrack->setBpm (tempo, true);
+        mediaTrack->setBeats (beatCount, true);
+    }
+
+    if (auto* processor = playProcessor.load())
+        processor->setTempo (tempo, beatCount);
+
+    publishTempoStates (beatCount, tempo);
+    publishState (doubleBpmEnabledCommand, control::ControlValue::logic (getSetting (doubleBpmEnabledCommand) >= 0.5));
+    publishState (halveBpmEnabledCommand, control::ControlValue::logic (getSetting (halveBpmEnabledCommand) >= 0.5));
+}
+
+void Pad::calculateBpm()
+{
+    // The loop is taken as whole bars of four beats at a tempo between 70 and 140 BPM.
+    if (bpm > 0.0 || durationMs <= 0.0)
+        return;
+
+    const double seconds = durationMs / 1000.0;
+    for (int count = 4; count <= 256; count *= 2)
+    {
+        const double tempo = count * 60.0 / seconds;
+        if (tempo >= 70.0 && tempo < 140.0)
+        {
+            setMediaBpmAndBeats (tempo, count);
+            return;
+        }
+    }
+}
+
+void Pad::resetEnvelope()
+{
+    for (const auto& [command, value] : { std::pair { startCommand, 0.0 }, { endCommand, 1.0 }, { attackCommand, 0.0 },
+                                          { decayCommand, 0.5 }, { sustainCommand, 1.0 }, { releaseCommand, 0.0 } })
+    {
+        // A pad playing a region of its media resets only the region.
+        if (regionMode && command != startCommand && command != endCommand)
+            continue;
+
+        setSetting (command, value);
+    }
+}
+
+} // namespace marlowfen_engine

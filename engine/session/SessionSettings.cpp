@@ -1,0 +1,80 @@
+// What the user's settings change in the session: the exclusive column mode, how presses play
+// (retrigger, velocity, focus on play), the metronome's sound and whether generators follow the
+// audio input.
+#include "engine/session/Session.h"
+
+#include "services/settings/SettingsManager.h"
+
+namespace marlowfen_engine
+{
+
+namespace session_settings
+{
+
+constexpr const char* exclusiveModeKey = "Exclusive Mode";
+constexpr const char* retriggerKey = "One Shot Retrigger Mode";
+constexpr const char* velocityKey = "MIDI Velocity Enabled";
+constexpr const char* focusOnPlayKey = "Focus Pad On Play";
+constexpr const char* metronomeSoundKey = "Metronome Sound";
+constexpr const char* reactToAudioKey = "Generators React to Audio Input Features";
+
+const char* const keys[] { exclusiveModeKey, retriggerKey, velocityKey, focusOnPlayKey, metronomeSoundKey, reactToAudioKey };
+
+} // namespace session_settings
+
+using namespace session_settings;
+
+void Session::listenToSettings()
+{
+    if (options.settings == nullptr)
+        return;
+
+    options.settings->addListener (this);
+
+    for (auto* key : keys)
+        if (const int id = options.settings->getIdForKey (key); id >= 0)
+            settingChanged (options.settings, id);
+}
+
+void Session::stopListeningToSettings()
+{
+    if (options.settings != nullptr)
+        options.settings->removeListener (this);
+}
+
+void Session::settingChanged (settings::SettingsManager* manager, int id)
+{
+    if (manager != options.settings || manager == nullptr || id < 0)
+        return;
+
+    const auto value = manager->copyValue (id);
+    const auto is = [manager, id] (const char* key) { return manager->getIdForKey (key) == id; };
+
+    if (is (exclusiveModeKey))
+        setExclusiveMode (value.getInt());
+    else if (is (retriggerKey))
+        forEachPad ([on = value.getBool()] (Pad& pad) { pad.setRetrigger (on); });
+    else if (is (velocityKey))
+        forEachPad ([on = value.getBool()] (Pad& pad) { pad.setVelocitySensitive (on); });
+    else if (is (focusOnPlayKey))
+        focusPadOnPlay = value.getBool();
+    else if (is (metronomeSoundKey))
+        audioProcessor->getMetronome().setSound (value.getInt());
+    else if (is (reactToAudioKey))
+        setReactToAudioInput (value.getBool());
+}
+
+void Session::forEachPad (const std::function<void (Pad&)>& call)
+{
+    for (auto& pad : pads)
+        if (pad != nullptr)
+            call (*pad);
+}
+
+void Session::padStartedPlaying (Pad& pad)
+{
+    if (focusPadOnPlay && pad.hasGridPosition() && pad.getRow() >= 0)
+        focusCell (pad.getKind(), pad.getColumn() + 1, pad.getRow() + 1);
+}
+
+} // namespace marlowfen_engine
