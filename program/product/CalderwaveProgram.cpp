@@ -34,7 +34,7 @@ namespace calderwave_program
 } // namespace calderwave_program
 
 CalderwaveProgram::CalderwaveProgram()
-    : Program ("Calderwave", "Zentrova", "com.zentrova.calderwave", {}, program::Version (1, 4, 7, "Release"), {}, {})
+    : MarlowfenProgramer ("Calderwave", "Zentrova", "com.zentrova.calderwave", {}, program::Version (1, 4, 7, "Release"), {}, {})
 {
     setAliasTranslator (&aliasRegistry);
 }
@@ -61,11 +61,6 @@ int CalderwaveProgram::main (lube::Properties& options, const lube::Values&)
     }
 
     return runApplication (mainWindowMode);
-}
-
-std::unique_ptr<juce::Component> CalderwaveProgram::createMainComponent (juce::DocumentWindow&)
-{
-    return std::make_unique<juce::Component>();
 }
 
 juce::File CalderwaveProgram::getApplicationDataDirectory()
@@ -107,6 +102,7 @@ int CalderwaveProgram::initialiseProgram()
 
 void CalderwaveProgram::shutdownProgram()
 {
+    MarlowfenProgramer::shutdownProgram();
     marlowfen_engine::shutdownEngineRegistries();
     marlowfen_program::ZvkLookAndFeel::remove (lookAndFeel);
 }
