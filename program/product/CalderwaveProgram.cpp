@@ -1,6 +1,7 @@
 #include "program/product/CalderwaveProgram.h"
 
 #include "engine/session/EngineRegistries.h"
+#include "program/framework/ProgramApplication.h"
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
 #include "services/settings/SettingsFile.h"
 
@@ -50,7 +51,7 @@ void CalderwaveProgram::declareOptions (program::CommandLineParser& parser)
     parser.addStoppingFlag ("version", "version", 'v');
 }
 
-int CalderwaveProgram::main (lube::Properties& options, const lube::Values&)
+int CalderwaveProgram::main (lube::Properties& options, const lube::Values& arguments)
 {
     lube::Value version;
 
@@ -60,7 +61,28 @@ int CalderwaveProgram::main (lube::Properties& options, const lube::Values&)
         return 0;
     }
 
-    return runApplication (mainWindowMode);
+    juce::StringArray words (getExecutableFile().getFullPathName());
+
+    for (int i = 0; i < arguments.size(); ++i)
+        words.add (arguments.get (i).getString());
+
+    singleInstance = std::make_unique<program::SingleInstance> ("calderwave");
+    const auto outcome = singleInstance->claim (words, [this] (const juce::StringArray& received)
+    {
+        if (auto* application = getApplication())
+            for (int i = 1; i < received.size(); ++i)
+                application->anotherInstanceStarted (received[i]);
+    });
+
+    if (outcome == program::SingleInstance::Outcome::handedOver)
+        return 0;
+
+    if (outcome == program::SingleInstance::Outcome::failed)
+        std::fputs ("Calderwave: cannot tell whether another copy runs; starting anyway.\n", stderr);
+
+    const auto result = runApplication (mainWindowMode);
+    singleInstance.reset();
+    return result;
 }
 
 juce::File CalderwaveProgram::getApplicationDataDirectory()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "program/framework/SingleInstance.h"
 #include "program/marlowfen/MarlowfenProgramer.h"
 #include "program/marlowfen/AliasRegistry.h"
 #include "program/marlowfen/ZvkLookAndFeel.h"
@@ -14,6 +15,8 @@ public:
 
     /** The framework's options and "version" ('v'), which prints the full name and stops. */
     void declareOptions (program::CommandLineParser& parser) override;
+    /** One copy per user: a second copy hands its arguments (relative files made absolute) to the
+        running one, which hears each as a second start, and ends with 0. */
     int main (lube::Properties& options, const lube::Values& arguments) override;
 
     /** $XDG_CONFIG_HOME/Calderwave (or ~/.config/Calderwave), made private to the user when missing. */
@@ -35,4 +38,5 @@ public:
 private:
     marlowfen_program::AliasRegistry aliasRegistry;
     std::unique_ptr<marlowfen_program::ZvkLookAndFeel> lookAndFeel;
+    std::unique_ptr<program::SingleInstance> singleInstance;
 };

@@ -76,6 +76,16 @@ public:
     test_support::ScopedEnvironment home { "HOME", folder.getFullPathName().toRawUTF8() };
     test_support::ScopedEnvironment config { "XDG_CONFIG_HOME", "" };
     test_support::ScopedEnvironment data { "XDG_DATA_HOME", "" };
+    // The single-instance socket lives there: each test's copy is alone in its own.
+    juce::File runtime { makePrivate (folder.getChildFile ("run")) };
+    test_support::ScopedEnvironment runtimeFolder { "XDG_RUNTIME_DIR", runtime.getFullPathName().toRawUTF8() };
+
+    static juce::File makePrivate (const juce::File& f)
+    {
+        f.createDirectory();
+        ::chmod (f.getFullPathName().toRawUTF8(), 0700);
+        return f;
+    }
 
     juce::File getSettingsFolder() const { return folder.getChildFile (".config/Calderwave"); }
     juce::File getSettingsFile() const   { return getSettingsFolder().getChildFile ("calderwave.settings"); }
@@ -203,6 +213,7 @@ TEST (ProgramExecutable, FirstStartShowsTheSkinAndCreatesTheSettingsAndTheLibrar
     });
 
     ASSERT_TRUE (home.getSettingsFile().existsAsFile());
+    EXPECT_FALSE (home.runtime.getChildFile ("calderwave").exists()) << "the hand-over socket outlived the program";
     EXPECT_TRUE (home.folder.getChildFile ("Videos/Zentrova/calderwave.marlowfendb").existsAsFile()) << "the sample library";
     EXPECT_EQ (getPermissions (home.getSettingsFolder()), 0700);
     EXPECT_EQ (getPermissions (home.getDataFolder()), 0700);
@@ -279,6 +290,31 @@ TEST (ProgramExecutable, ASecondStartReadsTheWindowStateBack)
     const auto stored = readSettings (home.getSettingsFile());
     EXPECT_EQ (stored["launchCount"], "2");
     EXPECT_EQ (stored["mainWindowSize"], "1400,800");
+}
+
+TEST (ProgramExecutable, ASecondCopyHandsItsPackFileToTheFirstWhichAsksToImportIt)
+{
+    EmptyHome home;
+    const auto pack = home.folder.getChildFile ("my pack.zvkl");
+    ASSERT_TRUE (pack.replaceWithText ("not really a pack"));
+
+    runWithWindow ([&] (Display* display, Window)
+    {
+        // Started from the pack's folder with a relative name: the first copy gets the full path.
+        const auto second = runShell ("cd '" + home.folder.getFullPathName() + "' && '" + CALDERWAVE_EXECUTABLE + "' 'my pack.zvkl'");
+        EXPECT_EQ (second.exitCode, 0) << second.output;
+
+        Window question = 0;
+
+        for (int attempt = 0; attempt < 400 && question == 0; ++attempt)
+        {
+            question = findWindowTitled (display, DefaultRootWindow (display), "Import...");
+            juce::Thread::sleep (question == 0 ? 25 : 0);
+        }
+
+        ASSERT_NE (question, 0u) << "no import question";
+        requestClose (display, question);
+    });
 }
 
 TEST (ProgramExecutable, CommandLinesWithoutADisplay)
