@@ -12,6 +12,9 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -315,6 +318,35 @@ TEST (ProgramExecutable, ASecondCopyHandsItsPackFileToTheFirstWhichAsksToImportI
         ASSERT_NE (question, 0u) << "no import question";
         requestClose (display, question);
     });
+}
+
+TEST (ProgramExecutable, AKillQuitsInOrderAndSavesTheSettings)
+{
+    EmptyHome home;
+    std::unique_ptr<Display, DisplayCloser> display (XOpenDisplay (nullptr));
+    ASSERT_NE (display, nullptr);
+    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+
+    juce::ChildProcess program;
+    ASSERT_TRUE (program.start (juce::StringArray { CALDERWAVE_EXECUTABLE }, 0));
+
+    Window window = 0;
+
+    for (int attempt = 0; attempt < 1200 && window == 0 && program.isRunning(); ++attempt)
+    {
+        window = findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle);
+        juce::Thread::sleep (window == 0 ? 25 : 0);
+    }
+
+    ASSERT_NE (window, 0u);
+    const auto pid = runShell ("pgrep -n -P " + juce::String ((int) ::getpid()) + " -f '^" + juce::String (CALDERWAVE_EXECUTABLE) + "$'").output.trim().getIntValue();
+    ASSERT_GT (pid, 0);
+    ASSERT_EQ (::kill (pid, SIGTERM), 0);
+
+    ASSERT_TRUE (program.waitForProcessToFinish (60000));
+    EXPECT_EQ (program.getExitCode(), 0u);
+    EXPECT_EQ (readSettings (home.getSettingsFile())["launchCount"], "1");
+    EXPECT_FALSE (home.runtime.getChildFile ("calderwave").exists());
 }
 
 TEST (ProgramExecutable, CommandLinesWithoutADisplay)
