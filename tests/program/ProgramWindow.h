@@ -95,4 +95,23 @@ inline juce::Image captureWindow (Display* display, Window window)
     return image;
 }
 
+/** The colour the screen shows at a point of the window; transparent black when it cannot be read. */
+inline juce::Colour pixelOfWindow (Display* display, Window window, int x, int y)
+{
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+
+    if (window == 0 || XTranslateCoordinates (display, window, DefaultRootWindow (display), x, y, &rootX, &rootY, &child) == 0)
+        return {};
+
+    auto* picture = XGetImage (display, DefaultRootWindow (display), rootX, rootY, 1, 1, AllPlanes, ZPixmap);
+
+    if (picture == nullptr)
+        return {};
+
+    const auto pixel = XGetPixel (picture, 0, 0);
+    XDestroyImage (picture);
+    return juce::Colour ((juce::uint8) ((pixel >> 16) & 0xff), (juce::uint8) ((pixel >> 8) & 0xff), (juce::uint8) (pixel & 0xff));
+}
+
 } // namespace program_window
