@@ -1,9 +1,13 @@
 #include "program/marlowfen/MarlowfenProgramer.h"
 
 #include "maquillage/layout/LayoutComponent.h"
+#include "engine/audio/PendrelAudioIO.h"
+#include "program/marlowfen/AudioSettingsGroup.h"
+#include "program/marlowfen/CategoryPageGroup.h"
 #include "program/marlowfen/EmbeddedFile.h"
 #include "program/marlowfen/ProgramEditor.h"
 #include "program/marlowfen/SkinBinaryData.h"
+#include "services/settings/SettingsFile.h"
 
 namespace marlowfen_program
 {
@@ -67,6 +71,29 @@ void MarlowfenProgramer::shutdownProgram()
         editor->clearLayout();
 
     editor.reset();
+}
+
+void MarlowfenProgramer::showPreferences (bool shouldShow)
+{
+    if (editor != nullptr && shouldShow != editor->arePreferencesVisible())
+        editor->togglePreferences();
+}
+
+bool MarlowfenProgramer::arePreferencesVisible()
+{
+    return editor != nullptr && editor->arePreferencesVisible();
+}
+
+void MarlowfenProgramer::registerPreferencesPages()
+{
+    auto& settings = *getSettings();
+    settings.addGroup (std::make_unique<CategoryPageGroup> ("General", settings, juce::StringArray { "General", "Display" }));
+    settings.addGroup (std::make_unique<AudioSettingsGroup> (settings, [this]() -> juce::AudioDeviceManager*
+    {
+        auto* device = editor != nullptr ? editor->getAudioDevice() : nullptr;
+        return device != nullptr ? &device->getDeviceManager() : nullptr;
+    }));
+    settings.addGroup (std::make_unique<CategoryPageGroup> ("Video", settings, juce::StringArray { "Video" }));
 }
 
 } // namespace marlowfen_program

@@ -34,6 +34,10 @@ public:
     void anotherInstanceStarted (const juce::String& commandLine) override;
     /** The editor goes first, with the session, its audio and the skin. */
     void shutdownProgram() override;
+    void showPreferences (bool shouldShow) override;
+    bool arePreferencesVisible() override;
+    /** The product's preferences pages: General (with the display settings), Audio and Video. */
+    void registerPreferencesPages();
 
     ProgramEditor* getEditor() const noexcept { return editor.get(); }
 

@@ -8,6 +8,7 @@
 #include "ombra/rec/Recorder.h"
 #include "program/marlowfen/MarlowfenProgramer.h"
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
+#include "program/marlowfen/PreferencesWindow.h"
 #include "samples/Collection.h"
 #include "samples/LibraryEnvironment.h"
 #include "services/settings/SettingsFile.h"
@@ -82,6 +83,12 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
 
 ProgramEditor::~ProgramEditor()
 {
+    if (preferencesWindow != nullptr)
+    {
+        preferencesWindow->removeChangeListener (this);
+        delete std::exchange (preferencesWindow, nullptr);
+    }
+
     settingsManager.removeListener (this);
 
     if (audioDevice != nullptr)
@@ -119,6 +126,8 @@ void ProgramEditor::loadSkin (juce::Component& parent)
 void ProgramEditor::startSession()
 {
     audioDevice = std::make_unique<marlowfen_engine::PendrelAudioIO> (&settingsManager);
+    // The sound card the user chose, when one was stored; the default device otherwise.
+    audioDevice->settingChanged (&settingsManager, Ids::soundcardConfiguration);
     session->startAudio();
     audioDevice->setCallback (&session->getAudioIO());
 }
@@ -186,6 +195,44 @@ bool ProgramEditor::confirmQuit (bool forced)
 
     saveState();
     return true;
+}
+
+void ProgramEditor::togglePreferences()
+{
+    const auto setOpened = [this] (bool opened)
+    { settingsManager.setValue (Ids::preferencesAreOpened, settings::PropertyValue (opened)); };
+
+    if (preferencesWindow == nullptr)
+    {
+        preferencesWindow = new PreferencesWindow (settingsManager, [this] { program.saveSettings(); });
+        preferencesWindow->addChangeListener (this);
+        setOpened (true);
+        preferencesWindow->setVisible (true);
+        preferencesWindow->toFront (true);
+    }
+    else if (preferencesWindow->isVisible())
+    {
+        preferencesWindow->setVisible (false);
+        setOpened (false);
+        program.saveSettings();
+    }
+    else
+    {
+        preferencesWindow->setVisible (true);
+        preferencesWindow->toFront (true);
+        setOpened (true);
+    }
+}
+
+bool ProgramEditor::arePreferencesVisible() const
+{
+    return preferencesWindow != nullptr && preferencesWindow->isVisible();
+}
+
+void ProgramEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == preferencesWindow)
+        preferencesWindow = nullptr;
 }
 
 void ProgramEditor::saveState()

@@ -30,7 +30,9 @@ class MarlowfenProgramer;
     loaded into the window by the layout and skin managers, the device that plays the session, and
     the answers to the program's hooks for quitting, opening files and installing the default packs.
     One per run, made when the window asks for its content. Message thread. */
-class ProgramEditor : private settings::SettingsListener
+class PreferencesWindow;
+
+class ProgramEditor : private settings::SettingsListener, private juce::ChangeListener
 {
 public:
     /** Without a parent no skin is loaded. When the library is held by another running copy only
@@ -56,6 +58,11 @@ public:
     /** Whether the program may quit now (see QuitConfirmation); saves the skin's state when it may. */
     bool confirmQuit (bool forced);
 
+    /** Opens the Preferences window, or hides or shows it again; the choice is kept in a setting. */
+    void togglePreferences();
+    bool arePreferencesVisible() const;
+    PreferencesWindow* getPreferencesWindow() const noexcept { return preferencesWindow; }
+
     void saveState();
     /** At shut-down, before the window goes: the skin is emptied and forgets its root. */
     void clearLayout();
@@ -73,6 +80,8 @@ private:
     void startSession();
     void askToImport (const juce::File& file);
     void settingChanged (settings::SettingsManager* manager, int id) override;
+    /** The Preferences window closed and deleted itself. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     MarlowfenProgramer& program;
     std::unique_ptr<PackImports> packImports;
@@ -83,6 +92,8 @@ private:
     std::unique_ptr<marlowfen_engine::PendrelAudioIO> audioDevice;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     maquillage::LayoutComponent* mainComponent = nullptr;
+    /** Deletes itself when closed, and says so first. */
+    PreferencesWindow* preferencesWindow = nullptr;
     bool anotherInstanceRunning = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramEditor)

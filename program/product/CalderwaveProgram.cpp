@@ -112,6 +112,7 @@ void CalderwaveProgram::registerSettings()
     // The provider only describes: the settings file keeps the descriptions.
     marlowfen_engine::MarlowfenSettingsProvider provider (0, getUserContentDirectory());
     getSettings()->addProvider (provider);
+    registerPreferencesPages();
 }
 
 int CalderwaveProgram::initialiseProgram()
