@@ -110,8 +110,8 @@ SingleInstance::Outcome SingleInstance::claim (const juce::StringArray& words, R
     {
         single_instance::closeIfOpen (lockFd);
 
-        // The copy that holds the lock may not listen yet: it is given a moment.
-        for (int attempt = 0; attempt < 50; ++attempt)
+        // The copy that holds the lock may not listen yet, or be slow on a loaded machine.
+        for (int attempt = 0; attempt < 100; ++attempt)
         {
             if (send (words))
                 return Outcome::handedOver;
@@ -119,7 +119,7 @@ SingleInstance::Outcome SingleInstance::claim (const juce::StringArray& words, R
             juce::Thread::sleep (100);
         }
 
-        return Outcome::failed;
+        return Outcome::busy;
     }
 
     receiver = std::move (wordsReceiver);

@@ -21,7 +21,8 @@ namespace program
 class SingleInstance
 {
 public:
-    enum class Outcome { first, handedOver, failed };
+    /** busy: another copy holds the lock but did not take the words in time. */
+    enum class Outcome { first, handedOver, busy, failed };
 
     /** Receives a second copy's words, on the message thread. */
     using Receiver = std::function<void (const juce::StringArray& words)>;

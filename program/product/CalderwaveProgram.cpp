@@ -77,6 +77,13 @@ int CalderwaveProgram::main (lube::Properties& options, const lube::Values& argu
     if (outcome == program::SingleInstance::Outcome::handedOver)
         return 0;
 
+    // Two copies would share one library and one settings file.
+    if (outcome == program::SingleInstance::Outcome::busy)
+    {
+        std::fputs ("Calderwave is already running but does not answer.\n", stderr);
+        return 1;
+    }
+
     if (outcome == program::SingleInstance::Outcome::failed)
         std::fputs ("Calderwave: cannot tell whether another copy runs; starting anyway.\n", stderr);
 

@@ -332,9 +332,15 @@ TEST (ProgramExecutable, AKillQuitsInOrderAndSavesTheSettings)
 
     Window window = 0;
 
+    // Once start-up ended: the window maps at its end.
     for (int attempt = 0; attempt < 1200 && window == 0 && program.isRunning(); ++attempt)
     {
         window = findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle);
+        XWindowAttributes attributes {};
+
+        if (window != 0 && (XGetWindowAttributes (display.get(), window, &attributes) == 0 || attributes.map_state != IsViewable))
+            window = 0;
+
         juce::Thread::sleep (window == 0 ? 25 : 0);
     }
 
