@@ -1,5 +1,6 @@
 #include "program/marlowfen/SettingsPanel.h"
 
+#include "program/marlowfen/EmbeddedFile.h"
 #include "services/features/Features.h"
 #include "services/settings/SettingsManager.h"
 
@@ -51,25 +52,9 @@ juce::Component* SettingsPanel::createComponentForPage (const juce::String& butt
 
 std::unique_ptr<juce::Drawable> SettingsPanel::makeIcon (const juce::String& pageName)
 {
-    // A white disc with the page's initial, on the 800 x 800 box the page icons share.
-    auto icon = std::make_unique<juce::DrawableComposite>();
-    auto disc = std::make_unique<juce::DrawablePath>();
-    juce::Path circle;
-    circle.addEllipse (100.0f, 100.0f, 600.0f, 600.0f);
-    disc->setPath (circle);
-    disc->setFill (juce::Colours::white);
-    icon->addAndMakeVisible (disc.release());
-
-    auto letter = std::make_unique<juce::DrawableText>();
-    letter->setText (pageName.substring (0, 1));
-    letter->setColour (juce::Colour (81, 81, 81));
-    letter->setFont (juce::Font (400.0f, juce::Font::bold), true);
-    letter->setJustification (juce::Justification::centred);
-    letter->setBoundingBox (juce::Parallelogram<float> (juce::Rectangle<float> (100.0f, 100.0f, 600.0f, 600.0f)));
-    icon->addAndMakeVisible (letter.release());
-    icon->setContentArea ({ 0.0f, 0.0f, 800.0f, 800.0f });
-    icon->setBoundingBox (juce::Parallelogram<float> (juce::Rectangle<float> (0.0f, 0.0f, 800.0f, 800.0f)));
-    return icon;
+    int size = 0;
+    const auto* bytes = getNamedResource ("icons\\preferences_" + pageName.toLowerCase() + ".svg", size);
+    return bytes != nullptr ? juce::Drawable::createFromImageData (bytes, (size_t) size) : nullptr;
 }
 
 } // namespace marlowfen_engine
