@@ -6,6 +6,7 @@
 #include "program/marlowfen/CategoryPageGroup.h"
 #include "program/marlowfen/EmbeddedFile.h"
 #include "program/marlowfen/ProgramEditor.h"
+#include "program/marlowfen/ServiceConfiguration.h"
 #include "program/marlowfen/SkinBinaryData.h"
 #include "services/settings/SettingsFile.h"
 
@@ -25,6 +26,11 @@ std::unique_ptr<maquillage::SkinSource> MarlowfenProgramer::createBuiltInSkinSou
 {
     return std::make_unique<SkinBinaryData> (marlowfen_engine::builtInSkinFiles, marlowfen_engine::builtInSkinFilesCount,
                                              marlowfen_engine::getBinarySkinResource, "application.xml");
+}
+
+juce::StringPairArray MarlowfenProgramer::getServiceConfiguration()
+{
+    return ServiceConfiguration::make();
 }
 
 std::unique_ptr<PackImports> MarlowfenProgramer::createPackImports()

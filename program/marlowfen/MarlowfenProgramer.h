@@ -24,6 +24,9 @@ public:
 
     /** The skin compiled into the program, rooted at "application.xml". */
     virtual std::unique_ptr<maquillage::SkinSource> createBuiltInSkinSource();
+    /** Which upload services the product offers, with their public client identities (none
+        registered yet: empty identifiers). */
+    virtual juce::StringPairArray getServiceConfiguration();
     /** The pack library's import jobs; none by default. */
     virtual std::unique_ptr<PackImports> createPackImports();
 
