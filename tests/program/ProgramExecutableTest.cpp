@@ -68,6 +68,15 @@ Outcome runProgram (const juce::String& shellArguments)
     return runShell (juce::String ("'") + CALDERWAVE_EXECUTABLE + "' " + shellArguments);
 }
 
+/** The program under test: other tests' programs may share the display. */
+long programPid = 0;
+
+long childPid()
+{
+    return runShell ("pgrep -n -P " + juce::String ((int) ::getpid()) + " -f '^" + juce::String (CALDERWAVE_EXECUTABLE) + "$'")
+        .output.trim().getLargeIntValue();
+}
+
 /** A home folder of its own, with the XDG folders left to their defaults. */
 class EmptyHome
 {
@@ -141,6 +150,8 @@ void runWithWindow (const std::function<void (Display*, Window)>& check)
 
     juce::ChildProcess program;
     ASSERT_TRUE (program.start (juce::StringArray { CALDERWAVE_EXECUTABLE }, 0));
+    programPid = childPid();
+    ASSERT_GT (programPid, 0);
     const auto killOnFailure = std::unique_ptr<juce::ChildProcess, void (*) (juce::ChildProcess*)> (
         &program, [] (juce::ChildProcess* p) { if (p->isRunning()) p->kill(); });
 
@@ -150,7 +161,7 @@ void runWithWindow (const std::function<void (Display*, Window)>& check)
 
     for (int attempt = 0; attempt < 1200 && program.isRunning(); ++attempt)
     {
-        window = findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle);
+        window = findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle, programPid);
         XWindowAttributes attributes {};
 
         if (window != 0 && XGetWindowAttributes (display.get(), window, &attributes) != 0 && attributes.map_state == IsViewable)
@@ -166,7 +177,7 @@ void runWithWindow (const std::function<void (Display*, Window)>& check)
 
     for (int attempt = 0; attempt < 120 && program.isRunning(); ++attempt)
     {
-        window = findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle);
+        window = findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle, programPid);
 
         if (window != 0)
             requestClose (display.get(), window);
@@ -199,7 +210,7 @@ TEST (ProgramExecutable, FirstStartShowsTheSkinAndCreatesTheSettingsAndTheLibrar
         for (int attempt = 0; attempt < 400; ++attempt)
         {
             // The window may be replaced while the program sets itself up.
-            picture = captureWindow (display, findWindowTitled (display, DefaultRootWindow (display), mainWindowTitle));
+            picture = captureWindow (display, findWindowTitled (display, DefaultRootWindow (display), mainWindowTitle, programPid));
 
             if (countPixels (picture, juce::Colour (0xffbdbebf)) > 64 * 100)
                 break;
@@ -278,7 +289,7 @@ TEST (ProgramExecutable, ASecondStartReadsTheWindowStateBack)
 
         for (int attempt = 0; attempt < 400; ++attempt)
         {
-            const auto window = findWindowTitled (display, DefaultRootWindow (display), mainWindowTitle);
+            const auto window = findWindowTitled (display, DefaultRootWindow (display), mainWindowTitle, programPid);
 
             if (window != 0 && XGetWindowAttributes (display, window, &attributes) != 0 && attributes.width == 1400)
                 break;
@@ -311,7 +322,7 @@ TEST (ProgramExecutable, ASecondCopyHandsItsPackFileToTheFirstWhichAsksToImportI
 
         for (int attempt = 0; attempt < 400 && question == 0; ++attempt)
         {
-            question = findWindowTitled (display, DefaultRootWindow (display), "Import...");
+            question = findWindowTitled (display, DefaultRootWindow (display), "Import...", programPid);
             juce::Thread::sleep (question == 0 ? 25 : 0);
         }
 
@@ -329,13 +340,15 @@ TEST (ProgramExecutable, AKillQuitsInOrderAndSavesTheSettings)
 
     juce::ChildProcess program;
     ASSERT_TRUE (program.start (juce::StringArray { CALDERWAVE_EXECUTABLE }, 0));
+    programPid = childPid();
+    ASSERT_GT (programPid, 0);
 
     Window window = 0;
 
     // Once start-up ended: the window maps at its end.
     for (int attempt = 0; attempt < 1200 && window == 0 && program.isRunning(); ++attempt)
     {
-        window = findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle);
+        window = findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle, programPid);
         XWindowAttributes attributes {};
 
         if (window != 0 && (XGetWindowAttributes (display.get(), window, &attributes) == 0 || attributes.map_state != IsViewable))
@@ -345,9 +358,7 @@ TEST (ProgramExecutable, AKillQuitsInOrderAndSavesTheSettings)
     }
 
     ASSERT_NE (window, 0u);
-    const auto pid = runShell ("pgrep -n -P " + juce::String ((int) ::getpid()) + " -f '^" + juce::String (CALDERWAVE_EXECUTABLE) + "$'").output.trim().getIntValue();
-    ASSERT_GT (pid, 0);
-    ASSERT_EQ (::kill (pid, SIGTERM), 0);
+    ASSERT_EQ (::kill ((pid_t) programPid, SIGTERM), 0);
 
     ASSERT_TRUE (program.waitForProcessToFinish (60000));
     EXPECT_EQ (program.getExitCode(), 0u);

@@ -16,7 +16,30 @@ struct DisplayCloser
     void operator() (Display* d) const { XCloseDisplay (d); }
 };
 
-inline Window findWindowTitled (Display* display, Window parent, const juce::String& prefix)
+/** The process that made the window (_NET_WM_PID), 0 when it does not say. */
+inline long windowPid (Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+
+    if (XGetWindowProperty (display, window, XInternAtom (display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format,
+                            &count, &remaining, &data) == Success && data != nullptr)
+    {
+        if (count == 1 && format == 32)
+            pid = (long) *(unsigned long*) data;
+
+        XFree (data);
+    }
+
+    return pid;
+}
+
+/** Windows of other programs on the same display (tests run side by side) are passed over when a
+    process id is given. */
+inline Window findWindowTitled (Display* display, Window parent, const juce::String& prefix, long pid = 0)
 {
     Window root = 0, unusedParent = 0;
     Window* children = nullptr;
@@ -34,14 +57,15 @@ inline Window findWindowTitled (Display* display, Window parent, const juce::Str
 
         if (XGetWMName (display, children[i], &title) != 0 && title.value != nullptr)
         {
-            if (juce::String::fromUTF8 ((const char*) title.value, (int) title.nitems).startsWith (prefix))
+            if (juce::String::fromUTF8 ((const char*) title.value, (int) title.nitems).startsWith (prefix)
+                && (pid == 0 || windowPid (display, children[i]) == pid))
                 found = children[i];
 
             XFree (title.value);
         }
 
         if (found == 0)
-            found = findWindowTitled (display, children[i], prefix);
+            found = findWindowTitled (display, children[i], prefix, pid);
     }
 
     if (children != nullptr)
