@@ -58,7 +58,9 @@ protected:
     bool waitForShown (int count) { return test_support::runMessageLoopUntil ([&] { return shown.size() >= count; }, 10000); }
 
     vice::WindowSettings windowOptions;
-    program::ProgramSettingsProvider provider { windowOptions, program::Version (1, 4, 7, "Release") };
+    // The provider keeps references to both.
+    program::Version version { 1, 4, 7, "Release" };
+    program::ProgramSettingsProvider provider { windowOptions, version };
     settings::SettingsManager settingsManager;
     juce::StringArray shown;
     bool allowed = true;
