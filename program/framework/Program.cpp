@@ -6,6 +6,7 @@
 #include "program/framework/InvisibleApplication.h"
 #include "program/framework/MainWindowApplication.h"
 #include "program/framework/ObjectRegistry.h"
+#include "program/framework/QuitOnSignal.h"
 #include "services/settings/SettingsFile.h"
 
 #include <csignal>
@@ -227,6 +228,7 @@ int Program::runApplication (int mode)
 
     argv.push_back (nullptr);
 
+    const QuitOnSignal quitOnSignal;
     const int result = juce::JUCEApplicationBase::main ((int) words.size(), argv.data());
     application = nullptr;
     return result;

@@ -2,6 +2,7 @@
 
 #include "engine/session/EngineRegistries.h"
 #include "maquillage/widgets/WidgetPlugins.h"
+#include "program/framework/ProgramApplication.h"
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
 #include "services/settings/SettingsFile.h"
 
@@ -35,7 +36,7 @@ namespace calderwave_program
 } // namespace calderwave_program
 
 CalderwaveProgram::CalderwaveProgram()
-    : Program ("Calderwave", "Zentrova", "com.zentrova.calderwave", {}, program::Version (1, 4, 7, "Release"), {}, {})
+    : MarlowfenProgramer ("Calderwave", "Zentrova", "com.zentrova.calderwave", {}, program::Version (1, 4, 7, "Release"), {}, {})
 {
     setAliasTranslator (&aliasRegistry);
 }
@@ -51,7 +52,7 @@ void CalderwaveProgram::declareOptions (program::CommandLineParser& parser)
     parser.addStoppingFlag ("version", "version", 'v');
 }
 
-int CalderwaveProgram::main (lube::Properties& options, const lube::Values&)
+int CalderwaveProgram::main (lube::Properties& options, const lube::Values& arguments)
 {
     lube::Value version;
 
@@ -61,12 +62,35 @@ int CalderwaveProgram::main (lube::Properties& options, const lube::Values&)
         return 0;
     }
 
-    return runApplication (mainWindowMode);
-}
+    juce::StringArray words (getExecutableFile().getFullPathName());
 
-std::unique_ptr<juce::Component> CalderwaveProgram::createMainComponent (juce::DocumentWindow&)
-{
-    return std::make_unique<juce::Component>();
+    for (int i = 0; i < arguments.size(); ++i)
+        words.add (arguments.get (i).getString());
+
+    singleInstance = std::make_unique<program::SingleInstance> ("calderwave");
+    const auto outcome = singleInstance->claim (words, [this] (const juce::StringArray& received)
+    {
+        if (auto* application = getApplication())
+            for (int i = 1; i < received.size(); ++i)
+                application->anotherInstanceStarted (received[i]);
+    });
+
+    if (outcome == program::SingleInstance::Outcome::handedOver)
+        return 0;
+
+    // Two copies would share one library and one settings file.
+    if (outcome == program::SingleInstance::Outcome::busy)
+    {
+        std::fputs ("Calderwave is already running but does not answer.\n", stderr);
+        return 1;
+    }
+
+    if (outcome == program::SingleInstance::Outcome::failed)
+        std::fputs ("Calderwave: cannot tell whether another copy runs; starting anyway.\n", stderr);
+
+    const auto result = runApplication (mainWindowMode);
+    singleInstance.reset();
+    return result;
 }
 
 juce::File CalderwaveProgram::getApplicationDataDirectory()
@@ -96,6 +120,7 @@ void CalderwaveProgram::registerSettings()
     // The provider only describes: the settings file keeps the descriptions.
     marlowfen_engine::MarlowfenSettingsProvider provider (0, getUserContentDirectory());
     getSettings()->addProvider (provider);
+    registerPreferencesPages();
 }
 
 int CalderwaveProgram::initialiseProgram()
@@ -109,6 +134,7 @@ int CalderwaveProgram::initialiseProgram()
 
 void CalderwaveProgram::shutdownProgram()
 {
+    MarlowfenProgramer::shutdownProgram();
     marlowfen_engine::shutdownEngineRegistries();
     marlowfen_program::ZvkLookAndFeel::remove (lookAndFeel);
 }

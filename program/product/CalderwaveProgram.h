@@ -1,12 +1,13 @@
 #pragma once
 
-#include "program/framework/Program.h"
+#include "program/framework/SingleInstance.h"
+#include "program/marlowfen/MarlowfenProgramer.h"
 #include "program/marlowfen/AliasRegistry.h"
 #include "program/marlowfen/ZvkLookAndFeel.h"
 
 /** Calderwave's program object: its names, version and folders, its settings and the look of its
-    widgets. The main window's content stays empty until the main editor exists. */
-class CalderwaveProgram : public program::Program
+    widgets. */
+class CalderwaveProgram : public marlowfen_program::MarlowfenProgramer
 {
 public:
     CalderwaveProgram();
@@ -14,8 +15,9 @@ public:
 
     /** The framework's options and "version" ('v'), which prints the full name and stops. */
     void declareOptions (program::CommandLineParser& parser) override;
+    /** One copy per user: a second copy hands its arguments (relative files made absolute) to the
+        running one, which hears each as a second start, and ends with 0. */
     int main (lube::Properties& options, const lube::Values& arguments) override;
-    std::unique_ptr<juce::Component> createMainComponent (juce::DocumentWindow& window) override;
 
     /** $XDG_CONFIG_HOME/Calderwave (or ~/.config/Calderwave), made private to the user when missing. */
     juce::File getApplicationDataDirectory() override;
@@ -36,4 +38,5 @@ public:
 private:
     marlowfen_program::AliasRegistry aliasRegistry;
     std::unique_ptr<marlowfen_program::ZvkLookAndFeel> lookAndFeel;
+    std::unique_ptr<program::SingleInstance> singleInstance;
 };

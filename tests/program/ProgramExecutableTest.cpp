@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Last: Xlib's macros clash with names in the headers above.
+#include "tests/program/ProgramWindow.h"
 
 #include <sys/stat.h>
+
+#include <csignal>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -19,56 +21,21 @@
 namespace program_executable_test
 {
 
-struct DisplayCloser
+using namespace program_window;
+
+/** Alerts carry the bare product name; the main window has the version as well. */
+constexpr const char* mainWindowTitle = "Calderwave 1.4.7";
+
+/** Pixels of exactly that colour in the picture. */
+int countPixels (const juce::Image& image, juce::Colour colour)
 {
-    void operator() (Display* d) const { XCloseDisplay (d); }
-};
+    int n = 0;
 
-Window findWindowTitled (Display* display, Window parent, const juce::String& prefix)
-{
-    Window root = 0, unusedParent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            n += image.getPixelAt (x, y) == colour ? 1 : 0;
 
-    if (XQueryTree (display, parent, &root, &unusedParent, &children, &count) == 0)
-        return 0;
-
-    Window found = 0;
-
-    for (unsigned int i = 0; i < count && found == 0; ++i)
-    {
-        // The title is set as UTF8_STRING, which XFetchName does not return.
-        XTextProperty title {};
-
-        if (XGetWMName (display, children[i], &title) != 0 && title.value != nullptr)
-        {
-            if (juce::String::fromUTF8 ((const char*) title.value, (int) title.nitems).startsWith (prefix))
-                found = children[i];
-
-            XFree (title.value);
-        }
-
-        if (found == 0)
-            found = findWindowTitled (display, children[i], prefix);
-    }
-
-    if (children != nullptr)
-        XFree (children);
-
-    return found;
-}
-
-void requestClose (Display* display, Window window)
-{
-    XEvent event {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = (long) XInternAtom (display, "WM_DELETE_WINDOW", False);
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent (display, window, False, NoEventMask, &event);
-    XFlush (display);
+    return n;
 }
 
 struct Outcome
@@ -101,6 +68,15 @@ Outcome runProgram (const juce::String& shellArguments)
     return runShell (juce::String ("'") + CALDERWAVE_EXECUTABLE + "' " + shellArguments);
 }
 
+/** The program under test: other tests' programs may share the display. */
+long programPid = 0;
+
+long childPid()
+{
+    return runShell ("pgrep -n -P " + juce::String ((int) ::getpid()) + " -f '^" + juce::String (CALDERWAVE_EXECUTABLE) + "$'")
+        .output.trim().getLargeIntValue();
+}
+
 /** A home folder of its own, with the XDG folders left to their defaults. */
 class EmptyHome
 {
@@ -112,6 +88,16 @@ public:
     test_support::ScopedEnvironment home { "HOME", folder.getFullPathName().toRawUTF8() };
     test_support::ScopedEnvironment config { "XDG_CONFIG_HOME", "" };
     test_support::ScopedEnvironment data { "XDG_DATA_HOME", "" };
+    // The single-instance socket lives there: each test's copy is alone in its own.
+    juce::File runtime { makePrivate (folder.getChildFile ("run")) };
+    test_support::ScopedEnvironment runtimeFolder { "XDG_RUNTIME_DIR", runtime.getFullPathName().toRawUTF8() };
+
+    static juce::File makePrivate (const juce::File& f)
+    {
+        f.createDirectory();
+        ::chmod (f.getFullPathName().toRawUTF8(), 0700);
+        return f;
+    }
 
     juce::File getSettingsFolder() const { return folder.getChildFile (".config/Calderwave"); }
     juce::File getSettingsFile() const   { return getSettingsFolder().getChildFile ("calderwave.settings"); }
@@ -164,6 +150,8 @@ void runWithWindow (const std::function<void (Display*, Window)>& check)
 
     juce::ChildProcess program;
     ASSERT_TRUE (program.start (juce::StringArray { CALDERWAVE_EXECUTABLE }, 0));
+    programPid = childPid();
+    ASSERT_GT (programPid, 0);
     const auto killOnFailure = std::unique_ptr<juce::ChildProcess, void (*) (juce::ChildProcess*)> (
         &program, [] (juce::ChildProcess* p) { if (p->isRunning()) p->kill(); });
 
@@ -173,7 +161,7 @@ void runWithWindow (const std::function<void (Display*, Window)>& check)
 
     for (int attempt = 0; attempt < 1200 && program.isRunning(); ++attempt)
     {
-        window = findWindowTitled (display.get(), DefaultRootWindow (display.get()), "Calderwave");
+        window = findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle, programPid);
         XWindowAttributes attributes {};
 
         if (window != 0 && XGetWindowAttributes (display.get(), window, &attributes) != 0 && attributes.map_state == IsViewable)
@@ -189,7 +177,7 @@ void runWithWindow (const std::function<void (Display*, Window)>& check)
 
     for (int attempt = 0; attempt < 120 && program.isRunning(); ++attempt)
     {
-        window = findWindowTitled (display.get(), DefaultRootWindow (display.get()), "Calderwave");
+        window = findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle, programPid);
 
         if (window != 0)
             requestClose (display.get(), window);
@@ -205,7 +193,7 @@ void runWithWindow (const std::function<void (Display*, Window)>& check)
 
 using namespace program_executable_test;
 
-TEST (ProgramExecutable, FirstStartCreatesTheSettingsAndASecondStartReadsTheWindowStateBack)
+TEST (ProgramExecutable, FirstStartShowsTheSkinAndCreatesTheSettingsAndTheLibrary)
 {
     EmptyHome home;
 
@@ -215,9 +203,32 @@ TEST (ProgramExecutable, FirstStartCreatesTheSettingsAndASecondStartReadsTheWind
         ASSERT_NE (XGetWMName (display, window, &title), 0);
         EXPECT_EQ (juce::String::fromUTF8 ((const char*) title.value, (int) title.nitems), "Calderwave 1.4.7 (64bits)");
         XFree (title.value);
+
+        // The built-in skin shows: its background and its grid of 64 pads, in the manifest's colours.
+        juce::Image picture;
+
+        for (int attempt = 0; attempt < 400; ++attempt)
+        {
+            // The window may be replaced while the program sets itself up.
+            picture = captureWindow (display, findWindowTitled (display, DefaultRootWindow (display), mainWindowTitle, programPid));
+
+            if (countPixels (picture, juce::Colour (0xffbdbebf)) > 64 * 100)
+                break;
+
+            juce::Thread::sleep (50);
+        }
+
+        if (const auto shot = juce::SystemStats::getEnvironmentVariable ("CALDERWAVE_SCREENSHOT", {}); shot.isNotEmpty())
+            if (juce::FileOutputStream out { juce::File (shot) }; picture.isValid() && out.openedOk() && out.truncate().wasOk())
+                juce::PNGImageFormat().writeImageToStream (picture, out);
+
+        EXPECT_GT (countPixels (picture, juce::Colour (0xffbdbebf)), 64 * 100) << "no pads";
+        EXPECT_GT (countPixels (picture, juce::Colour (0xff222529)), 1000) << "no background";
     });
 
     ASSERT_TRUE (home.getSettingsFile().existsAsFile());
+    EXPECT_FALSE (home.runtime.getChildFile ("calderwave").exists()) << "the hand-over socket outlived the program";
+    EXPECT_TRUE (home.folder.getChildFile ("Videos/Zentrova/calderwave.marlowfendb").existsAsFile()) << "the sample library";
     EXPECT_EQ (getPermissions (home.getSettingsFolder()), 0700);
     EXPECT_EQ (getPermissions (home.getDataFolder()), 0700);
     // The start-up hook built the engine registries: crash reports go to "Crashes" of the data folder.
@@ -239,6 +250,19 @@ TEST (ProgramExecutable, FirstStartCreatesTheSettingsAndASecondStartReadsTheWind
         provider.describeSetting (id, setting);
         ASSERT_TRUE (stored.containsKey (setting.getKey())) << setting.getKey();
 
+        if (setting.getKey() == "lastStandaloneBinary")
+        {
+            EXPECT_EQ (stored[setting.getKey()], juce::File (CALDERWAVE_EXECUTABLE).getFullPathName());
+            continue;
+        }
+
+        // The skin's own state, saved when the program quits.
+        if (setting.getKey().startsWith ("Maquillage"))
+        {
+            EXPECT_TRUE (stored[setting.getKey()].startsWith ("<?xml")) << setting.getKey();
+            continue;
+        }
+
         auto read = setting.getDefault();
         read.setFromString (stored[setting.getKey()]);
         EXPECT_FALSE (read.differs (setting.getDefault())) << setting.getKey() << ": " << stored[setting.getKey()];
@@ -246,6 +270,14 @@ TEST (ProgramExecutable, FirstStartCreatesTheSettingsAndASecondStartReadsTheWind
 
     const auto lint = runShell ("xmllint --noout '" + home.getSettingsFile().getFullPathName() + "'");
     EXPECT_EQ (lint.exitCode, 0) << lint.output;
+
+}
+
+TEST (ProgramExecutable, ASecondStartReadsTheWindowStateBack)
+{
+    EmptyHome home;
+    runWithWindow ([] (Display*, Window) {});
+    ASSERT_TRUE (home.getSettingsFile().existsAsFile());
 
     setStoredValue (home.getSettingsFile(), "mainWindowSize", "1400,800");
     setStoredValue (home.getSettingsFile(), "mainWindowPosition", "30,40");
@@ -257,7 +289,7 @@ TEST (ProgramExecutable, FirstStartCreatesTheSettingsAndASecondStartReadsTheWind
 
         for (int attempt = 0; attempt < 400; ++attempt)
         {
-            const auto window = findWindowTitled (display, DefaultRootWindow (display), "Calderwave");
+            const auto window = findWindowTitled (display, DefaultRootWindow (display), mainWindowTitle, programPid);
 
             if (window != 0 && XGetWindowAttributes (display, window, &attributes) != 0 && attributes.width == 1400)
                 break;
@@ -269,9 +301,69 @@ TEST (ProgramExecutable, FirstStartCreatesTheSettingsAndASecondStartReadsTheWind
         EXPECT_EQ (attributes.height, 800);
     });
 
-    stored = readSettings (home.getSettingsFile());
+    const auto stored = readSettings (home.getSettingsFile());
     EXPECT_EQ (stored["launchCount"], "2");
     EXPECT_EQ (stored["mainWindowSize"], "1400,800");
+}
+
+TEST (ProgramExecutable, ASecondCopyHandsItsPackFileToTheFirstWhichAsksToImportIt)
+{
+    EmptyHome home;
+    const auto pack = home.folder.getChildFile ("my pack.zvkl");
+    ASSERT_TRUE (pack.replaceWithText ("not really a pack"));
+
+    runWithWindow ([&] (Display* display, Window)
+    {
+        // Started from the pack's folder with a relative name: the first copy gets the full path.
+        const auto second = runShell ("cd '" + home.folder.getFullPathName() + "' && '" + CALDERWAVE_EXECUTABLE + "' 'my pack.zvkl'");
+        EXPECT_EQ (second.exitCode, 0) << second.output;
+
+        Window question = 0;
+
+        for (int attempt = 0; attempt < 400 && question == 0; ++attempt)
+        {
+            question = findWindowTitled (display, DefaultRootWindow (display), "Import...", programPid);
+            juce::Thread::sleep (question == 0 ? 25 : 0);
+        }
+
+        ASSERT_NE (question, 0u) << "no import question";
+        requestClose (display, question);
+    });
+}
+
+TEST (ProgramExecutable, AKillQuitsInOrderAndSavesTheSettings)
+{
+    EmptyHome home;
+    std::unique_ptr<Display, DisplayCloser> display (XOpenDisplay (nullptr));
+    ASSERT_NE (display, nullptr);
+    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+
+    juce::ChildProcess program;
+    ASSERT_TRUE (program.start (juce::StringArray { CALDERWAVE_EXECUTABLE }, 0));
+    programPid = childPid();
+    ASSERT_GT (programPid, 0);
+
+    Window window = 0;
+
+    // Once start-up ended: the window maps at its end.
+    for (int attempt = 0; attempt < 1200 && window == 0 && program.isRunning(); ++attempt)
+    {
+        window = findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle, programPid);
+        XWindowAttributes attributes {};
+
+        if (window != 0 && (XGetWindowAttributes (display.get(), window, &attributes) == 0 || attributes.map_state != IsViewable))
+            window = 0;
+
+        juce::Thread::sleep (window == 0 ? 25 : 0);
+    }
+
+    ASSERT_NE (window, 0u);
+    ASSERT_EQ (::kill ((pid_t) programPid, SIGTERM), 0);
+
+    ASSERT_TRUE (program.waitForProcessToFinish (60000));
+    EXPECT_EQ (program.getExitCode(), 0u);
+    EXPECT_EQ (readSettings (home.getSettingsFile())["launchCount"], "1");
+    EXPECT_FALSE (home.runtime.getChildFile ("calderwave").exists());
 }
 
 TEST (ProgramExecutable, CommandLinesWithoutADisplay)

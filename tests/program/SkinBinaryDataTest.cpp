@@ -1,82 +1,219 @@
+// The skin compiled into the program, as the skin engine reads it: through the skin manager.
+#include "control/ControlAddress.h"
+#include "maquillage/scripting/InternalSettings.h"
+#include "maquillage/scripting/SkinManager.h"
 #include "program/marlowfen/SkinBinaryData.h"
+#include "services/settings/SettingsManager.h"
+#include "tests/support/HiddenSettingsProvider.h"
 
 #include <gtest/gtest.h>
 
 namespace skin_binary_data_test
 {
 
-marlowfen_program::SkinBinaryData makeSkin()
+std::unique_ptr<marlowfen_program::SkinBinaryData> makeSkin()
 {
-    return { marlowfen_engine::builtInSkinFiles, marlowfen_engine::builtInSkinFilesCount,
-             marlowfen_engine::getBinarySkinResource, "application.xml" };
+    return std::make_unique<marlowfen_program::SkinBinaryData> (marlowfen_engine::builtInSkinFiles,
+                                                                marlowfen_engine::builtInSkinFilesCount,
+                                                                marlowfen_engine::getBinarySkinResource, "application.xml");
 }
+
+/** Loads "succeed" by making the source current, as the layout manager does at the start of a load. */
+struct SelectingHost : maquillage::SkinManager::Host
+{
+    bool loadApplication (maquillage::SkinSource& source, int skinIndex) override
+    {
+        maquillage::SkinManager::getInstance().setSource (&source, skinIndex);
+        return true;
+    }
+
+    bool reload (int, bool) override { ++reloads; return true; }
+    void clearAndUnload() override { maquillage::SkinManager::getInstance().unloadSource(); }
+    juce::String evaluateScript (const juce::String&, const juce::String&) override { return {}; }
+
+    int reloads = 0;
+};
+
+/** The built-in skin as the skin manager's default source, selected, with parameters kept in a
+    settings manager. */
+class BuiltInSkin : public ::testing::Test
+{
+protected:
+    BuiltInSkin()
+    {
+        settingsManager.addProvider (provider);
+        store.attach (&settingsManager, 0);
+        manager().setHost (&host);
+        manager().setInternalSettings (&store);
+        manager().setDefaultSource (makeSkin());
+        manager().setSkin ({}, 0);
+    }
+
+    ~BuiltInSkin() override
+    {
+        maquillage::SkinManager::deleteInstance();
+        settingsManager.removeProvider (provider);
+        folder.deleteRecursively();
+    }
+
+    static maquillage::SkinManager& manager() { return maquillage::SkinManager::getInstance(); }
+    static maquillage::SkinSource& source() { return *manager().getSkinSource(); }
+
+    SelectingHost host;
+    test_support::HiddenSettingsProvider provider { { settings::PropertyValue (juce::String()) } };
+    settings::SettingsManager settingsManager;
+    maquillage::InternalSettings store;
+    juce::File folder { juce::File::createTempFile ("exported-skin") };
+};
 
 } // namespace skin_binary_data_test
 
-using skin_binary_data_test::makeSkin;
+using namespace skin_binary_data_test;
 
-TEST (SkinBinaryData, ServesTheCompiledInFilesByTheirWholePath)
+TEST_F (BuiltInSkin, ItsManifestNamesOneSkinWithFourHiddenColourKeywords)
 {
-    const auto skin = makeSkin();
-    const auto files = skin.listFiles();
+    ASSERT_NE (manager().getSkinSource(), nullptr);
+    EXPECT_TRUE (manager().isEmbeddedSkin());
+    EXPECT_TRUE (source().isEmbedded());
+    ASSERT_EQ (manager().getNumSkins(), 1);
+    EXPECT_EQ (manager().getSkinName (0), "Marlowfen");
+    EXPECT_EQ (source().getSkin (0)->version, "1.0");
+    EXPECT_EQ (source().getSkinIdentifier(), "_0");
 
-    EXPECT_TRUE (files.contains ("application.xml"));
-    EXPECT_TRUE (files.contains ("manifest.xml"));
-    EXPECT_TRUE (files.contains ("images\\logo.svg"));
-
-    EXPECT_TRUE (skin.readText ("application.xml").contains ("<application>"));
-    EXPECT_EQ (skin.readText ("images/logo.svg"), skin.readText ("images\\logo.svg"));
-
-    for (const auto* missing : { "application.xm", "application.xml ", "Application.xml", "images\\", "", "\\application.xml" })
+    struct Case
     {
-        int size = -1;
-        EXPECT_EQ (marlowfen_engine::getBinarySkinResource (missing, size), nullptr) << missing;
-        EXPECT_EQ (size, 0) << missing;
-        EXPECT_EQ (skin.readText (missing), "") << missing;
-        EXPECT_FALSE (skin.readImage (missing).isValid()) << missing;
-        EXPECT_EQ (skin.readDrawable (missing), nullptr) << missing;
-        EXPECT_EQ (skin.openInputStream (missing), nullptr) << missing;
+        const char* name;
+        const char* displayName;
+        const char* value;
+    };
+
+    const auto& parameters = source().getSkin (0)->parameters;
+    ASSERT_EQ (parameters.size(), 4);
+    int i = 0;
+
+    for (const auto& c : { Case { "{{backgroundColor}}", "Background color", "222529" }, Case { "{{activeColor}}", "Active color", "ffffff" },
+                           Case { "{{passiveColor}}", "Passive color", "BDBEBF" }, Case { "{{disabledColor}}", "Disabled color", "4E5053" } })
+    {
+        const auto& p = parameters.getReference (i++);
+        EXPECT_EQ (p.type, "keyword") << c.name;
+        EXPECT_EQ (p.paramName, c.name);
+        EXPECT_EQ (p.displayName, c.displayName);
+        EXPECT_EQ (p.paramEditorType, "color") << c.name;
+        EXPECT_FALSE (p.visible) << c.name;
+        EXPECT_EQ (source().getKeywordArgument (c.name), c.value);
     }
 }
 
-TEST (SkinBinaryData, StreamsTakeStoredPathsOnly)
+TEST_F (BuiltInSkin, TextsHandedOutHaveTheKeywordsReplaced)
 {
-    const auto skin = makeSkin();
-    EXPECT_EQ (skin.openInputStream ("images/logo.svg"), nullptr);
+    const auto style = manager().getSkinFileText ("styles/style.main.xml");
+    EXPECT_TRUE (style.contains ("background-color=\"ff222529\"")) << style;
+    EXPECT_FALSE (style.contains ("{{")) << style;
+    EXPECT_EQ (style, manager().getSkinFileText ("styles\\style.main.xml"));
 
-    auto stream = skin.openInputStream ("images\\logo.svg");
-    ASSERT_NE (stream, nullptr);
-    EXPECT_EQ (stream->readEntireStreamAsString(), skin.readText ("images/logo.svg"));
+    // A colour chosen by the user reloads the skin with it, and is kept under the skin's identifier.
+    manager().colourParameterChanged ("{{backgroundColor}}", "keyword", juce::Colour (0xff102030));
+    EXPECT_EQ (host.reloads, 1);
+    EXPECT_TRUE (manager().getSkinFileText ("styles/style.main.xml").contains ("background-color=\"ff102030\""));
+    manager().saveParameters();
+    EXPECT_TRUE (store.getValue ("_0").contains ("102030")) << store.getValue ("_0");
 }
 
-TEST (SkinBinaryData, DrawablesTakeParametersAndSliceMaps)
+TEST_F (BuiltInSkin, TheApplicationIsAGridOfPadsBoundToTheirPlayCommands)
 {
-    const auto skin = makeSkin();
+    const auto text = manager().getSkinFileText ({});
+    const auto xml = juce::XmlDocument::parse (text);
+    ASSERT_NE (xml, nullptr);
+    ASSERT_TRUE (xml->hasTagName ("application"));
 
-    auto plain = skin.readDrawable ("images/logo.svg");
-    ASSERT_NE (plain, nullptr);
-    EXPECT_EQ (plain->getProperties()["slice-map"].toString(), "4 4 4 4");
+    int pads = 0;
+    std::function<void (const juce::XmlElement&)> visit = [&] (const juce::XmlElement& e)
+    {
+        if (e.getStringAttribute ("class") == "pad")
+        {
+            const auto column = e.getStringAttribute ("id").fromFirstOccurrenceOf ("_", false, false).getIntValue();
+            const auto row = e.getStringAttribute ("id").fromLastOccurrenceOf ("_", false, false).getIntValue();
+            const auto expected = "@ctl[0x" + juce::String::toHexString (6 + column) + "][0x" + juce::String::toHexString (row + 1) + "][][0x21]";
+            const auto pressed = e.getStringAttribute ("onLeftMouseDownControlAddressOut");
+            control::ControlAddress address;
+            EXPECT_TRUE (address.parse (pressed)) << pressed;
+            EXPECT_EQ (pressed, expected);
+            EXPECT_EQ (e.getStringAttribute ("controlAddress"), expected);
+            ++pads;
+        }
+
+        for (const auto* child : e.getChildIterator())
+            visit (*child);
+    };
+    visit (*xml);
+    EXPECT_EQ (pads, 64);
+}
+
+TEST_F (BuiltInSkin, PathsWithEitherSeparatorGiveTheSameDrawingButStreamsTakeStoredPathsOnly)
+{
+    const auto forward = source().getDrawable ("images/logo.svg?FILLCOLOUR=ff0000");
+    const auto backward = source().getDrawable ("images\\logo.svg?FILLCOLOUR=ff0000");
+    ASSERT_NE (forward, nullptr);
+    ASSERT_NE (backward, nullptr);
+    EXPECT_EQ (forward->getDrawableBounds(), backward->getDrawableBounds());
+    EXPECT_EQ (forward->getProperties()["slice-map"].toString(), "4 4 4 4");
 
     // The parameter's name is replaced throughout the file's text before it is read.
-    auto red = skin.readDrawable ("images/logo.svg?FILLCOLOUR=ff0000");
-    ASSERT_NE (red, nullptr);
     juce::Image picture (juce::Image::ARGB, 40, 20, true);
     {
         juce::Graphics g (picture);
-        red->drawAt (g, 0.0f, 0.0f, 1.0f);
+        forward->drawAt (g, 0.0f, 0.0f, 1.0f);
     }
     EXPECT_EQ (picture.getPixelAt (20, 10), juce::Colours::red);
 
-    EXPECT_NE (skin.readDrawable ("images\\pixels.png"), nullptr) << "images that are not SVG become drawables too";
+    EXPECT_EQ (source().createInputStream ("images/logo.svg"), nullptr);
+    auto stream = source().createInputStream ("images\\logo.svg");
+    ASSERT_NE (stream, nullptr);
+    EXPECT_TRUE (stream->readEntireStreamAsString().contains ("FILLCOLOUR"));
+
+    EXPECT_NE (source().getDrawable ("images/pixels.png"), nullptr) << "pictures that are not SVG become drawings too";
 }
 
-TEST (SkinBinaryData, ImagesAreDecodedOnceAndCached)
+TEST_F (BuiltInSkin, PicturesAreDecodedOnceAndCachedUnderTheirPath)
 {
-    const auto skin = makeSkin();
-    const auto image = skin.readImage ("images/pixels.png");
+    const auto image = manager().getImage ("images/pixels.png");
     ASSERT_TRUE (image.isValid());
     EXPECT_EQ (image.getWidth(), 2);
     EXPECT_EQ (image.getPixelAt (0, 0), juce::Colours::red);
     EXPECT_EQ (juce::ImageCache::getFromHashCode (juce::String ("images/pixels.png").hashCode64()), image);
-    EXPECT_FALSE (skin.readImage ("images/logo.svg").isValid()) << "an SVG is no bitmap";
+    EXPECT_FALSE (manager().getImage ("images/logo.svg").isValid()) << "an SVG is no bitmap";
+}
+
+TEST_F (BuiltInSkin, PathsNotInTheTableGiveNothing)
+{
+    for (const auto* missing : { "application.xm", "application.xml ", "Application.xml", "images\\", "\\application.xml",
+                                 "../program/skin/application.xml", "images/logo.svg/", "manifest.xml\xc3" })
+    {
+        int size = -1;
+        EXPECT_EQ (marlowfen_engine::getBinarySkinResource (missing, size), nullptr) << missing;
+        EXPECT_EQ (size, 0) << missing;
+        EXPECT_EQ (manager().getSkinFileText (missing), "") << missing;
+        EXPECT_FALSE (manager().getImage (missing).isValid()) << missing;
+        EXPECT_EQ (manager().getDrawable (missing), nullptr) << missing;
+        EXPECT_EQ (source().createInputStream (missing), nullptr) << missing;
+    }
+}
+
+TEST_F (BuiltInSkin, ExportingWritesEveryFileAsStoredIntoTheFolderTree)
+{
+    ASSERT_TRUE (manager().exportCurrentSkin (folder));
+
+    for (const auto& stored : source().getAllFiles())
+    {
+        const auto file = folder.getChildFile (stored.replaceCharacter ('\\', '/'));
+        int size = 0;
+        const auto* bytes = marlowfen_engine::getBinarySkinResource (stored, size);
+        ASSERT_NE (bytes, nullptr) << stored;
+        juce::MemoryBlock written;
+        ASSERT_TRUE (file.loadFileAsData (written)) << file.getFullPathName();
+        EXPECT_EQ (written, juce::MemoryBlock (bytes, (size_t) size)) << stored;
+    }
+
+    EXPECT_TRUE (folder.getChildFile ("images/logo.svg").existsAsFile());
+    EXPECT_EQ (store.getUserSkins(), juce::StringArray (folder.getFullPathName()));
 }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "maquillage/scripting/SkinSource.h"
+#include "program/framework/Program.h"
+#include "program/marlowfen/PackImports.h"
+
+#include <memory>
+
+namespace marlowfen_program
+{
+
+class ProgramEditor;
+
+/** The program object of the maker's performance products: the main window's content is the main
+    editor over the built-in skin; quitting, a second copy's command line and shut-down go through
+    the editor. Message thread. */
+class MarlowfenProgramer : public program::Program
+{
+public:
+    MarlowfenProgramer (const juce::String& productName, const juce::String& companyName, const juce::String& applicationIdentifier,
+                        const juce::String& analyticsPropertyId, const program::Version& version, const juce::URL& firstWebPage,
+                        const juce::URL& secondWebPage);
+    ~MarlowfenProgramer() override;
+
+    /** The skin compiled into the program, rooted at "application.xml". */
+    virtual std::unique_ptr<maquillage::SkinSource> createBuiltInSkinSource();
+    /** Which upload services the product offers, with their public client identities (none
+        registered yet: empty identifiers). */
+    virtual juce::StringPairArray getServiceConfiguration();
+    /** The pack library's import jobs; none by default. */
+    virtual std::unique_ptr<PackImports> createPackImports();
+
+    /** The editor's skin, or the second-copy notice when another copy holds the library. */
+    std::unique_ptr<juce::Component> createMainComponent (juce::DocumentWindow& window) override;
+    void contentComponentReady() override;
+    bool canQuit() override;
+    void anotherInstanceStarted (const juce::String& commandLine) override;
+    /** The editor goes first, with the session, its audio and the skin. */
+    void shutdownProgram() override;
+    void showPreferences (bool shouldShow) override;
+    bool arePreferencesVisible() override;
+    /** The product's preferences pages: General (with the display settings), Audio and Video. */
+    void registerPreferencesPages();
+
+    ProgramEditor* getEditor() const noexcept { return editor.get(); }
+
+private:
+    std::unique_ptr<ProgramEditor> editor;
+};
+
+} // namespace marlowfen_program

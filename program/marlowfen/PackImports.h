@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+namespace marlowfen_program
+{
+
+/** What the shell asks of the pack library's import and export jobs. Message thread. */
+class PackImports
+{
+public:
+    virtual ~PackImports() = default;
+
+    /** Import and export jobs that still run. */
+    virtual int getNumRunningJobs() const = 0;
+
+    /** Imports every pack below the folder as default packs, leaving out the skipped folders; done
+        is called on the message thread once the import ended, true only when it succeeded. */
+    virtual void importDefaultPacks (const juce::File& folder, const juce::Array<juce::File>& skipped,
+                                     std::function<void (bool succeeded)> done) = 0;
+
+    /** Imports one pack archive and selects it when done. */
+    virtual void importPackFile (const juce::File& file) = 0;
+};
+
+/** Until the pack library has its import jobs: nothing runs, and every import fails at once. */
+class NoPackImports : public PackImports
+{
+public:
+    int getNumRunningJobs() const override { return 0; }
+
+    void importDefaultPacks (const juce::File&, const juce::Array<juce::File>&, std::function<void (bool)> done) override
+    {
+        done (false);
+    }
+
+    void importPackFile (const juce::File&) override {}
+};
+
+} // namespace marlowfen_program

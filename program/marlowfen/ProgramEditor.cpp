@@ -1,0 +1,263 @@
+#include "program/marlowfen/ProgramEditor.h"
+
+#include "control/ControlCenter.h"
+#include "engine/audio/PendrelAudioIO.h"
+#include "engine/session/Session.h"
+#include "maquillage/layout/LayoutManager.h"
+#include "maquillage/scripting/SkinManager.h"
+#include "ombra/rec/Recorder.h"
+#include "program/marlowfen/MarlowfenProgramer.h"
+#include "program/marlowfen/MarlowfenSettingsProvider.h"
+#include "program/marlowfen/PreferencesWindow.h"
+#include "samples/Collection.h"
+#include "samples/LibraryEnvironment.h"
+#include "services/settings/SettingsFile.h"
+
+namespace marlowfen_program
+{
+
+using Ids = marlowfen_engine::MarlowfenSettingsProvider;
+
+namespace program_editor
+{
+    /** A modal Yes/No question; true for Yes. Nothing is asked without a desktop. */
+    bool askYesNo (const juce::String& title, const juce::String& message)
+    {
+        juce::AlertWindow window (title, message, juce::MessageBoxIconType::WarningIcon);
+        window.addButton (juce::translate ("Yes"), 1, juce::KeyPress (juce::KeyPress::returnKey));
+        window.addButton (juce::translate ("No"), 0, juce::KeyPress (juce::KeyPress::escapeKey));
+        window.setAlwaysOnTop (true);
+        return window.runModalLoop() == 1;
+    }
+
+    void askAsync (const juce::String& title, const juce::String& message, std::function<void (bool)> answer)
+    {
+        juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, title, message, juce::translate ("Yes"),
+                                            juce::translate ("No"), nullptr,
+                                            juce::ModalCallbackFunction::create ([answer] (int result) { answer (result != 0); }));
+    }
+} // namespace program_editor
+
+ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent, std::unique_ptr<PackImports> imports)
+    : program (owner),
+      packImports (imports != nullptr ? std::move (imports) : std::make_unique<NoPackImports>()),
+      settingsManager (*owner.getSettings()),
+      quitConfirmation (owner.getProductName(), [this] { return packImports->getNumRunningJobs(); },
+                        [this] { return settingsManager.copyValue (Ids::securityMode).getBool(); }, program_editor::askYesNo),
+      defaultPacks (settingsManager, *packImports,
+                    DefaultPacks::folderFor (owner.getUserContentDirectory(), owner.getVersionText()),
+                    program_editor::askAsync, [&owner] { owner.saveSettings(); })
+{
+    samples::LibraryEnvironment environment;
+    environment.userContentDirectory = program.getUserContentDirectory();
+    environment.appVersion = program.getVersionText();
+    environment.videoProduct = program::Features::getGlobal().isEnabled ("Calderwave");
+    environment.drumming = program::Features::getGlobal().isEnabled ("Drumming");
+    environment.saveSettings = [&owner] { owner.saveSettings(); };
+    samples::setEnvironment (environment);
+
+    marlowfen_engine::Session::Options options;
+    options.features = program::Features::getGlobal();
+    options.settings = &settingsManager;
+    session = std::make_unique<marlowfen_engine::Session> (nullptr, std::move (options));
+
+    // Another copy holds the library: only the session exists, and the window says so.
+    if (session->isDatabaseLocked())
+    {
+        anotherInstanceRunning = true;
+        return;
+    }
+
+    if (parent != nullptr)
+        loadSkin (*parent);
+
+    if (auto* centre = control::ControlCenter::getInstance())
+        centre->setFirstCommandTarget (session.get());
+
+    settingsManager.addListener (this);
+    settingChanged (&settingsManager, Ids::showTooltips);
+
+    if (juce::JUCEApplicationBase::getInstance() != nullptr)
+        startSession();
+}
+
+ProgramEditor::~ProgramEditor()
+{
+    if (preferencesWindow != nullptr)
+    {
+        preferencesWindow->removeChangeListener (this);
+        delete std::exchange (preferencesWindow, nullptr);
+    }
+
+    settingsManager.removeListener (this);
+
+    if (audioDevice != nullptr)
+        audioDevice->setCallback (nullptr);
+
+    if (auto* centre = control::ControlCenter::getInstance())
+        centre->setFirstCommandTarget (nullptr);
+
+    session.reset();
+    audioDevice.reset();
+    // Its disk thread never outlives the message loop.
+    ombra::Recorder::deleteInstance();
+    maquillage::LayoutManager::deleteInstance();
+    samples::Collection::deleteInstance();
+    tooltipWindow.reset();
+}
+
+void ProgramEditor::loadSkin (juce::Component& parent)
+{
+    auto& layout = maquillage::LayoutManager::getInstance();
+    layout.initialise (&parent, &settingsManager, Ids::maquillageInternalSettings, Ids::maquillageDataSourcesSettings,
+                       false, true);
+
+    auto& skins = maquillage::SkinManager::getInstance();
+    DBG ("Loading builtInSkinSource skin file");
+    skins.setDefaultSource (program.createBuiltInSkinSource());
+    skins.selectDefaultSkin();
+
+    if (! skins.loadCurrentSkin())
+        std::fputs ("The built-in skin could not be loaded.\n", stderr);
+
+    mainComponent = layout.getRootComponent();
+}
+
+void ProgramEditor::startSession()
+{
+    audioDevice = std::make_unique<marlowfen_engine::PendrelAudioIO> (&settingsManager);
+    // The sound card the user chose, when one was stored; the default device otherwise.
+    audioDevice->settingChanged (&settingsManager, Ids::soundcardConfiguration);
+    session->startAudio();
+    audioDevice->setCallback (&session->getAudioIO());
+}
+
+std::unique_ptr<juce::Component> ProgramEditor::createWindowContent()
+{
+    // The window owns the skin's root from now on; the layout manager lets go of it when it dies.
+    return std::unique_ptr<juce::Component> (mainComponent);
+}
+
+marlowfen_engine::SessionAudioProcessor* ProgramEditor::getAudioProcessor() const
+{
+    return session != nullptr ? session->getAudioProcessor() : nullptr;
+}
+
+bool ProgramEditor::onMainComponentCreated()
+{
+    settingsManager.setValue (Ids::lastStandaloneBinary, settings::PropertyValue (program.getExecutableFile().getFullPathName()));
+    defaultPacks.check();
+
+    const auto& words = program.getCommandLineWords();
+
+    // Word 0 is the executable itself and is never offered.
+    for (int i = 1; i < words.size(); ++i)
+        if (juce::File::isAbsolutePath (words[i]))
+            askToImport (juce::File (words[i]));
+        else
+            askToImport (program.getStartingDirectory().getChildFile (words[i]));
+
+    return ! words.isEmpty();
+}
+
+bool ProgramEditor::isPackArchive (const juce::File& file)
+{
+    const auto extension = file.getFileExtension().toLowerCase();
+    return extension == ".zvkl" || extension == ".zvkv" || extension == ".zip";
+}
+
+void ProgramEditor::handleOpenRequest (const juce::String& text)
+{
+    const auto path = text.trim().unquoted();
+
+    if (juce::File::isAbsolutePath (path))
+        askToImport (juce::File (path));
+}
+
+void ProgramEditor::askToImport (const juce::File& file)
+{
+    if (! file.existsAsFile() || ! isPackArchive (file))
+        return;
+
+    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, juce::translate ("Import..."),
+                                        juce::translate ("Import ") + file.getFileName() + " ?", {}, {}, nullptr,
+                                        juce::ModalCallbackFunction::create ([this, file] (int result)
+                                        {
+                                            if (result != 0)
+                                                packImports->importPackFile (file);
+                                        }));
+}
+
+bool ProgramEditor::confirmQuit (bool forced)
+{
+    if (! quitConfirmation.confirm (forced))
+        return false;
+
+    saveState();
+    return true;
+}
+
+void ProgramEditor::togglePreferences()
+{
+    const auto setOpened = [this] (bool opened)
+    { settingsManager.setValue (Ids::preferencesAreOpened, settings::PropertyValue (opened)); };
+
+    if (preferencesWindow == nullptr)
+    {
+        preferencesWindow = new PreferencesWindow (settingsManager, [this] { program.saveSettings(); });
+        preferencesWindow->addChangeListener (this);
+        setOpened (true);
+        preferencesWindow->setVisible (true);
+        preferencesWindow->toFront (true);
+    }
+    else if (preferencesWindow->isVisible())
+    {
+        preferencesWindow->setVisible (false);
+        setOpened (false);
+        program.saveSettings();
+    }
+    else
+    {
+        preferencesWindow->setVisible (true);
+        preferencesWindow->toFront (true);
+        setOpened (true);
+    }
+}
+
+bool ProgramEditor::arePreferencesVisible() const
+{
+    return preferencesWindow != nullptr && preferencesWindow->isVisible();
+}
+
+void ProgramEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == preferencesWindow)
+        preferencesWindow = nullptr;
+}
+
+void ProgramEditor::saveState()
+{
+    if (auto* layout = maquillage::LayoutManager::getInstanceWithoutCreating())
+        layout->saveState();
+}
+
+void ProgramEditor::clearLayout()
+{
+    if (auto* layout = maquillage::LayoutManager::getInstanceWithoutCreating())
+        layout->clear (true, true, true, true);
+
+    mainComponent = nullptr;
+}
+
+void ProgramEditor::settingChanged (settings::SettingsManager*, int id)
+{
+    if (id != Ids::showTooltips)
+        return;
+
+    if (! settingsManager.copyValue (Ids::showTooltips).getBool())
+        tooltipWindow.reset();
+    else if (tooltipWindow == nullptr)
+        tooltipWindow = std::make_unique<juce::TooltipWindow> (nullptr, 700);
+}
+
+} // namespace marlowfen_program

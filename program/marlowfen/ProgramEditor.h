@@ -1,0 +1,102 @@
+#pragma once
+
+#include "program/marlowfen/DefaultPacks.h"
+#include "program/marlowfen/PackImports.h"
+#include "program/marlowfen/QuitConfirmation.h"
+#include "services/settings/SettingsListener.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace marlowfen_engine
+{
+class PendrelAudioIO;
+class Session;
+class SessionAudioProcessor;
+}
+
+namespace maquillage
+{
+class LayoutComponent;
+}
+
+namespace marlowfen_program
+{
+
+class MarlowfenProgramer;
+
+/** What sits behind the main window: the session (with its library and audio), the built-in skin
+    loaded into the window by the layout and skin managers, the device that plays the session, and
+    the answers to the program's hooks for quitting, opening files and installing the default packs.
+    One per run, made when the window asks for its content. Message thread. */
+class PreferencesWindow;
+
+class ProgramEditor : private settings::SettingsListener, private juce::ChangeListener
+{
+public:
+    /** Without a parent no skin is loaded. When the library is held by another running copy only
+        the session exists (see isAnotherInstanceRunning). */
+    ProgramEditor (MarlowfenProgramer& program, juce::Component* parent, std::unique_ptr<PackImports> imports);
+    ~ProgramEditor() override;
+
+    bool isAnotherInstanceRunning() const noexcept { return anotherInstanceRunning; }
+
+    /** The skin's root. */
+    maquillage::LayoutComponent* getMainComponent() const noexcept { return mainComponent; }
+
+    /** The skin's root as the window's content, which the window owns. */
+    std::unique_ptr<juce::Component> createWindowContent();
+
+    /** Once the window shows the skin: stores where this executable is, checks the default packs and
+        offers the pack archives of the command line for import. True when the command line held words. */
+    bool onMainComponentCreated();
+
+    /** A second copy's command line: a pack archive named in it (quotes removed) is offered for import. */
+    void handleOpenRequest (const juce::String& text);
+
+    /** Whether the program may quit now (see QuitConfirmation); saves the skin's state when it may. */
+    bool confirmQuit (bool forced);
+
+    /** Opens the Preferences window, or hides or shows it again; the choice is kept in a setting. */
+    void togglePreferences();
+    bool arePreferencesVisible() const;
+    PreferencesWindow* getPreferencesWindow() const noexcept { return preferencesWindow; }
+
+    void saveState();
+    /** At shut-down, before the window goes: the skin is emptied and forgets its root. */
+    void clearLayout();
+
+    marlowfen_engine::Session* getSession() const noexcept { return session.get(); }
+    marlowfen_engine::SessionAudioProcessor* getAudioProcessor() const;
+    marlowfen_engine::PendrelAudioIO* getAudioDevice() const noexcept { return audioDevice.get(); }
+    DefaultPacks& getDefaultPacks() noexcept { return defaultPacks; }
+
+    /** ".zvkl", ".zvkv" and ".zip" in any case. */
+    static bool isPackArchive (const juce::File& file);
+
+private:
+    void loadSkin (juce::Component& parent);
+    void startSession();
+    void askToImport (const juce::File& file);
+    void settingChanged (settings::SettingsManager* manager, int id) override;
+    /** The Preferences window closed and deleted itself. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    MarlowfenProgramer& program;
+    std::unique_ptr<PackImports> packImports;
+    settings::SettingsManager& settingsManager;
+    QuitConfirmation quitConfirmation;
+    DefaultPacks defaultPacks;
+    std::unique_ptr<marlowfen_engine::Session> session;
+    std::unique_ptr<marlowfen_engine::PendrelAudioIO> audioDevice;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    maquillage::LayoutComponent* mainComponent = nullptr;
+    /** Deletes itself when closed, and says so first. */
+    PreferencesWindow* preferencesWindow = nullptr;
+    bool anotherInstanceRunning = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramEditor)
+};
+
+} // namespace marlowfen_program

@@ -1,0 +1,60 @@
+#include "program/marlowfen/SettingsPanel.h"
+
+#include "program/marlowfen/EmbeddedFile.h"
+#include "services/features/Features.h"
+#include "services/settings/SettingsManager.h"
+
+namespace marlowfen_engine
+{
+
+const juce::StringArray& SettingsPanel::pageNames()
+{
+    static const juce::StringArray names { "General", "Audio", "Autopilot", "Recording", "Keyboard", "Midi", "Video" };
+    return names;
+}
+
+SettingsPanel::SettingsPanel (settings::SettingsManager& manager) : settings (manager)
+{
+    setButtonSize (62);
+
+    for (const auto& name : pageNames())
+    {
+        const bool videoPage = name == "Video" && program::Features::getGlobal().isEnabled ("Calderwave");
+
+        if (! videoPage && ! (settings.hasGroup (name) && settings.isGroupAvailable (name)))
+            continue;
+
+        const auto icon = makeIcon (name);
+        addSettingsPage (juce::translate (name), icon.get(), icon.get(), icon.get());
+        shownPages.add (name);
+    }
+
+    if (! shownPages.isEmpty())
+        setCurrentPage (juce::translate (shownPages[0]));
+}
+
+juce::Component* SettingsPanel::createComponentForPage (const juce::String& buttonText)
+{
+    for (const auto& name : shownPages)
+        if (juce::translate (name) == buttonText)
+        {
+            auto page = settings.hasGroup (name) ? settings.createGroupComponent (name) : nullptr;
+
+            if (page == nullptr)
+                page = std::make_unique<juce::Component>();
+
+            page->setComponentID (pageIdPrefix + name);
+            return page.release();
+        }
+
+    return nullptr;
+}
+
+std::unique_ptr<juce::Drawable> SettingsPanel::makeIcon (const juce::String& pageName)
+{
+    int size = 0;
+    const auto* bytes = getNamedResource ("icons\\preferences_" + pageName.toLowerCase() + ".svg", size);
+    return bytes != nullptr ? juce::Drawable::createFromImageData (bytes, (size_t) size) : nullptr;
+}
+
+} // namespace marlowfen_engine

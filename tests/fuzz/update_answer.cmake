@@ -1,0 +1,1 @@
+calderwave_fuzz_target(fuzz_update_answer ${CMAKE_CURRENT_LIST_DIR}/UpdateAnswerFuzz.cpp DEPENDS calderwave_program)

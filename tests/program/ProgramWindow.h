@@ -1,0 +1,141 @@
+#pragma once
+
+// The running program's main window as the X server holds it: found by title, pictured, closed as a
+// window manager would close it.
+#include <juce_graphics/juce_graphics.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace program_window
+{
+
+struct DisplayCloser
+{
+    void operator() (Display* d) const { XCloseDisplay (d); }
+};
+
+/** The process that made the window (_NET_WM_PID), 0 when it does not say. */
+inline long windowPid (Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+
+    if (XGetWindowProperty (display, window, XInternAtom (display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format,
+                            &count, &remaining, &data) == Success && data != nullptr)
+    {
+        if (count == 1 && format == 32)
+            pid = (long) *(unsigned long*) data;
+
+        XFree (data);
+    }
+
+    return pid;
+}
+
+/** Windows of other programs on the same display (tests run side by side) are passed over when a
+    process id is given. */
+inline Window findWindowTitled (Display* display, Window parent, const juce::String& prefix, long pid = 0)
+{
+    Window root = 0, unusedParent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+
+    if (XQueryTree (display, parent, &root, &unusedParent, &children, &count) == 0)
+        return 0;
+
+    Window found = 0;
+
+    for (unsigned int i = 0; i < count && found == 0; ++i)
+    {
+        // The title is set as UTF8_STRING, which XFetchName does not return.
+        XTextProperty title {};
+
+        if (XGetWMName (display, children[i], &title) != 0 && title.value != nullptr)
+        {
+            if (juce::String::fromUTF8 ((const char*) title.value, (int) title.nitems).startsWith (prefix)
+                && (pid == 0 || windowPid (display, children[i]) == pid))
+                found = children[i];
+
+            XFree (title.value);
+        }
+
+        if (found == 0)
+            found = findWindowTitled (display, children[i], prefix, pid);
+    }
+
+    if (children != nullptr)
+        XFree (children);
+
+    return found;
+}
+
+inline void requestClose (Display* display, Window window)
+{
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long) XInternAtom (display, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent (display, window, False, NoEventMask, &event);
+    XFlush (display);
+}
+
+/** What the server shows of the window: its pixels as an RGB image (invalid when it cannot be read). */
+inline juce::Image captureWindow (Display* display, Window window)
+{
+    XWindowAttributes attributes {};
+
+    if (XGetWindowAttributes (display, window, &attributes) == 0 || attributes.width <= 0 || attributes.height <= 0)
+        return {};
+
+    // Read from the screen: the window's own contents need not be kept by the server.
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates (display, window, DefaultRootWindow (display), 0, 0, &x, &y, &child);
+    auto* picture = XGetImage (display, DefaultRootWindow (display), x, y, (unsigned) attributes.width, (unsigned) attributes.height,
+                               AllPlanes, ZPixmap);
+
+    if (picture == nullptr)
+        return {};
+
+    juce::Image image (juce::Image::RGB, attributes.width, attributes.height, false);
+
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x)
+        {
+            const auto pixel = XGetPixel (picture, x, y);
+            image.setPixelAt (x, y, juce::Colour ((juce::uint8) ((pixel >> 16) & 0xff), (juce::uint8) ((pixel >> 8) & 0xff),
+                                                  (juce::uint8) (pixel & 0xff)));
+        }
+
+    XDestroyImage (picture);
+    return image;
+}
+
+/** The colour the screen shows at a point of the window; transparent black when it cannot be read. */
+inline juce::Colour pixelOfWindow (Display* display, Window window, int x, int y)
+{
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+
+    if (window == 0 || XTranslateCoordinates (display, window, DefaultRootWindow (display), x, y, &rootX, &rootY, &child) == 0)
+        return {};
+
+    auto* picture = XGetImage (display, DefaultRootWindow (display), rootX, rootY, 1, 1, AllPlanes, ZPixmap);
+
+    if (picture == nullptr)
+        return {};
+
+    const auto pixel = XGetPixel (picture, 0, 0);
+    XDestroyImage (picture);
+    return juce::Colour ((juce::uint8) ((pixel >> 16) & 0xff), (juce::uint8) ((pixel >> 8) & 0xff), (juce::uint8) (pixel & 0xff));
+}
+
+} // namespace program_window
