@@ -5,6 +5,7 @@
 #include <OGRE/OgreRenderWindow.h>
 #include <OGRE/OgreResourceGroupManager.h>
 #include <OGRE/OgreRoot.h>
+#include <OGRE/OgreWorkQueue.h>
 
 #include <atomic>
 #include <stdexcept>
@@ -31,6 +32,7 @@ RenderEngine::RenderEngine (const juce::File& logFile, bool vsync)
         logManager = std::make_unique<Ogre::LogManager>();
         logManager->createLog (logFile.getFullPathName().toStdString(), true, false, false);
         root = std::make_unique<Ogre::Root> ("", "", "");
+        keepResourceLoadingOnThisThread();
         useOpenGl (vsync);
         root->initialise (false, "OGRE Render Window");
         createContextWindow();
@@ -50,6 +52,15 @@ RenderEngine::~RenderEngine()
     root.reset();
     logManager.reset();
     render_engine::engineExists.store (false);
+}
+
+void RenderEngine::keepResourceLoadingOnThisThread()
+{
+    // Everything loads on the render thread; Ogre's background workers would only add threads
+    // (on a machine where the renderer shares two cores) that log through libc's unsafe time zone
+    // code alongside the render thread.
+    if (auto* workQueue = dynamic_cast<Ogre::DefaultWorkQueueBase*> (root->getWorkQueue()))
+        workQueue->setWorkerThreadCount (0);
 }
 
 void RenderEngine::useOpenGl (bool vsync)

@@ -34,6 +34,7 @@ public:
     static void log (const juce::String& text);
 
 private:
+    void keepResourceLoadingOnThisThread();
     void useOpenGl (bool vsync);
     void createContextWindow();
 
