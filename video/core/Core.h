@@ -77,7 +77,8 @@ public:
     /** The process's core while one exists; null otherwise. Any thread. */
     static Core* getInstance() noexcept;
 
-    /** The render lock, for other threads' short changes of what the render tree shares. */
+    /** The render lock (lock / unlock, inherited) is held for one pass at a time, so an output
+        window's geometry change may always take it. */
     bool canResizeNow() override { return true; }
 
 private:
