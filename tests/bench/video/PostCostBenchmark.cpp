@@ -1,0 +1,74 @@
+// What posting a render command costs the poster while the render thread is busy compiling
+// shaders, one after another. Goal: under 50 µs a post, however long a compile takes.
+#include "video/core/ControlMessage.h"
+#include "video/core/Core.h"
+#include "video/core/RenderTree.h"
+
+#include <OGRE/OgreHighLevelGpuProgram.h>
+#include <OGRE/OgreHighLevelGpuProgramManager.h>
+#include <OGRE/OgreRoot.h>
+
+#include <benchmark/benchmark.h>
+
+namespace post_cost_benchmark
+{
+
+constexpr int compileCommand = 1;
+constexpr int plainCommand = 2;
+
+/** Compiles a long fragment shader for every compile command and asks for the next one, so the
+    render thread is always inside a compile. */
+class CompilingTree : public video::RenderTree
+{
+public:
+    bool createScene (Ogre::Root&) override { return true; }
+    bool update() override { return false; }
+    bool isDirty() const override { return false; }
+    void setDirty (bool) override {}
+    void shutDown() override {}
+
+    bool handleMessage (const video::ControlMessage& message) override
+    {
+        if (message.getId() != compileCommand)
+            return false;
+        juce::String source ("#version 120\nuniform float v;\nvoid main()\n{\n    float x = v;\n");
+        for (int i = 0; i < 400; ++i)
+            source << "    x = sin (x * " << (i + 1) << ".0) + cos (x);\n";
+        source << "    gl_FragColor = vec4 (x);\n}\n";
+        auto program = Ogre::HighLevelGpuProgramManager::getSingleton().createProgram (
+            "compiled " + std::to_string (++compiled), "General", "glsl", Ogre::GPT_FRAGMENT_PROGRAM);
+        program->setSource (source.toStdString());
+        program->load();
+        video::Core::getInstance()->post (video::ControlMessage (-1, compileCommand));
+        ++compilesDone;
+        return false;
+    }
+
+    std::atomic<int> compilesDone { 0 };
+
+private:
+    int compiled = 0;
+};
+
+void postDuringShaderCompile (benchmark::State& state)
+{
+    auto owned = std::make_unique<CompilingTree>();
+    auto* tree = owned.get();
+    const auto log = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("post-cost", ".log");
+    video::Core core (64, std::move (owned), log);
+    core.start();
+    core.post (video::ControlMessage (-1, compileCommand));
+    while (tree->compilesDone.load() < 2) // the loop runs and compiles
+        juce::Thread::sleep (10);
+
+    const juce::var argument (0.5);
+    for (auto _ : state)
+        core.post (video::ControlMessage (3, plainCommand, argument, argument));
+
+    state.counters["compiles"] = tree->compilesDone.load();
+    core.stop();
+    log.deleteFile();
+}
+BENCHMARK (postDuringShaderCompile)->Unit (benchmark::kMicrosecond);
+
+} // namespace post_cost_benchmark

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "TestRenderTree.h"
+
+#include "tests/support/MessageLoop.h"
+#include "tests/support/TempFolder.h"
+#include "video/core/Core.h"
+#include "video/core/CoreListener.h"
+
+#include <gmock/gmock.h>
+
+namespace video_test
+{
+
+using video::CommandCompletion;
+using video::ControlMessage;
+using video::Core;
+using Outcome = CommandCompletion::Outcome;
+
+struct RecordingListener : video::CoreListener
+{
+    void coreReady() override { ++readyCount; }
+    void coreError (const juce::String& text) override { errors.add (text); }
+    void coreStatus (const juce::String& text) override { statuses.add (text); }
+
+    int readyCount = 0;
+    juce::StringArray errors, statuses;
+};
+
+/** A core drawing the test tree, its log in a private folder, reports recorded. */
+class CoreTest : public testing::Test
+{
+protected:
+    CoreTest()
+    {
+        auto owned = std::make_unique<TestRenderTree>();
+        tree = owned.get();
+        core = std::make_unique<Core> (64, std::move (owned), folder.getChildFile ("logs/render.log"));
+        core->addListener (&listener);
+    }
+
+    ~CoreTest() override
+    {
+        core.reset();
+        folder.deleteRecursively();
+    }
+
+    void startAndWaitUntilReady()
+    {
+        core->start();
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return listener.readyCount > 0; }, 60000));
+    }
+
+    /** The centre pixel of the test target, freshly drawn. */
+    juce::Array<juce::var> centre()
+    {
+        const auto done = core->send (ControlMessage (-1, TestRenderTree::readCentre), 60000);
+        EXPECT_EQ (Outcome::handled, done->getOutcome());
+        const auto* pixel = done->getReply().getArray();
+        return pixel != nullptr ? *pixel : juce::Array<juce::var>();
+    }
+
+    void expectCentre (int r, int g, int b)
+    {
+        const auto pixel = centre();
+        ASSERT_EQ (4, pixel.size());
+        EXPECT_NEAR (r, (int) pixel[0], 2);
+        EXPECT_NEAR (g, (int) pixel[1], 2);
+        EXPECT_NEAR (b, (int) pixel[2], 2);
+    }
+
+    juce::File folder = test_support::createUniqueTempFolder ("video-core-");
+    TestRenderTree* tree = nullptr;
+    RecordingListener listener;
+    std::unique_ptr<Core> core;
+};
+
+} // namespace video_test

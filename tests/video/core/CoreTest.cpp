@@ -1,0 +1,165 @@
+#include "CoreFixture.h"
+
+#include <OGRE/OgreException.h>
+
+#include <thread>
+
+namespace video_test
+{
+namespace core_test
+{
+
+TEST_F (CoreTest, CommandsChangeWhatTheRenderTargetShows)
+{
+    core->post (ControlMessage (-1, TestRenderTree::setColour, 1.0, 0.0, 0.0)); // before the thread runs
+    startAndWaitUntilReady();
+    EXPECT_TRUE (core->isReady());
+    expectCentre (255, 0, 0);
+
+    core->post (ControlMessage (-1, TestRenderTree::setColour, 0.0, 0.5, 1.0));
+    expectCentre (0, 128, 255);
+    EXPECT_TRUE (folder.getChildFile ("logs/render.log").existsAsFile());
+    EXPECT_TRUE (listener.errors.isEmpty()) << listener.errors.joinIntoString ("\n");
+}
+
+TEST_F (CoreTest, EveryKindOfFailureInACommandEndsOnlyThatCommand)
+{
+    startAndWaitUntilReady();
+    const int kinds = 4; // Ogre rendering error, Ogre item error with overlong UTF-8, std, other
+    for (int kind = 0; kind < kinds; ++kind)
+    {
+        const auto done = core->send (ControlMessage (-1, TestRenderTree::throwKind, kind), 60000);
+        EXPECT_EQ (Outcome::handled, done->getOutcome()) << kind;
+    }
+    core->post (ControlMessage (-1, TestRenderTree::setColour, 0.0, 1.0, 0.0));
+    expectCentre (0, 255, 0);
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return listener.errors.size() == kinds; }));
+    EXPECT_THAT (listener.errors[0].toStdString(), testing::HasSubstr ("rendering failed"));
+    EXPECT_THAT (listener.errors[1].toStdString(), testing::HasSubstr ("no such item"));
+    EXPECT_THAT (listener.errors[2].toStdString(), testing::HasSubstr ("standard failure"));
+    EXPECT_THAT (listener.errors[3].toStdString(), testing::HasSubstr ("unknown failure"));
+    EXPECT_TRUE (folder.getChildFile ("logs/render.log").loadFileAsString().contains ("standard failure"));
+}
+
+TEST_F (CoreTest, AShaderThatFailsToCompileLeavesTheRendererWorking)
+{
+    startAndWaitUntilReady();
+    const auto broken = core->send (ControlMessage (-1, TestRenderTree::compileShader, "void main() { gl_FragColor = ; }"), 60000);
+    EXPECT_EQ (Outcome::handled, broken->getOutcome());
+    EXPECT_TRUE (broken->getReply().isVoid());
+
+    const auto good = core->send (
+        ControlMessage (-1, TestRenderTree::compileShader, "void main() { gl_FragColor = vec4 (1.0, 0.0, 1.0, 1.0); }"), 60000);
+    EXPECT_EQ (juce::var (true), good->getReply());
+    core->post (ControlMessage (-1, TestRenderTree::setColour, 1.0, 1.0, 0.0));
+    expectCentre (255, 255, 0);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return listener.errors.size() == 1; }));
+    EXPECT_THAT (listener.errors[0].toStdString(), testing::HasSubstr ("render command"));
+}
+
+TEST_F (CoreTest, FourThreadsStormingWhileTheCoreStopsAreAllAnswered)
+{
+    startAndWaitUntilReady();
+    std::atomic<int> answered { 0 }, discarded { 0 };
+    std::atomic<bool> keepGoing { true };
+    std::vector<std::thread> posters;
+    for (int t = 0; t < 4; ++t)
+        posters.emplace_back ([&, t] {
+            for (int i = 0; keepGoing.load() || i < 200; ++i)
+            {
+                core->post (ControlMessage (-1, TestRenderTree::setColour, t / 4.0, i % 2, 0.5));
+                if (i % 50 == 0)
+                {
+                    // Never left hanging: every waited-for command ends handled or discarded.
+                    const auto done = core->send (ControlMessage (-1, TestRenderTree::setColour, 0, 0, 0), -1);
+                    ++(done->getOutcome() == Outcome::handled ? answered : discarded);
+                }
+            }
+        });
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return answered.load() >= 8; }, 60000));
+    core->stop();
+    keepGoing = false;
+    for (auto& poster : posters)
+        poster.join();
+    EXPECT_FALSE (core->isRunning());
+    EXPECT_GT (discarded.load(), 0); // those sent after the stop
+
+    // The core comes back: commands flow again after a new start.
+    core->start();
+    core->post (ControlMessage (-1, TestRenderTree::setColour, 0.0, 0.0, 1.0));
+    expectCentre (0, 0, 255);
+}
+
+TEST_F (CoreTest, TheRenderThreadCannotWaitOnItself)
+{
+    startAndWaitUntilReady();
+    std::shared_ptr<CommandCompletion> inner;
+    tree->onHook = [this, &inner] { inner = core->send (ControlMessage (-1, TestRenderTree::setColour, 0, 0, 0), -1); };
+    const auto outer = core->send (ControlMessage (-1, TestRenderTree::runHook), 60000);
+    EXPECT_EQ (Outcome::handled, outer->getOutcome());
+    ASSERT_NE (nullptr, inner);
+    EXPECT_EQ (Outcome::discarded, inner->getOutcome());
+}
+
+TEST_F (CoreTest, CommandsLeftAtStopAreDiscardedWithoutRunning)
+{
+    // Never started: the commands wait, and stopping discards them unhandled.
+    auto completion = CommandCompletion::create();
+    ControlMessage waited (-1, TestRenderTree::setColour, 1, 1, 1);
+    waited.setCompletion (completion);
+    core->post (waited);
+    core->stop();
+    EXPECT_EQ (Outcome::discarded, completion->getOutcome());
+    EXPECT_EQ (0, tree->handled.load());
+}
+
+struct SetUpFailure
+{
+    const char* name;
+    std::function<bool()> sceneResult;
+};
+
+class CoreSetUpTest : public CoreTest, public testing::WithParamInterface<SetUpFailure>
+{
+};
+
+TEST_P (CoreSetUpTest, ASetUpThatFailsEndsTheThreadAndIsReported)
+{
+    tree->sceneResult = GetParam().sceneResult;
+    core->start();
+    // The thread's end wakes the poster at once; the command never runs.
+    const auto done = core->send (ControlMessage (-1, TestRenderTree::setColour, 1, 1, 1), -1);
+    EXPECT_EQ (Outcome::discarded, done->getOutcome());
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return listener.errors.size() == 1; }));
+    EXPECT_THAT (listener.errors[0].toStdString(), testing::HasSubstr ("set-up"));
+    core->stop();
+    EXPECT_FALSE (core->isReady());
+    EXPECT_EQ (0, tree->handled.load());
+    EXPECT_EQ (0, listener.readyCount);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Failures, CoreSetUpTest,
+    testing::Values (SetUpFailure { "Refused", [] { return false; } },
+                     SetUpFailure { "OgreThrows", []() -> bool {
+                                       OGRE_EXCEPT (Ogre::Exception::ERR_RENDERINGAPI_ERROR, "no context", "test");
+                                   } }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (CoreTest, ASecondRendererInTheProcessIsRefusedAndReported)
+{
+    startAndWaitUntilReady();
+    RecordingListener secondListener;
+    Core second (64, std::make_unique<TestRenderTree>(), folder.getChildFile ("second.log"));
+    second.addListener (&secondListener);
+    second.start();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return secondListener.errors.size() == 1; }, 60000));
+    EXPECT_THAT (secondListener.errors[0].toStdString(), testing::HasSubstr ("another renderer"));
+    second.stop();
+    expectCentre (0, 0, 0); // the first one is untouched
+}
+
+} // namespace core_test
+} // namespace video_test

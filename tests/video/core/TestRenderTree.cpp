@@ -1,0 +1,126 @@
+#include "TestRenderTree.h"
+
+#include "video/core/ControlMessage.h"
+
+#include <OGRE/OgreCamera.h>
+#include <OGRE/OgreException.h>
+#include <OGRE/OgreHardwarePixelBuffer.h>
+#include <OGRE/OgreHighLevelGpuProgram.h>
+#include <OGRE/OgreHighLevelGpuProgramManager.h>
+#include <OGRE/OgreRenderTexture.h>
+#include <OGRE/OgreRoot.h>
+#include <OGRE/OgreSceneManager.h>
+#include <OGRE/OgreTextureManager.h>
+#include <OGRE/OgreViewport.h>
+
+#include <stdexcept>
+
+namespace video_test
+{
+
+struct TestRenderTree::Scene
+{
+    Ogre::SceneManager* sceneManager = nullptr;
+    Ogre::TexturePtr target;
+    Ogre::Viewport* viewport = nullptr;
+    int shaders = 0;
+};
+
+TestRenderTree::TestRenderTree() = default;
+TestRenderTree::~TestRenderTree() = default;
+
+bool TestRenderTree::createScene (Ogre::Root& root)
+{
+    if (sceneResult && ! sceneResult())
+        return false;
+    scene = std::make_unique<Scene>();
+    scene->sceneManager = root.createSceneManager();
+    auto* camera = scene->sceneManager->createCamera ("test camera");
+    scene->target = Ogre::TextureManager::getSingleton().createManual (
+        "test target", Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, Ogre::TEX_TYPE_2D, 640, 360, 0,
+        Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
+    scene->viewport = scene->target->getBuffer()->getRenderTarget()->addViewport (camera);
+    scene->viewport->setClearEveryFrame (true);
+    scene->viewport->setBackgroundColour (Ogre::ColourValue::Black);
+    return true;
+}
+
+void TestRenderTree::shutDown()
+{
+    const auto gone = std::move (scene);
+    if (gone != nullptr)
+        Ogre::TextureManager::getSingleton().remove (gone->target);
+}
+
+namespace test_render_tree
+{
+juce::var centrePixel (Ogre::RenderTarget& target)
+{
+    target.update();
+    std::vector<Ogre::uint8> pixels ((size_t) target.getWidth() * target.getHeight() * 4);
+    const Ogre::PixelBox box (target.getWidth(), target.getHeight(), 1, Ogre::PF_BYTE_RGBA, pixels.data());
+    target.copyContentsToMemory (box, box);
+    const auto* centre = pixels.data() + ((target.getHeight() / 2) * target.getWidth() + target.getWidth() / 2) * 4;
+    return juce::Array<juce::var> { centre[0], centre[1], centre[2], centre[3] };
+}
+
+bool compile (const juce::String& source, int serial)
+{
+    auto program = Ogre::HighLevelGpuProgramManager::getSingleton().createProgram (
+        "test shader " + std::to_string (serial), Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, "glsl",
+        Ogre::GPT_FRAGMENT_PROGRAM);
+    program->setSource (source.toStdString());
+    program->load();
+    if (program->hasCompileError() || ! program->isLoaded())
+        OGRE_EXCEPT (Ogre::Exception::ERR_INVALID_STATE, "the shader did not compile", "compile");
+    return true;
+}
+
+void throwKind (int kind)
+{
+    switch (kind)
+    {
+        case 0: OGRE_EXCEPT (Ogre::Exception::ERR_RENDERINGAPI_ERROR, "rendering failed", "throwKind");
+        case 1: OGRE_EXCEPT (Ogre::Exception::ERR_ITEM_NOT_FOUND, "no such item \xc0\x80", "throwKind");
+        case 2: throw std::runtime_error ("standard failure");
+        default: throw kind;
+    }
+}
+} // namespace test_render_tree
+
+bool TestRenderTree::handleMessage (const video::ControlMessage& message)
+{
+    ++handled;
+    auto& textures = Ogre::TextureManager::getSingleton();
+    const auto name = message.getArg0().toString().toStdString();
+    switch (message.getId())
+    {
+        case setColour:
+            scene->viewport->setBackgroundColour (
+                Ogre::ColourValue (message.getArg0(), message.getArg1(), message.getArg2()));
+            return true;
+        case readCentre:
+            message.reply (test_render_tree::centrePixel (*scene->target->getBuffer()->getRenderTarget()));
+            return false;
+        case compileShader:
+            message.reply (test_render_tree::compile (message.getArg0().toString(), ++scene->shaders));
+            return true;
+        case throwKind:
+            test_render_tree::throwKind (message.getArg0());
+            return true;
+        case createTexture:
+            textures.createManual (name, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, Ogre::TEX_TYPE_2D,
+                                   4, 4, 0, Ogre::PF_BYTE_RGBA);
+            return false;
+        case hasTexture:
+            message.reply (textures.resourceExists (name, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME));
+            return false;
+        case runHook:
+            onHook();
+            return false;
+        default:
+            return false;
+    }
+}
+
+} // namespace video_test

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "video/core/RenderTree.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace video_test
+{
+
+/** A render tree small enough to see through: one 640 by 360 render target cleared to a colour,
+    and commands that poke Ogre the ways real handlers can fail. */
+class TestRenderTree : public video::RenderTree
+{
+public:
+    enum Command
+    {
+        setColour = 1,       ///< args r, g, b in 0..1
+        readCentre,          ///< draws the target, replies [r, g, b, a] of its centre pixel (0..255)
+        compileShader,       ///< arg GLSL fragment source; replies true once it compiled
+        throwKind,           ///< arg 0 Ogre rendering error, 1 Ogre item identity, 2 std, 3 an int
+        createTexture,       ///< arg name: a 4 by 4 manual texture
+        hasTexture,          ///< arg name; replies whether Ogre knows it
+        runHook              ///< runs onHook on the render thread
+    };
+
+    TestRenderTree();
+    ~TestRenderTree() override;
+
+    bool createScene (Ogre::Root& root) override;
+    bool update() override { return true; }
+    bool isDirty() const override { return dirty; }
+    void setDirty (bool shouldBeDirty) override { dirty = shouldBeDirty; }
+    void shutDown() override;
+    bool handleMessage (const video::ControlMessage& message) override;
+
+    std::function<bool()> sceneResult;  ///< replaces createScene's answer when set (may throw)
+    std::function<void()> onHook;
+    std::atomic<int> handled { 0 };
+
+private:
+    struct Scene;
+    std::unique_ptr<Scene> scene;
+    bool dirty = true;
+};
+
+} // namespace video_test

@@ -1,0 +1,284 @@
+#include "video/core/Core.h"
+
+#include "base/vice/TextUtilities.h"
+#include "video/core/CoreListener.h"
+#include "video/core/RenderEngine.h"
+#include "video/core/RenderTree.h"
+#include "video/core/VideoTextureManager.h"
+
+#include <OGRE/OgreException.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace video
+{
+
+namespace video_core
+{
+std::atomic<Core*> instance { nullptr };
+
+constexpr double framePeriodMs = 1000.0 / 60.0;
+
+/** Ogre's texts may carry a user shader's bytes (its compiler log quotes them). */
+juce::String describe (const char* what, const char* text)
+{
+    return juce::String (what) + ": " + vice::textFromOutside (text, vice::InvalidUtf8::replace).value_or (juce::String());
+}
+} // namespace video_core
+
+/** Runs each command through the guard, so that a command Ogre throws out of ends alone. */
+class Core::GuardedHandler : public CommandHandler
+{
+public:
+    explicit GuardedHandler (Core& c) : core (c) {}
+
+    bool handleMessage (const ControlMessage& message) override
+    {
+        return core.guarded ("render command", [this, &message] { return core.tree->handleMessage (message); });
+    }
+
+private:
+    Core& core;
+};
+
+Core::Core (int slots, std::unique_ptr<RenderTree> renderTree, const juce::File& renderLogFile)
+    : juce::Thread ("video::Core"), numSlots (slots), logFile (renderLogFile), tree (std::move (renderTree))
+{
+    jassert (tree != nullptr);
+    video_core::instance.store (this);
+}
+
+Core::~Core()
+{
+    stop();
+    cancelPendingUpdate();
+    auto* self = this;
+    video_core::instance.compare_exchange_strong (self, nullptr);
+}
+
+Core* Core::getInstance() noexcept
+{
+    return video_core::instance.load();
+}
+
+void Core::start()
+{
+    if (isThreadRunning())
+        return;
+    queue.open();
+    ready.store (false);
+    startThread (juce::Thread::Priority::high);
+}
+
+void Core::stop()
+{
+    signalThreadShouldExit();
+    notify();
+    waitForThreadToExit (-1);
+    queue.close();
+}
+
+void Core::post (const ControlMessage& message)
+{
+    if (queue.post (message))
+        notify();
+}
+
+std::shared_ptr<CommandCompletion> Core::send (ControlMessage message, int timeoutMs)
+{
+    auto completion = CommandCompletion::create();
+    if (juce::Thread::getCurrentThreadId() == getThreadId())
+    {
+        completion->markDiscarded();
+        return completion;
+    }
+    message.setCompletion (completion);
+    post (message);
+    completion->wait (timeoutMs);
+    return completion;
+}
+
+void Core::addListener (CoreListener* listener)
+{
+    if (listener != nullptr && std::find (listeners.begin(), listeners.end(), listener) == listeners.end())
+        listeners.push_back (listener);
+}
+
+void Core::removeListener (CoreListener* listener)
+{
+    const auto found = std::find (listeners.begin(), listeners.end(), listener);
+    if (found != listeners.end())
+        listeners.erase (found);
+}
+
+template <typename Function>
+bool Core::guarded (const char* what, Function&& function)
+{
+    try
+    {
+        return function();
+    }
+    catch (const Ogre::Exception& e)
+    {
+        report (Report::Kind::error, video_core::describe (what, e.getFullDescription().c_str()));
+    }
+    catch (const std::exception& e)
+    {
+        report (Report::Kind::error, video_core::describe (what, e.what()));
+    }
+    catch (...)
+    {
+        report (Report::Kind::error, juce::String (what) + ": unknown failure");
+    }
+    return false;
+}
+
+void Core::run()
+{
+    if (setUp())
+    {
+        running.store (true);
+        drawFirstFrame();
+        loop();
+    }
+    shutDown();
+    running.store (false);
+    // Nothing will run what is queued now: its posters must not wait for the next start.
+    queue.close();
+}
+
+bool Core::setUp()
+{
+    VideoTextureManager::getInstance().setRenderThreadId (juce::Thread::getCurrentThreadId());
+    bool refused = false;
+    const bool built = guarded ("renderer set-up", [this, &refused] {
+        engine = std::make_unique<RenderEngine> (logFile, vsync.load());
+        refused = ! tree->createScene (engine->getRoot());
+        return ! refused;
+    });
+    if (refused)
+        reportError ("renderer set-up: the render tree could not build its scene");
+    return built;
+}
+
+void Core::drawFirstFrame()
+{
+    lock();
+    drawFrame();
+    unlock (false);
+    ready.store (true);
+    report (Report::Kind::ready, {});
+}
+
+void Core::loop()
+{
+    while (! threadShouldExit())
+    {
+        const auto passStart = juce::Time::getMillisecondCounterHiRes();
+        pass();
+        waitForNextPass (passStart);
+    }
+}
+
+void Core::pass()
+{
+    lock();
+    const bool windowsChanged = hasChanged();
+    removePendingTextures();
+    const bool needsRender = guarded ("render tree update", [this] { return tree->update(); });
+    GuardedHandler handler (*this);
+    const bool changed = queue.dispatch (handler);
+    if (needsRender && (windowsChanged || changed || tree->isDirty()))
+        drawFrame();
+    unlock (false);
+}
+
+void Core::removePendingTextures()
+{
+    guarded ("texture removal", [] {
+        VideoTextureManager::getInstance().removePendingTextures();
+        return true;
+    });
+}
+
+void Core::waitForNextPass (double passStart)
+{
+    const auto remaining = video_core::framePeriodMs - (juce::Time::getMillisecondCounterHiRes() - passStart);
+    // A post wakes the loop at once; a period that ran out unwoken makes the next pass draw, so a
+    // shown picture keeps its pace even when nothing is posted.
+    if (remaining <= 0.0 || ! wait ((int) std::ceil (remaining)))
+        tree->setDirty (true);
+}
+
+void Core::drawFrame()
+{
+    guarded ("frame", [this] {
+        engine->renderOneFrame();
+        return true;
+    });
+    tree->setDirty (false);
+    framesDrawn.fetch_add (1);
+}
+
+void Core::shutDown()
+{
+    if (engine != nullptr)
+    {
+        removePendingTextures();
+        guarded ("render tree shut-down", [this] {
+            tree->shutDown();
+            return true;
+        });
+    }
+    engine.reset();
+    VideoTextureManager::getInstance().setRenderThreadId (nullptr);
+}
+
+void Core::reportError (const juce::String& text)
+{
+    report (Report::Kind::error, text);
+}
+
+void Core::reportStatus (const juce::String& text)
+{
+    report (Report::Kind::status, text);
+}
+
+void Core::report (Report::Kind kind, const juce::String& text)
+{
+    if (kind == Report::Kind::error)
+        RenderEngine::log (text);
+    {
+        const std::lock_guard<std::mutex> guard (reportLock);
+        reports.push_back ({ kind, text });
+    }
+    triggerAsyncUpdate();
+}
+
+void Core::handleAsyncUpdate()
+{
+    std::vector<Report> pending;
+    {
+        const std::lock_guard<std::mutex> guard (reportLock);
+        pending.swap (reports);
+    }
+    for (const auto& each : pending)
+    {
+        // Last registered first; a listener may remove itself from its callback.
+        for (auto i = (int) listeners.size(); --i >= 0;)
+        {
+            if (i >= (int) listeners.size())
+                continue;
+            auto* listener = listeners[(size_t) i];
+            if (each.kind == Report::Kind::ready)
+                listener->coreReady();
+            else if (each.kind == Report::Kind::error)
+                listener->coreError (each.text);
+            else
+                listener->coreStatus (each.text);
+        }
+    }
+}
+
+} // namespace video

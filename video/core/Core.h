@@ -1,0 +1,127 @@
+#pragma once
+
+#include "base/vice/HeavyWeightWindowComponentResizeLocker.h"
+#include "video/core/CommandQueue.h"
+#include "video/core/CoreBase.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace video
+{
+
+class CoreListener;
+class RenderEngine;
+class RenderTree;
+
+/** Owns the render thread "video::Core" and with it Ogre, the render tree and the command queue.
+    Ogre is created, used and destroyed on that thread alone; every other thread reaches the
+    picture by posting commands (or, briefly, under the render lock this class inherits).
+
+    Whatever Ogre throws (set-up, a command, a frame) is caught on the render thread, written to
+    the render log and reported to the listeners; the renderer carries on where it can. The thread
+    is always stopped by asking and waiting, never killed: its passes check for the request, and
+    stopping also ends every wait for a command that will not run now. */
+class Core : public CoreBase,
+             public vice::HeavyWeightWindowComponentResizeLocker,
+             private juce::Thread,
+             private juce::AsyncUpdater
+{
+public:
+    /** The render log goes to logFile (its folder is made when missing). Message thread. */
+    Core (int numSlots, std::unique_ptr<RenderTree> tree, const juce::File& logFile);
+    ~Core() override;
+
+    /** Message thread. Starts the render thread (nothing when it runs). Commands posted before
+        are run by its first pass. */
+    void start();
+
+    /** Message thread. Asks the render thread to end and waits for it, then discards the commands
+        it left: their posters are woken. Commands posted until the next start are discarded too. */
+    void stop();
+
+    void post (const ControlMessage& message) override;
+
+    /** Posts the command and waits at most timeoutMs (-1: no limit) for the render thread to run
+        it. The returned completion tells the outcome and holds the answer; when the time ran out,
+        the command may still run later, harmlessly. Not on the render thread, and not holding the
+        render lock: there it would wait on itself, so the command is refused (discarded). */
+    std::shared_ptr<CommandCompletion> send (ControlMessage message, int timeoutMs);
+
+    void setHostPeer (juce::ComponentPeer* peer) override { hostPeer.store (peer); }
+    juce::ComponentPeer* getHostPeer() const override     { return hostPeer.load(); }
+
+    /** Message thread. A null or already registered listener is ignored. */
+    void addListener (CoreListener* listener);
+    void removeListener (CoreListener* listener);
+
+    /** Any thread: the render loop runs and has drawn its first frame. */
+    bool isReady() const noexcept { return running.load() && ready.load(); }
+    bool isRunning() const noexcept { return running.load(); }
+    int getNumSlots() const noexcept { return numSlots; }
+
+    /** Ogre's render window options take effect at the next start. Message thread. */
+    void setVSync (bool shouldSync) noexcept { vsync.store (shouldSync); }
+
+    /** Render thread: tells the listeners, on the message thread. An error also goes to the render log. */
+    void reportError (const juce::String& text);
+    void reportStatus (const juce::String& text);
+
+    /** Frames drawn since construction (diagnostics and tests). Any thread. */
+    int getNumFramesDrawn() const noexcept { return framesDrawn.load(); }
+
+    /** The process's core while one exists; null otherwise. Any thread. */
+    static Core* getInstance() noexcept;
+
+    /** The render lock (lock / unlock, inherited) is held for one pass at a time, so an output
+        window's geometry change may always take it. */
+    bool canResizeNow() override { return true; }
+
+private:
+    class GuardedHandler;
+    struct Report
+    {
+        enum class Kind { ready, error, status } kind;
+        juce::String text;
+    };
+
+    void run() override;
+    bool setUp();
+    void drawFirstFrame();
+    void loop();
+    void pass();
+    void waitForNextPass (double passStart);
+    void removePendingTextures();
+    void shutDown();
+    void drawFrame();
+
+    template <typename Function>
+    bool guarded (const char* what, Function&& function);
+
+    void report (Report::Kind kind, const juce::String& text);
+    void handleAsyncUpdate() override;
+
+    const int numSlots;
+    const juce::File logFile;
+    std::unique_ptr<RenderTree> tree;
+    std::unique_ptr<RenderEngine> engine; // render thread only
+    CommandQueue queue;
+
+    std::atomic<bool> running { false };
+    std::atomic<bool> ready { false };
+    std::atomic<bool> vsync { false };
+    std::atomic<int> framesDrawn { 0 };
+    std::atomic<juce::ComponentPeer*> hostPeer { nullptr };
+
+    std::vector<CoreListener*> listeners; // message thread
+    std::mutex reportLock;
+    std::vector<Report> reports;
+
+    JUCE_DECLARE_NON_COPYABLE (Core)
+};
+
+} // namespace video

@@ -1,0 +1,98 @@
+#include "video/core/RenderEngine.h"
+
+#include <OGRE/OgreLogManager.h>
+#include <OGRE/OgreRenderSystem.h>
+#include <OGRE/OgreRenderWindow.h>
+#include <OGRE/OgreResourceGroupManager.h>
+#include <OGRE/OgreRoot.h>
+#include <OGRE/OgreWorkQueue.h>
+
+#include <atomic>
+#include <stdexcept>
+
+namespace video
+{
+
+namespace render_engine
+{
+/** Ogre's root and log manager are process-wide singletons: a second engine would trip them. */
+std::atomic<bool> engineExists { false };
+
+constexpr const char* openGlName = "OpenGL Rendering Subsystem";
+} // namespace render_engine
+
+RenderEngine::RenderEngine (const juce::File& logFile, bool vsync)
+{
+    if (render_engine::engineExists.exchange (true))
+        throw std::runtime_error ("another renderer is running in this process");
+
+    try
+    {
+        logFile.getParentDirectory().createDirectory();
+        logManager = std::make_unique<Ogre::LogManager>();
+        logManager->createLog (logFile.getFullPathName().toStdString(), true, false, false);
+        root = std::make_unique<Ogre::Root> ("", "", "");
+        keepResourceLoadingOnThisThread();
+        useOpenGl (vsync);
+        root->initialise (false, "OGRE Render Window");
+        createContextWindow();
+        Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    }
+    catch (...)
+    {
+        root.reset();
+        logManager.reset();
+        render_engine::engineExists.store (false);
+        throw;
+    }
+}
+
+RenderEngine::~RenderEngine()
+{
+    root.reset();
+    logManager.reset();
+    render_engine::engineExists.store (false);
+}
+
+void RenderEngine::keepResourceLoadingOnThisThread()
+{
+    // Everything loads on the render thread; Ogre's background workers would only add threads
+    // (on a machine where the renderer shares two cores) that log through libc's unsafe time zone
+    // code alongside the render thread.
+    if (auto* workQueue = dynamic_cast<Ogre::DefaultWorkQueueBase*> (root->getWorkQueue()))
+        workQueue->setWorkerThreadCount (0);
+}
+
+void RenderEngine::useOpenGl (bool vsync)
+{
+    root->loadPlugin (CALDERWAVE_OGRE_PLUGIN_DIR "/RenderSystem_GL");
+    auto* renderSystem = root->getRenderSystemByName (render_engine::openGlName);
+    if (renderSystem == nullptr)
+        throw std::runtime_error ("Ogre has no OpenGL render system");
+    renderSystem->setConfigOption ("Full Screen", "No");
+    renderSystem->setConfigOption ("VSync", vsync ? "Yes" : "No");
+    renderSystem->setConfigOption ("RTT Preferred Mode", "FBO");
+    root->setRenderSystem (renderSystem);
+}
+
+void RenderEngine::createContextWindow()
+{
+    Ogre::NameValuePairList options;
+    options["hidden"] = "true";
+    options["vsync"] = "false";
+    contextWindow = root->createRenderWindow ("video::Core context", 64, 64, false, &options);
+    contextWindow->setAutoUpdated (false);
+}
+
+void RenderEngine::renderOneFrame()
+{
+    root->renderOneFrame();
+}
+
+void RenderEngine::log (const juce::String& text)
+{
+    if (auto* logs = Ogre::LogManager::getSingletonPtr())
+        logs->logMessage (text.toStdString(), Ogre::LML_CRITICAL);
+}
+
+} // namespace video

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "video/core/CommandHandler.h"
+
+namespace Ogre
+{
+class Root;
+}
+
+namespace video
+{
+
+/** What the render thread drives: the scene it draws and the commands that change it. Every call
+    but stopSources comes on the render thread, with the render lock held during passes. Ogre's
+    exceptions may escape any call: the render thread catches and reports them. */
+class RenderTree : public CommandHandler
+{
+public:
+    /** After Ogre is up and a GL context exists: build outputs, scene managers, cameras and planes.
+        False stops the render thread before its first frame. */
+    virtual bool createScene (Ogre::Root& root) = 0;
+
+    /** Once per pass before the commands run: true while anything is shown, i.e. worth drawing. */
+    virtual bool update() = 0;
+
+    /** True when the picture changed since the last drawn frame. */
+    virtual bool isDirty() const = 0;
+    virtual void setDirty (bool shouldBeDirty) = 0;
+
+    /** Before Ogre goes: release every Ogre object the tree holds. */
+    virtual void shutDown() = 0;
+};
+
+} // namespace video
