@@ -19,18 +19,18 @@ void StylableDebugEditComponent::initialise (const LayoutComponentStyle& style, 
     if (manager != nullptr)
         addListener (manager);
 
-    setText (text, true);
+    juce::TextEditor::setText (text, true);
 }
 
 void StylableDebugEditComponent::setControlValue (const control::ControlAddress&, const control::ControlValue& value)
 {
     if (value.isString())
-        setText (value.getString() != nullptr ? *value.getString() : juce::String(), false);
+        juce::TextEditor::setText (value.getString() != nullptr ? *value.getString() : juce::String(), false);
 }
 
 control::ControlValue StylableDebugEditComponent::getControlValue (const control::ControlAddress&) const
 {
-    return control::ControlValue::string (getText());
+    return control::ControlValue::string (juce::TextEditor::getText());
 }
 
 } // namespace maquillage

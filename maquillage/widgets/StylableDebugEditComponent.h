@@ -14,7 +14,7 @@ class StylableDebugEditComponent : public juce::TextEditor,
                                    private LiveInstanceCount<StylableDebugEditComponent>
 {
 public:
-    StylableDebugEditComponent() : juce::TextEditor ({}) {}
+    StylableDebugEditComponent() : juce::TextEditor (juce::String()) {}
 
     using LiveInstanceCount<StylableDebugEditComponent>::getLiveInstanceCount;
 

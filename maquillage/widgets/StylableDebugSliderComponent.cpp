@@ -53,7 +53,9 @@ void StylableDebugSliderComponent::setControlValue (const control::ControlAddres
 
 control::ControlValue StylableDebugSliderComponent::getControlValue (const control::ControlAddress&) const
 {
-    return control::ControlValue::normal (valueToProportionOfLength (getValue()));
+    // The toolkit's conversion only reads the slider, though it is not declared const.
+    auto& slider = const_cast<StylableDebugSliderComponent&> (*this);
+    return control::ControlValue::normal (slider.valueToProportionOfLength (getValue()));
 }
 
 } // namespace maquillage

@@ -141,11 +141,11 @@ TEST_F (DebugWidgets, ADebugButtonShowsItsTextAndTakesLogicValuesWithoutAClick)
 
     auto* edit = make<StylableDebugEditComponent> ("edit", "typed");
     ASSERT_NE (edit, nullptr);
-    EXPECT_EQ (edit->getText(), "typed");
+    EXPECT_EQ (edit->juce::TextEditor::getText(), "typed");
     edit->setControlValue (address, control::ControlValue::string ("from the control"));
     EXPECT_EQ (*edit->getControlValue (address).getString(), "from the control");
     edit->setControlValue (address, control::ControlValue::logic (true));
-    EXPECT_EQ (edit->getText(), "from the control");
+    EXPECT_EQ (edit->juce::TextEditor::getText(), "from the control");
 }
 
 TEST_F (DebugWidgets, ABlockKeepsItsBackgroundColourOrChangesColourOnEveryPaint)

@@ -91,7 +91,9 @@ TEST_F (Inspector, ListsTheSkinsTreeAndEditsAnElementsBounds)
     ASSERT_NE (inspector().getHighlighter(), nullptr);
     EXPECT_EQ (inspector().getHighlighter()->getParentComponent(), root) << "drawn on top of the skin";
     EXPECT_EQ (inspector().getHighlighter()->getBounds(), areaInRoot (*second));
-    EXPECT_FALSE (inspector().getHighlighter()->getInterceptsMouseClicks().first);
+    bool clicks = true, childClicks = true;
+    inspector().getHighlighter()->getInterceptsMouseClicks (clicks, childClicks);
+    EXPECT_FALSE (clicks || childClicks) << "clicks reach the skin";
 
     const auto before = second->getBounds();
     auto& editor = inspector().getBoundsEditor();
