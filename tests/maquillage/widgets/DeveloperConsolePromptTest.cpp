@@ -168,7 +168,7 @@ TEST_F (Prompt, TheWindowOpensHidesAndToggles)
         GTEST_SKIP() << "needs a display";
 
     EXPECT_EQ (DeveloperWindow::getInstanceWithoutCreating(), nullptr) << "made only when first shown";
-    console().toggleWindow();
+    layout().toggleDeveloperConsole();
     auto* window = DeveloperWindow::getInstanceWithoutCreating();
     ASSERT_NE (window, nullptr);
     EXPECT_TRUE (window->isOnDesktop());
@@ -184,6 +184,10 @@ TEST_F (Prompt, TheWindowOpensHidesAndToggles)
     EXPECT_TRUE (console().isShowing());
     console().toggleWindow();
     EXPECT_FALSE (console().isShowing());
+
+    layout().setShowConsoleOnLog (true);
+    console().log ("a line opens it", DeveloperConsole::info);
+    EXPECT_TRUE (console().isShowing());
 
     DeveloperWindow::deleteInstance();
     EXPECT_EQ (DeveloperConsole::getInstanceWithoutCreating(), nullptr) << "the window takes its pages along";
