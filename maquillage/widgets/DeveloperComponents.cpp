@@ -78,7 +78,7 @@ DeveloperComponents::~DeveloperComponents()
     treeView.setRootItem (nullptr);
     rootItem.reset();
     boundsEditor.reset();
-    highlighter.reset();
+    removeHighlighter();
 
     for (auto* button : { &refreshButton, &copyButton, &hideButton })
         button->setLookAndFeel (nullptr);
@@ -102,17 +102,24 @@ void DeveloperComponents::refresh()
     treeView.setRootItem (rootItem.get());
 }
 
+void DeveloperComponents::removeHighlighter()
+{
+    delete highlighter.getComponent();
+    highlighter = nullptr;
+}
+
 void DeveloperComponents::highlight (juce::Component& component)
 {
-    highlighter.reset();
+    removeHighlighter();
     auto* skin = root.getComponent();
 
     if (skin == nullptr)
         return;
 
-    highlighter = std::make_unique<Highlighter>();
-    highlighter->setBounds (skin->getLocalArea (&component, component.getLocalBounds()));
-    skin->addAndMakeVisible (*highlighter);
+    auto outline = std::make_unique<Highlighter>();
+    outline->setBounds (skin->getLocalArea (&component, component.getLocalBounds()));
+    skin->addAndMakeVisible (*outline);
+    highlighter = outline.release();
 }
 
 void DeveloperComponents::editBounds (juce::Component& component)
@@ -127,7 +134,7 @@ void DeveloperComponents::buttonClicked (juce::Button* button)
     else if (button == &copyButton)
         juce::SystemClipboard::copyTextToClipboard (boundsEditor->getBoundsText());
     else if (button == &hideButton)
-        highlighter.reset();
+        removeHighlighter();
 }
 
 void DeveloperComponents::layoutLoaded (LayoutManager* manager)

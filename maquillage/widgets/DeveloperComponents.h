@@ -52,7 +52,7 @@ public:
     juce::TreeView& getTreeView() noexcept { return treeView; }
     ComponentTreeViewItem* getRootItem() const noexcept { return rootItem.get(); }
     ComponentBoundsEditor& getBoundsEditor() noexcept { return *boundsEditor; }
-    Highlighter* getHighlighter() const noexcept { return highlighter.get(); }
+    Highlighter* getHighlighter() const noexcept { return highlighter.getComponent(); }
     juce::Button& getButton (const juce::String& text);
 
     using LiveInstanceCount<DeveloperComponents>::getLiveInstanceCount;
@@ -70,7 +70,11 @@ public:
 private:
     DeveloperComponents();
 
-    std::unique_ptr<Highlighter> highlighter;
+    void removeHighlighter();
+
+    // A child of the skin's root, which deletes its children when a reload tears it down: the
+    // inspector deletes the outline only while it still lives.
+    juce::Component::SafePointer<Highlighter> highlighter;
     std::unique_ptr<ComponentBoundsEditor> boundsEditor;
     juce::LookAndFeel_V3 lookAndFeel;
     juce::TextButton refreshButton { "Refresh" }, copyButton { "Copy Bounds" }, hideButton { "Hide Highlight" };

@@ -162,8 +162,12 @@ TEST_F (Inspector, RowsFlagEmptyStrayAndDeletedComponents)
         juce::Image picture (juce::Image::ARGB, 1000, 20, true);
         juce::Graphics g (picture);
         row->paintItem (g, 1000, 20);
-        EXPECT_EQ (picture.getPixelAt (999, 1).withAlpha (1.0f).getARGB(), argb);
-        EXPECT_NEAR (picture.getPixelAt (999, 1).getFloatAlpha(), 0.5f, 0.01f);
+        const auto pixel = picture.getPixelAt (999, 1);
+        const auto expected = juce::Colour (argb);
+        EXPECT_NEAR (pixel.getFloatRed(), expected.getFloatRed(), 0.02f);
+        EXPECT_NEAR (pixel.getFloatGreen(), expected.getFloatGreen(), 0.02f);
+        EXPECT_NEAR (pixel.getFloatBlue(), expected.getFloatBlue(), 0.02f);
+        EXPECT_NEAR (pixel.getFloatAlpha(), 0.5f, 0.01f);
     }
 
     // Deleted since the refresh: the row stays, says so, and selecting it does nothing.

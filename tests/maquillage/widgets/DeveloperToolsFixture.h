@@ -29,7 +29,12 @@ inline bool press (juce::TextEditor& editor, int keyCode)
 class DeveloperToolsFixture : public element_skin_fixture::ElementSkinFixture
 {
 protected:
-    DeveloperToolsFixture() { maquillage::DeveloperConsole::getInstance().setShowOnLog (false); }
+    DeveloperToolsFixture()
+    {
+        // The test skin's own load leaves lines; each test starts from an empty log.
+        console().setShowOnLog (false);
+        console().clear();
+    }
 
     ~DeveloperToolsFixture() override
     {

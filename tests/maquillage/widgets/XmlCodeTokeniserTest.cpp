@@ -18,6 +18,8 @@ juce::StringArray tokenise (const juce::String& text)
     juce::CodeDocument::Iterator source (document);
     juce::StringArray tokens;
     const auto length = document.getNumCharacters();
+    const auto content = document.getAllContent();
+    const auto characters = content.toUTF32(); // token texts without a scan per token
 
     while (! source.isEOF())
     {
@@ -36,7 +38,8 @@ juce::StringArray tokenise (const juce::String& text)
             break;
         }
 
-        tokens.add (juce::String (type) + ":" + document.getTextBetween ({ document, start }, { document, end }).trimEnd());
+        tokens.add (juce::String (type) + ":"
+                    + juce::String (characters + start, characters + end).trimEnd());
     }
 
     return tokens;
@@ -128,19 +131,30 @@ TEST (XmlCodeTokeniser, HostileTextEndsEveryTokenInsideTheDocument)
         EXPECT_FALSE (tokenise (*text).isEmpty());
     }
 
-    // A megabyte of markup cut in the middle of a comment, then one ending in an open CDATA
-    // section, a string and a block comment each.
-    juce::String markup;
+    // Markup cut short in every way a token can be left open; and a megabyte of it, ending in
+    // an open comment.
+    const juce::String row = "<row id=\"r\" width=\"12.5e3\" x=-0x1Fu><!-- note --><![CDATA[ a<b ]]></row>\n";
 
-    while (markup.length() < 1024 * 1024)
-        markup << "<row id=\"r\" width=\"12.5e3\" x=-0x1Fu><!-- note --><![CDATA[ a<b ]]></row>\n";
+    const std::pair<const char*, const char*> endings[] = {
+        { "<!-- open", "3:open" }, { "<![CDATA[ open", "3:open" }, { "\"open", "6:\"open" }, { "/* open", "1:/* open" },
+        { "/*/", "1:/*/" },        { "'\\", "6:'\\" },        { "0x", "3:x" },           { "1e", "3:e" },
+        { "-", "7:-" },            { ".", "9:." },
+    };
 
-    for (const auto* ending : { "<!-- open", "<![CDATA[ open", "\"open", "/* open", "'\\", "0x", "1e", "-", "." })
+    for (const auto& [ending, last] : endings)
     {
-        const auto tokens = tokenise (markup + ending);
+        const auto tokens = tokenise (row + ending);
         ASSERT_FALSE (tokens.isEmpty());
-        EXPECT_FALSE (tokens[tokens.size() - 1].isEmpty()) << ending;
+        EXPECT_EQ (tokens[tokens.size() - 1], last) << ending;
     }
+
+    juce::String megabyte;
+
+    while (megabyte.length() < 1024 * 1024)
+        megabyte << row;
+
+    const auto tokens = tokenise (megabyte + "/* open <row");
+    EXPECT_EQ (tokens[tokens.size() - 1], "1:/* open <row");
 }
 
 } // namespace XmlCodeTokeniserTest
