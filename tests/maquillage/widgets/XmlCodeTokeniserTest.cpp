@@ -148,10 +148,7 @@ TEST (XmlCodeTokeniser, HostileTextEndsEveryTokenInsideTheDocument)
         EXPECT_EQ (tokens[tokens.size() - 1], last) << ending;
     }
 
-    juce::String megabyte;
-
-    while (megabyte.length() < 1024 * 1024)
-        megabyte << row;
+    const auto megabyte = juce::String::repeatedString (row, 1024 * 1024 / row.length() + 1);
 
     const auto tokens = tokenise (megabyte + "/* open <row");
     EXPECT_EQ (tokens[tokens.size() - 1], "1:/* open <row");
