@@ -212,4 +212,29 @@ TEST_F (Inspector, AfterASkinReloadRefreshBuildsTheNewTree)
     EXPECT_EQ (inspector().getHighlighter()->getParentComponent(), layout().getRootComponent());
 }
 
+TEST_F (Inspector, IsAPageOfTheDeveloperWindowWhichDeletesIt)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "needs a display";
+
+    console().showWindow (true);
+    DeveloperComponents::showInDeveloperWindow();
+    auto& pages = DeveloperWindow::getInstance().getPages();
+    EXPECT_EQ (pages.getNumTabs(), 2);
+    EXPECT_EQ (pages.getCurrentContentComponent(), &inspector());
+    EXPECT_TRUE (inspector().isShowing());
+
+    console().showWindow (true);
+    EXPECT_EQ (pages.getCurrentContentComponent(), &console()) << "each shows its own page";
+
+    rowOf (find ("first"))->setSelected (true, true);
+    DeveloperWindow::deleteInstance();
+    EXPECT_EQ (DeveloperComponents::getInstanceWithoutCreating(), nullptr);
+    EXPECT_EQ (DeveloperComponents::getLiveInstanceCount(), 0);
+    EXPECT_EQ (DeveloperConsole::getInstanceWithoutCreating(), nullptr);
+
+    for (auto* child : layout().getRootComponent()->getChildren())
+        EXPECT_EQ (dynamic_cast<DeveloperComponents::Highlighter*> (child), nullptr) << "the outline goes with it";
+}
+
 } // namespace DeveloperComponentsTest

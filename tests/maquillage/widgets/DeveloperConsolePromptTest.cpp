@@ -38,7 +38,14 @@ TEST_F (Prompt, ATypedLineRunsInTheSkinsContextAndItsResultIsShown)
         if (c.shown != nullptr)
             expected.add (c.shown);
 
-        EXPECT_EQ (logTexts(), expected) << typed;
+        // Only the prompt's own lines: the runtime may log on its own meanwhile.
+        juce::StringArray promptLines;
+
+        for (const auto& line : logTexts())
+            if (line.startsWith ("> ") || line.startsWith ("< "))
+                promptLines.add (line);
+
+        EXPECT_EQ (promptLines, expected) << typed;
         EXPECT_TRUE (console().getOutput().getText().contains (expected.joinIntoString ("\n"))) << typed;
         EXPECT_TRUE (console().getCommandLine().isEmpty()) << "the history takes the line";
     }
@@ -50,7 +57,7 @@ TEST_F (Prompt, AFailingLineLeavesItsErrorToTheRuntimeAndPrintsNoResult)
 {
     enter ("no_such_function (");
     ASSERT_TRUE (logContains ("SyntaxError"));
-    EXPECT_EQ (logTexts()[0], "> no_such_function (");
+    EXPECT_TRUE (logTexts().contains ("> no_such_function ("));
     EXPECT_FALSE (logTexts().joinIntoString ("\n").contains ("\n< "));
 
     enter ("1 + 1");
