@@ -29,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         const auto type = tokeniser.readNextToken (source);
         const auto end = source.getPosition();
 
+        // The end of the text is a token that takes nothing (an empty last line is no EOF yet).
+        if (end == start && type == maquillage::XmlCodeTokeniser::tokenType_error && source.peekNextChar() == 0)
+            break;
+
         if (end <= start || end > length || type < 0 || type > maquillage::XmlCodeTokeniser::tokenType_preprocessor)
             __builtin_trap();
     }

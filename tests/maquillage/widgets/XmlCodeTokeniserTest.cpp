@@ -32,6 +32,10 @@ juce::StringArray tokenise (const juce::String& text)
         const auto type = tokeniser.readNextToken (source);
         const auto end = source.getPosition();
 
+        // The end of the text is a token that takes nothing (an empty last line is no EOF yet).
+        if (end == start && type == XmlCodeTokeniser::tokenType_error && source.peekNextChar() == 0)
+            break;
+
         if (end <= start || end > length)
         {
             ADD_FAILURE() << "token at " << start << " ended at " << end << " of " << length;
@@ -75,6 +79,7 @@ TEST (XmlCodeTokeniser, SplitsTextIntoTheClassesOfCFamilyRules)
         { "+ ++ += * *= % != = == ? ~ / /=", { "7:+", "7:++", "7:+=", "7:*", "7:*=", "7:%", "7:!=", "7:=", "7:==", "7:?", "7:~", "7:/", "7:/=" } },
         { "(){}[] ,;: a.b", { "8:(", "8:)", "8:{", "8:}", "8:[", "8:]", "9:,", "9:;", "9::", "3:a", "9:.", "3:b" } },
         { "$ \\", { "0:$", "0:\\" } },
+        { "<a/>\n", { "7:<", "3:a", "7:/", "7:>" } }, // a last line break leaves an empty last line
         { "<![CDATA[ x", { "7:<", "7:!", "8:[", "3:CDATA", "8:[", "3:x" } },
     };
 
