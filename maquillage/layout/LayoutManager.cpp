@@ -3,6 +3,7 @@
 #include "base/core/LazySingleton.h"
 #include "control/ControlCenter.h"
 #include "maquillage/widgets/DeveloperConsole.h"
+#include "maquillage/widgets/DeveloperWindow.h"
 #include "maquillage/scripting/SkinSource.h"
 #include "maquillage/scripting/DataSourceRegistrar.h"
 #include "maquillage/scripting/DataSourceRegistry.h"
@@ -99,7 +100,19 @@ LayoutManager::~LayoutManager()
     dataSourceRegistrar.reset();
     skinParameters.reset();
     DataSourceRegistry::deleteInstance();
+    // The developer window takes the console and the component inspector with it.
+    DeveloperWindow::deleteInstance();
     DeveloperConsole::deleteInstance();
+}
+
+void LayoutManager::toggleDeveloperConsole()
+{
+    DeveloperConsole::getInstance().toggleWindow();
+}
+
+void LayoutManager::setShowConsoleOnLog (bool shouldShow)
+{
+    DeveloperConsole::getInstance().setShowOnLog (shouldShow);
 }
 
 void LayoutManager::initialise (juce::Component* window, settings::SettingsManager* settings, int parameterSettingId,

@@ -88,6 +88,11 @@ public:
         isReloading. */
     bool reload (bool styles, bool scripts, bool layout, int skinIndex = -1, bool keepSourceArguments = true);
 
+    /** The developer console's entry points: show or hide its window, and whether a logged line
+        opens it. The application calls neither, so it never shows the console. */
+    void toggleDeveloperConsole();
+    void setShowConsoleOnLog (bool shouldShow);
+
     /** Empties what the flags name (scripts: the action manager's handlers, timers and script
         context; releaseSource: the skin manager unloads its source); the root is not deleted here. */
     void clear (bool styles, bool scripts, bool layout, bool releaseSource);

@@ -1,6 +1,11 @@
 #include "maquillage/widgets/DeveloperConsole.h"
 
 #include "base/core/LazySingleton.h"
+#include "maquillage/layout/LayoutManager.h"
+#include "maquillage/scripting/GuiActionManager.h"
+#include "maquillage/widgets/CustomToolbarTextEditor.h"
+#include "maquillage/widgets/DeveloperConsoleToolbarItemFactory.h"
+#include "maquillage/widgets/DeveloperWindow.h"
 
 namespace maquillage
 {
@@ -61,11 +66,29 @@ DeveloperConsole::DeveloperConsole()
     output.setBroughtToFrontOnMouseClick (true);
     addAndMakeVisible (output);
 
+    commandLine.setFont (juce::Font ("Courier New", 14.0f, juce::Font::plain));
+    commandLine.setColour (juce::TextEditor::backgroundColourId, juce::Colours::black);
+    commandLine.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff555555));
+    commandLine.setColour (juce::TextEditor::textColourId, juce::Colour (0xffffffff));
+    commandLine.setColour (juce::CaretComponent::caretColourId, juce::Colours::white);
+    // Added after the command line added itself, so it hears Return before the history takes the line.
+    commandLine.addListener (this);
+    addAndMakeVisible (commandLine);
+
+    itemFactory = std::make_unique<DeveloperConsoleToolbarItemFactory> (*this);
+    toolbar.setVertical (false);
+    toolbar.addDefaultItems (*itemFactory);
+    addAndMakeVisible (toolbar);
+
     setBounds (50, 50, 500, 400);
 }
 
 DeveloperConsole::~DeveloperConsole()
 {
+    // The toolbar's items listen through the factory's pointer to this console.
+    toolbar.clear();
+    commandLine.removeListener (this);
+
     // Deleted through deleteInstance, or by a caller that took the console over: either way the
     // singleton must not keep pointing here.
     DeveloperConsoleInstance::singleton().forget (this);
@@ -134,12 +157,12 @@ void DeveloperConsole::append (const Line& line, bool bringForward)
     if (! showOnLog)
         return;
 
-    if (! isOnDesktop())
+    if (! isShowing())
         showWindow (true);
 
-    if ((line.level == error || bringForward) && isOnDesktop())
+    if ((line.level == error || bringForward) && isShowing())
     {
-        toFront (true);
+        getTopLevelComponent()->toFront (true);
         output.grabKeyboardFocus();
     }
 }
@@ -221,29 +244,96 @@ void DeveloperConsole::clear()
 
 void DeveloperConsole::showWindow (bool shouldShow)
 {
-    if (! shouldShow)
-    {
-        if (isOnDesktop())
-            removeFromDesktop();
+    if (shouldShow)
+        DeveloperWindow::getInstance().show (true, *this);
+    else if (auto* window = DeveloperWindow::getInstanceWithoutCreating())
+        window->show (false, *this);
+}
 
-        setVisible (false);
-        return;
-    }
+void DeveloperConsole::toggleWindow()
+{
+    showWindow (! isShowing());
+}
 
-    // Without a display JUCE cannot make a window (and crashes trying).
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-        return;
+void DeveloperConsole::runTypedLine (const juce::String& line)
+{
+    log ("> " + line, plain);
 
-    setVisible (true);
+    juce::String result;
+    GuiActionManager::getInstance().runScript (line, result, "console", 0, true);
 
-    if (! isOnDesktop())
-        addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable
-                      | juce::ComponentPeer::windowAppearsOnTaskbar);
+    // Errors are the runtime's to report: it logs them itself.
+    if (result.isNotEmpty())
+        log ("< " + result, plain);
+}
+
+void DeveloperConsole::selectMatch (juce::Range<int> match)
+{
+    lastMatch = match;
+    output.setHighlightedRegion (match);
+}
+
+void DeveloperConsole::search (const juce::String& text)
+{
+    lastSearch = text;
+    const auto logText = getOutput().getText();
+    const auto found = logText.indexOf (text);
+
+    if (found < 0)
+        selectMatch (juce::Range<int>::emptyRange (logText.length()));
+    else
+        selectMatch ({ found, found + text.length() });
+}
+
+void DeveloperConsole::searchNext()
+{
+    const auto logText = getOutput().getText();
+    const auto from = juce::jlimit (0, logText.length(), lastMatch.getEnd());
+    const auto found = lastSearch.isEmpty() ? -1 : logText.substring (from).indexOf (lastSearch);
+
+    if (found < 0)
+        selectMatch (juce::Range<int>::emptyRange (logText.length()));
+    else
+        selectMatch ({ from + found, from + found + lastSearch.length() });
+}
+
+bool DeveloperConsole::isSearchBox (const juce::TextEditor& editor) const
+{
+    return dynamic_cast<CustomToolbarTextEditor*> (editor.getParentComponent()) != nullptr;
+}
+
+void DeveloperConsole::textEditorTextChanged (juce::TextEditor& editor)
+{
+    if (isSearchBox (editor))
+        search (editor.getText());
+}
+
+void DeveloperConsole::textEditorReturnKeyPressed (juce::TextEditor& editor)
+{
+    if (&editor == &commandLine)
+        runTypedLine (commandLine.getText());
+    else if (isSearchBox (editor))
+        searchNext();
+}
+
+void DeveloperConsole::buttonClicked (juce::Button* button)
+{
+    const auto name = button->getName();
+
+    if (name == "Clear")
+        clear();
+    else if (name == "Attach Debugger")
+        GuiActionManager::getInstance().enableDebugger (button->getToggleState());
+    else if (name == "Reload Skin")
+        LayoutManager::getInstance().reload (true, true, true, -1, true);
 }
 
 void DeveloperConsole::resized()
 {
-    output.setBounds (getLocalBounds());
+    const auto width = getWidth();
+    toolbar.setBounds (0, 0, width, 30);
+    output.setBounds (0, 30, width, juce::jmax (0, getHeight() - 60));
+    commandLine.setBounds (0, getHeight() - 30, width, 30);
 }
 
 void DeveloperConsole::paint (juce::Graphics& g)

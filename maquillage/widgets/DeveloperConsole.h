@@ -2,21 +2,31 @@
 
 #include "base/vice/MessageListener.h"
 #include "maquillage/layout/LiveInstanceCount.h"
+#include "maquillage/widgets/TextEditorWithHistory.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
 #include <mutex>
 
 namespace maquillage
 {
 
+class DeveloperConsoleToolbarItemFactory;
+
 /** The skin engine's developer log: what the skin loader, the skin sources, the action manager and
     the scripts have to tell a skin author, one line each, coloured by level, in a read-only text
     view. One per process; it collects lines whether or not it is ever shown (the application never
     shows it). Lines logged on other threads are posted and appended on the message thread, in the
-    order each thread logged them. */
+    order each thread logged them.
+
+    Shown, it is also the skin author's script prompt: a line typed into its command line runs in
+    the skin's script context and its result is logged. It runs only what the user types. A toolbar
+    clears the log, reloads the skin and searches the log. */
 class DeveloperConsole : public juce::Component,
                          public vice::MessageListener,
+                         public juce::TextEditor::Listener,
+                         public juce::Button::Listener,
                          private juce::DeletedAtShutdown,
                          private LiveInstanceCount<DeveloperConsole>
 {
@@ -57,9 +67,30 @@ public:
     void setShowOnLog (bool shouldShow) noexcept { showOnLog = shouldShow; }
     bool isShowingOnLog() const noexcept { return showOnLog; }
 
-    /** Puts the console on the desktop as a window of its own, or takes it off. Needs a display;
-        without one it does nothing. Message thread only. */
+    /** Shows the console in the developer window (made on first use), or hides that window.
+        Needs a display to appear on the desktop. Message thread only. */
     void showWindow (bool shouldShow);
+
+    /** Shows the window when the console is not visible, else hides it. Message thread only. */
+    void toggleWindow();
+
+    /** Runs the line as the user typed it: echoes it, runs it in the skin's script context and
+        waits for it, and logs a non-empty result. Message thread only. */
+    void runTypedLine (const juce::String& line);
+
+    /** Selects the first occurrence of the text in the log (the end of the log when there is
+        none), and remembers it for searchNext. Message thread only. */
+    void search (const juce::String& text);
+
+    /** Selects the next occurrence of the last search text after the last match; with none, the
+        selection stays at the end of the log. Message thread only. */
+    void searchNext();
+
+    /** The selected part of the log, as characters. Message thread only. */
+    juce::Range<int> getSearchMatch() const noexcept { return lastMatch; }
+
+    TextEditorWithHistory& getCommandLine() noexcept { return commandLine; }
+    juce::Toolbar& getToolbar() noexcept { return toolbar; }
 
     /** The lines kept, oldest first (at most maxLines). Any thread. */
     juce::Array<Line> getLines() const;
@@ -80,6 +111,13 @@ public:
     // vice::MessageListener
     void handleMessage (const vice::MessageListener::Message& message) override;
 
+    // juce::TextEditor::Listener (the command line and the search box)
+    void textEditorTextChanged (juce::TextEditor& editor) override;
+    void textEditorReturnKeyPressed (juce::TextEditor& editor) override;
+
+    // juce::Button::Listener (the toolbar buttons)
+    void buttonClicked (juce::Button* button) override;
+
     // juce::Component
     void resized() override;
     void paint (juce::Graphics& g) override;
@@ -93,8 +131,15 @@ private:
     void appendToOutput (const juce::String& text, int level);
     void refreshOutputWhenShowing();
     void rebuildOutput();
+    bool isSearchBox (const juce::TextEditor& editor) const;
+    void selectMatch (juce::Range<int> match);
 
+    juce::Toolbar toolbar;
     juce::TextEditor output;
+    TextEditorWithHistory commandLine { 50 };
+    std::unique_ptr<DeveloperConsoleToolbarItemFactory> itemFactory;
+    juce::String lastSearch;
+    juce::Range<int> lastMatch;
     bool showOnLog = true;
 
     // The view is filled only while the console shows: the application never shows it, and a

@@ -1,4 +1,5 @@
 #include "maquillage/widgets/DeveloperConsole.h"
+#include "maquillage/widgets/DeveloperWindow.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ protected:
 
     ~Console() override
     {
+        DeveloperWindow::deleteInstance();
         DeveloperConsole::deleteInstance();
         test_support::runPostedMessages();
     }
@@ -93,8 +95,8 @@ TEST_F (Console, LinesFromAWorkerArriveInOrderAfterThoseLoggedBefore)
 TEST_F (Console, WithShowOnLogClearedAnErrorNeitherOpensNorRaisesIt)
 {
     console().log ("broken skin", DeveloperConsole::error);
-    EXPECT_FALSE (console().isOnDesktop());
-    EXPECT_FALSE (console().isVisible() && console().isOnDesktop());
+    EXPECT_FALSE (console().isShowing());
+    EXPECT_EQ (DeveloperWindow::getInstanceWithoutCreating(), nullptr);
 }
 
 TEST_F (Console, WithShowOnLogSetALineOpensItsWindow)
@@ -104,8 +106,10 @@ TEST_F (Console, WithShowOnLogSetALineOpensItsWindow)
 
     console().setShowOnLog (true);
     console().log ("warning", DeveloperConsole::warning);
-    EXPECT_TRUE (console().isOnDesktop());
-    EXPECT_TRUE (console().isVisible());
+    auto* window = DeveloperWindow::getInstanceWithoutCreating();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (window->isOnDesktop());
+    EXPECT_TRUE (console().isShowing());
 
     console().log ("shown error", DeveloperConsole::error);
     EXPECT_TRUE (console().getOutput().getText().endsWith ("warning\nshown error\n"));
