@@ -170,28 +170,29 @@ struct CompatibilityCase
     PinFactory from;
     PinFactory to;
     bool compatible;
+    bool copies; // a trigger fires from any source
 };
 
 TEST (TypedPinTest, PinsFeedOnlyTheirOwnKind)
 {
     const std::vector<CompatibilityCase> cases {
-        { "int to mod", make<IntPin>(), make<ModPin>(), true },
-        { "mod to int", make<ModPin>(), make<IntPin>(), true },
-        { "int to double", make<IntPin>(), make<DoublePin>(), false },
-        { "int to uchar", make<IntPin>(), make<UnsignedCharPin>(), false },
-        { "int to int pair", make<IntPin>(), make<Int2Pin>(), false },
-        { "polar to double", make<PolarPin>(), make<DoublePin>(), false },
-        { "logic to trigger", make<LogicPin>(), make<TriggerPin>(), false },
-        { "trigger to trigger", make<TriggerPin>(), make<TriggerPin>(), true },
-        { "enum to enum", make<EnumPin>(), make<EnumPin>(), true },
-        { "string to string array", make<StringPin>(), make<StringArrayPin>(), false },
+        { "int to mod", make<IntPin>(), make<ModPin>(), true, true },
+        { "mod to int", make<ModPin>(), make<IntPin>(), true, true },
+        { "int to double", make<IntPin>(), make<DoublePin>(), false, false },
+        { "int to uchar", make<IntPin>(), make<UnsignedCharPin>(), false, false },
+        { "int to int pair", make<IntPin>(), make<Int2Pin>(), false, false },
+        { "polar to double", make<PolarPin>(), make<DoublePin>(), false, false },
+        { "logic to trigger", make<LogicPin>(), make<TriggerPin>(), false, true },
+        { "trigger to trigger", make<TriggerPin>(), make<TriggerPin>(), true, true },
+        { "enum to enum", make<EnumPin>(), make<EnumPin>(), true, true },
+        { "string to string array", make<StringPin>(), make<StringArrayPin>(), false, false },
     };
 
     for (const auto& c : cases)
     {
         const std::unique_ptr<ChipPin> from (c.from()), to (c.to());
         EXPECT_EQ (from->isCompatible (*to), c.compatible) << c.name;
-        EXPECT_EQ (to->copyFrom (*from), c.compatible) << c.name;
+        EXPECT_EQ (to->copyFrom (*from), c.copies) << c.name;
     }
 }
 
