@@ -1,6 +1,9 @@
 #include "mapping/PinText.h"
 
 #include <charconv>
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -29,6 +32,15 @@ juce::String writeGeneral (T value)
     char buffer[64];
     const auto result = std::to_chars (buffer, buffer + sizeof (buffer), value, std::chars_format::general, 6);
     return juce::String (buffer, static_cast<size_t> (result.ptr - buffer));
+}
+
+/** A number from_chars would not give: one too large is refused, one too small (a subnormal, which
+    the printed form of a number near the smallest normal one can be) reads as the nearest double. */
+std::optional<double> readOutOfRange (const std::string& number)
+{
+    static const locale_t plain = newlocale (LC_ALL_MASK, "C", nullptr);
+    const double value = strtod_l (number.c_str(), nullptr, plain);
+    return std::isfinite (value) ? std::optional<double> (value) : std::nullopt;
 }
 
 } // namespace detail_pin_text
@@ -71,7 +83,7 @@ std::optional<double> readDecimal (const juce::String& text)
     const auto [stop, error] = std::from_chars (start, start + (end == std::string::npos ? bytes.size() : end), value);
 
     if (error == std::errc::result_out_of_range)
-        return std::nullopt;
+        return detail_pin_text::readOutOfRange (std::string (start, stop));
 
     if (error != std::errc() || stop == start)
         return 0.0;

@@ -25,8 +25,9 @@ T readSaturated (const juce::String& text)
     return static_cast<T> (juce::jlimit<std::int64_t> (std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), value));
 }
 
-/** The decimal number at the start of the text, 0 when none is there; nothing for a number that is
-    beyond the double range either way (1e999, 1e-999). Words such as nan and inf are no number. */
+/** The decimal number at the start of the text, 0 when none is there; nothing for a number too
+    large for a double (1e999). One too small reads as the nearest double (1e-999 as 0). Words such
+    as nan and inf are no number. */
 std::optional<double> readDecimal (const juce::String& text);
 
 juce::String write (double value);

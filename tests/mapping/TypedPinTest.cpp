@@ -68,6 +68,10 @@ TEST (TypedPinTest, TextsParseAndPrintAsTheGraphFilesWriteThem)
         { "double", make<DoublePin>(), "1e999", false, "0" },
         { "double", make<DoublePin>(), "-1e999", false, "0" },
         { "double", make<DoublePin>(), "0.333333333", true, "0.333333" },
+        // The smallest normal double prints as a number just below it, which must read back.
+        { "double", make<DoublePin>(), "2.2250738585072014e-308", true, "2.22507e-308" },
+        { "double", make<DoublePin>(), "2.22507e-308", true, "2.22507e-308" },
+        { "double", make<DoublePin>(), "1e-999", true, "0" },
         // Six significant digits; an exact half rounds to the even digit.
         { "double", make<DoublePin>(), "1234565", true, "1.23456e+06" },
         { "double", make<DoublePin>(), "1234575", true, "1.23458e+06" },
