@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mapping/ActionTrigger.h"
+#include "mapping/ModPin.h"
 #include "mapping/ValuePins.h"
 
 namespace control

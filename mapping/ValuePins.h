@@ -26,11 +26,4 @@ using UnsignedShort2Pin = Value2Pin<std::uint16_t, pin_texts::PairText<std::uint
 using Int2Pin = Value2Pin<std::int32_t, pin_texts::PairText<std::int32_t, pin_texts::IntegerText<std::int32_t>>>;
 using Double2Pin = Value2Pin<double, pin_texts::PairText<double, pin_texts::DecimalText>>;
 
-/** An integer pin of its own class, for the modifier actions; it exchanges values with IntPin. */
-class ModPin : public IntPin
-{
-public:
-    using IntPin::IntPin;
-};
-
 } // namespace mapping

@@ -1,5 +1,6 @@
 #include "mapping/EnumPin.h"
 #include "mapping/TriggerPin.h"
+#include "mapping/ModPin.h"
 #include "mapping/ValuePins.h"
 
 #include <gtest/gtest.h>
