@@ -74,8 +74,8 @@ struct IntegerText
     static juce::String defaultText() { return "0"; }
 };
 
-/** A decimal number within [low, high]; a number the double range cannot hold is refused. */
-template <typename T, double low, double high>
+/** A decimal number within [Range::low, Range::high]; a number the double range cannot hold is refused. */
+template <typename T, typename Range>
 struct BoundedDecimalText
 {
     static bool parse (const juce::String& text, T& value)
@@ -83,7 +83,7 @@ struct BoundedDecimalText
         const auto number = pin_text::readDecimal (text);
 
         // Written so that a NaN could never pass.
-        if (! number.has_value() || ! (*number >= low && *number <= high))
+        if (! number.has_value() || ! (*number >= Range::low && *number <= Range::high))
             return false;
 
         value = static_cast<T> (*number);
@@ -94,9 +94,27 @@ struct BoundedDecimalText
     static juce::String defaultText() { return "0"; }
 };
 
-using DecimalText = BoundedDecimalText<double, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()>;
-using NormalText = BoundedDecimalText<float, 0.0, 1.0>;
-using PolarText = BoundedDecimalText<double, -1.0, 1.0>;
+struct AnyRange
+{
+    static constexpr double low = -std::numeric_limits<double>::max();
+    static constexpr double high = std::numeric_limits<double>::max();
+};
+
+struct NormalRange
+{
+    static constexpr double low = 0.0;
+    static constexpr double high = 1.0;
+};
+
+struct PolarRange
+{
+    static constexpr double low = -1.0;
+    static constexpr double high = 1.0;
+};
+
+using DecimalText = BoundedDecimalText<double, AnyRange>;
+using NormalText = BoundedDecimalText<float, NormalRange>;
+using PolarText = BoundedDecimalText<double, PolarRange>;
 
 /** Two numbers of the form `Single`'s, separated by a space: the first read from the start, the second
     from after the first space; a text with nothing after a space is refused, leaving both values. */
