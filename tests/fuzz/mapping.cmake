@@ -1,0 +1,2 @@
+# The text forms of chip pins, which arrive from graph templates and mapping files.
+calderwave_fuzz_target(fuzz_pin_texts ${CMAKE_CURRENT_SOURCE_DIR}/PinTextsFuzz.cpp DEPENDS calderwave_mapping)
