@@ -1,3 +1,4 @@
+#include "control/Modifiers.h"
 #include "tests/engine/session/PackFixture.h"
 
 #include "samples/SamplePack.h"
