@@ -49,9 +49,7 @@ juce::String SkinBinaryData::readText (const juce::String& path)
 
 juce::Image SkinBinaryData::loadImage (const juce::String& path)
 {
-    const auto key = path.hashCode64();
-    const auto cached = juce::ImageCache::getFromHashCode (key);
-    return cached.isValid() ? cached : maquillage::SkinFileBytes::toImage (key, bytesOf (toStoredPath (path)));
+    return maquillage::SkinFileBytes::toImage (path, bytesOf (toStoredPath (path)));
 }
 
 std::unique_ptr<juce::Drawable> SkinBinaryData::loadDrawable (const juce::String& path)
