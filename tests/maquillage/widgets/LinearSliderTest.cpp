@@ -11,6 +11,7 @@ namespace
 
 using control::ControlValue;
 using maquillage::StylableImageLinearSliderComponent;
+using maquillage::StylableImageLinearSliderComponentHorizontal;
 
 const char* const sliders = R"(
   <slider-horizontal id="volume" class="fader" onValueChangedControlAddressOut="$volume" controlAddressIn="$volume">
