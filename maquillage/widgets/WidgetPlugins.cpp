@@ -1,6 +1,8 @@
 #include "maquillage/widgets/WidgetPlugins.h"
 
 #include "maquillage/layout/LayoutComponentFactory.h"
+#include "maquillage/widgets/DebugWidgets.h"
+#include "maquillage/widgets/DisplayWidgetPlugins.h"
 #include "maquillage/widgets/StylableDrawableRotarySliderComponent.h"
 #include "maquillage/widgets/StylableEditComponent.h"
 #include "maquillage/widgets/StylableImageButtonComponent.h"
@@ -31,6 +33,8 @@ void addWidgetPlugins (LayoutComponentFactory& factory)
     add<StylableImageRotarySliderComponent> (factory);
     add<StylableDrawableRotarySliderComponent> (factory);
     add<StylableEditComponent> (factory);
+    addDisplayWidgetPlugins (factory);
+    registerDebugWidgets (factory);
 }
 
 void installWidgetPlugins()
