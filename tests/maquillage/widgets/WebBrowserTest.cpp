@@ -88,6 +88,9 @@ using WebBrowser = DisplayWidgetFixture;
 
 TEST_F (WebBrowser, LoadsItsPageFromALocalServerAndSendsLinksOutside)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the page process runs the desktop's uninstrumented web engine, whose threads ThreadSanitizer stops on";
+#endif
     PageServer server;
     ASSERT_TRUE (server.listening);
     load ("<page width='320' height='200' xPositionning='left' yPositionning='top'/>",
