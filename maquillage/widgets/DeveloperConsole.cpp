@@ -36,7 +36,15 @@ public:
 
 DeveloperConsole& DeveloperConsole::getInstance()
 {
-    return DeveloperConsoleInstance::singleton().get ([] { return new DeveloperConsole(); });
+    return DeveloperConsoleInstance::singleton().get ([]
+    {
+        // Objects deleted at shutdown go in the reverse order of their making, and the console's
+        // text editors reach the desktop as they are deleted: made first, the desktop outlives
+        // them instead of being made again (with its child processes) at exit.
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            juce::Desktop::getInstance();
+        return new DeveloperConsole();
+    });
 }
 
 DeveloperConsole* DeveloperConsole::getInstanceWithoutCreating()

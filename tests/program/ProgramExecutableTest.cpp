@@ -71,10 +71,19 @@ Outcome runProgram (const juce::String& shellArguments)
 /** The program under test: other tests' programs may share the display. */
 long programPid = 0;
 
-long childPid()
+/** The started program's process id, or 0 when it ended first. The child only looks like the
+    program once it has replaced itself with it: until then it still looks like this process. */
+long childPid (const juce::ChildProcess& program)
 {
-    return runShell ("pgrep -n -P " + juce::String ((int) ::getpid()) + " -f '^" + juce::String (CALDERWAVE_EXECUTABLE) + "$'")
-        .output.trim().getLargeIntValue();
+    for (const auto end = juce::Time::getMillisecondCounter() + 20000; juce::Time::getMillisecondCounter() < end;)
+    {
+        const auto pid = runShell ("pgrep -n -P " + juce::String ((int) ::getpid()) + " -f '^" + juce::String (CALDERWAVE_EXECUTABLE) + "$'")
+                             .output.trim().getLargeIntValue();
+        if (pid > 0 || ! program.isRunning())
+            return (long) pid;
+        juce::Thread::sleep (20);
+    }
+    return 0;
 }
 
 /** A home folder of its own, with the XDG folders left to their defaults. */
@@ -150,7 +159,7 @@ void runWithWindow (const std::function<void (Display*, Window)>& check)
 
     juce::ChildProcess program;
     ASSERT_TRUE (program.start (juce::StringArray { CALDERWAVE_EXECUTABLE }, 0));
-    programPid = childPid();
+    programPid = childPid (program);
     ASSERT_GT (programPid, 0);
     const auto killOnFailure = std::unique_ptr<juce::ChildProcess, void (*) (juce::ChildProcess*)> (
         &program, [] (juce::ChildProcess* p) { if (p->isRunning()) p->kill(); });
@@ -340,7 +349,7 @@ TEST (ProgramExecutable, AKillQuitsInOrderAndSavesTheSettings)
 
     juce::ChildProcess program;
     ASSERT_TRUE (program.start (juce::StringArray { CALDERWAVE_EXECUTABLE }, 0));
-    programPid = childPid();
+    programPid = childPid (program);
     ASSERT_GT (programPid, 0);
 
     Window window = 0;

@@ -325,6 +325,8 @@ TEST (ImageButtonSources, EntriesBecomeOptionsWithChildrenHeadersAndSelection)
     EXPECT_TRUE (source.isSelected (2));
     EXPECT_EQ (button.getText(), "parent");
     source.removeListener (&button);
+    // The selection made the action manager, whose worker threads must not outlive the test.
+    maquillage::GuiActionManager::deleteInstance();
 }
 
 } // namespace
