@@ -29,7 +29,18 @@ public:
     int changes = 0;
 };
 
-using ColourEditor = DisplayWidgetFixture;
+/** The popup opens on the press. A menu that sees the button released away from it closes, and
+    the display's one pointer is moved by the other tests that share it: the tests check the
+    popup while the button is still down. */
+struct ColourEditor : DisplayWidgetFixture
+{
+    void press (juce::Component& component, juce::Point<int> point)
+    {
+        send (component, point, false);
+        send (component, point, true);
+        test_support::runPostedMessages();
+    }
+};
 
 /** An asynchronous popup menu is a modal component while it is open. */
 bool popupOpen()
@@ -91,9 +102,10 @@ TEST_F (ColourEditor, PaintsItsColourAndValueAndOpensItsPopup)
     expectLooksLike (snapshot (swatchOnly), "colour-editor-swatch-only");
 
     window.addAndMakeVisible (withText);
-    click (withText, { 10, 10 });
+    press (withText, { 10, 10 });
     ASSERT_TRUE (test_support::runMessageLoopUntil ([] { return popupOpen(); }, 5000));
     juce::PopupMenu::dismissAllActiveMenus();
+    send (withText, { 10, 10 }, false);
     EXPECT_TRUE (test_support::runMessageLoopUntil ([] { return ! popupOpen(); }, 5000));
     window.removeChildComponent (&withText);
 }
@@ -103,9 +115,10 @@ TEST_F (ColourEditor, AnEditorDestroyedWhileItsPopupIsOpenClosesIt)
     auto editor = std::make_unique<FieldColourEditor> (true, false);
     editor->setSize (120, 24);
     window.addAndMakeVisible (*editor);
-    click (*editor, { 10, 10 });
+    press (*editor, { 10, 10 });
     ASSERT_TRUE (test_support::runMessageLoopUntil ([] { return popupOpen(); }, 5000));
     editor.reset();
+    sendInWindow ({ 10, 10 }, false);
     EXPECT_TRUE (test_support::runMessageLoopUntil ([] { return ! popupOpen(); }, 5000));
     test_support::runPostedMessages(); // pending change messages find no editor (ASan would see a use after free)
 }
