@@ -2,6 +2,7 @@
 #include "tests/maquillage/widgets/DisplayWidgetFixture.h"
 
 #include <atomic>
+#include <thread>
 
 using namespace maquillage;
 using display_widget_fixture::DisplayWidgetFixture;
@@ -148,7 +149,10 @@ protected:
     void showSine()
     {
         const auto shown = timeline.peaks.getPeaksDone() + 1;
-        juce::Thread::launch ([this] { timeline.handReaderOver (new SineReader()); });
+        // A thread of our own, joined: the toolkit's self-deleting launched thread frees its lock
+        // while the launcher may still hold it.
+        std::thread worker ([this] { timeline.handReaderOver (new SineReader()); });
+        worker.join();
         ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return timeline.peaks.getPeaksDone() == shown; }, 10000));
         test_support::runPostedMessages();
     }
