@@ -3,9 +3,11 @@
 #include <juce_events/juce_events.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <sched.h>
 #include <sys/mount.h>
+#include <string>
 #include <unistd.h>
 
 namespace juce
@@ -28,6 +30,17 @@ void isolateSharedMemory()
     if (::mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
         ::mount ("tmpfs", "/dev/shm", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777");
 }
+
+/** Under CTest's resources, the X display this test was given: one for each test running at
+    once, so that tests side by side never share a pointer, a keyboard focus or a window stack. */
+void useGivenDisplay()
+{
+    const char* given = std::getenv ("CTEST_RESOURCE_GROUP_0_DISPLAY");   // "id:101,slots:1"
+    if (given == nullptr || std::strncmp (given, "id:", 3) != 0)
+        return;
+    const std::string id (given + 3, std::strcspn (given + 3, ","));
+    ::setenv ("DISPLAY", (":" + id).c_str(), 1);
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -37,6 +50,7 @@ int main (int argc, char** argv)
         return juce::juce_gtkWebkitMain (argc, const_cast<const char**> (argv));
 
     isolateSharedMemory();
+    useGivenDisplay();
 
     // Without an application instance JUCE leaves X errors to Xlib's defaults, so a bare Xvfb
     // (no window manager) cannot end the process through JUCE's own error handler.
