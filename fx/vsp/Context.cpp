@@ -30,6 +30,13 @@ DispatchTable& dispatchTable() noexcept
     return table;
 }
 
+namespace context
+{
+// Filled while the program loads, before any thread runs: the first call from the audio thread
+// then never waits on the table's one-time set-up.
+[[maybe_unused]] const bool tableFilledAtLoad = (dispatchTable(), true);
+} // namespace context
+
 Context& Context::instance()
 {
     if (context::current == nullptr)

@@ -82,6 +82,9 @@ TEST_F (ImageButtonTest, SeparatorsStandOnlyBetweenOptions)
 TEST_F (ImageButtonTest, AMenuChoiceSendsTheSelectedValueAndStatesSelectWithTheOffset)
 {
     auto& count = widget<StylableImageButtonComponent> ("count");
+    // States arrive in order: once this one shows, the broadcast made on connecting cannot
+    // change the selection under the test any more.
+    ASSERT_TRUE (stateComesBack (deck.count, ControlValue::integer (0), [&] { return count.getText() == "zero"; }));
 
     press (count);
     EXPECT_TRUE (count.isMenuShowing());
