@@ -1,5 +1,7 @@
 #include "maquillage/widgets/DesktopFileIcon.h"
 
+#include "base/vice/TextUtilities.h"
+
 #include <gtk/gtk.h>
 
 namespace maquillage
@@ -33,7 +35,8 @@ juce::String desktopIconThemeName()
     g_settings_schema_unref (schema);
     GObjectPointer<GSettings> settings (g_settings_new (schemaName));
     auto* name = g_settings_get_string (settings.get(), "icon-theme");
-    const auto text = juce::String::fromUTF8 (name);
+    // The name comes from the user's desktop settings: bytes that are no valid UTF-8 name no theme.
+    const auto text = vice::textFromOutside (name, vice::InvalidUtf8::refuse).value_or (juce::String());
     g_free (name);
     return text.isNotEmpty() ? text : juce::String ("Adwaita");
 }
