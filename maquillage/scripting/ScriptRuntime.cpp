@@ -590,7 +590,11 @@ private:
 
         if (! std::exchange (heapExhausted, false))
         {
-            report ("Script terminated: " + name + " ran longer than " + juce::String (timeLimitMs.load()) + " ms");
+            // A script stopped because its skin went or its caller gave up did not overrun: saying
+            // so would send the skin's author hunting for a slow loop that is not there.
+            report ("Script terminated: " + name
+                    + (watchdog.wasStoppedOnRequest() ? juce::String (" was stopped before it finished")
+                                                      : " ran longer than " + juce::String (timeLimitMs.load()) + " ms"));
             return Outcome::terminated;
         }
 

@@ -24,6 +24,7 @@ void ScriptWatchdog::begin (int limitMs)
     std::unique_lock<std::mutex> guard (lock);
     running = true;
     fired = false;
+    stoppedOnRequest = false;
     suspended = false;
     startClock (guard, std::chrono::milliseconds (juce::jmax (1, limitMs)));
 }
@@ -55,6 +56,7 @@ void ScriptWatchdog::terminateNow()
     if (running && ! fired)
     {
         fired = true;
+        stoppedOnRequest = true;
         terminate();
     }
 }
@@ -85,6 +87,12 @@ bool ScriptWatchdog::hasFired()
 {
     std::lock_guard<std::mutex> guard (lock);
     return running && fired;
+}
+
+bool ScriptWatchdog::wasStoppedOnRequest()
+{
+    std::lock_guard<std::mutex> guard (lock);
+    return stoppedOnRequest;
 }
 
 bool ScriptWatchdog::isWaitingForDeadline()

@@ -36,6 +36,9 @@ public:
     /** Whether the terminate function was called for the run under way. */
     bool hasFired();
 
+    /** Whether the last run was stopped through terminateNow rather than by its deadline. */
+    bool wasStoppedOnRequest();
+
     /** Whether the watchdog's thread sleeps until the deadline of the run under way. Any thread. */
     bool isWaitingForDeadline();
 
@@ -52,6 +55,7 @@ private:
     bool running = false;
     bool suspended = false;
     bool fired = false;
+    bool stoppedOnRequest = false;
     bool quit = false;
     bool idle = false;
     std::thread thread;

@@ -104,6 +104,22 @@ TEST_F (ScriptFixture, AnInfiniteLoopIsTerminatedAndLaterScriptsRun)
     EXPECT_EQ ("2", evaluate ("1 + 1"));
 }
 
+TEST_F (ScriptFixture, AScriptStoppedByASkinLoadIsNotReportedAsOverrunning)
+{
+    juce::WaitableEvent looping;
+    addFunctionAndReload ("looping", [&looping] (const juce::Array<juce::var>&) {
+        looping.signal();
+        return juce::var();
+    });
+
+    manager().executeSkinScript ("looping(); while (true) {}", "loop.js");
+    ASSERT_TRUE (looping.wait (30000));
+    reload();
+
+    EXPECT_TRUE (logContains ("Script terminated: loop.js was stopped before it finished"));
+    EXPECT_TRUE (logLacks ("loop.js ran longer than")) << "the 30 s limit was never reached";
+}
+
 TEST_F (ScriptFixture, HugeStringsLeaveTheRuntimeWorking)
 {
     // Copying megabytes is slow under the sanitizers.

@@ -31,7 +31,11 @@ class DeveloperToolsFixture : public element_skin_fixture::ElementSkinFixture
 protected:
     DeveloperToolsFixture()
     {
-        // The test skin's own load leaves lines; each test starts from an empty log.
+        // The test skin's own load leaves lines, some from the script thread through the message
+        // thread: once a script queued after them has run, they have all been posted. Each test
+        // starts from an empty log.
+        evaluate ("0");
+        test_support::runPostedMessages();
         console().setShowOnLog (false);
         console().clear();
     }
