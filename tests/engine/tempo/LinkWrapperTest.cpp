@@ -140,23 +140,29 @@ TEST (LinkWrapper, StartsDisabledAt120WithoutPeers)
 
 TEST (LinkWrapper, TempoRequestsCollapseIntoTheLastAndAreClampedByLink)
 {
+    CountingListener heard;
     auto wrapper = createLinkWrapper();
+    wrapper->addListener (&heard);
     // Requests are committed on the requesting thread; the audio thread sees them at a block
-    // that finds Link's state free, usually the next one.
-    const auto tempoBecomes = [&] (auto condition) {
-        return runBlocksUntil ({ wrapper.get() }, [&] { return condition (runBlock (*wrapper).tempo); });
+    // that finds Link's state free, usually the next one. Link's network thread then takes each
+    // request up in turn and sets the session from it: until it has caught up, a block may read
+    // an earlier request again. The listener hears a tempo when that thread takes it up.
+    const auto tempoSettles = [&] (auto condition) {
+        return runBlocksUntil ({ wrapper.get() }, [&] {
+            return condition (heard.tempo.load()) && condition (runBlock (*wrapper).tempo);
+        });
     };
     wrapper->requestTempo (100.0);
     wrapper->requestTempo (140.0);
-    EXPECT_TRUE (tempoBecomes ([] (double t) { return std::abs (t - 140.0) < 1.0e-3; }));
+    EXPECT_TRUE (tempoSettles ([] (double t) { return std::abs (t - 140.0) < 1.0e-3; }));
 
     wrapper->requestTempo (5000.0);
-    ASSERT_TRUE (tempoBecomes ([] (double t) { return t > 140.0; }));
+    ASSERT_TRUE (tempoSettles ([] (double t) { return t > 140.0; }));
     const auto high = runBlock (*wrapper).tempo;
     EXPECT_LT (high, 5000.0);
 
     wrapper->requestTempo (0.5);
-    ASSERT_TRUE (tempoBecomes ([=] (double t) { return t < high; }));
+    ASSERT_TRUE (tempoSettles ([=] (double t) { return t < high; }));
     const auto low = runBlock (*wrapper).tempo;
     EXPECT_GT (low, 0.5);
 
@@ -165,6 +171,8 @@ TEST (LinkWrapper, TempoRequestsCollapseIntoTheLastAndAreClampedByLink)
         wrapper->requestTempo (junk);
         EXPECT_DOUBLE_EQ (runBlock (*wrapper).tempo, low);
     }
+
+    wrapper->removeListener (&heard);
 }
 
 TEST (LinkWrapper, ForcedBeatSetsThePhaseUpToTheQuantum)
