@@ -2,6 +2,7 @@
 
 #include "control/ControlScanner.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace control
@@ -29,6 +30,45 @@ namespace control_address
     int compareNumbers (std::uint32_t a, std::uint32_t b) noexcept
     {
         return a < b ? -1 : (b < a ? 1 : 0);
+    }
+} // namespace control_address
+
+namespace control_address
+{
+    int hexDigitValue (char c) noexcept
+    {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+
+    /** Reads the digits of a component's number up to its "]", as the token parser reads them: a
+        decimal number has no leading zero, a hexadecimal one starts with "0x" and may have no
+        digit; values saturate, then the caller limits them. */
+    bool readPlainNumber (const char*& text, const char* end, juce::int64& number)
+    {
+        constexpr juce::int64 saturation = (juce::int64) 1 << 62;
+        const auto hex = end - text >= 2 && text[0] == '0' && text[1] == 'x';
+        const juce::int64 base = hex ? 16 : 10;
+
+        if (hex)
+            text += 2;
+        else if (text == end || *text < '0' || *text > '9' || (*text == '0' && text + 1 != end && text[1] != ']'))
+            return false;
+
+        for (number = 0; text != end && *text != ']'; ++text)
+        {
+            const auto digit = hexDigitValue (*text);
+
+            if (digit < 0 || digit >= base)
+                return false;
+
+            // Checked before the step, so that the arithmetic itself can never overflow.
+            number = number > (saturation - digit) / base ? saturation : number * base + digit;
+        }
+
+        return true;
     }
 } // namespace control_address
 
@@ -96,13 +136,69 @@ public:
 
     static const Space& forIndex (int index);
 
+    /** Reads the address in its plain written form, as format writes it: "@", the keyword (optional
+        in the control space), then each component in brackets, empty, "@", "*" or a number without
+        sign, and nothing between. Answers false for any other text, which the token parser reads. */
+    bool readPlainForm (ControlAddress& address, const char* text, const char* end) const
+    {
+        if (! readPlainKeyword (text, end))
+            return false;
+
+        for (auto& c : components)
+        {
+            std::uint32_t value = 0;
+
+            if (! readPlainComponent (text, end, value, c.max))
+                return false;
+
+            address.setComponent (c.type, value);
+        }
+
+        return text == end;
+    }
+
 protected:
+    virtual bool readPlainKeyword (const char*& text, const char* end) const
+    {
+        const auto* name = ControlScanner::keywordName (keyword);
+        const auto length = std::strlen (name);
+
+        if (end - text < (std::ptrdiff_t) length + 1 || *text != '@' || std::memcmp (text + 1, name, length) != 0)
+            return false;
+
+        text += length + 1;
+        return text == end || *text == '[';
+    }
+
     virtual bool parseKeyword (lube::TokenStreamInternals& tokens) const
     {
         return ControlScanner::expectKeyword (tokens, keyword);
     }
 
 private:
+    static bool readPlainComponent (const char*& text, const char* end, std::uint32_t& value, std::uint32_t max)
+    {
+        if (end - text < 2 || *text++ != '[')
+            return false;
+
+        if (*text == ']')
+            value = 0;
+        else if ((*text == '@' || *text == '*') && text + 1 != end && text[1] == ']')
+            value = *text++ == '@' ? max - 1 : max;
+        else
+        {
+            juce::int64 number = 0;
+
+            if (! control_address::readPlainNumber (text, end, number) || text == end)
+                return false;
+
+            value = (std::uint32_t) std::min<juce::int64> (number, max);
+        }
+
+        ++text; // the closing bracket
+        return true;
+    }
+
     int keyword;
     std::vector<Component> components;
 };
@@ -129,6 +225,11 @@ namespace control_address
         bool parseKeyword (lube::TokenStreamInternals& tokens) const override
         {
             return Space::parseKeyword (tokens) || ControlScanner::peek (tokens) == openBracket;
+        }
+
+        bool readPlainKeyword (const char*& text, const char* end) const override
+        {
+            return (text != end && *text == '[') || Space::readPlainKeyword (text, end);
         }
     };
 } // namespace control_address
@@ -276,6 +377,24 @@ bool ControlAddress::parse (lube::TokenStreamInternals& tokens)
 
 bool ControlAddress::parse (const juce::String& text)
 {
+    // Mappings, skins and remotes hand over thousands of addresses in the form toString writes:
+    // those are read directly, at a small part of the token parser's cost. The parser reads the
+    // rest (spaces between tokens, signs) and refuses what no space reads.
+    const auto* begin = text.toRawUTF8();
+    const auto* end = begin + std::strlen (begin);
+
+    for (int index = 0; index < numSpaces; ++index)
+    {
+        ControlAddress parsed;
+        parsed.space = index;
+
+        if (Space::forIndex (index).readPlainForm (parsed, begin, end))
+        {
+            *this = parsed;
+            return true;
+        }
+    }
+
     return ControlScanner::parseWholeInto (text, *this);
 }
 

@@ -111,11 +111,16 @@ bool ControlScanner::expectKeyword (lube::TokenStreamInternals& tokens, int keyw
 
 juce::String ControlScanner::keywordText (int keywordKind)
 {
+    return keywordName (keywordKind);
+}
+
+const char* ControlScanner::keywordName (int keywordKind) noexcept
+{
     for (auto& keyword : control_scanner::keywords)
         if (keyword.kind == keywordKind)
             return keyword.text;
 
-    return {};
+    return "";
 }
 
 juce::int64 ControlScanner::toSaturatedNumber (const juce::String& tokenText)

@@ -70,6 +70,7 @@ public:
 
     /** The text of a keyword kind ("nil", "app", ...), empty for other kinds. */
     static juce::String keywordText (int keywordKind);
+    static const char* keywordName (int keywordKind) noexcept;
 
     /** The number of a decimal ("-12") or hexadecimal ("0x1f") token text, saturated to +-2^62 so that
         arbitrarily long digit runs neither overflow nor wrap. */

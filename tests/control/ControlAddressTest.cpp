@@ -1,6 +1,9 @@
 #include "control/ControlAddress.h"
+#include "control/ControlScanner.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace control_address_test
 {
@@ -69,6 +72,37 @@ TEST (ControlAddress, ParsesAndPrintsEverySpace)
         {
             EXPECT_EQ (address, ControlAddress (ModifierIndex (9))) << c.text << ": a failed parse leaves the address";
         }
+    }
+}
+
+// Texts in the written form are read without the token parser; every text, plain or not, must
+// come out as the token parser reads it. Half the texts are built as addresses are written, with
+// odd numbers, then some spoilt by a random piece.
+TEST (ControlAddress, EveryTextReadsAsTheTokenParserReadsIt)
+{
+    const char* const keywords[] = { "@ctl", "@app", "@cmd", "@mod", "@reg", "@nil", "", "@th", "@ ctl" };
+    const char* const numbers[] = { "", "@", "*", "0", "12", "0x1f", "0xAb", "0x", "00", "012", "-1", " 1", "1 ",
+                                    "0X1", "99999999999999999999", "0xffffffffffffffffffff", "1.5", "@]" };
+    const char* const pieces[] = { "@", "ctl", "app", "ctlx", "[", "]", "[]", "*", "0", "0x", "1f", "12", "-",
+                                   " ", ".", "\t", "g", "\xc3\xa9" };
+    std::mt19937 random (7);
+    const auto pick = [&random] (const auto& list) { return juce::String::fromUTF8 (list[random() % std::size (list)]); };
+
+    for (int i = 0; i < 200000; ++i)
+    {
+        juce::String text = i % 2 == 0 ? pick (keywords) : juce::String();
+
+        for (auto n = random() % 6; n > 0; --n)
+            text << (i % 2 == 0 ? "[" + pick (numbers) + "]" : pick (pieces));
+
+        if (i % 8 == 0)
+            text = text.replaceSection ((int) (random() % (unsigned) (text.length() + 1)), 0, pick (pieces));
+
+        ControlAddress read (control::ModifierIndex (9)), tokenRead (control::ModifierIndex (9));
+        const auto ok = read.parse (text);
+        ASSERT_EQ (ok, control::ControlScanner::parseWholeInto (text, tokenRead)) << text;
+        ASSERT_EQ (read, tokenRead) << text;
+        ASSERT_EQ (read.toString(), tokenRead.toString()) << text;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "base/vice/TextUtilities.h"
 #include "control/ControlAddress.h"
 #include "control/ControlCommand.h"
+#include "control/ControlScanner.h"
 #include "control/ControlValue.h"
 #include "control/ModifierCondition.h"
 
@@ -100,10 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     const auto text = vice::stringFromUtf8 (reinterpret_cast<const char*> (data), size);
 
-    control::ControlAddress address;
+    // Plain texts are read without the token parser: both readers must agree on every text.
+    control::ControlAddress address, tokenRead;
+    const auto parsed = address.parse (text);
+    check (parsed == control::ControlScanner::parseWholeInto (text, tokenRead));
 
-    if (address.parse (text))
+    if (parsed)
     {
+        check (tokenRead == address);
         control::ControlAddress again;
         check (again.parse (address.toString()) && again == address);
     }

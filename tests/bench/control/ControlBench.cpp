@@ -100,18 +100,21 @@ void postBatches (benchmark::State& state, bool fromWorkerThread)
 void postState (benchmark::State& state) { postBatches (state, false); }
 void postStateFromWorkerThread (benchmark::State& state) { postBatches (state, true); }
 
+// The written form, as skins, mappings and remotes send it; then the same address with spaces,
+// which only the token parser reads.
 void parseAddress (benchmark::State& state)
 {
+    const juce::String text (state.range (0) == 0 ? "@ctl[0x5][0x2][][0x1f]" : "@ctl [0x5] [0x2] [] [0x1f]");
     ControlAddress address;
 
     for (auto _ : state)
-        benchmark::DoNotOptimize (address.parse ("@ctl[0x5][0x2][][0x1f]"));
+        benchmark::DoNotOptimize (address.parse (text));
 }
 
 BENCHMARK (dispatchAlongChain)->Arg (1)->Arg (10)->Arg (100);
 BENCHMARK (postState)->UseManualTime();
 BENCHMARK (postStateFromWorkerThread)->UseManualTime();
-BENCHMARK (parseAddress);
+BENCHMARK (parseAddress)->Arg (0)->Arg (1);
 
 } // namespace control_bench
 
