@@ -85,12 +85,19 @@ void ControlCenter::Impl::stop()
 
 void ControlCenter::Impl::post (const ControlState& state)
 {
+    bool wasEmpty;
+
     {
         const juce::ScopedLock sl (stateLock);
+        wasEmpty = writeQueue->empty();
         writeQueue->push_back (state);
     }
 
-    notify();
+    // The thread takes the whole queue once woken: one wake for the state that started it is
+    // enough, and a wake per state made posting a burst cost a lock hand-off and a system call
+    // each. A wake that finds the thread busy is kept for its next wait.
+    if (wasEmpty)
+        notify();
 }
 
 void ControlCenter::Impl::run()

@@ -388,6 +388,10 @@ private:
 
     /** Per control, the newest state not yet handed to its handlers. Message thread. */
     std::map<control::ControlAddress, std::shared_ptr<MergedState>> mergedStates;
+    /** Each address's text, as the layout's index is keyed: states of a few addresses arrive
+        thousands of times a second. Message thread. */
+    std::map<control::ControlAddress, juce::String> addressTexts;
+    const juce::String& addressText (const control::ControlAddress& address);
 
     std::mutex stateLock;
     std::deque<control::ControlState> pendingStates;

@@ -24,11 +24,15 @@ void GuiActionManager::stateChanged (const control::ControlState& state)
         return;
 
     std::lock_guard<std::mutex> guard (stateLock);
+    const auto wasEmpty = pendingStates.empty();
     pendingStates.push_back (state);
 
+    // The message thread takes the whole queue: the state that starts a batch wakes the thread,
+    // the rest ride along.
     if (stateThread != nullptr)
     {
-        stateThread->notify();
+        if (wasEmpty)
+            stateThread->notify();
     }
     else
     {
@@ -55,7 +59,7 @@ void GuiActionManager::deliverState (const control::ControlState& state)
 {
     if (layoutManager != nullptr)
     {
-        for (auto* component : layoutManager->findComponentsForInputAddress (state.address.toString()))
+        for (auto* component : layoutManager->findComponentsForInputAddress (addressText (state.address)))
         {
             component->setControlValue (state.address, state.value);
 
@@ -91,6 +95,16 @@ void GuiActionManager::deliverState (const control::ControlState& state)
         queueStateHandler (first->second, merged);
 
     deliveringStates = false;
+}
+
+const juce::String& GuiActionManager::addressText (const control::ControlAddress& address)
+{
+    auto found = addressTexts.find (address);
+
+    if (found == addressTexts.end())
+        found = addressTexts.emplace (address, address.toString()).first;
+
+    return found->second;
 }
 
 juce::Array<juce::var> GuiActionManager::stateArguments (const juce::String& alias, const control::ControlValue& value,

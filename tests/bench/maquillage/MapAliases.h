@@ -7,14 +7,14 @@
 namespace maquillage_bench
 {
 
-/** An alias registry of the aliases added, each for one control address. */
+/** An alias registry of the aliases added, each for one control address, keyed as the program's is. */
 class MapAliases : public control::AliasTranslator
 {
 public:
     void add (const juce::String& alias, const control::ControlAddress& address)
     {
         byAlias[alias] = address;
-        byAddress[address.toString()] = alias;
+        byAddress[address] = alias;
     }
 
     bool findAddress (const juce::String& alias, control::ControlAddress& found) override
@@ -30,7 +30,7 @@ public:
 
     juce::String getAlias (const control::ControlAddress& address) override
     {
-        const auto i = byAddress.find (address.toString());
+        const auto i = byAddress.find (address);
         return i != byAddress.end() ? i->second : juce::String();
     }
 
@@ -43,7 +43,7 @@ public:
 
 private:
     std::map<juce::String, control::ControlAddress> byAlias;
-    std::map<juce::String, juce::String> byAddress;
+    std::map<control::ControlAddress, juce::String> byAddress;
 };
 
 } // namespace maquillage_bench

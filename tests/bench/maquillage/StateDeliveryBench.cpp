@@ -6,6 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace state_delivery_bench
 {
 
@@ -37,6 +41,52 @@ void BM_TenThousandStatesToScriptHandlers (benchmark::State& benchmarkState)
     maquillage::GuiActionManager::deleteInstance();
 }
 
+/** The whole road: a worker thread posts to the control centre, whose state thread hands the
+    states to the skin, whose message thread hands them to the script thread. Timed from the first
+    post until the script has handled the last state. */
+void BM_TenThousandStatesFromAWorkerThroughTheStateThread (benchmark::State& benchmarkState)
+{
+    constexpr int states = 10000;
+    control::ControlCenter centre;
+    const control::ControlAddress address (control::RegisterIndex (1));
+    maquillage_bench::MapAliases aliases;
+    aliases.add ("bench.level", address);
+
+    std::atomic<int> handled { 0 };
+    auto& manager = maquillage::GuiActionManager::getInstance();
+    manager.addScriptFunction ("handled", [&handled] (const juce::Array<juce::var>& arguments) {
+        handled = (int) arguments[0];
+        return juce::var();
+    });
+    manager.layoutWillLoad (nullptr, nullptr);
+    manager.executeSkinScript ("function onLevel (alias, value) { handled (value); }", "bench.js");
+    manager.setAliasTranslator (&aliases);
+    manager.registerCommandHandler ("bench.level", "onLevel");
+    int last = 0;
+
+    for (auto _ : benchmarkState)
+    {
+        const auto first = last + 1;
+        last += states;
+        const auto start = std::chrono::steady_clock::now();
+
+        std::thread poster ([&centre, &address, first, last] {
+            for (int value = first; value <= last; ++value)
+                centre.postControlState (control::ControlState (address, control::ControlValue::integer (value)));
+        });
+
+        while (handled.load() != last)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+        benchmarkState.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
+        poster.join();
+    }
+
+    benchmarkState.SetItemsProcessed (benchmarkState.iterations() * states);
+    maquillage::GuiActionManager::deleteInstance();
+}
+
 BENCHMARK (BM_TenThousandStatesToScriptHandlers)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_TenThousandStatesFromAWorkerThroughTheStateThread)->UseManualTime()->Unit (benchmark::kMillisecond);
 
 } // namespace state_delivery_bench
