@@ -24,13 +24,6 @@ namespace control_address
         std::memcpy (payload.data() + offset, &value, sizeof (T));
     }
 
-    constexpr size_t applicationOffset = 0;
-    constexpr size_t controlOffset = 4;
-
-    int compareNumbers (std::uint32_t a, std::uint32_t b) noexcept
-    {
-        return a < b ? -1 : (b < a ? 1 : 0);
-    }
 } // namespace control_address
 
 namespace control_address
@@ -123,15 +116,6 @@ public:
         }
 
         return true;
-    }
-
-    virtual int compare (const ControlAddress& a, const ControlAddress& b) const
-    {
-        for (auto& c : components)
-            if (auto result = control_address::compareNumbers (a.getComponentValue (c.type), b.getComponentValue (c.type)))
-                return result;
-
-        return 0;
     }
 
     static const Space& forIndex (int index);
@@ -284,22 +268,22 @@ ControlAddress::ControlAddress (RegisterIndex registerNumber) noexcept : space (
 
 ApplicationIndex ControlAddress::getApplication() const noexcept
 {
-    return ApplicationIndex (control_address::read<std::uint32_t> (payload, control_address::applicationOffset));
+    return ApplicationIndex (control_address::read<std::uint32_t> (payload, applicationOffset));
 }
 
 ControlIndex ControlAddress::getControl() const noexcept
 {
-    return ControlIndex (control_address::read<std::uint16_t> (payload, control_address::controlOffset));
+    return ControlIndex (control_address::read<std::uint16_t> (payload, controlOffset));
 }
 
 void ControlAddress::setApplication (ApplicationIndex n) noexcept
 {
-    control_address::write<std::uint32_t> (payload, control_address::applicationOffset, n);
+    control_address::write<std::uint32_t> (payload, applicationOffset, n);
 }
 
 void ControlAddress::setControl (ControlIndex n) noexcept
 {
-    control_address::write<std::uint16_t> (payload, control_address::controlOffset, n);
+    control_address::write<std::uint16_t> (payload, controlOffset, n);
 }
 
 std::uint32_t ControlAddress::getComponentValue (int componentType) const noexcept
@@ -396,19 +380,6 @@ bool ControlAddress::parse (const juce::String& text)
     }
 
     return ControlScanner::parseWholeInto (text, *this);
-}
-
-bool ControlAddress::operator== (const ControlAddress& other) const
-{
-    return space == other.space && getSpaceObject().compare (*this, other) == 0;
-}
-
-bool ControlAddress::operator< (const ControlAddress& other) const
-{
-    if (space != other.space)
-        return space < other.space;
-
-    return getSpaceObject().compare (*this, other) < 0;
 }
 
 juce::String ControlAddress::formatComponent (std::uint32_t value, std::uint32_t max)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace lube
 {
@@ -108,9 +109,14 @@ public:
     /** Reads one address from a token stream; the stream may go on after it. A failed read consumes nothing. */
     bool parse (lube::TokenStreamInternals& tokens);
 
-    bool operator== (const ControlAddress& other) const;
-    bool operator!= (const ControlAddress& other) const { return ! operator== (other); }
-    bool operator< (const ControlAddress& other) const;
+    // Addresses key the maps every command and state is looked up in: comparing them is the
+    // control space's most frequent operation, so it reads the raw bytes without a space object.
+    bool operator== (const ControlAddress& other) const noexcept { return space == other.space && orderKey() == other.orderKey(); }
+    bool operator!= (const ControlAddress& other) const noexcept { return ! operator== (other); }
+    bool operator< (const ControlAddress& other) const noexcept
+    {
+        return space != other.space ? space < other.space : orderKey() < other.orderKey();
+    }
 
     /** One bracketed component: "[]" for 0, "[@]" for max - 1, "[*]" for max, else "[0x..]". */
     static juce::String formatComponent (std::uint32_t value, std::uint32_t max);
@@ -120,11 +126,39 @@ public:
     static bool parseComponentText (const juce::String& text, std::uint32_t& value, std::uint32_t max);
 
 private:
+    static constexpr size_t applicationOffset = 0, controlOffset = 4;
+
     int space = invalidSpace;
     Payload payload {};
 
     const Space& getSpaceObject() const;
     std::uint32_t getComponentValue (int componentType) const noexcept;
+
+    /** The space's components packed into one number, the first component highest, so that
+        numbers order as the components do one after the other; bytes the space does not use
+        take no part. */
+    std::uint64_t orderKey() const noexcept
+    {
+        switch (space)
+        {
+            case applicationSpace:
+            {
+                std::uint32_t application;
+                std::memcpy (&application, payload.data() + applicationOffset, sizeof (application));
+                return application;
+            }
+            case commandSpace:  return (std::uint64_t) payload[0] << 8 | payload[1];
+            case modifierSpace:
+            case registerSpace: return payload[0];
+            case controlSpace:
+            {
+                std::uint16_t control;
+                std::memcpy (&control, payload.data() + controlOffset, sizeof (control));
+                return (std::uint64_t) payload[0] << 32 | (std::uint64_t) payload[1] << 24 | (std::uint64_t) payload[2] << 16 | control;
+            }
+            default:            return 0;
+        }
+    }
 
     JUCE_LEAK_DETECTOR (ControlAddress)
 };
