@@ -184,6 +184,27 @@ TEST (ControlAddress, EqualityAndOrder)
     EXPECT_LT (ControlAddress (FamilyIndex (1), DeviceIndex (1), GroupIndex (1), ControlIndex (9)),
                ControlAddress (FamilyIndex (1), DeviceIndex (1), GroupIndex (2), ControlIndex (1)));
 
+    // Any two addresses order as their components do, one after the other, down to the extremes.
+    std::mt19937 random (11);
+    const auto pick = [&random] (std::uint32_t max) { return random() % 3 == 0 ? max : random() % (max + 1); };
+
+    for (int i = 0; i < 20000; ++i)
+    {
+        const std::array<std::uint32_t, 4> a { pick (255), pick (255), pick (255), pick (0xFFFF) },
+                                           b { random() % 2 ? a[0] : pick (255), random() % 2 ? a[1] : pick (255),
+                                               random() % 2 ? a[2] : pick (255), pick (0xFFFF) };
+        const auto address = [] (const std::array<std::uint32_t, 4>& c) {
+            return ControlAddress (FamilyIndex (c[0]), DeviceIndex (c[1]), GroupIndex (c[2]), ControlIndex (c[3]));
+        };
+        const auto x = address (a), y = address (b);
+        const std::array<std::uint32_t, 4> read { x.getFamily(), x.getDevice(), x.getGroup(), x.getControl() },
+                                           other { y.getFamily(), y.getDevice(), y.getGroup(), y.getControl() };
+        ASSERT_EQ (x < y, read < other) << x.toString() << " " << y.toString();
+        ASSERT_EQ (x == y, read == other) << x.toString() << " " << y.toString();
+    }
+
+    EXPECT_LT (ControlAddress (CategoryIndex (1), CommandIndex (255)), ControlAddress (CategoryIndex (2), CommandIndex (0)));
+
     // Components that the space does not use are not compared.
     auto app = ControlAddress (ApplicationIndex (7));
     app.setControl (ControlIndex (3));
