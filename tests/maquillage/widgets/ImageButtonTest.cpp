@@ -92,6 +92,10 @@ TEST_F (ImageButtonTest, AMenuChoiceSendsTheSelectedValueAndStatesSelectWithTheO
     juce::PopupMenu::dismissAllActiveMenus();
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! count.isMenuShowing(); }));
 
+    // The press sent the selection shown, and the deck answers with its state. States arrive in
+    // order: once this one shows, that answer cannot put "zero" back under the choice below.
+    ASSERT_TRUE (stateComesBack (deck.count, ControlValue::integer (1), [&] { return count.getText() == "one"; }));
+
     count.invokeMethod ("setSelectedId", "3");
     ASSERT_TRUE (deckReceived ("count=2"));
     EXPECT_EQ (count.getText(), "two");
