@@ -1,9 +1,15 @@
 #include "engine/audio/MarlowfenMiniFxFactory.h"
 
 #include "engine/audio/MiniFxPresetSheets.h"
+#include "fx/fx/DspFx.h"
+#include "fx/fx/PhaserFx.h"
 #include "fx/fx/ReverbFx.h"
 #include "fx/fx/SmallFxFactory.h"
 #include "fx/fx/TweakSheetFiles.h"
+#include "fx/xfx/DelayDsp.h"
+#include "fx/xfx/FlangerDsp.h"
+#include "fx/xfx/HiPassDsp.h"
+#include "fx/xfx/LowPassDsp.h"
 
 #include <cstring>
 
@@ -25,6 +31,14 @@ struct BuiltInPreset
 
 // Kinds ascending, each kind's presets in their list order.
 const BuiltInPreset builtInPresets[] = {
+    { 0, "Low-Pass", { "set0\\low-pass.fts", "set1\\low-pass.fts" }, { 1, 1 }, { 1, 2 } },
+    { 1, "Hi-Pass", { "set0\\hi-pass.fts", "set1\\hi-pass.fts" }, { 1, 1 }, { 1, 2 } },
+    { 2, "Delay", { "set0\\delay.fts", "set1\\delay.fts" }, { 0, 0 }, { 1, 1 } },
+    { 2, "Infinite Delay", { "set0\\infinite-delay.fts", "set1\\infinite-delay.fts" }, { 0, 0 }, { 1, 2 } },
+    { 3, "Low Phaser", { "set0\\low-phaser.fts", "set1\\low-phaser.fts" }, { 1, 1 }, { 1, 2 } },
+    { 4, "Flangus", { "set0\\flangus.fts", "set1\\flangus.fts" }, { 1, 1 }, { 1, 2 } },
+    { 4, "Jet-Up", { "set0\\jet-up.fts", "set1\\jet-up.fts" }, { 1, 1 }, { 1, 2 } },
+    { 4, "Metalizer", { "set0\\metalizer.fts", "set1\\metalizer.fts" }, { 1, 1 }, { 1, 2 } },
     { 5, "Basic Slicer", { "set0\\basic-slicer.fts", "set1\\basic-slicer.fts" }, { 1, 1 }, { 1, 2 } },
     { 5, "Fast Gate", { "set0\\fast-gate.fts", "set1\\fast-gate.fts" }, { 1, 1 }, { 1, 1 } },
     { 7, "Crush", { "set0\\crush.fts", "set1\\crush.fts" }, { 1, 1 }, { 1, 2 } },
@@ -38,6 +52,14 @@ const BuiltInPreset builtInPresets[] = {
 const char* const offeredPresets[] = { "Delay", "Infinite Delay", "Basic Slicer", "Fast Gate", "Flangus", "Jet-Up", "Metalizer",
                                        "Low Phaser", "Crush", "Bliss", "Low-Pass", "Hi-Pass", "Big Bright Hall", "Freezer", "Reactor" };
 
+/** A plug-in effect wants 50 ms of past input when it starts. */
+std::unique_ptr<fx::Fx> plugInEffect (std::unique_ptr<xfx::Dsp> dsp)
+{
+    auto effect = std::make_unique<fx::DspFx> (std::move (dsp));
+    effect->setHistoryLength (50);
+    return effect;
+}
+
 const mini_fx_sheets::EmbeddedFile* findSheet (const char* path)
 {
     for (int i = 0; i < mini_fx_sheets::presetSheetsCount; ++i)
@@ -50,6 +72,11 @@ const mini_fx_sheets::EmbeddedFile* findSheet (const char* path)
 MarlowfenMiniFxFactory::MarlowfenMiniFxFactory (ombra::MiniFxCatalogue& firstSet, ombra::MiniFxCatalogue& secondSet)
     : catalogues { &firstSet, &secondSet }
 {
+    creators[0] = [] { return mini_fx_factory::plugInEffect (std::make_unique<xfx::LowPassDsp>()); };
+    creators[1] = [] { return mini_fx_factory::plugInEffect (std::make_unique<xfx::HiPassDsp>()); };
+    creators[2] = [] { return mini_fx_factory::plugInEffect (std::make_unique<xfx::DelayDsp>()); };
+    creators[3] = [] { return std::unique_ptr<fx::Fx> (std::make_unique<fx::PhaserFx> (2)); };
+    creators[4] = [] { return mini_fx_factory::plugInEffect (std::make_unique<xfx::FlangerDsp>()); };
     creators[5] = [] { return std::unique_ptr<fx::Fx> (fx::makeTremoloFx (2)); };
     creators[7] = [] { return std::unique_ptr<fx::Fx> (fx::makeBitCrusherFx (2)); };
     creators[8] = [] { return std::unique_ptr<fx::Fx> (fx::makeNoiseFx (2)); };

@@ -31,6 +31,22 @@ struct SheetCase
 };
 
 const SheetCase sheetCases[] = {
+    { 0, 0, "Low-Pass", 1, 1, 1, 0, 0, { "Wet/Dry mix", "Freq", "Rez", "Output gain" }, {} },
+    { 0, 1, "Hi-Pass", 1, 1, 1, 0, 0, { "WetDry", "Frequency", "Resonance", "Spread" }, {} },
+    { 0, 2, "Delay", 0, 1, 0, 0, 0.5, { "WetDry", "Feedback", "LowPassFrequency", "Q", "TimeSyncOnBeat", "TimeBeatDivisions", "Output gain" }, {} },
+    { 0, 2, "Infinite Delay", 0, 1, 1, 0, 0, { "WetDry", "BandPassFrequency", "TimeSyncOnBeat", "TimeBeatDivisions" }, {} },
+    { 0, 3, "Low Phaser", 1, 1, 0, 0.992126, 0, { "Feedback", "Depth", "Output gain" }, {} },
+    { 0, 4, "Flangus", 1, 1, 1, 0.023622, 0, { "Level", "Feedback", "Speed", "Output gain" }, {} },
+    { 0, 4, "Jet-Up", 1, 1, 1, 0, 0, { "Level", "Time", "Feedback", "Output gain" }, {} },
+    { 0, 4, "Metalizer", 1, 1, 1, 0, 0, { "Level", "Time", "Feedback", "Output gain" }, {} },
+    { 1, 0, "Low-Pass", 1, 2, 0, 0, 0, { "Wet/Dry mix", "Freq", "Output gain" }, { "Rez" } },
+    { 1, 1, "Hi-Pass", 1, 2, 1, 0, 0, { "WetDry", "Frequency", "Spread" }, { "Resonance" } },
+    { 1, 2, "Delay", 0, 1, 1, 0, 0, { "WetDry", "Feedback", "Q", "TimeSyncOnBeat", "TimeBeatDivisions", "Output gain" }, { "LowPassFrequency" } },
+    { 1, 2, "Infinite Delay", 0, 2, 1, 0, 0, { "WetDry", "TimeSyncOnBeat", "TimeBeatDivisions" }, { "BandPassFrequency" } },
+    { 1, 3, "Low Phaser", 1, 2, 0, 0.992126, 0, { "Feedback", "Depth", "Output gain" }, {} },
+    { 1, 4, "Flangus", 1, 2, 1, 0, 0, { "Level", "Feedback", "Output gain" }, { "Speed" } },
+    { 1, 4, "Jet-Up", 1, 2, 0, 0, 0, { "Level", "Feedback", "Output gain" }, { "Time" } },
+    { 1, 4, "Metalizer", 1, 2, 1, 0, 0, { "Level", "Time" }, { "Feedback", "Output gain" } },
     { 0, 5, "Basic Slicer", 1, 1, 1, 0, 0.5, { "Depth", "RateBeatDivisions" }, {} },
     { 0, 5, "Fast Gate", 1, 1, 1, 0, 0, { "Depth", "RateBeatDivisions" }, {} },
     { 0, 7, "Crush", 1, 1, 0, 0, 0.5, { "Filter resonance", "Filter gain", "Down-sampling freq", "Bit resolution" }, {} },
@@ -62,7 +78,8 @@ TEST_F (FactoryFixture, ListsEachKindsPresetsInBothSets)
         auto& presets = factory.getPresets (set);
         std::vector<int> kinds;
         presets.getKinds (kinds);
-        EXPECT_EQ (kinds, (std::vector<int> { 5, 7, 8, 13 }));
+        EXPECT_EQ (kinds, (std::vector<int> { 0, 1, 2, 3, 4, 5, 7, 8, 13 }));
+        EXPECT_EQ (presets.getNumPresets (4), 3);
         EXPECT_EQ (presets.getNumPresets (13), 3);
         EXPECT_EQ (presets.getNumPresets (6), 0);
         EXPECT_EQ (presets.getPreset (6, 0).getName(), "invalid");
@@ -115,7 +132,7 @@ TEST_F (FactoryFixture, EveryBuiltInSheetLoadsAndSetsWhatItsPresetDrives)
 
 TEST_F (FactoryFixture, EffectsAreMacroFxWithTenCurveTweaksPerInnerTweakAndTheLevellers)
 {
-    for (int kind : { 5, 7, 8, 13 })
+    for (int kind : { 0, 1, 2, 3, 4, 5, 7, 8, 13 })
     {
         auto effect = factory.createEffect (kind);
         ASSERT_NE (effect, nullptr);
@@ -124,6 +141,10 @@ TEST_F (FactoryFixture, EffectsAreMacroFxWithTenCurveTweaksPerInnerTweakAndTheLe
         EXPECT_EQ (effect->getNumTweaks(), 2 + 10 * inner + inner + 10 * levellerTrims) << kind;
         EXPECT_EQ (effect->getName(), "Macro" + effect->getInnerFx().getName());
     }
+    EXPECT_EQ (factory.createEffect (2)->getName(), "MacroDelay");
+    audio::PinLayout pins;
+    factory.createEffect (4)->getInnerFx().declarePins (pins);
+    EXPECT_EQ (pins.historyMs, 50) << "plug-in effects start with 50 ms of past input";
 }
 
 TEST_F (FactoryFixture, TheCatalogueCarriesHandlesThatConfigureTheSetsOwnPreset)
@@ -157,7 +178,7 @@ TEST (MarlowfenMiniFxFactoryCreator, EachFactoryReplacesTheOneBefore)
     auto* two = creator.createFactory (second[0], second[1]);
     ASSERT_NE (two, nullptr);
     EXPECT_EQ (&two->getCatalogue (true), &second[1]);
-    EXPECT_EQ (second[1].getCategories().size(), 4u);
+    EXPECT_EQ (second[1].getCategories().size(), 9u);
     (void) one;
 }
 
@@ -170,8 +191,8 @@ TEST_F (FactoryFixture, EveryOfferedEffectPlaysInAHostWithoutTouchingTheHeap)
     ombra::MiniFx probe (&factory, true);
     std::vector<ombra::MiniFx::EffectName> names;
     probe.getEffectList (names);
-    ASSERT_EQ (names.size(), 7u);
-    EXPECT_EQ (names.front().name, "Basic Slicer");
+    ASSERT_EQ (names.size(), 15u);
+    EXPECT_EQ (names.front().name, "Low-Pass");
     EXPECT_EQ (names.back().name, "Reactor");
 
     juce::AudioBuffer<float> buffer (2, block);
