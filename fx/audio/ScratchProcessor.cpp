@@ -1,5 +1,6 @@
 #include "fx/audio/ScratchProcessor.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -15,7 +16,7 @@ bool ScratchProcessor::setup (int channels, RingBuffer<float>& ring, double rate
 {
     release();
     channels = juce::jlimit (0, ScratchResampler::maxChannels, channels);
-    if (! history.allocate (channels, historySize) || ! staging.allocate (channels, historySize))
+    if (! history.allocate (channels, historySize) || ! staging.allocate (channels, stagingSize))
     {
         release();
         return false;
@@ -23,7 +24,7 @@ bool ScratchProcessor::setup (int channels, RingBuffer<float>& ring, double rate
     ScratchResampler::getKernel();   // made here, never first on the audio thread
     source = &ring;
     sampleRate = rate;
-    rampPosition = kernelHalfWidth = 0;
+    rampPosition = kernelHalfWidth = base = 0;
     readPosition = centre;
     startSpeed = currentSpeed = targetSpeed = 1.0;
     resampler.setChannels (channels);
@@ -86,18 +87,26 @@ bool ScratchProcessor::processChunk (ProcessBuffer<float>& out, int offset, int 
         for (int c = 0; c < history.getNumChannels(); ++c)
         {
             vsp::addDenormalNoise (staging.getChannel (c), 1, (std::size_t) needed);
-            std::memcpy (history.getChannel (c) + kernelHalfWidth + centre, staging.getChannel (c), sizeof (float) * (size_t) needed);
+            std::memcpy (history.getChannel (c) + base + kernelHalfWidth + centre, staging.getChannel (c), sizeof (float) * (size_t) needed);
         }
     }
 
     for (int c = 0; c < out.getNumChannels(); ++c)
         std::fill (out.getChannel (c) + offset, out.getChannel (c) + offset + n, 0.0f);
-    resampler.render (out, offset, history.getChannels(), n, readPosition);
-
-    // Keep what the next chunk's kernel reaches back to; the read position follows.
-    const auto shiftFrom = kernelHalfWidth - halfWidth + needed;
+    std::array<float*, ScratchResampler::maxChannels> window {};
     for (int c = 0; c < history.getNumChannels(); ++c)
-        std::memmove (history.getChannel (c), history.getChannel (c) + shiftFrom, sizeof (float) * (size_t) (halfWidth + centre));
+        window[(size_t) c] = history.getChannel (c) + base;
+    resampler.render (out, offset, window.data(), n, readPosition);
+
+    // What the next chunk's kernel reaches back to now starts the history; the read position
+    // follows.
+    base += kernelHalfWidth - halfWidth + needed;
+    if (base + halfWidth + centre + stagingSize > historySize)
+    {
+        for (int c = 0; c < history.getNumChannels(); ++c)
+            std::memmove (history.getChannel (c), history.getChannel (c) + base, sizeof (float) * (size_t) (halfWidth + centre));
+        base = 0;
+    }
     readPosition = end - std::floor (end) + (centre - 1);
     if (readPosition == centre - 1)
         readPosition = centre;

@@ -43,7 +43,10 @@ public:
     int process (ProcessBuffer<float>& out, int n) noexcept;
 
 private:
-    static constexpr int centre = 64001, historySize = 2 * centre + 320;
+    // The read position sits centre samples into the history; the history is kept in a larger
+    // block whose start slides forward with the reading, and is moved back to the block's start
+    // only when it reaches the end, instead of after every chunk.
+    static constexpr int centre = 64001, stagingSize = 1024, historySize = 4 * centre;
 
     ScratchResampler resampler;
     ScratchGain gainStage;
@@ -52,7 +55,7 @@ private:
     ChannelsBuffer staging, history;
     double rampMs = 0.0, startSpeed = 1.0, currentSpeed = 1.0, targetSpeed = 1.0;
     double readPosition = centre;
-    int rampPosition = 0, kernelHalfWidth = 0;
+    int rampPosition = 0, kernelHalfWidth = 0, base = 0;
 
     void advanceRamp (int n) noexcept;
     bool processChunk (ProcessBuffer<float>& out, int offset, int n) noexcept;
