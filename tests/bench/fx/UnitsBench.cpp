@@ -2,6 +2,7 @@
 // 512 frames; the block period is 1.33, 5.33 and 10.67 ms. The units run as the audio thread
 // runs them: prepared once, then block after block on a noisy signal.
 #include "fx/audio/AnalysisBuffer.h"
+#include "fx/audio/AutoFilterUnit.h"
 #include "fx/audio/BiFilterUnit.h"
 #include "fx/audio/BitCrusherUnit.h"
 #include "fx/audio/BrakeUnit.h"
@@ -121,6 +122,16 @@ void BM_W1Limiter (benchmark::State& state)
     runUnit (state, limiter);
 }
 
+void BM_AutoFilterUnit (benchmark::State& state)
+{
+    vsp::initialise();
+    audio::AutoFilterUnit unit (2);
+    unit.setDepth (1.0);
+    unit.setWaveform (1);
+    unit.setLfoRate (2.0);
+    runUnit (state, unit);
+}
+
 void BM_PhaserUnit (benchmark::State& state)
 {
     audio::PhaserUnit unit (2);
@@ -215,6 +226,7 @@ BENCHMARK (BM_BiFilterUnit)->Arg (64)->Arg (256)->Arg (512);
 BENCHMARK (BM_W1Limiter)->Arg (64)->Arg (256)->Arg (512);
 BENCHMARK (BM_ButterworthOrder8)->Arg (64)->Arg (256)->Arg (512);
 BENCHMARK (BM_AnalysisBuffer)->Arg (64)->Arg (256)->Arg (512);
+BENCHMARK (BM_AutoFilterUnit)->Arg (64)->Arg (256)->Arg (512);
 BENCHMARK (BM_PhaserUnit)->Arg (64)->Arg (256)->Arg (512);
 BENCHMARK (BM_BrakeUnit)->Arg (64)->Iterations (3000);
 BENCHMARK (BM_BrakeUnit)->Arg (256)->Iterations (750);
