@@ -80,7 +80,8 @@ void EchoInstance::setParameter (int index, float newValue) noexcept
     if (index == time)
     {
         newValue = juce::jlimit (0.0f, maxDelayMs, newValue);
-        timeJumped = timeJumped || newValue != value (time);
+        if (newValue != value (time))
+            timeJumped.store (true);
     }
     if (index == envelope)
         newValue = envelopeMs;
@@ -89,8 +90,6 @@ void EchoInstance::setParameter (int index, float newValue) noexcept
         lowPass.setParameter (LowPassInstance::frequency, newValue);
     else if (index == lowPassMix)
         lowPass.setParameter (LowPassInstance::mix, newValue);
-    else if (index == bandPassFrequency || index == bandPassWidth)
-        designBandPasses();
 }
 
 void EchoInstance::limit (float* frame) noexcept
@@ -114,9 +113,10 @@ std::uint32_t EchoInstance::process (float* samples, std::uint32_t frames) noexc
     bandMixSmoother.setTarget (value (bandPassMix));
     timeSmoother.setRampMs (value (envelope));
     timeSmoother.setTarget (value (time));
-    if (timeJumped)
+    if (takeChanges())
+        designBandPasses();
+    if (timeJumped.exchange (false))
     {
-        timeJumped = false;
         timeSmoother.jump (value (time));
         fadeSmoother.jump (0.0f);
         fadeSmoother.setTarget (1.0f);

@@ -38,7 +38,7 @@ private:
     LowPassInstance lowPass;
     ValueSmoother timeSmoother { maxDelayMs }, mixSmoother { 0.5f }, fadeSmoother { 1.0f }, bandMixSmoother { 0.5f };
     double limiterGain = 1.0;
-    bool timeJumped = false;
+    std::atomic<bool> timeJumped { false };
 
     void designBandPasses() noexcept;
     /** Limits one frame in place. */

@@ -21,7 +21,7 @@ void FlangerInstance::limitSweep() noexcept
 {
     const auto d = (double) value (delay), floor = minimumDelayMs();
     if (d - value (sweep) / 2.0 < floor)
-        values[sweep] = (float) juce::jmax (0.0, 2.0 * (d - floor));
+        store (sweep, (float) juce::jmax (0.0, 2.0 * (d - floor)));
 }
 
 void FlangerInstance::activate (bool on, const float* newValues)
@@ -53,9 +53,7 @@ void FlangerInstance::setParameter (int index, float newValue) noexcept
     if (index == delay)
         limitSweep();
     else if (index == sweep && value (delay) - newValue / 2.0 < minimumDelayMs())
-        values[delay] = (float) (newValue / 2.0 + minimumDelayMs());
-    else if (index == speed)
-        speedSmoother.setTarget (newValue);
+        store (delay, (float) (newValue / 2.0 + minimumDelayMs()));
 }
 
 float FlangerInstance::readLine (int channel, double delaySamples) const noexcept
@@ -80,6 +78,7 @@ std::uint32_t FlangerInstance::process (float* samples, std::uint32_t frames) no
     feedbackSmoother.setTarget (active ? value (feedback) / 100.0f : 0.0f);
     delaySmoother.setRampMs ((double) frames);
     delaySmoother.setTarget (value (delay));
+    speedSmoother.setTarget (value (speed));
     const auto shapeIndex = juce::jlimit (0, 4, (int) value (shape) - 1);
     const auto size = (int) lines[0].size();
     for (std::uint32_t f = 0; f < frames; ++f)

@@ -64,19 +64,15 @@ void HiPassInstance::activate (bool on, const float* newValues)
     design();
 }
 
-void HiPassInstance::setParameter (int index, float newValue) noexcept
-{
-    ModuleInstance::setParameter (index, newValue);
-    if (index == stages)
-        sectionCount = juce::jlimit (1, maxSections, (int) newValue);
-    if (index == resonance || index == stages || index == spread)
-        design();
-}
-
 std::uint32_t HiPassInstance::process (float* samples, std::uint32_t frames) noexcept
 {
     if (! active || samples == nullptr)
         return 0;
+    if (takeChanges())
+    {
+        sectionCount = juce::jlimit (1, maxSections, (int) value (stages));
+        design();
+    }
     mixSmoother.setTarget (value (mix));
     frequencySmoother.setRampSamples ((int) frames);
     frequencySmoother.setTarget (value (frequency));

@@ -21,7 +21,6 @@ public:
 
     void activate (bool on, const float* newValues) override;
     std::uint32_t process (float* samples, std::uint32_t frames) noexcept override;
-    void setParameter (int index, float value) noexcept override;
     juce::String formatValue (int index, float value) const override;
 
     int getNumSections() const noexcept { return sectionCount; }

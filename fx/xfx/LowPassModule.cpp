@@ -33,13 +33,10 @@ void LowPassInstance::activate (bool on, const float* newValues)
     if (! takeOver (newValues))
         return;
     // Activation sets its own resonance and colour, whatever was passed.
-    values[resonance] = (float) low_pass::defaultResonance;
-    values[saturationColour] = (float) low_pass::defaultColour;
-    k = low_pass::kFor (low_pass::defaultResonance);
-    divisor = low_pass::divisorFor (low_pass::defaultColour);
+    store (resonance, (float) low_pass::defaultResonance);
+    store (saturationColour, (float) low_pass::defaultColour);
     mixSmoother.jump (value (mix));
-    frequencySmoother.jump (value (frequency));
-    setPoles (value (frequency));
+    applyChanges();
 }
 
 void LowPassInstance::setPoles (double hz) noexcept
@@ -48,22 +45,23 @@ void LowPassInstance::setPoles (double hz) noexcept
     coefficient = period / (period + tau);
 }
 
-void LowPassInstance::setParameter (int index, float newValue) noexcept
+void LowPassInstance::applyChanges() noexcept
 {
-    ModuleInstance::setParameter (index, newValue);
-    if (index == frequency)
+    // A new cut-off is taken at once, not glided to.
+    if (value (frequency) != appliedFrequency)
     {
-        frequencySmoother.jump (newValue);
-        setPoles (newValue);
+        appliedFrequency = value (frequency);
+        frequencySmoother.jump ((float) appliedFrequency);
+        setPoles (appliedFrequency);
     }
-    else if (index == resonance)
-        k = low_pass::kFor (newValue);
-    else if (index == saturationColour)
-        divisor = low_pass::divisorFor (newValue);
+    k = low_pass::kFor (value (resonance));
+    divisor = low_pass::divisorFor (value (saturationColour));
 }
 
 void LowPassInstance::beginBlock (int frames) noexcept
 {
+    if (takeChanges())
+        applyChanges();
     mixSmoother.setTarget (value (mix));
     frequencySmoother.setRampSamples (frames);
     frequencySmoother.setTarget (value (frequency));

@@ -19,10 +19,9 @@ public:
 
     void activate (bool on, const float* newValues) override;
     std::uint32_t process (float* samples, std::uint32_t frames) noexcept override;
-    void setParameter (int index, float value) noexcept override;
     juce::String formatValue (int index, float value) const override;
 
-    /** Per block: takes the targets of the block. */
+    /** Per block: takes the targets of the block and the changed values. */
     void beginBlock (int frames) noexcept;
     /** Per frame: advances the smoothers; then filter each channel's sample. */
     void advanceFrame() noexcept;
@@ -31,11 +30,12 @@ public:
 private:
     static constexpr int poles = 4;
     std::array<std::array<double, poles>, 2> state {};
-    double coefficient = 0.0, k = 0.88, divisor = 24.24, amount = 0.0;
+    double coefficient = 0.0, k = 0.88, divisor = 24.24, amount = 0.0, appliedFrequency = -1.0;
     float mixNow = 0.0f;
     ValueSmoother mixSmoother, frequencySmoother;
 
     void setPoles (double hz) noexcept;
+    void applyChanges() noexcept;
     double saturate (double v) const noexcept { return amount * (v - v * v * v / divisor) + (1.0 - amount) * v; }
 };
 

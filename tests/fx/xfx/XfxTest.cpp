@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <complex>
+#include <thread>
 
 namespace
 {
@@ -67,7 +68,7 @@ TEST (XfxHosts, ShowTheirParametersUnderTheirOwnNamesWithTheModulesSecondHidden)
     EXPECT_EQ (delay.parameterInfo (1).type, xfx::Dsp::timeType);
     EXPECT_EQ (delay.parameterValue (0), 0.5f);
     delay.setParameter (5, 900.0f);
-    EXPECT_EQ (delay.getCurrentInstance().getValues()[6], 25.0f) << "the envelope always stores 25";
+    EXPECT_EQ (delay.getCurrentInstance().getValue (6), 25.0f) << "the envelope always stores 25";
 
     xfx::HiPassDsp hiPass;
     EXPECT_EQ (hiPass.getName(), "HighPass");
@@ -135,8 +136,8 @@ TEST (XfxHosts, ANewSampleRateKeepsTheValuesAndTheCurrentRateChangesNothing)
     EXPECT_EQ (&lowPass.getCurrentInstance(), before);
     lowPass.prepare (48000);
     EXPECT_NE (&lowPass.getCurrentInstance(), before);
-    EXPECT_EQ (lowPass.getCurrentInstance().getValues()[0], 1.0f) << "the wet mix survives the new rate";
-    EXPECT_EQ (lowPass.getCurrentInstance().getValues()[2], 200.0f);
+    EXPECT_EQ (lowPass.getCurrentInstance().getValue (0), 1.0f) << "the wet mix survives the new rate";
+    EXPECT_EQ (lowPass.getCurrentInstance().getValue (2), 200.0f);
     EXPECT_LT (measuredGainDb (lowPass, 4000.0, 48000.0), -20.0) << "still filtering at 200 Hz";
 }
 
@@ -228,6 +229,56 @@ TEST (DspFx, TweaksAreNormalisedOverEachParametersRangeAndTheTimeCanFollowTheTem
     EXPECT_GE (delay.findTweakIndex ("TimeBeatDivisions"), 0);
     EXPECT_EQ (delay.getTweakInfo (delay.findTweakIndex ("Time")).auxFlag, 0);
     EXPECT_EQ (delay.getTweakInfo (0).auxFlag, 1);
+}
+
+/** Knobs turned on the message thread while the audio thread plays: every value the plug-ins
+    derive from their parameters is worked out on the audio thread, so nothing is shared but the
+    values themselves. ThreadSanitizer watches the two threads. */
+TEST (DspFx, TweaksSetWhileTheAudioThreadPlaysAreTakenSafely)
+{
+    std::vector<std::unique_ptr<fx::DspFx>> effects;
+    effects.push_back (std::make_unique<fx::DspFx> (std::make_unique<xfx::LowPassDsp>()));
+    effects.push_back (std::make_unique<fx::DspFx> (std::make_unique<xfx::HiPassDsp>()));
+    effects.push_back (std::make_unique<fx::DspFx> (std::make_unique<xfx::DelayDsp>()));
+    effects.push_back (std::make_unique<fx::DspFx> (std::make_unique<xfx::FlangerDsp>()));
+    for (auto& effect : effects)
+    {
+        effect->prepare ({ 48000.0, 128 });
+        effect->setBypassed (false);
+        effect->setActivation (2);
+    }
+    std::atomic<bool> done { false };
+    std::atomic<int> blocks { 0 };
+    std::atomic<bool> finite { true };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 128);
+        audio::ProcessBuffer<float> view;
+        for (int b = 0; ! done.load() || b < 50; ++b)
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 128; ++i)
+                    buffer.setSample (c, i, 0.3f * (float) std::sin (0.02 * (b * 128 + i)));
+            view.view (buffer);
+            for (auto& effect : effects)
+                effect->process (view);
+            for (int i = 0; i < 128; ++i)
+                if (! std::isfinite (buffer.getSample (0, i)))
+                    finite.store (false);
+            blocks.fetch_add (1);
+        }
+    });
+    juce::Random random (3);
+    for (int turn = 0; turn < 400; ++turn)
+        for (auto& effect : effects)
+            effect->setTweak (random.nextInt (effect->getDsp().numParameters()), fx_test::valueOf (random.nextDouble()));
+    // Keep turning until the audio thread has played through some of the changes.
+    while (blocks.load() < 50)
+        effects[0]->setTweak (1, fx_test::valueOf (random.nextDouble()));
+    done.store (true);
+    audio.join();
+    EXPECT_TRUE (finite.load());
+    for (auto& effect : effects)
+        effect->release();
 }
 
 } // namespace
