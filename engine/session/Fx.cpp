@@ -141,11 +141,15 @@ void Fx::selectFx (int index)
     auto* session = Session::getInstance();
     if (auto* focused = session != nullptr ? session->getFocusedFx() : nullptr; focused != nullptr && focused->isFocused (slotIndex))
         focused->updateNamesSelection();
-    const auto id = effectIdAt (index);
-    if (columnRecord != nullptr)
-        columnRecord->setEffectId ((int) id, true);
-    if (sessionRecord != nullptr)
-        sessionRecord->setEffectId (id, true);
+    // Without a host nothing was chosen: the stored effect stays for a product that has one.
+    if (miniFx != nullptr)
+    {
+        const auto id = effectIdAt (index);
+        if (columnRecord != nullptr)
+            columnRecord->setEffectId ((int) id, true);
+        if (sessionRecord != nullptr)
+            sessionRecord->setEffectId (id, true);
+    }
     callListeners ([this, selected] (Listener& l) { l.fxSelected (*this, selected); });
 }
 
@@ -275,6 +279,8 @@ int Fx::positionOfEffect (juce::int64 effectId) const
     if (name.isEmpty())
         return -1;
     const auto names = session_fx::effectNames();
+    if (names.empty())
+        return -1;
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i].name == name)
             return (int) i;

@@ -115,8 +115,8 @@ private:
     template <typename Call>
     void callListeners (Call&& call);
     void applyStored (juce::int64 effectId, double x, double y, bool lock);
-    /** The host's list index of a stored effect id: -1 for none or an unknown id, 0 for a name the
-        list no longer has. */
+    /** The host's list index of a stored effect id: -1 for none, an unknown id or no list, 0 for
+        a name the list no longer has. */
     int positionOfEffect (juce::int64 effectId) const;
     juce::int64 effectIdAt (int index) const;
     void bindPack (samples::Database::ItemPtr row);

@@ -3,6 +3,7 @@
 
 #include "engine/audio/SessionAudioProcessor.h"
 #include "engine/session/FocusedFx.h"
+#include "samples/Collection.h"
 #include "samples/SamplePackColumn.h"
 
 namespace session_tests
@@ -21,7 +22,9 @@ struct SessionFxFixture : PackFixture
         makePackSession();
         pack = library().addPack ("Fx", 8, 8);
         column = library().addColumn (pack.session, 2, 1.0, false, 0);
-        database().update (samples::SamplePackColumn::tableName, { { "effectLockParam", true }, { "effectXParam", 0.25 } }, { { "id", column } });
+        delayId = samples::Collection::getInstance()->getEffectId ("DELAY");
+        database().update (samples::SamplePackColumn::tableName, { { "effectLockParam", true }, { "effectXParam", 0.25 }, { "effectId", delayId } },
+                           { { "id", column } });
         session->loadSamplePackById (pack.pack);
         centre.setFirstCommandTarget (session.get());
         centre.addListener (&collector);
@@ -57,7 +60,7 @@ struct SessionFxFixture : PackFixture
     float columnRoll (int index, int code) { return session->getAudioProcessor()->getGroup (index)->getGroupParameter (code); }
 
     PackLibrary::Pack pack;
-    juce::int64 column = -1;
+    juce::int64 column = -1, delayId = -1;
     StateCollector collector;
 };
 
@@ -112,6 +115,9 @@ TEST_F (SessionFxFixture, TheColumnsStoredLockIsAppliedAndChangesAreWrittenBack)
         const samples::SamplePackColumn stored (database().getItem (samples::SamplePackColumn::tableName, column));
         return ! stored.getEffectLockParam();
     }, 10000));
+    const samples::SamplePackColumn stored (database().getItem (samples::SamplePackColumn::tableName, column));
+    EXPECT_NE (delayId, -1);
+    EXPECT_EQ (stored.getEffectId(), delayId) << "no host chose another effect: the stored one stays";
     EXPECT_FALSE (fx->bindToRecord (database().getItem (samples::SampleGrid::tableName, pack.grid))) << "not a column or pack row";
 }
 
