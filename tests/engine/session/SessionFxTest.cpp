@@ -6,6 +6,8 @@
 #include "samples/Collection.h"
 #include "samples/SamplePackColumn.h"
 
+#include <thread>
+
 namespace session_tests
 {
 
@@ -145,6 +147,37 @@ TEST_F (SessionFxFixture, TheFocusedFxForwardsToTheFocusedSlotAndEchoesItsStates
     EXPECT_FALSE (focusedFx.isFocused (4));
     focusedFx.clear();
     EXPECT_FALSE (send (focused (Fx::rollOnOffCommand), "SetLogic(true)"));
+}
+
+/** The audio thread renders the session while the message thread toggles rolls, moves the focus
+    and tweaks the focused place through their addresses. ThreadSanitizer watches both. */
+TEST_F (SessionFxFixture, PlacesAreSwitchedFocusedAndTweakedWhileTheAudioRuns)
+{
+    auto* root = session->getAudioProcessor();
+    root->prepareToPlay (48000.0, 256);
+    std::atomic<bool> done { false };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        while (! done.load() || blocks.load() < 20)
+        {
+            buffer.clear();
+            root->processBlock (buffer, midi);
+            blocks.fetch_add (1);
+        }
+    });
+    for (int i = 0; i < 300; ++i)
+    {
+        send (slot (i % 9, Fx::firstRollToggleCommand + i % 6), i % 4 == 0 ? "SetLogic(false)" : "SetLogic(true)");
+        send (focused (FocusedFx::focusCommand), "SetInteger(" + juce::String (i % 9) + ")");
+        send (focused (Fx::rollLengthCommand), "SetNormal(.[" + juce::String ((i % 10) / 10.0) + "])");
+        send (focused (Fx::lockCommand), i % 2 == 0 ? "SetLogic(true)" : "SetLogic(false)");
+    }
+    done.store (true);
+    audio.join();
+    root->releaseResources();
+    EXPECT_GE (blocks.load(), 20);
 }
 
 } // namespace session_tests
