@@ -14,6 +14,7 @@
 #include "samples/SampleSession.h"
 
 #include <limits>
+#include <utility>
 
 namespace marlowfen_engine
 {
@@ -68,6 +69,7 @@ Fx::Fx (DeviceMapper& mapper, int index, int family, int device, const char* nam
 
 Fx::~Fx()
 {
+    cancelPendingUpdate();
     deviceMapper.removeControllable ((std::uint8_t) familyId, (std::uint8_t) deviceNumber);
     dropRecord (columnRecord);
     dropRecord (packRecord);
@@ -346,25 +348,35 @@ void Fx::releaseColumnRecord()
 void Fx::elementChanged (samples::CollectionGenericElement* element)
 {
     if (columnRecord != nullptr && element == columnRecord.get())
-        bindToRecord (columnRecord->getItem());
-    else if ((packRecord != nullptr && element == packRecord.get()) || (sessionRecord != nullptr && element == sessionRecord.get()))
-    {
-        auto row = packRecord->getItem();
-        // The pack's row again, its wrapper and its default session taken afresh.
-        dropRecord (packRecord);
-        if (sessionRecord != nullptr && element == sessionRecord.get())
-            dropRecord (sessionRecord);
-        bindToRecord (row);
-    }
+        columnChanged = true;
+    else if (packRecord != nullptr && element == packRecord.get())
+        packChanged = true;
+    else if (sessionRecord != nullptr && element == sessionRecord.get())
+        sessionReplaced = packChanged = true;
+    else
+        return;
+    triggerAsyncUpdate();
 }
 
 void Fx::elementDeleted (samples::CollectionGenericElement* element)
 {
-    if (sessionRecord != nullptr && element == sessionRecord.get() && packRecord != nullptr)
+    if (sessionRecord == nullptr || element != sessionRecord.get())
+        return;
+    sessionReplaced = packChanged = true;
+    triggerAsyncUpdate();
+}
+
+void Fx::handleAsyncUpdate()
+{
+    if (std::exchange (columnChanged, false) && columnRecord != nullptr)
+        bindToRecord (columnRecord->getItem());
+    if (std::exchange (packChanged, false) && packRecord != nullptr)
     {
+        // The pack's row again, its wrapper and its default session taken afresh.
         auto row = packRecord->getItem();
-        dropRecord (sessionRecord);
         dropRecord (packRecord);
+        if (std::exchange (sessionReplaced, false))
+            dropRecord (sessionRecord);
         bindToRecord (row);
     }
 }

@@ -30,7 +30,8 @@ class DeviceMapper;
     the column or of the pack's default session, publishes its states (a second time at the
     focused-FX address while it has the focus) and tells its listeners. Message thread. */
 class Fx : public control::Controlled,
-           public samples::CollectionGenericElement::Listener
+           public samples::CollectionGenericElement::Listener,
+           private juce::AsyncUpdater
 {
 public:
     enum Command
@@ -87,6 +88,9 @@ public:
     /** Radio-like: set, the roll takes length beats; cleared, it stops. */
     void toggleRoll (double beats, bool on);
 
+    /** A change of a bound row binds it again, from the message loop: the row tells while the
+        library holds its own lock, and binding looks effects up in the collection, whose lock must
+        never be taken inside the library's. */
     void elementChanged (samples::CollectionGenericElement* element) override;
     void elementDeleted (samples::CollectionGenericElement* element) override;
 
@@ -108,8 +112,10 @@ private:
     std::unique_ptr<samples::SamplePack> packRecord;
     std::unique_ptr<samples::SampleSession> sessionRecord;
     juce::Array<Listener*> listeners;
+    bool columnChanged = false, packChanged = false, sessionReplaced = false;
 
     void registerSlotCommands();
+    void handleAsyncUpdate() override;
     void publish (int command, const control::ControlValue& value);
     void applyRoll();
     template <typename Call>
