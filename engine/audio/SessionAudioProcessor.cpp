@@ -34,6 +34,7 @@ SessionAudioProcessor::SessionAudioProcessor (int rowCount, const GroupAudioProc
         addParameter (session_audio_processor::parameterNames[code], session_audio_processor::defaults[code]);
 
     beatDevice = std::make_unique<SessionBeatDevice>();
+    miniFxFactory = miniFxFactoryCreator.createFactory (miniFxCatalogues[0], miniFxCatalogues[1]);
     for (int i = 0; i < rows; ++i)
         groups.push_back (std::make_unique<GroupAudioProcessor> ("Col" + juce::String (i + 1), i, rows, rows, makePad));
 }

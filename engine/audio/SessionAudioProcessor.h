@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/GroupAudioProcessor.h"
+#include "engine/audio/MarlowfenMiniFxFactory.h"
 #include "engine/pads/RecordSampleAudioProcessor.h"
 #include "engine/tempo/LinkWrapper.h"
 #include "engine/tempo/LiveBpmDetector.h"
@@ -130,6 +131,10 @@ public:
         take. Call before the recorder pauses. Takes the callback lock. */
     void finishRecordingTake();
 
+    /** The factory of the mini effects, over the two catalogues this processor owns. A mini FX
+        host built with it runs its tempo update after its block (MiniFx::updateTempo). */
+    ombra::MiniFxFactory& getMiniFxFactory() const noexcept { return *miniFxFactory; }
+
     /** Records the device input into a pad; its calls take their own lock. */
     RecordSampleAudioProcessor& getSampleRecorder() noexcept { return sampleRecorder; }
 
@@ -155,6 +160,10 @@ private:
     LiveBpmDetector liveBpmDetector;
     std::unique_ptr<ableton_link_wrapper::LinkWrapper> link;
     std::unique_ptr<SessionBeatDevice> beatDevice;
+    // The catalogues before the creator, whose factory points at them.
+    std::array<ombra::MiniFxCatalogue, 2> miniFxCatalogues;
+    MarlowfenMiniFxFactoryCreator miniFxFactoryCreator;
+    ombra::MiniFxFactory* miniFxFactory = nullptr;
     std::vector<std::unique_ptr<GroupAudioProcessor>> groups;
     ombra::VuMeterAudioProcessor inputMeter, outputMeter;
     MetronomeAudioProcessor metronome;

@@ -64,6 +64,10 @@ Session::~Session()
     // go before the session does.
     audioIO->setProcessor (nullptr);
     audioProcessor->setRecorder (nullptr);
+    if (focusedFx != nullptr)
+        focusedFx->clear();
+    focusedFx.reset();
+    fxSlots.clear();
     focusedPads = {};
     padLines.clear();
     pads.clear();
@@ -127,7 +131,25 @@ void Session::createEngineObjects()
     if (options.features.isEnabled ("Drumming"))
         focusedPads[1] = std::make_unique<FocusedPad> (&deviceMapper, Pad::drummingPad);
 
+    createFxSlots();
     createRecorderFront();
+}
+
+void Session::createFxSlots()
+{
+    // The master and each column; no mini FX host runs behind them in this product.
+    const auto count = juce::jmin (FocusedFx::maxSlot + 1, audioProcessor->getNumGroups() + 1);
+    for (int i = 0; i < count; ++i)
+    {
+        fxSlots.push_back (std::make_unique<Fx> (deviceMapper, i));
+        fxSlots.back()->registerControls();
+    }
+    focusedFx = std::make_unique<FocusedFx> (deviceMapper);
+}
+
+Fx* Session::getFxSlot (int index) const noexcept
+{
+    return juce::isPositiveAndBelow (index, (int) fxSlots.size()) ? fxSlots[(size_t) index].get() : nullptr;
 }
 
 void Session::createRecorderFront()

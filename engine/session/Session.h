@@ -5,6 +5,7 @@
 #include "engine/audio/VirtualAudioIO.h"
 #include "engine/rec/RecorderControllable.h"
 #include "engine/session/DeviceMapper.h"
+#include "engine/session/FocusedFx.h"
 #include "engine/session/FocusedPad.h"
 #include "engine/session/PadLine.h"
 #include "engine/session/Pad.h"
@@ -223,6 +224,9 @@ public:
     std::pair<int, int> getFocusedCell (int gridType) const;
     /** The focused pad of the main grid (kind 0) or of the drumming grid (1); null when there is none. */
     FocusedPad* getFocusedPad (int kind) const noexcept;
+    /** The FX place of slot index (0 the master, i column i - 1); null outside the places. */
+    Fx* getFxSlot (int index) const noexcept;
+    FocusedFx* getFocusedFx() const noexcept { return focusedFx.get(); }
     juce::int64 importMediaFile (const juce::File& file) const;
     /** The line of a row of the main grid; null outside it. */
     PadLine* getPadLine (int row) const;
@@ -310,6 +314,8 @@ private:
     std::vector<std::unique_ptr<MixerChannel>> mixerChannels;
     std::vector<std::unique_ptr<Pad>> pads;   // column by column, N rows each
     std::array<std::unique_ptr<FocusedPad>, 2> focusedPads;   // the main grid's, the drumming grid's
+    std::vector<std::unique_ptr<Fx>> fxSlots;                  // columns + 1, at most 21
+    std::unique_ptr<FocusedFx> focusedFx;
     std::vector<std::unique_ptr<PadLine>> padLines;
     std::unique_ptr<BeatDeviceController> beatDeviceController;
     std::unique_ptr<RecorderControllable> recorderControllable;
@@ -382,6 +388,7 @@ private:
     void createEngineObjects();
     void createPads();
     void createRecorderFront();
+    void createFxSlots();
     juce::String getRecordingFileNamePattern() const;
     void registerWithControlCentre (control::Controllable* next);
     void openLibrary();

@@ -172,6 +172,8 @@ void Session::setSamplePack (samples::Database::ItemPtr row, bool force)
     publishPackQuantize();
     loadPads (true);
     applyColumnSettings();
+    if (auto* master = getFxSlot (0))
+        master->bindToRecord (row);
 
     if (dbInfo != nullptr)
         dbInfo->setLastLoadedPackId (samplePack->getId(), true);
@@ -253,6 +255,9 @@ void Session::applyColumnSettings()
 
         if (auto* channel = getMixerChannel (row.getColumnNo()))
             session_packs::ColumnSettings::of (row).applyTo (*channel);
+
+        if (auto* slot = getFxSlot (row.getColumnNo() + 1))
+            slot->bindToRecord (item);
     }
 }
 
@@ -260,6 +265,9 @@ void Session::resetMixer (bool clearPads, bool)
 {
     for (auto& channel : mixerChannels)
         session_packs::ColumnSettings().applyTo (*channel);
+
+    for (size_t i = 1; i < fxSlots.size(); ++i)
+        fxSlots[i]->releaseColumnRecord();
 
     // The drumming grid has no pads of its own yet: only the main grid is cleared.
     if (clearPads)

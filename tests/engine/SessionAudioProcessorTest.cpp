@@ -5,6 +5,7 @@
 #include "tests/engine/TestPad.h"
 #include "tests/support/AllocationGuard.h"
 #include "ombra/AlignedAudioBuffer.h"
+#include "ombra/fx/MiniFx.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,21 @@ TEST (SessionAudioProcessor, TenSecondsOfAFullGridNeverTouchTheHeap)
     EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
     EXPECT_NE (left[100], 0.0f);
     io.audioDeviceStopped();
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F (SessionFixture, OwnsTheMiniEffectsFactoryWhoseHostsOfferEveryBuiltInEffect)
+{
+    ombra::MiniFx host (&session.getMiniFxFactory(), true);
+    std::vector<ombra::MiniFx::EffectName> names;
+    host.getEffectList (names);
+    ASSERT_EQ (names.size(), 15u);
+    EXPECT_EQ (host.getNumEffects(), 15);
+    EXPECT_NE (host.selectEffect (2), nullptr);
 }
 
 } // namespace

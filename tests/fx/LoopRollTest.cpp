@@ -55,6 +55,50 @@ TEST (LoopRollUnit, RepeatsTheLoopWithABlendFromWhatFollowedItsEnd)
     }
 }
 
+/** Slip mode at 48 kHz: a 100 ms loop (4800 samples) repeats; a longer length asked in block 20
+    waits for the loop to be 256 samples before its end, then the roll records afresh from the
+    live input under the old loop's fading tail and repeats the new 200 ms loop. */
+TEST (LoopRollUnit, InSlipModeANewLengthRecordsAfreshAtTheLoopsTailInsteadOfCuttingIt)
+{
+    audio::LoopRollUnit unit (2, true);
+    unit.prepare ({ 48000.0, 256 });
+    unit.setLoopLength (100.0);
+    unit.startRoll();
+    constexpr int oldLength = 4800, newLength = 9600, askedInBlock = 20;
+    const auto out = runIndexSignal (48000, 256, [&] (audio::ProcessBuffer<float>& block, int index) {
+        if (index == askedInBlock)
+            unit.setLoopLength (200.0);
+        unit.process (block);
+    });
+    // Asked at 5120, a sample 320 into the second period: the loop plays on to 256 before its end.
+    const auto slip = 2 * oldLength - 256;
+    for (int t = askedInBlock * 256; t < slip; ++t)
+        ASSERT_NEAR (out[(size_t) t], (float) (t % oldLength), 1e-2f * (1.0f + (float) (t % oldLength))) << "old loop at " << t;
+    for (int k = 1; k < 256; ++k)
+    {
+        const auto fadeIn = (float) std::pow (k / 256.0, 0.4);
+        const auto expected = fadeIn * (float) (slip + k) + (1.0f - fadeIn) * (float) ((slip + k) % oldLength);
+        ASSERT_NEAR (out[(size_t) (slip + k)], expected, 0.5f) << "the tail fades into the live input at " << k;
+    }
+    for (int t = slip + 256; t < slip + newLength; t += 7)
+        ASSERT_EQ (out[(size_t) t], (float) t) << "live, and recorded, until the new length has passed: " << t;
+    for (int t = slip + newLength + 256; t < slip + 2 * newLength; t += 7)
+        ASSERT_EQ (out[(size_t) t], (float) (t - newLength)) << "the new loop repeats at " << t;
+    EXPECT_EQ (unit.getLoopLength(), 200.0);
+    EXPECT_EQ (unit.getLoopSamples(), newLength);
+}
+
+TEST (LoopRollUnit, InSlipModeALengthAskedBeforeTheLoopRepeatsAppliesAtOnce)
+{
+    audio::LoopRollUnit unit (2, true);
+    unit.prepare ({ 48000.0, 256 });
+    unit.setLoopLength (100.0);
+    unit.setLoopLength (300.0);
+    unit.startRoll();
+    runIndexSignal (256, 256, [&] (audio::ProcessBuffer<float>& block, int) { unit.process (block); });
+    EXPECT_EQ (unit.getLoopSamples(), 14400);
+}
+
 TEST (LoopRollUnit, StoppingPassesTheInputAgainFromTheBlockThatSeesIt)
 {
     audio::LoopRollUnit unit (2);

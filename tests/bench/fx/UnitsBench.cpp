@@ -2,16 +2,25 @@
 // 512 frames; the block period is 1.33, 5.33 and 10.67 ms. The units run as the audio thread
 // runs them: prepared once, then block after block on a noisy signal.
 #include "fx/audio/AnalysisBuffer.h"
+#include "fx/audio/AutoFilterUnit.h"
 #include "fx/audio/BiFilterUnit.h"
 #include "fx/audio/BitCrusherUnit.h"
+#include "fx/audio/BrakeUnit.h"
+#include "fx/audio/DspUnit.h"
 #include "fx/audio/GainUnit.h"
 #include "fx/audio/LoopRollUnit.h"
 #include "fx/audio/NoiseUnit.h"
+#include "fx/audio/PhaserUnit.h"
 #include "fx/audio/ReverbUnit.h"
+#include "fx/audio/ReverseBrakeUnit.h"
 #include "fx/audio/TremoloUnit.h"
 #include "fx/fx/W1LimiterFx.h"
 #include "fx/vsp/Context.h"
 #include "fx/vsp/IIRDesign.h"
+#include "fx/xfx/DelayDsp.h"
+#include "fx/xfx/FlangerDsp.h"
+#include "fx/xfx/HiPassDsp.h"
+#include "fx/xfx/LowPassDsp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -113,6 +122,59 @@ void BM_W1Limiter (benchmark::State& state)
     runUnit (state, limiter);
 }
 
+void BM_AutoFilterUnit (benchmark::State& state)
+{
+    vsp::initialise();
+    audio::AutoFilterUnit unit (2);
+    unit.setDepth (1.0);
+    unit.setWaveform (1);
+    unit.setLfoRate (2.0);
+    runUnit (state, unit);
+}
+
+void BM_PhaserUnit (benchmark::State& state)
+{
+    audio::PhaserUnit unit (2);
+    unit.start();
+    runUnit (state, unit);
+}
+
+/** Braking for good: the ring is fed and read back at a falling speed (the ramp lasts the run).
+    Runs are counted so that neither brake runs out of recorded audio, which would leave blocks
+    dry and cheap. */
+void BM_BrakeUnit (benchmark::State& state)
+{
+    audio::BrakeUnit unit (2);
+    unit.setBrakeTime (1.0e9);
+    unit.startBrake();
+    runUnit (state, unit);
+}
+
+void BM_ReverseBrakeUnit (benchmark::State& state)
+{
+    audio::ReverseBrakeUnit unit (2);
+    unit.setBrakeTime (1.0e9);
+    const auto frames = (int) state.range (0);
+    unit.prepare ({ rate, frames });
+    StereoBlock block (frames);
+    for (int i = 0; i < 12800 * (int) rate / 1000 / frames; ++i)
+        unit.process (block.view);   // the whole past it keeps, to play back
+    unit.startBrake();
+    for (auto _ : state)
+    {
+        unit.process (block.view);
+        benchmark::DoNotOptimize (block.buffer.getReadPointer (0));
+    }
+    state.SetItemsProcessed (state.iterations() * frames);
+}
+
+template <typename Plugin>
+void BM_PluginUnit (benchmark::State& state)
+{
+    audio::DspUnit unit (std::make_unique<Plugin>());
+    runUnit (state, unit);
+}
+
 /** A stereo pair of eighth-order Butterworth low-passes (direct form), retuned every block. */
 void BM_ButterworthOrder8 (benchmark::State& state)
 {
@@ -164,3 +226,15 @@ BENCHMARK (BM_BiFilterUnit)->Arg (64)->Arg (256)->Arg (512);
 BENCHMARK (BM_W1Limiter)->Arg (64)->Arg (256)->Arg (512);
 BENCHMARK (BM_ButterworthOrder8)->Arg (64)->Arg (256)->Arg (512);
 BENCHMARK (BM_AnalysisBuffer)->Arg (64)->Arg (256)->Arg (512);
+BENCHMARK (BM_AutoFilterUnit)->Arg (64)->Arg (256)->Arg (512);
+BENCHMARK (BM_PhaserUnit)->Arg (64)->Arg (256)->Arg (512);
+BENCHMARK (BM_BrakeUnit)->Arg (64)->Iterations (3000);
+BENCHMARK (BM_BrakeUnit)->Arg (256)->Iterations (750);
+BENCHMARK (BM_BrakeUnit)->Arg (512)->Iterations (375);
+BENCHMARK (BM_ReverseBrakeUnit)->Arg (64)->Iterations (3000);
+BENCHMARK (BM_ReverseBrakeUnit)->Arg (256)->Iterations (750);
+BENCHMARK (BM_ReverseBrakeUnit)->Arg (512)->Iterations (375);
+BENCHMARK_TEMPLATE (BM_PluginUnit, xfx::LowPassDsp)->Arg (64)->Arg (256)->Arg (512);
+BENCHMARK_TEMPLATE (BM_PluginUnit, xfx::HiPassDsp)->Arg (64)->Arg (256)->Arg (512);
+BENCHMARK_TEMPLATE (BM_PluginUnit, xfx::DelayDsp)->Arg (64)->Arg (256)->Arg (512);
+BENCHMARK_TEMPLATE (BM_PluginUnit, xfx::FlangerDsp)->Arg (64)->Arg (256)->Arg (512);

@@ -97,9 +97,10 @@ struct MiniFxFixture : testing::Test
         std::optional<test_support::AllocationGuard::ScopedRealTimeSection> section;
         if (realTime)
             section.emplace();
-        mini.updateTempo();
         view.view (buffer);
         mini.process (view);
+        // As the engine runs it: at the block's end, once the clock has passed the block.
+        mini.updateTempo();
         return dry;
     }
 
