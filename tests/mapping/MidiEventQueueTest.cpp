@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -69,10 +70,17 @@ class Recorder : public mapping::Chip
 {
 public:
     Recorder() { addInput ("event", input, {}); }
-    void process (mapping::ChipPin*) override { events.push_back (input->get()); }
+    void process (mapping::ChipPin*) override
+    {
+        events.push_back (input->get());
+
+        if (onEvent)
+            onEvent();
+    }
 
     midi::MidiEventPin* const input = new midi::MidiEventPin (this);
     std::vector<MidiEvent> events;
+    std::function<void()> onEvent;
 };
 
 TEST (MidiEventQueueTest, PinsRegisterOpenAndCloseTheDevice)
@@ -181,13 +189,17 @@ TEST (MidiEventQueueTest, FourInputThreadsFeedOneQueueInOrderWhileTheGraphIsEdit
                 routing.deliver ("Pads", numbered (t, n));
         });
 
-    // The message thread edits the graph between drains.
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
-        if (queue->getOutputPin().isConnectedTo (passing->input))
-            queue->getOutputPin().disconnect (passing->input);
-        else
+    // The message thread edits the graph with every event it delivers, while the inputs go on posting.
+    // The second recorder is connected at every third event, fed by the next and cut off by the one after.
+    int delivered = 0;
+    recorder->onEvent = [&] {
+        if (++delivered % 3 == 0)
             queue->getOutputPin().connect (passing->input);
+        else if (delivered % 3 == 2)
+            queue->getOutputPin().disconnect (passing->input);
+    };
 
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
         return finished == threads && recorder->events.size() >= (size_t) (threads * perThread);
     }, 30000));
 
@@ -211,7 +223,7 @@ TEST (MidiEventQueueTest, FourInputThreadsFeedOneQueueInOrderWhileTheGraphIsEdit
     }
 
     EXPECT_EQ (next, std::vector<int> (threads, perThread));
-    EXPECT_FALSE (passing->events.empty());
+    EXPECT_EQ (passing->events.size(), (recorder->events.size() - 1) / 3);   // events 4, 7, 10...
 }
 
 TEST (MidiEventTest, KeysPairNotesWithTheirReleasesAndValuesReadAtFourteenBits)
