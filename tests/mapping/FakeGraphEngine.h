@@ -39,7 +39,7 @@ public:
 
     bool setPortValue (lube::Id id, const juce::String& port, const juce::String& text, bool) override
     {
-        if (port != "level" || levels.count (id.getValue()) == 0 || ! text.containsOnly ("0123456789"))
+        if (port != "level" || levels.count (id.getValue()) == 0 || text.isEmpty() || ! text.containsOnly ("0123456789"))
             return false;
 
         levels[id.getValue()] = text;
@@ -131,7 +131,13 @@ public:
     juce::String getName() const override { return "fake"; }
     void fillClassNames (juce::StringArray& names) const override { names.add ("Box"); }
     int getNumClasses() const override { return 1; }
-    graph_plugin::GraphEngine* createEngine() override { ++made; return new FakeGraphEngine (*this); }
+    graph_plugin::GraphEngine* createEngine() override
+    {
+        ++made;
+        auto* engine = new FakeGraphEngine (*this);
+        engine->hierarchy = hierarchy;
+        return engine;
+    }
 
     void destroyEngine (graph_plugin::GraphEngine* engine) override
     {
@@ -143,6 +149,7 @@ public:
 
     int made = 0;
     int destroyed = 0;
+    bool hierarchy = false;
 };
 
 } // namespace mapping_test
