@@ -1,4 +1,3 @@
-#include "mapping/ChipPinListener.h"
 #include "mapping/chips/ChipMath.h"
 #include "mapping/chips/FactorChip.h"
 #include "mapping/chips/NormalDiscretize.h"
@@ -11,11 +10,10 @@
 #include "mapping/chips/NormalMapToSelector.h"
 #include "mapping/chips/ValueConverter.h"
 
-#include "base/core/Ref.h"
+#include "tests/mapping/ChipSequence.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <limits>
 
 namespace converter_chip_test
@@ -23,48 +21,8 @@ namespace converter_chip_test
 
 using namespace mapping;
 
-/** Records the text of every store into the chip's outputs, as "<pin>=<text>". */
-struct Outputs : ChipPinListener
-{
-    explicit Outputs (Chip& chip) : owner (chip)
-    {
-        for (const auto& pin : chip.getOutputs().inRegistrationOrder())
-            pin->addListener (this);
-    }
-
-    ~Outputs()
-    {
-        for (const auto& pin : owner.getOutputs().inRegistrationOrder())
-            pin->removeListener (this);
-    }
-
-    void pinChanged (ChipPin* pin) override
-    {
-        juce::String text;
-        pin->toString (text);
-        stores.add (owner.getOutputs().nameOf (pin) + "=" + text);
-    }
-
-    Chip& owner;
-    juce::StringArray stores;
-};
-
-struct Step
-{
-    const char* pin;
-    const char* text;
-    std::vector<const char*> stores;   // the outputs stored by this step, in order
-};
-
-struct Case
-{
-    const char* name;
-    std::function<Chip*()> make;
-    std::vector<Step> steps;
-};
-
-template <typename T>
-std::function<Chip*()> make() { return [] { return new T(); }; }
+using mapping_test::Case;
+using mapping_test::make;
 
 TEST (ConverterChipTest, EveryConverterTurnsInputSequencesIntoItsOutputs)
 {
@@ -116,25 +74,7 @@ TEST (ConverterChipTest, EveryConverterTurnsInputSequencesIntoItsOutputs)
             { "input", "-1e300", { "output=-2147483648" } } } },
     };
 
-    for (const auto& c : cases)
-    {
-        core::Ref<Chip> chip (c.make());
-        Outputs outputs (*chip);
-
-        for (const auto& step : c.steps)
-        {
-            auto* pin = chip->getInput (step.pin);
-            ASSERT_NE (pin, nullptr) << c.name << ": " << step.pin;
-            ASSERT_TRUE (pin->setFromString (step.text, true)) << c.name << ": " << step.pin << " " << step.text;
-            juce::StringArray expected;
-
-            for (auto* store : step.stores)
-                expected.add (store);
-
-            EXPECT_EQ (outputs.stores, expected) << c.name << ": " << step.pin << " " << step.text;
-            outputs.stores.clear();
-        }
-    }
+    mapping_test::runSequences (cases);
 }
 
 TEST (ConverterChipTest, RoundingTakesHalvesToTheEvenNeighbourAndHoldsToTheIntegerRange)

@@ -192,7 +192,13 @@ TEST (MidiEventQueueTest, FourInputThreadsFeedOneQueueInOrderWhileTheGraphIsEdit
     // The message thread edits the graph with every event it delivers, while the inputs go on posting.
     // The second recorder is connected at every third event, fed by the next and cut off by the one after.
     int delivered = 0;
+    std::vector<int> counted (threads, 0);   // of each thread's first perThread events
     recorder->onEvent = [&] {
+        const auto& last = recorder->events.back().getMessage();
+
+        if (last.getControllerNumber() * 128 + last.getControllerValue() < perThread)
+            ++counted[(size_t) last.getChannel() - 1];
+
         if (++delivered % 3 == 0)
             queue->getOutputPin().connect (passing->input);
         else if (delivered % 3 == 2)
@@ -200,7 +206,7 @@ TEST (MidiEventQueueTest, FourInputThreadsFeedOneQueueInOrderWhileTheGraphIsEdit
     };
 
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
-        return finished == threads && recorder->events.size() >= (size_t) (threads * perThread);
+        return finished == threads && counted == std::vector<int> (threads, perThread);
     }, 30000));
 
     held = nullptr;   // unregisters while the inputs still deliver
