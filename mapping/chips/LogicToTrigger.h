@@ -1,36 +1,14 @@
 #pragma once
 
-#include "mapping/Chip.h"
-#include "mapping/TriggerPin.h"
 #include "mapping/ValuePins.h"
+#include "mapping/chips/ToTrigger.h"
 
 namespace mapping
 {
 
-/** Fires "output" on every change of "input", whatever the value. */
-class LogicToTrigger : public Chip
+/** Fires on every change of a logic value. */
+class LogicToTrigger : public ToTrigger<LogicPin>
 {
-public:
-    LogicToTrigger()
-    {
-        addInput ("input", input, input->defaultString());
-        addOutput ("output", output);
-    }
-
-    void process (ChipPin*) override
-    {
-        const auto value = input->get();
-
-        if (fires (value))
-            output->fire();
-    }
-
-protected:
-    virtual bool fires (bool) { return true; }
-
-private:
-    LogicPin* const input = new LogicPin (this);
-    TriggerPin* const output = new TriggerPin (this);
 };
 
 /** An edge detector: fires when the input turns to `edge` (repeated values fire once). */
@@ -38,7 +16,7 @@ template <bool edge>
 class LogicEdge : public LogicToTrigger
 {
 protected:
-    bool fires (bool value) override
+    bool fires (const bool& value) override
     {
         const auto turned = value == edge && previous != edge;
         previous = value;
