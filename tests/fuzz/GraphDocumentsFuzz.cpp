@@ -1,8 +1,10 @@
 // Feeds arbitrary text to the graph document reader. Whatever it builds must hold together: every
-// connection joins objects of the graph, and the children of a parent have the orders 0..n-1.
+// connection joins objects of the graph, the children of a parent have the orders 0..n-1, and the
+// graph written out reads back into a graph that writes the same text.
 #include "base/vice/TextUtilities.h"
 #include "mapping/graph/SingleGraphPluginFactory.h"
 #include "mapping/graph/XmlGraphReader.h"
+#include "mapping/graph/XmlGraphWriter.h"
 #include "tests/mapping/FakeGraphEngine.h"
 
 #include <cstddef>
@@ -51,8 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     graph::SingleGraphPluginFactory factory (&plugin);
     graph::XmlGraphReader reader (factory);
 
-    if (reader.readText (vice::stringFromUtf8 (reinterpret_cast<const char*> (data), size)))
-        checkModel (*reader.getModel());
+    if (! reader.readText (vice::stringFromUtf8 (reinterpret_cast<const char*> (data), size)))
+        return 0;
+
+    checkModel (*reader.getModel());
+    const auto written = graph::XmlGraphWriter::createText (*reader.getModel());
+    graph::XmlGraphReader again (factory);
+    check (again.readText (written));
+    check (graph::XmlGraphWriter::createText (*again.getModel()) == written);
 
     return 0;
 }

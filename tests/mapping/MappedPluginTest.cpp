@@ -2,6 +2,7 @@
 #include "mapping/CommandSink.h"
 #include "mapping/graph/SingleGraphPluginFactory.h"
 #include "mapping/graph/XmlGraphReader.h"
+#include "mapping/graph/XmlGraphWriter.h"
 #include "mapping/mapped/Engine.h"
 #include "mapping/mapped/GraphTemplates.h"
 #include "mapping/mapped/PluginHolder.h"
@@ -224,6 +225,52 @@ TEST_F (MappedPluginTest, TheTriggerTemplateRepeatsWhileItsKeyIsHeld)
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return markerFired; }));
     graph.key (false);
     EXPECT_EQ (graph.take(), juce::StringArray ({ "Trigger" }));
+}
+
+TEST_F (MappedPluginTest, ATemplateReadBuiltAndRunIsWrittenBackIdentical)
+{
+    graph::SingleGraphPluginFactory factory (&plugin);
+    const auto rewrite = [&factory] (const juce::String& text) {
+        graph::XmlGraphReader reader (factory);
+        EXPECT_TRUE (reader.readText (text));
+        return graph::XmlGraphWriter::createText (*reader.getModel());
+    };
+
+    for (const auto& path : mapped::getGraphTemplatePaths())
+    {
+        BuiltTemplate graph (plugin, path);
+        ASSERT_TRUE (graph.built) << path;
+
+        // As built: the template's plugin, objects, port values and connections, layout aside.
+        const auto original = juce::parseXML (mapped::getGraphTemplate (path));
+        const auto built = graph::XmlGraphWriter::createXml (*graph.model);
+        EXPECT_EQ (built->getStringAttribute ("plugin"), original->getStringAttribute ("plugin"));
+        EXPECT_TRUE (built->getChildByName ("flow-connections")->isEquivalentTo (original->getChildByName ("flow-connections"), false)) << path;
+
+        for (auto* object : original->getChildByName ("objects")->getChildIterator())
+        {
+            auto* written = built->getChildByName ("objects")->getChildByAttribute ("name", object->getStringAttribute ("name"));
+            ASSERT_NE (written, nullptr) << path;
+
+            for (auto* port : object->getChildIterator())
+            {
+                auto* value = written->getChildByAttribute ("name", port->getStringAttribute ("name"));
+                const auto expected = port->getStringAttribute ("value");
+                // Ports of event and command pins have no text: only their empty value is left out.
+                EXPECT_TRUE (value != nullptr ? value->getStringAttribute ("value") == expected : expected.isEmpty())
+                    << path << " " << port->getStringAttribute ("name");
+            }
+        }
+
+        // Run, then write: what is written reads back into a graph that writes the same text.
+        if (auto metronom = graph.model->findObjectByName ("metronom"))
+            metronom->setPortValue ("Repeat Time", "0", false);
+
+        graph.key (true);
+        graph.key (false);
+        const auto afterRun = graph::XmlGraphWriter::createText (*graph.model);
+        EXPECT_EQ (rewrite (afterRun), afterRun) << path;
+    }
 }
 
 } // namespace mapped_plugin_test
