@@ -207,14 +207,17 @@ TEST_F (MappedPluginTest, TheTriggerTemplateRepeatsWhileItsKeyIsHeld)
     ASSERT_TRUE (graph.built);
     auto metronom = graph.model->findObjectByName ("metronom");
     ASSERT_TRUE (metronom->setPortValue ("Start Time", "20", false));
-    ASSERT_TRUE (metronom->setPortValue ("Repeat Time", "10", false));
 
     graph.key (true);
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return graph.actions.size() >= 4; }));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return graph.actions.size() >= 6; }));
+    // The template's own pace holds: repeats do not speed up to one a millisecond.
+    juce::String interval;
+    ASSERT_TRUE (metronom->getPortValue ("Current Repeat Time", interval));
+    EXPECT_EQ (interval, "10");
     graph.key (false);
     const auto repeated = graph.take();
     EXPECT_EQ (repeated[0], "Trigger");
-    EXPECT_EQ (repeated[3], "Trigger");
+    EXPECT_EQ (repeated[5], "Trigger");
 
     // A repeat time of 0 switches repeating off: the press is sent once, and a marker timer proves
     // the wait was long enough for the start time to pass.
