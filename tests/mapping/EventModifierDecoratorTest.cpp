@@ -1,4 +1,4 @@
-#include "mapping/EventModifierDecorator.h"
+#include "tests/mapping/NoteEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -9,27 +9,8 @@ namespace event_modifier_decorator_test
 
 using control::ModifierCondition;
 
-/** A note event: key = note number; a note-on with velocity 0 is a release. Controllers hold no condition. */
-struct NoteEvent : control::Event
-{
-    NoteEvent (int noteNumber, int noteVelocity, bool isNote = true) : note (noteNumber), velocity (noteVelocity), note_ (isNote) {}
-    std::uint32_t getKey() const override { return (std::uint32_t) note; }
-    Event* clone() const override { return new NoteEvent (*this); }
-
-    int note;
-    int velocity;
-    bool note_;
-    std::optional<ModifierCondition> condition;
-};
-
-struct NoteDecorator : control::EventModifierDecorator
-{
-    bool canHoldCondition (const control::Event& e) const override { return as (e).note_; }
-    bool isPress (const control::Event& e) const override { return as (e).velocity > 0; }
-    bool isRelease (const control::Event& e) const override { return as (e).velocity == 0; }
-    void applyCondition (control::Event& e, const ModifierCondition& c) const override { static_cast<NoteEvent&> (e).condition = c; }
-    static const NoteEvent& as (const control::Event& e) { return static_cast<const NoteEvent&> (e); }
-};
+using mapping_test::NoteDecorator;
+using mapping_test::NoteEvent;
 
 ModifierCondition logicOn (int channel)
 {

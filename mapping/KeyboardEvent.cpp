@@ -1,0 +1,55 @@
+#include "mapping/KeyboardEvent.h"
+
+namespace control
+{
+
+namespace keyboard_event
+{
+    constexpr int significantModifiers = juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier
+                                       | juce::ModifierKeys::altModifier;
+    // Key codes use bits 0..28 (extended keys set bit 28); the three modifier bits go above them.
+    constexpr std::uint32_t keyCodeMask = (1u << 29) - 1;
+} // namespace keyboard_event
+
+std::uint32_t KeyboardEvent::getKey() const
+{
+    const auto modifiers = (std::uint32_t) (keyPress.getModifiers().getRawFlags() & keyboard_event::significantModifiers);
+    // shift 1, ctrl 2, alt 4: three bits above the key code.
+    return ((std::uint32_t) keyPress.getKeyCode() & keyboard_event::keyCodeMask) | (modifiers << 29);
+}
+
+juce::String KeyboardEvent::getDescription() const
+{
+    return keyPress.getTextDescription().replace (" + ", "+ ");
+}
+
+std::unique_ptr<juce::XmlElement> KeyboardEvent::createXml() const
+{
+    auto element = std::make_unique<juce::XmlElement> ("keyboard");
+    element->setAttribute ("keys", keyPress.getTextDescription());
+    return element;
+}
+
+bool KeyboardEvent::readXml (const juce::XmlElement& element)
+{
+    return element.hasTagName ("keyboard") && parseKeys (element.getStringAttribute ("keys"), keyPress);
+}
+
+bool KeyboardEvent::parseKeys (const juce::String& text, juce::KeyPress& keys)
+{
+    if (text.isEmpty())
+    {
+        keys = {};
+        return true;
+    }
+
+    const auto parsed = juce::KeyPress::createFromDescription (text);
+
+    if (! parsed.isValid())
+        return false;
+
+    keys = parsed;
+    return true;
+}
+
+} // namespace control

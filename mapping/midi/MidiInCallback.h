@@ -1,0 +1,19 @@
+#pragma once
+
+#include "mapping/midi/MidiEvent.h"
+
+namespace midi
+{
+
+/** Receives the events of one MIDI input, on the thread that input delivers them on. */
+class MidiInCallback
+{
+public:
+    virtual ~MidiInCallback() = default;
+
+    virtual void handleIncomingEvent (const juce::String& source, const MidiEvent& event) = 0;
+    /** Whether system messages (status above 239) are kept away from this callback. */
+    virtual bool ignoresSystemMessages() const { return true; }
+};
+
+} // namespace midi
