@@ -5,6 +5,10 @@
 #include <OGRE/OgreCamera.h>
 #include <OGRE/OgreException.h>
 #include <OGRE/OgreHardwarePixelBuffer.h>
+#include <OGRE/OgreMaterialManager.h>
+#include <OGRE/OgrePass.h>
+#include <OGRE/OgreRectangle2D.h>
+#include <OGRE/OgreTechnique.h>
 #include <OGRE/OgreHighLevelGpuProgram.h>
 #include <OGRE/OgreHighLevelGpuProgramManager.h>
 #include <OGRE/OgreRenderTexture.h>
@@ -23,6 +27,7 @@ struct TestRenderTree::Scene
     Ogre::SceneManager* sceneManager = nullptr;
     Ogre::TexturePtr target;
     Ogre::Viewport* viewport = nullptr;
+    Ogre::Rectangle2D* quad = nullptr;
     int shaders = 0;
 };
 
@@ -42,14 +47,21 @@ bool TestRenderTree::createScene (Ogre::Root& root)
     scene->viewport = scene->target->getBuffer()->getRenderTarget()->addViewport (camera);
     scene->viewport->setClearEveryFrame (true);
     scene->viewport->setBackgroundColour (Ogre::ColourValue::Black);
+    scene->quad = new Ogre::Rectangle2D (true);
+    scene->quad->setCorners (-1, 1, 1, -1);
+    scene->quad->setBoundingBox (Ogre::AxisAlignedBox::BOX_INFINITE);
+    scene->quad->setVisible (false);
+    scene->sceneManager->getRootSceneNode()->attachObject (scene->quad);
     return true;
 }
 
 void TestRenderTree::shutDown()
 {
     const auto gone = std::move (scene);
-    if (gone != nullptr)
-        Ogre::TextureManager::getSingleton().remove (gone->target);
+    if (gone == nullptr)
+        return;
+    Ogre::TextureManager::getSingleton().remove (gone->target);
+    delete gone->quad;
 }
 
 namespace test_render_tree
@@ -74,6 +86,19 @@ bool compile (const juce::String& source, int serial)
     if (program->hasCompileError() || ! program->isLoaded())
         OGRE_EXCEPT (Ogre::Exception::ERR_INVALID_STATE, "the shader did not compile", "compile");
     return true;
+}
+
+void show (Ogre::Rectangle2D& quad, const Ogre::String& programName)
+{
+    static int serial = 0;
+    auto material = Ogre::MaterialManager::getSingleton().create ("test material " + std::to_string (++serial), "Popular");
+    auto* pass = material->getTechnique (0)->getPass (0);
+    pass->setLightingEnabled (false);
+    pass->setDepthCheckEnabled (false);
+    pass->setFragmentProgram (programName);
+    material->load();
+    quad.setMaterial (material);
+    quad.setVisible (true);
 }
 
 void throwKind (int kind)
@@ -118,6 +143,9 @@ bool TestRenderTree::handleMessage (const video::ControlMessage& message)
         case runHook:
             onHook();
             return false;
+        case showProgram:
+            test_render_tree::show (*scene->quad, name);
+            return true;
         default:
             return false;
     }

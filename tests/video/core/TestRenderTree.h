@@ -24,7 +24,8 @@ public:
         throwKind,           ///< arg 0 Ogre rendering error, 1 Ogre item identity, 2 std, 3 an int
         createTexture,       ///< arg name: a 4 by 4 manual texture
         hasTexture,          ///< arg name; replies whether Ogre knows it
-        runHook              ///< runs onHook on the render thread
+        runHook,             ///< runs onHook on the render thread
+        showProgram          ///< arg a fragment program's name: drawn over the whole target
     };
 
     TestRenderTree();

@@ -1,0 +1,7 @@
+// Uniforms every FX shares: the input picture and the user's and the music's controls.
+uniform sampler2D textureA;
+uniform float needsColorReordering;
+uniform float intensity;
+uniform float parameter;
+uniform float audioEnergy;
+uniform float barClock;
