@@ -2,7 +2,4 @@
 #pragma include("zentrova_include_fx.glsl");
 
 // The picture unchanged: the FX of a slot that has none.
-void main()
-{
-    gl_FragColor = texture2D (textureA, gl_TexCoord[0].xy);
-}
+void main() { gl_FragColor = picture(); }

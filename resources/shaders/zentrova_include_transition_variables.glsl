@@ -1,4 +1,4 @@
-// Uniforms of the four-input fader transitions. routeA..routeD come as defines: 0 the fader's
+// Uniforms of the four-input fader transitions (after the pixel functions, whose screen blend finishes them). routeA..routeD come as defines: 0 the fader's
 // left side, 1 past the fader, 2 its right side.
 uniform sampler2D textureA;
 uniform sampler2D textureB;
@@ -11,23 +11,20 @@ uniform float alphaC;
 uniform float alphaD;
 uniform float alphaM;
 
-vec4 inputA() { return texture2D (textureA, gl_TexCoord[0].xy) * alphaA; }
-vec4 inputB() { return texture2D (textureB, gl_TexCoord[0].xy) * alphaB; }
-vec4 inputC() { return texture2D (textureC, gl_TexCoord[0].xy) * alphaC; }
-vec4 inputD() { return texture2D (textureD, gl_TexCoord[0].xy) * alphaD; }
-
-/** The sum of the inputs routed to one place (0, 1 or 2). */
-vec4 routed (int place)
+/** The sum of the inputs routed to one place (0, 1 or 2) at a point of the picture. */
+vec4 routedAt (int place, vec2 uv)
 {
     vec4 sum = vec4 (0.0);
-    if (routeA == place) sum += inputA();
-    if (routeB == place) sum += inputB();
-    if (routeC == place) sum += inputC();
-    if (routeD == place) sum += inputD();
-    return sum;
+    if (routeA == place) sum += texture2D (textureA, uv) * alphaA;
+    if (routeB == place) sum += texture2D (textureB, uv) * alphaB;
+    if (routeC == place) sum += texture2D (textureC, uv) * alphaC;
+    if (routeD == place) sum += texture2D (textureD, uv) * alphaD;
+    return clamp (sum, 0.0, 1.0);
 }
 
-vec4 screenBlend (vec4 a, vec4 b)
-{
-    return vec4 (1.0) - (vec4 (1.0) - a) * (vec4 (1.0) - b);
-}
+vec4 routed (int place) { return routedAt (place, gl_TexCoord[0].xy); }
+vec4 leftAt (vec2 uv) { return routedAt (0, uv); }
+vec4 rightAt (vec2 uv) { return routedAt (2, uv); }
+
+/** The inputs past the fader go over the fader's mix, then the master alpha fades it all. */
+void finish (vec4 mixed) { gl_FragColor = clamp (screenBlend (clamp (mixed, 0.0, 1.0), routed (1)), 0.0, 1.0) * alphaM; }

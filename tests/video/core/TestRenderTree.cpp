@@ -9,6 +9,7 @@
 #include <OGRE/OgrePass.h>
 #include <OGRE/OgreRectangle2D.h>
 #include <OGRE/OgreTechnique.h>
+#include <OGRE/OgreTextureUnitState.h>
 #include <OGRE/OgreHighLevelGpuProgram.h>
 #include <OGRE/OgreHighLevelGpuProgramManager.h>
 #include <OGRE/OgreRenderTexture.h>
@@ -28,6 +29,7 @@ struct TestRenderTree::Scene
     Ogre::TexturePtr target;
     Ogre::Viewport* viewport = nullptr;
     Ogre::Rectangle2D* quad = nullptr;
+    std::vector<Ogre::TexturePtr> inputs;
     int shaders = 0;
 };
 
@@ -61,6 +63,8 @@ void TestRenderTree::shutDown()
     if (gone == nullptr)
         return;
     Ogre::TextureManager::getSingleton().remove (gone->target);
+    for (const auto& input : gone->inputs)
+        Ogre::TextureManager::getSingleton().remove (input);
     delete gone->quad;
 }
 
@@ -88,7 +92,25 @@ bool compile (const juce::String& source, int serial)
     return true;
 }
 
-void show (Ogre::Rectangle2D& quad, const Ogre::String& programName)
+/** A 4 by 4 texture of one colour, given as [r, g, b, a] in 0..1. */
+Ogre::TexturePtr solidTexture (const juce::var& colour)
+{
+    static int serial = 0;
+    auto texture = Ogre::TextureManager::getSingleton().createManual (
+        "test input " + std::to_string (++serial), Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME,
+        Ogre::TEX_TYPE_2D, 4, 4, 0, Ogre::PF_BYTE_RGBA);
+    std::vector<Ogre::uint8> pixels;
+    for (int i = 0; i < 16; ++i)
+        for (int channel = 0; channel < 4; ++channel)
+            pixels.push_back ((Ogre::uint8) juce::roundToInt (255.0 * (double) colour[channel]));
+    texture->getBuffer()->blitFromMemory (Ogre::PixelBox (4, 4, 1, Ogre::PF_BYTE_RGBA, pixels.data()));
+    return texture;
+}
+
+/** Draws the program over the whole target, the colours as its texture units in order and the
+    named float parameters set. */
+void show (Ogre::Rectangle2D& quad, const Ogre::String& programName, const juce::var& inputs, const juce::var& parameters,
+           std::vector<Ogre::TexturePtr>& keptInputs)
 {
     static int serial = 0;
     auto material = Ogre::MaterialManager::getSingleton().create ("test material " + std::to_string (++serial), "Popular");
@@ -96,6 +118,17 @@ void show (Ogre::Rectangle2D& quad, const Ogre::String& programName)
     pass->setLightingEnabled (false);
     pass->setDepthCheckEnabled (false);
     pass->setFragmentProgram (programName);
+    for (int i = 0; i < inputs.size(); ++i)
+    {
+        keptInputs.push_back (solidTexture (inputs[i]));
+        auto* unit = pass->createTextureUnitState();
+        unit->setTexture (keptInputs.back());
+        unit->setTextureFiltering (Ogre::TFO_NONE);
+    }
+    if (auto* named = parameters.getDynamicObject())
+        for (const auto& parameter : named->getProperties())
+            pass->getFragmentProgramParameters()->setNamedConstant (parameter.name.toString().toStdString(),
+                                                                    (float) (double) parameter.value);
     material->load();
     quad.setMaterial (material);
     quad.setVisible (true);
@@ -144,7 +177,7 @@ bool TestRenderTree::handleMessage (const video::ControlMessage& message)
             onHook();
             return false;
         case showProgram:
-            test_render_tree::show (*scene->quad, name);
+            test_render_tree::show (*scene->quad, name, message.getArg1(), message.getArg2(), scene->inputs);
             return true;
         default:
             return false;

@@ -25,7 +25,8 @@ public:
         createTexture,       ///< arg name: a 4 by 4 manual texture
         hasTexture,          ///< arg name; replies whether Ogre knows it
         runHook,             ///< runs onHook on the render thread
-        showProgram          ///< arg a fragment program's name: drawn over the whole target
+        showProgram          ///< args a fragment program's name, input colours [[r, g, b, a], ...] in 0..1 as its
+                             ///< texture units, an object of named float parameters: drawn over the whole target
     };
 
     TestRenderTree();
