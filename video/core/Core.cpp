@@ -85,6 +85,12 @@ void Core::post (const ControlMessage& message)
         notify();
 }
 
+bool Core::postFromAudioThread (const ControlMessage& message)
+{
+    // No wake-up: that would be a system call. The next pass, at most a frame period away, takes it.
+    return audioThreadPosts.push (message);
+}
+
 std::shared_ptr<CommandCompletion> Core::send (ControlMessage message, int timeoutMs)
 {
     auto completion = CommandCompletion::create();
@@ -146,6 +152,7 @@ void Core::run()
     running.store (false);
     // Nothing will run what is queued now: its posters must not wait for the next start.
     queue.close();
+    audioThreadPosts.drainInto (queue); // discarded, their slots emptied here
 }
 
 bool Core::setUp()
@@ -187,6 +194,7 @@ void Core::pass()
     const bool windowsChanged = hasChanged();
     removePendingTextures();
     const bool needsRender = guarded ("render tree update", [this] { return tree->update(); });
+    audioThreadPosts.drainInto (queue);
     GuardedHandler handler (*this);
     const bool changed = queue.dispatch (handler);
     if (needsRender && (windowsChanged || changed || tree->isDirty()))

@@ -3,6 +3,7 @@
 #include "base/vice/HeavyWeightWindowComponentResizeLocker.h"
 #include "video/core/CommandQueue.h"
 #include "video/core/CoreBase.h"
+#include "video/core/RealtimeCommandFifo.h"
 
 #include <juce_events/juce_events.h>
 
@@ -45,6 +46,7 @@ public:
     void stop();
 
     void post (const ControlMessage& message) override;
+    bool postFromAudioThread (const ControlMessage& message) override;
 
     /** Posts the command and waits at most timeoutMs (-1: no limit) for the render thread to run
         it. The returned completion tells the outcome and holds the answer; when the time ran out,
@@ -110,6 +112,7 @@ private:
     std::unique_ptr<RenderTree> tree;
     std::unique_ptr<RenderEngine> engine; // render thread only
     CommandQueue queue;
+    RealtimeCommandFifo audioThreadPosts { 1024 };
 
     std::atomic<bool> running { false };
     std::atomic<bool> ready { false };
