@@ -184,4 +184,31 @@ bool TestRenderTree::handleMessage (const video::ControlMessage& message)
     }
 }
 
+bool TestRenderTree::loadSlot (int slot, const juce::String& uri, bool, bool)
+{
+    if (refuseLoads.load())
+        return false;
+    const std::lock_guard<std::mutex> guard (callsLock);
+    loads.add (juce::String (slot) + " " + uri);
+    return true;
+}
+
+void TestRenderTree::settingChanged (const juce::String& key, const juce::String& value)
+{
+    const std::lock_guard<std::mutex> guard (callsLock);
+    settings.add (key + "=" + value);
+}
+
+juce::StringArray TestRenderTree::getLoads() const
+{
+    const std::lock_guard<std::mutex> guard (callsLock);
+    return loads;
+}
+
+juce::StringArray TestRenderTree::getSettings() const
+{
+    const std::lock_guard<std::mutex> guard (callsLock);
+    return settings;
+}
+
 } // namespace video_test
