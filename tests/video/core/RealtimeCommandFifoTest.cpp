@@ -2,6 +2,8 @@
 #include "video/core/CommandQueue.h"
 #include "video/core/RealtimeCommandFifo.h"
 
+#include "tests/support/AllocationGuard.h"
+
 #include <gmock/gmock.h>
 
 #include <atomic>
@@ -52,6 +54,23 @@ TEST (RealtimeCommandFifo, CommandsReachTheQueueInOrderAndTheSlotsLetGoOfTheirAr
     EXPECT_EQ (referencesBefore, shared->getReferenceCount());
 
     EXPECT_TRUE (fifo.push (ControlMessage (-1, 1, 5))) << "drained slots take commands again";
+}
+
+TEST (RealtimeCommandFifo, APushNeitherAllocatesNorLocksNorCallsTheSystem)
+{
+    RealtimeCommandFifo fifo (4);
+    CommandQueue queue;
+    const ControlMessage numbers (2, 7, 0.5, 3, true, 1.0e9);
+    const ControlMessage text (-1, 7, "a name made before"); // taking its reference costs no allocation
+    test_support::AllocationGuard::resetViolations();
+    {
+        const test_support::AllocationGuard::ScopedRealTimeSection realTime;
+        for (int i = 0; i < 6; ++i) // the last two find no slot
+            fifo.push (i % 2 == 0 ? numbers : text);
+    }
+    EXPECT_EQ (0, test_support::AllocationGuard::getViolations()) << test_support::AllocationGuard::getReport();
+    EXPECT_EQ (4, fifo.drainInto (queue));
+    EXPECT_EQ (2, fifo.getNumDropped());
 }
 
 TEST (RealtimeCommandFifo, AProducerAndADrainingThreadLoseNothingButWhatWasRefused)
