@@ -21,22 +21,6 @@ namespace built_in_shaders_test
 class BuiltInShadersTest : public CoreTest
 {
 protected:
-    /** Runs the check on the render thread, where Ogre may be used. */
-    void onRenderThread (std::function<void()> check)
-    {
-        tree->onHook = [check = std::move (check)] {
-            try
-            {
-                check();
-            }
-            catch (const std::exception& e)
-            {
-                ADD_FAILURE() << e.what();
-            }
-        };
-        ASSERT_EQ (Outcome::handled, core->send (ControlMessage (-1, TestRenderTree::runHook), 60000)->getOutcome());
-    }
-
     juce::StringArray builtInNames (const juce::String& pattern)
     {
         juce::StringArray names;
