@@ -98,8 +98,10 @@ void Plane::setCorners (float left, float top, float right, float bottom)
     corners[1] = top;
     corners[2] = right;
     corners[3] = bottom;
+    // The bounds stay the huge box: bounds of the corners themselves lie at depth 0, in front of
+    // the camera's near plane, and the quad would be culled.
     if (rectangle != nullptr)
-        rectangle->setCorners (left, top, right, bottom, true);
+        rectangle->setCorners (left, top, right, bottom, false);
 }
 
 void Plane::applyFx (int fxIndex, FxModel* model, bool shaderChanged, bool parametersChanged, bool clockChanged,

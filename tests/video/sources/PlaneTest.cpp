@@ -1,5 +1,6 @@
 #include "../core/CoreFixture.h"
 
+#include "video/sources/FxBox.h"
 #include "video/sources/FxModel.h"
 #include "video/sources/Plane.h"
 
@@ -160,6 +161,51 @@ TEST_F (PlaneTest, ResolutionIsSentOncePerAspectAndOnlyFxZeroIsTaken)
         plane.applyFx (0, &model, true, true, true, true);
         EXPECT_EQ ("zentrova_fx_flash", plane.getPass()->getFragmentProgramName());
         EXPECT_FALSE (model.isShaderChanged()) << "the plane clears what it applied";
+    });
+}
+
+/** The centre pixel's red of a freshly drawn target (0..255). */
+int centreRed (Ogre::RenderTarget& target)
+{
+    target.update();
+    std::vector<Ogre::uint8> pixels ((size_t) target.getWidth() * target.getHeight() * 4);
+    const Ogre::PixelBox box (target.getWidth(), target.getHeight(), 1, Ogre::PF_BYTE_RGBA, pixels.data());
+    target.copyContentsToMemory (box, box);
+    return pixels[((target.getHeight() / 2) * target.getWidth() + target.getWidth() / 2) * 4];
+}
+
+TEST_F (PlaneTest, AnFxFromTheBoxChangesWhatThePlaneDraws)
+{
+    startAndWaitUntilReady();
+    onRenderThread ([] {
+        Stage stage;
+        std::vector<Ogre::uint8> white (4 * 4 * 4, 255);
+        auto input = Ogre::TextureManager::getSingleton().createManual ("white input", "General", Ogre::TEX_TYPE_2D, 4, 4, 0,
+                                                                         Ogre::PF_BYTE_RGBA);
+        input->getBuffer()->blitFromMemory (Ogre::PixelBox (4, 4, 1, Ogre::PF_BYTE_RGBA, white.data()));
+        {
+            video::Plane plane ("drawn plane", stage.scene, stage.shown, nullptr, nullptr, true);
+            plane.setStretched (true);
+            plane.setInputTexture ("white input", 0, 0);
+            auto& target = *stage.target->getBuffer()->getRenderTarget();
+            target.removeViewport (1); // the second viewport would clear over the first
+            EXPECT_EQ (255, centreRed (target)) << "the neutral FX";
+
+            video::FxBox box (nullptr);
+            box.setTargetPlane (&plane, 0);
+            box.setFxTarget (0, 0);
+            box.setFxUri (0, "zentrova_fx_volume/");
+            box.setParamX (0, 0.5); // X is the FX's "intensity"
+            box.setFxActive (0, true);
+            box.applyToPlanes();
+            EXPECT_NEAR (128, centreRed (target), 2);
+
+            box.setFxActive (0, false);
+            box.applyToPlanes();
+            EXPECT_EQ (255, centreRed (target)) << "switched off: the neutral FX again";
+            box.setTargetPlane (nullptr, 0);
+        }
+        Ogre::TextureManager::getSingleton().remove (input);
     });
 }
 
