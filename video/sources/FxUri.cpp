@@ -57,8 +57,10 @@ FxUri FxUri::parse (const std::string& uri)
         const auto end = std::min (uri.find ('&', start), uri.size());
         const auto pair = uri.substr (start, end - start);
         const auto equals = pair.find ('=');
-        if (equals != std::string::npos && equals > 0)
-            parsed.parameters.emplace_back (fx_uri::unescaped (pair.substr (0, equals)), fx_uri::unescaped (pair.substr (equals + 1)));
+        // A name that decodes to nothing (a zero byte ends decoding) names no parameter.
+        auto name = equals != std::string::npos && equals > 0 ? fx_uri::unescaped (pair.substr (0, equals)) : std::string();
+        if (! name.empty())
+            parsed.parameters.emplace_back (std::move (name), fx_uri::unescaped (pair.substr (equals + 1)));
         start = end + 1;
     }
     return parsed;

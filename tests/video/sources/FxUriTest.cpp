@@ -11,7 +11,7 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 struct UriCase
 {
-    const char* uri;
+    std::string uri;
     const char* shader;
     Pairs parameters;
 };
@@ -28,6 +28,7 @@ TEST (FxUri, ShaderAndPairsComeOutDecodedAndHostileEscapesBecomeReplacementChara
         // An overlong form, a lone continuation byte and a cut sequence: never trusted as UTF-8.
         { "x/?t=%C0%80&u=%80&v=%E2%82", "x", { { "t", "\xef\xbf\xbd\xef\xbf\xbd" }, { "u", "\xef\xbf\xbd" }, { "v", "\xef\xbf\xbd\xef\xbf\xbd" } } },
         { "x/?zero=a%00b", "x", { { "zero", "a" } } },
+        { std::string ("x/?\0-b=1&%00c=2&d=3", 19), "x", { { "d", "3" } } }, // names that decode to nothing
         { "/home/user/Fxs/Video/mine.glsl?", "", {} },
         { "scheme://host/path?k=v", "host", { { "k", "v" } } },
         { "?k=v", "", { { "k", "v" } } },
