@@ -4,6 +4,8 @@
 #include "video/core/CoreListener.h"
 #include "video/core/RenderEngine.h"
 #include "video/core/RenderTree.h"
+#include "video/core/SyncAudio.h"
+#include "video/core/SyncISF.h"
 #include "video/core/VideoTextureManager.h"
 
 #include <OGRE/OgreException.h>
@@ -19,6 +21,20 @@ namespace video_core
 std::atomic<Core*> instance { nullptr };
 
 constexpr double framePeriodMs = 1000.0 / 60.0;
+
+/** Passes drawn back to back before the paced loop, so the driver has compiled and uploaded what
+    the first picture needs before a performer sees it. */
+constexpr int warmUpPasses = 60;
+
+/** The render system a setting names; unchanged for names it does not know. */
+int renderSystemChoiceFor (const juce::String& name, int current)
+{
+    if (name == "Automatic Rendering Subsystem")
+        return -1;
+    if (name == "OpenGL Rendering Subsystem")
+        return 0;
+    return name == "Direct3D9 Rendering Subsystem" ? 1 : current;
+}
 
 /** Ogre's texts may carry a user shader's bytes (its compiler log quotes them). */
 juce::String describe (const char* what, const char* text)
@@ -85,6 +101,69 @@ void Core::post (const ControlMessage& message)
         notify();
 }
 
+void Core::settingChanged (const juce::String& key, const juce::String& value)
+{
+    lock();
+    tree->settingChanged (key, value);
+    unlock (hasChanged()); // a pending resize stays pending
+    if (key == "VSync")
+        vsync.store (value == "Yes");
+    else if (key == "RenderSystem")
+        renderSystemChoice.store (video_core::renderSystemChoiceFor (value, renderSystemChoice.load()));
+}
+
+bool Core::loadSlot (int slot, const juce::String& uri, void* owner, bool flagA, bool flagB)
+{
+    const SlotLoads::Request request { slot, uri, owner, flagA, flagB };
+    switch (slotLoads.decide (request))
+    {
+        case SlotLoads::Decision::remembered: return true;
+        case SlotLoads::Decision::alreadyLoaded:
+        case SlotLoads::Decision::refused: return false;
+        case SlotLoads::Decision::load: break;
+    }
+    if (! tree->loadSlot (slot, uri, flagA, flagB))
+        return false;
+    slotLoads.loaded (request);
+    return true;
+}
+
+float Core::getIsfValue() const
+{
+    auto* provider = syncIsf.load();
+    return provider != nullptr ? provider->getIsfValue() : -1.0f;
+}
+
+bool Core::getIsfFlag() const
+{
+    auto* provider = syncIsf.load();
+    return provider == nullptr || provider->getIsfFlag();
+}
+
+void Core::shaderInputsDeclared (int slot, const juce::Array<juce::var>& inputs) const
+{
+    if (auto* provider = syncIsf.load())
+        provider->shaderInputsDeclared (slot, inputs);
+}
+
+void Core::setAnalysisSwitch1 (int index, bool on) const
+{
+    if (auto* provider = syncAudio.load())
+        provider->setAnalysisSwitch1 (index, on);
+}
+
+void Core::setAnalysisSwitch2 (int index, bool on) const
+{
+    if (auto* provider = syncAudio.load())
+        provider->setAnalysisSwitch2 (index, on);
+}
+
+bool Core::postFromAudioThread (const ControlMessage& message)
+{
+    // No wake-up: that would be a system call. The next pass, at most a frame period away, takes it.
+    return audioThreadPosts.push (message);
+}
+
 std::shared_ptr<CommandCompletion> Core::send (ControlMessage message, int timeoutMs)
 {
     auto completion = CommandCompletion::create();
@@ -139,17 +218,26 @@ void Core::run()
     if (setUp())
     {
         running.store (true);
+        applyPendingSlotLoads();
         drawFirstFrame();
+        warmUp();
         loop();
     }
     shutDown();
+    slotLoads.stopRunning();
     running.store (false);
     // Nothing will run what is queued now: its posters must not wait for the next start.
     queue.close();
+    audioThreadPosts.drainInto (queue); // discarded, their slots emptied here
 }
 
 bool Core::setUp()
 {
+    if (renderSystemChoice.load() == 1)
+    {
+        reportError ("renderer set-up: no Direct3D9 render system exists here; choose OpenGL");
+        return false;
+    }
     VideoTextureManager::getInstance().setRenderThreadId (juce::Thread::getCurrentThreadId());
     bool refused = false;
     const bool built = guarded ("renderer set-up", [this, &refused] {
@@ -162,6 +250,14 @@ bool Core::setUp()
     return built;
 }
 
+void Core::applyPendingSlotLoads()
+{
+    for (const auto& request : slotLoads.startRunning())
+        guarded ("slot load", [this, &request] {
+            return loadSlot (request.slot, request.uri, request.owner, request.flagA, request.flagB);
+        });
+}
+
 void Core::drawFirstFrame()
 {
     lock();
@@ -171,25 +267,32 @@ void Core::drawFirstFrame()
     report (Report::Kind::ready, {});
 }
 
+void Core::warmUp()
+{
+    for (int i = 0; i < video_core::warmUpPasses && ! threadShouldExit(); ++i)
+        pass (true);
+}
+
 void Core::loop()
 {
     while (! threadShouldExit())
     {
         const auto passStart = juce::Time::getMillisecondCounterHiRes();
-        pass();
+        pass (false);
         waitForNextPass (passStart);
     }
 }
 
-void Core::pass()
+void Core::pass (bool drawAnyway)
 {
     lock();
     const bool windowsChanged = hasChanged();
     removePendingTextures();
     const bool needsRender = guarded ("render tree update", [this] { return tree->update(); });
+    audioThreadPosts.drainInto (queue);
     GuardedHandler handler (*this);
     const bool changed = queue.dispatch (handler);
-    if (needsRender && (windowsChanged || changed || tree->isDirty()))
+    if (needsRender && (drawAnyway || windowsChanged || changed || tree->isDirty()))
         drawFrame();
     unlock (false);
 }

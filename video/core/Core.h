@@ -3,6 +3,8 @@
 #include "base/vice/HeavyWeightWindowComponentResizeLocker.h"
 #include "video/core/CommandQueue.h"
 #include "video/core/CoreBase.h"
+#include "video/core/RealtimeCommandFifo.h"
+#include "video/core/SlotLoads.h"
 
 #include <juce_events/juce_events.h>
 
@@ -17,6 +19,9 @@ namespace video
 class CoreListener;
 class RenderEngine;
 class RenderTree;
+class SyncAudio;
+class SyncClock;
+class SyncISF;
 
 /** Owns the render thread "video::Core" and with it Ogre, the render tree and the command queue.
     Ogre is created, used and destroyed on that thread alone; every other thread reaches the
@@ -45,6 +50,7 @@ public:
     void stop();
 
     void post (const ControlMessage& message) override;
+    bool postFromAudioThread (const ControlMessage& message) override;
 
     /** Posts the command and waits at most timeoutMs (-1: no limit) for the render thread to run
         it. The returned completion tells the outcome and holds the answer; when the time ran out,
@@ -66,6 +72,40 @@ public:
 
     /** Ogre's render window options take effect at the next start. Message thread. */
     void setVSync (bool shouldSync) noexcept { vsync.store (shouldSync); }
+
+    /** Message thread. The render tree sees every pair first (under the render lock); then "VSync"
+        ("Yes" or not) and "RenderSystem" (the automatic, OpenGL or Direct3D9 subsystem's name;
+        others leave the choice alone) take effect at the next start. Only OpenGL exists here:
+        with the Direct3D9 choice the render thread reports that it cannot start. */
+    void settingChanged (const juce::String& key, const juce::String& value);
+
+    /** Message or render thread. Before the loop runs, the load waits for its start (slots below
+        the pending table's size; a later load for the slot replaces it) and true comes back.
+        While it runs, the render tree loads it now: false when the slot already holds the same uri
+        for the same owner (shader files are loaded again), when the slot is out of range, or when
+        the tree refuses. */
+    bool loadSlot (int slot, const juce::String& uri, void* owner, bool flagA, bool flagB);
+
+    /** Any thread: what the slot last loaded while the loop runs; false when nothing. */
+    bool getSlotSource (int slot, juce::String& uri, void*& owner) const { return slotLoads.getSlotSource (slot, uri, owner); }
+    void setSlotOwner (int slot, void* owner) { slotLoads.setSlotOwner (slot, owner); }
+
+    /** The session's providers (null: none). Set on the message thread; a provider must outlive
+        the render thread's use, i.e. be cleared only while the core is stopped or outlive it. */
+    void setSyncAudio (SyncAudio* provider) noexcept { syncAudio.store (provider); }
+    void setSyncClock (SyncClock* provider) noexcept { syncClock.store (provider); }
+    void setSyncISF (SyncISF* provider) noexcept { syncIsf.store (provider); }
+    SyncAudio* getSyncAudio() const noexcept { return syncAudio.load(); }
+    SyncClock* getSyncClock() const noexcept { return syncClock.load(); }
+
+    /** Render thread, for the render tree: the ISF provider's answers, or -1 and true without one. */
+    float getIsfValue() const;
+    bool getIsfFlag() const;
+    /** Render thread: hands the shader's inputs to the ISF provider; nothing without one. */
+    void shaderInputsDeclared (int slot, const juce::Array<juce::var>& inputs) const;
+    /** Render thread: the audio provider's analysis switches; nothing without one. */
+    void setAnalysisSwitch1 (int index, bool on) const;
+    void setAnalysisSwitch2 (int index, bool on) const;
 
     /** Render thread: tells the listeners, on the message thread. An error also goes to the render log. */
     void reportError (const juce::String& text);
@@ -91,9 +131,11 @@ private:
 
     void run() override;
     bool setUp();
+    void applyPendingSlotLoads();
     void drawFirstFrame();
+    void warmUp();
     void loop();
-    void pass();
+    void pass (bool drawAnyway);
     void waitForNextPass (double passStart);
     void removePendingTextures();
     void shutDown();
@@ -110,6 +152,12 @@ private:
     std::unique_ptr<RenderTree> tree;
     std::unique_ptr<RenderEngine> engine; // render thread only
     CommandQueue queue;
+    RealtimeCommandFifo audioThreadPosts { 1024 };
+    SlotLoads slotLoads { numSlots };
+    std::atomic<SyncAudio*> syncAudio { nullptr };
+    std::atomic<SyncClock*> syncClock { nullptr };
+    std::atomic<SyncISF*> syncIsf { nullptr };
+    std::atomic<int> renderSystemChoice { -1 }; // -1 automatic, 0 OpenGL, 1 Direct3D9
 
     std::atomic<bool> running { false };
     std::atomic<bool> ready { false };

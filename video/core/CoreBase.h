@@ -20,6 +20,11 @@ public:
     /** Any thread, the render thread included: queues a copy of the command. */
     virtual void post (const ControlMessage& message) = 0;
 
+    /** The audio thread's post: no allocation, lock or wake-up; the command runs at the next
+        pass. False when it was dropped (too many waiting, or it carries a completion). One
+        audio thread at a time. */
+    virtual bool postFromAudioThread (const ControlMessage& message) = 0;
+
 protected:
     // Never deleted through this interface.
     ~CoreBase() = default;

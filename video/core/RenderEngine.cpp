@@ -1,6 +1,11 @@
 #include "video/core/RenderEngine.h"
 
+#include "video/core/ResourceArchive.h"
+#include "video/core/ResourceArchiveFactory.h"
+
+#include <OGRE/OgreArchiveManager.h>
 #include <OGRE/OgreLogManager.h>
+#include <OGRE/OgreTextureManager.h>
 #include <OGRE/OgreRenderSystem.h>
 #include <OGRE/OgreRenderWindow.h>
 #include <OGRE/OgreResourceGroupManager.h>
@@ -36,11 +41,12 @@ RenderEngine::RenderEngine (const juce::File& logFile, bool vsync)
         useOpenGl (vsync);
         root->initialise (false, "OGRE Render Window");
         createContextWindow();
-        Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+        registerBuiltInShaders();
     }
     catch (...)
     {
         root.reset();
+        archiveFactory.reset();
         logManager.reset();
         render_engine::engineExists.store (false);
         throw;
@@ -50,6 +56,7 @@ RenderEngine::RenderEngine (const juce::File& logFile, bool vsync)
 RenderEngine::~RenderEngine()
 {
     root.reset();
+    archiveFactory.reset();
     logManager.reset();
     render_engine::engineExists.store (false);
 }
@@ -82,6 +89,16 @@ void RenderEngine::createContextWindow()
     options["vsync"] = "false";
     contextWindow = root->createRenderWindow ("video::Core context", 64, 64, false, &options);
     contextWindow->setAutoUpdated (false);
+}
+
+void RenderEngine::registerBuiltInShaders()
+{
+    archiveFactory = std::make_unique<ResourceArchiveFactory>();
+    Ogre::ArchiveManager::getSingleton().addArchiveFactory (archiveFactory.get());
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    groups.addResourceLocation (ResourceArchive::typeName, ResourceArchive::typeName, "Popular", false, true);
+    groups.initialiseAllResourceGroups(); // parses the program scripts
+    Ogre::TextureManager::getSingleton().setVerbose (false);
 }
 
 void RenderEngine::renderOneFrame()

@@ -14,8 +14,11 @@ class RenderWindow;
 namespace video
 {
 
+class ResourceArchiveFactory;
+
 /** Ogre on OpenGL for one run of the render thread: its log, its root with the GL render system,
-    and a hidden 64 by 64 window that holds the GL context the render targets draw with. Built,
+    a hidden 64 by 64 window that holds the GL context the render targets draw with, and the
+    built-in shaders in the resource group "Popular", their programs parsed and ready to load. Built,
     used and destroyed on the render thread only; one at a time in a process (Ogre's root is a
     singleton). Construction throws (Ogre's exceptions or std::runtime_error) when Ogre cannot
     start. */
@@ -37,8 +40,10 @@ private:
     void keepResourceLoadingOnThisThread();
     void useOpenGl (bool vsync);
     void createContextWindow();
+    void registerBuiltInShaders();
 
     std::unique_ptr<Ogre::LogManager> logManager;
+    std::unique_ptr<ResourceArchiveFactory> archiveFactory; // outlives the root, which holds its archives
     std::unique_ptr<Ogre::Root> root;
     Ogre::RenderWindow* contextWindow = nullptr; // the root's
 

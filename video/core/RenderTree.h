@@ -2,6 +2,8 @@
 
 #include "video/core/CommandHandler.h"
 
+#include <juce_core/juce_core.h>
+
 namespace Ogre
 {
 class Root;
@@ -11,8 +13,9 @@ namespace video
 {
 
 /** What the render thread drives: the scene it draws and the commands that change it. Every call
-    but stopSources comes on the render thread, with the render lock held during passes. Ogre's
-    exceptions may escape any call: the render thread catches and reports them. */
+    but loadSlot and settingChanged comes on the render thread, with the render lock held during
+    passes. Ogre's exceptions may escape any call made on the render thread: it catches and
+    reports them. */
 class RenderTree : public CommandHandler
 {
 public:
@@ -29,6 +32,13 @@ public:
 
     /** Before Ogre goes: release every Ogre object the tree holds. */
     virtual void shutDown() = 0;
+
+    /** Message or render thread, while the loop runs: opens the source for uri on the calling
+        thread and posts its installation to the render thread. False when the slot cannot take it. */
+    virtual bool loadSlot (int slot, const juce::String& uri, bool flagA, bool flagB) = 0;
+
+    /** Message thread, under the render lock: every setting the core is given, before the core's own. */
+    virtual void settingChanged (const juce::String& key, const juce::String& value) = 0;
 };
 
 } // namespace video

@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 namespace post_cost_benchmark
 {
 
@@ -26,6 +28,8 @@ public:
     bool isDirty() const override { return false; }
     void setDirty (bool) override {}
     void shutDown() override {}
+    bool loadSlot (int, const juce::String&, bool, bool) override { return false; }
+    void settingChanged (const juce::String&, const juce::String&) override {}
 
     bool handleMessage (const video::ControlMessage& message) override
     {
@@ -50,7 +54,10 @@ private:
     int compiled = 0;
 };
 
-void postDuringShaderCompile (benchmark::State& state)
+/** Times each post while the render thread compiles shaders back to back; the worst single post
+    goes into the counter "worst_us". */
+template <typename Post>
+void measurePostsDuringShaderCompile (benchmark::State& state, Post&& postOne)
 {
     auto owned = std::make_unique<CompilingTree>();
     auto* tree = owned.get();
@@ -62,13 +69,36 @@ void postDuringShaderCompile (benchmark::State& state)
         juce::Thread::sleep (10);
 
     const juce::var argument (0.5);
+    double worstMs = 0.0;
     for (auto _ : state)
-        core.post (video::ControlMessage (3, plainCommand, argument, argument));
+    {
+        const auto before = juce::Time::getMillisecondCounterHiRes();
+        postOne (core, video::ControlMessage (3, plainCommand, argument, argument));
+        worstMs = std::max (worstMs, juce::Time::getMillisecondCounterHiRes() - before);
+    }
 
     state.counters["compiles"] = tree->compilesDone.load();
+    state.counters["worst_us"] = worstMs * 1000.0;
     core.stop();
     log.deleteFile();
 }
+
+void postDuringShaderCompile (benchmark::State& state)
+{
+    measurePostsDuringShaderCompile (state, [] (video::Core& core, const video::ControlMessage& message) { core.post (message); });
+}
 BENCHMARK (postDuringShaderCompile)->Unit (benchmark::kMicrosecond);
+
+/** The audio thread's post; once its slots are full until the next pass, posts are refused, which
+    costs no more. */
+void audioThreadPostDuringShaderCompile (benchmark::State& state)
+{
+    int accepted = 0;
+    measurePostsDuringShaderCompile (state, [&accepted] (video::Core& core, const video::ControlMessage& message) {
+        accepted += core.postFromAudioThread (message) ? 1 : 0;
+    });
+    state.counters["accepted"] = accepted;
+}
+BENCHMARK (audioThreadPostDuringShaderCompile)->Unit (benchmark::kMicrosecond);
 
 } // namespace post_cost_benchmark

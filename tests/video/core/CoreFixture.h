@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace video_test
 {
 
@@ -49,6 +51,22 @@ protected:
     {
         core->start();
         ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return listener.readyCount > 0; }, 60000));
+    }
+
+    /** Runs the check on the render thread, where Ogre may be used; what it throws fails the test. */
+    void onRenderThread (std::function<void()> check)
+    {
+        tree->onHook = [check = std::move (check)] {
+            try
+            {
+                check();
+            }
+            catch (const std::exception& e)
+            {
+                ADD_FAILURE() << e.what();
+            }
+        };
+        ASSERT_EQ (Outcome::handled, core->send (ControlMessage (-1, TestRenderTree::runHook), 60000)->getOutcome());
     }
 
     /** The centre pixel of the test target, freshly drawn. */

@@ -22,6 +22,19 @@ TEST_F (CoreTest, CommandsChangeWhatTheRenderTargetShows)
     EXPECT_TRUE (listener.errors.isEmpty()) << listener.errors.joinIntoString ("\n");
 }
 
+TEST_F (CoreTest, AnAudioThreadPostRunsAtTheNextPassWithoutWakingTheLoop)
+{
+    startAndWaitUntilReady();
+    const int handledBefore = tree->handled.load();
+    bool accepted = false;
+    std::thread audio ([&] { accepted = core->postFromAudioThread (ControlMessage (-1, TestRenderTree::setColour, 0.0, 1.0, 0.0)); });
+    audio.join();
+    EXPECT_TRUE (accepted);
+    // Nothing else is posted: the paced loop alone must pick the command up.
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return tree->handled.load() > handledBefore; }, 10000));
+    expectCentre (0, 255, 0);
+}
+
 TEST_F (CoreTest, EveryKindOfFailureInACommandEndsOnlyThatCommand)
 {
     startAndWaitUntilReady();

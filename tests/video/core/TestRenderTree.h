@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace video_test
 {
@@ -24,7 +25,9 @@ public:
         throwKind,           ///< arg 0 Ogre rendering error, 1 Ogre item identity, 2 std, 3 an int
         createTexture,       ///< arg name: a 4 by 4 manual texture
         hasTexture,          ///< arg name; replies whether Ogre knows it
-        runHook              ///< runs onHook on the render thread
+        runHook,             ///< runs onHook on the render thread
+        showProgram          ///< args a fragment program's name, input colours [[r, g, b, a], ...] in 0..1 as its
+                             ///< texture units, an object of named float parameters: drawn over the whole target
     };
 
     TestRenderTree();
@@ -36,12 +39,21 @@ public:
     void setDirty (bool shouldBeDirty) override { dirty = shouldBeDirty; }
     void shutDown() override;
     bool handleMessage (const video::ControlMessage& message) override;
+    bool loadSlot (int slot, const juce::String& uri, bool flagA, bool flagB) override;
+    void settingChanged (const juce::String& key, const juce::String& value) override;
+
+    /** "slot uri" of each load the tree took, and "key=value" of each setting, in order. Any thread. */
+    juce::StringArray getLoads() const;
+    juce::StringArray getSettings() const;
+    std::atomic<bool> refuseLoads { false };
 
     std::function<bool()> sceneResult;  ///< replaces createScene's answer when set (may throw)
     std::function<void()> onHook;
     std::atomic<int> handled { 0 };
 
 private:
+    mutable std::mutex callsLock;
+    juce::StringArray loads, settings;
     struct Scene;
     std::unique_ptr<Scene> scene;
     bool dirty = true;

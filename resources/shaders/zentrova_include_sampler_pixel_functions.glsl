@@ -1,0 +1,26 @@
+// One input of a sampler mix: scaled about the centre by its ratio, faded by its alpha and, when
+// its key is active, made transparent where its colour is near the key colour (distance in YCbCr,
+// fully keyed below tolerance 1, untouched above tolerance 2). The result is premultiplied.
+vec3 toYCbCr (vec3 c)
+{
+    return vec3 (dot (c, vec3 (0.299, 0.587, 0.114)), dot (c, vec3 (-0.168736, -0.331264, 0.5)),
+                 dot (c, vec3 (0.5, -0.418688, -0.081312)));
+}
+
+vec4 samplerInput (vec2 at, sampler2D tex, vec3 ratio, float alpha, vec3 key, float keyActive, float tolerance1, float tolerance2)
+{
+    vec2 uv = (at - 0.5) / max (ratio.xy, vec2 (0.0001)) + 0.5;
+    if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0)
+        return vec4 (0.0);
+    vec4 c = texture2D (tex, uv);
+    float a = c.a * clamp (alpha, 0.0, 1.0);
+    if (keyActive > 0.5)
+    {
+        float distance = length (toYCbCr (c.rgb).yz - toYCbCr (key).yz);
+        a *= smoothstep (tolerance1, max (tolerance2, tolerance1 + 0.0001), distance);
+    }
+    return vec4 (c.rgb * a, a);
+}
+
+/** b laid over a, both premultiplied. */
+vec4 over (vec4 a, vec4 b) { return b + a * (1.0 - b.a); }

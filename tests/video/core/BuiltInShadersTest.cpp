@@ -1,0 +1,212 @@
+#include "CoreFixture.h"
+
+#include "video/core/EmbeddedShaders.h"
+#include "video/core/ShaderText.h"
+
+#include <OGRE/OgreException.h>
+#include <OGRE/OgreHighLevelGpuProgram.h>
+#include <OGRE/OgreGpuProgramManager.h>
+#include <OGRE/OgreHighLevelGpuProgramManager.h>
+#include <OGRE/OgreResourceGroupManager.h>
+
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace video_test
+{
+namespace built_in_shaders_test
+{
+
+class BuiltInShadersTest : public CoreTest
+{
+protected:
+    juce::StringArray builtInNames (const juce::String& pattern)
+    {
+        juce::StringArray names;
+        for (int i = 0; i < video::builtInShaderFilesCount; ++i)
+            if (juce::String (video::builtInShaderFiles[i].path).matchesWildcard (pattern, true))
+                names.add (video::builtInShaderFiles[i].path);
+        return names;
+    }
+};
+
+TEST_F (BuiltInShadersTest, OgreReadsTheArchiveWithIncludesExpanded)
+{
+    startAndWaitUntilReady();
+    onRenderThread ([this] {
+        auto& groups = Ogre::ResourceGroupManager::getSingleton();
+        const auto source = groups.openResource ("zentrova_fx_volume.glsl", "Popular")->getAsString();
+        EXPECT_EQ (std::string::npos, source.find ("#pragma include("));
+        EXPECT_NE (std::string::npos, source.find ("uniform float intensity;"));
+
+        juce::StringArray programs;
+        const auto found = groups.findResourceNames ("Popular", "*.PROGRAM");
+        for (const auto& name : *found)
+            programs.add (name);
+        EXPECT_EQ (builtInNames ("*.program"), programs);
+
+        EXPECT_FALSE (groups.resourceExists ("Popular", "no such shader.glsl"));
+        for (const auto& name : builtInNames ("*"))
+            EXPECT_TRUE (groups.resourceExists ("Popular", name.toStdString())) << name;
+        auto* archive = groups.findResourceFileInfo ("Popular", "zentrova_colors.glsl")->front().archive;
+        ASSERT_NE (nullptr, archive);
+        EXPECT_EQ (0u, archive->open ("no such shader.glsl")->size());
+        auto* writable = const_cast<Ogre::Archive*> (archive);
+        EXPECT_THROW (writable->create ("new.glsl"), Ogre::Exception);
+        EXPECT_THROW (writable->remove ("zentrova_colors.glsl"), Ogre::Exception);
+    });
+}
+
+TEST_F (BuiltInShadersTest, EveryBuiltInProgramCompilesWithOgre)
+{
+    startAndWaitUntilReady();
+    onRenderThread ([] {
+        auto& programs = Ogre::HighLevelGpuProgramManager::getSingleton();
+        for (const auto& [handle, resource] : programs.getResourceIterator())
+        {
+            auto program = std::static_pointer_cast<Ogre::HighLevelGpuProgram> (resource);
+            if (program->getGroup() != "Popular" || program->getLanguage() != "glsl")
+                continue;
+            program->load();
+            EXPECT_FALSE (program->hasCompileError()) << program->getName();
+            EXPECT_TRUE (program->isLoaded()) << program->getName();
+        }
+
+        auto& known = Ogre::GpuProgramManager::getSingleton();
+        for (const char* name : { "zentrova_fx_identity", "zentrova_fx_charcoal", "zentrova_fx_picturecontrol",
+                                  "zentrova_fx_zoomBlur", "zentrova_color_magenta", "zentrova_sampler_mixer_split",
+                                  "zentrova_sampler_transition_screen", "zentrova_sampler_transition_fixed_stripes",
+                                  "zentrova_transition_wipe_AL_CL_BR_DR", "zentrova_transition_fade_AL_CL_BR_DR",
+                                  "zentrova_transition_add_AT_CT_BT_DT", "zentrova_transition_fade_AT_CT_BT_DT",
+                                  "zentrova_transition_swap_AT_CL_BR_DT" })
+            EXPECT_TRUE (known.resourceExists (name, "Popular")) << name;
+        // The routing variants replace the plain names; the sandbox declares nothing.
+        for (const char* name : { "zentrova_transition_fade", "zentrova_transition_wipe", "zentrova_sandbox" })
+            EXPECT_FALSE (known.resourceExists (name, "Popular")) << name;
+    });
+    // Ogre reports a script or parameter it could not take only in its log.
+    juce::StringArray complaints;
+    for (const auto& line : juce::StringArray::fromLines (folder.getChildFile ("logs/render.log").loadFileAsString()))
+        if (line.containsIgnoreCase ("error") && ! line.contains ("_EXTENSIONS"))
+            complaints.add (line);
+    EXPECT_TRUE (complaints.isEmpty()) << complaints.joinIntoString ("\n");
+}
+
+/** A built-in program drawn with solid inputs, and the colour it must give (0..255). */
+struct Drawing
+{
+    const char* program;
+    std::vector<std::array<double, 4>> inputs;
+    std::vector<std::pair<const char*, double>> parameters;
+    int r, g, b;
+};
+
+juce::var asVar (const Drawing& drawing)
+{
+    juce::Array<juce::var> inputs;
+    for (const auto& colour : drawing.inputs)
+        inputs.add (juce::Array<juce::var> { colour[0], colour[1], colour[2], colour[3] });
+    return inputs;
+}
+
+juce::var parametersOf (const Drawing& drawing)
+{
+    auto* object = new juce::DynamicObject();
+    for (const auto& [name, value] : drawing.parameters)
+        object->setProperty (name, value);
+    return object;
+}
+
+TEST_F (BuiltInShadersTest, ProgramsDrawWhatTheirNamesSay)
+{
+    startAndWaitUntilReady();
+    constexpr std::array<double, 4> red { 1, 0, 0, 1 }, green { 0, 1, 0, 1 }, blue { 0, 0, 1, 1 },
+        black { 0, 0, 0, 1 }, white { 1, 1, 1, 1 }, grey { 0.2, 0.4, 0.6, 1 };
+    const Drawing drawings[] = {
+        { "zentrova_color_orange", {}, {}, 255, 204, 0 },
+        { "zentrova_color_red", {}, {}, 255, 0, 0 },
+        { "zentrova_color_magenta", {}, {}, 255, 0, 255 },
+        { "zentrova_fx_identity", { grey }, {}, 51, 102, 153 },
+        { "zentrova_fx_volume", { white }, { { "intensity", 0.5 } }, 128, 128, 128 },
+        { "zentrova_fx_picturecontrol", { grey }, {}, 51, 102, 153 }, // 0.5 everywhere leaves it unchanged
+        { "zentrova_fx_contrastmore", { grey }, { { "intensity", 0.0 }, { "parameter", 0.0 } }, 51, 102, 153 },
+        { "zentrova_fx_timedFade", { white }, { { "fxStartTime", 1.0e6 } }, 255, 255, 255 }, // not started yet
+        { "zentrova_fx_flash", { black }, { { "barClock", 0.0 }, { "flashG", 0.0 } }, 255, 0, 255 },
+        // Fader: A and C on the left, B and D on the right.
+        { "zentrova_transition_fade_AL_CL_BR_DR", { red, blue, black, black }, { { "progress", 0.25 } }, 191, 0, 64 },
+        { "zentrova_transition_fade_AL_CL_BR_DR", { red, blue, black, black }, { { "alphaM", 0.5 }, { "progress", 0.0 } }, 128, 0, 0 },
+        { "zentrova_transition_add_AL_CL_BR_DR", { red, blue, black, black }, { { "progress", 0.5 } }, 255, 0, 255 },
+        { "zentrova_transition_multiply_AL_CL_BR_DR", { white, grey, black, black }, { { "progress", 1.0 } }, 51, 102, 153 },
+        // All past the fader: screened over whatever the fader shows.
+        { "zentrova_transition_volume_AT_CT_BT_DT", { red, green, black, black }, {}, 255, 255, 0 },
+        { "zentrova_transition_wipe_AL_CL_BR_DR", { red, blue, black, black }, { { "progress", 0.0 } }, 255, 0, 0 },
+        { "zentrova_transition_wipe_AL_CL_BR_DR", { red, blue, black, black }, { { "progress", 1.0 } }, 0, 0, 255 },
+        { "zentrova_transition_flash_AL_CL_BR_DR", { red, blue, black, black }, { { "progress", 0.5 } }, 255, 255, 255 },
+        // Mixers of one sampler: premultiplied layers.
+        { "zentrova_sampler_mixer_layered", { red, green, black, black },
+          { { "alphaB", 0.5 }, { "alphaC", 0.0 }, { "alphaD", 0.0 } }, 128, 128, 0 },
+        { "zentrova_sampler_mixer_layered", { red, green, black, black },
+          { { "alphaB", 0.0 }, { "alphaC", 0.0 }, { "alphaD", 0.0 }, { "textureRatioA", 0.0 } }, 0, 0, 0 },
+        // Master mixes: only the active inputs count.
+        { "zentrova_sampler_transition_screen", { red, green, blue, black, black, black, black, black },
+          { { "samplerAIsActive", 1.0 } }, 255, 0, 0 },
+        { "zentrova_sampler_transition_add", { red, green, blue, black, black, black, black, black },
+          { { "samplerAIsActive", 1.0 }, { "samplerBIsActive", 1.0 }, { "alphaM", 0.5 } }, 128, 128, 0 },
+        { "zentrova_sampler_transition_multiply", { red, green, blue, black, black, black, black, black }, {}, 0, 0, 0 },
+        { "zentrova_sampler_transition_layered", { red, green, blue, black, black, black, black, black },
+          { { "samplerAIsActive", 1.0 }, { "samplerBIsActive", 1.0 } }, 255, 0, 0 },
+        { "zentrova_sampler_transition_layered_inv", { red, green, blue, black, black, black, black, black },
+          { { "samplerAIsActive", 1.0 }, { "samplerBIsActive", 1.0 } }, 0, 255, 0 },
+    };
+    for (const auto& drawing : drawings)
+    {
+        SCOPED_TRACE (drawing.program + juce::String (" ") + juce::JSON::toString (parametersOf (drawing), true));
+        core->post (ControlMessage (-1, TestRenderTree::showProgram, drawing.program, asVar (drawing), parametersOf (drawing)));
+        expectCentre (drawing.r, drawing.g, drawing.b);
+    }
+    test_support::runPostedMessages();
+    EXPECT_TRUE (listener.errors.isEmpty()) << listener.errors.joinIntoString ("\n");
+}
+
+TEST (BuiltInShaderSources, EverySourcePassesTheReferenceCompiler)
+{
+    const auto folder = test_support::createUniqueTempFolder ("shader-sources-");
+    const auto validate = [&folder] (const juce::String& name, const juce::String& defines) {
+        int size = 0;
+        const auto* bytes = video::getEmbeddedResource (name, size);
+        ASSERT_NE (nullptr, bytes) << name;
+        const auto file = folder.getChildFile ("shader.frag");
+        file.replaceWithText (video::shader_text::expandIncludes (video::shader_text::decode (bytes, size)));
+
+        juce::StringArray command { "glslangValidator", "-l" };
+        command.addTokens (defines, " ", "");
+        command.removeEmptyStrings();
+        command.add (file.getFullPathName());
+        juce::ChildProcess validator;
+        ASSERT_TRUE (validator.start (command));
+        const auto output = validator.readAllProcessOutput();
+        EXPECT_EQ (0u, validator.getExitCode()) << name << " " << defines << "\n" << output;
+    };
+    // Routing defines are harmless to the shaders that do not read them.
+    const juce::String routing ("-DrouteA=0 -DrouteC=1 -DrouteB=2 -DrouteD=1");
+    int sources = 0;
+    for (int i = 0; i < video::builtInShaderFilesCount; ++i)
+    {
+        const juce::String name (video::builtInShaderFiles[i].path);
+        if (name.endsWith (".glsl") && ! name.startsWith ("zentrova_include_"))
+        {
+            validate (name, routing);
+            ++sources;
+        }
+    }
+    EXPECT_GT (sources, 0);
+    for (const char* define : { "TRANSITIONADD", "TRANSITIONMULTIPLY", "TRANSITIONSCREEN", "TRANSITIONVOLUME" })
+        validate ("zentrova_transition_fade.glsl", "-D" + juce::String (define) + "=1 " + routing);
+    for (const char* define : { "COLOR_ORANGE", "COLOR_RED" })
+        validate ("zentrova_colors.glsl", "-D" + juce::String (define) + "=1");
+    folder.deleteRecursively();
+}
+
+} // namespace built_in_shaders_test
+} // namespace video_test

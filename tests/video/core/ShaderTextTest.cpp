@@ -1,0 +1,69 @@
+#include "video/core/EmbeddedShaders.h"
+#include "video/core/ShaderText.h"
+
+#include <gmock/gmock.h>
+
+namespace video
+{
+namespace shader_text_test
+{
+
+juce::String builtIn (const char* name)
+{
+    int size = 0;
+    const auto* bytes = getEmbeddedResource (name, size);
+    return shader_text::decode (bytes, size);
+}
+
+struct IncludeCase
+{
+    const char* text;
+    const char* expected; // %FX% stands for the FX include's text
+};
+
+TEST (ShaderText, IncludesAreReplacedByTheBuiltInFilesTheyName)
+{
+    const auto fx = builtIn ("zentrova_include_fx.glsl");
+    ASSERT_TRUE (fx.contains ("uniform float intensity;"));
+    const IncludeCase cases[] = {
+        { "a\n#pragma include(\"zentrova_include_fx.glsl\");\r\nb", "a\n%FX%b" },
+        { "#pragma include( 'zentrova_include_fx.glsl' );\nend", "%FX%end" },
+        { "#pragma include(\"zentrova_include_fx.glsl\");\n#pragma include(\"zentrova_include_fx.glsl\");", "%FX%%FX%" },
+        { "x\n#pragma include(\"no such file.glsl\");\ny", "x\ny" },
+        // No closing: the directive stays, and expansion ends rather than retrying it for ever.
+        { "#pragma include(\"zentrova_include_fx.glsl\"\nvoid main() {}", "#pragma include(\"zentrova_include_fx.glsl\"\nvoid main() {}" },
+        { "", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (juce::String (c.expected).replace ("%FX%", fx), shader_text::expandIncludes (c.text)) << c.text;
+}
+
+TEST (ShaderText, ARoutingTemplateUnrollsIntoSixteenVariantsInOrder)
+{
+    const auto script = builtIn ("zentrova_transition_fade.program");
+    const auto unrolled = shader_text::unrollRouting (script);
+    EXPECT_FALSE (unrolled.contains ("#pragma unrollRouting"));
+    EXPECT_FALSE (unrolled.contains ("%ROUTING"));
+
+    juce::StringArray headers;
+    for (const auto& line : juce::StringArray::fromLines (unrolled))
+        if (line.startsWith ("//_A"))
+            headers.add (line);
+    ASSERT_EQ (16, headers.size());
+    EXPECT_EQ ("//_AL_CL_BR_DR", headers[0]);
+    EXPECT_EQ ("//_AT_CT_BT_DT", headers[15]);
+    auto distinct = headers;
+    distinct.removeDuplicates (false);
+    EXPECT_EQ (16, distinct.size());
+    EXPECT_TRUE (unrolled.startsWith ("\n//*****************************************************\n//_AL_CL_BR_DR\n"
+                                      "//routeA=0,routeC=0,routeB=2,routeD=2\n"));
+    EXPECT_TRUE (unrolled.contains ("//_AT_CT_BT_DT\n//routeA=1,routeC=1,routeB=1,routeD=1\n"));
+    EXPECT_TRUE (unrolled.contains ("zentrova_transition_fade_AL_CT_BR_DT_glsl"));
+    EXPECT_TRUE (unrolled.contains ("TRANSITIONFADE=1,routeA=0,routeC=1,routeB=2,routeD=1"));
+
+    const auto plain = builtIn ("zentrova_fx_identity.program");
+    EXPECT_EQ (plain, shader_text::unrollRouting (plain));
+}
+
+} // namespace shader_text_test
+} // namespace video

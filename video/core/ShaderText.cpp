@@ -1,0 +1,89 @@
+#include "video/core/ShaderText.h"
+
+#include "base/vice/TextUtilities.h"
+#include "video/core/EmbeddedShaders.h"
+
+namespace video
+{
+namespace shader_text
+{
+
+namespace shader_text_detail
+{
+const juce::String includeOpening ("#pragma include(");
+const juce::String unrollDirective ("#pragma unrollRouting");
+
+juce::String includedName (const juce::String& between)
+{
+    return between.trim().trimCharactersAtStart ("'").trimCharactersAtEnd ("'").trimCharactersAtStart ("\"")
+        .trimCharactersAtEnd ("\"");
+}
+
+/** Where a directive closed at closing (the index of its ");") ends: after the line end, if any. */
+int directiveEnd (const juce::String& text, int closing)
+{
+    int end = closing + 2;
+    if (text.substring (end, end + 2) == "\r\n")
+        return end + 2;
+    return text.substring (end, end + 1) == "\n" ? end + 1 : end;
+}
+
+char routeCode (int route)
+{
+    return route == -1 ? 'L' : route == 0 ? 'T' : route == 1 ? 'R' : 'X';
+}
+} // namespace shader_text_detail
+
+juce::String decode (const void* bytes, int size)
+{
+    // JUCE's own decoding trusts its bytes; the strict decoder is safe with any.
+    return bytes != nullptr ? vice::stringFromUtf8 (static_cast<const char*> (bytes), (std::size_t) juce::jmax (0, size))
+                            : juce::String();
+}
+
+juce::String expandIncludes (const juce::String& source)
+{
+    using namespace shader_text_detail;
+    auto text = source;
+    // A file that includes itself, directly or not, would grow for ever: expansion stops after as
+    // many directives as any real set of shaders holds several times over.
+    int budget = 1024;
+    for (int start = text.indexOf (includeOpening); start >= 0 && --budget >= 0; start = text.indexOf (start, includeOpening))
+    {
+        const int closing = text.indexOf (start + includeOpening.length(), ");");
+        if (closing < 0)
+            break;
+        int size = 0;
+        const auto* bytes = getEmbeddedResource (includedName (text.substring (start + includeOpening.length(), closing)), size);
+        text = text.substring (0, start) + decode (bytes, size) + text.substring (directiveEnd (text, closing));
+    }
+    return text;
+}
+
+juce::String unrollRouting (const juce::String& script)
+{
+    using namespace shader_text_detail;
+    const int directive = script.lastIndexOf (unrollDirective);
+    if (directive < 0)
+        return script;
+    const auto templateText = script.substring (directive + unrollDirective.length());
+
+    juce::String unrolled;
+    for (int a : { -1, 0 })
+        for (int b : { 1, 0 })
+            for (int c : { -1, 0 })
+                for (int d : { 1, 0 })
+                {
+                    const auto name = juce::String ("_A") + routeCode (a) + "_C" + routeCode (c) + "_B" + routeCode (b)
+                                      + "_D" + routeCode (d);
+                    const auto description = "routeA=" + juce::String (a + 1) + ",routeC=" + juce::String (c + 1)
+                                             + ",routeB=" + juce::String (b + 1) + ",routeD=" + juce::String (d + 1);
+                    unrolled << "\n//*****************************************************"
+                             << "\n//" << name << "\n//" << description
+                             << templateText.replace ("%ROUTINGNAME%", name).replace ("%ROUTINGDESCRIPTION%", description);
+                }
+    return unrolled;
+}
+
+} // namespace shader_text
+} // namespace video

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace video
+{
+
+/** What the render thread reads of the session's pads and beat clock, in milliseconds. Render
+    thread only; no locks, no allocation. */
+class SyncClock
+{
+public:
+    /** The position of the slot's pad source; 0 when the slot has no playing pad. */
+    virtual double getPadPosition (int slot) = 0;
+
+    /** The slot's pad's elapsed play time; 0 when the slot has no playing pad. */
+    virtual double getPadPlayTime (int slot) = 0;
+
+    /** The beat clock's running total: 500 units a beat. */
+    virtual double getClockValue() = 0;
+
+protected:
+    ~SyncClock() = default;
+};
+
+} // namespace video
