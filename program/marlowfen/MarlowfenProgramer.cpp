@@ -12,6 +12,7 @@
 #include "program/marlowfen/MarlowfenMenuBar.h"
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
 #include "program/marlowfen/ProgramEditor.h"
+#include "program/marlowfen/RecordSettings.h"
 #include "program/marlowfen/ServiceConfiguration.h"
 #include "program/marlowfen/SkinBinaryData.h"
 #include "services/features/Features.h"
@@ -192,6 +193,8 @@ void MarlowfenProgramer::registerPreferencesPages()
     // no autopilot yet, so there are no patterns to list.
     if (video)
         settings.addGroup (std::make_unique<marlowfen_engine::AutopilotSettings> (settings, [] { return juce::StringArray(); }, 8));
+
+    settings.addGroup (std::make_unique<marlowfen_engine::RecordSettings> (settings));
 
     settings.addGroup (std::make_unique<CategoryPageGroup> ("Video", settings, juce::StringArray { "Video" }));
 }

@@ -514,17 +514,19 @@ TEST (ProgramExecutable, TheGeneralMenuOpensTheAboutBoxAndThePreferencesWhosePag
         ASSERT_NE (preferences, 0u) << "no Preferences window";
 
         // One 62-pixel button per page along the top, under the window's 26-pixel title bar and
-        // inside its 4-pixel border: General, Audio, Autopilot, Video. Each page looks different.
+        // inside its 4-pixel border: General, Audio, Autopilot, Recording, Video. Each page looks
+        // different.
         juce::Array<juce::Image> pages;
 
-        for (int page = 0; page < 4; ++page)
+        for (int page = 0; page < 5; ++page)
         {
             clickAt (display, preferences, 4 + 31 + 62 * page, 4 + 26 + 31);
             juce::Thread::sleep (300);
             pages.add (captureWindow (display, preferences));
 
             if (const auto folder = juce::SystemStats::getEnvironmentVariable ("CALDERWAVE_SCREENSHOT_FOLDER", {}); folder.isNotEmpty())
-                if (juce::FileOutputStream out { juce::File (folder).getChildFile ("page" + juce::String (page) + ".png") }; out.openedOk())
+                if (juce::FileOutputStream out { juce::File (folder).getChildFile ("page" + juce::String (page) + ".png") };
+                    out.openedOk() && out.setPosition (0) && out.truncate().wasOk())
                     juce::PNGImageFormat().writeImageToStream (pages.getLast(), out);
         }
 
