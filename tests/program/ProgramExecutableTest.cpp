@@ -254,6 +254,18 @@ int heightOf (Display* display, Window window)
     return XGetWindowAttributes (display, window, &attributes) != 0 ? attributes.height : 0;
 }
 
+/** Points of a 4-pixel grid below the page buttons where the two pictures differ. */
+int countDifferences (const juce::Image& a, const juce::Image& b)
+{
+    int differing = 0;
+
+    for (int y = 100; y < a.getHeight() && y < b.getHeight(); y += 4)
+        for (int x = 0; x < a.getWidth() && x < b.getWidth(); x += 4)
+            differing += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+
+    return differing;
+}
+
 /** Opens the main window's "General" menu (the menu bar's first name, along the window's top edge)
     and clicks its item at that place: items are equally high, separators 10 pixels, inside a
     2-pixel border. The menu holds About, FAQ, Watch tutorials, a separator, Preferences, a separator,
@@ -505,7 +517,13 @@ TEST (ProgramExecutable, TheGeneralMenuOpensTheAboutBoxAndThePreferencesWhosePag
         chooseFromGeneralMenu (display, 0, 0);
         const auto about = waitForWindow (display, "About");
         ASSERT_NE (about, 0u) << "no About box";
-        EXPECT_GT (countPixels (captureWindow (display, about), juce::Colours::white), 200) << "no notices";
+        // Its notices are white text on the picture, once it has painted.
+        int white = 0;
+
+        for (int attempt = 0; attempt < 400 && white <= 200; ++attempt, juce::Thread::sleep (25))
+            white = countPixels (captureWindow (display, about), juce::Colours::white);
+
+        EXPECT_GT (white, 200) << "no notices";
         clickAt (display, waitForWindow (display, mainWindowTitle), 1200, 680);
         EXPECT_TRUE (waitUntilHidden (display, "About")) << "a click outside did not close the About box";
 
@@ -520,14 +538,23 @@ TEST (ProgramExecutable, TheGeneralMenuOpensTheAboutBoxAndThePreferencesWhosePag
 
         for (int page = 0; page < 5; ++page)
         {
+            const auto before = captureWindow (display, preferences);
             clickAt (display, preferences, 4 + 31 + 62 * page, 4 + 26 + 31);
-            juce::Thread::sleep (300);
-            pages.add (captureWindow (display, preferences));
+            auto shown = before;
+
+            // The first page shows from the start; each other one once it has painted.
+            for (int attempt = 0; attempt < 400 && page > 0 && countDifferences (before, shown) <= 50; ++attempt)
+            {
+                juce::Thread::sleep (25);
+                shown = captureWindow (display, preferences);
+            }
+
+            pages.add (shown);
 
             if (const auto folder = juce::SystemStats::getEnvironmentVariable ("CALDERWAVE_SCREENSHOT_FOLDER", {}); folder.isNotEmpty())
                 if (juce::FileOutputStream out { juce::File (folder).getChildFile ("page" + juce::String (page) + ".png") };
                     out.openedOk() && out.setPosition (0) && out.truncate().wasOk())
-                    juce::PNGImageFormat().writeImageToStream (pages.getLast(), out);
+                    juce::PNGImageFormat().writeImageToStream (shown, out);
         }
 
         // The General and Autopilot pages are rows on a light grey ground.
@@ -536,15 +563,7 @@ TEST (ProgramExecutable, TheGeneralMenuOpensTheAboutBoxAndThePreferencesWhosePag
 
         for (int a = 0; a < pages.size(); ++a)
             for (int b = a + 1; b < pages.size(); ++b)
-            {
-                int differing = 0;
-
-                for (int y = 100; y < pages[a].getHeight() && y < pages[b].getHeight(); y += 4)
-                    for (int x = 0; x < pages[a].getWidth() && x < pages[b].getWidth(); x += 4)
-                        differing += pages[a].getPixelAt (x, y) != pages[b].getPixelAt (x, y) ? 1 : 0;
-
-                EXPECT_GT (differing, 50) << "pages " << a << " and " << b << " look alike";
-            }
+                EXPECT_GT (countDifferences (pages[a], pages[b]), 50) << "pages " << a << " and " << b << " look alike";
 
         requestClose (display, preferences);
         EXPECT_TRUE (waitUntilHidden (display, "Calderwave Preferences"));
