@@ -125,7 +125,6 @@ ProgramEditor::~ProgramEditor()
     samples::Collection::deleteInstance();
     tooltipWindow.reset();
     fileChooser.reset();
-    juce::Desktop::getInstance().removeGlobalMouseListener (aboutWindow.get());
     aboutWindow.reset();
 }
 
