@@ -254,6 +254,21 @@ int heightOf (Display* display, Window window)
     return XGetWindowAttributes (display, window, &attributes) != 0 ? attributes.height : 0;
 }
 
+/** The main window once it shows the built-in skin's pads (it may be replaced until then); 0 when
+    it did not within 20 s. */
+Window waitForSkin (Display* display)
+{
+    for (int attempt = 0; attempt < 400; ++attempt, juce::Thread::sleep (50))
+    {
+        const auto window = findWindowTitled (display, DefaultRootWindow (display), mainWindowTitle, programPid);
+
+        if (isViewable (display, window) && countPixels (captureWindow (display, window), juce::Colour (0xffbdbebf)) > 64 * 100)
+            return window;
+    }
+
+    return 0;
+}
+
 /** Points of a 4-pixel grid below the page buttons where the two pictures differ. */
 int countDifferences (const juce::Image& a, const juce::Image& b)
 {
@@ -278,7 +293,7 @@ void chooseFromGeneralMenu (Display* display, int itemsAbove, int separatorsAbov
 
     for (int attempt = 0; attempt < 10 && menu == 0; ++attempt)
     {
-        clickAt (display, waitForWindow (display, mainWindowTitle), 20, 12);
+        clickAt (display, waitForSkin (display), 20, 12);
         menu = waitForWindow (display, "menu", 40);
     }
 
@@ -524,7 +539,7 @@ TEST (ProgramExecutable, TheGeneralMenuOpensTheAboutBoxAndThePreferencesWhosePag
             white = countPixels (captureWindow (display, about), juce::Colours::white);
 
         EXPECT_GT (white, 200) << "no notices";
-        clickAt (display, waitForWindow (display, mainWindowTitle), 1200, 680);
+        clickAt (display, waitForSkin (display), 1200, 680);
         EXPECT_TRUE (waitUntilHidden (display, "About")) << "a click outside did not close the About box";
 
         chooseFromGeneralMenu (display, 3, 1);
@@ -536,13 +551,18 @@ TEST (ProgramExecutable, TheGeneralMenuOpensTheAboutBoxAndThePreferencesWhosePag
         // different.
         juce::Array<juce::Image> pages;
 
+        // The first page, General, shows from the start once the window has painted.
+        for (int attempt = 0; attempt < 400 && countPixels (captureWindow (display, preferences), juce::Colour (237, 237, 237)) <= 20000;
+             ++attempt)
+            juce::Thread::sleep (25);
+
         for (int page = 0; page < 5; ++page)
         {
             const auto before = captureWindow (display, preferences);
             clickAt (display, preferences, 4 + 31 + 62 * page, 4 + 26 + 31);
             auto shown = before;
 
-            // The first page shows from the start; each other one once it has painted.
+            // Each other page once it has painted.
             for (int attempt = 0; attempt < 400 && page > 0 && countDifferences (before, shown) <= 50; ++attempt)
             {
                 juce::Thread::sleep (25);
