@@ -1,11 +1,13 @@
 #include "program/framework/MainWindowApplication.h"
 
 #include "base/vice/FastBlinker.h"
+#include "base/vice/FileUtilities.h"
 #include "base/vice/SlowBlinker.h"
 #include "control/ControlCenter.h"
 #include "program/framework/MainWindow.h"
 #include "program/framework/ObjectRegistry.h"
 #include "program/framework/ProgramSettingsProvider.h"
+#include "program/framework/UpdateAlertWindow.h"
 #include "services/settings/SettingsFile.h"
 
 namespace program
@@ -54,6 +56,29 @@ void Program::MainWindowApplication::initialise (const juce::String&)
 
     if (fileExisted)
         settingsFile.save();
+
+    startUpdateNotifier();
+}
+
+void Program::MainWindowApplication::startUpdateNotifier()
+{
+    const auto applicationId = program.getUpdateApplicationId();
+
+    if (applicationId.isEmpty())
+        return;
+
+    UpdateNotifier::Ui ui;
+    ui.showText = [] (const juce::String& title, const juce::String& text, bool isError)
+    {
+        juce::AlertWindow::showMessageBoxAsync (isError ? juce::MessageBoxIconType::WarningIcon : juce::MessageBoxIconType::InfoIcon,
+                                                title, text);
+    };
+    ui.offerUpdate = [] (const UpdateResponse& offer) { return UpdateAlertWindow::ask (offer.version, offer.description); };
+    ui.openPage = [] (const juce::URL& page) { vice::openWebLink (page.toString (true)); };
+
+    updateNotifier = std::make_unique<UpdateNotifier> (*program.settingsFile, program.getUpdateEndpoint(),
+                                                       [this] { return program.mayContactUpdateService(); }, std::move (ui));
+    updateNotifier->start (applicationId, program.getVersion().toString (true, true, true));
 }
 
 bool Program::MainWindowApplication::createSettingsFile()
@@ -121,6 +146,12 @@ void Program::MainWindowApplication::shutdown()
 {
     if (isInitialising())
         return;
+
+    // Nothing more is shown once the windows go.
+    if (updateNotifier != nullptr)
+        updateNotifier->stop();
+
+    updateNotifier.reset();
 
     if (mainWindow != nullptr)
     {

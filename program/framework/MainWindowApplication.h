@@ -1,6 +1,7 @@
 #pragma once
 
 #include "program/framework/ProgramApplication.h"
+#include "program/framework/UpdateNotifier.h"
 
 namespace program
 {
@@ -33,8 +34,11 @@ private:
 
     /** A resizable window may grow to the largest work area among the displays. */
     void fitMaximumSizeToDisplays();
+    /** Asks the update service once, when the product names its identifier and service. */
+    void startUpdateNotifier();
 
     std::unique_ptr<Window> mainWindow;
+    std::unique_ptr<UpdateNotifier> updateNotifier;
 };
 
 } // namespace program

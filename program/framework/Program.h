@@ -67,6 +67,10 @@ public:
     // Hooks
     virtual juce::String getFullName();
     virtual juce::String getUpdateApplicationId() { return {}; }
+    /** The update service's https address; none by default, so nothing is asked. */
+    virtual juce::URL getUpdateEndpoint() { return {}; }
+    /** Whether the user allows asking the update service (read on the message thread at start). */
+    virtual bool mayContactUpdateService() { return false; }
     virtual juce::String getCompanyName() { return companyName; }
     virtual juce::File getApplicationDataDirectory();
     virtual juce::File getSettingsFileLocation();

@@ -9,6 +9,7 @@
 namespace marlowfen_program
 {
 
+class AboutWindow;
 class ProgramEditor;
 
 /** The program object of the maker's performance products: the main window's content is the main
@@ -29,6 +30,22 @@ public:
     virtual juce::StringPairArray getServiceConfiguration();
     /** The pack library's import jobs; none by default. */
     virtual std::unique_ptr<PackImports> createPackImports();
+
+    /** The About box: the built-in picture, the version and notices, and the anonymous-data switch. */
+    std::unique_ptr<AboutWindow> createAboutWindow();
+    /** The maker's pages the General menu opens. */
+    virtual juce::URL getFaqPage();
+    virtual juce::URL getTutorialsPage();
+    /** Where the plug-in build of the product is installed, and its file's name. */
+    virtual juce::File getPluginFolder();
+    virtual juce::String getPluginFileName();
+
+    /** The General and File menus over the editor's commands. */
+    std::unique_ptr<juce::MenuBarModel> createMenuBar() override;
+    /** The command manager's keys: the editor's commands by their keys. */
+    juce::KeyListener* getKeyListener() override;
+    /** The same choice as for anonymous usage data. */
+    bool mayContactUpdateService() override;
 
     /** The editor's skin, or the second-copy notice when another copy holds the library. */
     std::unique_ptr<juce::Component> createMainComponent (juce::DocumentWindow& window) override;

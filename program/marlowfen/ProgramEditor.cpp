@@ -5,7 +5,10 @@
 #include "engine/session/Session.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/scripting/SkinManager.h"
+#include "base/vice/FileUtilities.h"
 #include "ombra/rec/Recorder.h"
+#include "program/marlowfen/AboutWindow.h"
+#include "program/marlowfen/EditorCommands.h"
 #include "program/marlowfen/MarlowfenProgramer.h"
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
 #include "program/marlowfen/PreferencesWindow.h"
@@ -36,11 +39,24 @@ namespace program_editor
                                             juce::translate ("No"), nullptr,
                                             juce::ModalCallbackFunction::create ([answer] (int result) { answer (result != 0); }));
     }
+
+    void warn (const juce::String& title, const juce::String& message)
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
+    }
+
+    /** A command that reached the editor on another thread, performed on the message thread. */
+    struct CommandMessage : juce::Message
+    {
+        explicit CommandMessage (juce::CommandID command) : id (command) {}
+        const juce::CommandID id;
+    };
 } // namespace program_editor
 
 ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent, std::unique_ptr<PackImports> imports)
     : program (owner),
       packImports (imports != nullptr ? std::move (imports) : std::make_unique<NoPackImports>()),
+      aboutWindow (owner.createAboutWindow()),
       settingsManager (*owner.getSettings()),
       quitConfirmation (owner.getProductName(), [this] { return packImports->getNumRunningJobs(); },
                         [this] { return settingsManager.copyValue (Ids::securityMode).getBool(); }, program_editor::askYesNo),
@@ -59,7 +75,8 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
     marlowfen_engine::Session::Options options;
     options.features = program::Features::getGlobal();
     options.settings = &settingsManager;
-    session = std::make_unique<marlowfen_engine::Session> (nullptr, std::move (options));
+    // The session's chain of commands and command targets ends here.
+    session = std::make_unique<marlowfen_engine::Session> (this, std::move (options));
 
     // Another copy holds the library: only the session exists, and the window says so.
     if (session->isDatabaseLocked())
@@ -69,10 +86,13 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
     }
 
     if (parent != nullptr)
+    {
         loadSkin (*parent);
+        // A click anywhere on the desktop closes the About box.
+        juce::Desktop::getInstance().addGlobalMouseListener (aboutWindow.get());
+    }
 
-    if (auto* centre = control::ControlCenter::getInstance())
-        centre->setFirstCommandTarget (session.get());
+    registerCommands();
 
     settingsManager.addListener (this);
     settingChanged (&settingsManager, Ids::showTooltips);
@@ -104,6 +124,127 @@ ProgramEditor::~ProgramEditor()
     maquillage::LayoutManager::deleteInstance();
     samples::Collection::deleteInstance();
     tooltipWindow.reset();
+    fileChooser.reset();
+    aboutWindow.reset();
+}
+
+void ProgramEditor::registerCommands()
+{
+    const auto commands = editor_commands::describe (program::Features::getGlobal().isEnabled ("Calderwave"));
+
+    for (const auto& info : commands)
+        addApplicationCommand (info);
+
+    auto* centre = control::ControlCenter::getInstance();
+
+    if (centre == nullptr)
+        return;
+
+    centre->addControllable (*this);
+    centre->setFirstCommandTarget (session.get());
+
+    auto& keys = *centre->getApplicationCommandManager().getKeyMappings();
+
+    for (const auto& info : commands)
+        for (const auto& key : info.defaultKeypresses)
+            keys.addKeyPress (info.commandID, key);
+}
+
+bool ProgramEditor::perform (const InvocationInfo& invocation)
+{
+    control::ControlDescription description;
+
+    if (! describeControl (control::ControlAddress (control::ApplicationIndex ((std::uint32_t) invocation.commandID)), description))
+        return false;
+
+    // Windows are only touched on the message thread.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        performOnMessageThread (invocation.commandID);
+    else
+        postMessage (new program_editor::CommandMessage (invocation.commandID));
+
+    return true;
+}
+
+void ProgramEditor::handleMessage (const juce::Message& message)
+{
+    if (const auto* command = dynamic_cast<const program_editor::CommandMessage*> (&message))
+        performOnMessageThread (command->id);
+}
+
+void ProgramEditor::performOnMessageThread (juce::CommandID id)
+{
+    using namespace editor_commands;
+
+    switch (id)
+    {
+        case preferences: togglePreferences(); break;
+        case videoPreferences: showPreferencesPage ("Video"); break;
+        case recordingPreferences: showPreferencesPage ("Recording"); break;
+        case about: showAbout(); break;
+        case faq: vice::openWebLink (program.getFaqPage().toString (true)); break;
+        case watchTutorials: vice::openWebLink (program.getTutorialsPage().toString (true)); break;
+        case locatePlugin: revealPluginFile(); break;
+        case installDefaultPacks: defaultPacks.install (true); break;
+        case importPack: importWithFileChooser(); break;
+        default: break;
+    }
+}
+
+void ProgramEditor::showPreferencesPage (const juce::String& pageName)
+{
+    // An open window stays open: the command goes to its page.
+    if (! arePreferencesVisible())
+        togglePreferences();
+
+    if (preferencesWindow == nullptr)
+        return;
+
+    preferencesWindow->toFront (true);
+    preferencesWindow->showPage (pageName);
+}
+
+void ProgramEditor::showAbout()
+{
+    if (aboutWindow == nullptr)
+        return;
+
+    if (! aboutWindow->isOnDesktop())
+        aboutWindow->addToDesktop();
+
+    const auto size = aboutWindow->getImageArea();
+    aboutWindow->centreAroundComponent (mainComponent, size.getWidth(), size.getHeight());
+    aboutWindow->setVisible (true);
+    aboutWindow->toFront (true);
+    aboutWindow->enterModalState (true);
+}
+
+void ProgramEditor::revealPluginFile()
+{
+    const auto folder = program.getPluginFolder();
+    const auto file = folder.getChildFile (program.getPluginFileName());
+
+    if (! folder.isDirectory())
+        program_editor::warn (juce::translate ("Bad Installation"),
+                              juce::translate ("Can not locate VST folder") + " (" + folder.getFullPathName() + ").");
+    else if (file.existsAsFile())
+        vice::revealInExplorer (file);
+    else
+        program_editor::warn (juce::translate ("Bad Installation"),
+                              juce::translate ("Can not locate VST file") + " (" + file.getFullPathName() + ")");
+}
+
+void ProgramEditor::importWithFileChooser()
+{
+    fileChooser = std::make_unique<juce::FileChooser> (juce::translate ("Import Pack/Sample"), juce::File(), "*.*");
+    constexpr int flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
+                          | juce::FileBrowserComponent::canSelectMultipleItems;
+
+    fileChooser->launchAsync (flags, [this] (const juce::FileChooser& chooser)
+    {
+        for (const auto& file : chooser.getResults())
+            packImports->importPackFile (file);
+    });
 }
 
 void ProgramEditor::loadSkin (juce::Component& parent)
@@ -231,8 +372,12 @@ bool ProgramEditor::arePreferencesVisible() const
 
 void ProgramEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source == preferencesWindow)
-        preferencesWindow = nullptr;
+    if (source != preferencesWindow)
+        return;
+
+    // Closed by its own close button: it is no longer open.
+    preferencesWindow = nullptr;
+    settingsManager.setValue (Ids::preferencesAreOpened, settings::PropertyValue (false));
 }
 
 void ProgramEditor::saveState()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "control/Controlled.h"
 #include "program/marlowfen/DefaultPacks.h"
 #include "program/marlowfen/PackImports.h"
 #include "program/marlowfen/QuitConfirmation.h"
@@ -24,15 +25,20 @@ class LayoutComponent;
 namespace marlowfen_program
 {
 
+class AboutWindow;
 class MarlowfenProgramer;
-
-/** What sits behind the main window: the session (with its library and audio), the built-in skin
-    loaded into the window by the layout and skin managers, the device that plays the session, and
-    the answers to the program's hooks for quitting, opening files and installing the default packs.
-    One per run, made when the window asks for its content. Message thread. */
 class PreferencesWindow;
 
-class ProgramEditor : private settings::SettingsListener, private juce::ChangeListener
+/** What sits behind the main window: the session (with its library and audio), the built-in skin
+    loaded into the window by the layout and skin managers, the device that plays the session, the
+    About box, the editor's application commands (for the menus, the keys and the control centre),
+    and the answers to the program's hooks for quitting, opening files and installing the default
+    packs. The session's chain of command targets ends at the editor. One per run, made when the
+    window asks for its content. Message thread, except perform (see there). */
+class ProgramEditor : public control::Controlled,
+                      private juce::MessageListener,
+                      private settings::SettingsListener,
+                      private juce::ChangeListener
 {
 public:
     /** Without a parent no skin is loaded. When the library is held by another running copy only
@@ -63,6 +69,12 @@ public:
     bool arePreferencesVisible() const;
     PreferencesWindow* getPreferencesWindow() const noexcept { return preferencesWindow; }
 
+    /** The editor's commands (see EditorCommands). The Preferences commands may come from any thread:
+        they are then performed later on the message thread. */
+    bool perform (const InvocationInfo& invocation) override;
+
+    AboutWindow* getAboutWindow() const noexcept { return aboutWindow.get(); }
+
     void saveState();
     /** At shut-down, before the window goes: the skin is emptied and forgets its root. */
     void clearLayout();
@@ -77,6 +89,13 @@ public:
 
 private:
     void loadSkin (juce::Component& parent);
+    void registerCommands();
+    void performOnMessageThread (juce::CommandID id);
+    void showPreferencesPage (const juce::String& pageName);
+    void showAbout();
+    void revealPluginFile();
+    void importWithFileChooser();
+    void handleMessage (const juce::Message& message) override;
     void startSession();
     void askToImport (const juce::File& file);
     void settingChanged (settings::SettingsManager* manager, int id) override;
@@ -85,6 +104,8 @@ private:
 
     MarlowfenProgramer& program;
     std::unique_ptr<PackImports> packImports;
+    std::unique_ptr<AboutWindow> aboutWindow;
+    std::unique_ptr<juce::FileChooser> fileChooser;
     settings::SettingsManager& settingsManager;
     QuitConfirmation quitConfirmation;
     DefaultPacks defaultPacks;

@@ -1,6 +1,7 @@
 // Starts the real executable: on the test's display with an empty home folder, and without a display.
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
 #include "services/settings/Setting.h"
+#include "tests/support/JackServer.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/X11Probe.h"
 
@@ -196,6 +197,114 @@ void runWithWindow (const std::function<void (Display*, Window)>& check)
 
     ASSERT_FALSE (program.isRunning());
     EXPECT_EQ (program.getExitCode(), 0u);
+}
+
+/** Whether the server shows the window. */
+bool isViewable (Display* display, Window window)
+{
+    XWindowAttributes attributes {};
+    return window != 0 && XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+/** The program's shown window whose title starts so, waiting up to 20 s (or that many checks 25 ms
+    apart); 0 when none showed. */
+Window waitForWindow (Display* display, const juce::String& title, int checks = 800)
+{
+    for (int attempt = 0; attempt < checks; ++attempt)
+    {
+        const auto window = findWindowTitled (display, DefaultRootWindow (display), title, programPid);
+
+        if (isViewable (display, window))
+            return window;
+
+        juce::Thread::sleep (25);
+    }
+
+    return 0;
+}
+
+/** Whether the window is gone from the screen within 20 s. */
+bool waitUntilHidden (Display* display, const juce::String& title)
+{
+    for (int attempt = 0; attempt < 800; ++attempt)
+    {
+        if (! isViewable (display, findWindowTitled (display, DefaultRootWindow (display), title, programPid)))
+            return true;
+
+        juce::Thread::sleep (25);
+    }
+
+    return false;
+}
+
+/** A real press and release of the first button at that point of the window, as a user makes it. */
+void clickAt (Display* display, Window window, int x, int y)
+{
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    ASSERT_NE (XTranslateCoordinates (display, window, DefaultRootWindow (display), x, y, &rootX, &rootY, &child), 0);
+    const auto outcome = runShell ("xdotool mousemove --sync " + juce::String (rootX) + " " + juce::String (rootY) + " click 1");
+    ASSERT_EQ (outcome.exitCode, 0) << outcome.output;
+}
+
+/** The height of the window as the server has it. */
+int heightOf (Display* display, Window window)
+{
+    XWindowAttributes attributes {};
+    return XGetWindowAttributes (display, window, &attributes) != 0 ? attributes.height : 0;
+}
+
+/** The main window once it shows the built-in skin's pads (it may be replaced until then); 0 when
+    it did not within 20 s. */
+Window waitForSkin (Display* display)
+{
+    for (int attempt = 0; attempt < 400; ++attempt, juce::Thread::sleep (50))
+    {
+        const auto window = findWindowTitled (display, DefaultRootWindow (display), mainWindowTitle, programPid);
+
+        if (isViewable (display, window) && countPixels (captureWindow (display, window), juce::Colour (0xffbdbebf)) > 64 * 100)
+            return window;
+    }
+
+    return 0;
+}
+
+/** Points of a 4-pixel grid below the page buttons where the two pictures differ. */
+int countDifferences (const juce::Image& a, const juce::Image& b)
+{
+    int differing = 0;
+
+    for (int y = 100; y < a.getHeight() && y < b.getHeight(); y += 4)
+        for (int x = 0; x < a.getWidth() && x < b.getWidth(); x += 4)
+            differing += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+
+    return differing;
+}
+
+/** Opens the main window's "General" menu (the menu bar's first name, along the window's top edge)
+    and clicks its item at that place: items are equally high, separators 10 pixels, inside a
+    2-pixel border. The menu holds About, FAQ, Watch tutorials, a separator, Preferences, a separator,
+    Install default sample packs and Locate VST plugin. */
+void chooseFromGeneralMenu (Display* display, int itemsAbove, int separatorsAbove)
+{
+    // The window first found may be replaced while the program sets itself up, and a click meanwhile
+    // goes unheard: look for it again and try again until the menu opens.
+    Window menu = 0;
+
+    for (int attempt = 0; attempt < 10 && menu == 0; ++attempt)
+    {
+        clickAt (display, waitForSkin (display), 20, 12);
+        menu = waitForWindow (display, "menu", 40);
+    }
+
+    ASSERT_NE (menu, 0u) << "the General menu did not open";
+
+    // An open menu takes no choice in its first 250 ms, as a user's press and release there would
+    // be the release of the press that opened it.
+    juce::Thread::sleep (400);
+    const int itemHeight = (heightOf (display, menu) - 4 - 2 * 10) / 6;
+    ASSERT_GT (itemHeight, 10);
+    clickAt (display, menu, 40, 2 + itemsAbove * itemHeight + separatorsAbove * 10 + itemHeight / 2);
 }
 
 } // namespace program_executable_test
@@ -408,4 +517,77 @@ TEST (ProgramExecutable, CommandLinesWithoutADisplay)
     EXPECT_EQ (juce::StringArray::fromLines (started.output.trimEnd()).size(), 1) << started.output;
     EXPECT_TRUE (started.output.contains ("display")) << started.output;
     EXPECT_FALSE (home.getSettingsFile().exists());
+}
+
+TEST (ProgramExecutable, TheGeneralMenuOpensTheAboutBoxAndThePreferencesWhosePagesAllShow)
+{
+    EmptyHome home;
+    // A sound card to open: without one the program's warning would hold the window's input.
+    test_support::JackServer jack;
+    ASSERT_TRUE (jack.isRunning());
+
+    runWithWindow ([] (Display* display, Window)
+    {
+        // About, closed again by a click elsewhere on the desktop.
+        chooseFromGeneralMenu (display, 0, 0);
+        const auto about = waitForWindow (display, "About");
+        ASSERT_NE (about, 0u) << "no About box";
+        // Its notices are white text on the picture, once it has painted.
+        int white = 0;
+
+        for (int attempt = 0; attempt < 400 && white <= 200; ++attempt, juce::Thread::sleep (25))
+            white = countPixels (captureWindow (display, about), juce::Colours::white);
+
+        EXPECT_GT (white, 200) << "no notices";
+        clickAt (display, waitForSkin (display), 1200, 680);
+        EXPECT_TRUE (waitUntilHidden (display, "About")) << "a click outside did not close the About box";
+
+        chooseFromGeneralMenu (display, 3, 1);
+        const auto preferences = waitForWindow (display, "Calderwave Preferences");
+        ASSERT_NE (preferences, 0u) << "no Preferences window";
+
+        // One 62-pixel button per page along the top, under the window's 26-pixel title bar and
+        // inside its 4-pixel border: General, Audio, Autopilot, Recording, Video. Each page looks
+        // different.
+        juce::Array<juce::Image> pages;
+
+        // The first page, General, shows from the start once the window has painted.
+        for (int attempt = 0; attempt < 400 && countPixels (captureWindow (display, preferences), juce::Colour (237, 237, 237)) <= 20000;
+             ++attempt)
+            juce::Thread::sleep (25);
+
+        for (int page = 0; page < 5; ++page)
+        {
+            const auto before = captureWindow (display, preferences);
+            clickAt (display, preferences, 4 + 31 + 62 * page, 4 + 26 + 31);
+            auto shown = before;
+
+            // Each other page once it has painted.
+            for (int attempt = 0; attempt < 400 && page > 0 && countDifferences (before, shown) <= 50; ++attempt)
+            {
+                juce::Thread::sleep (25);
+                shown = captureWindow (display, preferences);
+            }
+
+            pages.add (shown);
+
+            if (const auto folder = juce::SystemStats::getEnvironmentVariable ("CALDERWAVE_SCREENSHOT_FOLDER", {}); folder.isNotEmpty())
+                if (juce::FileOutputStream out { juce::File (folder).getChildFile ("page" + juce::String (page) + ".png") };
+                    out.openedOk() && out.setPosition (0) && out.truncate().wasOk())
+                    juce::PNGImageFormat().writeImageToStream (shown, out);
+        }
+
+        // The General and Autopilot pages are rows on a light grey ground.
+        EXPECT_GT (countPixels (pages[0], juce::Colour (237, 237, 237)), 20000);
+        EXPECT_GT (countPixels (pages[2], juce::Colour (237, 237, 237)), 20000);
+
+        for (int a = 0; a < pages.size(); ++a)
+            for (int b = a + 1; b < pages.size(); ++b)
+                EXPECT_GT (countDifferences (pages[a], pages[b]), 50) << "pages " << a << " and " << b << " look alike";
+
+        requestClose (display, preferences);
+        EXPECT_TRUE (waitUntilHidden (display, "Calderwave Preferences"));
+    });
+
+    EXPECT_EQ (readSettings (home.getSettingsFile())["preferencesAreOpened"], "0");
 }

@@ -1,0 +1,108 @@
+// The Recording page of the Preferences window over the real recorder: a format forced on the user
+// is stored and said, formats without quality levels hide the quality row, and a running recording
+// locks the page.
+#include "ombra/fx/QualityPropertySlider.h"
+#include "ombra/rec/Recorder.h"
+#include "ombra/rec/RecorderThread.h"
+#include "program/marlowfen/MarlowfenSettingsProvider.h"
+#include "program/marlowfen/RecSettingsComponent.h"
+#include "program/marlowfen/RecordSettings.h"
+#include "services/settings/ListPropertyEditorComponent.h"
+#include "services/settings/SettingsManager.h"
+
+#include <gtest/gtest.h>
+
+namespace rec_settings_test
+{
+
+using Ids = marlowfen_engine::MarlowfenSettingsProvider;
+
+class RecPageFixture : public ::testing::Test
+{
+protected:
+    RecPageFixture() { settingsManager.addProvider (provider); }
+
+    ~RecPageFixture() override
+    {
+        settingsManager.removeProvider (provider);
+        ombra::Recorder::deleteInstance();
+    }
+
+    std::unique_ptr<marlowfen_engine::RecSettingsComponent> open()
+    {
+        marlowfen_engine::RecordSettings group (settingsManager);
+        EXPECT_EQ (group.getName(), "Recording");
+        auto page = group.createComponent();
+        auto* rec = dynamic_cast<marlowfen_engine::RecSettingsComponent*> (page.release());
+        rec->setSize (500, 300);
+        return std::unique_ptr<marlowfen_engine::RecSettingsComponent> (rec);
+    }
+
+    juce::ComboBox& formatOf (marlowfen_engine::RecSettingsComponent& page)
+    {
+        return dynamic_cast<settings::ListPropertyEditorComponent&> (*page.getFormatEditor()).getComboBox();
+    }
+
+    marlowfen_engine::MarlowfenSettingsProvider provider { 0, juce::File::getSpecialLocation (juce::File::tempDirectory) };
+    settings::SettingsManager settingsManager;
+};
+
+} // namespace rec_settings_test
+
+using namespace rec_settings_test;
+
+TEST_F (RecPageFixture, AFormatForcedOnTheUserIsStoredAndTheFeedbackCoversTheFormatRows)
+{
+    settingsManager.setValue (Ids::recAudioFormatIsEnabledToUser, settings::PropertyValue (false));
+    settingsManager.setValue (Ids::recAudioFormatIsForcedTo, settings::PropertyValue (2));
+
+    auto page = open();
+    EXPECT_EQ (settingsManager.copyValue (Ids::recAudioFormat).getInt(), 2);
+    EXPECT_EQ (ombra::Recorder::getInstance().getFileFormat(), 2);
+    EXPECT_TRUE (page->getFeedbackLabel().isVisible());
+    EXPECT_TRUE (page->getFeedbackLabel().getBounds().contains (page->getFormatEditor()->getBounds().getX(),
+                                                                page->getFormatEditor()->getBounds().getCentreY()));
+
+    // The user is allowed again: the feedback goes.
+    settingsManager.setValue (Ids::recAudioFormatIsEnabledToUser, settings::PropertyValue (true));
+    EXPECT_FALSE (page->getFeedbackLabel().isVisible());
+}
+
+TEST_F (RecPageFixture, TheQualityRowShowsOnlyForFormatsWithQualityLevels)
+{
+    auto page = open();
+    auto& format = formatOf (*page);
+    EXPECT_EQ (format.getNumItems(), 4);
+    EXPECT_FALSE (page->getFeedbackLabel().isVisible());
+
+    for (int index = 0; index < 4; ++index)
+    {
+        format.setSelectedItemIndex (index, juce::sendNotificationSync);
+        EXPECT_EQ (settingsManager.copyValue (Ids::recAudioFormat).getInt(), index);
+
+        const auto levels = ombra::Recorder::getInstance().getThread().getQualityOptions().size();
+        EXPECT_EQ (page->getQualitySlider()->isVisible(), levels > 0) << index;
+
+        if (levels > 0)
+        {
+            const auto* target = dynamic_cast<ombra::QualityPropertySlider&> (*page->getQualitySlider()).getTarget();
+            ASSERT_NE (target, nullptr);
+            EXPECT_EQ (target->getMaximum(), (double) levels) << index;
+        }
+    }
+
+    // WAV has none, OGG has some.
+    format.setSelectedItemIndex (0, juce::sendNotificationSync);
+    EXPECT_FALSE (page->getQualitySlider()->isVisible());
+    format.setSelectedItemIndex (2, juce::sendNotificationSync);
+    EXPECT_TRUE (page->getQualitySlider()->isVisible());
+}
+
+TEST_F (RecPageFixture, TheRowsAreLaidOutFromTheRightEdge)
+{
+    auto page = open();
+    // Width 500: columns of 240; the folder row, then the format and quality rows 38 apart.
+    EXPECT_EQ (page->getFolderEditor()->getBounds(), juce::Rectangle<int> (250, 25, 240, 18));
+    EXPECT_EQ (page->getFormatEditor()->getBounds(), juce::Rectangle<int> (250, 59, 240, 20));
+    EXPECT_EQ (page->getQualitySlider()->getBounds(), juce::Rectangle<int> (250, 101, 240, 18));
+}
