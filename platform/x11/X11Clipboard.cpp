@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <poll.h>
+#include <thread>
 
 // The toolkit's hidden window, which owns the selections after the program copies text.
 namespace juce
@@ -193,11 +194,27 @@ bool toolkitOwns (const char* selectionName)
     return XGetSelectionOwner (display, XInternAtom (display, selectionName, False)) == juce::juce_messageWindowHandle;
 }
 
+/** A private connection; a busy server may refuse one for a moment, so it is tried again until
+    the deadline. */
+std::unique_ptr<Display, DisplayCloser> openDisplay (Clock::time_point deadline)
+{
+    for (;;)
+    {
+        if (auto* opened = XOpenDisplay (nullptr))
+            return std::unique_ptr<Display, DisplayCloser> (opened);
+
+        if (Clock::now() >= deadline)
+            return nullptr;
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    }
+}
+
 } // namespace
 
 ClipboardBytes readClipboardBytes (int timeoutMs, std::size_t maximumBytes)
 {
-    std::unique_ptr<Display, DisplayCloser> display (XOpenDisplay (nullptr));
+    auto display = openDisplay (Clock::now() + std::chrono::milliseconds (timeoutMs));
 
     if (display == nullptr)
         return {};

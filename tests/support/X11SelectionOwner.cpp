@@ -1,5 +1,7 @@
 #include "tests/support/X11SelectionOwner.h"
 
+#include "tests/support/X11Probe.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -67,7 +69,7 @@ X11SelectionOwner::~X11SelectionOwner()
 
 void X11SelectionOwner::run()
 {
-    Display* display = XOpenDisplay (nullptr);
+    Display* display = x11_probe::openDisplayPatiently();
 
     if (display == nullptr)
     {
