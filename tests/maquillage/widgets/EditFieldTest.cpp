@@ -147,8 +147,9 @@ TEST (EditField, PastesAnotherProgramsHostileBytesAsCleanBoundedText)
 
             const auto shown = field->getText();
             EXPECT_TRUE (shown.startsWith (bytes.size() > 100 ? "xxx" : "ok ")) << shown.substring (0, 20);
-            // The toolkit's own decoding reads the overlong form as a terminator and drops the rest.
-            EXPECT_TRUE (bytes.size() > 100 || shown.contains (" then ")) << shown;
+            // Each malformed byte shows as a replacement character, whatever the toolkit would make of it.
+            if (bytes.size() < 100)
+                EXPECT_EQ (shown, juce::String (juce::CharPointer_UTF8 ("ok \xef\xbf\xbd\xef\xbf\xbd then \xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd")));
             EXPECT_TRUE (vice::isStrictlyValidUtf8 (shown.toRawUTF8(), shown.getNumBytesAsUTF8()));
             EXPECT_LE (shown.length(), StylableEditComponent::maximumLength);
         }
