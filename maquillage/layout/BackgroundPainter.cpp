@@ -405,12 +405,26 @@ juce::Image BackgroundPainter::keyed (const juce::Image& image) const
 void BackgroundPainter::updateDisplayedImages()
 {
     for (auto& image : images)
+    {
         image.displayed = chromaKeyEnabled ? keyed (image.loaded) : image.loaded;
+        image.displayedCore = OpaqueImageCore (image.displayed);
+    }
+}
+
+const BackgroundPainter::StateImage& BackgroundPainter::shownImage() const
+{
+    return images[(size_t) shownState ([this] (State state) { return images[(size_t) state].displayed.isValid(); })];
 }
 
 const juce::Image& BackgroundPainter::getStateImage() const
 {
-    return images[(size_t) shownState ([this] (State state) { return images[(size_t) state].displayed.isValid(); })].displayed;
+    return shownImage().displayed;
+}
+
+bool BackgroundPainter::drawsUnscaled (const juce::Image& image) const
+{
+    return ! sliceMode && ! transform.has_value() && enabled && opacity == 1.0f && image.getWidth() == width
+           && image.getHeight() == height;
 }
 
 const juce::Drawable* BackgroundPainter::getStateDrawable() const
@@ -509,12 +523,20 @@ void BackgroundPainter::paintImage (juce::Graphics& g) const
 {
     using namespace BackgroundPainterHelpers;
 
-    const auto& stateImage = getStateImage();
+    const auto& shown = shownImage();
+    const auto& stateImage = shown.displayed;
     const auto alpha = enabled ? opacity : opacity * 0.5f;
     g.setOpacity (enabled ? opacity : 0.5f);
 
     if (! stateImage.isValid())
         return;
+
+    // Every way of placing a picture of the painter's own size puts it at the origin.
+    if (drawsUnscaled (stateImage))
+    {
+        shown.displayedCore.draw (g, stateImage);
+        return;
+    }
 
     // The stored image keeps its pixels: fading works on a copy made for this paint.
     const auto image = enabled && opacity == 1.0f ? stateImage : withAlphaMultiplied (stateImage, alpha);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "maquillage/layout/LayoutComponentStyle.h"
+#include "maquillage/layout/OpaqueImageCore.h"
 #include "maquillage/layout/SliceDrawer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -128,6 +129,7 @@ private:
     struct StateImage
     {
         juce::Image loaded, displayed;
+        OpaqueImageCore displayedCore;
     };
 
     struct StateDrawable
@@ -137,6 +139,9 @@ private:
     };
 
     void updateDisplayedImages();
+    const StateImage& shownImage() const;
+    /** Whether the picture lands one to one on the painter's pixels, unfaded. */
+    bool drawsUnscaled (const juce::Image& image) const;
 
     /** The state whose picture shows, given which states have one. */
     template <typename HasPicture>

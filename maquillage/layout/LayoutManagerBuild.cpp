@@ -18,7 +18,8 @@ namespace LayoutManagerBuildHelpers
 
 bool isReadByItsParent (const juce::String& tag)
 {
-    return tag == "option" || tag == "param" || tag == "popover" || tag == "pad-pin";
+    return tag == "option" || tag == "param" || tag == "popover" || tag == "pad-pin" || tag == "placeholderButton"
+           || tag == "contentBlock";
 }
 
 bool isBuilt (const juce::XmlElement& element)

@@ -333,7 +333,7 @@ void TextPainter::paintText (juce::Graphics& g)
 
     if (textAlign.getValue() == leftTop)
     {
-        g.drawMultiLineText (display, paddingLeft, paddingTop + juce::roundToInt (paintFont.getAscent()), width - horizontal + 1);
+        drawLines (g, paintFont, display, paddingLeft, paddingTop + juce::roundToInt (paintFont.getAscent()), width - horizontal + 1);
         return;
     }
 
@@ -356,6 +356,28 @@ void TextPainter::paintText (juce::Graphics& g)
     }
 
     g.drawText (display, paddingLeft, paddingTop, width - horizontal, height - vertical, justification, textElipsis.getValue() == 1);
+}
+
+void TextPainter::drawLines (juce::Graphics& g, const juce::Font& paintFont, const juce::String& text, int x, int baseline,
+                             int maximumWidth)
+{
+    if (text.isEmpty() || x >= g.getClipBounds().getRight())
+        return;
+
+    if (! lines.valid || lines.x != x || lines.baseline != baseline || lines.maximumWidth != maximumWidth || lines.text != text
+        || lines.font != paintFont)
+    {
+        lines.glyphs.clear();
+        lines.glyphs.addJustifiedText (paintFont, text, (float) x, (float) baseline, (float) maximumWidth, juce::Justification::left, 0.0f);
+        lines.font = paintFont;
+        lines.text = text;
+        lines.x = x;
+        lines.baseline = baseline;
+        lines.maximumWidth = maximumWidth;
+        lines.valid = true;
+    }
+
+    lines.glyphs.draw (g);
 }
 
 double TextPainter::scale()

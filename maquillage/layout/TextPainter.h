@@ -94,6 +94,18 @@ private:
         double rate = 0.0;
     };
 
+    /** The last lines laid out from the top left, kept while their text, font and place stay:
+        the toolkit's own cache finds them again only after comparing fonts and texts with many
+        other entries, every paint. */
+    struct LaidOutLines
+    {
+        juce::Font font;
+        juce::String text;
+        int x = 0, baseline = 0, maximumWidth = 0;
+        juce::GlyphArrangement glyphs;
+        bool valid = false;
+    };
+
     void timerCallback() override;
     void markDirty();
     void repaintOwner();
@@ -104,6 +116,8 @@ private:
     juce::String transformed (const juce::String& original) const;
     void textChanged (const juce::String& writtenText);
     void paintText (juce::Graphics& g);
+    /** Draws as Graphics::drawMultiLineText draws, left-justified without extra leading. */
+    void drawLines (juce::Graphics& g, const juce::Font& paintFont, const juce::String& text, int x, int baseline, int maximumWidth);
     void paintMarquee (juce::Graphics& g) const;
     void rebuildMarqueeImage();
     static double scale();
@@ -138,6 +152,7 @@ private:
     std::unique_ptr<juce::Drawable> iconDrawable;
     bool dirty = false;
     juce::StringPairArray templateValues { true };
+    LaidOutLines lines;
 };
 
 } // namespace maquillage

@@ -2,6 +2,7 @@
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/scripting/ChangedStateThread.h"
 #include "maquillage/scripting/GuiActionManager.h"
+#include "maquillage/scripting/GuiActionManagerMergedState.h"
 #include "services/settings/SettingsManager.h"
 
 namespace maquillage

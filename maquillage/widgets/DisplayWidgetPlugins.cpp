@@ -3,6 +3,7 @@
 #include "maquillage/layout/LayoutComponentFactory.h"
 #include "maquillage/widgets/StylableAudioTimelineComponent.h"
 #include "maquillage/widgets/StylableCanvasComponent.h"
+#include "maquillage/widgets/StylableCollapsibleComponent.h"
 #include "maquillage/widgets/StylableColorPickerComponent.h"
 #include "maquillage/widgets/StylableConcentricCirclesComponent.h"
 #include "maquillage/widgets/StylableFileIconComponent.h"
@@ -22,6 +23,7 @@ void addDisplayWidgetPlugins (LayoutComponentFactory& factory)
 {
     factory.addPlugin (std::make_unique<ComponentPluginImplementation<StylableSplitterComponent>>());
     factory.addPlugin (std::make_unique<ComponentPluginImplementation<StylableShadowComponent>>());
+    factory.addPlugin (std::make_unique<ComponentPluginImplementation<StylableCollapsibleComponent>>());
     factory.addPlugin (std::make_unique<ComponentPluginImplementation<StylableTableComponent>>());
     factory.addPlugin (std::make_unique<ComponentPluginImplementation<StylableFileIconComponent>>());
     factory.addPlugin (std::make_unique<WebBrowserPlugin>());

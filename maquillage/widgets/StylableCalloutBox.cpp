@@ -417,6 +417,20 @@ void StylableCalloutBox::moved()
     updateShape();
 }
 
+void StylableCalloutBox::setContentComponent (juce::Component& newContent)
+{
+    if (content != nullptr && content != &newContent)
+        content->removeComponentListener (this);
+
+    if (content != &newContent)
+        newContent.addComponentListener (this);
+
+    content = &newContent;
+    addAndMakeVisible (newContent);
+    contentSize = {};
+    childBoundsChanged (content);
+}
+
 void StylableCalloutBox::childBoundsChanged (juce::Component* child)
 {
     // Only a new content size matters; the box moves the content itself.

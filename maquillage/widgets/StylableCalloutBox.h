@@ -30,6 +30,10 @@ public:
 
     void dismiss();
 
+    /** Makes the component the box's content (again, when its owner had taken it away), and
+        sizes the box around it. */
+    void setContentComponent (juce::Component& newContent);
+
     juce::Point<float> getArrowTip() const noexcept { return arrowTip; }
     const juce::Path& getOutline() const noexcept { return outline; }
     juce::Component* getContent() const noexcept { return content; }

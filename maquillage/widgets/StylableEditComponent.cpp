@@ -1,5 +1,6 @@
 #include "maquillage/widgets/StylableEditComponent.h"
 
+#include "base/vice/ClipboardText.h"
 #include "maquillage/layout/LayoutComponentStyle.h"
 #include "maquillage/layout/TimedRepainter.h"
 #include "maquillage/scripting/GuiActionManager.h"
@@ -156,6 +157,9 @@ control::ControlValue StylableEditComponent::getControlValue (const control::Con
 
 bool StylableEditComponent::keyPressed (const juce::KeyPress& key)
 {
+    if (vice::isPasteKey (key))
+        return vice::pasteClipboardInto (*this);
+
     const auto modifiers = key.getModifiers();
     const auto withModifier = modifiers.isShiftDown() || modifiers.isCtrlDown() || modifiers.isAltDown();
 
@@ -163,6 +167,14 @@ bool StylableEditComponent::keyPressed (const juce::KeyPress& key)
         insertTextAtCaret ("\n");
 
     return juce::TextEditor::keyPressed (key);
+}
+
+void StylableEditComponent::performPopupMenuAction (int menuItemId)
+{
+    if (menuItemId == juce::StandardApplicationCommandIDs::paste)
+        vice::pasteClipboardInto (*this);
+    else
+        juce::TextEditor::performPopupMenuAction (menuItemId);
 }
 
 void StylableEditComponent::mouseDoubleClick (const juce::MouseEvent& e)

@@ -43,7 +43,10 @@ public:
 
     static int getLiveInstanceCount() noexcept { return LiveInstanceCount<StylableEditComponent>::getLiveInstanceCount(); }
 
+    /** Pastes through the program's own clipboard read: the toolkit's decodes other programs'
+        bytes unchecked. */
     bool keyPressed (const juce::KeyPress& key) override;
+    void performPopupMenuAction (int menuItemId) override;
     void resized() override;
     void insertTextAtCaret (const juce::String& text) override;
     void mouseDoubleClick (const juce::MouseEvent& e) override;

@@ -33,13 +33,13 @@ StylablePadXY::PadButton::PadButton()
 
 void StylablePadXY::PadButton::mouseDown (const juce::MouseEvent& e)
 {
-    StylableGenericComponent::mouseDown (e);
+    StylableImageButtonComponent::mouseDown (e);
     dragger.startDraggingComponent (this, e);
 }
 
 void StylablePadXY::PadButton::mouseDrag (const juce::MouseEvent& e)
 {
-    StylableGenericComponent::mouseDrag (e);
+    StylableImageButtonComponent::mouseDrag (e);
     dragger.dragComponent (this, e, &constrainer);
 }
 
@@ -54,7 +54,7 @@ void StylablePadXY::PadButton::resized()
     const auto a = juce::roundToInt (getWidth() * onScreenMinimumProportion);
     const auto b = juce::roundToInt (getHeight() * onScreenMinimumProportion);
     constrainer.setMinimumOnscreenAmounts (b, a, b, a);
-    StylableGenericComponent::resized();
+    StylableImageButtonComponent::resized();
 }
 
 //==================================================================================================
@@ -153,8 +153,12 @@ void StylablePadXY::buildPin (const juce::XmlElement& element, const juce::XmlEl
     addAndMakeVisible (buttonHolder);
     buttonHolder.setInterceptsMouseClicks (false, true);
 
+    // A press of the pin is a button click for the action manager, as any skin button's is.
     if (actionManager != nullptr)
+    {
+        button.juce::Button::addListener (actionManager);
         buttonHolder.addListener (actionManager);
+    }
 
     if (element.hasAttribute ("onValueChangedControlAddressOut"))
         wireSliders (element, actionManager);

@@ -3,6 +3,7 @@
 #include "maquillage/layout/LayoutComponent.h"
 #include "maquillage/layout/LiveInstanceCount.h"
 #include "maquillage/layout/StylableGenericComponent.h"
+#include "maquillage/widgets/StylableImageButtonComponent.h"
 
 namespace maquillage
 {
@@ -18,8 +19,8 @@ class StylablePadXY : public StylableGenericComponent,
                       private LiveInstanceCount<StylablePadXY>
 {
 public:
-    /** The pin: dragged within the pad, keeping a proportion of itself inside. */
-    class PadButton : public StylableGenericComponent, private LiveInstanceCount<PadButton>
+    /** The pin: an image button dragged within the pad, keeping a proportion of itself inside. */
+    class PadButton : public StylableImageButtonComponent, private LiveInstanceCount<PadButton>
     {
     public:
         PadButton();
@@ -74,6 +75,8 @@ public:
     void placePinY (double proportion);
 
     PadButton& getPin() noexcept { return button; }
+    /** The pin's layout holder, whose addresses and scripts a press of the pin reports. */
+    LayoutComponent& getPinHolder() noexcept { return buttonHolder; }
     const ValueSlider& getXSlider() const noexcept { return xSlider; }
     const ValueSlider& getYSlider() const noexcept { return ySlider; }
     bool hasPin() const noexcept { return button.getParentComponent() != nullptr; }

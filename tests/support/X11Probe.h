@@ -5,6 +5,13 @@ struct _XDisplay;
 namespace test_support
 {
 
+namespace x11_probe
+{
+/** A connection to the display named by DISPLAY, tried again for a few seconds: a busy Xvfb can
+    refuse connections while many test processes start at once. Null when it never accepts. */
+_XDisplay* openDisplayPatiently();
+} // namespace x11_probe
+
 /** Reads windows' state straight from the X server, on an X connection of its own, so that
     tests see what the server holds rather than what the code under test believes.
     The windows asked about must exist. Message thread (the test's main thread). */

@@ -67,6 +67,25 @@ TEST (TextPainter, AlignmentsAndFontsChooseTheDrawing)
                                          60, 60);
     EXPECT_EQ (differences (paintText (wrapped, true, true, 60, 60), expectedWrapped, 0), 0);
 
+    // The lines laid out for one paint never outlive a change of text, width or font.
+    const auto linesOf = [&] (const juce::String& text, float height, int width)
+    {
+        return render ([&] (juce::Graphics& g)
+                       {
+                           const juce::Font font (family, height, juce::Font::plain);
+                           g.setFont (font);
+                           g.setColour (juce::Colours::white);
+                           g.drawMultiLineText (text, 0, juce::roundToInt (font.getAscent()), width + 1);
+                       },
+                       width, 60);
+    };
+
+    wrapped.setText ("eight nine ten", false);
+    EXPECT_EQ (differences (paintText (wrapped, true, true, 60, 60), linesOf ("eight nine ten", 12.0f, 60), 0), 0) << "new text";
+    EXPECT_EQ (differences (paintText (wrapped, true, true, 35, 60), linesOf ("eight nine ten", 12.0f, 35), 0), 0) << "narrower";
+    wrapped.applyStyle (styleOf ({ { "font-family", family }, { "font-height", "17" }, { "text-align", "left top" }, { "color", "ffffffff" } }));
+    EXPECT_EQ (differences (paintText (wrapped, true, true, 35, 60), linesOf ("eight nine ten", 17.0f, 35), 0), 0) << "larger font";
+
     // Without a font height the text is fitted into one line.
     TextPainter fitted (nullptr, styleOf ({ { "text-align", "center center" }, { "color", "ffffffff" } }), longText);
     const auto expectedFitted = render ([&] (juce::Graphics& g)

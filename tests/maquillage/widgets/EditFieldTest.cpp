@@ -2,6 +2,7 @@
 #include "maquillage/widgets/StylableEditComponent.h"
 #include "tests/maquillage/widgets/WidgetPictures.h"
 #include "tests/maquillage/widgets/WidgetSkinFixture.h"
+#include "tests/support/X11SelectionOwner.h"
 
 namespace
 {
@@ -121,6 +122,39 @@ TEST (EditField, HostileTextsBecomeValidAndBounded)
         EXPECT_TRUE (vice::isStrictlyValidUtf8 (shown.toRawUTF8(), shown.getNumBytesAsUTF8()));
         EXPECT_LE (shown.length(), StylableEditComponent::maximumLength);
         widget_pictures::pictureOf (*field); // it still paints
+    }
+}
+
+TEST (EditField, PastesAnotherProgramsHostileBytesAsCleanBoundedText)
+{
+    // Pasted with the keys and with the context menu, as a user does.
+    const std::string malformed ("ok \xc0\x80 then \x80 \xe2\x82", 16);
+    const std::string megabyte (1 << 20, 'x');
+    const std::function<void (StylableEditComponent&)> pastes[] = {
+        [] (StylableEditComponent& field) { EXPECT_TRUE (field.keyPressed (juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0))); },
+        [] (StylableEditComponent& field) { field.performPopupMenuAction (juce::StandardApplicationCommandIDs::paste); },
+    };
+
+    for (const auto& bytes : { malformed, megabyte })
+    {
+        test_support::X11SelectionOwner owner (bytes, "UTF8_STRING");
+        ASSERT_TRUE (owner.owns());
+
+        for (const auto& paste : pastes)
+        {
+            auto field = fieldWith (R"(<param name="setMultiLine" value="true"/>)");
+            paste (*field);
+
+            const auto shown = field->getText();
+            EXPECT_TRUE (shown.startsWith (bytes.size() > 100 ? "xxx" : "ok ")) << shown.substring (0, 20);
+            // Each malformed byte shows as a replacement character, whatever the toolkit would make of it.
+            if (bytes.size() < 100)
+                EXPECT_EQ (shown, juce::String (juce::CharPointer_UTF8 ("ok \xef\xbf\xbd\xef\xbf\xbd then \xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd")));
+            EXPECT_TRUE (vice::isStrictlyValidUtf8 (shown.toRawUTF8(), shown.getNumBytesAsUTF8()));
+            EXPECT_LE (shown.length(), StylableEditComponent::maximumLength);
+        }
+
+        EXPECT_EQ (owner.getTransfersDone(), 2);
     }
 }
 

@@ -1,4 +1,7 @@
 #include "maquillage/layout/StylableEmptyComponent.h"
+#include "maquillage/widgets/StylableCalloutBox.h"
+#include "maquillage/widgets/StylableCollapsibleComponent.h"
+#include "maquillage/widgets/StylableImageButtonComponent.h"
 #include "maquillage/widgets/StylableShadowComponent.h"
 #include "maquillage/widgets/StylableSplitterComponent.h"
 #include "tests/maquillage/widgets/DisplayWidgetFixture.h"
@@ -150,3 +153,123 @@ TEST_F (Shadow, TakesItsColourFromTheStyleAndDrawsAroundTheOutline)
 }
 
 } // namespace
+
+namespace
+{
+
+const char* const collapsibleStyle = R"(
+  <holder width="200" height="60" xPositionning="left" yPositionning="top"/>
+  <opener background-color="ff404040" color="ffffffff" font-height="12"/>
+  <content width="120" height="40" background-color="ff203040" padding-top="4" padding-bottom="4"
+           padding-left="4" padding-right="4"/>
+  <inner width="100%" height="100%" background-color="ff40a040"/>
+)";
+
+const char* const collapsibleBody = R"(<collapsibleBlock id="c" class="holder">
+    <placeholderButton class="opener">More</placeholderButton>
+    <contentBlock class="content"><block id="inside" class="inner"/></contentBlock>
+  </collapsibleBlock>)";
+
+} // namespace
+
+class CollapsibleBlock : public DisplayWidgetFixture
+{
+protected:
+    StylableCollapsibleComponent& block() { return *widget<StylableCollapsibleComponent> ("c"); }
+
+    void resizeBlock (int width, int height)
+    {
+        block().setSize (width, height);
+        test_support::runPostedMessages();
+    }
+
+    bool contentInPlace() { return block().getContent()->getParentComponent() == &block() && block().getContent()->isVisible(); }
+};
+
+TEST_F (CollapsibleBlock, ShowsItsContentInPlaceWhileItFitsElseTheButton)
+{
+    load (collapsibleStyle, collapsibleBody);
+    ASSERT_NE (widget<StylableCollapsibleComponent> ("c"), nullptr);
+    ASSERT_NE (block().getContent(), nullptr);
+    ASSERT_NE (block().getPlaceholderButton(), nullptr);
+    EXPECT_NE (holder ("inside"), nullptr) << "the content's elements are in the skin";
+    EXPECT_EQ (block().getPlaceholderButton()->getButtonText(), "More");
+
+    const struct
+    {
+        int width, height;
+        bool inPlace;
+    } cases[] = { { 200, 60, true }, { 120, 40, true }, { 119, 60, false }, { 200, 39, false }, { 0, 0, false }, { 300, 300, true } };
+
+    for (const auto& c : cases)
+    {
+        resizeBlock (c.width, c.height);
+        EXPECT_EQ (contentInPlace(), c.inPlace) << c.width << "x" << c.height;
+        EXPECT_EQ (block().getPlaceholderButton()->isVisible(), ! c.inPlace) << c.width << "x" << c.height;
+
+        if (c.inPlace)
+            EXPECT_EQ (block().getContent()->getBounds(), block().getLocalBounds());
+        else
+        {
+            EXPECT_EQ (block().getContent()->getParentComponent(), block().getCalloutBox());
+            EXPECT_EQ (block().getContent()->getWidth(), 120) << "in the box the content keeps its own size";
+            EXPECT_EQ (block().getPlaceholderButton()->getBounds(), block().getLocalBounds());
+        }
+    }
+}
+
+TEST_F (CollapsibleBlock, PressingTheButtonOpensTheContentInTheBoxAndGrowingClosesIt)
+{
+    load (collapsibleStyle, collapsibleBody);
+    resizeBlock (80, 30);
+    ASSERT_FALSE (contentInPlace());
+    EXPECT_FALSE (block().getCalloutBox()->isVisible());
+
+    click (*block().getPlaceholderButton(), { 10, 10 });
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return block().getCalloutBox()->isShowing(); }, 10000));
+    EXPECT_TRUE (block().getCalloutBox()->isOnDesktop());
+    EXPECT_TRUE (block().getCalloutBox()->isCurrentlyModal (false));
+    EXPECT_TRUE (block().getContent()->isShowing());
+
+    // Room again while the box is open: the content comes home and the box goes away.
+    resizeBlock (200, 60);
+    EXPECT_TRUE (contentInPlace());
+    EXPECT_FALSE (block().getCalloutBox()->isVisible());
+    EXPECT_FALSE (block().getCalloutBox()->isCurrentlyModal (false));
+}
+
+TEST_F (CollapsibleBlock, TakesItsContentAndBoxAwayWithItWhateverItShows)
+{
+    for (const auto open : { false, true })
+    {
+        const auto blocks = StylableCollapsibleComponent::getLiveInstanceCount();
+        const auto boxes = StylableCalloutBox::getLiveInstanceCount();
+        const auto buttons = StylableImageButtonComponent::getLiveInstanceCount();
+        load (collapsibleStyle, collapsibleBody);
+        resizeBlock (80, 30);
+
+        if (open)
+        {
+            click (*block().getPlaceholderButton(), { 10, 10 });
+            ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return block().getCalloutBox()->isShowing(); }, 10000));
+        }
+
+        layout().removeChild ("c", 0);
+        test_support::runPostedMessages();
+        EXPECT_EQ (holder ("inside"), nullptr) << "open: " << open;
+        EXPECT_EQ (StylableCollapsibleComponent::getLiveInstanceCount(), blocks) << "open: " << open;
+        EXPECT_EQ (StylableCalloutBox::getLiveInstanceCount(), boxes) << "open: " << open;
+        EXPECT_EQ (StylableImageButtonComponent::getLiveInstanceCount(), buttons) << "open: " << open;
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr) << "open: " << open;
+    }
+}
+
+TEST_F (CollapsibleBlock, WithoutContentOnlyTheButtonShows)
+{
+    load (collapsibleStyle, R"(<collapsibleBlock id="c" class="holder"><placeholderButton class="opener">More</placeholderButton>
+                                 <contentBlock class="content"/></collapsibleBlock>)");
+    EXPECT_EQ (block().getContent(), nullptr);
+    EXPECT_EQ (block().getCalloutBox(), nullptr);
+    click (*block().getPlaceholderButton(), { 10, 10 });
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+}

@@ -175,4 +175,16 @@ TEST_F (PadControls, ADoubleClickSendsTheDefaultPosition)
     EXPECT_TRUE (received ("volume=0.75")) << deck.received.joinIntoString (",");
 }
 
+TEST_F (PadControls, APressOfThePinIsAButtonClickForTheActionManager)
+{
+    load (deck.volume, "deck.volume", deck.tempo, "deck.tempo");
+    pad().getPinHolder().clickAddressOut = "deck.reset";
+    auto& pin = pad().getPin();
+    const auto centre = pad().getLocalPoint (&pin, pin.getLocalBounds().getCentre());
+    send (centre, false);
+    send (centre, true);
+    send (centre, false);
+    EXPECT_TRUE (received ("reset")) << deck.received.joinIntoString (",");
+}
+
 } // namespace
