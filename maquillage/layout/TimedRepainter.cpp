@@ -5,10 +5,28 @@
 namespace maquillage
 {
 
+namespace timed_repainter
+{
+    /** The process-wide repainter that requestRepaint uses. It goes with the toolkit's other
+        shut-down objects, before the message manager: its thread posts to the manager and must
+        have ended by then. None is made again after that. */
+    class Shared final : public TimedRepainter, private juce::DeletedAtShutdown
+    {
+    public:
+        ~Shared() override { clearSingletonInstance(); }
+        JUCE_DECLARE_SINGLETON (Shared, true)
+    };
+
+    JUCE_IMPLEMENT_SINGLETON (Shared)
+} // namespace timed_repainter
+
 void requestRepaint (ComponentAdditionalBehaviour* widget, bool forceDeferred)
 {
-    if (auto* component = dynamic_cast<juce::Component*> (widget))
-        TimedRepainter::getInstance().request (*component, forceDeferred);
+    auto* component = dynamic_cast<juce::Component*> (widget);
+    auto* repainter = component != nullptr ? timed_repainter::Shared::getInstance() : nullptr;
+
+    if (repainter != nullptr)
+        repainter->request (*component, forceDeferred);
 }
 
 TimedRepainter::TimedRepainter() : juce::Thread ("TimedRepainter")
@@ -19,14 +37,8 @@ TimedRepainter::~TimedRepainter()
 {
     signalThreadShouldExit();
     notify();
-    stopThread (100);
+    stopThread (-1);
     cancelPendingUpdate();
-}
-
-TimedRepainter& TimedRepainter::getInstance()
-{
-    static TimedRepainter instance;
-    return instance;
 }
 
 void TimedRepainter::request (juce::Component& component, bool forceDeferred)
@@ -52,9 +64,6 @@ void TimedRepainter::run()
 
     while (! threadShouldExit())
     {
-        if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
-            break;
-
         if (! draining.load())
         {
             bool hasRequests = false;

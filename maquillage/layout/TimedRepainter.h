@@ -27,9 +27,6 @@ public:
     TimedRepainter();
     ~TimedRepainter() override;
 
-    /** The process-wide repainter that requestRepaint uses. */
-    static TimedRepainter& getInstance();
-
     /** Any thread. The component must be alive during the call. A component shared with other
         threads should already have its weak reference (a SafePointer made on the message thread,
         as the widget factory does). */
