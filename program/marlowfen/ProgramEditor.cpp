@@ -56,6 +56,10 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
     environment.saveSettings = [&owner] { owner.saveSettings(); };
     samples::setEnvironment (environment);
 
+    // The session's commands get their aliases as they register, before the skin names them.
+    if (auto* centre = control::ControlCenter::getInstance())
+        centre->setAliasTranslator (program.getAliasTranslator());
+
     marlowfen_engine::Session::Options options;
     options.features = program::Features::getGlobal();
     options.settings = &settingsManager;
@@ -68,11 +72,12 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
         return;
     }
 
-    if (parent != nullptr)
-        loadSkin (*parent);
-
+    // The skin reads every state once it has loaded: the session must answer by then.
     if (auto* centre = control::ControlCenter::getInstance())
         centre->setFirstCommandTarget (session.get());
+
+    if (parent != nullptr)
+        loadSkin (*parent);
 
     settingsManager.addListener (this);
     settingChanged (&settingsManager, Ids::showTooltips);
@@ -111,6 +116,8 @@ void ProgramEditor::loadSkin (juce::Component& parent)
     auto& layout = maquillage::LayoutManager::getInstance();
     layout.initialise (&parent, &settingsManager, Ids::maquillageInternalSettings, Ids::maquillageDataSourcesSettings,
                        false, true);
+
+    layout.setAliasTranslator (program.getAliasTranslator());
 
     auto& skins = maquillage::SkinManager::getInstance();
     DBG ("Loading builtInSkinSource skin file");
