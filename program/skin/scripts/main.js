@@ -9,7 +9,7 @@ var stateClasses = 'empty loaded queued playing blinkOff';
 var tintClasses = 'tint0 tint1 tint2 tint3 tint4 tint5 tint6 tint7';
 var sidePanes = { collection: 'collectionPane', recordings: 'recordingsPane' };
 
-function padId (column, row) { return 'pad_' + column + '_' + row; }
+function padId (column, row) { return 'padFace_' + column + '_' + row; }
 function padAlias (column, row, command) { return 'fam(PadColumn' + (column + 1) + ')[0x' + (row + 1).toString (16) + '].' + command; }
 
 /** Column and row of a pad alias, or null for any other text. */
@@ -112,9 +112,8 @@ function showEditorTab (name)
 function editPad (column, row)
 {
     dispatchTriggerControl (padAlias (column, row, 'Select'));
-    removeClass ('editorPane', 'hidden', false);
+    removeClass ('editorPane', 'hidden');
     showEditorTab ('quick');
-    updateLayout ('content');
 }
 
 function closeEditor ()
