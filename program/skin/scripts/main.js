@@ -147,3 +147,11 @@ function loadFocusedPadMedia (path)
     if (typeof path === 'string' && path.length > 0)
         dispatchStringControl ('fam(FocusedPad)[0x1].MediaPath', path);
 }
+
+/** While a recording runs its time shows in the warning colour. */
+function onRecordState (alias, state)
+{
+    state === 1 ? addClass ('recordTime', 'recording', false) : removeClass ('recordTime', 'recording', false);
+}
+
+registerCommandHandler ('fam(Recorder)[0x1].RecordState', 'onRecordState');
