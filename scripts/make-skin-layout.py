@@ -119,7 +119,7 @@ w('      </block>')
 # pad editor
 w('      <block id="editorPane" class="editorPane hidden">')
 w('        <block class="paneHeader">')
-w('          <block class="paneHeaderTitle">Pad</block>')
+w('          <block id="editorTitle" class="paneHeaderTitle">Pad</block>')
 w('          <button id="editorClose" class="paneClose iconClose" onClick="closeEditor()"><param name="tooltipText" value="Close"/></button>')
 w('        </block>')
 w('        <block id="editorPadName" class="paneRow" controlAddressIn="%s">Empty pad</block>' % FOCUS(5))

@@ -17,6 +17,7 @@ function showEditorTab (name)
 function editPad (column, row)
 {
     dispatchTriggerControl (padAlias (column, row, 'Select'));
+    getComponent ('editorTitle').text = 'Pad ' + (column + 1) + '.' + (row + 1);
     removeClass ('editorPane', 'hidden');
     showEditorTab ('quick');
 }
