@@ -1,4 +1,5 @@
 #include "control/ControlCenter.h"
+#include "control/AliasTranslator.h"
 
 #include "control/ControlCenterImpl.h"
 #include "control/RecentControllerCommands.h"
@@ -191,6 +192,10 @@ void ControlCenter::addControllable (Controllable& controllable)
             impl->commandManager.registerCommand (info);
         }
     }
+
+    // Skins, scripts and remote apps name the new commands by their aliases from now on.
+    if (auto* translator = aliasTranslator.load())
+        translator->addControllable (controllable);
 }
 
 void ControlCenter::registerApplicationCommands (juce::ApplicationCommandTarget& target)

@@ -65,7 +65,7 @@ const LayoutComponent* asSkinElement (const juce::Component* component)
 
 bool isShownInLayout (const LayoutComponent& element)
 {
-    return element.describedStyle.visible.getValue() && element.describedStyle.isOnDesktop.getValue() == 0;
+    return element.describedStyle.isVisible() && element.describedStyle.isOnDesktop.getValue() == 0;
 }
 
 int setNumber (const LayoutInt& value) { return value.isSet() ? value.getValue() : 0; }

@@ -72,6 +72,10 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
     environment.saveSettings = [&owner] { owner.saveSettings(); };
     samples::setEnvironment (environment);
 
+    // The session's commands get their aliases as they register, before the skin names them.
+    if (auto* centre = control::ControlCenter::getInstance())
+        centre->setAliasTranslator (program.getAliasTranslator());
+
     marlowfen_engine::Session::Options options;
     options.features = program::Features::getGlobal();
     options.settings = &settingsManager;
@@ -85,14 +89,16 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
         return;
     }
 
+    // The skin reads every state once it has loaded: the session must answer by then, and the
+    // editor's own commands be registered.
+    registerCommands();
+
     if (parent != nullptr)
     {
         loadSkin (*parent);
         // A click anywhere on the desktop closes the About box.
         juce::Desktop::getInstance().addGlobalMouseListener (aboutWindow.get());
     }
-
-    registerCommands();
 
     settingsManager.addListener (this);
     settingChanged (&settingsManager, Ids::showTooltips);
@@ -252,6 +258,8 @@ void ProgramEditor::loadSkin (juce::Component& parent)
     auto& layout = maquillage::LayoutManager::getInstance();
     layout.initialise (&parent, &settingsManager, Ids::maquillageInternalSettings, Ids::maquillageDataSourcesSettings,
                        false, true);
+
+    layout.setAliasTranslator (program.getAliasTranslator());
 
     auto& skins = maquillage::SkinManager::getInstance();
     DBG ("Loading builtInSkinSource skin file");

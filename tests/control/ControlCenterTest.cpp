@@ -734,4 +734,42 @@ TEST_F (ControlCenterTest, RandomTesterRunsOnlyWhenSwitchedOnAndFiresOnlySafeCom
     EXPECT_EQ (aliases.picks, picks);
 }
 
+/** Keeps what the centre hands over: the identifiers of every command of each controllable, and the
+    family name the centre already knows for it by then. */
+struct AliasBook : public AliasTranslator
+{
+    explicit AliasBook (ControlCenter& c) : centre (c) {}
+
+    bool findAddress (const juce::String&, ControlAddress&) override { return false; }
+    juce::String getAlias (const ControlAddress&) override { return {}; }
+    void addControllable (Controllable& controllable) override
+    {
+        ControlDescription description;
+
+        for (int i = 0; i < controllable.getNumControls(); ++i)
+            if (controllable.getControlDescription (i, description))
+                names.add (centre.getControlFamilyName (description.address) + "." + description.identifier);
+    }
+    void addAlias (const juce::String&, const ControlAddress&) override {}
+    void addSynonym (const juce::String&, const juce::String&) override {}
+    void aliasesChanged() override {}
+    void clear() override {}
+    void pickRandomAddress (ControlAddress&) override {}
+
+    ControlCenter& centre;
+    juce::StringArray names;
+};
+
+TEST_F (ControlCenterTest, ControllablesThatRegisterReachTheAliasTranslator)
+{
+    AliasBook book (centre);
+    centre.setAliasTranslator (&book);
+
+    Fader late { 9, 1, "Late" };
+    centre.addControllable (late);
+
+    EXPECT_EQ (book.names, juce::StringArray ({ "Late.Level", "Late.Count", "Late.Fire" }));
+    centre.setAliasTranslator (nullptr);
+}
+
 } // namespace control_center_test

@@ -322,7 +322,7 @@ TEST (ProgramExecutable, FirstStartShowsTheSkinAndCreatesTheSettingsAndTheLibrar
         EXPECT_EQ (juce::String::fromUTF8 ((const char*) title.value, (int) title.nitems), "Calderwave 1.4.7 (64bits)");
         XFree (title.value);
 
-        // The built-in skin shows: its background and its grid of 64 pads, in the manifest's colours.
+        // The built-in skin shows: its background and its grid of 64 pads, empty on a first start.
         juce::Image picture;
 
         for (int attempt = 0; attempt < 400; ++attempt)
@@ -330,7 +330,7 @@ TEST (ProgramExecutable, FirstStartShowsTheSkinAndCreatesTheSettingsAndTheLibrar
             // The window may be replaced while the program sets itself up.
             picture = captureWindow (display, findWindowTitled (display, DefaultRootWindow (display), mainWindowTitle, programPid));
 
-            if (countPixels (picture, juce::Colour (0xffbdbebf)) > 64 * 100)
+            if (countPixels (picture, juce::Colour (0xff26292d)) > 64 * 100)
                 break;
 
             juce::Thread::sleep (50);
@@ -340,7 +340,7 @@ TEST (ProgramExecutable, FirstStartShowsTheSkinAndCreatesTheSettingsAndTheLibrar
             if (juce::FileOutputStream out { juce::File (shot) }; picture.isValid() && out.openedOk() && out.truncate().wasOk())
                 juce::PNGImageFormat().writeImageToStream (picture, out);
 
-        EXPECT_GT (countPixels (picture, juce::Colour (0xffbdbebf)), 64 * 100) << "no pads";
+        EXPECT_GT (countPixels (picture, juce::Colour (0xff26292d)), 64 * 100) << "no pads";
         EXPECT_GT (countPixels (picture, juce::Colour (0xff222529)), 1000) << "no background";
     });
 

@@ -68,8 +68,8 @@ void coldStart (benchmark::State& state)
                && std::chrono::steady_clock::now() - started < std::chrono::seconds (30))
         {
             const auto window = program_window::findWindowTitled (display, DefaultRootWindow (display), "Calderwave 1.4.7");
-            // The first pad's centre, below the title bar: the skin's passive colour once painted.
-            shown = program_window::pixelOfWindow (display, window, 80, 95) == juce::Colour (0xffbdbebf);
+            // The first pad's face, right of the drawer and below the toolbar: an empty pad's colour once painted.
+            shown = program_window::pixelOfWindow (display, window, 209, 130) == juce::Colour (0xff26292d);
         }
 
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;

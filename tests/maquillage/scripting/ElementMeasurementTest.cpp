@@ -1,3 +1,4 @@
+#include "maquillage/layout/StyleClass.h"
 #include "maquillage/scripting/ElementMeasurement.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,31 @@ TEST (ElementMeasurement, ChildrenWithoutAPlacementTakeNoShare)
     hidden->describedStyle.setProperty ("visible", "false");
 
     EXPECT_EQ (stretchHeight (1, parent), 100);
+}
+
+TEST (ElementMeasurement, ASiblingShownAgainByItsClassesTakesItsPlace)
+{
+    // As a script's removeClass restyles: the flags are cleared, then the remaining classes merge.
+    StyleClassMap classes;
+    LayoutComponentStyle pane, hidden;
+    pane.setProperty ("height", "30");
+    pane.setProperty ("yPositionning", "top");
+    hidden.setProperty ("visible", "false");
+    classes[juce::String ("pane").hashCode64()].style = pane;
+    classes[juce::String ("hidden").hashCode64()].style = hidden;
+
+    Tree tree;
+    auto* parent = tree.add ("height: 100");
+    tree.add ("height: auto; yPositionning: top", parent);
+    auto* sibling = tree.add ({}, parent);
+    auto& style = sibling->describedStyle;
+    style.applyClassNames ("pane hidden", classes, true);
+    ASSERT_EQ (stretchHeight (1, parent), 100);
+
+    style.classes.removeText ("hidden", false);
+    style.unsetAll (false);
+    style.resolveClasses (classes);
+    EXPECT_EQ (stretchHeight (2, parent), 70) << "the shown pane's height is no longer shared out";
 }
 
 TEST (ElementMeasurement, TextSizes)

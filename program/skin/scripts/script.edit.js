@@ -1,0 +1,35 @@
+// The pad editor: the focused pad's commands on four tabs.
+
+function showEditorTab (name)
+{
+    var tabs = [ 'quick', 'basic', 'advanced', 'record' ];
+    for (var i = 0; i < tabs.length; ++i)
+    {
+        var title = tabs[i].charAt (0).toUpperCase() + tabs[i].slice (1);
+        var shown = tabs[i] === name;
+        shown ? removeClass ('tabBody' + title, 'hidden', false) : addClass ('tabBody' + title, 'hidden', false);
+        setComponentsActive ('tab' + title, shown);
+    }
+    updateLayout ('editorPane');
+}
+
+/** Selecting the pad makes it the focused pad, whose commands the editor shows. */
+function editPad (column, row)
+{
+    dispatchTriggerControl (padAlias (column, row, 'Select'));
+    getComponent ('editorTitle').text = 'Pad ' + (column + 1) + '.' + (row + 1);
+    removeClass ('editorPane', 'hidden');
+    showEditorTab ('quick');
+}
+
+function closeEditor ()
+{
+    addClass ('editorPane', 'hidden');
+}
+
+/** The media field's text, when the performer submits it, becomes the focused pad's media. */
+function loadFocusedPadMedia (path)
+{
+    if (typeof path === 'string' && path.length > 0)
+        dispatchStringControl ('fam(FocusedPad)[0x1].MediaPath', path);
+}

@@ -1,0 +1,74 @@
+// The pads' looks follow the engine's states: empty, loaded, queued (blinking until its beat) and
+// playing, in the pad's colour; a column's stop is made here from its pads' own commands.
+
+var padStates = [];
+var padTints = [];
+var blinkOn = true;
+var stateClasses = 'empty loaded queued playing blinkOff';
+var tintClasses = 'tint0 tint1 tint2 tint3 tint4 tint5 tint6 tint7';
+var stateNames = [ 'empty', 'loaded', 'queued', 'playing' ];
+
+/** The pad's classes in the order that lets the state win over the tint: empty pads stay dim
+    whatever colour they were given. */
+function restylePad (column, row)
+{
+    var state = padStates[column][row];
+    var added = (state > 0 ? 'tint' + padTints[column][row] + ' ' : '') + stateNames[state];
+    modifyClasses (padId (column, row), stateClasses + ' ' + tintClasses, added, false);
+}
+
+function onPadState (alias, state)
+{
+    var pad = padOfAlias (alias);
+    if (pad === null || ! (state >= 0 && state <= 3))
+        return;
+    padStates[pad.column][pad.row] = state;
+    restylePad (pad.column, pad.row);
+}
+
+function onPadColour (alias, colourId)
+{
+    var pad = padOfAlias (alias);
+    if (pad === null || ! isFinite (colourId))
+        return;
+    padTints[pad.column][pad.row] = ((colourId % 8) + 8) % 8;
+    restylePad (pad.column, pad.row);
+}
+
+/** Queued pads blink until their beat: the state handler takes the class away when they start. */
+function blinkQueuedPads ()
+{
+    blinkOn = ! blinkOn;
+    for (var column = 0; column < columnCount; ++column)
+        for (var row = 0; row < rowCount; ++row)
+            if (padStates[column][row] === 2)
+                blinkOn ? removeClass (padId (column, row), 'blinkOff', false) : addClass (padId (column, row), 'blinkOff', false);
+    setTimeout (blinkQueuedPads, 300);
+}
+
+/** A press and a release of each pad of the column that plays or waits to: the engine turns them off. */
+function stopColumn (column)
+{
+    for (var row = 0; row < rowCount; ++row)
+    {
+        if (padStates[column][row] < 2)
+            continue;
+        dispatchLogicControl (padAlias (column, row, 'State'), true);
+        dispatchLogicControl (padAlias (column, row, 'State'), false);
+    }
+}
+
+for (var column = 0; column < columnCount; ++column)
+{
+    padStates.push ([]);
+    padTints.push ([]);
+    for (var row = 0; row < rowCount; ++row)
+    {
+        padStates[column].push (0);
+        padTints[column].push (0);
+        registerCommandHandler (padAlias (column, row, 'PadState'), 'onPadState');
+        registerCommandHandler (padAlias (column, row, 'ColorId'), 'onPadColour');
+    }
+}
+
+setTimeout (blinkQueuedPads, 300);
