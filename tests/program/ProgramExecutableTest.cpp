@@ -254,6 +254,9 @@ int heightOf (Display* display, Window window)
     return XGetWindowAttributes (display, window, &attributes) != 0 ? attributes.height : 0;
 }
 
+/** The face of the built-in skin's empty pads: 64 of them show on a first start. */
+const juce::Colour emptyPadFace (0xff26292d);
+
 /** The main window once it shows the built-in skin's pads (it may be replaced until then); 0 when
     it did not within 20 s. */
 Window waitForSkin (Display* display)
@@ -262,7 +265,7 @@ Window waitForSkin (Display* display)
     {
         const auto window = findWindowTitled (display, DefaultRootWindow (display), mainWindowTitle, programPid);
 
-        if (isViewable (display, window) && countPixels (captureWindow (display, window), juce::Colour (0xffbdbebf)) > 64 * 100)
+        if (isViewable (display, window) && countPixels (captureWindow (display, window), emptyPadFace) > 64 * 100)
             return window;
     }
 
@@ -330,17 +333,17 @@ TEST (ProgramExecutable, FirstStartShowsTheSkinAndCreatesTheSettingsAndTheLibrar
             // The window may be replaced while the program sets itself up.
             picture = captureWindow (display, findWindowTitled (display, DefaultRootWindow (display), mainWindowTitle, programPid));
 
-            if (countPixels (picture, juce::Colour (0xff26292d)) > 64 * 100)
+            if (countPixels (picture, emptyPadFace) > 64 * 100)
                 break;
 
             juce::Thread::sleep (50);
         }
 
         if (const auto shot = juce::SystemStats::getEnvironmentVariable ("CALDERWAVE_SCREENSHOT", {}); shot.isNotEmpty())
-            if (juce::FileOutputStream out { juce::File (shot) }; picture.isValid() && out.openedOk() && out.truncate().wasOk())
+            if (juce::FileOutputStream out { juce::File (shot) }; picture.isValid() && out.openedOk() && out.setPosition (0) && out.truncate().wasOk())
                 juce::PNGImageFormat().writeImageToStream (picture, out);
 
-        EXPECT_GT (countPixels (picture, juce::Colour (0xff26292d)), 64 * 100) << "no pads";
+        EXPECT_GT (countPixels (picture, emptyPadFace), 64 * 100) << "no pads";
         EXPECT_GT (countPixels (picture, juce::Colour (0xff222529)), 1000) << "no background";
     });
 

@@ -215,12 +215,15 @@ private:
 /** Where the controls are in the 1280 x 800 window. */
 namespace at1280
 {
-constexpr int tempoUpX = 396, tempoUpY = 27;
-constexpr int firstMuteX = 215, firstMuteY = 676;
-constexpr int firstPadX = 209, firstPadY = 130;
-constexpr int collectionX = 80, collectionY = 86;
-const juce::Rectangle<int> tempoText (250, 10, 90, 36), firstMute (200, 660, 32, 34), grid (140, 100, 1130, 550),
-    quickTab (990, 135, 80, 35);
+// The skin starts below the main window's menu bar (the look's default bar height); the grid
+// gives up that height, so the mixer below it stays nearly where it was.
+constexpr int menuBar = 24;
+constexpr int tempoUpX = 396, tempoUpY = menuBar + 27;
+constexpr int firstMuteX = 211, firstMuteY = 669;
+constexpr int firstPadX = 209, firstPadY = menuBar + 130;
+constexpr int collectionX = 80, collectionY = menuBar + 86;
+const juce::Rectangle<int> tempoText (250, menuBar + 10, 90, 36), firstMute (196, 653, 32, 34),
+    grid (140, menuBar + 100, 1130, 550), quickTab (990, menuBar + 135, 80, 35);
 } // namespace at1280
 
 } // namespace skin_screen_test
