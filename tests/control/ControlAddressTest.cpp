@@ -186,7 +186,7 @@ TEST (ControlAddress, EqualityAndOrder)
 
     // Any two addresses order as their components do, one after the other, down to the extremes.
     std::mt19937 random (11);
-    const auto pick = [&random] (std::uint32_t max) { return random() % 3 == 0 ? max : random() % (max + 1); };
+    const auto pick = [&random] (std::uint32_t max) -> std::uint32_t { return random() % 3 == 0 ? max : (std::uint32_t) (random() % (max + 1)); };
 
     for (int i = 0; i < 20000; ++i)
     {
