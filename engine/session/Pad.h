@@ -157,6 +157,8 @@ public:
     virtual void setPlaying (bool play);
     void requestPlayState (int quantizeIndex);
     void requestStop (int quantizeIndex);
+    /** The autopilot's start or stop: reverses a pending opposite request, else asks like a press. */
+    void requestFromAutopilot (bool play, int quantizeIndex);
     void stopPlayingNow();
     /** Drops a quantised request waiting for its grid point. */
     void dropPendingRequest();
@@ -355,8 +357,11 @@ private:
     std::atomic<double> velocity { 0.0 }, volume { 1.0 };
     std::atomic<bool> actionScheduled { false }, retrigger { false }, repeatChanged { false };
     bool velocitySensitive = true, lastPress = false, freePlay = false, notifiedPlaying = false;
-    bool usePackQuantize = true, quantizeEnabled = true;
-    int quantizeIndex = 5, playPositionSeconds = -1;
+    // Read by the autopilot on the audio thread.
+    std::atomic<bool> usePackQuantize { true };
+    std::atomic<int> quantizeIndex { 5 };
+    bool quantizeEnabled = true;
+    int playPositionSeconds = -1;
     double seekTarget = 0.0, progress = 0.0, beatProgress = 0.0;
 
     DeviceMapper* const deviceMapper;
@@ -364,7 +369,7 @@ private:
     const int familyIndex, deviceIndex;
 
     std::atomic<PadProcessor*> audioProcessor { nullptr };
-    int playModeId = -1;
+    std::atomic<int> playModeId { -1 };   // read by the autopilot on the audio thread
     juce::String mediaPath;
     std::atomic<bool> playing { false }, stateIndicator { false }, loading { false }, pressed { false },
                       quantizePending { false }, sourceReady { false };

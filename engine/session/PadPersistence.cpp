@@ -168,7 +168,7 @@ void Pad::insertPadRow (samples::Database& database, bool fillNew)
     values.set ("sampleTrackId", mediaTrack->getId());
 
     if (fillNew && playModeId != -1)
-        values.set ("playModeId", playModeId);
+        values.set ("playModeId", playModeId.load());
     else if (mediaTrack->getDuration() > oneShotThresholdSeconds)
         values.set ("playModeId", 1);
     else

@@ -161,7 +161,7 @@ void Pad::applyExclusivity (int index)
 
 int Pad::getQuantizeIndex() const
 {
-    return usePackQuantize ? clocks::BeatClock::quantizeIndex (defaultPackQuantize) : quantizeIndex;
+    return usePackQuantize ? clocks::BeatClock::quantizeIndex (defaultPackQuantize) : quantizeIndex.load();
 }
 
 bool Pad::needsQuantize (int index) const
@@ -232,6 +232,30 @@ void Pad::requestStop (int index)
         requestedPlayState.store (stopRequest);
         requestPlayState (index);
     }
+}
+
+void Pad::requestFromAutopilot (bool play, int index)
+{
+    // A pending request the other way round is dropped: the pad then stays as it is, which is what
+    // the autopilot now asks for. The same request already waiting is left to fire.
+    if (actionScheduled.load())
+    {
+        const int pending = requestedPlayState.load();
+        if (pending == (play ? startRequest : stopRequest))
+            return;
+        if (pending != noRequest)
+        {
+            dropPendingRequest();
+            return;
+        }
+    }
+
+    if (isPlaying() == play)
+        return;
+    if (play)
+        applyExclusivity (index);
+    requestedPlayState.store (play ? startRequest : stopRequest);
+    requestPlayState (index);
 }
 
 void Pad::setQuantizePending (bool on)
@@ -460,7 +484,7 @@ double Pad::getQuantizeValue()
     if (usePackQuantize || computePadState() == empty)
         return -1.0;
 
-    return quantizeEnabled && juce::isPositiveAndBelow (quantizeIndex, 9) ? clocks::BeatClock::getQuantizeLength (quantizeIndex) : 0.0;
+    return quantizeEnabled && juce::isPositiveAndBelow (quantizeIndex.load(), 9) ? clocks::BeatClock::getQuantizeLength (quantizeIndex.load()) : 0.0;
 }
 
 void Pad::seek (double fraction)

@@ -177,6 +177,9 @@ void Session::setSamplePack (samples::Database::ItemPtr row, bool force)
         dbInfo->setLastLoadedPackId (samplePack->getId(), true);
 
     setProcessorGridSize();
+
+    if (firstPackLoad.exchange (false))
+        startRandomAnimation();
 }
 
 void Session::loadDefaultSession()
@@ -238,6 +241,8 @@ void Session::setProcessorGridSize()
     const int columnsInProcessor = options.features.isEnabled ("Drumming") ? 2 * gridSize : gridSize;
     audioProcessor->setSessionParameter (SessionAudioProcessor::activeColumns, (float) columnCount / (float) columnsInProcessor, true);
     audioProcessor->setSessionParameter (SessionAudioProcessor::activePadsPerColumn, (float) rowCount / (float) gridSize, true);
+    if (drummingGrid != nullptr)
+        drummingGrid->setActiveSize (columnCount, rowCount);
 }
 
 void Session::applyColumnSettings()
@@ -256,15 +261,18 @@ void Session::applyColumnSettings()
     }
 }
 
-void Session::resetMixer (bool clearPads, bool)
+void Session::resetMixer (bool clearPads, bool clearDrumPads)
 {
     for (auto& channel : mixerChannels)
         session_packs::ColumnSettings().applyTo (*channel);
 
-    // The drumming grid has no pads of its own yet: only the main grid is cleared.
     if (clearPads)
         for (auto& pad : pads)
             pad->clear (false);
+
+    if (clearDrumPads && drummingGrid != nullptr)
+        for (int i = 0; i < drummingGrid->getNumPads(); ++i)
+            drummingGrid->getPad (i)->clear (false);
 }
 
 void Session::loadPads (bool clearFirst)
@@ -286,7 +294,7 @@ void Session::loadPads (bool clearFirst)
             const auto place = item->getValues();
             const int column = (int) place["columnNo"], row = (int) place["rowNo"];
 
-            if (! juce::isPositiveAndBelow (column, columnCount) || ! juce::isPositiveAndBelow (row, rowCount))
+            if (! juce::isPositiveAndBelow (column, columnCount.load()) || ! juce::isPositiveAndBelow (row, rowCount.load()))
                 continue;
 
             if (auto* pad = getPad (column + firstColumn, row))
