@@ -6,6 +6,7 @@
 #include "engine/media/AsyncReaderCreationCallback.h"
 #include "engine/session/PadSetting.h"
 #include "engine/session/RowSlots.h"
+#include "engine/session/Sequencer.h"
 #include "ombra/QuantizedActionTarget.h"
 
 #include <juce_events/juce_events.h>
@@ -38,7 +39,8 @@ class Pad : public control::Controlled,
             private AudioStateRelay::Receiver,
             private juce::MultiTimer,
             public samples::CollectionGenericElement::Listener,
-            public AsyncReaderCreationCallback
+            public AsyncReaderCreationCallback,
+            public Sequencer::SequenceOwner
 {
 public:
     /** Told on the message thread. */
@@ -90,6 +92,14 @@ public:
         target and parameter listener, and the session's beat clock. */
     void setAudioProcessor (PadProcessor* processor);
     PadProcessor* getAudioProcessor() const noexcept { return audioProcessor.load(); }
+    /** Grid pads of a session with a drumming grid carry a sequence of drumming-pad hits; else null. */
+    Sequencer* getSequencer() const noexcept { return sequencer.get(); }
+
+    // Sequencer::SequenceOwner: the sequence hits the session's drumming pads. Audio thread.
+    void playPadEvent (bool on, int padIndex) override;
+    bool isHoldLoopPad (int padIndex) const override;
+    /** Message thread: the pad takes the recorded sequence as its media. */
+    void sequenceRecorded (const juce::String& midiFilePath) override;
 
     int getPlayModeId() const noexcept { return playModeId; }
     /** Also stored in the pad row. */
@@ -295,6 +305,11 @@ private:
     juce::int64 loadingJobId = 0;
     juce::CriticalSection lock;
 
+    std::unique_ptr<Sequencer> sequencer;
+
+    /** Reads a MIDI file into the sequencer and gives the pad a silent clip of its length; false
+        when the pad has no sequencer or the file is no pad sequence. */
+    bool loadSequence (const juce::String& path);
     void attachTrack (samples::Database::ItemPtr item, bool resetSubstitute, bool fillNew, bool& isSubstitute);
     bool attachPadRow (samples::Database::ItemPtr item, bool& isSubstitute);
     void insertPadRow (samples::Database& database, bool fillNew);
@@ -308,6 +323,8 @@ private:
     std::array<samples::CollectionGenericElement*, 3> getRowObjects() const;
     void publishTempoStates (int beatCount, double tempo);
     void readTrack (const samples::SampleTrack& track);
+    /** The tempo, beats and region of the track, or none without a track. */
+    void readMediaOf (const samples::SampleTrack* track);
     bool requestReader();
     void setLoading (bool isLoading);
     void notifyMediaChanged();

@@ -42,6 +42,7 @@ void Pad::setAudioProcessor (PadProcessor* processor)
     {
         previous->attachQuantizedActionTarget (nullptr);
         previous->removeListener (this);
+        previous->attachSequencer (nullptr);
     }
 
     audioProcessor.store (processor);
@@ -53,6 +54,7 @@ void Pad::setAudioProcessor (PadProcessor* processor)
     padProcessor->attachQuantizedActionTarget (this);
     padProcessor->addListener (this);
     padProcessor->setTempoFollowAllowed (kind != drummingPad);
+    padProcessor->attachSequencer (sequencer.get());
 
     if (auto* session = Session::getInstance())
         padProcessor->setBeatClock (session->getBeatClock());
@@ -310,6 +312,9 @@ void Pad::setPlaying (bool play)
             processor->restartIfStopping();
         }
 
+        if (sequencer != nullptr && sequencer->hasSequence())
+            play ? sequencer->play() : sequencer->stop();
+
         auto* session = Session::getInstance();
         if (session != nullptr && ! session->isClockStopped())
             play ? processor->start (true) : processor->stop (true);
@@ -324,6 +329,44 @@ void Pad::setPlaying (bool play)
         processor->setPlayMode (playModeId);
         processor->setLooping (playModeId == PadAudioProcessor::loopMode || playModeId == PadAudioProcessor::holdLoopMode);
     }
+}
+
+void Pad::playPadEvent (bool on, int padIndex)
+{
+    auto* session = Session::getInstance();
+    auto* grid = session != nullptr ? session->getDrummingGrid() : nullptr;
+    auto* target = grid != nullptr ? grid->getPad (padIndex) : nullptr;
+    if (target == nullptr)
+        return;
+
+    // Only a hold-loop pad follows releases; the others answer hits, without quantisation.
+    switch (target->getPlayModeId())
+    {
+        case PadAudioProcessor::loopMode:
+        case PadAudioProcessor::oneShotMode:
+            if (on)
+                target->setPlaying (! target->isPlaying());
+            break;
+        case PadAudioProcessor::holdLoopMode: target->setPlaying (on); break;
+        case PadAudioProcessor::oneShotRetriggerMode:
+            if (on)
+                target->setPlaying (true);
+            break;
+        default: break;
+    }
+}
+
+bool Pad::isHoldLoopPad (int padIndex) const
+{
+    auto* session = Session::getInstance();
+    auto* grid = session != nullptr ? session->getDrummingGrid() : nullptr;
+    auto* target = grid != nullptr ? grid->getPad (padIndex) : nullptr;
+    return target != nullptr && target->getPlayModeId() == PadAudioProcessor::holdLoopMode;
+}
+
+void Pad::sequenceRecorded (const juce::String& midiFilePath)
+{
+    setMediaPathText (midiFilePath);
 }
 
 void Pad::setDirectPlay (bool on)
