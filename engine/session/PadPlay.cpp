@@ -148,7 +148,7 @@ void Pad::applyExclusivity (int index)
     if (session == nullptr || kind != gridPad || column < 0 || row < 0 || ! sourceReady.load())
         return;
 
-    const int mode = session->getExclusiveMode();
+    const int mode = session->isAutopilotRunning() ? 1 : session->getExclusiveMode();
     const int size = session->getGridSize();
 
     for (int c = 0; c < size; ++c)

@@ -242,7 +242,8 @@ Pad* Session::getGridPad (int gridType, int column, int row) const
 
 int Session::getPlayingRow (int column) const
 {
-    if (exclusiveMode != 1)
+    // While the autopilot plays, each column plays one pad at a time whatever the mode says.
+    if (exclusiveMode != 1 && ! isAutopilotRunning())
         return -1;
 
     for (int row = 0; row < gridSize; ++row)

@@ -151,6 +151,16 @@ TEST_F (WiredSession, TheAutopilotSwitchedThroughItsCommandPlaysTheLoadedPads)
     }, 20000));
     EXPECT_LE (playingGridPads(), session->getAutopilotEngine().getMaxPlayingPads());
 
+    // While it runs, a column plays one pad at a time whatever the exclusive mode.
+    session->setExclusiveMode (3);
+    int playingColumn = -1, playingRow = -1;
+    for (int column = 0; column < 2 && playingRow < 0; ++column)
+        for (int row = 0; row < 2; ++row)
+            if (session->getPad (column, row)->isPlaying())
+                std::tie (playingColumn, playingRow) = std::pair { column, row };
+    ASSERT_GE (playingRow, 0);
+    EXPECT_EQ (session->getPlayingRow (playingColumn), playingRow);
+
     // A press is the autopilot's while it runs.
     auto& pad = *session->getPad (1, 1);
     pad.setPlay (true);
@@ -158,6 +168,7 @@ TEST_F (WiredSession, TheAutopilotSwitchedThroughItsCommandPlaysTheLoadedPads)
 
     ASSERT_TRUE (send (marlowfen_engine::Session::family, 1, marlowfen_engine::Session::autopilotCommand, "SetLogic(false)"));
     EXPECT_FALSE (session->getAutopilotEngine().isRunning());
+    EXPECT_EQ (session->getPlayingRow (playingColumn), -1);
 }
 
 TEST_F (WiredSession, TheAnimationLightsTheGridAndLeavesItAsItWas)
