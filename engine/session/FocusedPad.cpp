@@ -275,6 +275,8 @@ void FocusedPad::setEditLoopBpmMode (bool on)
         return;
 
     editLoopBpmMode = on;
+    if (sourcePad != nullptr)
+        sourcePad->setRegionMode (on);
     publishState (editLoopBpmCommand, control::ControlValue::logic (on));
 }
 

@@ -237,6 +237,21 @@ public:
     int getBeats() const noexcept { return beats; }
     double getRegionStart() const noexcept { return regionStart; }
     double getRegionLength() const noexcept { return regionLength; }
+
+    // The play region (PadRegionMode.cpp). Message thread.
+    static constexpr int envelopeTimer = 3;
+    /** On: "StartPosition" and "EndPosition" edit the clip's partial region over the whole file;
+        off: the envelope's start and end over the region. */
+    void setRegionMode (bool on);
+    bool isRegionMode() const noexcept { return regionMode; }
+    /** Ignored unless 0 <= start, end <= 1 and the region is at least 1/100 of the clip. */
+    void setRegion (double start, double end);
+    /** The end stays where it was. */
+    void setRegionStart (double x);
+    void setRegionEnd (double x);
+    /** The region's in region mode, else the envelope's. */
+    double getStartPosition();
+    double getEndPosition();
     bool hasPictureMedia() const noexcept { return hasPicture; }
     bool isWithoutAudio() const noexcept { return noAudio; }
 
@@ -298,9 +313,9 @@ private:
     RowSlots rowSlots;
     bool attaching = false, saveToDatabase = true, regionMode = false;
     bool hasPicture = false, noAudio = false, isSequence = false, substituteRemoved = false, reloadWhilePlaying = false;
-    bool readerNoAudio = false, readerPartial = false;
+    bool readerNoAudio = false, readerPartial = false, envelopeChanged = false;
     juce::String audioSubstitutePath, readerRequestPath;
-    double bpm = 0.0, durationMs = -1.0, regionStart = -1.0, regionLength = 1.0, processorLengthMs = 0.0;
+    double bpm = 0.0, baseBpm = 0.0, durationMs = -1.0, regionStart = -1.0, regionLength = 1.0, processorLengthMs = 0.0;
     int beats = 0;
     juce::int64 loadingJobId = 0;
     juce::CriticalSection lock;
@@ -310,6 +325,11 @@ private:
     /** Reads a MIDI file into the sequencer and gives the pad a silent clip of its length; false
         when the pad has no sequencer or the file is no pad sequence. */
     bool loadSequence (const juce::String& path);
+    void publishPositions();
+    /** The start and end reach the processor once they rest for a moment. */
+    void scheduleEnvelope();
+    void applyEnvelope();
+    void tellSessionPadChanged();
     void attachTrack (samples::Database::ItemPtr item, bool resetSubstitute, bool fillNew, bool& isSubstitute);
     bool attachPadRow (samples::Database::ItemPtr item, bool& isSubstitute);
     void insertPadRow (samples::Database& database, bool fillNew);

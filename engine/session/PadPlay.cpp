@@ -633,6 +633,12 @@ void Pad::timerCallback (int timerId)
         return;
     }
 
+    if (timerId == envelopeTimer)
+    {
+        applyEnvelope();
+        return;
+    }
+
     stopTimer (seekTimer);
     if (auto* processor = playProcessor.load())
         processor->seekTo (seekTarget);

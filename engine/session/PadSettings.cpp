@@ -127,6 +127,14 @@ void Pad::setSetting (int command, double value)
         case timeStretchCommand:
             applySetting (tempoFollowCommand, value >= 0.5 ? 1.0 : 0.0);
             break;
+        case startCommand:
+        case endCommand:
+            if (regionMode)
+            {
+                command == startCommand ? setRegionStart (value) : setRegionEnd (value);
+                return;
+            }
+            break;
         default:
             break;
     }
@@ -141,7 +149,9 @@ void Pad::applySetting (int command, double value)
 
     if (auto* processor = playProcessor.load())
     {
-        if (command == transposeCommand)
+        if ((command == startCommand || command == endCommand) && processor->getTotalLengthMs() > 0.0)
+            scheduleEnvelope();
+        else if (command == transposeCommand)
             processor->setTransposeFactor (std::pow (2.0, value / 12.0));
         else if (command == repeatCommand)
             processor->setParameterById (P::repeatFreqId, (float) (value / 10.0), false);
@@ -166,6 +176,14 @@ double Pad::getSetting (int command)
         case hasSubstituteCommand: return audioSubstituteTrack != nullptr;
         case doubleBpmEnabledCommand: return bpm > 0.0 && bpm * 2.0 <= 300.0 && beats <= 16;
         case halveBpmEnabledCommand: return bpm > 0.0 && bpm / 2.0 >= 50.0 && beats > 1;
+        case startCommand:
+            if (regionMode)
+                return regionStart;
+            break;
+        case endCommand:
+            if (regionMode)
+                return regionStart + regionLength;
+            break;
         default: break;
     }
 
