@@ -97,7 +97,8 @@ bool RecordSampleAudioProcessor::prepareRecording (PadAudioProcessor* pad, juce:
     int block = 0;
     {
         const juce::ScopedLock sl (lock);
-        if (target != nullptr)
+        // A take whose file is still being written may yet have to be undone.
+        if (target != nullptr || writtenTarget != nullptr)
             return false;
 
         hasClip = pad->getSource() != nullptr;
@@ -365,8 +366,26 @@ void RecordSampleAudioProcessor::detach()
     if (target == nullptr)
         return;
 
-    installInTarget (slots[(size_t) currentSlot]);
-    playAfterDetach ? target->start (false) : target->stop (true);
+    if (std::exchange (writeFailed, false))
+    {
+        giveBackSavedClip();
+        target->stop (true);
+    }
+    else
+    {
+        installInTarget (slots[(size_t) currentSlot]);
+        playAfterDetach ? target->start (false) : target->stop (true);
+        if (keepClipUntilWritten)
+        {
+            clipBeforeTake = std::move (retiredSource);
+            installedTake = slots[(size_t) currentSlot].view;
+            writtenTarget = target;
+            clipBeforeBpm = savedBpm;
+            clipBeforeBeats = savedBeats;
+        }
+    }
+
+    keepClipUntilWritten = false;
     target = nullptr;
     handOver (std::move (retiredSource));
     triggerAsyncUpdate();
@@ -494,6 +513,11 @@ void RecordSampleAudioProcessor::writeTake()
     if (stream == nullptr || take == nullptr)
         return;
 
+    {
+        const juce::ScopedLock sl (lock);
+        keepClipUntilWritten = true;
+    }
+
     // Writers whose callback has run are dropped here, never from inside their own callback.
     std::erase_if (writers, [] (const auto& entry) { return entry.second; });
 
@@ -505,12 +529,18 @@ void RecordSampleAudioProcessor::writeTake()
             if (entry.first.get() == &finished)
                 entry.second = true;
 
+        if (status.isNotEmpty())
+            takeNotWritten();
+        else
+            forgetClipBeforeTake();
+
         if (onTakeWritten)
             onTakeWritten (status);
     };
 
     if (! writer->startWriting (stream.get(), "wav", rate, take->getNumChannels(), 16, done))
     {
+        takeNotWritten();
         if (onTakeWritten)
             onTakeWritten ("The take could not be written.");
         return;
@@ -518,6 +548,35 @@ void RecordSampleAudioProcessor::writeTake()
 
     stream.release();
     writers.emplace_back (std::move (writer), false);
+}
+
+void RecordSampleAudioProcessor::takeNotWritten()
+{
+    std::unique_ptr<ombra::MediaSource> failedTake;
+    {
+        const juce::ScopedLock sl (lock);
+        if (target != nullptr)
+        {
+            // Not detached yet: the next block gives the pad its clip back instead of the take.
+            writeFailed = true;
+            keepClipUntilWritten = false;
+            return;
+        }
+
+        // A clip the pad took since the take is the performer's: it stays.
+        if (writtenTarget != nullptr && writtenTarget->getSource() == installedTake)
+            failedTake = writtenTarget->exchangeSource (std::move (clipBeforeTake), clipBeforeBpm, clipBeforeBeats);
+    }
+    forgetClipBeforeTake();
+}
+
+void RecordSampleAudioProcessor::forgetClipBeforeTake()
+{
+    std::unique_ptr<ombra::MediaSource> clip;
+    const juce::ScopedLock sl (lock);
+    clip = std::move (clipBeforeTake);
+    writtenTarget = nullptr;
+    installedTake = nullptr;
 }
 
 } // namespace marlowfen_engine
