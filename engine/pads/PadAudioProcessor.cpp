@@ -703,8 +703,8 @@ void PadAudioProcessor::prepareToPlay (double rate, int block)
     gainStage.prepareToPlay (rate, block);
     volumeStage.prepareToPlay (rate, block);
     balanceStage.prepareToPlay (rate, block);
-    if (sequencer != nullptr)
-        sequencer->setSampleRate (rate);
+    if (auto* carried = sequencer.load())
+        carried->setSampleRate (rate);
     sourceBlockSize.store (juce::jmax (block, warping.getConnector().getBlockSize()));
 
     if (source != nullptr)
@@ -787,18 +787,27 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 void PadAudioProcessor::attachSequencer (SequenceDriver* newSequencer)
 {
     const juce::ScopedLock sl (renderLock);
-    sequencer = newSequencer;
-    if (sequencer != nullptr && prepared.load())
-        sequencer->setSampleRate (sampleRate.load());
+    sequencer.store (newSequencer);
+    if (newSequencer != nullptr && prepared.load())
+        newSequencer->setSampleRate (sampleRate.load());
+}
+
+bool PadAudioProcessor::isActive() const
+{
+    if (publishedState.load() != stoppedState)
+        return true;
+    auto* carried = sequencer.load();
+    return carried != nullptr && carried->needsClock();
 }
 
 void PadAudioProcessor::driveSequencer() noexcept
 {
-    if (sequencer == nullptr)
+    auto* carried = sequencer.load();
+    if (carried == nullptr)
         return;
     auto* clock = beatClock.load();
     // The progress the last block reached: the sequence's events keep to the clip's loop.
-    sequencer->process (progressValue.load(), clock != nullptr ? clock->getBeatsElapsed() : 0.0);
+    carried->process (progressValue.load(), clock != nullptr ? clock->getBeatsElapsed() : 0.0);
 }
 
 void PadAudioProcessor::readClock()

@@ -97,7 +97,8 @@ public:
     void startPlayback (int) override { start (true); }
     void stopPlayback (int) override { stop (true); }
     bool isPlaying() const override;
-    bool isActive() const override { return publishedState.load() != stoppedState; }
+    /** Playing, or carrying a sequence that records (it needs the clock). Any thread. */
+    bool isActive() const override;
     bool isRecording() const override { return isRecordingOn(); }
 
     /** The pad that performs quantised actions; not owned. Message thread, before playing. */
@@ -234,7 +235,7 @@ private:
     ombra::QuantizedAction quantizedAction { relay };
     std::atomic<ombra::QuantizedActionTarget*> actionTarget { nullptr };
     std::atomic<clocks::BeatClock*> beatClock { nullptr };
-    SequenceDriver* sequencer = nullptr;   // changed under the render lock
+    std::atomic<SequenceDriver*> sequencer { nullptr };   // changed under the render lock
 
     // Written by the message thread, read by the audio thread.
     std::atomic<int> command { noCommand };

@@ -163,18 +163,24 @@ juce::int64 RecordSampleAudioProcessor::getTakeLength() const
     return takeLength;
 }
 
+bool RecordSampleAudioProcessor::beginTake (PadAudioProcessor* pad)
+{
+    if (pad == nullptr || pad != target || isRecording() || stopPending.load() || detachPending.load()
+        || slots[0].samples == nullptr)
+        return false;
+
+    pad->setRecording (true);
+    swapPending = ! overdubOnExisting;
+    setParameter (0, 1.0f, false);
+    return true;
+}
+
 bool RecordSampleAudioProcessor::startRecording (PadAudioProcessor* pad)
 {
     {
         const juce::ScopedLock sl (lock);
-
-        if (pad == nullptr || pad != target || isRecording() || stopPending.load() || detachPending.load()
-            || slots[0].samples == nullptr)
+        if (! beginTake (pad))
             return false;
-
-        pad->setRecording (true);
-        swapPending = ! overdubOnExisting;
-        setParameter (0, 1.0f, false);
     }
     // Listeners are told outside the lock: the audio thread never waits for them.
     notifyParameterListeners (0);
@@ -212,6 +218,7 @@ void RecordSampleAudioProcessor::reset()
         savedSource = nullptr;
         stopPending.store (false);
         detachPending.store (false);
+        startRequested.store (false);
         wasRecording = swapPending = playAfterDetach = false;
         writePosition = 0;
         released = std::move (slots);
@@ -258,6 +265,8 @@ void RecordSampleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
         droppedBlocks.fetch_add (1, std::memory_order_relaxed);
         return;
     }
+    if (startRequested.exchange (false) && beginTake (target))
+        notifyParameterListeners (0);
     const bool recording = isRecording() && target != nullptr && buffer.getNumChannels() > 0;
 
     if (recording)

@@ -48,6 +48,9 @@ public:
     bool prepareRecording (PadAudioProcessor* target, juce::OutputStream* stream, int beats, bool loop);
     /** Starts the prepared take at the next block; false when nothing is prepared for that pad. */
     bool startRecording (PadAudioProcessor* target);
+    /** Starts the prepared take at the next block, from any thread: the audio thread calls it at the
+        pad's grid point (an atomic store, nothing else). */
+    void requestStart() noexcept { startRequested.store (true); }
     /** Ends the take: the pad keeps what was recorded, completed from what it played before. */
     void stopRecording();
     bool isRecording() const noexcept { return getParameter (0) >= 0.5f; }
@@ -104,6 +107,8 @@ private:
     /** The file of the take could not be written: the pad gets its clip back, now or when the take
         is detached. */
     void takeNotWritten();
+    /** Under the lock: the take into the pad begins. */
+    bool beginTake (PadAudioProcessor* pad);
     void forgetClipBeforeTake();
     void deleteHandedOver();
 
@@ -142,7 +147,7 @@ private:
     int clipBeforeBeats = 0;
 
     bool wasRecording = false, swapPending = false, playAfterDetach = false;
-    std::atomic<bool> stopPending { false }, detachPending { false };
+    std::atomic<bool> stopPending { false }, detachPending { false }, startRequested { false };
 };
 
 } // namespace marlowfen_engine

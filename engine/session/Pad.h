@@ -98,8 +98,9 @@ public:
     // Sequencer::SequenceOwner: the sequence hits the session's drumming pads. Audio thread.
     void playPadEvent (bool on, int padIndex) override;
     bool isHoldLoopPad (int padIndex) const override;
-    /** Message thread: the pad takes the recorded sequence as its media. */
+    /** Message thread: the recorded sequence becomes a track of the library and the pad's media. */
     void sequenceRecorded (const juce::String& midiFilePath) override;
+    void sequenceRecordingFailed() override;
 
     int getPlayModeId() const noexcept { return playModeId; }
     /** Also stored in the pad row. */
@@ -300,6 +301,18 @@ public:
     static bool swap (Pad& a, Pad& b);
     /** This pad's contents go to the other pad, which may be in another session; this pad is emptied. */
     bool moveTo (Pad& target);
+    //==============================================================================
+    // Recording into the pad (PadRecording.cpp). Message thread.
+    /** "Record": a sample from the recording input becomes the pad's clip. */
+    void setRecordSample (bool on);
+    /** "RecordDrumPads": the presses of the drumming pads become the pad's sequence. */
+    void setRecordDrumPads (bool on);
+    int getRecordLengthBeats();
+    /** A drumming-pad press while the pad records its sequence. */
+    void recordPadEvent (int padIndex, bool down);
+    /** The session's sample recorder wrote the take's file (status empty) or could not (why not). */
+    void sampleTakeWritten (const juce::String& status);
+
     /** Whether a press may start the pad: false publishes PlayDenied. */
     bool mayPlay();
 
@@ -321,6 +334,28 @@ private:
     juce::CriticalSection lock;
 
     std::unique_ptr<Sequencer> sequencer;
+    juce::NamedValueSet recordTrackValues;
+    juce::File recordFile;
+    int recordQuantizeIndex = 9;
+    std::atomic<bool> recordStartedAtGridPoint { false };
+
+    void setRecord (bool on);
+    void prepareRecordingTrack (int beats, bool pattern);
+    juce::File makeRecordingFile (const juce::String& extension) const;
+    bool prepareSampleTake (int beats);
+    void startRecordQuantized();
+    /** Drops a recording armed for the grid point, and what was prepared for it. */
+    void cancelArmedRecording();
+    void setRecordState (bool on);
+    /** At the grid point. Audio thread: atomic stores only. */
+    void startRecordingOnTheBeat() noexcept;
+    void publishRecordFlag (int command, bool on);
+    /** A drumming pad's press goes into the sequence the main grid's focused pad records. */
+    void forwardPressToRecording (bool down);
+    void recordingStartedOnTheBeat();
+    void endRecording();
+    /** The recording's file becomes a track of the library and the pad's media; false when it could not. */
+    bool takeRecordedTrack (const juce::String& path, int mediaType);
 
     /** Reads a MIDI file into the sequencer and gives the pad a silent clip of its length; false
         when the pad has no sequencer or the file is no pad sequence. */

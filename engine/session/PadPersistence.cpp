@@ -51,6 +51,8 @@ bool staysInItsFolder (const samples::SampleTrack& track, const juce::String& re
 
 Pad::~Pad()
 {
+    if (auto* session = Session::getInstance())
+        session->forgetSamplingPad (this);
     setAudioProcessor (nullptr);
 
     // A reader still on its way is never delivered.

@@ -108,6 +108,7 @@ void Pad::setNormalPlay (double value)
 
 void Pad::onPress (bool down)
 {
+    forwardPressToRecording (down);
     lastPress = down;
     if (! down && playModeId != PadAudioProcessor::holdLoopMode)
         return;
@@ -278,6 +279,8 @@ bool Pad::performQuantizedAction()
 
     if (requested != noRequest)
         setPlaying (requested == startRequest);
+    else if (recordAction.exchange (-1) != -1)
+        startRecordingOnTheBeat();
 
     return true;
 }
@@ -362,11 +365,6 @@ bool Pad::isHoldLoopPad (int padIndex) const
     auto* grid = session != nullptr ? session->getDrummingGrid() : nullptr;
     auto* target = grid != nullptr ? grid->getPad (padIndex) : nullptr;
     return target != nullptr && target->getPlayModeId() == PadAudioProcessor::holdLoopMode;
-}
-
-void Pad::sequenceRecorded (const juce::String& midiFilePath)
-{
-    setMediaPathText (midiFilePath);
 }
 
 void Pad::setDirectPlay (bool on)
@@ -595,6 +593,9 @@ void Pad::audioProcessorParameterChanged (ombra::OmbraAudioProcessor* processor,
 
 void Pad::handleRelayedState()
 {
+    if (recordStartedAtGridPoint.exchange (false))
+        recordingStartedOnTheBeat();
+
     if (repeatChanged.exchange (false))
         takeRepeatFromProcessor();
 

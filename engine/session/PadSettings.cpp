@@ -83,7 +83,8 @@ juce::String generatorKey (int command)
 }
 
 const char* const noteNames[] { "-", "1/64", "1/32", "1/16", "1/8", "1/4", "1/2", "1", "2", "4" };
-const double recordLengthBeats[] { 0.25, 0.5, 1, 2, 4, 8, 16, 32, 64, 128 };
+// The repeat lengths: a recording takes indexes 5 .. 9, one to sixteen beats.
+const double recordLengthBeats[] { 0, 0.0625, 0.125, 0.25, 0.5, 1, 2, 4, 8, 16 };
 
 juce::String gainText (double gain)
 {
@@ -120,6 +121,8 @@ void Pad::setSetting (int command, double value)
         case mediaBeatsCommand: setMediaBpmAndBeats (bpm, (int) value); return;
         case mediaBpmCommand: setMediaBpmAndBeats (value, beats); return;
         case sendToDrumPadCommand: sendToDrumPad ((int) value); return;
+        case recordCommand: setRecordSample (value >= 0.5); return;
+        case recordDrumsCommand: setRecordDrumPads (value >= 0.5); return;
         case mixerChannelCommand:
             if (kind != drummingPad)
                 return;
@@ -470,6 +473,11 @@ void Pad::calculateBpm()
             return;
         }
     }
+}
+
+int Pad::getRecordLengthBeats()
+{
+    return (int) recordLengthBeats[juce::jlimit (5, 9, (int) getSetting (recordLengthCommand))];
 }
 
 void Pad::resetEnvelope()

@@ -84,6 +84,9 @@ public:
     /** Ends the recording at the position the next block reaches. Any thread. */
     void endRecording() noexcept;
     bool isRecording() const noexcept { return recording.load(); }
+    bool needsClock() const noexcept override { return recording.load(); }
+    /** Ends the recording without writing anything. Any thread. */
+    void cancelRecording() noexcept;
     /** 0 .. 1 while recording, else 0. Any thread. */
     double getRecordProgress() const noexcept;
     /** A hit (on) or release to be stamped by the next block. */
@@ -111,7 +114,7 @@ private:
     std::atomic<State> state { idleState };
     std::atomic<bool> playRequested { false }, restartRequested { false }, recording { false },
                       endRecordingRequested { false }, waitingForQuantize { false },
-                      playbackEnded { false }, recordingEnded { false };
+                      playbackEnded { false }, recordingEnded { false }, recordingCancelled { false };
     std::atomic<double> playbackQuantizeBeats { 0.0 }, recordLengthTicks { 0.0 }, recordPositionTicks { 0.0 };
     juce::String recordPath;
 

@@ -69,6 +69,7 @@ Session::~Session()
     // go before the session does.
     audioIO->setProcessor (nullptr);
     audioProcessor->setRecorder (nullptr);
+    audioProcessor->getSampleRecorder().onTakeWritten = nullptr;
     audioProcessor->setAutopilot (nullptr);
     audioProcessor->setDrummingRouting (nullptr);
     autopilot = nullptr;
@@ -104,6 +105,10 @@ void Session::createEngineObjects()
     audioProcessor = std::make_unique<SessionAudioProcessor> (gridSize, options.makePadProcessor ? options.makePadProcessor
                                                                                                 : makePadAudioProcessor);
     audioIO = std::make_unique<VirtualAudioIO> (2, 2);
+    audioProcessor->getSampleRecorder().onTakeWritten = [this] (const juce::String& status) {
+        if (auto* pad = std::exchange (samplingPad, nullptr))
+            pad->sampleTakeWritten (status);
+    };
 
     beatDeviceController = std::make_unique<BeatDeviceController> (0, *this, options.settings);
     beatDeviceController->attachBeatDevice (*audioProcessor->getBeatDevice (0));
@@ -369,9 +374,8 @@ void Session::setExclusiveMode (int mode)
     publishState (exclusiveModeCommand, control::ControlValue::integer (exclusiveMode));
 
     // Video follows one pad per column; the mode is applied all the same.
-    const bool started = options.isApplicationStarted && options.isApplicationStarted();
-    if (exclusiveMode == 3 && options.features.isEnabled ("Calderwave") && started && options.showWarning)
-        options.showWarning (TRANS ("Warning"), TRANS ("Video is not compatible with non-exclusive column mode."));
+    if (exclusiveMode == 3 && options.features.isEnabled ("Calderwave"))
+        showWarning (TRANS ("Warning"), TRANS ("Video is not compatible with non-exclusive column mode."));
 }
 
 void Session::startClockForPad()
@@ -629,6 +633,19 @@ void Session::startRandomAnimation()
 void Session::stopAnimation()
 {
     animations->stopAnimation();
+}
+
+void Session::forgetSamplingPad (const Pad* pad) noexcept
+{
+    if (samplingPad == pad)
+        samplingPad = nullptr;
+}
+
+void Session::showWarning (const juce::String& title, const juce::String& message)
+{
+    const bool started = options.isApplicationStarted && options.isApplicationStarted();
+    if (started && options.showWarning)
+        options.showWarning (title, message);
 }
 
 void Session::setPreviewPlayState (bool playing, bool freePlay)

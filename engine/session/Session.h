@@ -187,6 +187,12 @@ public:
     int getRecordMode() const noexcept { return recordMode.load(); }
     void setRecordMode (int mode) noexcept { recordMode.store (mode); }
 
+    /** The pad whose sample take the recorder writes: it hears how the writing went. */
+    void setSamplingPad (Pad* pad) noexcept { samplingPad = pad; }
+    void forgetSamplingPad (const Pad* pad) noexcept;
+    /** Shows a warning box once the application has started. */
+    void showWarning (const juce::String& title, const juce::String& message);
+
     /** Collects a media file a pack load could not find and shows the list from the message loop. */
     void addMissingFile (const juce::String& file);
     const juce::StringArray& getMissingFiles() const noexcept { return missingFiles; }
@@ -370,6 +376,7 @@ private:
     bool hostSync = false;
     AutopilotSwitch* autopilot = nullptr;
     bool focusPadOnPlay = false;
+    Pad* samplingPad = nullptr;
 
     // Settings (SessionSettings.cpp).
     void listenToSettings();

@@ -199,7 +199,7 @@ TEST_F (PadCommandFixture, ValueCommandsReadBackWhatWasWritten)
         { "RecordDrumPads", "SetLogic(true)", ControlValue::logic (true) },
         { "Overdub", "SetLogic(true)", ControlValue::logic (true) },
         { "RecordLength", "SetInteger(8)", ControlValue::integer (8) },
-        { "RecordLengthString", "", ControlValue::string ("64") },
+        { "RecordLengthString", "", ControlValue::string ("8") },
         { "RecordLength", "SetInteger(1)", ControlValue::integer (5) },
         { "RecordProgress", "", ControlValue::normal (0.0) },
         { "RecordBeatCountDown", "", ControlValue::integer (0) },
