@@ -458,14 +458,19 @@ void RecordSampleAudioProcessor::handleAsyncUpdate()
 
     // Once the take is the pad's, the record slots are freed; the pad's clip keeps its own samples.
     std::array<Slot, 2> released;
+    bool report = false;
     {
         const juce::ScopedLock sl (lock);
         if (target == nullptr && ! detachPending.load())
         {
             released = std::move (slots);
             savedSource = nullptr;
+            report = writeReportPending;
         }
     }
+
+    if (report)
+        reportWrite();
 }
 
 void RecordSampleAudioProcessor::deleteHandedOver()
@@ -538,13 +543,15 @@ void RecordSampleAudioProcessor::writeTake()
             if (entry.first.get() == &finished)
                 entry.second = true;
 
-        if (status.isNotEmpty())
-            takeNotWritten();
-        else
-            forgetClipBeforeTake();
-
-        if (onTakeWritten)
-            onTakeWritten (status);
+        {
+            // Written before the take reached the pad: the report waits until it has.
+            const juce::ScopedLock sl (lock);
+            writtenStatus = status;
+            writeReportPending = true;
+            if (target != nullptr)
+                return;
+        }
+        reportWrite();
     };
 
     if (! writer->startWriting (stream.get(), "wav", rate, take->getNumChannels(), 16, done))
@@ -557,6 +564,24 @@ void RecordSampleAudioProcessor::writeTake()
 
     stream.release();
     writers.emplace_back (std::move (writer), false);
+}
+
+void RecordSampleAudioProcessor::reportWrite()
+{
+    juce::String status;
+    {
+        const juce::ScopedLock sl (lock);
+        status = writtenStatus;
+        writeReportPending = false;
+    }
+
+    if (status.isNotEmpty())
+        takeNotWritten();
+    else
+        forgetClipBeforeTake();
+
+    if (onTakeWritten)
+        onTakeWritten (status);
 }
 
 void RecordSampleAudioProcessor::takeNotWritten()

@@ -110,6 +110,8 @@ private:
     /** Under the lock: the take into the pad begins. */
     bool beginTake (PadAudioProcessor* pad);
     void forgetClipBeforeTake();
+    /** Tells how the writing went, once the take is the pad's (or was undone). */
+    void reportWrite();
     void deleteHandedOver();
 
     juce::CriticalSection lock;   // held by processBlock for the block and by the message-thread calls
@@ -139,7 +141,8 @@ private:
 
     /** While the take's file is written, the pad's clip from before the take is kept, with the take
         that replaced it, so that a failed write can undo the take. Under the lock. */
-    bool keepClipUntilWritten = false, writeFailed = false;
+    bool keepClipUntilWritten = false, writeFailed = false, writeReportPending = false;
+    juce::String writtenStatus;
     std::unique_ptr<ombra::MediaSource> clipBeforeTake;
     const ombra::MediaSource* installedTake = nullptr;
     PadAudioProcessor* writtenTarget = nullptr;

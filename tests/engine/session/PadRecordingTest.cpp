@@ -133,7 +133,8 @@ TEST_F (PadRecordingFixture, ASampleRecordedIntoThePadBecomesItsTrackAndPlaysBac
     for (int i = 0; i < written.getNumSamples(); ++i)
         ASSERT_NEAR (written.getSample (0, i), inputAt (start + i), 1.5 / 32768.0) << i;
 
-    // ... and the pad plays exactly what the file holds.
+    // ... and the pad plays exactly what the file holds (its clip goes in at the next block).
+    render (2);
     auto* source = pad().getAudioProcessor()->getSource();
     ASSERT_NE (source, nullptr);
     ASSERT_NE (source->getReader(), nullptr);
