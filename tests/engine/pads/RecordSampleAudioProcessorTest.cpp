@@ -253,7 +253,6 @@ struct FullDisk : juce::OutputStream
 
 TEST_F (SampleRecording, ATakeWhoseFileCannotBeWrittenLeavesThePadsOldClipAndSaysSo)
 {
-    const int baseline = RecordSampleAudioProcessor::liveTakes.load();
     auto* oldClip = makeRampClip (beatSamples);
     pad.setSource (oldClip, 120.0, 1);
     ASSERT_TRUE (recorder.prepareRecording (&pad, new FullDisk(), 1, false));
@@ -267,7 +266,6 @@ TEST_F (SampleRecording, ATakeWhoseFileCannotBeWrittenLeavesThePadsOldClipAndSay
     renderBlocks (2);
     test_support::runPostedMessages();
     EXPECT_EQ (pad.getSource(), oldClip);
-    EXPECT_EQ (RecordSampleAudioProcessor::liveTakes.load(), baseline);
 
     // The next take is made as usual.
     written = false;

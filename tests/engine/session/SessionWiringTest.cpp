@@ -1,4 +1,5 @@
 #include "control/Modifiers.h"
+#include "engine/media/MediaLoader.h"
 #include "engine/session/PadSequenceFile.h"
 #include "tests/engine/pads/MemoryClip.h"
 #include "tests/engine/session/EngineSessionFixture.h"
@@ -44,6 +45,9 @@ struct WiredSession : session_tests::EngineSessionFixture
     {
         centre.setFirstCommandTarget (nullptr);
         session.reset();
+        // The loader's threads never outlive the test: a load may still be on its way.
+        marlowfen_engine::MediaLoader::deleteInstance();
+        test_support::runPostedMessages();
     }
 
     bool send (int family, int device, int command, const juce::String& actionText)
