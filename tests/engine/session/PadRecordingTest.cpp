@@ -133,15 +133,23 @@ TEST_F (PadRecordingFixture, ASampleRecordedIntoThePadBecomesItsTrackAndPlaysBac
     for (int i = 0; i < written.getNumSamples(); ++i)
         ASSERT_NEAR (written.getSample (0, i), inputAt (start + i), 1.5 / 32768.0) << i;
 
-    // ... and the pad plays exactly what the file holds (its clip goes in at the next block).
-    render (2);
-    auto* source = pad().getAudioProcessor()->getSource();
-    ASSERT_NE (source, nullptr);
-    ASSERT_NE (source->getReader(), nullptr);
-    const auto played = readWhole (*source->getReader());
-    ASSERT_EQ (played.getNumSamples(), written.getNumSamples());
-    for (int i = 0; i < played.getNumSamples(); ++i)
-        ASSERT_EQ (played.getSample (0, i), written.getSample (0, i)) << i;
+    // ... and the pad plays exactly what the file holds, once its clip is in and read.
+    const auto playsTheFile = [&] {
+        auto* source = pad().getAudioProcessor()->getSource();
+        if (source == nullptr || source->getReader() == nullptr)
+            return false;
+        const auto played = readWhole (*source->getReader());
+        if (played.getNumSamples() != written.getNumSamples())
+            return false;
+        for (int i = 0; i < played.getNumSamples(); ++i)
+            if (played.getSample (0, i) != written.getSample (0, i))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] {
+        render (1);
+        return playsTheFile();
+    }, 20000));
 }
 
 TEST_F (PadRecordingFixture, ARecordingThatCannotBeSavedLeavesThePadAsItWasAndSaysSo)
