@@ -231,6 +231,14 @@ TEST_F (WiredDrumSession, ADrummingPadPressedThroughTheControlSpaceIsHeardInItsC
     EXPECT_TRUE (inGroup);
 }
 
+TEST_F (WiredDrumSession, EveryLoadedColumnSoundsBesideTheDrummingGroups)
+{
+    // Two loaded columns, written as the session writes them: a share of all 2N columns.
+    session->getAudioProcessor()->setSessionParameter (SessionAudioProcessor::activeColumns, 2.0f / 16.0f, false);
+    loadClip (*session->getPad (1, 0), PadAudioProcessor::loopMode, 4).setDirectPlay (true);
+    EXPECT_GT (render (40), 0.01f);
+}
+
 TEST_F (WiredDrumSession, AGridPadLoadedWithASequencePlaysTheDrummingPadsOnTheClock)
 {
     drums().setActiveSize (8, 8);
