@@ -1,6 +1,7 @@
 #include "engine/audio/SessionAudioProcessor.h"
 
 #include "engine/audio/PendrelAudioIO.h"
+#include "engine/pads/PadAudioProcessor.h"
 #include "ombra/GainRamp.h"
 #include "ombra/rec/Recorder.h"
 #include "ombra/rec/RecorderCallback.h"
@@ -26,6 +27,7 @@ SessionAudioProcessor::SessionAudioProcessor (int rowCount, const GroupAudioProc
     : OmbraAudioProcessor ("Session", 0, 4),
       rows (juce::jlimit (1, maxRows, rowCount)), deviceOwner (owner),
       liveBpmDetector (*this), link (std::move (linkWrapper)),
+      previewProcessor (std::make_unique<PadAudioProcessor> ("PreviewPadAudioProcessor", true)), preview (*previewProcessor),
       inputMeter (2, 0.4f, 0.8f, 2.0f), outputMeter (2, 0.4f, 0.8f, 2.0f)
 {
     if (link != nullptr)
@@ -62,6 +64,37 @@ int SessionAudioProcessor::getOutputLatencySamples() const
 GroupAudioProcessor* SessionAudioProcessor::getGroup (int index) const
 {
     return juce::isPositiveAndBelow (index, (int) groups.size()) ? groups[(size_t) index].get() : nullptr;
+}
+
+void SessionAudioProcessor::createDrummingGroups()
+{
+    if (! drummingGroups.empty())
+        return;
+    const juce::ScopedLock sl (getCallbackLock());
+    for (int i = 0; i < rows; ++i)
+    {
+        // The pads come later, from the drumming grid; index N + i marks the group as a drumming one.
+        drummingGroups.push_back (std::make_unique<GroupAudioProcessor> ("DrumCol" + juce::String (i + 1), rows + i, rows, 0, nullptr));
+        if (prepared.load())
+            drummingGroups.back()->prepareToPlay (sampleRate, blockSize);
+    }
+}
+
+GroupAudioProcessor* SessionAudioProcessor::getDrummingGroup (int column) const
+{
+    return juce::isPositiveAndBelow (column, (int) drummingGroups.size()) ? drummingGroups[(size_t) column].get() : nullptr;
+}
+
+void SessionAudioProcessor::setDrummingRouting (DrummingRouting* routing)
+{
+    const juce::ScopedLock sl (getCallbackLock());
+    drummingRouting = routing;
+}
+
+void SessionAudioProcessor::setAutopilot (ombra::OmbraAudioProcessor* autopilotProcessor)
+{
+    const juce::ScopedLock sl (getCallbackLock());
+    autopilot = autopilotProcessor;
 }
 
 double SessionAudioProcessor::getInputMeter (int channel) const
@@ -238,6 +271,9 @@ void SessionAudioProcessor::prepareToPlay (double rate, int block)
     blockSize = block;
     for (auto& group : groups)
         group->prepareToPlay (rate, block);
+    for (auto& group : drummingGroups)
+        group->prepareToPlay (rate, block);
+    preview.prepareToPlay (rate, block);
     beatDevice->prepareToPlay (rate, block);
     const audio::PrepareSettings settings { rate, block };
     fx::Fx::allocateSharedScratch (settings);
@@ -266,6 +302,9 @@ void SessionAudioProcessor::releaseResources()
     prepared.store (false);
     for (auto& group : groups)
         group->releaseResources();
+    for (auto& group : drummingGroups)
+        group->releaseResources();
+    preview.releaseResources();
     beatDevice->releaseResources();
     fx::Fx::freeSharedScratch();
     inputMeter.releaseResources();
@@ -478,6 +517,20 @@ void SessionAudioProcessor::renderGroups (int start, int end, int activePads, in
     }
 }
 
+void SessionAudioProcessor::renderDrummingGroups (int activeColumnCount, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    // A drumming group sounds with its column: silent while the column is out of the active size.
+    for (int i = 0; i < (int) drummingGroups.size(); ++i)
+    {
+        auto& group = *drummingGroups[(size_t) i];
+        if (i < activeColumnCount)
+            group.makeAudible();
+        else
+            group.makeSilent();
+        group.processBlock (buffer, midi);
+    }
+}
+
 void SessionAudioProcessor::applyMasterGain (juce::AudioBuffer<float>& buffer)
 {
     auto target = isMasterMuted() ? 0.0f : (float) (getParameter (volume) * std::pow (10.0, getMasterGainDb() / 20.0));
@@ -491,6 +544,8 @@ void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 {
     const juce::ScopedLock sl (ownLock);
 
+    if (drummingRouting != nullptr)
+        drummingRouting->applyPendingMoves();
     inputMeter.processBlock (buffer, midi);
     if (inputBpmAnalysis.load())
         liveBpmDetector.processBlock (buffer, midi);
@@ -503,9 +558,12 @@ void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         beatDevice->processBlock (buffer, midi);
     // The input is still in the buffer: the sample recorder takes it and leaves it as it was.
     sampleRecorder.processBlock (buffer, midi);
+    if (autopilot != nullptr)
+        autopilot->processBlock (buffer, midi);
 
     const auto count = (int) groups.size();
-    const auto activeColumnCount = toCount (activeColumns, count);
+    // "Active Columns" is a share of every column, drumming groups included.
+    const auto activeColumnCount = juce::jmin (count, toCount (activeColumns, count + (int) drummingGroups.size()));
     const auto columnsToProcess = juce::jmax (previousActiveColumns, activeColumnCount);
     const auto soloedColumn = getParameter (soloActive) >= 0.5f ? toCount (soloColumn, count) : -1;
 
@@ -514,8 +572,12 @@ void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const bool jumped = getMasterClock().consumeJump();
     for (int i = 0; i < columnsToProcess; ++i)
         groups[(size_t) i]->setClockJumped (jumped);
+    for (auto& group : drummingGroups)
+        group->setClockJumped (jumped);
     renderGroups (0, columnsToProcess, toCount (activePadsPerColumn, rows), activeColumnCount, soloedColumn, buffer, midi);
+    renderDrummingGroups (activeColumnCount, buffer, midi);
     previousActiveColumns = activeColumnCount;
+    preview.renderAdding (buffer, midi, getParameter (bypassClock) >= 0.5f);
 
     applyMasterGain (buffer);
     feedRecorder (buffer);

@@ -2,6 +2,7 @@
 
 #include "engine/audio/GroupAudioProcessor.h"
 #include "engine/audio/MarlowfenMiniFxFactory.h"
+#include "engine/audio/PreviewPlayback.h"
 #include "engine/pads/RecordSampleAudioProcessor.h"
 #include "engine/tempo/LinkWrapper.h"
 #include "engine/tempo/LiveBpmDetector.h"
@@ -26,6 +27,15 @@ namespace marlowfen_engine
 {
 
 class PendrelAudioIO;
+
+/** The drumming grid as the session's block sees it: it moves the drumming pads' processors into the
+    drumming groups they were routed to since the last block. Audio thread, no allocation or lock. */
+class DrummingRouting
+{
+public:
+    virtual ~DrummingRouting() = default;
+    virtual void applyPendingMoves() noexcept = 0;
+};
 
 /** The root of the session's audio graph, played by the virtual audio IO. Per block it applies the
     pad play requests written since the last block, starts and stops the master clock, advances it,
@@ -138,6 +148,23 @@ public:
     /** Records the device input into a pad; its calls take their own lock. */
     RecordSampleAudioProcessor& getSampleRecorder() noexcept { return sampleRecorder; }
 
+    /** The preview pad's processor, rendered into the master at every block, whatever the grid plays. */
+    PadAudioProcessor& getPreviewProcessor() noexcept { return *previewProcessor; }
+    /** Starts or stops the preview processor at the next block; a later call before it replaces an
+        earlier one. Any thread. */
+    void setPreviewPlayState (bool playing, bool freePlay) noexcept { preview.setPlayState (playing, freePlay); }
+
+    /** Groups N .. 2N-1: one drumming group per column, each mixed with its column's channel by the
+        mixer; made once, before the device runs. */
+    void createDrummingGroups();
+    GroupAudioProcessor* getDrummingGroup (int column) const;
+    int getNumDrummingGroups() const noexcept { return (int) drummingGroups.size(); }
+    /** Set while no block runs (the callback lock is taken); null for none. Not owned. */
+    void setDrummingRouting (DrummingRouting* routing);
+    /** The autopilot, run once a block after the clock advanced (its output is left alone). Set like
+        the drumming grid; not owned. */
+    void setAutopilot (ombra::OmbraAudioProcessor* autopilotProcessor);
+
     /** Asks the next block to start or stop the pad. Any thread (the pads' own quantised actions
         call it from the audio thread); column -1 means the drumming grid. */
     void setPadPlayState (int column, int row, bool play);
@@ -164,7 +191,11 @@ private:
     std::array<ombra::MiniFxCatalogue, 2> miniFxCatalogues;
     MarlowfenMiniFxFactoryCreator miniFxFactoryCreator;
     ombra::MiniFxFactory* miniFxFactory = nullptr;
-    std::vector<std::unique_ptr<GroupAudioProcessor>> groups;
+    std::vector<std::unique_ptr<GroupAudioProcessor>> groups, drummingGroups;
+    std::unique_ptr<PadAudioProcessor> previewProcessor;
+    PreviewPlayback preview;
+    DrummingRouting* drummingRouting = nullptr;        // changed under the callback lock
+    ombra::OmbraAudioProcessor* autopilot = nullptr;   // changed under the callback lock
     ombra::VuMeterAudioProcessor inputMeter, outputMeter;
     MetronomeAudioProcessor metronome;
     RecordSampleAudioProcessor sampleRecorder;
@@ -211,6 +242,7 @@ private:
     void limit (fx::W1LimiterFx& limiter, juce::AudioBuffer<float>& buffer);
     void renderGroups (int start, int end, int activePads, int activeColumnCount, int soloedColumn,
                        juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void renderDrummingGroups (int activeColumnCount, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void applyMasterGain (juce::AudioBuffer<float>& buffer);
     int toCount (int code, int total) const;
 };

@@ -703,6 +703,8 @@ void PadAudioProcessor::prepareToPlay (double rate, int block)
     gainStage.prepareToPlay (rate, block);
     volumeStage.prepareToPlay (rate, block);
     balanceStage.prepareToPlay (rate, block);
+    if (auto* carried = sequencer.load())
+        carried->setSampleRate (rate);
     sourceBlockSize.store (juce::jmax (block, warping.getConnector().getBlockSize()));
 
     if (source != nullptr)
@@ -739,6 +741,7 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     applyRetrigger();
     reverse = getParameterById (reverseId) >= 0.5f;
     fireQuantizedAction (numSamples);
+    driveSequencer();
 
     if (source == nullptr)
     {
@@ -779,6 +782,32 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 
     if (snapshot != playState && snapshot == stoppedState)
         doStop (true);
+}
+
+void PadAudioProcessor::attachSequencer (SequenceDriver* newSequencer)
+{
+    const juce::ScopedLock sl (renderLock);
+    sequencer.store (newSequencer);
+    if (newSequencer != nullptr && prepared.load())
+        newSequencer->setSampleRate (sampleRate.load());
+}
+
+bool PadAudioProcessor::isActive() const
+{
+    if (publishedState.load() != stoppedState)
+        return true;
+    auto* carried = sequencer.load();
+    return carried != nullptr && carried->needsClock();
+}
+
+void PadAudioProcessor::driveSequencer() noexcept
+{
+    auto* carried = sequencer.load();
+    if (carried == nullptr)
+        return;
+    auto* clock = beatClock.load();
+    // The progress the last block reached: the sequence's events keep to the clip's loop.
+    carried->process (progressValue.load(), clock != nullptr ? clock->getBeatsElapsed() : 0.0);
 }
 
 void PadAudioProcessor::readClock()

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioStateRelay.h"
 #include "engine/audio/PadProcessor.h"
 #include "engine/pads/PadEnvelope.h"
+#include "engine/pads/SequenceDriver.h"
 #include "engine/tempo/clocks/BeatClock.h"
 #include "ombra/GainStageAudioProcessor.h"
 #include "ombra/QuantizedAction.h"
@@ -56,6 +57,9 @@ public:
 
     /** The clock the pad follows and quantises on; not owned, may be null. Set before playing. */
     void setBeatClock (clocks::BeatClock* clock) noexcept { beatClock.store (clock); }
+    /** The sequence the pad carries, advanced at every block with the pad's progress; null for none.
+        Waits for a block that runs, so the sequencer may be deleted once this returns. Not owned. */
+    void attachSequencer (SequenceDriver* sequencer);
 
     /** Takes the clip (owned from now on); null unloads. bpm 0 for a clip without tempo. While the
         processor is prepared the clip goes into the hand-over slot for the next block (a clip still
@@ -93,7 +97,8 @@ public:
     void startPlayback (int) override { start (true); }
     void stopPlayback (int) override { stop (true); }
     bool isPlaying() const override;
-    bool isActive() const override { return publishedState.load() != stoppedState; }
+    /** Playing, or carrying a sequence that records (it needs the clock). Any thread. */
+    bool isActive() const override;
     bool isRecording() const override { return isRecordingOn(); }
 
     /** The pad that performs quantised actions; not owned. Message thread, before playing. */
@@ -230,6 +235,7 @@ private:
     ombra::QuantizedAction quantizedAction { relay };
     std::atomic<ombra::QuantizedActionTarget*> actionTarget { nullptr };
     std::atomic<clocks::BeatClock*> beatClock { nullptr };
+    std::atomic<SequenceDriver*> sequencer { nullptr };   // changed under the render lock
 
     // Written by the message thread, read by the audio thread.
     std::atomic<int> command { noCommand };
@@ -304,6 +310,7 @@ private:
     double heardPosition() const;
     void noteReadAhead (juce::int64 from, int rendered);
     void readClock();
+    void driveSequencer() noexcept;
     void fireQuantizedAction (int numSamples);
     void updateLoop();
     void applyRepeat();

@@ -97,7 +97,8 @@ bool RecordSampleAudioProcessor::prepareRecording (PadAudioProcessor* pad, juce:
     int block = 0;
     {
         const juce::ScopedLock sl (lock);
-        if (target != nullptr)
+        // A take whose file is still being written may yet have to be undone.
+        if (target != nullptr || writtenTarget != nullptr)
             return false;
 
         hasClip = pad->getSource() != nullptr;
@@ -162,18 +163,24 @@ juce::int64 RecordSampleAudioProcessor::getTakeLength() const
     return takeLength;
 }
 
+bool RecordSampleAudioProcessor::beginTake (PadAudioProcessor* pad)
+{
+    if (pad == nullptr || pad != target || isRecording() || stopPending.load() || detachPending.load()
+        || slots[0].samples == nullptr)
+        return false;
+
+    pad->setRecording (true);
+    swapPending = ! overdubOnExisting;
+    setParameter (0, 1.0f, false);
+    return true;
+}
+
 bool RecordSampleAudioProcessor::startRecording (PadAudioProcessor* pad)
 {
     {
         const juce::ScopedLock sl (lock);
-
-        if (pad == nullptr || pad != target || isRecording() || stopPending.load() || detachPending.load()
-            || slots[0].samples == nullptr)
+        if (! beginTake (pad))
             return false;
-
-        pad->setRecording (true);
-        swapPending = ! overdubOnExisting;
-        setParameter (0, 1.0f, false);
     }
     // Listeners are told outside the lock: the audio thread never waits for them.
     notifyParameterListeners (0);
@@ -211,6 +218,7 @@ void RecordSampleAudioProcessor::reset()
         savedSource = nullptr;
         stopPending.store (false);
         detachPending.store (false);
+        startRequested.store (false);
         wasRecording = swapPending = playAfterDetach = false;
         writePosition = 0;
         released = std::move (slots);
@@ -257,6 +265,8 @@ void RecordSampleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
         droppedBlocks.fetch_add (1, std::memory_order_relaxed);
         return;
     }
+    if (startRequested.exchange (false) && beginTake (target))
+        notifyParameterListeners (0);
     const bool recording = isRecording() && target != nullptr && buffer.getNumChannels() > 0;
 
     if (recording)
@@ -365,8 +375,26 @@ void RecordSampleAudioProcessor::detach()
     if (target == nullptr)
         return;
 
-    installInTarget (slots[(size_t) currentSlot]);
-    playAfterDetach ? target->start (false) : target->stop (true);
+    if (std::exchange (writeFailed, false))
+    {
+        giveBackSavedClip();
+        target->stop (true);
+    }
+    else
+    {
+        installInTarget (slots[(size_t) currentSlot]);
+        playAfterDetach ? target->start (false) : target->stop (true);
+        if (keepClipUntilWritten)
+        {
+            clipBeforeTake = std::move (retiredSource);
+            installedTake = slots[(size_t) currentSlot].view;
+            writtenTarget = target;
+            clipBeforeBpm = savedBpm;
+            clipBeforeBeats = savedBeats;
+        }
+    }
+
+    keepClipUntilWritten = false;
     target = nullptr;
     handOver (std::move (retiredSource));
     triggerAsyncUpdate();
@@ -430,14 +458,19 @@ void RecordSampleAudioProcessor::handleAsyncUpdate()
 
     // Once the take is the pad's, the record slots are freed; the pad's clip keeps its own samples.
     std::array<Slot, 2> released;
+    bool report = false;
     {
         const juce::ScopedLock sl (lock);
         if (target == nullptr && ! detachPending.load())
         {
             released = std::move (slots);
             savedSource = nullptr;
+            report = writeReportPending;
         }
     }
+
+    if (report)
+        reportWrite();
 }
 
 void RecordSampleAudioProcessor::deleteHandedOver()
@@ -494,6 +527,11 @@ void RecordSampleAudioProcessor::writeTake()
     if (stream == nullptr || take == nullptr)
         return;
 
+    {
+        const juce::ScopedLock sl (lock);
+        keepClipUntilWritten = true;
+    }
+
     // Writers whose callback has run are dropped here, never from inside their own callback.
     std::erase_if (writers, [] (const auto& entry) { return entry.second; });
 
@@ -505,12 +543,20 @@ void RecordSampleAudioProcessor::writeTake()
             if (entry.first.get() == &finished)
                 entry.second = true;
 
-        if (onTakeWritten)
-            onTakeWritten (status);
+        {
+            // Written before the take reached the pad: the report waits until it has.
+            const juce::ScopedLock sl (lock);
+            writtenStatus = status;
+            writeReportPending = true;
+            if (target != nullptr)
+                return;
+        }
+        reportWrite();
     };
 
     if (! writer->startWriting (stream.get(), "wav", rate, take->getNumChannels(), 16, done))
     {
+        takeNotWritten();
         if (onTakeWritten)
             onTakeWritten ("The take could not be written.");
         return;
@@ -518,6 +564,53 @@ void RecordSampleAudioProcessor::writeTake()
 
     stream.release();
     writers.emplace_back (std::move (writer), false);
+}
+
+void RecordSampleAudioProcessor::reportWrite()
+{
+    juce::String status;
+    {
+        const juce::ScopedLock sl (lock);
+        status = writtenStatus;
+        writeReportPending = false;
+    }
+
+    if (status.isNotEmpty())
+        takeNotWritten();
+    else
+        forgetClipBeforeTake();
+
+    if (onTakeWritten)
+        onTakeWritten (status);
+}
+
+void RecordSampleAudioProcessor::takeNotWritten()
+{
+    std::unique_ptr<ombra::MediaSource> failedTake;
+    {
+        const juce::ScopedLock sl (lock);
+        if (target != nullptr)
+        {
+            // Not detached yet: the next block gives the pad its clip back instead of the take.
+            writeFailed = true;
+            keepClipUntilWritten = false;
+            return;
+        }
+
+        // A clip the pad took since the take is the performer's: it stays.
+        if (writtenTarget != nullptr && writtenTarget->getSource() == installedTake)
+            failedTake = writtenTarget->exchangeSource (std::move (clipBeforeTake), clipBeforeBpm, clipBeforeBeats);
+    }
+    forgetClipBeforeTake();
+}
+
+void RecordSampleAudioProcessor::forgetClipBeforeTake()
+{
+    std::unique_ptr<ombra::MediaSource> clip;
+    const juce::ScopedLock sl (lock);
+    clip = std::move (clipBeforeTake);
+    writtenTarget = nullptr;
+    installedTake = nullptr;
 }
 
 } // namespace marlowfen_engine

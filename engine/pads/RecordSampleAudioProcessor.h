@@ -48,6 +48,9 @@ public:
     bool prepareRecording (PadAudioProcessor* target, juce::OutputStream* stream, int beats, bool loop);
     /** Starts the prepared take at the next block; false when nothing is prepared for that pad. */
     bool startRecording (PadAudioProcessor* target);
+    /** Starts the prepared take at the next block, from any thread: the audio thread calls it at the
+        pad's grid point (an atomic store, nothing else). */
+    void requestStart() noexcept { startRequested.store (true); }
     /** Ends the take: the pad keeps what was recorded, completed from what it played before. */
     void stopRecording();
     bool isRecording() const noexcept { return getParameter (0) >= 0.5f; }
@@ -58,7 +61,8 @@ public:
     /** Blocks left out because the message thread held the lock. Any thread. */
     int getDroppedBlocks() const noexcept { return droppedBlocks.load (std::memory_order_relaxed); }
 
-    /** Called on the message thread when the take's file is written: empty on success, else why not. */
+    /** Called on the message thread when the take's file is written: empty on success, else why not.
+        A take whose file could not be written leaves the pad with the clip it had before the take. */
     std::function<void (const juce::String& status)> onTakeWritten;
 
     /** The samples of one take (record slots hold one each). */
@@ -100,6 +104,14 @@ private:
     void giveBackSavedClip();
     void completeTake();
     void writeTake();
+    /** The file of the take could not be written: the pad gets its clip back, now or when the take
+        is detached. */
+    void takeNotWritten();
+    /** Under the lock: the take into the pad begins. */
+    bool beginTake (PadAudioProcessor* pad);
+    void forgetClipBeforeTake();
+    /** Tells how the writing went, once the take is the pad's (or was undone). */
+    void reportWrite();
     void deleteHandedOver();
 
     juce::CriticalSection lock;   // held by processBlock for the block and by the message-thread calls
@@ -127,8 +139,18 @@ private:
     /** Clips handed from the audio thread to the message thread for deletion. */
     std::array<std::unique_ptr<ombra::MediaSource>, 4> toDelete;
 
+    /** While the take's file is written, the pad's clip from before the take is kept, with the take
+        that replaced it, so that a failed write can undo the take. Under the lock. */
+    bool keepClipUntilWritten = false, writeFailed = false, writeReportPending = false;
+    juce::String writtenStatus;
+    std::unique_ptr<ombra::MediaSource> clipBeforeTake;
+    const ombra::MediaSource* installedTake = nullptr;
+    PadAudioProcessor* writtenTarget = nullptr;
+    double clipBeforeBpm = 0.0;
+    int clipBeforeBeats = 0;
+
     bool wasRecording = false, swapPending = false, playAfterDetach = false;
-    std::atomic<bool> stopPending { false }, detachPending { false };
+    std::atomic<bool> stopPending { false }, detachPending { false }, startRequested { false };
 };
 
 } // namespace marlowfen_engine

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioStateRelay.h"
 #include "engine/session/AutopilotModel.h"
+#include "engine/session/AutopilotSwitch.h"
 #include "ombra/OmbraAudioProcessor.h"
 #include "services/settings/SettingsListener.h"
 
@@ -34,6 +35,7 @@ class BeatClock;
     changes from the settings wait for the next block. */
 class Autopilot : public ombra::OmbraAudioProcessor,
                   public settings::SettingsListener,
+                  public AutopilotSwitch,
                   private AudioStateRelay::Receiver
 {
 public:
@@ -54,8 +56,8 @@ public:
     const juce::StringArray& getPatternNames() const noexcept { return patternNames; }
     AutopilotModel* getCurrentModel() const;
 
-    void setRunning (bool on);
-    bool isRunning() const noexcept { return running.load(); }
+    void setRunning (bool on) override;
+    bool isRunning() const noexcept override { return running.load(); }
     void restart();
 
     static const juce::Array<int>& getAdvanceSpeeds();

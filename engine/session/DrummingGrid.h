@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/GroupAudioProcessor.h"
+#include "engine/audio/SessionAudioProcessor.h"
 
 #include <atomic>
 #include <map>
@@ -25,7 +26,7 @@ class Pad;
 
     The grid owns its pads and their processors: it takes its processors out of the groups when it
     goes, so it must go before the groups, with no block running. */
-class DrummingGrid
+class DrummingGrid : public DrummingRouting
 {
 public:
     /** gridSize N; groups: the drumming groups of columns 0 .. N-1 (not owned); channels: the mixer
@@ -33,7 +34,7 @@ public:
         without a mixer). Processors come from the factory, named "DrummingPad" and their number. */
     DrummingGrid (DeviceMapper* mapper, int gridSize, std::vector<GroupAudioProcessor*> groups,
                   const GroupAudioProcessor::PadFactory& makeProcessor, const std::vector<MixerChannel*>& channels = {});
-    virtual ~DrummingGrid();
+    ~DrummingGrid() override;
 
     /** N x N of the last grid made: 64 or 100. Any thread. */
     static int getTotalPadCount() noexcept { return totalPadCount.load(); }
@@ -60,7 +61,7 @@ public:
 
     /** Moves the processors whose column changed into their new groups. Audio thread, before the
         groups render (or any thread while no block runs). */
-    void applyPendingMoves() noexcept;
+    void applyPendingMoves() noexcept override;
 
 private:
     static std::atomic<int> totalPadCount;

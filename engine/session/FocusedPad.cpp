@@ -94,18 +94,18 @@ void FocusedPad::setFocus (int column1, int row1)
     if (row1 <= 0)
         return;
 
+    // The pad left behind ends its region editing before the focus lock is taken: it reloads its
+    // clip under its own lock, which a pad delivering its clip holds while it tells the focus.
+    if (sourcePad != nullptr && changed && editLoopBpmMode)
+        setEditLoopBpmMode (false);
+
     const juce::ScopedLock sl (focusLock);
     auto* previous = sourcePad;
     focusedColumn = column1;
     focusedRow = row1;
 
     if (previous != nullptr && changed)
-    {
-        if (editLoopBpmMode)
-            setEditLoopBpmMode (false);
-
         previous->removeListener (this);
-    }
 
     sourcePad = session->getGridPad (getKind(), column1 - 1, row1 - 1);
 
@@ -275,6 +275,8 @@ void FocusedPad::setEditLoopBpmMode (bool on)
         return;
 
     editLoopBpmMode = on;
+    if (sourcePad != nullptr)
+        sourcePad->setRegionMode (on);
     publishState (editLoopBpmCommand, control::ControlValue::logic (on));
 }
 

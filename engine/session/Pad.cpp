@@ -17,6 +17,8 @@ Pad::Pad (DeviceMapper* mapper, int padColumn, int padKind, int padRow)
       familyIndex (identityFor (padColumn, padKind, padRow).first),
       deviceIndex (identityFor (padColumn, padKind, padRow).second)
 {
+    if (kind == gridPad && column >= 0 && row >= 0 && Session::getDrummingGridSize() > 0)
+        sequencer = std::make_unique<Sequencer> (*this);
 }
 
 std::pair<int, int> Pad::identityFor (int column, int kind, int row) noexcept

@@ -6,6 +6,7 @@
 #include "engine/media/AsyncReaderCreationCallback.h"
 #include "engine/session/PadSetting.h"
 #include "engine/session/RowSlots.h"
+#include "engine/session/Sequencer.h"
 #include "ombra/QuantizedActionTarget.h"
 
 #include <juce_events/juce_events.h>
@@ -38,7 +39,8 @@ class Pad : public control::Controlled,
             private AudioStateRelay::Receiver,
             private juce::MultiTimer,
             public samples::CollectionGenericElement::Listener,
-            public AsyncReaderCreationCallback
+            public AsyncReaderCreationCallback,
+            public Sequencer::SequenceOwner
 {
 public:
     /** Told on the message thread. */
@@ -90,6 +92,15 @@ public:
         target and parameter listener, and the session's beat clock. */
     void setAudioProcessor (PadProcessor* processor);
     PadProcessor* getAudioProcessor() const noexcept { return audioProcessor.load(); }
+    /** Grid pads of a session with a drumming grid carry a sequence of drumming-pad hits; else null. */
+    Sequencer* getSequencer() const noexcept { return sequencer.get(); }
+
+    // Sequencer::SequenceOwner: the sequence hits the session's drumming pads. Audio thread.
+    void playPadEvent (bool on, int padIndex) override;
+    bool isHoldLoopPad (int padIndex) const override;
+    /** Message thread: the recorded sequence becomes a track of the library and the pad's media. */
+    void sequenceRecorded (const juce::String& midiFilePath) override;
+    void sequenceRecordingFailed() override;
 
     int getPlayModeId() const noexcept { return playModeId; }
     /** Also stored in the pad row. */
@@ -157,6 +168,8 @@ public:
     virtual void setPlaying (bool play);
     void requestPlayState (int quantizeIndex);
     void requestStop (int quantizeIndex);
+    /** The autopilot's start or stop: reverses a pending opposite request, else asks like a press. */
+    void requestFromAutopilot (bool play, int quantizeIndex);
     void stopPlayingNow();
     /** Drops a quantised request waiting for its grid point. */
     void dropPendingRequest();
@@ -225,6 +238,21 @@ public:
     int getBeats() const noexcept { return beats; }
     double getRegionStart() const noexcept { return regionStart; }
     double getRegionLength() const noexcept { return regionLength; }
+
+    // The play region (PadRegionMode.cpp). Message thread.
+    static constexpr int envelopeTimer = 3;
+    /** On: "StartPosition" and "EndPosition" edit the clip's partial region over the whole file;
+        off: the envelope's start and end over the region. */
+    void setRegionMode (bool on);
+    bool isRegionMode() const noexcept { return regionMode; }
+    /** Ignored unless 0 <= start, end <= 1 and the region is at least 1/100 of the clip. */
+    void setRegion (double start, double end);
+    /** The end stays where it was. */
+    void setRegionStart (double x);
+    void setRegionEnd (double x);
+    /** The region's in region mode, else the envelope's. */
+    double getStartPosition();
+    double getEndPosition();
     bool hasPictureMedia() const noexcept { return hasPicture; }
     bool isWithoutAudio() const noexcept { return noAudio; }
 
@@ -273,6 +301,18 @@ public:
     static bool swap (Pad& a, Pad& b);
     /** This pad's contents go to the other pad, which may be in another session; this pad is emptied. */
     bool moveTo (Pad& target);
+    //==============================================================================
+    // Recording into the pad (PadRecording.cpp). Message thread.
+    /** "Record": a sample from the recording input becomes the pad's clip. */
+    void setRecordSample (bool on);
+    /** "RecordDrumPads": the presses of the drumming pads become the pad's sequence. */
+    void setRecordDrumPads (bool on);
+    int getRecordLengthBeats();
+    /** A drumming-pad press while the pad records its sequence. */
+    void recordPadEvent (int padIndex, bool down);
+    /** The session's sample recorder wrote the take's file (status empty) or could not (why not). */
+    void sampleTakeWritten (const juce::String& status);
+
     /** Whether a press may start the pad: false publishes PlayDenied. */
     bool mayPlay();
 
@@ -286,13 +326,45 @@ private:
     RowSlots rowSlots;
     bool attaching = false, saveToDatabase = true, regionMode = false;
     bool hasPicture = false, noAudio = false, isSequence = false, substituteRemoved = false, reloadWhilePlaying = false;
-    bool readerNoAudio = false, readerPartial = false;
+    bool readerNoAudio = false, readerPartial = false, envelopeChanged = false;
     juce::String audioSubstitutePath, readerRequestPath;
-    double bpm = 0.0, durationMs = -1.0, regionStart = -1.0, regionLength = 1.0, processorLengthMs = 0.0;
+    double bpm = 0.0, baseBpm = 0.0, durationMs = -1.0, regionStart = -1.0, regionLength = 1.0, processorLengthMs = 0.0;
     int beats = 0;
     juce::int64 loadingJobId = 0;
     juce::CriticalSection lock;
 
+    std::unique_ptr<Sequencer> sequencer;
+    juce::NamedValueSet recordTrackValues;
+    juce::File recordFile;
+    int recordQuantizeIndex = 9;
+    std::atomic<bool> recordStartedAtGridPoint { false };
+
+    void setRecord (bool on);
+    void prepareRecordingTrack (int beats, bool pattern);
+    juce::File makeRecordingFile (const juce::String& extension) const;
+    bool prepareSampleTake (int beats);
+    void startRecordQuantized();
+    /** Drops a recording armed for the grid point, and what was prepared for it. */
+    void cancelArmedRecording();
+    void setRecordState (bool on);
+    /** At the grid point. Audio thread: atomic stores only. */
+    void startRecordingOnTheBeat() noexcept;
+    void publishRecordFlag (int command, bool on);
+    /** A drumming pad's press goes into the sequence the main grid's focused pad records. */
+    void forwardPressToRecording (bool down);
+    void recordingStartedOnTheBeat();
+    void endRecording();
+    /** The recording's file becomes a track of the library and the pad's media; false when it could not. */
+    bool takeRecordedTrack (const juce::String& path, int mediaType);
+
+    /** Reads a MIDI file into the sequencer and gives the pad a silent clip of its length; false
+        when the pad has no sequencer or the file is no pad sequence. */
+    bool loadSequence (const juce::String& path);
+    void publishPositions();
+    /** The start and end reach the processor once they rest for a moment. */
+    void scheduleEnvelope();
+    void applyEnvelope();
+    void tellSessionPadChanged();
     void attachTrack (samples::Database::ItemPtr item, bool resetSubstitute, bool fillNew, bool& isSubstitute);
     bool attachPadRow (samples::Database::ItemPtr item, bool& isSubstitute);
     void insertPadRow (samples::Database& database, bool fillNew);
@@ -306,6 +378,8 @@ private:
     std::array<samples::CollectionGenericElement*, 3> getRowObjects() const;
     void publishTempoStates (int beatCount, double tempo);
     void readTrack (const samples::SampleTrack& track);
+    /** The tempo, beats and region of the track, or none without a track. */
+    void readMediaOf (const samples::SampleTrack* track);
     bool requestReader();
     void setLoading (bool isLoading);
     void notifyMediaChanged();
@@ -355,8 +429,11 @@ private:
     std::atomic<double> velocity { 0.0 }, volume { 1.0 };
     std::atomic<bool> actionScheduled { false }, retrigger { false }, repeatChanged { false };
     bool velocitySensitive = true, lastPress = false, freePlay = false, notifiedPlaying = false;
-    bool usePackQuantize = true, quantizeEnabled = true;
-    int quantizeIndex = 5, playPositionSeconds = -1;
+    // Read by the autopilot on the audio thread.
+    std::atomic<bool> usePackQuantize { true };
+    std::atomic<int> quantizeIndex { 5 };
+    bool quantizeEnabled = true;
+    int playPositionSeconds = -1;
     double seekTarget = 0.0, progress = 0.0, beatProgress = 0.0;
 
     DeviceMapper* const deviceMapper;
@@ -364,7 +441,7 @@ private:
     const int familyIndex, deviceIndex;
 
     std::atomic<PadProcessor*> audioProcessor { nullptr };
-    int playModeId = -1;
+    std::atomic<int> playModeId { -1 };   // read by the autopilot on the audio thread
     juce::String mediaPath;
     std::atomic<bool> playing { false }, stateIndicator { false }, loading { false }, pressed { false },
                       quantizePending { false }, sourceReady { false };

@@ -65,20 +65,20 @@ void Pad::loadMedia (const juce::String& path)
     hasPicture = isSequence = false;
     noAudio = isSequence = pad_media::isMidiFile (path);
 
-    // Only pads that own a sequencer take sequence files.
+    // Only pads that own a sequencer take sequence files; the sequence gives the clip its length.
     if (isSequence)
     {
-        updatePadState (false);
-        return;
+        if (! loadSequence (path))
+        {
+            updatePadState (false);
+            return;
+        }
     }
-
-    if (const auto* track = audioSubstituteTrack != nullptr ? audioSubstituteTrack.get() : mediaTrack.get())
-        readTrack (*track);
     else
     {
-        bpm = 0.0;
-        beats = 0;
-        regionStart = -1.0;
+        if (sequencer != nullptr)
+            sequencer->clearSequence();
+        readMediaOf (audioSubstituteTrack != nullptr ? audioSubstituteTrack.get() : mediaTrack.get());
     }
 
     if (audioSubstituteTrack != nullptr)
@@ -93,6 +93,34 @@ void Pad::loadMedia (const juce::String& path)
 
     startLoading();
     updatePadState (false);
+}
+
+void Pad::readMediaOf (const samples::SampleTrack* track)
+{
+    if (track != nullptr)
+    {
+        readTrack (*track);
+        return;
+    }
+
+    bpm = 0.0;
+    beats = 0;
+    regionStart = -1.0;
+}
+
+bool Pad::loadSequence (const juce::String& path)
+{
+    if (sequencer == nullptr || ! juce::File::isAbsolutePath (path) || ! sequencer->load (juce::File (path)))
+        return false;
+
+    // The pad plays a silent clip as long as the sequence, looping on the clock at 120 BPM: its
+    // progress through the clip is the sequence's position.
+    regionStart = 0.0;
+    regionLength = 1.0;
+    beats = juce::jmax (1, (int) sequencer->getLengthBeats());
+    bpm = 120.0;
+    durationMs = 500.0 * beats;
+    return true;
 }
 
 void Pad::readTrack (const samples::SampleTrack& track)

@@ -51,6 +51,8 @@ bool staysInItsFolder (const samples::SampleTrack& track, const juce::String& re
 
 Pad::~Pad()
 {
+    if (auto* session = Session::getInstance())
+        session->forgetSamplingPad (this);
     setAudioProcessor (nullptr);
 
     // A reader still on its way is never delivered.
@@ -168,7 +170,7 @@ void Pad::insertPadRow (samples::Database& database, bool fillNew)
     values.set ("sampleTrackId", mediaTrack->getId());
 
     if (fillNew && playModeId != -1)
-        values.set ("playModeId", playModeId);
+        values.set ("playModeId", playModeId.load());
     else if (mediaTrack->getDuration() > oneShotThresholdSeconds)
         values.set ("playModeId", 1);
     else

@@ -42,6 +42,7 @@ void Pad::setAudioProcessor (PadProcessor* processor)
     {
         previous->attachQuantizedActionTarget (nullptr);
         previous->removeListener (this);
+        previous->attachSequencer (nullptr);
     }
 
     audioProcessor.store (processor);
@@ -53,6 +54,7 @@ void Pad::setAudioProcessor (PadProcessor* processor)
     padProcessor->attachQuantizedActionTarget (this);
     padProcessor->addListener (this);
     padProcessor->setTempoFollowAllowed (kind != drummingPad);
+    padProcessor->attachSequencer (sequencer.get());
 
     if (auto* session = Session::getInstance())
         padProcessor->setBeatClock (session->getBeatClock());
@@ -106,6 +108,7 @@ void Pad::setNormalPlay (double value)
 
 void Pad::onPress (bool down)
 {
+    forwardPressToRecording (down);
     lastPress = down;
     if (! down && playModeId != PadAudioProcessor::holdLoopMode)
         return;
@@ -146,7 +149,7 @@ void Pad::applyExclusivity (int index)
     if (session == nullptr || kind != gridPad || column < 0 || row < 0 || ! sourceReady.load())
         return;
 
-    const int mode = session->getExclusiveMode();
+    const int mode = session->isAutopilotRunning() ? 1 : session->getExclusiveMode();
     const int size = session->getGridSize();
 
     for (int c = 0; c < size; ++c)
@@ -161,7 +164,7 @@ void Pad::applyExclusivity (int index)
 
 int Pad::getQuantizeIndex() const
 {
-    return usePackQuantize ? clocks::BeatClock::quantizeIndex (defaultPackQuantize) : quantizeIndex;
+    return usePackQuantize ? clocks::BeatClock::quantizeIndex (defaultPackQuantize) : quantizeIndex.load();
 }
 
 bool Pad::needsQuantize (int index) const
@@ -234,6 +237,30 @@ void Pad::requestStop (int index)
     }
 }
 
+void Pad::requestFromAutopilot (bool play, int index)
+{
+    // A pending request the other way round is dropped: the pad then stays as it is, which is what
+    // the autopilot now asks for. The same request already waiting is left to fire.
+    if (actionScheduled.load())
+    {
+        const int pending = requestedPlayState.load();
+        if (pending == (play ? startRequest : stopRequest))
+            return;
+        if (pending != noRequest)
+        {
+            dropPendingRequest();
+            return;
+        }
+    }
+
+    if (isPlaying() == play)
+        return;
+    if (play)
+        applyExclusivity (index);
+    requestedPlayState.store (play ? startRequest : stopRequest);
+    requestPlayState (index);
+}
+
 void Pad::setQuantizePending (bool on)
 {
     quantizePending.store (on);
@@ -252,6 +279,8 @@ bool Pad::performQuantizedAction()
 
     if (requested != noRequest)
         setPlaying (requested == startRequest);
+    else if (recordAction.exchange (-1) != -1)
+        startRecordingOnTheBeat();
 
     return true;
 }
@@ -286,6 +315,9 @@ void Pad::setPlaying (bool play)
             processor->restartIfStopping();
         }
 
+        if (sequencer != nullptr && sequencer->hasSequence())
+            play ? sequencer->play() : sequencer->stop();
+
         auto* session = Session::getInstance();
         if (session != nullptr && ! session->isClockStopped())
             play ? processor->start (true) : processor->stop (true);
@@ -300,6 +332,39 @@ void Pad::setPlaying (bool play)
         processor->setPlayMode (playModeId);
         processor->setLooping (playModeId == PadAudioProcessor::loopMode || playModeId == PadAudioProcessor::holdLoopMode);
     }
+}
+
+void Pad::playPadEvent (bool on, int padIndex)
+{
+    auto* session = Session::getInstance();
+    auto* grid = session != nullptr ? session->getDrummingGrid() : nullptr;
+    auto* target = grid != nullptr ? grid->getPad (padIndex) : nullptr;
+    if (target == nullptr)
+        return;
+
+    // Only a hold-loop pad follows releases; the others answer hits, without quantisation.
+    switch (target->getPlayModeId())
+    {
+        case PadAudioProcessor::loopMode:
+        case PadAudioProcessor::oneShotMode:
+            if (on)
+                target->setPlaying (! target->isPlaying());
+            break;
+        case PadAudioProcessor::holdLoopMode: target->setPlaying (on); break;
+        case PadAudioProcessor::oneShotRetriggerMode:
+            if (on)
+                target->setPlaying (true);
+            break;
+        default: break;
+    }
+}
+
+bool Pad::isHoldLoopPad (int padIndex) const
+{
+    auto* session = Session::getInstance();
+    auto* grid = session != nullptr ? session->getDrummingGrid() : nullptr;
+    auto* target = grid != nullptr ? grid->getPad (padIndex) : nullptr;
+    return target != nullptr && target->getPlayModeId() == PadAudioProcessor::holdLoopMode;
 }
 
 void Pad::setDirectPlay (bool on)
@@ -460,7 +525,7 @@ double Pad::getQuantizeValue()
     if (usePackQuantize || computePadState() == empty)
         return -1.0;
 
-    return quantizeEnabled && juce::isPositiveAndBelow (quantizeIndex, 9) ? clocks::BeatClock::getQuantizeLength (quantizeIndex) : 0.0;
+    return quantizeEnabled && juce::isPositiveAndBelow (quantizeIndex.load(), 9) ? clocks::BeatClock::getQuantizeLength (quantizeIndex.load()) : 0.0;
 }
 
 void Pad::seek (double fraction)
@@ -528,6 +593,9 @@ void Pad::audioProcessorParameterChanged (ombra::OmbraAudioProcessor* processor,
 
 void Pad::handleRelayedState()
 {
+    if (recordStartedAtGridPoint.exchange (false))
+        recordingStartedOnTheBeat();
+
     if (repeatChanged.exchange (false))
         takeRepeatFromProcessor();
 
@@ -563,6 +631,12 @@ void Pad::timerCallback (int timerId)
     if (timerId == progressTimer)
     {
         publishProgress();
+        return;
+    }
+
+    if (timerId == envelopeTimer)
+    {
+        applyEnvelope();
         return;
     }
 

@@ -83,7 +83,8 @@ juce::String generatorKey (int command)
 }
 
 const char* const noteNames[] { "-", "1/64", "1/32", "1/16", "1/8", "1/4", "1/2", "1", "2", "4" };
-const double recordLengthBeats[] { 0.25, 0.5, 1, 2, 4, 8, 16, 32, 64, 128 };
+// The repeat lengths: a recording takes indexes 5 .. 9, one to sixteen beats.
+const double recordLengthBeats[] { 0, 0.0625, 0.125, 0.25, 0.5, 1, 2, 4, 8, 16 };
 
 juce::String gainText (double gain)
 {
@@ -120,12 +121,22 @@ void Pad::setSetting (int command, double value)
         case mediaBeatsCommand: setMediaBpmAndBeats (bpm, (int) value); return;
         case mediaBpmCommand: setMediaBpmAndBeats (value, beats); return;
         case sendToDrumPadCommand: sendToDrumPad ((int) value); return;
+        case recordCommand: setRecordSample (value >= 0.5); return;
+        case recordDrumsCommand: setRecordDrumPads (value >= 0.5); return;
         case mixerChannelCommand:
             if (kind != drummingPad)
                 return;
             break;
         case timeStretchCommand:
             applySetting (tempoFollowCommand, value >= 0.5 ? 1.0 : 0.0);
+            break;
+        case startCommand:
+        case endCommand:
+            if (regionMode)
+            {
+                command == startCommand ? setRegionStart (value) : setRegionEnd (value);
+                return;
+            }
             break;
         default:
             break;
@@ -141,7 +152,9 @@ void Pad::applySetting (int command, double value)
 
     if (auto* processor = playProcessor.load())
     {
-        if (command == transposeCommand)
+        if ((command == startCommand || command == endCommand) && processor->getTotalLengthMs() > 0.0)
+            scheduleEnvelope();
+        else if (command == transposeCommand)
             processor->setTransposeFactor (std::pow (2.0, value / 12.0));
         else if (command == repeatCommand)
             processor->setParameterById (P::repeatFreqId, (float) (value / 10.0), false);
@@ -166,6 +179,14 @@ double Pad::getSetting (int command)
         case hasSubstituteCommand: return audioSubstituteTrack != nullptr;
         case doubleBpmEnabledCommand: return bpm > 0.0 && bpm * 2.0 <= 300.0 && beats <= 16;
         case halveBpmEnabledCommand: return bpm > 0.0 && bpm / 2.0 >= 50.0 && beats > 1;
+        case startCommand:
+            if (regionMode)
+                return regionStart;
+            break;
+        case endCommand:
+            if (regionMode)
+                return regionStart + regionLength;
+            break;
         default: break;
     }
 
@@ -452,6 +473,11 @@ void Pad::calculateBpm()
             return;
         }
     }
+}
+
+int Pad::getRecordLengthBeats()
+{
+    return (int) recordLengthBeats[juce::jlimit (5, 9, (int) getSetting (recordLengthCommand))];
 }
 
 void Pad::resetEnvelope()

@@ -202,6 +202,14 @@ void Sequencer::endRecording() noexcept
         endRecordingRequested.store (true);
 }
 
+void Sequencer::cancelRecording() noexcept
+{
+    if (! recording.load())
+        return;
+    recordingCancelled.store (true);
+    endRecordingRequested.store (true);
+}
+
 double Sequencer::getRecordProgress() const noexcept
 {
     const double length = recordLengthTicks.load();
@@ -470,7 +478,7 @@ void Sequencer::stampWaitingEvents (double ticks) noexcept
 void Sequencer::finishRecording()
 {
     auto finished = std::move (recordSequence);
-    if (finished == nullptr)
+    if (recordingCancelled.exchange (false) || finished == nullptr)
         return;
 
     finished->lengthTicks = recordLengthTicks.load();

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioStateRelay.h"
 #include "engine/pads/PadSequence.h"
+#include "engine/pads/SequenceDriver.h"
 #include "engine/session/PadSequenceFile.h"
 
 #include <juce_core/juce_core.h>
@@ -26,7 +27,8 @@ namespace marlowfen_engine
     plays nothing, and load holds it for a pointer swap). play, stop, startQuantizedRecording and
     endRecording only set flags: any thread. Everything else on the message thread; the owner hears
     the end of playback and of a recording there. */
-class Sequencer : private AudioStateRelay::Receiver
+class Sequencer : public SequenceDriver,
+                  private AudioStateRelay::Receiver
 {
 public:
     static constexpr double ticksPerBeat = PadSequence::ticksPerBeat;
@@ -71,7 +73,7 @@ public:
     /** Playback quantisation in beats; 0 plays the hits where they were. Any thread. */
     void setPlaybackQuantize (double beats) noexcept;
     double getPlaybackQuantize() const noexcept { return playbackQuantizeBeats.load(); }
-    void setSampleRate (double rate) noexcept { sampleRate = rate; }
+    void setSampleRate (double rate) noexcept override { sampleRate = rate; }
 
     /** Ignored (false) while recording or while the last recording is not yet written, and for a
         length that is not a positive number. With waitForQuantize the recording waits for
@@ -82,13 +84,16 @@ public:
     /** Ends the recording at the position the next block reaches. Any thread. */
     void endRecording() noexcept;
     bool isRecording() const noexcept { return recording.load(); }
+    bool needsClock() const noexcept override { return recording.load(); }
+    /** Ends the recording without writing anything. Any thread. */
+    void cancelRecording() noexcept;
     /** 0 .. 1 while recording, else 0. Any thread. */
     double getRecordProgress() const noexcept;
     /** A hit (on) or release to be stamped by the next block. */
     void recordEvent (int padIndex, bool on);
 
     /** Once per audio block: progress of the pad through the sequence (0 .. 1) and the clock's beat count. */
-    void process (double progress, double clockBeats) noexcept;
+    void process (double progress, double clockBeats) noexcept override;
 
 private:
     struct WaitingEvent { int padIndex; bool on; };
@@ -109,7 +114,7 @@ private:
     std::atomic<State> state { idleState };
     std::atomic<bool> playRequested { false }, restartRequested { false }, recording { false },
                       endRecordingRequested { false }, waitingForQuantize { false },
-                      playbackEnded { false }, recordingEnded { false };
+                      playbackEnded { false }, recordingEnded { false }, recordingCancelled { false };
     std::atomic<double> playbackQuantizeBeats { 0.0 }, recordLengthTicks { 0.0 }, recordPositionTicks { 0.0 };
     juce::String recordPath;
 

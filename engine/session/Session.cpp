@@ -3,7 +3,10 @@
 #include "control/ControlCenter.h"
 #include "engine/EngineControls.h"
 #include "engine/pads/PadAudioProcessor.h"
+#include "engine/session/AutopilotModelLineBounce.h"
+#include "engine/session/AutopilotModelRandom.h"
 #include "engine/session/RecordingRegistrar.h"
+#include "engine/tempo/clocks/BeatClock.h"
 #include "ombra/rec/Recorder.h"
 #include "ombra/rec/RecorderCallback.h"
 #include "samples/Collection.h"
@@ -22,6 +25,7 @@ namespace marlowfen_engine
 
 std::atomic<Session*> Session::instance { nullptr };
 std::atomic<int> Session::maxColumnCount { 0 }, Session::maxRowCount { 0 }, Session::drummingGridSize { 0 };
+std::atomic<bool> Session::firstPackLoad { true };
 
 Session::Session (control::Controllable* next, Options sessionOptions)
     : options (std::move (sessionOptions)), gridSize (gridSizeFor (options.features))
@@ -55,6 +59,7 @@ Session::~Session()
     // A running take is finished while the audio still flows, so that its file is complete.
     if (recorderControllable != nullptr)
         recorderControllable->stopIfRecording();
+    animations.reset();
     stopTimer (animationTimer);
     stopTimer (levelTimer);
     closePack();
@@ -68,8 +73,16 @@ Session::~Session()
         focusedFx->clear();
     focusedFx.reset();
     fxSlots.clear();
-    focusedPads = {};
+    audioProcessor->getSampleRecorder().onTakeWritten = nullptr;
+    audioProcessor->setAutopilot (nullptr);
+    audioProcessor->setDrummingRouting (nullptr);
+    autopilot = nullptr;
+    autopilotEngine.reset();
     padLines.clear();
+    previewPad.reset();
+    focusedPads = {};
+    // The drumming grid takes its processors out of the drumming groups, which the processor owns.
+    drummingGrid.reset();
     pads.clear();
     mixerChannels.clear();
     beatDeviceController.reset();
@@ -96,6 +109,10 @@ void Session::createEngineObjects()
     audioProcessor = std::make_unique<SessionAudioProcessor> (gridSize, options.makePadProcessor ? options.makePadProcessor
                                                                                                 : makePadAudioProcessor);
     audioIO = std::make_unique<VirtualAudioIO> (2, 2);
+    audioProcessor->getSampleRecorder().onTakeWritten = [this] (const juce::String& status) {
+        if (auto* pad = std::exchange (samplingPad, nullptr))
+            pad->sampleTakeWritten (status);
+    };
 
     beatDeviceController = std::make_unique<BeatDeviceController> (0, *this, options.settings);
     beatDeviceController->attachBeatDevice (*audioProcessor->getBeatDevice (0));
@@ -117,6 +134,7 @@ void Session::createEngineObjects()
     }
 
     createPads();
+    createDrummingGrid();
 
     for (int row = 0; row < gridSize; ++row)
     {
@@ -132,6 +150,9 @@ void Session::createEngineObjects()
         focusedPads[1] = std::make_unique<FocusedPad> (&deviceMapper, Pad::drummingPad);
 
     createFxSlots();
+    createPreviewPad();
+    createAutopilot();
+    animations = std::make_unique<SessionAnimations> (*this);
     createRecorderFront();
 }
 
@@ -150,6 +171,47 @@ void Session::createFxSlots()
 Fx* Session::getFxSlot (int index) const noexcept
 {
     return juce::isPositiveAndBelow (index, (int) fxSlots.size()) ? fxSlots[(size_t) index].get() : nullptr;
+}
+
+void Session::createDrummingGrid()
+{
+    if (! options.features.isEnabled ("Drumming"))
+        return;
+
+    audioProcessor->createDrummingGroups();
+    std::vector<GroupAudioProcessor*> groups;
+    std::vector<MixerChannel*> channels;
+    for (int column = 0; column < gridSize; ++column)
+    {
+        groups.push_back (audioProcessor->getDrummingGroup (column));
+        channels.push_back (getMixerChannel (column));
+    }
+    drummingGrid = std::make_unique<DrummingGrid> (&deviceMapper, gridSize, groups,
+                                                   options.makePadProcessor ? options.makePadProcessor : makePadAudioProcessor,
+                                                   channels);
+    audioProcessor->setDrummingRouting (drummingGrid.get());
+}
+
+void Session::createPreviewPad()
+{
+    previewPad = std::make_unique<PreviewPad> (&deviceMapper, *this);
+    previewPad->setAudioProcessor (&audioProcessor->getPreviewProcessor());
+}
+
+void Session::createAutopilot()
+{
+    autopilotEngine = std::make_unique<marlowfen_engine::Autopilot> (*this, options.settings);
+    autopilotEngine->addModel (std::make_unique<AutopilotModelLine>());
+    autopilotEngine->addModel (std::make_unique<AutopilotModelLineBounce>());
+    autopilotEngine->addModel (std::make_unique<AutopilotModelRandom>());
+    autopilotEngine->setClock (&audioProcessor->getMasterClock());
+    audioProcessor->setAutopilot (autopilotEngine.get());
+    autopilot = autopilotEngine.get();
+}
+
+void Session::setAutopilot (AutopilotSwitch* newAutopilot) noexcept
+{
+    autopilot = newAutopilot != nullptr ? newAutopilot : autopilotEngine.get();
 }
 
 void Session::createRecorderFront()
@@ -176,10 +238,28 @@ void Session::createPads()
 
 Pad* Session::getPad (int column, int row) const
 {
-    if (! juce::isPositiveAndBelow (column, gridSize) || ! juce::isPositiveAndBelow (row, gridSize))
+    if (! juce::isPositiveAndBelow (row, gridSize))
         return nullptr;
 
-    return pads[(size_t) (column * gridSize + row)].get();
+    if (juce::isPositiveAndBelow (column, gridSize))
+        return pads[(size_t) (column * gridSize + row)].get();
+
+    if (drummingGrid == nullptr || column >= 2 * gridSize)
+        return nullptr;
+
+    // A negative column stands for the drumming grid's first one.
+    return drummingGrid->getPad (column < 0 ? row : row + (column - gridSize) * gridSize);
+}
+
+int Session::getPadColumn (const Pad* pad) const
+{
+    if (pad == nullptr)
+        return -1;
+
+    if (pad->getKind() == Pad::drummingPad && drummingGrid != nullptr)
+        return drummingGrid->getPadColumn (pad);
+
+    return pad->getColumn();
 }
 
 Pad* Session::getGridPad (int gridType, int column, int row) const
@@ -189,7 +269,8 @@ Pad* Session::getGridPad (int gridType, int column, int row) const
 
 int Session::getPlayingRow (int column) const
 {
-    if (exclusiveMode != 1)
+    // While the autopilot plays, each column plays one pad at a time whatever the mode says.
+    if (exclusiveMode != 1 && ! isAutopilotRunning())
         return -1;
 
     for (int row = 0; row < gridSize; ++row)
@@ -315,9 +396,8 @@ void Session::setExclusiveMode (int mode)
     publishState (exclusiveModeCommand, control::ControlValue::integer (exclusiveMode));
 
     // Video follows one pad per column; the mode is applied all the same.
-    const bool started = options.isApplicationStarted && options.isApplicationStarted();
-    if (exclusiveMode == 3 && options.features.isEnabled ("Calderwave") && started && options.showWarning)
-        options.showWarning (TRANS ("Warning"), TRANS ("Video is not compatible with non-exclusive column mode."));
+    if (exclusiveMode == 3 && options.features.isEnabled ("Calderwave"))
+        showWarning (TRANS ("Warning"), TRANS ("Video is not compatible with non-exclusive column mode."));
 }
 
 void Session::startClockForPad()
@@ -348,6 +428,10 @@ void Session::setClockStartDeferred (bool deferred)
 void Session::setClockStopped (bool stopped)
 {
     audioProcessor->setSessionParameter (SessionAudioProcessor::bypassClock, stopped ? 1.0f : 0.0f, true);
+
+    // An audition waiting for the grid point would wait for ever once the clock stops.
+    if (stopped && previewPad != nullptr)
+        previewPad->firePendingActionNow();
 }
 
 bool Session::isClockStopped() const
@@ -519,6 +603,76 @@ void Session::publishLevels()
     // Link tells its peer count on its own thread; the processor keeps it for the session to read.
     if (const int peers = (int) audioProcessor->getNumLinkPeers(); peers != linkPeerCount)
         postLinkPeerCount (peers);
+}
+
+bool Session::hasPad (int column, int row) const
+{
+    return juce::isPositiveAndBelow (column, gridSize) && getPad (column, row) != nullptr;
+}
+
+bool Session::holdsMedia (int column, int row) const
+{
+    auto* pad = hasPad (column, row) ? getPad (column, row) : nullptr;
+    return pad != nullptr && pad->computePadState() != Pad::empty;
+}
+
+int Session::getQuantizeIndex (int column, int row) const
+{
+    auto* pad = hasPad (column, row) ? getPad (column, row) : nullptr;
+    return pad != nullptr ? pad->getQuantizeIndex() : clocks::BeatClock::noQuantize;
+}
+
+int Session::getPlayMode (int column, int row) const
+{
+    auto* pad = hasPad (column, row) ? getPad (column, row) : nullptr;
+    return pad != nullptr ? pad->getPlayModeId() : 0;
+}
+
+void Session::requestFromAutopilot (int column, int row, bool play, int quantizeIndex)
+{
+    if (auto* pad = hasPad (column, row) ? getPad (column, row) : nullptr)
+        pad->requestFromAutopilot (play, quantizeIndex);
+}
+
+void Session::setPadLit (int column, int row, bool lit)
+{
+    if (auto* pad = hasPad (column, row) ? getPad (column, row) : nullptr)
+        pad->blink (lit, true);
+}
+
+void Session::refreshPads()
+{
+    for (auto& pad : pads)
+        pad->refreshFromRows();
+}
+
+void Session::startRandomAnimation()
+{
+    animations->setRandomSeed (juce::Time::currentTimeMillis());
+    animations->startRandomAnimation();
+}
+
+void Session::stopAnimation()
+{
+    animations->stopAnimation();
+}
+
+void Session::forgetSamplingPad (const Pad* pad) noexcept
+{
+    if (samplingPad == pad)
+        samplingPad = nullptr;
+}
+
+void Session::showWarning (const juce::String& title, const juce::String& message)
+{
+    const bool started = options.isApplicationStarted && options.isApplicationStarted();
+    if (started && options.showWarning)
+        options.showWarning (title, message);
+}
+
+void Session::setPreviewPlayState (bool playing, bool freePlay)
+{
+    audioProcessor->setPreviewPlayState (playing, freePlay);
 }
 
 void Session::timerCallback (int timerId)

@@ -4,12 +4,18 @@
 #include "engine/audio/SessionAudioProcessor.h"
 #include "engine/audio/VirtualAudioIO.h"
 #include "engine/rec/RecorderControllable.h"
+#include "engine/session/AnimationGrid.h"
+#include "engine/session/Autopilot.h"
+#include "engine/session/AutopilotGrid.h"
 #include "engine/session/DeviceMapper.h"
 #include "engine/session/FocusedFx.h"
+#include "engine/session/DrummingGrid.h"
 #include "engine/session/FocusedPad.h"
 #include "engine/session/PadLine.h"
 #include "engine/session/Pad.h"
+#include "engine/session/PreviewPad.h"
 #include "engine/session/RowSlots.h"
+#include "engine/session/SessionAnimations.h"
 #include "engine/session/SessionListener.h"
 #include "engine/tempo/BeatDeviceController.h"
 #include "services/features/Features.h"
@@ -45,6 +51,9 @@ class Session : public control::Controlled,
                 public BeatDeviceController::Session,
                 public RecorderControllable::Session,
                 public samples::CollectionGenericElement::Listener,
+                public AutopilotGrid,
+                public AnimationGrid,
+                public PreviewPad::Host,
                 private settings::SettingsListener,
                 private juce::AsyncUpdater,
                 private juce::MultiTimer,
@@ -77,15 +86,6 @@ public:
         std::function<bool()> isApplicationStarted;
     };
 
-    /** The autopilot as the session drives it; set by the autopilot itself. */
-    class Autopilot
-    {
-    public:
-        virtual ~Autopilot() = default;
-        virtual bool isRunning() const = 0;
-        virtual void setRunning (bool shouldRun) = 0;
-    };
-
     enum Command { resetBpmCommand = 7, newPackCommand = 8, showPackDetailsCommand = 9, masterVolumeCommand = 13,
                    masterMuteCommand = 14, quantizeIndexCommand = 16, inputLevelCommand = 19, masterLeftCommand = 20,
                    masterRightCommand = 21, exclusiveModeCommand = 22, showPrefsCommand = 23, showStoreCommand = 24,
@@ -110,7 +110,7 @@ public:
     static int getMaxRowCount() noexcept { return maxRowCount.load(); }
     static int getDrummingGridSize() noexcept { return drummingGridSize.load(); }
 
-    int getGridSize() const noexcept { return gridSize; }
+    int getGridSize() const noexcept override { return gridSize; }
     const program::Features& getFeatures() const noexcept { return options.features; }
     bool isDatabaseLocked() const noexcept { return databaseLocked; }
 
@@ -127,17 +127,25 @@ public:
     int getNumMixerChannels() const noexcept { return (int) mixerChannels.size(); }
     DeviceMapper& getDeviceMapper() noexcept { return deviceMapper; }
 
-    /** The pad of a cell, columns and rows from 0; null outside the grid. */
+    /** The pad of a cell, columns and rows from 0: columns N .. 2N-1 are the drumming grid's, and a
+        negative column its first one; null outside the grids. */
     Pad* getPad (int column, int row) const;
+    /** Null without the feature "Drumming". */
+    DrummingGrid* getDrummingGrid() const noexcept { return drummingGrid.get(); }
+    PreviewPad& getPreviewPad() const noexcept { return *previewPad; }
+    /** The autopilot that plays the grid; the session's command switches it. */
+    marlowfen_engine::Autopilot& getAutopilotEngine() const noexcept { return *autopilotEngine; }
+    SessionAnimations& getAnimations() const noexcept { return *animations; }
     /** Grid type 1 is the drumming grid, any other the main grid. */
     Pad* getGridPad (int gridType, int column, int row) const;
-    int getPadColumn (const Pad* pad) const { return pad != nullptr ? pad->getColumn() : -1; }
+    /** A drumming pad's column is the one it is routed to. */
+    int getPadColumn (const Pad* pad) const;
     /** The first playing row of a column while only one pad per column may play, else -1. */
     int getPlayingRow (int column) const;
 
     /** The loaded session's grid: 0 by 0 while none is loaded. */
-    int getColumnCount() const noexcept { return columnCount; }
-    int getRowCount() const noexcept { return rowCount; }
+    int getColumnCount() const noexcept override { return columnCount.load(); }
+    int getRowCount() const noexcept override { return rowCount.load(); }
     int getLoadedGridSize() const noexcept { return columnCount * 65536 + rowCount; }
     /** Takes a stored session's grid; sizes outside 1..N are refused (false). Tells the listeners. */
     bool setLoadedGridSize (int columns, int rows);
@@ -174,11 +182,17 @@ public:
     void startClockForPad();
     void setClockStartDeferred (bool deferred);
     void setClockStopped (bool stopped);
-    bool isClockStopped() const;
+    bool isClockStopped() const override;
 
     /** Pad recording's mode: 0 drum presses as a sequence, 1 drum pads as audio, 2 a sample. Any thread. */
     int getRecordMode() const noexcept { return recordMode.load(); }
     void setRecordMode (int mode) noexcept { recordMode.store (mode); }
+
+    /** The pad whose sample take the recorder writes: it hears how the writing went. */
+    void setSamplingPad (Pad* pad) noexcept { samplingPad = pad; }
+    void forgetSamplingPad (const Pad* pad) noexcept;
+    /** Shows a warning box once the application has started. */
+    void showWarning (const juce::String& title, const juce::String& message);
 
     /** Collects a media file a pack load could not find and shows the list from the message loop. */
     void addMissingFile (const juce::String& file);
@@ -206,7 +220,8 @@ public:
     bool isLinkEnabled() const;
     void setHostSyncEnabled (bool on);
     bool isHostSyncEnabled() const noexcept { return hostSync; }
-    void setAutopilot (Autopilot* newAutopilot) noexcept { autopilot = newAutopilot; }
+    /** Replaces the autopilot the command switches (null: the session's own). */
+    void setAutopilot (AutopilotSwitch* newAutopilot) noexcept;
     void setAutopilotRunning (bool on);
     bool isAutopilotRunning() const { return autopilot != nullptr && autopilot->isRunning(); }
     void resetTempoToPack();
@@ -286,6 +301,23 @@ public:
     bool setColumnSolo (int column, bool solo) override;
     bool isColumnSolo (int column) override;
 
+    // The grid as the autopilot plays it (any thread, but requestFromAutopilot: message thread).
+    bool hasPad (int column, int row) const override;
+    bool holdsMedia (int column, int row) const override;
+    int getQuantizeIndex (int column, int row) const override;
+    int getPlayMode (int column, int row) const override;
+    void requestFromAutopilot (int column, int row, bool play, int quantizeIndex) override;
+
+    // The grid as the animations light it.
+    void setPadLit (int column, int row, bool lit) override;
+    void refreshPads() override;
+    /** The first pack loaded in the process greets the performer with one of the animations. */
+    void startRandomAnimation();
+    void stopAnimation();
+
+    // PreviewPad::Host
+    void setPreviewPlayState (bool playing, bool freePlay) override;
+
     // BeatDeviceController::Session
     bool isMasterClockStopped() override;
     void setClockStopRequested (bool stop) override;
@@ -317,6 +349,11 @@ private:
     std::vector<std::unique_ptr<Fx>> fxSlots;                  // columns + 1, at most 21
     std::unique_ptr<FocusedFx> focusedFx;
     std::vector<std::unique_ptr<PadLine>> padLines;
+    std::unique_ptr<DrummingGrid> drummingGrid;
+    std::unique_ptr<PreviewPad> previewPad;
+    std::unique_ptr<marlowfen_engine::Autopilot> autopilotEngine;
+    std::unique_ptr<SessionAnimations> animations;
+    static std::atomic<bool> firstPackLoad;
     std::unique_ptr<BeatDeviceController> beatDeviceController;
     std::unique_ptr<RecorderControllable> recorderControllable;
     int openRecorderOutputs = 0;
@@ -326,7 +363,7 @@ private:
     std::map<std::uint16_t, juce::String> stringStates;
     juce::StringArray missingFiles;
 
-    int columnCount = 0, rowCount = 0;
+    std::atomic<int> columnCount { 0 }, rowCount { 0 };   // the autopilot reads them on the audio thread
     bool clockStartDeferred = false, clockStartPending = false;
     bool databaseLocked = false;
     bool reactToAudioInput = false;
@@ -343,8 +380,9 @@ private:
     bool gridReloadPending = false;
     int gridViewIndex = 0;
     bool hostSync = false;
-    Autopilot* autopilot = nullptr;
+    AutopilotSwitch* autopilot = nullptr;
     bool focusPadOnPlay = false;
+    Pad* samplingPad = nullptr;
 
     // Settings (SessionSettings.cpp).
     void listenToSettings();
@@ -360,8 +398,8 @@ private:
     juce::String textOf5() { return getPublishedString (packArtworkCommand); }
     juce::String textOf6() { return getPublishedString (packArtworkThumbCommand); }
     void newPackFromText (const juce::String& json) { newSamplePack (json); }
-    int columnCountValue() { return columnCount; }
-    int rowCountValue() { return rowCount; }
+    int columnCountValue() { return columnCount.load(); }
+    int rowCountValue() { return rowCount.load(); }
     int gridSizeValue() { return getLoadedGridSize(); }
     double masterVolumeValue();
     void setMasterVolume (double volume);
@@ -387,6 +425,9 @@ private:
     static PadProcessor* makePadAudioProcessor (const juce::String& name, bool mainColumn);
     void createEngineObjects();
     void createPads();
+    void createDrummingGrid();
+    void createAutopilot();
+    void createPreviewPad();
     void createRecorderFront();
     void createFxSlots();
     juce::String getRecordingFileNamePattern() const;

@@ -219,9 +219,11 @@ void Session::setDrumQuantizeIndex (int index)
 //==============================================================================
 void Session::stopAllPads (int quantizeIndex)
 {
-    for (auto& pad : pads)
-        if (pad != nullptr && (pad->isPlaying() || pad->isQuantizePending()))
-            pad->requestStop (quantizeIndex);
+    const int columns = drummingGrid != nullptr ? 2 * gridSize : gridSize;
+    for (int column = 0; column < columns; ++column)
+        for (int row = 0; row < gridSize; ++row)
+            if (auto* pad = getPad (column, row); pad != nullptr && (pad->isPlaying() || pad->isQuantizePending()))
+                pad->requestStop (quantizeIndex);
 }
 
 void Session::stopAllPadsNow()

@@ -179,6 +179,9 @@ void Session::setSamplePack (samples::Database::ItemPtr row, bool force)
         dbInfo->setLastLoadedPackId (samplePack->getId(), true);
 
     setProcessorGridSize();
+
+    if (firstPackLoad.exchange (false))
+        startRandomAnimation();
 }
 
 void Session::loadDefaultSession()
@@ -240,6 +243,8 @@ void Session::setProcessorGridSize()
     const int columnsInProcessor = options.features.isEnabled ("Drumming") ? 2 * gridSize : gridSize;
     audioProcessor->setSessionParameter (SessionAudioProcessor::activeColumns, (float) columnCount / (float) columnsInProcessor, true);
     audioProcessor->setSessionParameter (SessionAudioProcessor::activePadsPerColumn, (float) rowCount / (float) gridSize, true);
+    if (drummingGrid != nullptr)
+        drummingGrid->setActiveSize (columnCount, rowCount);
 }
 
 void Session::applyColumnSettings()
@@ -261,7 +266,7 @@ void Session::applyColumnSettings()
     }
 }
 
-void Session::resetMixer (bool clearPads, bool)
+void Session::resetMixer (bool clearPads, bool clearDrumPads)
 {
     for (auto& channel : mixerChannels)
         session_packs::ColumnSettings().applyTo (*channel);
@@ -269,10 +274,13 @@ void Session::resetMixer (bool clearPads, bool)
     for (size_t i = 1; i < fxSlots.size(); ++i)
         fxSlots[i]->releaseColumnRecord();
 
-    // The drumming grid has no pads of its own yet: only the main grid is cleared.
     if (clearPads)
         for (auto& pad : pads)
             pad->clear (false);
+
+    if (clearDrumPads && drummingGrid != nullptr)
+        for (int i = 0; i < drummingGrid->getNumPads(); ++i)
+            drummingGrid->getPad (i)->clear (false);
 }
 
 void Session::loadPads (bool clearFirst)
@@ -294,7 +302,7 @@ void Session::loadPads (bool clearFirst)
             const auto place = item->getValues();
             const int column = (int) place["columnNo"], row = (int) place["rowNo"];
 
-            if (! juce::isPositiveAndBelow (column, columnCount) || ! juce::isPositiveAndBelow (row, rowCount))
+            if (! juce::isPositiveAndBelow (column, columnCount.load()) || ! juce::isPositiveAndBelow (row, rowCount.load()))
                 continue;
 
             if (auto* pad = getPad (column + firstColumn, row))

@@ -58,7 +58,7 @@ public:
     double getPositionUnits() const noexcept { return position.load (relaxed); }
     double getLastDeltaMs() const;
     double getTotalElapsed() const noexcept { return totalElapsed.load (relaxed); }
-    double getBeatsElapsed() const noexcept { return beatsElapsed.load (relaxed); }
+    double getBeatsElapsed() const noexcept override { return beatsElapsed.load (relaxed); }
     std::int64_t getSampleCount() const noexcept { return sampleCount.load (relaxed); }
     bool isStopped() const noexcept { return stopped.load (relaxed) && ! isRunning(); }
     bool isInternallyDriven() const noexcept { return externallyPositioned.load (relaxed) == 0; }

@@ -33,6 +33,8 @@ public:
     virtual bool syncTo (BeatClock& other, bool tempoOnly, int index, bool useOtherBase, bool signalJump);
     /** Real milliseconds of an index's length at the current tempo; 0 unless 0 < bpm < 1000. */
     virtual double getQuantizeDurationMs (int index) const;
+    /** Beats counted since the clock last started; 0 for a clock that does not count. Any thread. */
+    virtual double getBeatsElapsed() const noexcept { return 0.0; }
 
     void addListener (BeatClockListener* listener);
     void removeListener (BeatClockListener* listener);

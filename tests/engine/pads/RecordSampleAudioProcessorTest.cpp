@@ -242,6 +242,42 @@ TEST_F (SampleRecording, ACancelledTakeLeavesNoTakeAndNoStateBehind)
     }
 }
 
+/** A full disk: nothing written reaches it. */
+struct FullDisk : juce::OutputStream
+{
+    void flush() override {}
+    bool setPosition (juce::int64) override { return false; }
+    juce::int64 getPosition() override { return 0; }
+    bool write (const void*, size_t) override { return false; }
+};
+
+TEST_F (SampleRecording, ATakeWhoseFileCannotBeWrittenLeavesThePadsOldClipAndSaysSo)
+{
+    auto* oldClip = makeRampClip (beatSamples);
+    pad.setSource (oldClip, 120.0, 1);
+    ASSERT_TRUE (recorder.prepareRecording (&pad, new FullDisk(), 1, false));
+    ASSERT_TRUE (recorder.startRecording (&pad));
+    renderBlocks (blocksPerBeat + 1);
+    finishTake();
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return written; }, 30000));
+    EXPECT_NE (status, "");
+    EXPECT_EQ (pad.getSource(), oldClip);
+    renderBlocks (2);
+    test_support::runPostedMessages();
+    EXPECT_EQ (pad.getSource(), oldClip);
+
+    // The next take is made as usual.
+    written = false;
+    ASSERT_TRUE (recorder.prepareRecording (&pad, new juce::MemoryOutputStream (file, false), 1, false));
+    ASSERT_TRUE (recorder.startRecording (&pad));
+    renderBlocks (blocksPerBeat + 1);
+    finishTake();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return written; }, 30000));
+    EXPECT_EQ (status, "");
+    EXPECT_NE (pad.getSource(), oldClip);
+}
+
 TEST_F (SampleRecording, TakesAreFreedOnceWhateverGoesFirst)
 {
     const int baseline = RecordSampleAudioProcessor::liveTakes.load();

@@ -121,13 +121,13 @@ TEST_F (FocusedPadFixture, TheFocusStaysWhileItsPadRecordsOrIsLocked)
     auto& kick = *session->getPad (2, 1);
     ASSERT_EQ (focused().getSourcePad(), &snare);
 
-    snare.setSetting (Pad::recordCommand, 1.0);
+    snare.setRecordAction (1);   // a recording armed for the grid point
     EXPECT_FALSE (session->canTriggerFromFocusedPad());
     session->focusCell (0, 3, 2);
     EXPECT_EQ (session->getFocusedCell (0), std::make_pair (1, 1));
     ASSERT_TRUE (collector.waitFor (padAddress (kick, Pad::focusDeniedCommand), 1));
 
-    snare.setSetting (Pad::recordCommand, 0.0);
+    snare.setRecordAction (-1);
     focused().setFocusLocked (true);
     session->focusCell (0, 3, 2);
     EXPECT_EQ (session->getFocusedCell (0), std::make_pair (1, 1));

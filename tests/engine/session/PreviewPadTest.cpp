@@ -1,7 +1,7 @@
 #include "tests/engine/session/EngineSessionFixture.h"
 
 #include "engine/session/PreviewPad.h"
-#include "engine/session/PreviewPlayback.h"
+#include "engine/audio/PreviewPlayback.h"
 #include "tests/engine/pads/MemoryClip.h"
 #include "tests/support/AllocationGuard.h"
 #include "tests/support/MessageLoop.h"

@@ -84,7 +84,8 @@ TEST_F (SessionCommandFixture, ValueCommandsReadBack)
         { 23, "ShowPrefs", "SetLogic(true)", ControlValue::logic (true) },
         { 25, "PluginHostSync", "SetLogic(true)", ControlValue::logic (true) },
         { 26, "AbletonLink", "SetLogic(false)", ControlValue::logic (false) },
-        { 27, "StartStopAutopilot", "SetLogic(true)", ControlValue::logic (false) },   // no autopilot
+        { 27, "StartStopAutopilot", "SetLogic(true)", ControlValue::logic (true) },
+        { 27, "StartStopAutopilot", "SetLogic(false)", ControlValue::logic (false) },
         { 28, "NumAbletonLinkPeer", "", ControlValue::integer (0) },
         { 31, "Metronome", "SetLogic(true)", ControlValue::logic (true) },
         { 31, "Metronome", "SetLogic(false)", ControlValue::logic (false) },
@@ -126,7 +127,7 @@ TEST_F (SessionCommandFixture, BothStopsStopEveryPad)
 
 TEST_F (SessionCommandFixture, APlayIsRefusedWhileTheAutopilotRuns)
 {
-    struct Pilot : Session::Autopilot
+    struct Pilot : marlowfen_engine::AutopilotSwitch
     {
         bool isRunning() const override { return running; }
         void setRunning (bool on) override { running = on; }

@@ -1,4 +1,4 @@
-#include "engine/session/PreviewPlayback.h"
+#include "engine/audio/PreviewPlayback.h"
 
 namespace marlowfen_engine
 {
