@@ -236,12 +236,16 @@ juce::String Collection::lookUpName (const juce::String& table, Cache& cache, ju
     if (minusOneIsNone && id == -1)
         return {};
 
-    const juce::ScopedLock sl (cacheLock);
-    // Upper-case names sort first, so an effect's stored name wins over the form it was asked by.
-    for (const auto& entry : cache)
-        if (entry.second == id)
-            return entry.first;
+    {
+        const juce::ScopedLock sl (cacheLock);
+        // Upper-case names sort first, so an effect's stored name wins over the form it was asked by.
+        for (const auto& entry : cache)
+            if (entry.second == id)
+                return entry.first;
+    }
 
+    // The database is asked without the cache's lock: its change notices, which hold its own lock,
+    // reach listeners that ask for names (a session binding its effects when its pack changes).
     if (database == nullptr)
         return {};
     auto item = database->getItem (table, id);
@@ -249,6 +253,7 @@ juce::String Collection::lookUpName (const juce::String& table, Cache& cache, ju
         return {};
 
     const auto name = item->getValue ("name").toString();
+    const juce::ScopedLock sl (cacheLock);
     cache[name] = id;
     return name;
 }

@@ -156,6 +156,7 @@ public:
         window is looked up each time: the program may replace it while it sets itself up. */
     juce::Image settledPicture()
     {
+        constexpr int caretPixels = 64;
         juce::Image last;
         int same = 0;
 
@@ -168,7 +169,8 @@ public:
             if (picture.getWidth() != size.x || picture.getHeight() != size.y)
                 continue;
 
-            same = last.isValid() && differingPixels (picture, last, 0) == 0 ? same + 1 : 0;
+            // A focused text field's caret blinks for ever: a few pixels may change.
+            same = last.isValid() && differingPixels (picture, last, 0) <= caretPixels ? same + 1 : 0;
             last = picture;
         }
 
