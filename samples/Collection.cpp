@@ -72,8 +72,16 @@ Collection* Collection::getInstance()
 
 void Collection::deleteInstance()
 {
-    const juce::ScopedLock sl (collection_cpp::instanceLock());
-    collection_cpp::instance().reset();
+    std::unique_ptr<Collection> doomed;
+
+    {
+        const juce::ScopedLock sl (collection_cpp::instanceLock());
+        doomed = std::move (collection_cpp::instance());
+    }
+
+    // Closed without the instance lock: closing takes the database's lock, under which the
+    // database's change notices reach listeners that ask for the instance.
+    doomed.reset();
 }
 
 juce::File Collection::getDatabaseFolder() const
@@ -208,13 +216,24 @@ bool Collection::bringUpToDate()
     return true;
 }
 
-juce::int64 Collection::lookUpId (const juce::String& table, Cache& cache, const juce::String& name, const juce::String& storedName)
+juce::int64 Collection::cachedId (const Cache& cache, const juce::String& name)
 {
     const juce::ScopedLock sl (cacheLock);
+    const auto found = cache.find (name);
+    return found != cache.end() ? found->second : -1;
+}
 
-    auto found = cache.find (name);
-    if (found != cache.end())
-        return found->second;
+juce::int64 Collection::lookUpId (const juce::String& table, Cache& cache, const juce::String& name, const juce::String& storedName)
+{
+    if (const auto id = cachedId (cache, name); id != -1)
+        return id;
+
+    // One thread at a time finds or adds a name, so that it is added once. The cache's lock is not
+    // held meanwhile: the database's change notices, which hold its lock, ask the cache for names.
+    const juce::ScopedLock adding (addingLock);
+
+    if (const auto id = cachedId (cache, name); id != -1)
+        return id;
     if (database == nullptr)
         return -1;
 
@@ -225,6 +244,7 @@ juce::int64 Collection::lookUpId (const juce::String& table, Cache& cache, const
     {
         // A failed lookup is tried again next time. The stored form (the effects' upper case) is
         // what a name lookup of the id gives.
+        const juce::ScopedLock sl (cacheLock);
         cache[name] = id;
         cache[storedName] = id;
     }

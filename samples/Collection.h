@@ -68,12 +68,13 @@ private:
     bool bringUpToDate();
     /** Ids of another library file mean nothing here. */
     void clearCaches();
+    juce::int64 cachedId (const Cache& cache, const juce::String& name);
     juce::int64 lookUpId (const juce::String& table, Cache& cache, const juce::String& name, const juce::String& storedName);
     juce::String lookUpName (const juce::String& table, Cache& cache, juce::int64 id, bool minusOneIsNone);
 
     std::unique_ptr<Database> database;
     juce::String openError;
-    juce::CriticalSection cacheLock;
+    juce::CriticalSection cacheLock, addingLock;
     Cache typeCache, styleCache, keyCache, instrumentCache, videoCategoryCache, authorCache, effectCache, playModeCache;
 };
 
