@@ -21,6 +21,16 @@ namespace main_window
         return {};
     }
 
+    /** The menu bar sits on the program's own screen: it takes the window's colour instead of the
+        toolkit's light grey. Its menus keep the look's colours. */
+    void colourMenuBar (juce::Component& bar, juce::Colour background)
+    {
+        bar.setColour (juce::PopupMenu::backgroundColourId, background);
+        bar.setColour (juce::PopupMenu::textColourId, background.contrasting (0.75f));
+        bar.setColour (juce::PopupMenu::highlightedBackgroundColourId, background.contrasting (0.25f));
+        bar.setColour (juce::PopupMenu::highlightedTextColourId, background.contrasting (0.95f));
+    }
+
     int findDisplayIndex (juce::Point<int> point)
     {
         const auto& displays = juce::Desktop::getInstance().getDisplays().displays;
@@ -51,7 +61,12 @@ Program::MainWindowApplication::Window::Window (Program& owner)
     menuBarModel = program.createMenuBar();
 
     if (menuBarModel != nullptr)
+    {
         setMenuBar (menuBarModel.get());
+
+        if (auto* bar = getMenuBarComponent())
+            main_window::colourMenuBar (*bar, windowOptions.backgroundColour);
+    }
 
     if (auto extra = program.createWindowExtraComponent())
         setTitleBarComponent (std::move (extra), 209, 0);
