@@ -162,7 +162,7 @@ void ElastiqueStretcher::resetInstance()
         }
         else
         {
-            resetKit (*instance);
+            resetKit (*instance, appliedPitch);
         }
         touched = false;
     }
@@ -180,14 +180,16 @@ void ElastiqueStretcher::primeSpare()
     if (spareState.load (std::memory_order_acquire) != spareStale)
         return;
 
-    resetKit (*spare);
+    resetKit (*spare, spare->getPitch());
     spareState.store (spareReady, std::memory_order_release);
 }
 
-void ElastiqueStretcher::resetKit (TimeStretchKit& kit)
+void ElastiqueStretcher::resetKit (TimeStretchKit& kit, float pitchInUse)
 {
-    // The start pad goes through at unity, as in a new kit; the parameters come with the next block.
-    kit.setStretchAndPitch (1.0f, 1.0f);
+    // The start pad goes through at unity stretch and at the pitch the kit was last used with,
+    // which is most likely the one it plays at next: the kit keeps its way of shifting pitch, and
+    // the delay dropped is the one of that pitch. The parameters come with the next block.
+    kit.setStretchAndPitch (1.0f, pitchInUse);
     kit.reset();
 }
 

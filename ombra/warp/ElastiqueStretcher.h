@@ -101,8 +101,8 @@ private:
     void applyParameters (TimeStretchKit* kit = nullptr);
     void resetInstance();
     void replaceInstances (std::unique_ptr<TimeStretchKit> kit, std::unique_ptr<TimeStretchKit> spareKit);
-    /** Puts a kit back to its state right after construction, as a start sees it. */
-    static void resetKit (TimeStretchKit& kit);
+    /** Empties a kit for a start, as a new kit at the given pitch. */
+    static void resetKit (TimeStretchKit& kit, float pitchInUse);
     /** A channel the block lacks reads channel 0 on input and is written aside on output. */
     void fillPointers (const juce::AudioSourceChannelInfo& info, float** pointers, bool isOutput);
 

@@ -4,9 +4,11 @@
 #include <rubberband/RubberBandStretcher.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <tuple>
 #include <vector>
 
 namespace ombra
@@ -24,15 +26,24 @@ constexpr double minPitch = 0.25, maxPitch = 4.0;
 // Input asked beyond the estimate, so that the stretcher's uneven output rarely falls short.
 constexpr double inputMargin = 1.25;
 
-Stretcher::Options optionsFor (int /*mode*/)
+/** How the stretcher shifts pitch. At unity pitch the stretcher needs no resampler, which is
+    about half its work; the method made for changing pitch resamples always, so that its window,
+    and with it its delay, stays put however far the pitch moves. A kit uses the first while its
+    pitch is unity and changes to the second when the pitch moves, until its next reset. */
+enum class PitchMethod { unityOnly, changing };
+
+Stretcher::Options pitchOption (PitchMethod method)
+{
+    return method == PitchMethod::unityOnly ? Stretcher::OptionPitchHighSpeed : Stretcher::OptionPitchHighConsistency;
+}
+
+Stretcher::Options optionsFor (PitchMethod method)
 {
     // The faster engine, with both channels stretched as one mid/side pair: eight stretched
     // pads must fit well inside one core. Phases are reset at transients in the highs only:
-    // resetting them across the whole spectrum smears steady tones by several hertz. The pitch
-    // method is the one made for changing pitch: the others change the stretcher's window, and
-    // with it its delay, when the pitch moves far.
+    // resetting them across the whole spectrum smears steady tones by several hertz.
     return Stretcher::OptionProcessRealTime | Stretcher::OptionEngineFaster | Stretcher::OptionThreadingNever
-         | Stretcher::OptionChannelsTogether | Stretcher::OptionTransientsMixed | Stretcher::OptionPitchHighConsistency;
+         | Stretcher::OptionChannelsTogether | Stretcher::OptionTransientsMixed | pitchOption (method);
 }
 
 /** How far the input fed runs ahead of the input heard, in steady state, beyond the stretcher's
@@ -79,11 +90,19 @@ public:
         stretcher.process (zeros, stretcher.getPreferredStartPad(), false);
         pendingDrop = (int) stretcher.getStartDelay();
         queued = 0;
+        lead = blockLead = 0;
     }
 
-    int framesNeeded (int outputFrames, double tempo) const
+    /** Output frames to keep ready beyond each block's. Stretchers started together otherwise
+        work out their hops in the same blocks, and those blocks take the work of all of them;
+        different leads spread it. The lead grows a little each block, so that a start costs no more. */
+    void setLead (int frames) noexcept { targetLead = frames; }
+    static constexpr int maxLead = 192;
+
+    int framesNeeded (int outputFrames, double tempo)
     {
-        const int shortfall = outputFrames + pendingDrop - stretcher.available();
+        blockLead = std::min (targetLead, lead + leadStep);
+        const int shortfall = outputFrames + blockLead + pendingDrop - stretcher.available();
         if (shortfall <= 0)
             return 0;
 
@@ -99,8 +118,9 @@ public:
             copyFinite (input[c], queue[(size_t) c].data() + queued, taken);
         queued += taken;
 
+        lead = blockLead;
         int fed = 0;
-        while (fed < queued && stretcher.available() < outputFrames + pendingDrop)
+        while (fed < queued && stretcher.available() < outputFrames + lead + pendingDrop)
         {
             const auto required = (int) stretcher.getSamplesRequired();
             const int piece = std::min ({ required > 0 ? required : minimumPiece, queued - fed, maxPiece });
@@ -130,11 +150,13 @@ public:
 private:
     static constexpr int minimumPiece = 64;
     static constexpr size_t discardSize = 4096;
+    static constexpr int leadStep = 32;
 
     Stretcher& stretcher;
     const int numChannels, capacity;
     std::vector<float> queue[maxChannels], discard[maxChannels], pad;
     int queued = 0, pendingDrop = 0;
+    int lead = 0, blockLead = 0, targetLead = 0;
 
     void dropStartDelay()
     {
@@ -152,39 +174,63 @@ private:
 };
 
 /** A stretcher grows its buffers the first time it meets a larger stretch or pitch; this makes
-    it meet the extremes at once, off the audio thread, so that rendering never allocates. The
-    stretch times the pitch stays within [0.1, 10], as the stretcher keeps it: beyond that the
-    stretcher would change its window, and with it its delay, for good. */
-void growBuffers (Stretcher& stretcher)
+    it meet the extremes at once with either pitch method, off the audio thread, so that rendering
+    and a change of method never allocate. The stretch times the pitch stays within [0.1, 10], as
+    the stretcher keeps it: beyond that the stretcher would change its window, and with it its
+    delay, for good. The method for unity pitch only meets the stretches at unity: away from it,
+    that method would change its window. Leaves the stretcher empty, at unity, with the given method. */
+void growBuffers (Stretcher& stretcher, PitchMethod method)
 {
-    constexpr double corners[][2] { { 0.25, 0.4 }, { 0.25, maxPitch }, { 2.5, maxPitch },
-                                    { 10.0, 1.0 }, { 10.0, minPitch }, { 0.4, minPitch } };
+    constexpr double changingCorners[][2] { { 0.25, 0.4 }, { 0.25, maxPitch }, { 2.5, maxPitch },
+                                            { 10.0, 1.0 }, { 10.0, minPitch }, { 0.4, minPitch } };
+    constexpr double unityCorners[][2] { { 0.25, 1.0 }, { 10.0, 1.0 } };
     std::vector<float> silence ((size_t) Feeder::maxPiece, 0.0f);
     const float* input[maxChannels] { silence.data(), silence.data() };
 
-    for (const auto& corner : corners)
+    const auto meet = [&] (PitchMethod each, const auto& corners)
     {
-        stretcher.setTimeRatio (corner[0]);
-        stretcher.setPitchScale (corner[1]);
-        stretcher.process (input, std::min<size_t> (stretcher.getSamplesRequired(), Feeder::maxPiece), false);
-    }
+        stretcher.setPitchOption (pitchOption (each));
+        for (const auto& corner : corners)
+        {
+            stretcher.setTimeRatio (corner[0]);
+            stretcher.setPitchScale (corner[1]);
+            stretcher.process (input, std::min<size_t> (stretcher.getSamplesRequired(), Feeder::maxPiece), false);
+        }
+        stretcher.reset();
+    };
+    meet (PitchMethod::changing, changingCorners);
+    stretcher.setPitchScale (1.0);
+    meet (PitchMethod::unityOnly, unityCorners);
 
+    stretcher.setPitchOption (pitchOption (method));
     stretcher.reset();
     stretcher.setTimeRatio (1.0);
     stretcher.setPitchScale (1.0);
 }
 
+/** The start delay of the method with the longer one, at unity. */
+size_t longestStartDelay (Stretcher& stretcher)
+{
+    size_t longest = 0;
+    for (auto each : { PitchMethod::unityOnly, PitchMethod::changing })
+    {
+        stretcher.setPitchOption (pitchOption (each));
+        longest = std::max (longest, stretcher.getStartDelay());
+    }
+    return longest;
+}
+
 /** Runs a stretcher at a steady tempo over a row of impulses and returns how far, on average
     when an impulse is heard, the input fed ran ahead of it, less the parts that getPosition
     reads from the stretcher itself. The impulses fall at different phases of its hops. */
-double measureExcess (float sampleRate, int channels, double tempo)
+double measureExcess (float sampleRate, int channels, double tempo, PitchMethod method)
 {
     constexpr int block = 128, impulses = 6, spacing = 8192, drift = 97;
     const auto impulseAt = [] (int j) { return (std::int64_t) spacing * (j + 1) + drift * j; };
 
-    Stretcher stretcher ((size_t) sampleRate, (size_t) channels, optionsFor (1));
+    Stretcher stretcher ((size_t) sampleRate, (size_t) channels, optionsFor (method));
     stretcher.setMaxProcessSize (Feeder::maxPiece);
-    growBuffers (stretcher);
+    growBuffers (stretcher, method);
     stretcher.setTimeRatio (1.0 / tempo);
     Feeder feeder (stretcher, channels, 1 << 16);
     feeder.start();
@@ -229,20 +275,20 @@ double measureExcess (float sampleRate, int channels, double tempo)
     return sum / impulses;
 }
 
-Delays delaysFor (float sampleRate, int channels)
+Delays delaysFor (float sampleRate, int channels, PitchMethod method)
 {
     static std::mutex lock;
-    static std::map<std::pair<int, int>, Delays> measuredDelays;
+    static std::map<std::tuple<int, int, PitchMethod>, Delays> measuredDelays;
 
     const std::lock_guard<std::mutex> hold (lock);
-    const auto key = std::make_pair ((int) sampleRate, channels);
+    const auto key = std::make_tuple ((int) sampleRate, channels, method);
     auto found = measuredDelays.find (key);
 
     if (found == measuredDelays.end())
     {
         Delays delays;
         for (int i = 0; i < Delays::numPoints; ++i)
-            delays.measured[i] = measureExcess (sampleRate, channels, Delays::stretches[i]);
+            delays.measured[i] = measureExcess (sampleRate, channels, Delays::stretches[i], method);
         found = measuredDelays.emplace (key, delays).first;
     }
 
@@ -255,25 +301,34 @@ using namespace time_stretch_kit;
 
 struct TimeStretchKit::Impl
 {
-    Impl (int framesPerCall, int channelCount, float rate, int mode)
+    Impl (int framesPerCall, int channelCount, float rate, int /*mode*/)
         : channels (std::clamp (channelCount, 1, maxChannels)),
           maxOutput (4 * std::max (framesPerCall, 1)),
-          stretcher ((size_t) rate, (size_t) channels, optionsFor (mode)),
-          delays (delaysFor (rate, channels)),
-          largest ((int) std::ceil ((maxOutput + (int) stretcher.getStartDelay()) * time_stretch_kit::maxTempo * inputMargin)
+          stretcher ((size_t) rate, (size_t) channels, optionsFor (PitchMethod::changing)),
+          delays { delaysFor (rate, channels, PitchMethod::unityOnly), delaysFor (rate, channels, PitchMethod::changing) },
+          largest ((int) std::ceil ((maxOutput + Feeder::maxLead + (int) longestStartDelay (stretcher)) * time_stretch_kit::maxTempo * inputMargin)
                    + (int) stretcher.getSamplesRequired()),
           feeder (stretcher, channels, largest)
     {
         stretcher.setMaxProcessSize (Feeder::maxPiece);
-        growBuffers (stretcher);
+        growBuffers (stretcher, method);
+        feeder.setLead (nextLead());
         feeder.start();
+    }
+
+    /** Kits made one after the other, as a session's pads are, take turns at four leads. */
+    static int nextLead() noexcept
+    {
+        static std::atomic<int> made { 0 };
+        return made.fetch_add (1, std::memory_order_relaxed) % 4 * Feeder::maxLead / 3;
     }
 
     const int channels, maxOutput;
     Stretcher stretcher;
-    const Delays delays;
+    const Delays delays[2];
     const int largest;
     Feeder feeder;
+    PitchMethod method = PitchMethod::unityOnly;
     double tempo = 1.0, pitch = 1.0;
     int requestedOutput = 0;
     std::int64_t fed = 0, base = 0, position = 0;
@@ -281,11 +336,40 @@ struct TimeStretchKit::Impl
     void updatePosition()
     {
         const double ahead = stretcher.available() * tempo - (double) stretcher.getSamplesRequired()
-                           + delays.at (tempo / pitch);
+                           + delays[(int) method].at (tempo / pitch);
         const auto heard = base + std::min (fed, (std::int64_t) std::llround ((double) fed - ahead));
         // The estimate steps when the tempo changes; the count never runs backwards.
         position = std::max (position, heard);
     }
+
+    void usePitchMethod (PitchMethod newMethod)
+    {
+        if (newMethod == method)
+            return;
+
+        // While playing, the output shifts once by the difference of the two methods' delays.
+        method = newMethod;
+        stretcher.setPitchOption (pitchOption (method));
+    }
+
+    void restart()
+    {
+        stretcher.reset();
+        feeder.start();
+        startPitch = pitch;
+        startMethod = method;
+    }
+
+    /** The delay dropped after a start depends on the pitch and the method it went through at:
+        before any input, parameters that change them start the kit again. */
+    void restartIfStartedOtherwise()
+    {
+        if (fed == 0 && (pitch != startPitch || method != startMethod))
+            restart();
+    }
+
+    double startPitch = 1.0;
+    PitchMethod startMethod = PitchMethod::unityOnly;
 };
 
 TimeStretchKit::TimeStretchKit (int framesPerCall, int channels, float sampleRate, int mode)
@@ -308,8 +392,11 @@ void TimeStretchKit::setStretchAndPitch (float stretch, float pitch)
 {
     impl->tempo = 1.0 / stretch;
     impl->pitch = std::clamp ((double) pitch, minPitch, maxPitch);
+    if (impl->pitch != 1.0)
+        impl->usePitchMethod (PitchMethod::changing);
     impl->stretcher.setTimeRatio (stretch);
     impl->stretcher.setPitchScale (impl->pitch);
+    impl->restartIfStartedOtherwise();
 }
 
 int TimeStretchKit::process (const float* const* input, int inputFrames, float* const* output)
@@ -322,12 +409,17 @@ int TimeStretchKit::process (const float* const* input, int inputFrames, float* 
 
 void TimeStretchKit::reset()
 {
-    impl->stretcher.reset();
-    impl->feeder.start();
+    if (impl->pitch == 1.0 && impl->method != PitchMethod::unityOnly)
+    {
+        impl->method = PitchMethod::unityOnly;
+        impl->stretcher.setPitchOption (pitchOption (impl->method));
+    }
+    impl->restart();
     impl->base = impl->position;
     impl->fed = 0;
 }
 
 std::int64_t TimeStretchKit::getPosition() const noexcept { return impl->position; }
+float TimeStretchKit::getPitch() const noexcept { return (float) impl->pitch; }
 
 } // namespace ombra

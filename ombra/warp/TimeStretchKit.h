@@ -45,8 +45,11 @@ public:
         Returns 0; output the stretcher could not yet give is written as silence. */
     int process (const float* const* input, int inputFrames, float* const* output);
 
-    /** Empties the stretcher and its queue; the next output starts at the next input frame. */
+    /** Empties the stretcher and its queue; the next output starts at the next input frame. At
+        unity pitch the kit goes back to its cheaper way of shifting pitch, which it leaves when
+        the pitch next moves. */
     void reset();
+    float getPitch() const noexcept;
 
     /** A running count of input frames played; only differences between readings mean anything. */
     std::int64_t getPosition() const noexcept;

@@ -97,19 +97,30 @@ TEST (ElastiqueAudioSource, ThirtySecondsKeepTheirLengthAtEveryTempo)
 
 TEST (ElastiqueAudioSource, ConsumedFramesTellTheAudiblePositionWithinOneBlock)
 {
-    for (const float tempo : { 0.5f, 0.8f, 1.0f, 1.25f, 1.5f, 2.0f })
+    // At unity pitch the stretcher shifts pitch its cheaper way, and changes its way when the pitch
+    // first moves: before any input, or while playing (then a quarter of a second in).
+    struct Case { float tempo, pitch; bool pitchMovesWhilePlaying; };
+    for (const auto& c : { Case { 0.5f, 1.0f, false }, Case { 0.8f, 1.0f, false }, Case { 1.0f, 1.0f, false },
+                           Case { 1.25f, 1.0f, false }, Case { 1.5f, 1.0f, false }, Case { 2.0f, 1.0f, false },
+                           Case { 0.8f, 1.5f, false }, Case { 1.25f, 1.5f, false },
+                           Case { 1.0f, 1.5f, true }, Case { 1.25f, 0.75f, true } })
     {
-        SCOPED_TRACE (tempo);
+        SCOPED_TRACE (testing::Message() << "tempo " << c.tempo << " pitch " << c.pitch << (c.pitchMovesWhilePlaying ? " moved" : ""));
         Stretched stretched (GeneratedSource::Kind::clicks);
         const juce::int64 click = 48000;
         stretched.input.clickFrames = { click };
-        stretched.source.setTempo (tempo);
+        stretched.source.setTempo (c.tempo);
+        if (! c.pitchMovesWhilePlaying)
+            stretched.source.setPitch (c.pitch);
 
         // The block where the click is loudest, and the consumed count before it.
         juce::int64 heardAt = -1;
         float loudest = 0.0f;
-        for (int b = 0; b < (int) (((double) click / tempo + rate) / block); ++b)
+        const int pitchMoveBlock = (int) (rate / 4 / block);
+        for (int b = 0; b < (int) (((double) click / c.tempo + rate) / block); ++b)
         {
+            if (b == pitchMoveBlock)
+                stretched.source.setPitch (c.pitch);
             const auto before = stretched.consumed;
             stretched.renderBlock();
             if (stretched.buffer.getMagnitude (0, 0, block) > loudest)
