@@ -24,7 +24,7 @@ endif()
 
 # Files per unity translation unit. Each unit parses JUCE's headers once (several seconds), so
 # larger units compile the tree with much less work; 16 keeps one unit's memory and time modest.
-set(CALDERWAVE_UNITY_BATCH 16)
+set(CALDERWAVE_UNITY_BATCH 16 CACHE STRING "Source files per unity translation unit")
 
 # calderwave_library(<target> [DEPENDS <libraries>...] [EXCLUDE <regex>])
 # Builds every .cpp below the calling folder into one static library, as a unity build.

@@ -15,6 +15,8 @@ class ScriptFixture : public ::testing::Test
 protected:
     ScriptFixture()
     {
+        // Lines an earlier test's scripts logged may still be on their way to the log.
+        test_support::runPostedMessages();
         maquillage::DeveloperConsole::getInstance().clear();
         // Under a sanitizer on a busy machine a new context's set-up alone can take seconds; the
         // tests about time limits set their own.

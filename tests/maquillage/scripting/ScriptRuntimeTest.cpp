@@ -51,6 +51,7 @@ TEST_F (ScriptFixture, ErrorsReachTheDeveloperLogWithFileAndLine)
 
     for (auto& c : cases)
     {
+        test_support::runPostedMessages();
         DeveloperConsole::getInstance().clear();
         manager().executeSkinScript (c.script, "broken.js");
         ASSERT_TRUE (waitForLogLines (2)) << c.script;
