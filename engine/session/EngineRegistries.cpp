@@ -1,8 +1,8 @@
 #include "engine/session/EngineRegistries.h"
 
 #include "control/ControlCenter.h"
-#include "control/KeyboardPresetRegistry.h"
 #include "control/midi/MidiPresetRegistry.h"
+#include "mapping/control/KeyboardPresetRegistry.h"
 #include "services/crash/CrashReportWriter.h"
 
 #include <sys/stat.h>
@@ -26,7 +26,8 @@ void buildEngineRegistries (const juce::File& applicationDataFolder)
 
     engine_registries::presetIdCounter = lube::Id();
     midi::MidiPresetRegistry::getInstance();
-    control::KeyboardPresetRegistry::getInstance();
+    // The keyboard presets are numbered after the MIDI ones, from the same counter.
+    control::KeyboardPresetRegistry::getInstance()->registerBuiltInPresets (nextPresetId);
 }
 
 void shutdownEngineRegistries()

@@ -1,8 +1,8 @@
 #include "control/ControlCenter.h"
 #include "control/ControllerMapping.h"
-#include "control/KeyboardPresetRegistry.h"
 #include "control/midi/MidiPresetRegistry.h"
 #include "engine/session/EngineRegistries.h"
+#include "mapping/control/KeyboardPresetRegistry.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ struct EngineRegistriesTest : ::testing::Test
     const juce::File folder = test_support::createUniqueTempFolder ("engine-registries-");
 };
 
-TEST_F (EngineRegistriesTest, StartUpMakesTheCrashFolderAndEmptyRegistries)
+TEST_F (EngineRegistriesTest, StartUpMakesTheCrashFolderAndTheKeyboardPresets)
 {
     const auto crashes = folder.getChildFile ("Crashes");
     struct stat info {};
@@ -50,17 +50,31 @@ TEST_F (EngineRegistriesTest, StartUpMakesTheCrashFolderAndEmptyRegistries)
     ASSERT_NE (midi::MidiPresetRegistry::getInstance(), nullptr);
     ASSERT_NE (control::KeyboardPresetRegistry::getInstance(), nullptr);
     EXPECT_EQ (midi::MidiPresetRegistry::getInstance()->getNumPresets(), 0);
-    EXPECT_EQ (control::KeyboardPresetRegistry::getInstance()->getNumPresets(), 0);
+    const auto* keyboard = control::KeyboardPresetRegistry::getInstance();
+    ASSERT_EQ (keyboard->size(), 8);
+    EXPECT_EQ (keyboard->get (0)->getName(), "Trigger Button");
+    EXPECT_EQ (keyboard->get (0)->getId(), lube::Id (1));
+    EXPECT_EQ (keyboard->get (7)->getName(), "Direct Integer Button");
+    EXPECT_EQ (nextPresetId(), lube::Id (9)) << "one counter for every kind of preset";
+}
+
+TEST_F (EngineRegistriesTest, TheMidiAndKeyboardRegistriesAreSeparateSingletons)
+{
+    auto* midiRegistry = midi::MidiPresetRegistry::getInstance();
+    midiRegistry->add (std::make_unique<midi::MidiMappingPreset> (lube::Id (100), "Trigger"));
+    EXPECT_EQ (control::KeyboardPresetRegistry::getInstance()->findByName ("Trigger"), nullptr);
+    EXPECT_NE (control::KeyboardPresetRegistry::getInstance()->findByName ("Trigger Button"), nullptr);
+    EXPECT_EQ (midiRegistry->findByName ("Trigger Button"), nullptr);
 }
 
 TEST_F (EngineRegistriesTest, PresetIdsCountFromOneAgainAtEachStartUp)
 {
-    EXPECT_EQ (nextPresetId(), lube::Id (1));
-    EXPECT_EQ (nextPresetId(), lube::Id (2));
+    EXPECT_EQ (nextPresetId(), lube::Id (9));
+    EXPECT_EQ (nextPresetId(), lube::Id (10));
 
     shutdownEngineRegistries();
     buildEngineRegistries (folder);
-    EXPECT_EQ (nextPresetId(), lube::Id (1));
+    EXPECT_EQ (nextPresetId(), lube::Id (9));
 }
 
 TEST_F (EngineRegistriesTest, ShutdownDeletesThePresetsAndClearsMappingsOnceOnly)
