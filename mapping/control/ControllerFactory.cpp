@@ -55,10 +55,10 @@ core::Ref<Controller> ControllerFactory::createCustomController (const juce::Fil
 
 core::Ref<Controller> ControllerFactory::newController (int kind) const
 {
-    auto id = makeRandomId();
+    auto id = randomIds();
 
     for (int attempts = 0; attempts < 1000 && getMappingFile (kind, id).exists(); ++attempts)
-        id = makeRandomId();
+        id = randomIds();
 
     const auto file = getMappingFile (kind, id);
 

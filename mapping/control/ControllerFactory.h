@@ -2,6 +2,7 @@
 
 #include "mapping/control/ControllerListBase.h"
 
+#include <functional>
 #include <map>
 
 namespace control
@@ -32,6 +33,9 @@ public:
     void loadControllers (int kind, ControllerListBase& list) const;
     /** Deletes a custom controller's file and detaches its document; false otherwise. */
     bool deleteControllerFile (Controller& controller) const;
+
+    /** Where new ids come from: makeRandomId unless replaced (tests give their own numbers). */
+    std::function<std::int32_t()> randomIds = &ControllerFactory::makeRandomId;
 
     JUCE_DECLARE_SINGLETON (ControllerFactory, false)
 
