@@ -130,14 +130,15 @@ TEST_F (ControllerListTest, IdsStayUniqueAmongThePrimaryControllers)
 
     EXPECT_EQ (primary.size(), 4u) << "no two primary controllers share an id";
 
-    auto secondary = make (77);
-    secondary->getDocument().setId (5);
+    auto secondary = make (500), twin = make (501);
+    twin->getDocument().setId (500);
     list.add (secondary, true, true, false);
-    EXPECT_EQ (secondary->getDocument().getId(), 5) << "secondary controllers may repeat ids";
-    EXPECT_EQ (list.findById (5)->getDocument().getId(), 5);
-    EXPECT_EQ (list.indexOf (secondary.get()), 4);
+    list.add (twin, true, true, false);
+    EXPECT_EQ (twin->getDocument().getId(), 500) << "secondary controllers may repeat ids among themselves";
+    EXPECT_EQ (list.findById (500), secondary);
+    EXPECT_EQ (list.indexOf (twin.get()), 5);
     EXPECT_EQ (list.size (false), 4);
-    EXPECT_EQ (list.getController (5), nullptr);
+    EXPECT_EQ (list.getController (6), nullptr);
 }
 
 TEST_F (ControllerListTest, BuiltInControllersAreRenumberedButNeverSaved)
