@@ -35,7 +35,7 @@ public:
     void setOutputMappings (const juce::XmlElement& element, bool markChanged) { replaceChild ("output-mappings", element, markChanged); }
 
     /** Whether a save is waiting for its timer. */
-    bool isSavePending() const { return isTimerRunning(); }
+    bool isSavePending() const { return isTimerRunning() && hasChangedSinceSaved(); }
     /** Runs the waiting save now. */
     void saveNow();
 

@@ -39,7 +39,7 @@ void KeyboardLiveMapper::process (mapping::ChipPin* changed)
     output->set (event);
 }
 
-juce::String KeyboardLiveMapper::capturedMessage() const
+juce::String KeyboardLiveMapper::getWindowMessage() const
 {
     const auto* captured = dynamic_cast<const KeyboardEvent*> (engine->getCandidate());
     return captured != nullptr ? juce::translate ("Keyboard event") + juce::translate (":") + " " + captured->getDescription()
@@ -49,7 +49,7 @@ juce::String KeyboardLiveMapper::capturedMessage() const
 void KeyboardLiveMapper::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     if (window != nullptr)
-        window->setMessage (capturedMessage());
+        window->setMessage (getWindowMessage());
 }
 
 juce::Component* KeyboardLiveMapper::createWindow (juce::Component* parent)
@@ -62,7 +62,7 @@ juce::Component* KeyboardLiveMapper::createWindow (juce::Component* parent)
     if (const auto* command = target.getFirstCommand())
         centre.getDeviceChoices (command->getAddress(), devices);
 
-    window = std::make_unique<KeyboardSingleEventMappingWindow> (*engine, *presetList, title, capturedMessage(), devices);
+    window = std::make_unique<KeyboardSingleEventMappingWindow> (*engine, *presetList, title, getWindowMessage(), devices);
     showWindow (*window, parent);
     engine->start();
     return window.get();

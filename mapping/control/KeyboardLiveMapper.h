@@ -31,6 +31,8 @@ public:
     KeyboardSingleEventMappingWindow* getWindow() const noexcept { return window.get(); }
     SingleEventLiveMappingEngine& getEngine() noexcept { return *engine; }
     KeyboardPresetListModel& getPresetList() noexcept { return *presetList; }
+    /** The window's message: the key combination captured, or the request for one. */
+    juce::String getWindowMessage() const;
 
 private:
     KeyboardEventMappingSet& set;
@@ -40,8 +42,6 @@ private:
     std::unique_ptr<KeyboardSingleEventLiveMappingEngineAdapter> adapter;
     std::unique_ptr<SingleEventLiveMappingEngine> engine;
     std::unique_ptr<KeyboardSingleEventMappingWindow> window;
-
-    juce::String capturedMessage() const;
 };
 
 } // namespace control
