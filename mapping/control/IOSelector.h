@@ -5,7 +5,8 @@
 namespace control
 {
 
-/** A component that ticks every interval (never for 0), as device selectors that rescan need. */
+/** A component choosing a device's input and output, refreshed every interval (never for 0) as
+    devices come and go. Message thread. */
 class IOSelector : public juce::Component, private juce::Timer
 {
 public:
@@ -15,11 +16,13 @@ public:
             startTimer (intervalMs);
     }
 
-protected:
-    virtual void tick() = 0;
+    virtual void getSelection (juce::String& input, juce::String& output) const = 0;
+    virtual void setInput (const juce::String& name) = 0;
+    virtual void setOutput (const juce::String& name) = 0;
+    virtual void refresh() = 0;
 
 private:
-    void timerCallback() override { tick(); }
+    void timerCallback() override { refresh(); }
 };
 
 } // namespace control
