@@ -5,10 +5,12 @@
 #include "mapping/graph/XmlGraphWriter.h"
 #include "mapping/mapped/Engine.h"
 #include "mapping/mapped/GraphTemplates.h"
+#include "mapping/ValuePins.h"
 #include "mapping/mapped/PluginHolder.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
 
 namespace mapped_plugin_test
 {
