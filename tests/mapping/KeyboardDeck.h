@@ -9,6 +9,7 @@
 #include "tests/mapping/HeldKeys.h"
 
 #include <map>
+#include <optional>
 
 namespace mapping_test
 {
@@ -117,7 +118,7 @@ struct KeyboardWorld
     KeyboardDeck deck;
     DeckAliases aliases { deck };
     HeldKeys keys;
-    control::KeyState::Substitute substitute { keys };
+    std::optional<control::KeyState::Substitute> substitute { std::in_place, keys };
 };
 
 } // namespace mapping_test
