@@ -11,7 +11,7 @@ namespace control
 /** The computer keyboard's controller mapping: its event pool, a key listener of the main window,
     feeds the keyboard mapping set. Learning a key for a control runs a keyboard learn window
     modally, the pool feeding the live mapper meanwhile. Message thread. */
-class KeyboardControllerMapping : public ControllerMappingBase
+class KeyboardControllerMapping : public ControllerMappingBase, public juce::KeyListener
 {
 public:
     explicit KeyboardControllerMapping (ControlCenter& centre, const KeyState& keys = KeyState::system());
@@ -21,6 +21,10 @@ public:
     KeyboardEventPool& getEventPool() const noexcept { return *pool; }
     KeyboardEventMappingSet& getKeyboardSet() const noexcept { return *set; }
     juce::Array<juce::KeyPress> getKeyPressesFor (const ControlAddress& address) const override;
+
+    /** The keys of the window it listens to go to the event pool. */
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override { return pool->keyPressed (key, origin); }
+    bool keyStateChanged (bool isKeyDown, juce::Component* origin) override { return pool->keyStateChanged (isKeyDown, origin); }
 
     /** Learns a key for the address in a modal learn window over the parent. */
     void learn (const ControlAddress& address, int eventIndex, juce::Component* parentComponent);

@@ -1,5 +1,6 @@
 #include "mapping/control/XmlControllerDocument.h"
 
+#include "base/vice/PictureFromOutside.h"
 #include "base/vice/TextUtilities.h"
 #include "base/vice/XmlFromOutside.h"
 
@@ -221,7 +222,7 @@ bool XmlControllerDocument::readController (const juce::XmlElement& controller, 
             info.setProperty (i, properties->getStringAttribute (ControllerInfo::getPropertyName (i)));
 
     if (iconBytes.getSize() > 0)
-        info.setIcon (juce::ImageFileFormat::loadFrom (iconBytes.getData(), iconBytes.getSize()));
+        info.setIcon (vice::loadPictureFromOutside (iconBytes.getData(), iconBytes.getSize()));
 
     takeInfo (info);
     setInputMappings (*input, false);

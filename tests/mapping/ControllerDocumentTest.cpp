@@ -122,6 +122,11 @@ TEST_F (ControllerDocumentTest, HostileFilesAreRefusedWithoutChangingTheDocument
         EXPECT_EQ (document->getId(), 0) << name;
     }
 
+    // An icon of seven bytes that begin like a PNG: the toolkit's PNG reader crashed on it.
+    const auto cutIcon = read (mappingFile ({}, R"(kind="keyboard")", "1", "7.IBkSG0>R"));
+    EXPECT_EQ (cutIcon->getInfo().getProperty (ControllerInfo::model), "Pad 8") << "the rest of the file is read";
+    EXPECT_FALSE (cutIcon->getInfo().getIcon().isValid());
+
     // Bytes that are not strict UTF-8 never become text.
     const auto file = folder.getChildFile ("overlong.mappings");
     file.replaceWithData (overlong.toRawUTF8(), overlong.getNumBytesAsUTF8());
