@@ -27,7 +27,7 @@ TEST_F (MappedPluginTest, ClassNamesMakeFreshWrappedChips)
 {
     const auto& names = plugin.getClassNames();
     EXPECT_EQ (names.size(), plugin.getNumClasses());
-    EXPECT_EQ (plugin.getNumClasses(), 67);
+    EXPECT_EQ (plugin.getNumClasses(), 70);
     auto sorted = names;
     sorted.sort (false);
     EXPECT_EQ (names, sorted);
