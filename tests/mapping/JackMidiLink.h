@@ -4,9 +4,8 @@
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
-#include <jack/ringbuffer.h>
 
-#include <atomic>
+#include <array>
 #include <mutex>
 #include <vector>
 
@@ -14,8 +13,8 @@ namespace mapping_test
 {
 
 /** Two JACK clients: one is a virtual MIDI output whose buffers go out of a JACK MIDI port, the
-    other captures what reaches its MIDI input. Messages cross to the process callbacks through a
-    ring buffer and come back under a mutex. */
+    other captures what reaches its MIDI input. Messages cross to and from the process callbacks
+    under mutexes (the test's own clients: a cycle that finds one taken sends on the next). */
 class JackMidiLink : public midi::VirtualMidiOut
 {
 public:
@@ -29,7 +28,6 @@ public:
 
         out = jack_port_register (sender, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
         in = jack_port_register (capturer, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-        queue = jack_ringbuffer_create (4096);
         jack_set_process_callback (sender, &JackMidiLink::sendCycle, this);
         jack_set_process_callback (capturer, &JackMidiLink::captureCycle, this);
         open = jack_activate (sender) == 0 && jack_activate (capturer) == 0
@@ -41,9 +39,6 @@ public:
         for (auto* client : { sender, capturer })
             if (client != nullptr)
                 jack_client_close (client);
-
-        if (queue != nullptr)
-            jack_ringbuffer_free (queue);
     }
 
     bool isOpen() const noexcept { return open; }
@@ -52,9 +47,11 @@ public:
     /** Three-byte messages only: what a controller's lights take. */
     void send (const juce::MidiBuffer& buffer) override
     {
+        const std::scoped_lock guard (pendingMutex);
+
         for (const auto metadata : buffer)
-            if (metadata.numBytes == 3 && jack_ringbuffer_write_space (queue) >= 3)
-                jack_ringbuffer_write (queue, reinterpret_cast<const char*> (metadata.data), 3);
+            if (metadata.numBytes == 3)
+                pending.push_back ({ metadata.data[0], metadata.data[1], metadata.data[2] });
     }
 
     std::vector<std::vector<std::uint8_t>> getCaptured()
@@ -69,8 +66,9 @@ private:
     jack_client_t* capturer = nullptr;
     jack_port_t* out = nullptr;
     jack_port_t* in = nullptr;
-    jack_ringbuffer_t* queue = nullptr;
     bool open = false;
+    std::mutex pendingMutex;
+    std::vector<std::array<std::uint8_t, 3>> pending;
     std::mutex mutex;
     std::vector<std::vector<std::uint8_t>> captured;
 
@@ -79,14 +77,15 @@ private:
         auto& link = *static_cast<JackMidiLink*> (self);
         auto* port = jack_port_get_buffer (link.out, frames);
         jack_midi_clear_buffer (port);
-        std::uint8_t message[3];
+        std::unique_lock guard (link.pendingMutex, std::try_to_lock);
 
-        while (jack_ringbuffer_read_space (link.queue) >= 3)
-        {
-            jack_ringbuffer_read (link.queue, reinterpret_cast<char*> (message), 3);
-            jack_midi_event_write (port, 0, message, 3);
-        }
+        if (! guard.owns_lock())
+            return 0;
 
+        for (auto& message : link.pending)
+            jack_midi_event_write (port, 0, message.data(), 3);
+
+        link.pending.clear();
         return 0;
     }
 
