@@ -13,7 +13,10 @@ ControllerMappingBase::ControllerMappingBase (core::Ref<EventMappingSet> inputSe
 
 ControllerMappingBase::~ControllerMappingBase()
 {
-    cancelPendingUpdate();
+    // A change not written back yet would be lost with the sets.
+    if (isUpdatePending())
+        writeBackNow();
+
     input->removeListener (this);
 }
 

@@ -128,6 +128,20 @@ TEST_F (ControllerMappingTest, ChangesAreWrittenBackAndReadingIsNot)
     EXPECT_EQ (fresh->getKeyPressesFor (world.deck.play).size(), 0);
 }
 
+TEST_F (ControllerMappingTest, AChangeMadeJustBeforeTheMappingGoesIsStillSaved)
+{
+    auto custom = factory.createController (0, builtIn->getDocument().getInfo(), &builtIn->getDocument().getMappings());
+    {
+        core::Ref<control::KeyboardControllerMapping> shortLived (new control::KeyboardControllerMapping (world.centre, world.keys));
+        shortLived->setController (custom);
+        shortLived->getKeyboardSet().unmapEvent (control::KeyboardEvent (KeyPress ('F')));
+    }
+
+    ASSERT_TRUE (custom->getDocument().isSavePending());
+    custom->getDocument().saveNow();
+    EXPECT_EQ (restart (custom->getDocument().getId())->getKeyPressesFor (world.deck.fire).size(), 0);
+}
+
 TEST_F (ControllerMappingTest, AKeyLearntOnABuiltInControllerIsKeptAcrossARestart)
 {
     mapping->setController (builtIn);
