@@ -1,6 +1,7 @@
 #include "mapping/control/ControllerFactory.h"
 #include "mapping/control/KeyboardControllerList.h"
 #include "mapping/control/KeyboardControllerMapping.h"
+#include "mapping/control/KeyboardControllerSetup.h"
 #include "tests/mapping/KeyboardDeck.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TempFolder.h"
@@ -183,6 +184,19 @@ TEST_F (ControllerMappingTest, AKeyLearntOnABuiltInControllerIsKeptAcrossARestar
     EXPECT_EQ (fresh->getKeyPressesFor (world.deck.fire).size(), 0);
     const auto& set = fresh->getKeyboardSet();
     EXPECT_EQ (set.getMappingName (set.makeMapping (world.deck.play), 0), "Play on F");
+}
+
+TEST_F (ControllerMappingTest, TheProgramsKeyboardMappingStartsOnTheControllerItKept)
+{
+    auto custom = factory.createController (0, builtIn->getDocument().getInfo(), &builtIn->getDocument().getMappings());
+    const auto kept = control::installKeyboardControllerMapping (world.centre, folder, custom->getDocument().getId());
+    EXPECT_EQ (world.centre.getControllerMapping (0, 0).get(), kept.get());
+    EXPECT_EQ (kept->getController()->getDocument().getId(), custom->getDocument().getId());
+    EXPECT_NE (dynamic_cast<juce::KeyListener*> (kept.get()), nullptr) << "the main window adds it as a key listener";
+
+    const auto fresh = control::installKeyboardControllerMapping (world.centre, folder, 12345);
+    EXPECT_EQ (fresh->getController()->getDocument().getInfo().getProperty (ControllerInfo::model), "PC QWERTY") << "an unknown id: the default";
+    world.centre.clearControllerMappings();
 }
 
 } // namespace controller_mapping_test
