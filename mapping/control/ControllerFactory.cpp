@@ -55,6 +55,10 @@ core::Ref<Controller> ControllerFactory::createCustomController (const juce::Fil
 
 core::Ref<Controller> ControllerFactory::newController (int kind) const
 {
+    // Without its folder a new controller could never be saved.
+    if (! getFolder (kind).isDirectory())
+        return {};
+
     auto id = randomIds();
 
     for (int attempts = 0; attempts < 1000 && getMappingFile (kind, id).exists(); ++attempts)

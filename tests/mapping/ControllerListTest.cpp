@@ -68,6 +68,7 @@ TEST_F (ControllerListTest, TheFactoryKeepsOneFolderPerKindAndNamesFilesById)
     other.initialise (blocked);
     EXPECT_FALSE (other.getFolder (0).exists());
     EXPECT_EQ (other.getMappingFile (0, 1), juce::File());
+    EXPECT_EQ (other.newController (0), nullptr) << "nowhere to save it";
 }
 
 TEST_F (ControllerListTest, ANewControllerNeverTakesTheFileOfAnother)
