@@ -13,10 +13,39 @@ bool KeyState::isHeld (const juce::KeyPress& keys) const
         && (getModifiers().getRawFlags() & compared) == (keys.getModifiers().getRawFlags() & compared);
 }
 
+namespace key_state
+{
+const KeyState* substitute = nullptr;
+
+/** Forwards to the substitute when there is one. */
+struct System : KeyState
+{
+    bool isKeyDown (int keyCode) const override
+    {
+        return substitute != nullptr ? substitute->isKeyDown (keyCode) : KeyState::isKeyDown (keyCode);
+    }
+
+    juce::ModifierKeys getModifiers() const override
+    {
+        return substitute != nullptr ? substitute->getModifiers() : KeyState::getModifiers();
+    }
+};
+} // namespace key_state
+
 const KeyState& KeyState::system()
 {
-    static const KeyState state;
+    static const key_state::System state;
     return state;
+}
+
+KeyState::Substitute::Substitute (const KeyState& state) : previous (key_state::substitute)
+{
+    key_state::substitute = &state;
+}
+
+KeyState::Substitute::~Substitute()
+{
+    key_state::substitute = previous;
 }
 
 } // namespace control

@@ -17,7 +17,20 @@ public:
     /** Whether the key is down with exactly the shift, control and alt keys of the key press. */
     bool isHeld (const juce::KeyPress& keys) const;
 
+    /** The keys the system reports, or those of the state standing in for it (see Substitute). */
     static const KeyState& system();
+
+    /** While it lives, the system's state answers with the given state: the graphs built by the
+        plugin read their keys from the system. Message thread. */
+    class Substitute
+    {
+    public:
+        explicit Substitute (const KeyState& state);
+        ~Substitute();
+
+    private:
+        const KeyState* const previous;
+    };
 };
 
 } // namespace control

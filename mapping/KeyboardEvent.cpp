@@ -45,7 +45,11 @@ bool KeyboardEvent::parseKeys (const juce::String& text, juce::KeyPress& keys)
 
     const auto parsed = juce::KeyPress::createFromDescription (text);
 
-    if (! parsed.isValid())
+    // The toolkit falls back on the text's last character when it names no key ("no such key" reads
+    // as Y): a text is taken only when it is the key's own description, give or take case and blanks.
+    const auto bare = [] (const juce::String& s) { return s.removeCharacters (" \t"); };
+
+    if (! parsed.isValid() || ! bare (parsed.getTextDescription()).equalsIgnoreCase (bare (text)))
         return false;
 
     keys = parsed;

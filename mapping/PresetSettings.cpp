@@ -1,6 +1,6 @@
 #include "mapping/PresetSettings.h"
 
-#include "control/MappingPreset.h"
+#include "mapping/MappingPreset.h"
 
 namespace mapping
 {
@@ -54,11 +54,27 @@ bool PresetSettings::readParametersXml (const juce::XmlElement& element)
     return true;
 }
 
+juce::String PresetSettings::getPresetName() const
+{
+    return preset != nullptr ? preset->getName() : juce::String();
+}
+
+lube::Id PresetSettings::getPresetId() const
+{
+    return preset != nullptr ? preset->getId() : lube::Id();
+}
+
+juce::String PresetSettings::getGraphTemplate() const
+{
+    const auto* withTemplate = dynamic_cast<const MappingPreset*> (preset);
+    return withTemplate != nullptr ? withTemplate->getGraphTemplate() : juce::String();
+}
+
 bool PresetSettings::operator== (const PresetSettings& other) const
 {
     const auto samePreset = preset == other.preset
                          || (preset != nullptr && other.preset != nullptr && preset->getName() == other.preset->getName()
-                             && preset->getId() == other.preset->getId());
+                             && preset->getId() == other.preset->getId() && getGraphTemplate() == other.getGraphTemplate());
 
     return samePreset && parameters == other.parameters;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lube/model/Id.h"
+
 #include <juce_core/juce_core.h>
 
 #include <map>
@@ -24,6 +26,11 @@ public:
     /** Not counted: presets live until shut-down. */
     void setPreset (const control::MappingPreset* newPreset) noexcept { preset = newPreset; }
     const control::MappingPreset* getPreset() const noexcept { return preset; }
+    /** The preset's fields; empty texts and the null id without a preset. */
+    juce::String getPresetName() const;
+    lube::Id getPresetId() const;
+    /** The graph template of a preset that has one (mapping::MappingPreset), else empty. */
+    juce::String getGraphTemplate() const;
 
     const Parameters& getParameters() const noexcept { return parameters; }
     void setParameters (const Parameters& newParameters);
@@ -45,7 +52,7 @@ public:
         false (nothing changed) without such a child. */
     bool readParametersXml (const juce::XmlElement& element);
 
-    /** Same preset (by name and id) and the same ports; the MIDI-out option takes no part. */
+    /** Same preset (by name, id and graph template) and the same ports; the MIDI-out option takes no part. */
     bool operator== (const PresetSettings& other) const;
     bool operator!= (const PresetSettings& other) const { return ! operator== (other); }
 

@@ -1,7 +1,6 @@
 #include "engine/session/EngineRegistries.h"
 
 #include "control/ControlCenter.h"
-#include "control/KeyboardPresetRegistry.h"
 #include "control/midi/MidiPresetRegistry.h"
 #include "services/crash/CrashReportWriter.h"
 
@@ -13,7 +12,13 @@ namespace marlowfen_engine
 namespace engine_registries
 {
 lube::Id presetIdCounter;
+KeyboardPresetHooks keyboardPresets;
 } // namespace engine_registries
+
+void setKeyboardPresetHooks (KeyboardPresetHooks hooks)
+{
+    engine_registries::keyboardPresets = std::move (hooks);
+}
 
 void buildEngineRegistries (const juce::File& applicationDataFolder)
 {
@@ -26,7 +31,9 @@ void buildEngineRegistries (const juce::File& applicationDataFolder)
 
     engine_registries::presetIdCounter = lube::Id();
     midi::MidiPresetRegistry::getInstance();
-    control::KeyboardPresetRegistry::getInstance();
+    // The keyboard presets are numbered after the MIDI ones, from the same counter.
+    if (engine_registries::keyboardPresets.registerPresets != nullptr)
+        engine_registries::keyboardPresets.registerPresets (&nextPresetId);
 }
 
 void shutdownEngineRegistries()
@@ -35,7 +42,8 @@ void shutdownEngineRegistries()
         centre->clearControllerMappings();
 
     midi::MidiPresetRegistry::deleteInstance();
-    control::KeyboardPresetRegistry::deleteInstance();
+    if (engine_registries::keyboardPresets.deletePresets != nullptr)
+        engine_registries::keyboardPresets.deletePresets();
 }
 
 lube::Id nextPresetId()

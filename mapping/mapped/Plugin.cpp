@@ -87,6 +87,9 @@ Plugin::Plugin()
     add<HiResMidiValueWrappingDifferenciation> (registry);
     add<RoundDoubleToInteger> (registry);
     add<IntegerSign> (registry);
+    add<CommandViewer> (registry);
+    add<NormalHistory> (registry);
+    add<MidiIOSelector> (registry);
 }
 
 void Plugin::fillClassNames (juce::StringArray& names) const

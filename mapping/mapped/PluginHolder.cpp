@@ -30,6 +30,16 @@ Plugin& PluginHolder::getPlugin (const juce::String& key)
     return *plugin;
 }
 
+Plugin& PluginHolder::getCurrentPlugin()
+{
+    const juce::ScopedLock guard (lock);
+
+    if (plugin == nullptr)
+        plugin = std::make_unique<Plugin>();
+
+    return *plugin;
+}
+
 PluginHolder& PluginHolder::getInstance()
 {
     return plugin_holder::singleton().get ([] { return new PluginHolder(); });

@@ -14,6 +14,8 @@ class PluginHolder
 public:
     /** The plugin of the key: made when there is none; a new key replaces the plugin. */
     Plugin& getPlugin (const juce::String& key);
+    /** The plugin of the key given last (made for it when there is none): what the presets build on. */
+    Plugin& getCurrentPlugin();
 
     static PluginHolder& getInstance();
     static void deleteInstance();

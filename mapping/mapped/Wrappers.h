@@ -1,6 +1,10 @@
 #pragma once
 
 #include "mapping/CommandSink.h"
+#include "mapping/mapped/CommandViewerChip.h"
+#include "mapping/mapped/MidiIOSelectorChip.h"
+#include "mapping/mapped/NormalHistoryChip.h"
+#include "mapping/mapped/WindowedChip.h"
 #include "mapping/CommandSource.h"
 #include "mapping/ControlCommandPin.h"
 #include "mapping/KeyboardEventSource.h"
@@ -110,5 +114,8 @@ using MidiValueWrappingDifferenciation = WrappedChip<mapping::MidiValueWrappingD
 using HiResMidiValueWrappingDifferenciation = WrappedChip<mapping::HiResMidiValueWrappingDifferenciation, "HiResMidiValueWrappingDifferenciation">;
 using RoundDoubleToInteger = WrappedChip<mapping::RoundDoubleToInteger, "RoundDoubleToInteger">;
 using IntegerSign = WrappedChip<mapping::IntegerSign, "IntegerSign">;
+using CommandViewer = WindowedChip<CommandViewerChip, "CommandViewer">;
+using NormalHistory = WindowedChip<NormalHistoryChip, "NormalHistory">;
+using MidiIOSelector = WindowedChip<MidiIOSelectorChip, "MidiIOSelector">;
 
 } // namespace mapped

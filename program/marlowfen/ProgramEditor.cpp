@@ -3,6 +3,7 @@
 #include "control/ControlCenter.h"
 #include "engine/audio/PendrelAudioIO.h"
 #include "engine/session/Session.h"
+#include "mapping/control/KeyboardControllerSetup.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/scripting/SkinManager.h"
 #include "base/vice/FileUtilities.h"
@@ -92,6 +93,10 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
     // The skin reads every state once it has loaded: the session must answer by then, and the
     // editor's own commands be registered.
     registerCommands();
+
+    // The computer keyboard drives the commands its controller maps, now that they are registered.
+    if (auto* centre = control::ControlCenter::getInstance())
+        control::installKeyboardControllerMapping (*centre, program.getApplicationDataDirectory(), 0);
 
     if (parent != nullptr)
     {

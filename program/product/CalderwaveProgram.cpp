@@ -1,6 +1,7 @@
 #include "program/product/CalderwaveProgram.h"
 
 #include "engine/session/EngineRegistries.h"
+#include "mapping/control/KeyboardPresetRegistry.h"
 #include "maquillage/widgets/WidgetPlugins.h"
 #include "program/framework/ProgramApplication.h"
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
@@ -127,6 +128,8 @@ int CalderwaveProgram::initialiseProgram()
 {
     getDataDirectory();
     lookAndFeel = marlowfen_program::ZvkLookAndFeel::install();
+    marlowfen_engine::setKeyboardPresetHooks ({ [] (lube::Id (*nextId)()) { control::KeyboardPresetRegistry::getInstance()->registerBuiltInPresets (nextId); },
+                                                [] { control::KeyboardPresetRegistry::deleteInstance(); } });
     marlowfen_engine::buildEngineRegistries (getApplicationDataDirectory());
     maquillage::installWidgetPlugins(); // before the skin engine makes its component factory
     return 0;

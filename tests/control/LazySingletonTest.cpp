@@ -1,4 +1,4 @@
-#include "control/KeyboardPresetRegistry.h"
+#include "control/PresetRegistry.h"
 #include "control/LazySingleton.h"
 #include "control/midi/MidiPresetRegistry.h"
 
@@ -94,10 +94,10 @@ struct NamedPresetCase
 
 TEST (PresetRegistry, PresetsKeepTheirOrderAndTheFirstOfANameIsFound)
 {
-    control::KeyboardPresetRegistry registry;
-    registry.add (std::make_unique<control::KeyboardMappingPreset> (lube::Id (1), "Trigger"));
-    registry.add (std::make_unique<control::KeyboardMappingPreset> (lube::Id (2), "Holder"));
-    registry.add (std::make_unique<control::KeyboardMappingPreset> (lube::Id (3), "Trigger"));
+    control::PresetRegistry<control::MappingPreset> registry;
+    registry.add (std::make_unique<control::MappingPreset> (lube::Id (1), "Trigger"));
+    registry.add (std::make_unique<control::MappingPreset> (lube::Id (2), "Holder"));
+    registry.add (std::make_unique<control::MappingPreset> (lube::Id (3), "Trigger"));
 
     ASSERT_EQ (registry.getNumPresets(), 3);
     for (int i = 0; i < 3; ++i)
@@ -113,19 +113,14 @@ TEST (PresetRegistry, PresetsKeepTheirOrderAndTheFirstOfANameIsFound)
     EXPECT_EQ (registry.findByName ("Trigger"), nullptr);
 }
 
-TEST (PresetRegistry, TheTwoRegistriesAreSeparateSingletons)
+TEST (PresetRegistry, TheMidiRegistryIsMadeAgainEmptyAfterItsDeletion)
 {
     auto* midiRegistry = midi::MidiPresetRegistry::getInstance();
-    auto* keyboardRegistry = control::KeyboardPresetRegistry::getInstance();
     ASSERT_NE (midiRegistry, nullptr);
-    ASSERT_NE (keyboardRegistry, nullptr);
     EXPECT_EQ (midi::MidiPresetRegistry::getInstance(), midiRegistry);
 
     midiRegistry->add (std::make_unique<midi::MidiMappingPreset> (lube::Id (1), "Trigger"));
-    EXPECT_EQ (keyboardRegistry->findByName ("Trigger"), nullptr);
-
     midi::MidiPresetRegistry::deleteInstance();
-    control::KeyboardPresetRegistry::deleteInstance();
     EXPECT_EQ (midi::MidiPresetRegistry::getInstance()->getNumPresets(), 0) << "made again, empty";
     midi::MidiPresetRegistry::deleteInstance();
 }

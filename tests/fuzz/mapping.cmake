@@ -4,3 +4,5 @@ calderwave_fuzz_target(fuzz_pin_texts ${CMAKE_CURRENT_SOURCE_DIR}/PinTextsFuzz.c
 calderwave_fuzz_target(fuzz_mapping_documents ${CMAKE_CURRENT_SOURCE_DIR}/MappingDocumentsFuzz.cpp DEPENDS calderwave_mapping)
 # Graph documents: the templates behind every preset's chip graph.
 calderwave_fuzz_target(fuzz_graph_documents ${CMAKE_CURRENT_SOURCE_DIR}/GraphDocumentsFuzz.cpp DEPENDS calderwave_mapping)
+# Controller mapping files: the document and the keyboard entries it holds.
+calderwave_fuzz_target(fuzz_controller_files ${CMAKE_CURRENT_SOURCE_DIR}/ControllerFilesFuzz.cpp DEPENDS calderwave_mapping)

@@ -1,6 +1,7 @@
 #include "mapping/KeyboardEventSource.h"
 
 #include "base/core/Ref.h"
+#include "tests/mapping/HeldKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,7 @@ using control::KeyboardEvent;
 using juce::KeyPress;
 using juce::ModifierKeys;
 
-/** The keys a test holds down. */
-struct HeldKeys : control::KeyState
-{
-    bool isKeyDown (int keyCode) const override { return down.count (keyCode) != 0; }
-    ModifierKeys getModifiers() const override { return modifiers; }
-
-    std::set<int> down;
-    ModifierKeys modifiers;
-};
+using mapping_test::HeldKeys;
 
 KeyPress ctrlA() { return KeyPress ('A', ModifierKeys::ctrlModifier, 0); }
 
@@ -108,6 +101,16 @@ TEST (KeyboardEventTest, XmlAndTextFormsRoundTripAndRefuseWhatNamesNoKey)
     // The toolkit reads a hand-written combination in its own spelling, spaces or not.
     ASSERT_TRUE (target.setFromString ("CTRL+F5", false));
     EXPECT_EQ (target.get().getKeyPress(), pin.get().getKeyPress());
+
+    // Texts the toolkit would read as their last character name no key here.
+    for (const auto* junk : { "no such key at all", "ctrl + F5 junk", "junk ctrl + F5", "F55", "#zz" })
+    {
+        EXPECT_FALSE (target.setFromString (junk, false)) << junk;
+        EXPECT_EQ (target.get().getKeyPress(), pin.get().getKeyPress()) << junk;
+    }
+
+    for (const auto* text : { "spacebar", "cursor left", "numpad 2", "shift + 1", "ctrl + ,", "#e9", "q" })
+        EXPECT_TRUE (target.setFromString (text, false)) << text;
 
     EXPECT_TRUE (pin.setFromString ({}, false));
     EXPECT_FALSE (pin.get().getKeyPress().isValid());

@@ -5,10 +5,12 @@
 #include "mapping/graph/XmlGraphWriter.h"
 #include "mapping/mapped/Engine.h"
 #include "mapping/mapped/GraphTemplates.h"
+#include "mapping/ValuePins.h"
 #include "mapping/mapped/PluginHolder.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
 
 namespace mapped_plugin_test
 {
@@ -25,7 +27,7 @@ TEST_F (MappedPluginTest, ClassNamesMakeFreshWrappedChips)
 {
     const auto& names = plugin.getClassNames();
     EXPECT_EQ (names.size(), plugin.getNumClasses());
-    EXPECT_EQ (plugin.getNumClasses(), 67);
+    EXPECT_EQ (plugin.getNumClasses(), 70);
     auto sorted = names;
     sorted.sort (false);
     EXPECT_EQ (names, sorted);

@@ -168,9 +168,12 @@ private:
         return ! control::EventMapping::lessByCommands (a, b) && ! control::EventMapping::lessByCommands (b, a);
     }
 
-    /** The row of the index-th mapping of the entry's commands, or rows.size(). */
+    /** The row of the index-th mapping of the entry's commands (a negative index: the last), or rows.size(). */
     size_t find (const control::EventMapping& entry, int index) const
     {
+        if (index < 0)
+            index = countMappings (entry) - 1;
+
         for (size_t i = 0; i < rows.size(); ++i)
             if (sameCommands (rows[i].entry, entry) && index-- == 0)
                 return i;

@@ -1,6 +1,5 @@
 #include "control/ControlCenter.h"
 #include "control/ControllerMapping.h"
-#include "control/KeyboardPresetRegistry.h"
 #include "control/midi/MidiPresetRegistry.h"
 #include "engine/session/EngineRegistries.h"
 #include "tests/support/TempFolder.h"
@@ -28,6 +27,21 @@ struct KeyboardMapping : control::ControllerMapping
     juce::Array<juce::KeyPress> getKeyPressesFor (const control::ControlAddress&) const override { return {}; }
 };
 
+/** Stands for the keyboard presets: takes three ids at start and counts its deletions. */
+struct KeyboardPresets
+{
+    KeyboardPresets()
+    {
+        setKeyboardPresetHooks ({ [this] (lube::Id (*nextId)()) { for (int i = 0; i < 3; ++i) ids.push_back (nextId()); },
+                                  [this] { ++deletions; } });
+    }
+
+    ~KeyboardPresets() { setKeyboardPresetHooks ({}); }
+
+    std::vector<lube::Id> ids;
+    int deletions = 0;
+};
+
 struct EngineRegistriesTest : ::testing::Test
 {
     EngineRegistriesTest() { buildEngineRegistries (folder); }
@@ -37,10 +51,12 @@ struct EngineRegistriesTest : ::testing::Test
         folder.deleteRecursively();
     }
 
+    KeyboardPresets keyboard;
+
     const juce::File folder = test_support::createUniqueTempFolder ("engine-registries-");
 };
 
-TEST_F (EngineRegistriesTest, StartUpMakesTheCrashFolderAndEmptyRegistries)
+TEST_F (EngineRegistriesTest, StartUpMakesTheCrashFolderAnEmptyMidiRegistryAndTheKeyboardPresets)
 {
     const auto crashes = folder.getChildFile ("Crashes");
     struct stat info {};
@@ -48,19 +64,20 @@ TEST_F (EngineRegistriesTest, StartUpMakesTheCrashFolderAndEmptyRegistries)
     EXPECT_TRUE (S_ISDIR (info.st_mode));
     EXPECT_EQ (info.st_mode & 0777, 0700u) << "crash reports are the user's alone";
     ASSERT_NE (midi::MidiPresetRegistry::getInstance(), nullptr);
-    ASSERT_NE (control::KeyboardPresetRegistry::getInstance(), nullptr);
     EXPECT_EQ (midi::MidiPresetRegistry::getInstance()->getNumPresets(), 0);
-    EXPECT_EQ (control::KeyboardPresetRegistry::getInstance()->getNumPresets(), 0);
+    EXPECT_EQ (keyboard.ids, (std::vector<lube::Id> { lube::Id (1), lube::Id (2), lube::Id (3) }));
 }
 
 TEST_F (EngineRegistriesTest, PresetIdsCountFromOneAgainAtEachStartUp)
 {
-    EXPECT_EQ (nextPresetId(), lube::Id (1));
-    EXPECT_EQ (nextPresetId(), lube::Id (2));
+    EXPECT_EQ (nextPresetId(), lube::Id (4)) << "after the keyboard presets' three";
+    EXPECT_EQ (nextPresetId(), lube::Id (5));
 
     shutdownEngineRegistries();
+    EXPECT_EQ (keyboard.deletions, 1);
     buildEngineRegistries (folder);
-    EXPECT_EQ (nextPresetId(), lube::Id (1));
+    EXPECT_EQ (keyboard.ids.back(), lube::Id (3));
+    EXPECT_EQ (nextPresetId(), lube::Id (4));
 }
 
 TEST_F (EngineRegistriesTest, ShutdownDeletesThePresetsAndClearsMappingsOnceOnly)

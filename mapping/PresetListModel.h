@@ -1,0 +1,49 @@
+#pragma once
+
+#include "base/core/Ref.h"
+#include "mapping/MappingPreset.h"
+#include "mapping/MappingPresetListener.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+namespace mapping
+{
+
+/** The presets offered for one mapping, one of them selected; listeners hear selection changes and
+    option edits. Subclasses choose the presets in `refresh`. Message thread. */
+class PresetListModel : public juce::ListBoxModel
+{
+public:
+    ~PresetListModel() override = default;
+
+    /** Lists the presets anew; the selection follows its preset by name, or goes. */
+    virtual void refresh() = 0;
+
+    int getNumRows() override { return (int) presets.size(); }
+    void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override;
+    void selectedRowsChanged (int lastRowSelected) override { select (lastRowSelected); }
+
+    MappingPreset* getPreset (int row) const;
+    MappingPreset* getSelectedPreset() const { return getPreset (selected); }
+    int getSelectedRow() const noexcept { return selected; }
+    /** Selects the row (-1: none) and tells the listeners when the selection changed. */
+    void select (int row);
+    /** Selects the settings' preset, by name, and loads its options into its editors. */
+    void selectPresetFor (const PresetSettings& options);
+
+    void addListener (MappingPresetListener* listener)    { listeners.add (listener); }
+    void removeListener (MappingPresetListener* listener) { listeners.remove (listener); }
+    void optionsEdited();
+
+protected:
+    void setPresets (std::vector<core::Ref<MappingPreset>> newPresets);
+
+private:
+    std::vector<core::Ref<MappingPreset>> presets;
+    int selected = -1;
+    juce::ListenerList<MappingPresetListener> listeners;
+};
+
+} // namespace mapping

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "mapping/control/KeyboardMappingPreset.h"
+#include "mapping/options/SwitchOptionEditor.h"
+
+namespace control
+{
+
+/** Holds a logic target on while the key is down (off while down when inverted). */
+class HolderButtonKeyboardPreset : public KeyboardMappingPreset
+{
+public:
+    explicit HolderButtonKeyboardPreset (lube::Id presetId)
+        : KeyboardMappingPreset ("Holder Button", presetId, logicTarget,
+                                 { { "invert", [] { return mapping::SwitchOptionEditor::invert(); } } })
+    {
+    }
+};
+
+} // namespace control

@@ -1,0 +1,35 @@
+#include "mapping/control/KeyboardEventPool.h"
+
+namespace control
+{
+
+KeyboardEventPool::KeyboardEventPool (const KeyState& keyState) : keys (keyState)
+{
+    addOutput ("output", output);
+}
+
+bool KeyboardEventPool::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    if (pressed.emplace (key.getKeyCode(), key).second)
+        output->set (KeyboardEvent (key));
+
+    return true;
+}
+
+bool KeyboardEventPool::keyStateChanged (bool, juce::Component*)
+{
+    for (auto it = pressed.begin(); it != pressed.end(); ++it)
+    {
+        if (! keys.isKeyDown (it->first))
+        {
+            const auto released = it->second;
+            pressed.erase (it);
+            output->set (KeyboardEvent (released));
+            return true;
+        }
+    }
+
+    return false;
+}
+
+} // namespace control

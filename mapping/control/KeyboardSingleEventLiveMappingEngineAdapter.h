@@ -1,0 +1,38 @@
+#pragma once
+
+#include "mapping/control/KeyboardPresetListModel.h"
+#include "mapping/control/SingleEventLiveMappingEngineAdapter.h"
+
+namespace control
+{
+
+/** Connects the single-event engine to the keyboard learn window's preset list. */
+class KeyboardSingleEventLiveMappingEngineAdapter : public SingleEventLiveMappingEngineAdapter
+{
+public:
+    explicit KeyboardSingleEventLiveMappingEngineAdapter (KeyboardPresetListModel& list) : presets (list) {}
+
+    void* getPresetList() override { return &presets; }
+    /** A first capture selects the first fitting preset, so that the key drives the target at once. */
+    void eventCaptured (const Event&) override
+    {
+        presets.refresh();
+        presets.selectPresetForEntry();
+    }
+    void showMapping (const EventMapping&, const mapping::PresetSettings& options) override { presets.selectPresetFor (options); }
+    bool readOptions (mapping::PresetSettings& options) override
+    {
+        const auto* preset = presets.getSelectedPreset();
+
+        if (preset == nullptr)
+            return false;
+
+        preset->fillSettings (options);
+        return true;
+    }
+
+private:
+    KeyboardPresetListModel& presets;
+};
+
+} // namespace control

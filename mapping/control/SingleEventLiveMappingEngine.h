@@ -1,0 +1,82 @@
+#pragma once
+
+#include "mapping/EventMappingSet.h"
+#include "mapping/control/LiveMappingQuestion.h"
+#include "mapping/control/SingleEventLiveMappingEngineAdapter.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace control
+{
+
+/** Learns one event for a target while a learn window is open: the next event the device sends is
+    mapped to the target at once (a trial the set already holds), OK keeps it after asking about
+    conflicts, Cancel puts the set back as it was. A quick burst of events is reduced to its first and
+    its last one. Message thread: a device's events are handed over to it before they reach `onEvent`. */
+class SingleEventLiveMappingEngine : public juce::Timer, public juce::ChangeBroadcaster
+{
+public:
+    using Clock = std::function<juce::uint32()>;
+
+    SingleEventLiveMappingEngine (SingleEventLiveMappingEngineAdapter& adapter, EventMappingSet& set, const EventMapping& target,
+                                  int index, LiveMappingQuestion ask = askInAlertWindow,
+                                  Clock clock = &juce::Time::getMillisecondCounter);
+    ~SingleEventLiveMappingEngine() override;
+
+    void start();
+    void onEvent (const Event& event);
+    /** OK pressed: whether the window may close. */
+    bool confirm();
+    bool cancel();
+    void setChannel (int device);
+    void setName (const juce::String& text);
+    void optionsChanged();
+
+    const Event* getCandidate() const noexcept { return candidate.get(); }
+    const EventMapping& getTarget() const noexcept { return target; }
+    const juce::String& getName() const noexcept { return name; }
+
+    void timerCallback() override;
+
+    static constexpr int coalescingMs = 500;
+
+private:
+    struct Conflict
+    {
+        EventMapping entry;
+        int index;
+        mapping::PresetSettings options;
+        juce::String name;
+    };
+
+    SingleEventLiveMappingEngineAdapter& adapter;
+    EventMappingSet& set;
+    const LiveMappingQuestion ask;
+    const Clock now;
+    std::unique_ptr<Event> candidate, committed;
+    EventMapping target;
+    juce::String name;
+    const int index;
+    EventMapping previous;
+    mapping::PresetSettings previousOptions;
+    juce::String previousName;
+    std::vector<Conflict> conflicts;
+    bool listening = true;
+    juce::uint32 lastEventTime = 0;
+    bool anyEventSeen = false;
+    std::unique_ptr<Event> pending;
+
+    void process (const Event& event);
+    void applyCandidate();
+    void removeCommitted();
+    void restoreConflicts();
+    void commit();
+    EventMapping targetWith (const Event& event) const;
+    juce::StringArray conflictNames() const;
+    bool askWithSharedEvents();
+    bool askToReassign();
+};
+
+} // namespace control
