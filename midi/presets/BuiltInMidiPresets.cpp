@@ -1,0 +1,37 @@
+#include "midi/presets/BuiltInMidiPresets.h"
+
+#include "midi/presets/MidiPreset.h"
+
+namespace midi
+{
+
+namespace
+{
+    using Kind = control::ControlValue::Kind;
+
+    // The AUTO-REPEAT editor: repeat and first-repeat times of 1 to 5000 ms (a repeat time of 0 is
+    // its switched-off state), acceleration 0 to 2. The template starts where the editor starts.
+    const std::vector<MidiPreset::ParameterRange> autoRepeat {
+        { "metronom", "Repeat Time", 1, 5000, true },
+        { "metronom", "Start Time", 1, 5000, false },
+        { "metronom", "Repeat Acceleration", 0, 2, false },
+    };
+
+    std::vector<MidiPreset::Description> descriptions()
+    {
+        return {
+            { "Trigger", "Trigger.xml", PresetEventClass::programChange, Kind::Trigger, false, {} },
+            { "Trigger Button", "Trigger Button.xml", PresetEventClass::note, Kind::Trigger, false, autoRepeat },
+            { "Holder Button", "Holder Button.xml", PresetEventClass::note, Kind::Logic, true, {} },
+            { "Toggler Button", "Toggler Button.xml", PresetEventClass::note, Kind::Logic, true, {} },
+        };
+    }
+} // namespace
+
+void addBuiltInMidiPresets (control::PresetRegistry<MidiMappingPreset>& registry, std::uint64_t& nextId)
+{
+    for (auto& description : descriptions())
+        registry.add (std::make_unique<MidiPreset> (lube::Id (nextId++), std::move (description)));
+}
+
+} // namespace midi

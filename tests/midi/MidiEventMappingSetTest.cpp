@@ -1,0 +1,298 @@
+#include "control/ControlCenter.h"
+#include "control/Controlled.h"
+#include "control/MethodControls.h"
+#include "midi/device/FakeMidiDevices.h"
+#include "midi/event/MidiEventKey.h"
+#include "midi/input/MidiIn.h"
+#include "midi/mapping/MidiEventMappingSet.h"
+#include "midi/presets/BuiltInMidiPresets.h"
+#include "midi/presets/MidiPreset.h"
+
+#include <gtest/gtest.h>
+
+namespace midi_event_mapping_set_test
+{
+
+using namespace control;
+using juce::MidiMessage;
+using midi::MidiEvent;
+
+/** A device's controls, logging every call in order: a trigger, two logic values and the priority
+    control (family 1, control 112). */
+class Pads : public Controlled
+{
+public:
+    Pads()
+    {
+        setFamily (FamilyIndex (midi::MidiEventMappingSet::priorityFamily), DeviceIndex (1), "Pads");
+        fire = addControl (core::Owned<Control> (new TriggerMethodInputControl<Pads> (this, &Pads::onFire)), ControlIndex (1), "Fire", "Fire", ioIn);
+        play = addControl (core::Owned<Control> (new LogicMethodValueControl<Pads> (this, &Pads::setPlay, &Pads::getPlay)), ControlIndex (2), "Play", "Play", ioInOut);
+        loop = addControl (core::Owned<Control> (new LogicMethodValueControl<Pads> (this, &Pads::setLoop, &Pads::getLoop)), ControlIndex (3), "Loop", "Loop", ioInOut);
+        priority = addControl (core::Owned<Control> (new LogicMethodValueControl<Pads> (this, &Pads::setHold, &Pads::getHold)),
+                               ControlIndex (midi::MidiEventMappingSet::priorityControl), "Hold", "Hold", ioInOut);
+    }
+
+    void onFire() { log.add ("fire"); }
+    void setPlay (bool on) { playing = on; log.add (on ? "play on" : "play off"); }
+    bool getPlay() { return playing; }
+    void setLoop (bool on) { looping = on; log.add (on ? "loop on" : "loop off"); }
+    bool getLoop() { return looping; }
+    void setHold (bool on) { holding = on; log.add (on ? "hold on" : "hold off"); }
+    bool getHold() { return holding; }
+
+    juce::String take() { return std::exchange (log, {}).joinIntoString (", "); }
+
+    ControlAddress fire, play, loop, priority;
+    bool playing = false, looping = false, holding = false;
+    juce::StringArray log;
+};
+
+MidiEvent note (int number, int velocity, std::uint32_t condition = 0)
+{
+    MidiEvent event (MidiMessage::noteOn (1, number, (std::uint8_t) velocity));
+    event.setCondition (ModifierCondition (condition));
+    return event;
+}
+
+class MidiEventMappingSetTest : public ::testing::Test
+{
+protected:
+    MidiEventMappingSetTest()
+    {
+        centre.addControllable (pads);
+        centre.setFirstCommandTarget (&pads);
+        std::uint64_t id = 1;
+        midi::addBuiltInMidiPresets (presets, id);
+        savedKind = ModifierCondition::getChannelKind (1);
+        ModifierCondition::setChannelKind (1, ModifierCondition::logicChannel);
+    }
+
+    ~MidiEventMappingSetTest() override { ModifierCondition::setChannelKind (1, savedKind); }
+
+    mapping::PresetSettings settingsOf (const juce::String& presetName, mapping::PresetSettings::Parameters parameters = {})
+    {
+        mapping::PresetSettings settings;
+        settings.setPreset (presets.findByName (presetName));
+        settings.setParameters (parameters);
+        return settings;
+    }
+
+    static EventMapping entryOf (const ControlAddress& target, std::initializer_list<MidiEvent> events)
+    {
+        EventMapping entry;
+        entry.addCommand (ControlCommand (target));
+
+        for (const auto& event : events)
+            entry.addEvent (new MidiEvent (event));
+
+        return entry;
+    }
+
+    bool map (const ControlAddress& target, const MidiEvent& event, const juce::String& preset, mapping::PresetSettings::Parameters parameters = {}, int index = -1)
+    {
+        return set->addMapping (entryOf (target, { event }), settingsOf (preset, parameters), index);
+    }
+
+    void play (std::initializer_list<MidiEvent> events)
+    {
+        for (const auto& event : events)
+            set->processEvent (event, false);
+    }
+
+    ControlCenter centre;
+    Pads pads;
+    control::PresetRegistry<midi::MidiMappingPreset> presets;
+    core::Ref<midi::MidiEventMappingSet> set { new midi::MidiEventMappingSet (centre) };
+    int savedKind = 0;
+};
+
+TEST_F (MidiEventMappingSetTest, ButtonPresetsDriveTheirControls)
+{
+    struct Case
+    {
+        const char* preset;
+        mapping::PresetSettings::Parameters parameters;
+        std::vector<MidiEvent> events;
+        const char* log;
+    };
+
+    const Case cases[] = {
+        // A second press without release fires nothing; releases fire nothing.
+        { "Trigger Button", {}, { note (60, 100), note (60, 90), note (60, 0), note (60, 1) }, "fire, fire" },
+        { "Trigger Button", { { "metronom", { { "Repeat Time", "0" } } } }, { note (60, 100), note (60, 0) }, "fire" },
+        { "Toggler Button", {}, { note (60, 100), note (60, 0), note (60, 100), note (60, 0) }, "play on, play off" },
+        { "Toggler Button", { { "invert", { { "on", "on" } } } }, { note (60, 100), note (60, 0) }, "play on" },
+        { "Holder Button", {}, { note (60, 100), note (60, 0) }, "play on, play off" },
+        { "Holder Button", { { "invert", { { "on", "on" } } } }, { note (60, 100), note (60, 0) }, "play off, play on" },
+    };
+
+    for (const auto& c : cases)
+    {
+        set->clear();
+        pads.playing = false;
+        const auto target = juce::String (c.preset) == "Trigger Button" ? pads.fire : pads.play;
+        ASSERT_TRUE (map (target, note (60, 100), c.preset, c.parameters)) << c.preset;
+
+        for (const auto& event : c.events)
+            set->processEvent (event, false);
+
+        EXPECT_EQ (pads.take(), c.log) << c.preset;
+    }
+}
+
+TEST_F (MidiEventMappingSetTest, TheTriggerPresetFiresOncePerProgramChange)
+{
+    ASSERT_TRUE (map (pads.fire, MidiEvent (MidiMessage::programChange (1, 5)), "Trigger"));
+    play ({ MidiEvent (MidiMessage::programChange (1, 5)), MidiEvent (MidiMessage::programChange (1, 5)), MidiEvent (MidiMessage::programChange (1, 6)) });
+    EXPECT_EQ (pads.take(), "fire, fire");
+}
+
+TEST_F (MidiEventMappingSetTest, PresetsAcceptTheirMessagesAndControlKinds)
+{
+    const auto* trigger = dynamic_cast<const midi::MidiPreset*> (presets.findByName ("Trigger"));
+    const auto* holder = dynamic_cast<const midi::MidiPreset*> (presets.findByName ("Holder Button"));
+    ASSERT_TRUE (trigger != nullptr && holder != nullptr);
+    EXPECT_TRUE (trigger->accepts (MidiEvent (MidiMessage::programChange (1, 1)), ControlValue::Trigger));
+    EXPECT_FALSE (trigger->accepts (note (1, 1), ControlValue::Trigger));
+    EXPECT_FALSE (trigger->accepts (MidiEvent (MidiMessage::controllerEvent (1, 1, 1)), ControlValue::Trigger));
+    EXPECT_TRUE (holder->accepts (MidiEvent (MidiMessage::noteOff (1, 1)), ControlValue::Logic));
+    EXPECT_FALSE (holder->accepts (note (1, 1), ControlValue::Real));
+    EXPECT_TRUE (holder->offersAutoMirror (true));
+    EXPECT_FALSE (holder->offersAutoMirror (false));
+    EXPECT_FALSE (trigger->offersAutoMirror (true));
+    EXPECT_EQ (presets.findByName ("holder button"), nullptr);
+}
+
+TEST_F (MidiEventMappingSetTest, StoredRepeatParametersStayInTheEditorsRanges)
+{
+    const auto* preset = dynamic_cast<const midi::MidiPreset*> (presets.findByName ("Trigger Button"));
+    const auto limited = preset->limitParameters ({ { "metronom", { { "Repeat Time", "0.001" }, { "Start Time", "-5" }, { "Repeat Acceleration", "nan" },
+                                                                    { "Other", "x" } } },
+                                                    { "invert", { { "on", "on" } } } });
+    const mapping::PresetSettings::Parameters expected { { "metronom", { { "Repeat Time", "1" }, { "Start Time", "1" }, { "Other", "x" } } },
+                                                         { "invert", { { "on", "on" } } } };
+    EXPECT_EQ (limited, expected);
+    EXPECT_EQ (preset->limitParameters ({ { "metronom", { { "Repeat Time", "0" }, { "Start Time", "1e9" } } } }).at ("metronom"),
+               (mapping::PresetSettings::Ports { { "Repeat Time", "0" }, { "Start Time", "5000" } }));
+}
+
+TEST_F (MidiEventMappingSetTest, TargetIndexesSharedKeysAndRemoval)
+{
+    ASSERT_TRUE (map (pads.play, note (60, 1), "Holder Button"));
+    ASSERT_TRUE (map (pads.play, note (61, 1), "Toggler Button", {}, 0));
+    ASSERT_TRUE (map (pads.loop, note (60, 1), "Holder Button"));
+    EXPECT_FALSE (set->addMapping (entryOf (pads.loop, { note (62, 1) }), mapping::PresetSettings(), -1));
+
+    const auto playEntry = entryOf (pads.play, {});
+    EXPECT_EQ (set->countMappings (playEntry), 2);
+    EXPECT_EQ (set->getMappingName (playEntry, 5), "");
+
+    EventMapping first = playEntry;
+    ASSERT_TRUE (set->getMapping (first, 0));
+    EXPECT_EQ (midi::keyOf (*dynamic_cast<const MidiEvent*> (first.getFirstEvent())), midi::keyOf (note (61, 0)));
+
+    ASSERT_TRUE (set->hasSharedEvents());
+    ASSERT_EQ (set->getSharedEvents().size(), 1u);
+    EXPECT_EQ (midi::keyOf (set->getSharedEvents()[0]), midi::keyOf (note (60, 0)));
+
+    std::vector<std::pair<EventMapping, int>> found;
+    ASSERT_TRUE (set->findMappingsOfEvent (note (60, 127), found));
+    ASSERT_EQ (found.size(), 2u);
+    EXPECT_EQ (found[0].second, 1);
+
+    ASSERT_TRUE (set->removeMapping (playEntry, -1));
+    EXPECT_FALSE (set->hasSharedEvents());
+    EXPECT_EQ (set->countMappings (playEntry), 1);
+    ASSERT_TRUE (set->removeMapping (playEntry, -1));
+    EXPECT_EQ (set->countMappings (playEntry), 0);
+    EXPECT_FALSE (set->removeMapping (playEntry, -1));
+
+    // The loop mapping on the shared key still works after the others went.
+    play ({ note (60, 100) });
+    EXPECT_EQ (pads.take(), "loop on");
+}
+
+TEST_F (MidiEventMappingSetTest, UnmappingAnEventRemovesEveryMappingOfIt)
+{
+    for (const auto& target : { pads.play, pads.loop, pads.fire })
+        map (target, note (60, 1), target == pads.fire ? "Trigger Button" : "Holder Button");
+
+    map (pads.play, note (61, 1), "Holder Button");
+    set->unmapEvent (note (60, 5));
+    play ({ note (60, 100), note (61, 100) });
+    EXPECT_EQ (pads.take(), "play on");
+    EXPECT_EQ (set->getMappings().size(), 1u);
+}
+
+TEST_F (MidiEventMappingSetTest, AutoMirrorEntriesLiveWithTheirMappings)
+{
+    auto mirrored = settingsOf ("Holder Button");
+    mirrored.setAutoMirrorMidiOut (true);
+    ASSERT_TRUE (set->addMapping (entryOf (pads.play, { note (60, 1) }), mirrored, -1));
+    ASSERT_TRUE (map (pads.loop, note (61, 1), "Holder Button"));
+    ASSERT_EQ (set->getAutoMirrorTable().size(), 1u);
+    EXPECT_EQ (set->getAutoMirrorTable().at (midi::keyOf (note (60, 0))).target, pads.play);
+
+    // Removing another mapping leaves this one's mirror.
+    set->removeMapping (entryOf (pads.loop, {}), 0);
+    EXPECT_EQ (set->getAutoMirrorTable().size(), 1u);
+    set->removeMapping (entryOf (pads.play, {}), 0);
+    EXPECT_TRUE (set->getAutoMirrorTable().empty());
+}
+
+TEST_F (MidiEventMappingSetTest, PriorityControlActsFirstOnPressAndLastOnRelease)
+{
+    map (pads.play, note (60, 1), "Holder Button");
+    map (pads.priority, note (60, 1), "Holder Button");
+    play ({ note (60, 100) });
+    EXPECT_EQ (pads.take(), "hold on, play on");
+    play ({ note (60, 0) });
+    EXPECT_EQ (pads.take(), "play off, hold off");
+}
+
+TEST_F (MidiEventMappingSetTest, AProbedTriggerIsDispatchedWithoutRunningTheGraphTwice)
+{
+    map (pads.play, note (60, 1), "Holder Button");
+    // A trigger on the priority control: its edge detector would swallow a second run of the press.
+    set->addMapping (entryOf (pads.priority, { note (60, 1) }), settingsOf ("Toggler Button"), -1);
+    play ({ note (60, 100), note (60, 0), note (60, 100) });
+    EXPECT_EQ (pads.take(), "play on, hold on, play off, play on, hold off");
+}
+
+TEST_F (MidiEventMappingSetTest, ModifierLayersFallBackToThePlainMapping)
+{
+    map (pads.play, note (60, 1), "Holder Button");
+    map (pads.loop, note (61, 1, 1), "Holder Button");
+    play ({ note (60, 100, 1), note (60, 0, 1), note (61, 100, 1) });
+    EXPECT_EQ (pads.take(), "play on, play off, loop on");
+
+    // Modifier mappings only: a plain mapping neither acts nor falls back.
+    set->processEvent (note (60, 100, 1), true);
+    set->processEvent (note (61, 0, 1), true);
+    EXPECT_EQ (pads.take(), "");
+}
+
+TEST_F (MidiEventMappingSetTest, FourteenBitTablesReachTheDevice)
+{
+    midi::FakeMidiDevices devices;
+    struct Ignore : midi::MidiInCallback { void handleIncomingEvent (const juce::String&, const MidiEvent&) override {} } ignore;
+    midi::MidiIn device (devices, "Pad", ignore, true);
+    const auto resolution = [&] (int channel, int number) { return device.makeEvent (MidiMessage::controllerEvent (channel, number, 1)).getResolution(); };
+
+    set->applyFourteenBitTable (device);
+    EXPECT_EQ (resolution (16, 39), MidiEvent::paired);
+
+    set->addFourteenBitPair (3, 10, 20, false);
+    set->addFourteenBitPair (17, 1, 2, false);
+    set->applyFourteenBitTable (device);
+    EXPECT_EQ (resolution (3, 20), MidiEvent::paired);
+    EXPECT_EQ (resolution (1, 20), MidiEvent::plain);
+    EXPECT_EQ (resolution (16, 39), MidiEvent::plain);
+
+    set->clear();
+    set->addFourteenBitPair (0, 10, 20, false);
+    set->applyFourteenBitTable (device);
+    EXPECT_EQ (resolution (9, 20), MidiEvent::paired);
+}
+
+} // namespace midi_event_mapping_set_test
