@@ -43,6 +43,12 @@ void JackMidiPeer::sendBytes (std::vector<std::uint8_t> bytes)
     pending.push_back (std::move (bytes));
 }
 
+bool JackMidiPeer::hasPending()
+{
+    const std::scoped_lock lock (pendingLock);
+    return ! pending.empty();
+}
+
 std::vector<juce::MidiMessage> JackMidiPeer::getReceived() const
 {
     std::vector<juce::MidiMessage> messages;

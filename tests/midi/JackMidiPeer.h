@@ -28,6 +28,8 @@ public:
     /** Played at the start of the next cycle; raw bytes, so a test can send malformed ones too. */
     void sendBytes (std::vector<std::uint8_t> bytes);
     void send (const juce::MidiMessage& message) { sendBytes ({ message.getRawData(), message.getRawData() + message.getRawDataSize() }); }
+    /** Whether queued messages wait for the next cycle. */
+    bool hasPending();
     /** What reached "in" so far. */
     std::vector<juce::MidiMessage> getReceived() const;
 

@@ -7,6 +7,7 @@
 #include "midi/mapping/MidiEventMappingSet.h"
 #include "midi/presets/BuiltInMidiPresets.h"
 #include "midi/presets/MidiPreset.h"
+#include "tests/midi/Pads.h"
 
 #include <gtest/gtest.h>
 
@@ -16,36 +17,7 @@ namespace midi_event_mapping_set_test
 using namespace control;
 using juce::MidiMessage;
 using midi::MidiEvent;
-
-/** A device's controls, logging every call in order: a trigger, two logic values and the priority
-    control (family 1, control 112). */
-class Pads : public Controlled
-{
-public:
-    Pads()
-    {
-        setFamily (FamilyIndex (midi::MidiEventMappingSet::priorityFamily), DeviceIndex (1), "Pads");
-        fire = addControl (core::Owned<Control> (new TriggerMethodInputControl<Pads> (this, &Pads::onFire)), ControlIndex (1), "Fire", "Fire", ioIn);
-        play = addControl (core::Owned<Control> (new LogicMethodValueControl<Pads> (this, &Pads::setPlay, &Pads::getPlay)), ControlIndex (2), "Play", "Play", ioInOut);
-        loop = addControl (core::Owned<Control> (new LogicMethodValueControl<Pads> (this, &Pads::setLoop, &Pads::getLoop)), ControlIndex (3), "Loop", "Loop", ioInOut);
-        priority = addControl (core::Owned<Control> (new LogicMethodValueControl<Pads> (this, &Pads::setHold, &Pads::getHold)),
-                               ControlIndex (midi::MidiEventMappingSet::priorityControl), "Hold", "Hold", ioInOut);
-    }
-
-    void onFire() { log.add ("fire"); }
-    void setPlay (bool on) { playing = on; log.add (on ? "play on" : "play off"); }
-    bool getPlay() { return playing; }
-    void setLoop (bool on) { looping = on; log.add (on ? "loop on" : "loop off"); }
-    bool getLoop() { return looping; }
-    void setHold (bool on) { holding = on; log.add (on ? "hold on" : "hold off"); }
-    bool getHold() { return holding; }
-
-    juce::String take() { return std::exchange (log, {}).joinIntoString (", "); }
-
-    ControlAddress fire, play, loop, priority;
-    bool playing = false, looping = false, holding = false;
-    juce::StringArray log;
-};
+using midi_test::Pads;
 
 MidiEvent note (int number, int velocity, std::uint32_t condition = 0)
 {

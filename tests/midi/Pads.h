@@ -1,0 +1,64 @@
+#pragma once
+
+#include "control/Controlled.h"
+#include "control/MethodControls.h"
+#include "midi/mapping/MidiEventMappingSet.h"
+
+#include <mutex>
+
+namespace midi_test
+{
+
+using namespace control;
+
+/** A device's controls, logging every call in order (the log has its own lock: a test may read it
+    while the message thread writes): a trigger, two logic values and the priority
+    control (family 1, control 112). */
+class Pads : public Controlled
+{
+public:
+    Pads()
+    {
+        setFamily (FamilyIndex (midi::MidiEventMappingSet::priorityFamily), DeviceIndex (1), "Pads");
+        fire = addControl (core::Owned<Control> (new TriggerMethodInputControl<Pads> (this, &Pads::onFire)), ControlIndex (1), "Fire", "Fire", ioIn);
+        play = addControl (core::Owned<Control> (new LogicMethodValueControl<Pads> (this, &Pads::setPlay, &Pads::getPlay)), ControlIndex (2), "Play", "Play", ioInOut);
+        loop = addControl (core::Owned<Control> (new LogicMethodValueControl<Pads> (this, &Pads::setLoop, &Pads::getLoop)), ControlIndex (3), "Loop", "Loop", ioInOut);
+        priority = addControl (core::Owned<Control> (new LogicMethodValueControl<Pads> (this, &Pads::setHold, &Pads::getHold)),
+                               ControlIndex (midi::MidiEventMappingSet::priorityControl), "Hold", "Hold", ioInOut);
+    }
+
+    void onFire() { add ("fire"); }
+    /** Publishes its new state, as a pad does. */
+    void setPlay (bool on)
+    {
+        playing = on;
+        add (on ? "play on" : "play off");
+        broadcastOutputStates();
+    }
+
+    bool getPlay() { return playing; }
+    void setLoop (bool on) { looping = on; add (on ? "loop on" : "loop off"); }
+    bool getLoop() { return looping; }
+    void setHold (bool on) { holding = on; add (on ? "hold on" : "hold off"); }
+    bool getHold() { return holding; }
+
+    juce::String take()
+    {
+        const std::scoped_lock lock (logLock);
+        return std::exchange (log, {}).joinIntoString (", ");
+    }
+
+    ControlAddress fire, play, loop, priority;
+    bool playing = false, looping = false, holding = false;
+    std::mutex logLock;
+    juce::StringArray log;
+
+private:
+    void add (const char* text)
+    {
+        const std::scoped_lock lock (logLock);
+        log.add (text);
+    }
+};
+
+} // namespace midi_test
