@@ -47,6 +47,7 @@ public:
     mapping::StringArrayPin& getMidiInputsPin() const noexcept { return *midiInputsPin; }
 
     juce::String getPairedOutputName (const juce::String& inputName) { return devices.getPairedOutputName (inputName); }
+    MidiDeviceLayer& getDevices() const noexcept { return devices; }
     /** The name without a trailing duplicate number: "Foo (2)" gives "Foo", "Foo (x)" stays. */
     static juce::String stripDuplicateNumber (const juce::String& name);
     /** Whether the name is the listed one or the listed one numbered: "VST MIDI (2)" matches "VST MIDI". */

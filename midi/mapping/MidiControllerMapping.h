@@ -5,15 +5,22 @@
 #include "mapping/midi/MidiEventQueue.h"
 #include "midi/input/MidiInputs.h"
 #include "midi/mapping/MidiEventMappingSet.h"
+#include "midi/output/MidiMessageInvoker.h"
+#include "midi/output/MidiOutMappingSet.h"
+#include "midi/output/MidiOutputEnabler.h"
 
 namespace midi
 {
 
-/** Binds one MIDI input device to the control space: the device's event queue feeds the input set,
-    whose graphs dispatch commands to the control centre. Events arrive on the device's thread, are
-    queued, and run through the graphs on the message thread. The device learns its 14-bit pairs
-    from the set whenever it is plugged or enabled. Message thread. */
-class MidiControllerMapping : public control::ControllerMapping, private mapping::ChipPinListener
+/** Binds one MIDI device to the control space: the device's event queue feeds the input set, whose
+    graphs dispatch commands to the control centre, and published control states fed to the output
+    set go back to the device's output while it is plugged and switched on. Events arrive on the
+    device's thread, are queued, and run through the graphs on the message thread. The device learns
+    its 14-bit pairs from the set whenever it is plugged or enabled, and the input mappings that
+    mirror their control light the event they were learnt from. Message thread, but for feedState. */
+class MidiControllerMapping : public control::ControllerMapping,
+                              private mapping::ChipPinListener,
+                              private control::EventMappingSetListener
 {
 public:
     MidiControllerMapping (control::ControlCenter& centre, MidiInputs& inputs);
@@ -23,6 +30,12 @@ public:
     juce::Array<juce::KeyPress> getKeyPressesFor (const control::ControlAddress&) const override { return {}; }
 
     MidiEventMappingSet& getEventMappingSet() const noexcept { return *inputSet; }
+    MidiOutMappingSet& getOutputMappingSet() const noexcept { return *outputSet; }
+    /** A published control state for the device's feedback. The centre's delivery thread. */
+    void feedState (const control::ControlState& state) { outputSet->getInputPin().set (state); }
+    mapping::StringPin& getOutputDeviceNamePin() const noexcept { return invoker->getOutputNamePin(); }
+    mapping::LogicPin& getOutputEnablingPin() const noexcept { return outputSet->getEnablingPin(); }
+    bool isOutputOpen() const { return invoker->isOutputOpen(); }
     /** The device's name: setting it binds the queue to that input. */
     mapping::StringPin& getInputDeviceNamePin() const noexcept { return queue->getMidiInputPin(); }
     mapping::LogicPin& getEnablingInputPin() const noexcept { return queue->getEnablingPin(); }
@@ -37,8 +50,15 @@ private:
     MidiInputs& inputs;
     const core::Ref<MidiEventMappingSet> inputSet;
     const core::Ref<MidiEventQueue> queue;
+    const core::Ref<MidiOutMappingSet> outputSet;
+    const core::Ref<MidiMessageInvoker> invoker;
+    const core::Ref<MidiOutputEnabler> enabler { new MidiOutputEnabler() };
+    std::vector<std::pair<mapping::ChipPin*, mapping::ChipPin*>> connections;
+    // The mirrors this mapping gave the output set, by the key of their event.
+    std::map<std::uint32_t, std::pair<control::ControlAddress, MidiEvent>> mirrored;
 
     void pinChanged (mapping::ChipPin* pin) override;
+    void mappingsChanged (control::EventMappingSet*) override;
     void pushFourteenBitTable();
 };
 

@@ -1,4 +1,5 @@
 #include "control/ControlCenter.h"
+#include "control/StateChangeListener.h"
 #include "midi/device/JackMidiDevices.h"
 #include "midi/mapping/MidiControllerMapping.h"
 #include "midi/presets/BuiltInMidiPresets.h"
@@ -15,8 +16,16 @@ namespace midi_end_to_end_test
 using juce::MidiMessage;
 using midi::MidiEvent;
 
+/** Passes every published state to the controller's feedback, as the MIDI set-up does. */
+struct Feedback : control::StateChangeListener
+{
+    explicit Feedback (midi::MidiControllerMapping& c) : controller (c) {}
+    void stateChanged (const control::ControlState& state) override { controller.feedState (state); }
+    midi::MidiControllerMapping& controller;
+};
+
 /** Another program on a private JACK server plays a controller; the program's MIDI inputs find it
-    and a controller mapping drives the pads from its notes. */
+    and a controller mapping drives the pads from its notes and lights its lamps. */
 class MidiEndToEndTest : public ::testing::Test
 {
 protected:
@@ -34,14 +43,40 @@ protected:
         ASSERT_TRUE (inputs.getOpenNames().contains (peer.getOutputPortName()));
     }
 
-    bool map (const control::ControlAddress& target, const MidiEvent& event, const juce::String& preset)
+    void TearDown() override { centre.removeListener (&feedback); }
+
+    bool map (const control::ControlAddress& target, const MidiEvent& event, const juce::String& preset, bool mirrored = false)
     {
         control::EventMapping entry;
         entry.addCommand (control::ControlCommand (target));
         entry.addEvent (new MidiEvent (event));
         mapping::PresetSettings settings;
         settings.setPreset (presets.findByName (preset));
+
+        if (mirrored)
+            settings.setAutoMirrorMidiOut (true);
+
         return controller->getEventMappingSet().addMapping (entry, settings, -1);
+    }
+
+    /** Binds the controller to the peer's ports, both ways. */
+    void plugIn()
+    {
+        controller->getInputDeviceNamePin().set (peer.getOutputPortName());
+        controller->getOutputDeviceNamePin().set (inputs.getPairedOutputName (peer.getOutputPortName()));
+        controller->getOutputEnablingPin().set (true);
+        centre.addListener (&feedback);
+    }
+
+    /** The lamp messages the peer received, as "90 24 7F" texts. */
+    juce::StringArray lamps() const
+    {
+        juce::StringArray texts;
+
+        for (const auto& message : peer.getReceived())
+            texts.add (juce::String::toHexString (message.getRawData(), message.getRawDataSize()).toUpperCase());
+
+        return texts;
     }
 
     test_support::JackServer server;
@@ -52,7 +87,25 @@ protected:
     midi_test::Pads pads;
     control::PresetRegistry<midi::MidiMappingPreset> presets;
     core::Ref<midi::MidiControllerMapping> controller { new midi::MidiControllerMapping (centre, inputs) };
+    Feedback feedback { *controller };
 };
+
+TEST_F (MidiEndToEndTest, APadPlayedFromTheControllerLightsItsLamp)
+{
+    ASSERT_TRUE (map (pads.play, MidiEvent (MidiMessage::noteOn (1, 36, (std::uint8_t) 1)), "Toggler Button", true));
+    plugIn();
+    ASSERT_TRUE (controller->isOutputOpen());
+
+    peer.send (MidiMessage::noteOn (1, 36, (std::uint8_t) 100));
+    peer.send (MidiMessage::noteOff (1, 36, (std::uint8_t) 0));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return lamps().contains ("90 24 7F"); }));
+    EXPECT_TRUE (pads.playing);
+
+    peer.send (MidiMessage::noteOn (1, 36, (std::uint8_t) 100));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return lamps().contains ("90 24 00"); }));
+    EXPECT_FALSE (pads.playing);
+    EXPECT_EQ (lamps().joinIntoString (", "), "90 24 7F, 90 24 00");
+}
 
 TEST_F (MidiEndToEndTest, ANoteFromAnotherProgramPlaysAndStopsAPad)
 {
