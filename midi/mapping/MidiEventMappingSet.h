@@ -1,6 +1,7 @@
 #pragma once
 
 #include "control/ControlAddress.h"
+#include "control/midi/MidiPresetRegistry.h"
 #include "mapping/EventMappingSet.h"
 #include "mapping/TriggerPin.h"
 #include "mapping/midi/MidiEventPin.h"
@@ -60,10 +61,17 @@ public:
     juce::String getMappingName (const control::EventMapping& entry, int index) const override;
     bool allowsSharedEvents() const override { return true; }
 
-    bool readXml (const juce::XmlElement&) override { return false; }
-    void writeXml (juce::XmlElement&) const override {}
-    void resolvePending() override {}
+    /** Reads an "input-mappings" element: the 14-bit tables, then each mapping (events, controls by
+        alias, preset and parameters). Mappings whose alias is not registered yet wait for
+        resolvePending. Clears first; never fails as a whole. */
+    bool readXml (const juce::XmlElement& element) override;
+    /** Fills an "input-mappings" element. */
+    void writeXml (juce::XmlElement& element) const override;
+    void resolvePending() override;
     void clear() override;
+
+    /** Where presets are found by name; the process-wide registry unless set. */
+    void setPresetRegistry (const control::PresetRegistry<MidiMappingPreset>* registry) noexcept { presets = registry; }
 
     /** Runs one event through the mappings; with modifiersOnly only modifier mappings act. */
     void processEvent (const MidiEvent& event, bool modifiersOnly);
@@ -106,6 +114,25 @@ private:
     std::array<std::map<std::uint8_t, std::pair<std::uint8_t, bool>>, 16> pairs;
     bool tableRead = false;
     bool allChannels = false;
+
+    struct Pending
+    {
+        juce::String name;
+        control::EventMapping entry;
+        juce::String alias;
+        std::unique_ptr<juce::XmlElement> preset;
+        int generation = -1;
+    };
+
+    std::vector<Pending> pending;
+    int generation = 0;
+    const control::PresetRegistry<MidiMappingPreset>* presets = MidiPresetRegistry::getInstance();
+
+    void readTables (const juce::XmlElement& element);
+    void readMapping (const juce::XmlElement& element);
+    /** Adds the mapping with the preset the element names; false when there is no such preset. */
+    bool addFromPresetElement (const control::EventMapping& entry, const juce::XmlElement* presetElement, const juce::String& name);
+    bool acceptsInput (const control::ControlAddress& address) const;
 
     MidiMapping* findById (int id) const;
     /** The id at the index of the entry's target (-1: the last); 0 when there is none. */

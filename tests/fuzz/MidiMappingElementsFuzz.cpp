@@ -1,9 +1,14 @@
-// Feeds arbitrary text, as a hand-edited mapping file holds it, to the reader of MIDI event elements.
-// What it takes writes back to an element that reads as the same event.
+// Feeds arbitrary text, as a hand-edited mapping file holds it, to the readers of MIDI event elements
+// and of a device's input mappings. What they take writes back to elements that read as the same.
 #include "base/vice/TextUtilities.h"
 #include "base/vice/XmlFromOutside.h"
+#include "control/ControlCenter.h"
 #include "midi/event/MidiEventKey.h"
 #include "midi/event/MidiEventXml.h"
+#include "midi/mapping/MidiEventMappingSet.h"
+#include "midi/presets/BuiltInMidiPresets.h"
+#include "tests/midi/PadAliases.h"
+#include "tests/midi/Pads.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +38,46 @@ void checkEvent (const juce::XmlElement& element)
     check (midi::toXml (*again)->isEquivalentTo (written.get(), false));
 }
 
+/** A control centre with a device's controls, their aliases and the MIDI presets. */
+struct Controls
+{
+    Controls()
+    {
+        centre.addControllable (pads);
+        centre.setFirstCommandTarget (&pads);
+        aliases.addAlias ("pads.play", pads.play);
+        aliases.addAlias ("pads.fire", pads.fire);
+        aliases.addAlias ("pads.hold", pads.priority);
+        centre.setAliasTranslator (&aliases);
+        std::uint64_t id = 1;
+        midi::addBuiltInMidiPresets (presets, id);
+    }
+
+    juce::String readAndWrite (const juce::XmlElement& element)
+    {
+        core::Ref<midi::MidiEventMappingSet> set (new midi::MidiEventMappingSet (centre));
+        set->setPresetRegistry (&presets);
+        check (set->readXml (element));
+        set->resolvePending();
+        juce::XmlElement written ("input-mappings");
+        set->writeXml (written);
+        return written.toString();
+    }
+
+    control::ControlCenter centre;
+    midi_test::Pads pads;
+    midi_test::PadAliases aliases;
+    control::PresetRegistry<midi::MidiMappingPreset> presets;
+};
+
+void checkInputMappings (const juce::XmlElement& element)
+{
+    static Controls controls;
+    const auto once = controls.readAndWrite (element);
+    const auto twice = controls.readAndWrite (*juce::parseXML (once));
+    check (once == twice);
+}
+
 } // namespace midi_mapping_elements_fuzz
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
@@ -55,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         return 0;
 
     checkEvent (*document);
+    checkInputMappings (*document);
 
     for (auto* element : document->getChildIterator())
         checkEvent (*element);

@@ -69,6 +69,29 @@ TEST_F (MidiInputsTest, PluggingAndUnpluggingAddsAndRemovesTheInputAndItsName)
     EXPECT_EQ (inputs.getInput ("Pad"), nullptr);
 }
 
+// Devices of one name are numbered in list order: when the first goes, the second takes its name.
+// The input that had opened the first must not pass for the second.
+TEST_F (MidiInputsTest, AnInputFollowsItsDeviceNotItsName)
+{
+    const auto first = devices.plugInput ("Pad");
+    const auto second = devices.plugInput ("Pad");
+    inputs.setAutoOpen (true);
+    Receiver receiver;
+    ASSERT_TRUE (inputs.addCallback ("Pad", &receiver));
+    ASSERT_TRUE (devices.isInputOpen (first));
+
+    devices.unplug (first);
+    inputs.scan();
+    EXPECT_TRUE (published ({}));
+    EXPECT_FALSE (devices.isInputOpen (first));
+    EXPECT_FALSE (devices.send (second, MidiMessage::noteOn (1, 60, (std::uint8_t) 1)));
+
+    inputs.scan();
+    EXPECT_TRUE (published ({ "Pad" }));
+    ASSERT_TRUE (inputs.addCallback ("Pad", &receiver));
+    EXPECT_TRUE (devices.isInputOpen (second));
+}
+
 TEST_F (MidiInputsTest, TheTimerFindsANewDevice)
 {
     inputs.setAutoOpen (true);
