@@ -17,6 +17,12 @@ namespace
         { "metronom", "Repeat Acceleration", 0, 2, false },
     };
 
+    // The RANGE and ON-RANGE editors: both ends between 0 and 1.
+    const std::vector<MidiPreset::ParameterRange> onRange {
+        { "range", "range begin", 0, 1, false },
+        { "range", "range end", 0, 1, false },
+    };
+
     std::vector<MidiPreset::Description> descriptions()
     {
         return {
@@ -24,6 +30,11 @@ namespace
             { "Trigger Button", "Trigger Button.xml", PresetEventClass::note, Kind::Trigger, false, autoRepeat },
             { "Holder Button", "Holder Button.xml", PresetEventClass::note, Kind::Logic, true, {} },
             { "Toggler Button", "Toggler Button.xml", PresetEventClass::note, Kind::Logic, true, {} },
+            { "Direct Fader/Knob", "Direct Fader.xml", PresetEventClass::continuous, Kind::Normal, true, {} },
+            { "Trigger Fader/Knob", "Trigger Fader.xml", PresetEventClass::continuous, Kind::Trigger, false, onRange },
+            { "Logic Fader/Knob", "Logic Fader.xml", PresetEventClass::continuous, Kind::Logic, false, onRange },
+            { "Holder Fader/Knob", "Holder Fader.xml", PresetEventClass::continuous, Kind::Logic, false, onRange },
+            { "Toggler Fader/Knob", "Toggler Fader.xml", PresetEventClass::continuous, Kind::Logic, false, onRange },
         };
     }
 } // namespace

@@ -112,6 +112,70 @@ TEST_F (MidiEventMappingSetTest, ButtonPresetsDriveTheirControls)
     }
 }
 
+MidiEvent controller (int value, int number = 7) { return MidiEvent (MidiMessage::controllerEvent (1, number, value)); }
+
+TEST_F (MidiEventMappingSetTest, FaderPresetsDriveTheirControls)
+{
+    struct Case
+    {
+        const char* preset;
+        mapping::PresetSettings::Parameters parameters;
+        std::vector<int> values;
+        const char* log;
+    };
+
+    const Case cases[] = {
+        { "Direct Fader/Knob", {}, { 0, 127, 64 }, "level 0.0000, level 1.0000, level 0.5039" },
+        { "Direct Fader/Knob", { { "invert", { { "on", "on" } } } }, { 0 }, "level 1.0000" },
+        { "Direct Fader/Knob", { { "dispatch", { { "useCenteredCCandPW", "on" }, { "centerCCandPWvalueRange", "64 64" } } } }, { 64, 63 }, "level 0.5000, level 0.4961" },
+        { "Trigger Fader/Knob", {}, { 10, 20, 90, 30 }, "fire, fire, fire" },
+        { "Trigger Fader/Knob", { { "on-the-edge", { { "on", "on" } } } }, { 10, 20, 90, 30 }, "fire, fire" },
+        { "Toggler Fader/Knob", {}, { 90, 10, 20, 90, 30 }, "loop on, loop off" },
+        { "Toggler Fader/Knob", { { "invert", { { "on", "on" } } } }, { 90, 10, 20, 90, 30 }, "loop on" },
+        { "Logic Fader/Knob", {}, { 100, 10 }, "loop on, loop off" },
+        { "Holder Fader/Knob", {}, { 100, 10 }, "loop on, loop off" },
+        { "Logic Fader/Knob", { { "range", { { "range begin", "0" }, { "range end", "7" } } }, { "invert", { { "on", "off" } } } }, { 100, 10 }, "loop on, loop on" },
+    };
+
+    for (const auto& c : cases)
+    {
+        set->clear();
+        pads.looping = false;
+        const auto name = juce::String (c.preset);
+        const auto target = name.startsWith ("Direct") ? pads.level : name.startsWith ("Trigger") ? pads.fire : pads.loop;
+        ASSERT_TRUE (map (target, controller (0), c.preset, c.parameters)) << c.preset;
+
+        for (const auto value : c.values)
+            set->processEvent (controller (value), false);
+
+        EXPECT_EQ (pads.take(), c.log) << c.preset;
+    }
+}
+
+TEST_F (MidiEventMappingSetTest, TakeOverIsSwitchedForEveryDirectFader)
+{
+    centre.enableTakeOver();
+    ASSERT_TRUE (map (pads.level, controller (0), "Direct Fader/Knob"));
+    ASSERT_TRUE (map (pads.loop, controller (0, 8), "Holder Fader/Knob"));
+    pads.setLevel (0.8);
+    pads.take();
+
+    // Taken over: the fader far below the level leaves it where it is.
+    play ({ controller (10) });
+    EXPECT_EQ (pads.levelValue, 0.8);
+
+    set->setTakeOverForAll (false);
+    play ({ controller (10) });
+    EXPECT_NEAR (pads.levelValue, 10.0 / 127, 1e-6);
+
+    set->setTakeOverForAll (true);
+    pads.setLevel (0.8);
+    play ({ controller (20) });
+    EXPECT_EQ (pads.levelValue, 0.8);
+    play ({ controller (100, 8) });
+    EXPECT_TRUE (pads.looping);
+}
+
 TEST_F (MidiEventMappingSetTest, TheTriggerPresetFiresOncePerProgramChange)
 {
     ASSERT_TRUE (map (pads.fire, MidiEvent (MidiMessage::programChange (1, 5)), "Trigger"));

@@ -12,7 +12,7 @@ namespace midi_test
 using namespace control;
 
 /** A device's controls, logging every call in order (the log has its own lock: a test may read it
-    while the message thread writes): a trigger, two logic values and the priority
+    while the message thread writes): a trigger, two logic values, a level and the priority
     control (family 1, control 112). */
 class Pads : public Controlled
 {
@@ -23,6 +23,7 @@ public:
         fire = addControl (core::Owned<Control> (new TriggerMethodInputControl<Pads> (this, &Pads::onFire)), ControlIndex (1), "Fire", "Fire", ioIn);
         play = addControl (core::Owned<Control> (new LogicMethodValueControl<Pads> (this, &Pads::setPlay, &Pads::getPlay)), ControlIndex (2), "Play", "Play", ioInOut);
         loop = addControl (core::Owned<Control> (new LogicMethodValueControl<Pads> (this, &Pads::setLoop, &Pads::getLoop)), ControlIndex (3), "Loop", "Loop", ioInOut);
+        level = addControl (core::Owned<Control> (new NormalMethodValueControl<Pads> (this, &Pads::setLevel, &Pads::getLevel)), ControlIndex (4), "Level", "Level", ioInOut);
         priority = addControl (core::Owned<Control> (new LogicMethodValueControl<Pads> (this, &Pads::setHold, &Pads::getHold)),
                                ControlIndex (midi::MidiEventMappingSet::priorityControl), "Hold", "Hold", ioInOut);
     }
@@ -39,6 +40,8 @@ public:
     bool getPlay() { return playing; }
     void setLoop (bool on) { looping = on; add (on ? "loop on" : "loop off"); }
     bool getLoop() { return looping; }
+    void setLevel (double value) { levelValue = value; add ("level " + juce::String (value, 4)); }
+    double getLevel() { return levelValue; }
     void setHold (bool on) { holding = on; add (on ? "hold on" : "hold off"); }
     bool getHold() { return holding; }
 
@@ -48,13 +51,14 @@ public:
         return std::exchange (log, {}).joinIntoString (", ");
     }
 
-    ControlAddress fire, play, loop, priority;
+    ControlAddress fire, play, loop, level, priority;
+    double levelValue = 0;
     bool playing = false, looping = false, holding = false;
     std::mutex logLock;
     juce::StringArray log;
 
 private:
-    void add (const char* text)
+    void add (const juce::String& text)
     {
         const std::scoped_lock lock (logLock);
         log.add (text);
