@@ -29,9 +29,13 @@ public:
     ~MidiOutMappingSet() override;
 
     void process (mapping::ChipPin* changed) override;
-    bool readXml (const juce::XmlElement&) override { return false; }
-    void writeXml (juce::XmlElement&) const override {}
-    void resolvePending() override {}
+    /** Reads an "output-mappings" element: device events, then mappings of a control alias, value
+        and modifiers to a sequence. Aliases not registered yet wait for resolvePending. Without
+        device events, "Startup" and "Shutdown" switch every mapped message off. Always true. */
+    bool readXml (const juce::XmlElement& element) override;
+    /** Fills an "output-mappings" element. */
+    void writeXml (juce::XmlElement& element) const override;
+    void resolvePending() override;
     /** Drops every entry and device sequence; the last states stay. */
     void clear() override;
 
@@ -84,10 +88,23 @@ private:
     std::map<control::ControlAddress, control::ControlState> lastStates;
     control::ModifierCondition condition;
 
+    struct Pending
+    {
+        juce::String alias;
+        int generation = -1;
+        juce::XmlElement mapping;
+    };
+
+    std::vector<Pending> pending;
+    int generation = 0;
+
     void handleAsyncUpdate() override;
     void handleState (const control::ControlState& state);
     void stopAddress (const control::ControlAddress& address);
     void collectResetEvents (const MidiSequence& sequence);
+    /** Builds the entry a "mapping" element describes for the address; false when it is refused. */
+    bool readMapping (const juce::XmlElement& mapping, const control::ControlAddress& address);
+    MidiSequence makeResetSequence() const;
     const Entry* findEntry (const Entries& entries, const control::ControlValue& value) const;
     /** The note entries of a mirror: (on, off), each null when missing. */
     std::pair<const Entry*, const Entry*> findMirror (const control::ControlAddress& address, const MidiEvent& event) const;

@@ -19,7 +19,7 @@ MidiSequence::MidiSequence (const MidiSequence& other) : vice::BlinkingElement()
     mode = other.mode;
     position = other.position;
     chosenStep = other.chosenStep;
-    modulus = other.modulus;
+    modulus = other.modulus.load();
     variable = other.variable;
 }
 
@@ -79,10 +79,10 @@ void MidiSequence::setValue (double x)
     if (! std::isfinite (x))
         return;
 
-    if (modulus > 0)
+    if (const auto n = modulus.load(); n > 0)
     {
-        auto r = std::fmod (x, (double) modulus);
-        x = (r < 0 ? r + modulus : r) / modulus;
+        const auto r = std::fmod (x, (double) n);
+        x = (r < 0 ? r + n : r) / n;
     }
 
     const auto n = (int) steps.size();

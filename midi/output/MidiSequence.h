@@ -55,6 +55,7 @@ public:
 
     /** Real values are taken modulo the modulus (when above 0) and divided by it. */
     void setModulus (int newModulus) noexcept { modulus = newModulus; }
+    int getModulus() const noexcept { return modulus; }
     void setValue (double value);
 
     /** Plays from the start, or the step the last value chose in the map modes. */
@@ -79,7 +80,7 @@ private:
     Mode mode = Mode::plain;
     int position = 0;
     int chosenStep = 0;
-    int modulus = 0;
+    std::atomic<int> modulus { 0 };
     bool variable = false;
 
     void timerCallback() override;

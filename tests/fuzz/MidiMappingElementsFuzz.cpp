@@ -1,11 +1,12 @@
 // Feeds arbitrary text, as a hand-edited mapping file holds it, to the readers of MIDI event elements
-// and of a device's input mappings. What they take writes back to elements that read as the same.
+// and of a device's input and output mappings. What they take writes back to elements that read as the same.
 #include "base/vice/TextUtilities.h"
 #include "base/vice/XmlFromOutside.h"
 #include "control/ControlCenter.h"
 #include "midi/event/MidiEventKey.h"
 #include "midi/event/MidiEventXml.h"
 #include "midi/mapping/MidiEventMappingSet.h"
+#include "midi/output/MidiOutMappingSet.h"
 #include "midi/presets/BuiltInMidiPresets.h"
 #include "tests/midi/PadAliases.h"
 #include "tests/midi/Pads.h"
@@ -64,6 +65,16 @@ struct Controls
         return written.toString();
     }
 
+    juce::String readAndWriteOutput (const juce::XmlElement& element)
+    {
+        core::Ref<midi::MidiOutMappingSet> set (new midi::MidiOutMappingSet (centre));
+        check (set->readXml (element));
+        set->resolvePending();
+        juce::XmlElement written ("output-mappings");
+        set->writeXml (written);
+        return written.toString();
+    }
+
     control::ControlCenter centre;
     midi_test::Pads pads;
     midi_test::PadAliases aliases;
@@ -76,6 +87,11 @@ void checkInputMappings (const juce::XmlElement& element)
     const auto once = controls.readAndWrite (element);
     const auto twice = controls.readAndWrite (*juce::parseXML (once));
     check (once == twice);
+
+    // Device events are explicit once written: the second writing equals the first.
+    const auto output = controls.readAndWriteOutput (element);
+    const auto outputAgain = controls.readAndWriteOutput (*juce::parseXML (output));
+    check (output == outputAgain);
 }
 
 } // namespace midi_mapping_elements_fuzz

@@ -12,7 +12,7 @@ namespace midi_test
 using namespace control;
 
 /** A device's controls, logging every call in order (the log has its own lock: a test may read it
-    while the message thread writes): a trigger, two logic values, a level and the priority
+    while the message thread writes): a trigger, two logic values, a level, a position and the priority
     control (family 1, control 112). */
 class Pads : public Controlled
 {
@@ -24,6 +24,7 @@ public:
         play = addControl (core::Owned<Control> (new LogicMethodValueControl<Pads> (this, &Pads::setPlay, &Pads::getPlay)), ControlIndex (2), "Play", "Play", ioInOut);
         loop = addControl (core::Owned<Control> (new LogicMethodValueControl<Pads> (this, &Pads::setLoop, &Pads::getLoop)), ControlIndex (3), "Loop", "Loop", ioInOut);
         level = addControl (core::Owned<Control> (new NormalMethodValueControl<Pads> (this, &Pads::setLevel, &Pads::getLevel)), ControlIndex (4), "Level", "Level", ioInOut);
+        position = addControl (core::Owned<Control> (new RealMethodValueControl<Pads> (this, &Pads::setPosition, &Pads::getPosition)), ControlIndex (5), "Position", "Position", ioInOut);
         priority = addControl (core::Owned<Control> (new LogicMethodValueControl<Pads> (this, &Pads::setHold, &Pads::getHold)),
                                ControlIndex (midi::MidiEventMappingSet::priorityControl), "Hold", "Hold", ioInOut);
     }
@@ -42,6 +43,8 @@ public:
     bool getLoop() { return looping; }
     void setLevel (double value) { levelValue = value; add ("level " + juce::String (value, 4)); }
     double getLevel() { return levelValue; }
+    void setPosition (double value) { positionValue = value; }
+    double getPosition() { return positionValue; }
     void setHold (bool on) { holding = on; add (on ? "hold on" : "hold off"); }
     bool getHold() { return holding; }
 
@@ -51,8 +54,8 @@ public:
         return std::exchange (log, {}).joinIntoString (", ");
     }
 
-    ControlAddress fire, play, loop, level, priority;
-    double levelValue = 0;
+    ControlAddress fire, play, loop, level, position, priority;
+    double levelValue = 0, positionValue = 0;
     bool playing = false, looping = false, holding = false;
     std::mutex logLock;
     juce::StringArray log;
