@@ -96,7 +96,7 @@ void MidiOutMappingSet::setEntry (const control::ControlAddress& address, const 
     copy->setOutput (output);
     copy->setModulus (0);
     collectResetEvents (*copy);
-    entries.push_back ({ value, anyValue, std::move (copy) });
+    entries.push_back ({ value, anyValue, std::move (copy), nullptr });
     // Exact values first, then the any-value entry, as the lookups expect.
     std::stable_sort (entries.begin(), entries.end(), [] (const Entry& a, const Entry& b) { return ! a.anyValue && b.anyValue; });
     mappedAddresses.insert (address);
@@ -125,15 +125,22 @@ void MidiOutMappingSet::stopAddress (const control::ControlAddress& address)
     for (auto& [bits, byAddress] : table)
         if (const auto found = byAddress.find (address); found != byAddress.end())
             for (auto& entry : found->second)
-                entry.sequence->reset();
+            {
+                if (entry.sequence != nullptr)
+                    entry.sequence->reset();
+
+                if (entry.text != nullptr)
+                    entry.text->stopScrolling();
+            }
 }
 
 const MidiOutMappingSet::Entry* MidiOutMappingSet::findEntry (const Entries& entries, const control::ControlValue& value) const
 {
     const auto continuous = value.getKind() == control::ControlValue::Normal || value.getKind() == control::ControlValue::Real;
+    const auto isString = value.getKind() == control::ControlValue::String;
 
     for (const auto& entry : entries)
-        if (continuous ? entry.anyValue : (! entry.anyValue && entry.value == value))
+        if (isString ? entry.text != nullptr : continuous ? entry.anyValue : (! entry.anyValue && entry.value == value && entry.sequence != nullptr))
             return &entry;
 
     return nullptr;
@@ -156,6 +163,13 @@ void MidiOutMappingSet::handleState (const control::ControlState& state)
 
     if (entry == nullptr)
         return;
+
+    if (entry->text != nullptr)
+    {
+        const auto* string = state.value.getString();
+        entry->text->setText (string != nullptr ? *string : juce::String());
+        return;
+    }
 
     if (entry->sequence->hasVariableValue())
     {
@@ -210,7 +224,7 @@ std::pair<const MidiOutMappingSet::Entry*, const MidiOutMappingSet::Entry*> Midi
         return { on, off };
 
     for (const auto& entry : entries->second)
-        if (entry.sequence->matchesSingle (event))
+        if (entry.sequence != nullptr && entry.sequence->matchesSingle (event))
             (entry.value == control::ControlValue::logic (true) ? on : off) = &entry;
 
     return { on, off };

@@ -7,6 +7,7 @@
 #include "mapping/OutputMappingSet.h"
 #include "mapping/ValuePins.h"
 #include "midi/output/MidiSequence.h"
+#include "midi/text/MidiText.h"
 
 #include <map>
 #include <mutex>
@@ -70,6 +71,8 @@ private:
         control::ControlValue value;
         bool anyValue = false;
         std::unique_ptr<MidiSequence> sequence;
+        /** Instead of a sequence, for String states: the displays' text. */
+        std::unique_ptr<MidiText> text;
     };
 
     using Entries = std::vector<Entry>;
@@ -106,6 +109,8 @@ private:
     bool readMapping (const juce::XmlElement& mapping, const control::ControlAddress& address);
     MidiSequence makeResetSequence() const;
     const Entry* findEntry (const Entries& entries, const control::ControlValue& value) const;
+    /** Builds the display-text entry a "mapping" element describes. */
+    void readTextMapping (const juce::XmlElement& mapping, const control::ControlAddress& address, control::ModifierCondition entryCondition);
     /** The note entries of a mirror: (on, off), each null when missing. */
     std::pair<const Entry*, const Entry*> findMirror (const control::ControlAddress& address, const MidiEvent& event) const;
 };

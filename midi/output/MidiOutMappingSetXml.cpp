@@ -2,6 +2,7 @@
 #include "control/AliasTranslator.h"
 #include "control/ControlCenter.h"
 #include "control/ControlDescription.h"
+#include "midi/event/MidiEventKey.h"
 #include "midi/output/MidiOutMappingSet.h"
 
 namespace midi
@@ -84,18 +85,20 @@ bool MidiOutMappingSet::readMapping (const juce::XmlElement& mapping, const cont
     const auto text = control.getStringAttribute ("value").trim();
     const auto percent = text.containsChar ('%');
 
-    // Display texts are not rendered here: their entries are left out.
-    if (text.isEmpty() || text == textEntries)
+    control::ModifierCondition entryCondition;
+
+    if (text.isEmpty() || ! entryCondition.readXml (control))
         return false;
+
+    if (text == textEntries)
+    {
+        readTextMapping (mapping, address, entryCondition);
+        return true;
+    }
 
     control::ControlValue value;
 
     if (! percent && ! value.parse (text))
-        return false;
-
-    control::ModifierCondition entryCondition;
-
-    if (! entryCondition.readXml (control))
         return false;
 
     const std::scoped_lock scoped (lock);
@@ -120,6 +123,24 @@ bool MidiOutMappingSet::readMapping (const juce::XmlElement& mapping, const cont
             entry.sequence->setModulus (modulus);
 
     return true;
+}
+
+void MidiOutMappingSet::readTextMapping (const juce::XmlElement& mapping, const control::ControlAddress& address, control::ModifierCondition entryCondition)
+{
+    const std::scoped_lock scoped (lock);
+    auto& entries = table[entryCondition.getBits()][address];
+
+    if (std::any_of (entries.begin(), entries.end(), [] (const Entry& e) { return e.text != nullptr; }))
+        return;
+
+    auto text = std::make_unique<MidiText> (output);
+    text->readXml (mapping);
+
+    for (const auto& event : text->getClearEvents())
+        resetEvents.emplace (keyOf (event), event);
+
+    entries.push_back ({ control::ControlValue (control::ControlValue::String), false, nullptr, std::move (text) });
+    mappedAddresses.insert (address);
 }
 
 void MidiOutMappingSet::resolvePending()
@@ -157,14 +178,20 @@ void MidiOutMappingSet::writeXml (juce::XmlElement& element) const
         for (const auto& [address, entries] : byAddress)
             for (const auto& entry : entries)
             {
-                const auto modulus = entry.sequence->getModulus();
-                const auto text = entry.anyValue ? (modulus > 0 ? juce::String (modulus) : juce::String()) + "%" : entry.value.toString();
+                const auto modulus = entry.sequence != nullptr ? entry.sequence->getModulus() : 0;
+                const auto text = entry.text != nullptr ? juce::String (textEntries)
+                                : entry.anyValue ? (modulus > 0 ? juce::String (modulus) : juce::String()) + "%"
+                                                 : entry.value.toString();
                 auto* mapping = element.createNewChildElement ("mapping");
                 auto* control = mapping->createNewChildElement ("control");
                 control->setAttribute ("alias", translator != nullptr ? translator->getAlias (address) : juce::String());
                 control->setAttribute ("value", text);
                 control::ModifierCondition (bits).writeXml (*control);
-                entry.sequence->writeXml (*mapping);
+
+                if (entry.text != nullptr)
+                    entry.text->writeXml (*mapping);
+                else
+                    entry.sequence->writeXml (*mapping);
             }
 }
 

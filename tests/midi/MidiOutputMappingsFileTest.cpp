@@ -20,6 +20,7 @@ protected:
         aliases.addAlias ("pads.level", pads.level);
         aliases.addAlias ("pads.position", pads.position);
         aliases.addAlias ("pads.fire", pads.fire);
+        aliases.addAlias ("pads.title", pads.title);
         centre.setAliasTranslator (&aliases);
         savedKind = control::ModifierCondition::getChannelKind (1);
         control::ModifierCondition::setChannelKind (1, control::ModifierCondition::logicChannel);
@@ -86,11 +87,38 @@ TEST_F (MidiOutputMappingsFileTest, ValuesModuliAndModifiersRoundTrip)
     EXPECT_TRUE (text.contains (R"(<control alias="pads.position" value="50%"/>)")) << text;
     EXPECT_TRUE (text.contains (R"(<control alias="pads.level" value="%"/>)")) << text;
     EXPECT_TRUE (text.contains (R"(<control alias="pads.play" value="true" modifiers="ML1"/>)")) << text;
-    EXPECT_FALSE (text.contains (R"(parameter="0x2")") || text.contains ("miditext") || text.contains ("pads.fire") || text.contains (R"(value="false")")) << text;
+    EXPECT_TRUE (text.contains (R"(<control alias="pads.play" value="miditext"/><miditext kind="DENONS3700_1" channel="1"/>)")) << text;
+    EXPECT_FALSE (text.contains (R"(parameter="0x2")") || text.contains ("pads.fire") || text.contains (R"(value="false")")) << text;
     EXPECT_EQ (readAndWrite (text), text);
 
     // A second document leaves nothing of the first.
     EXPECT_EQ (readAndWrite ("<output-mappings/>"), "<output-mappings/>");
+}
+
+TEST_F (MidiOutputMappingsFileTest, TitlesGoToTheDisplaysTheFileNames)
+{
+    const juce::String xml = R"(<output-mappings><device-event name="Startup"/><mapping><control alias="pads.title" value="miditext"/>)"
+                             R"(<miditext kind="DENONS3700_1" channel="1"/><miditext kind="DENONHC4500_2" channel="2"/></mapping></output-mappings>)";
+    const auto text = readAndWrite (xml);
+    EXPECT_TRUE (text.contains (R"(<mapping><control alias="pads.title" value="miditext"/><miditext kind="DENONS3700_1" channel="1"/><miditext kind="DENONHC4500_2" channel="2"/></mapping>)")) << text;
+    // Shut down, both displays are blanked.
+    EXPECT_EQ (set->getResetEvents().size(), 56u);
+
+    struct Capture : mapping::Chip
+    {
+        Capture() { addInput ("midiBuffer", input, {}); }
+        void process (mapping::ChipPin*) override { for (const auto m : input->getBuffer()) messages.push_back (m.getMessage()); }
+        midi::MidiBufferPin* const input = new midi::MidiBufferPin (this);
+        std::vector<juce::MidiMessage> messages;
+    };
+    core::Ref<Capture> capture (new Capture());
+    set->getOutputPin().connect (capture->input);
+    set->getInputPin().set (control::ControlState (pads.title, control::ControlValue::string ("Hi")));
+    ASSERT_EQ (capture->messages.size(), 56u);
+    EXPECT_EQ (capture->messages[0].getControllerValue(), 4);
+    EXPECT_EQ (capture->messages[1].getControllerValue(), 8);
+    EXPECT_EQ (capture->messages[32].getChannel(), 2);
+    EXPECT_EQ (capture->messages[32].getControllerNumber(), 0x0e);
 }
 
 TEST_F (MidiOutputMappingsFileTest, MappingsOfUnknownAliasesAreBuiltOnceRegistered)

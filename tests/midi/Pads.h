@@ -12,7 +12,7 @@ namespace midi_test
 using namespace control;
 
 /** A device's controls, logging every call in order (the log has its own lock: a test may read it
-    while the message thread writes): a trigger, two logic values, a level, a position and the priority
+    while the message thread writes): a trigger, two logic values, a level, a position, a title and the priority
     control (family 1, control 112). */
 class Pads : public Controlled
 {
@@ -25,6 +25,7 @@ public:
         loop = addControl (core::Owned<Control> (new LogicMethodValueControl<Pads> (this, &Pads::setLoop, &Pads::getLoop)), ControlIndex (3), "Loop", "Loop", ioInOut);
         level = addControl (core::Owned<Control> (new NormalMethodValueControl<Pads> (this, &Pads::setLevel, &Pads::getLevel)), ControlIndex (4), "Level", "Level", ioInOut);
         position = addControl (core::Owned<Control> (new RealMethodValueControl<Pads> (this, &Pads::setPosition, &Pads::getPosition)), ControlIndex (5), "Position", "Position", ioInOut);
+        title = addControl (core::Owned<Control> (new StringMethodValueControl<Pads> (this, &Pads::setTitle, &Pads::getTitle)), ControlIndex (6), "Title", "Title", ioInOut);
         priority = addControl (core::Owned<Control> (new LogicMethodValueControl<Pads> (this, &Pads::setHold, &Pads::getHold)),
                                ControlIndex (midi::MidiEventMappingSet::priorityControl), "Hold", "Hold", ioInOut);
     }
@@ -45,6 +46,8 @@ public:
     double getLevel() { return levelValue; }
     void setPosition (double value) { positionValue = value; }
     double getPosition() { return positionValue; }
+    void setTitle (const juce::String& text) { titleValue = text; }
+    juce::String getTitle() { return titleValue; }
     void setHold (bool on) { holding = on; add (on ? "hold on" : "hold off"); }
     bool getHold() { return holding; }
 
@@ -54,7 +57,8 @@ public:
         return std::exchange (log, {}).joinIntoString (", ");
     }
 
-    ControlAddress fire, play, loop, level, position, priority;
+    ControlAddress fire, play, loop, level, position, title, priority;
+    juce::String titleValue;
     double levelValue = 0, positionValue = 0;
     bool playing = false, looping = false, holding = false;
     std::mutex logLock;
