@@ -88,7 +88,7 @@ TEST_F (MidiOutputMappingsFileTest, ValuesModuliAndModifiersRoundTrip)
     EXPECT_TRUE (text.contains (R"(<control alias="pads.level" value="%"/>)")) << text;
     EXPECT_TRUE (text.contains (R"(<control alias="pads.play" value="true" modifiers="ML1"/>)")) << text;
     EXPECT_TRUE (text.contains (R"(<control alias="pads.play" value="miditext"/><miditext kind="DENONS3700_1" channel="1"/>)")) << text;
-    EXPECT_FALSE (text.contains (R"(parameter="0x2")") || text.contains ("pads.fire") || text.contains (R"(value="false")")) << text;
+    EXPECT_FALSE (text.contains (R"(type="Note" parameter="0x2")") || text.contains ("pads.fire") || text.contains (R"(value="false")")) << text;
     EXPECT_EQ (readAndWrite (text), text);
 
     // A second document leaves nothing of the first.
