@@ -23,6 +23,7 @@ MidiControllerMapping::MidiControllerMapping (control::ControlCenter& c, MidiInp
         from->connect (to);
 
     inputSet->addListener (this);
+    inputSet->getOutput ("output")->addListener (this);
 
     for (auto* pin : { static_cast<mapping::ChipPin*> (&queue->getHiResPin()), static_cast<mapping::ChipPin*> (&queue->getPlugStatePin()),
                        static_cast<mapping::ChipPin*> (&queue->getEnablingPin()) })
@@ -36,6 +37,7 @@ MidiControllerMapping::~MidiControllerMapping()
         pin->removeListener (this);
 
     inputSet->removeListener (this);
+    inputSet->getOutput ("output")->removeListener (this);
     centre.removeModifiersListener (queue.get());
 
     for (const auto& [from, to] : connections)
@@ -70,9 +72,40 @@ void MidiControllerMapping::mappingsChanged (control::EventMappingSet*)
         }
 }
 
-void MidiControllerMapping::pinChanged (mapping::ChipPin*)
+void MidiControllerMapping::pinChanged (mapping::ChipPin* pin)
 {
-    pushFourteenBitTable();
+    if (pin == inputSet->getOutput ("output"))
+        recordEcho (static_cast<control::ControlCommandPin*> (pin)->getCommand());
+    else
+        pushFourteenBitTable();
+}
+
+void MidiControllerMapping::recordEcho (const control::ControlCommand& command)
+{
+    const auto type = command.getAction().getType();
+
+    if (type == control::ControlAction::setNormalType || type == control::ControlAction::setNormalTakeOverType || type == control::ControlAction::setPolarType)
+    {
+        const std::scoped_lock scoped (echoLock);
+        echoes.insert_or_assign (command.getAddress(), command.getAction().getValue());
+    }
+}
+
+void MidiControllerMapping::feedState (const control::ControlState& state)
+{
+    {
+        const std::scoped_lock scoped (echoLock);
+
+        if (const auto echo = echoes.find (state.address); echo != echoes.end())
+        {
+            if (echo->second == state.value)
+                return;
+
+            echoes.erase (echo);
+        }
+    }
+
+    outputSet->getInputPin().set (state);
 }
 
 void MidiControllerMapping::pushFourteenBitTable()

@@ -9,6 +9,8 @@
 #include "midi/output/MidiOutMappingSet.h"
 #include "midi/output/MidiOutputEnabler.h"
 
+#include <mutex>
+
 namespace midi
 {
 
@@ -31,8 +33,9 @@ public:
 
     MidiEventMappingSet& getEventMappingSet() const noexcept { return *inputSet; }
     MidiOutMappingSet& getOutputMappingSet() const noexcept { return *outputSet; }
-    /** A published control state for the device's feedback. The centre's delivery thread. */
-    void feedState (const control::ControlState& state) { outputSet->getInputPin().set (state); }
+    /** A published control state for the device's feedback, unless it only echoes the value this
+        device's own fader or knob just set. The centre's delivery thread. */
+    void feedState (const control::ControlState& state);
     mapping::StringPin& getOutputDeviceNamePin() const noexcept { return invoker->getOutputNamePin(); }
     mapping::LogicPin& getOutputEnablingPin() const noexcept { return outputSet->getEnablingPin(); }
     bool isOutputOpen() const { return invoker->isOutputOpen(); }
@@ -57,7 +60,13 @@ private:
     // The mirrors this mapping gave the output set, by the key of their event.
     std::map<std::uint32_t, std::pair<control::ControlAddress, MidiEvent>> mirrored;
 
+    // The last value each continuous command of this device applied, by address: its state comes back
+    // from the centre and must not move the device's own motor fader or ring again.
+    std::mutex echoLock;
+    std::map<control::ControlAddress, control::ControlValue> echoes;
+
     void pinChanged (mapping::ChipPin* pin) override;
+    void recordEcho (const control::ControlCommand& command);
     void mappingsChanged (control::EventMappingSet*) override;
     void pushFourteenBitTable();
 };

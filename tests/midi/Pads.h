@@ -42,7 +42,13 @@ public:
     bool getPlay() { return playing; }
     void setLoop (bool on) { looping = on; add (on ? "loop on" : "loop off"); }
     bool getLoop() { return looping; }
-    void setLevel (double value) { levelValue = value; add ("level " + juce::String (value, 4)); }
+    void setLevel (double value)
+    {
+        levelValue = value;
+        add ("level " + juce::String (value, 4));
+        broadcastOutputStates();
+    }
+
     double getLevel() { return levelValue; }
     void setPosition (double value) { positionValue = value; }
     double getPosition() { return positionValue; }
