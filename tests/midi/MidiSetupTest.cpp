@@ -90,16 +90,17 @@ TEST_F (MidiSetupTest, TheLimitCountsMappingsExactly)
     midi::MidiSetup setup (inputs, centre, 2);
     inputs.setAutoOpen (true);
 
-    for (const auto* name : { "A", "B", "C" })
-        plug (name);
-
+    const auto a = plug ("A");
+    plug ("B");
+    plug ("C");
     scan();
     EXPECT_EQ (setup.getNumMappings(), 2);
     EXPECT_EQ (setup.getMappingOfDevice ("C"), nullptr);
 
-    setup.removeMapping (setup.getMapping (0));
-    // The same names again: the freed place goes to the device left out.
-    inputs.getMidiInputsPin().set (inputs.getOpenNames());
+    // A goes for good: its place goes to the device left out.
+    devices.unplug (a.first);
+    setup.removeMapping (setup.getMappingOfDevice ("A"));
+    scan();
     EXPECT_EQ (setup.getNumMappings(), 2);
     EXPECT_NE (setup.getMappingOfDevice ("C"), nullptr);
 }
