@@ -62,8 +62,10 @@ bool MidiMapping::buildGraph (const mapping::PresetSettings& newSettings)
     if (newSink == nullptr || action == nullptr || ! applyParameters (*graph, newSettings))
         return false;
 
+    // Propagated before the sink listens: a template whose "action-0" only hands the target on to
+    // several action chips needs them all to know it, and nothing may be dispatched while building.
     if (const auto* command = entry.getFirstCommand())
-        action->setPrototype (*command, false);
+        action->setPrototype (*command, true);
 
     if (sink != nullptr)
         sink->clearCallback();

@@ -23,6 +23,13 @@ namespace
         { "range", "range end", 0, 1, false },
     };
 
+    // The SENSITIVITY and TIMEOUT editors. The wheel springs back a timeout after its last message.
+    const std::vector<MidiPreset::ParameterRange> wheel {
+        { "factor", "factor", 0.1, 10, false },
+        { "timeout", "Repeat Time", 1, 500, false },
+        { "timeout", "Start Time", 1, 500, false },
+    };
+
     std::vector<MidiPreset::Description> descriptions()
     {
         return {
@@ -35,6 +42,9 @@ namespace
             { "Logic Fader/Knob", "Logic Fader.xml", PresetEventClass::continuous, Kind::Logic, false, onRange },
             { "Holder Fader/Knob", "Holder Fader.xml", PresetEventClass::continuous, Kind::Logic, false, onRange },
             { "Toggler Fader/Knob", "Toggler Fader.xml", PresetEventClass::continuous, Kind::Logic, false, onRange },
+            { "Trigger Note", "Trigger Note.xml", PresetEventClass::note, Kind::Trigger, false, {} },
+            { "Pitch Wheel", "Pitch Wheel.xml", PresetEventClass::continuous, Kind::Polar, false, wheel },
+            { "Polar Wheel", "Polar Wheel.xml", PresetEventClass::continuous, Kind::Polar, false, {} },
         };
     }
 } // namespace

@@ -8,6 +8,8 @@
 #include "midi/presets/BuiltInMidiPresets.h"
 #include "midi/presets/MidiPreset.h"
 #include "tests/midi/Pads.h"
+#include "tests/support/MessageLoop.h"
+#include "mapping/ChipPinListener.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +152,44 @@ TEST_F (MidiEventMappingSetTest, FaderPresetsDriveTheirControls)
 
         EXPECT_EQ (pads.take(), c.log) << c.preset;
     }
+}
+
+TEST_F (MidiEventMappingSetTest, ATriggerNoteFiresOncePerPress)
+{
+    ASSERT_TRUE (map (pads.fire, note (60, 1), "Trigger Note"));
+    play ({ note (60, 100), note (60, 0), note (60, 90), MidiEvent (MidiMessage::noteOff (1, 60)) });
+    EXPECT_EQ (pads.take(), "fire, fire");
+}
+
+MidiEvent wheel (int value) { return MidiEvent (MidiMessage::pitchWheel (1, value)); }
+
+// The wheel's value holds while it moves and springs back to 0 a timeout after the last message.
+TEST_F (MidiEventMappingSetTest, ThePitchWheelHoldsItsValueThenSpringsBack)
+{
+    ASSERT_TRUE (map (pads.bend, wheel (0), "Pitch Wheel", { { "timeout", { { "Start Time", "20" }, { "Repeat Time", "20" } } } }));
+    play ({ wheel (16383), wheel (0), wheel (8192) });
+    EXPECT_EQ (pads.take(), "bend 1.00, bend -1.00, bend 0.00");
+
+    play ({ wheel (12288) });
+    juce::String log;
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { log += pads.take() + ";"; return log.contains ("bend 0.00"); }));
+    EXPECT_TRUE (log.startsWith ("bend 0.50")) << log;
+}
+
+TEST_F (MidiEventMappingSetTest, ThePolarWheelAddsItsValue)
+{
+    struct Commands : mapping::ChipPinListener
+    {
+        void pinChanged (mapping::ChipPin* pin) override { actions.add (static_cast<control::ControlCommandPin*> (pin)->getCommand().getAction().toString()); }
+        juce::StringArray actions;
+    } commands;
+
+    set->getOutput ("output")->addListener (&commands);
+    ASSERT_TRUE (map (pads.bend, wheel (0), "Polar Wheel"));
+    play ({ wheel (16383), wheel (0) });
+    set->getOutput ("output")->removeListener (&commands);
+    ASSERT_EQ (commands.actions.size(), 2);
+    EXPECT_TRUE (commands.actions[0].startsWith ("AddPolar")) << commands.actions[0];
 }
 
 TEST_F (MidiEventMappingSetTest, TakeOverIsSwitchedForEveryDirectFader)

@@ -12,7 +12,7 @@ namespace midi_test
 using namespace control;
 
 /** A device's controls, logging every call in order (the log has its own lock: a test may read it
-    while the message thread writes): a trigger, two logic values, a level, a position, a title and the priority
+    while the message thread writes): a trigger, two logic values, a level, a position, a title, a bend and the priority
     control (family 1, control 112). */
 class Pads : public Controlled
 {
@@ -26,6 +26,7 @@ public:
         level = addControl (core::Owned<Control> (new NormalMethodValueControl<Pads> (this, &Pads::setLevel, &Pads::getLevel)), ControlIndex (4), "Level", "Level", ioInOut);
         position = addControl (core::Owned<Control> (new RealMethodValueControl<Pads> (this, &Pads::setPosition, &Pads::getPosition)), ControlIndex (5), "Position", "Position", ioInOut);
         title = addControl (core::Owned<Control> (new StringMethodValueControl<Pads> (this, &Pads::setTitle, &Pads::getTitle)), ControlIndex (6), "Title", "Title", ioInOut);
+        bend = addControl (core::Owned<Control> (new PolarMethodInputControl<Pads> (this, &Pads::setBend)), ControlIndex (7), "Bend", "Bend", ioIn);
         priority = addControl (core::Owned<Control> (new LogicMethodValueControl<Pads> (this, &Pads::setHold, &Pads::getHold)),
                                ControlIndex (midi::MidiEventMappingSet::priorityControl), "Hold", "Hold", ioInOut);
     }
@@ -54,6 +55,7 @@ public:
     double getPosition() { return positionValue; }
     void setTitle (const juce::String& text) { titleValue = text; }
     juce::String getTitle() { return titleValue; }
+    void setBend (double value) { add ("bend " + juce::String (value, 2)); }
     void setHold (bool on) { holding = on; add (on ? "hold on" : "hold off"); }
     bool getHold() { return holding; }
 
@@ -63,7 +65,7 @@ public:
         return std::exchange (log, {}).joinIntoString (", ");
     }
 
-    ControlAddress fire, play, loop, level, position, title, priority;
+    ControlAddress fire, play, loop, level, position, title, bend, priority;
     juce::String titleValue;
     double levelValue = 0, positionValue = 0;
     bool playing = false, looping = false, holding = false;
