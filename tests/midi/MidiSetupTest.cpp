@@ -111,8 +111,9 @@ TEST_F (MidiSetupTest, EchoesAreFilteredPerDevice)
 {
     midi::MidiSetup setup (inputs, centre);
     inputs.setAutoOpen (true);
-    const auto [inputA, outputA] = plug ("A");
-    const auto [inputB, outputB] = plug ("B");
+    const auto a = plug ("A");
+    const auto b = plug ("B");
+    const auto inputA = a.first, outputA = a.second, outputB = b.second;
     scan();
     ASSERT_EQ (setup.getNumMappings(), 2);
 
