@@ -30,6 +30,12 @@ namespace
         { "timeout", "Start Time", 1, 500, false },
     };
 
+    // The STEP and SENSITIVITY editors of the relative preset.
+    const std::vector<MidiPreset::ParameterRange> relative {
+        { "sensitivity-gate", "flushValue", 1, 100, false },
+        { "sensitivity-gate", "gateValue", 0, 99, false },
+    };
+
     std::vector<MidiPreset::Description> descriptions()
     {
         return {
@@ -45,6 +51,7 @@ namespace
             { "Trigger Note", "Trigger Note.xml", PresetEventClass::note, Kind::Trigger, false, {} },
             { "Pitch Wheel", "Pitch Wheel.xml", PresetEventClass::continuous, Kind::Polar, false, wheel },
             { "Polar Wheel", "Polar Wheel.xml", PresetEventClass::continuous, Kind::Polar, false, {} },
+            { "Relative Integer Fader/Knob", "Relative Integer Fader.xml", PresetEventClass::continuous, Kind::Integer, false, relative },
         };
     }
 } // namespace

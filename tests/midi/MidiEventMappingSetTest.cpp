@@ -192,6 +192,38 @@ TEST_F (MidiEventMappingSetTest, ThePolarWheelAddsItsValue)
     EXPECT_TRUE (commands.actions[0].startsWith ("AddPolar")) << commands.actions[0];
 }
 
+// An endless knob: only its movement counts, read across the wrap from 127 to 0 and back.
+TEST_F (MidiEventMappingSetTest, RelativeKnobsStepByTheirMovement)
+{
+    struct Case
+    {
+        mapping::PresetSettings::Parameters parameters;
+        std::vector<int> values;
+        const char* log;
+    };
+
+    const Case cases[] = {
+        { {}, { 1, 2, 3, 2 }, "count 1, count 2, count 3, count 2" },
+        { {}, { 120, 127, 2, 5 }, "count 1, count 2, count 3, count 4" },
+        { { { "sensitivity-gate", { { "flushValue", "5" } } } }, { 1, 2 }, "count 5, count 10" },
+        { { { "invert", { { "on", "on" } } } }, { 1, 2 }, "count -1, count -2" },
+        { { { "sensitivity-gate", { { "gateValue", "3" } } } }, { 1, 2, 3, 4, 5, 6 }, "count 1, count 2" },
+        { { { "sensitivity-gate", { { "flushValue", "0" }, { "gateValue", "-7" } } } }, { 1 }, "count 1" },
+    };
+
+    for (const auto& c : cases)
+    {
+        set->clear();
+        pads.countValue = 0;
+        ASSERT_TRUE (map (pads.count, controller (0), "Relative Integer Fader/Knob", c.parameters));
+
+        for (const auto value : c.values)
+            set->processEvent (controller (value), false);
+
+        EXPECT_EQ (pads.take(), c.log);
+    }
+}
+
 TEST_F (MidiEventMappingSetTest, TakeOverIsSwitchedForEveryDirectFader)
 {
     centre.enableTakeOver();

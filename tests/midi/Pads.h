@@ -12,7 +12,7 @@ namespace midi_test
 using namespace control;
 
 /** A device's controls, logging every call in order (the log has its own lock: a test may read it
-    while the message thread writes): a trigger, two logic values, a level, a position, a title, a bend and the priority
+    while the message thread writes): a trigger, two logic values, a level, a position, a title, a bend, a count and the priority
     control (family 1, control 112). */
 class Pads : public Controlled
 {
@@ -27,6 +27,7 @@ public:
         position = addControl (core::Owned<Control> (new RealMethodValueControl<Pads> (this, &Pads::setPosition, &Pads::getPosition)), ControlIndex (5), "Position", "Position", ioInOut);
         title = addControl (core::Owned<Control> (new StringMethodValueControl<Pads> (this, &Pads::setTitle, &Pads::getTitle)), ControlIndex (6), "Title", "Title", ioInOut);
         bend = addControl (core::Owned<Control> (new PolarMethodInputControl<Pads> (this, &Pads::setBend)), ControlIndex (7), "Bend", "Bend", ioIn);
+        count = addControl (core::Owned<Control> (new IntegerMethodValueControl<Pads> (this, &Pads::setCount, &Pads::getCount)), ControlIndex (8), "Count", "Count", ioInOut);
         priority = addControl (core::Owned<Control> (new LogicMethodValueControl<Pads> (this, &Pads::setHold, &Pads::getHold)),
                                ControlIndex (midi::MidiEventMappingSet::priorityControl), "Hold", "Hold", ioInOut);
     }
@@ -56,6 +57,8 @@ public:
     void setTitle (const juce::String& text) { titleValue = text; }
     juce::String getTitle() { return titleValue; }
     void setBend (double value) { add ("bend " + juce::String (value, 2)); }
+    void setCount (int value) { countValue = value; add ("count " + juce::String (value)); }
+    int getCount() { return countValue; }
     void setHold (bool on) { holding = on; add (on ? "hold on" : "hold off"); }
     bool getHold() { return holding; }
 
@@ -65,7 +68,8 @@ public:
         return std::exchange (log, {}).joinIntoString (", ");
     }
 
-    ControlAddress fire, play, loop, level, position, title, bend, priority;
+    ControlAddress fire, play, loop, level, position, title, bend, count, priority;
+    int countValue = 0;
     juce::String titleValue;
     double levelValue = 0, positionValue = 0;
     bool playing = false, looping = false, holding = false;
