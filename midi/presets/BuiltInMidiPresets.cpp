@@ -36,9 +36,26 @@ namespace
         { "sensitivity-gate", "gateValue", 0, 99, false },
     };
 
+    // The VALUE editors of the direct and modifier buttons.
+    std::vector<MidiPreset::ParameterRange> valueIn (const char* object, const char* port, double minimum, double maximum)
+    {
+        return { { object, port, minimum, maximum, false } };
+    }
+
+    // The variants that read a controller or wheel as a button, and those that read notes.
+    mapping::PresetSettings::Parameters controllerAsNote (bool on) { return { { "dispatch", { { "interpretCCasNote", on ? "on" : "off" } } } }; }
+
+    /** A button preset for notes and its "(as Note)" variant for controllers. */
+    void addButtonPair (std::vector<MidiPreset::Description>& all, const juce::String& name, const juce::String& file, Kind kind,
+                        const std::vector<MidiPreset::ParameterRange>& ranges)
+    {
+        all.push_back ({ name, file, PresetEventClass::note, kind, false, ranges, controllerAsNote (false) });
+        all.push_back ({ name + " (as Note)", file, PresetEventClass::continuous, kind, false, ranges, controllerAsNote (true) });
+    }
+
     std::vector<MidiPreset::Description> descriptions()
     {
-        return {
+        auto all = std::vector<MidiPreset::Description> {
             { "Trigger", "Trigger.xml", PresetEventClass::programChange, Kind::Trigger, false, {} },
             { "Trigger Button", "Trigger Button.xml", PresetEventClass::note, Kind::Trigger, false, autoRepeat },
             { "Holder Button", "Holder Button.xml", PresetEventClass::note, Kind::Logic, true, {} },
@@ -52,7 +69,15 @@ namespace
             { "Pitch Wheel", "Pitch Wheel.xml", PresetEventClass::continuous, Kind::Polar, false, wheel },
             { "Polar Wheel", "Polar Wheel.xml", PresetEventClass::continuous, Kind::Polar, false, {} },
             { "Relative Integer Fader/Knob", "Relative Integer Fader.xml", PresetEventClass::continuous, Kind::Integer, false, relative },
+            { "Direct Normal Button", "Direct Normal Button.xml", PresetEventClass::note, Kind::Normal, false, valueIn ("action-0", "normal", 0, 1) },
+            { "Direct Integer Trigger", "Direct Integer Trigger.xml", PresetEventClass::note, Kind::Integer, false, valueIn ("action-0", "integer", -100, 100) },
         };
+
+        addButtonPair (all, "Direct Integer Button", "Direct Integer Button.xml", Kind::Integer, valueIn ("action-0", "integer", -100, 100));
+        addButtonPair (all, "Direct Modifier Button", "Direct Modifier Button.xml", Kind::Modifier, valueIn ("action-0", "modifier", 0, 7));
+        addButtonPair (all, "Modifier Holder Button", "Modifier Holder Button.xml", Kind::Modifier, valueIn ("modifier-value", "incoming", 1, 7));
+        addButtonPair (all, "Modifier Toggler Button", "Modifier Toggler Button.xml", Kind::Modifier, valueIn ("action-0", "modifier", 1, 7));
+        return all;
     }
 } // namespace
 

@@ -71,6 +71,10 @@ mapping::PresetSettings::Parameters MidiPreset::limitParameters (const mapping::
         }
     }
 
+    for (const auto& [object, ports] : description.fixed)
+        for (const auto& [port, value] : ports)
+            limited[object][port] = value;
+
     return limited;
 }
 

@@ -43,6 +43,9 @@ public:
         control::ControlValue::Kind targetKind;
         bool offersAutoMirror = false;
         std::vector<ParameterRange> ranges;
+        /** Values the preset always sets, whatever was stored ("interpretCCasNote" of the
+            variants that read a controller as a button). */
+        mapping::PresetSettings::Parameters fixed = {};
     };
 
     MidiPreset (lube::Id id, Description description);
@@ -58,7 +61,8 @@ public:
 
     /** The stored parameters as the editors would have written them: values out of an editor's
         range are clamped into it, and values that are not numbers are dropped (the template's
-        default then stays). Parameters of objects or ports without range pass unchanged. */
+        default then stays). Parameters of objects or ports without range pass unchanged. The
+        preset's fixed values come last. */
     mapping::PresetSettings::Parameters limitParameters (const mapping::PresetSettings::Parameters& stored) const;
 
 private:

@@ -224,6 +224,70 @@ TEST_F (MidiEventMappingSetTest, RelativeKnobsStepByTheirMovement)
     }
 }
 
+/** Logs what the centre's modifiers become. */
+struct ModifierLog : control::Modifiable
+{
+    void modifierChanged (std::uint8_t channel, const ControlValue& value) override
+    {
+        entries.add ("M" + juce::String (channel) + "=" + value.toString());
+    }
+
+    juce::String take() { return std::exchange (entries, {}).joinIntoString (", "); }
+    juce::StringArray entries;
+};
+
+TEST_F (MidiEventMappingSetTest, DirectValueAndModifierButtonsSetTheirValues)
+{
+    const auto savedSelector = ModifierCondition::getChannelKind (2);
+    ModifierCondition::setChannelKind (2, ModifierCondition::selectorChannel);
+    centre.defineModifier (2, "Layer", "Layer", ControlValue::Modifier);
+    ModifierLog modifiers;
+    centre.addModifiersListener (&modifiers);
+    const ControlAddress layer (ModifierIndex (2));
+
+    struct Case
+    {
+        const char* preset;
+        bool modifier;
+        mapping::PresetSettings::Parameters parameters;
+        std::vector<MidiEvent> events;
+        const char* log;
+    };
+
+    const auto pressRelease = std::vector<MidiEvent> { note (60, 100), note (60, 0) };
+    const auto controllerPressRelease = std::vector<MidiEvent> { controller (100), controller (0) };
+    const Case cases[] = {
+        { "Direct Normal Button", false, {}, pressRelease, "level 1.0000" },
+        { "Direct Normal Button", false, { { "action-0", { { "normal", "0.75" } } } }, pressRelease, "level 0.7500" },
+        { "Direct Normal Button", false, { { "action-0", { { "normal", "7" } } } }, pressRelease, "level 1.0000" },
+        { "Direct Integer Button", false, { { "action-0", { { "integer", "-3" } } } }, pressRelease, "count -3" },
+        { "Direct Integer Button (as Note)", false, { { "action-0", { { "integer", "-300" } } } }, controllerPressRelease, "count -100" },
+        { "Direct Integer Trigger", false, { { "action-0", { { "integer", "4" } } } }, pressRelease, "count 4, count 4" },
+        { "Direct Modifier Button", true, { { "action-0", { { "modifier", "3" } } } }, pressRelease, "M2=3" },
+        { "Modifier Holder Button", true, { { "modifier-value", { { "incoming", "4" } } } }, pressRelease, "M2=4, M2=0" },
+        { "Modifier Holder Button", true, { { "modifier-value", { { "incoming", "4" } } }, { "invert", { { "on", "on" } } } }, pressRelease, "M2=4" }, // the press leaves the modifier at 0
+        { "Modifier Toggler Button", true, { { "action-0", { { "modifier", "3" } } } }, { note (60, 100), note (60, 0), note (60, 100), note (60, 0) }, "M2=3, M2=0" },
+        { "Modifier Holder Button (as Note)", true, { { "modifier-value", { { "incoming", "9" } } } }, controllerPressRelease, "M2=7, M2=0" },
+    };
+
+    for (const auto& c : cases)
+    {
+        set->clear();
+        ASSERT_TRUE (map (c.modifier ? layer : juce::String (c.preset).contains ("Normal") ? pads.level : pads.count,
+                          c.events.front(), c.preset, c.parameters)) << c.preset;
+
+        for (const auto& event : c.events)
+            set->processEvent (event, false);
+
+        EXPECT_EQ (c.modifier ? modifiers.take() : pads.take(), c.log) << c.preset;
+        centre.dispatchCommand (ControlCommand (layer, ControlAction (ControlAction::setModifierType, ControlValue::modifier (0))), {});
+        modifiers.take();
+    }
+
+    centre.removeModifiersListener (&modifiers);
+    ModifierCondition::setChannelKind (2, savedSelector);
+}
+
 TEST_F (MidiEventMappingSetTest, TakeOverIsSwitchedForEveryDirectFader)
 {
     centre.enableTakeOver();
