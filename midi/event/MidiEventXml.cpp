@@ -60,6 +60,18 @@ namespace
     }
 } // namespace
 
+std::optional<control::ModifierCondition> readModifierCondition (const juce::XmlElement& element)
+{
+    control::ModifierCondition read;
+
+    if (! read.readXml (element))
+        return std::nullopt;
+
+    control::ModifierCondition writable;
+    writable.parse (read.toString());
+    return writable;
+}
+
 std::unique_ptr<juce::XmlElement> toXml (const StoredMidiEvent& stored)
 {
     auto element = std::make_unique<juce::XmlElement> ("midi");
@@ -97,9 +109,9 @@ std::optional<StoredMidiEvent> fromXml (const juce::XmlElement* element)
 
     const auto type = element->getStringAttribute ("type").trim();
     const auto valueText = element->getStringAttribute ("value").trim();
-    control::ModifierCondition condition;
+    const auto condition = readModifierCondition (*element);
 
-    if (type.isEmpty() || ! condition.readXml (*element))
+    if (type.isEmpty() || ! condition)
         return std::nullopt;
 
     const auto anyValue = valueText.isEmpty() || (! valueText.startsWithIgnoreCase ("0x") && valueText.containsChar ('%'));
@@ -110,7 +122,7 @@ std::optional<StoredMidiEvent> fromXml (const juce::XmlElement* element)
         return std::nullopt;
 
     StoredMidiEvent stored { MidiEvent (*message), anyValue };
-    stored.event.setCondition (condition);
+    stored.event.setCondition (*condition);
     return stored;
 }
 

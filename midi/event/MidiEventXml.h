@@ -19,6 +19,11 @@ struct StoredMidiEvent
     there is a condition, "channel", and "value" ("%" for any value). */
 std::unique_ptr<juce::XmlElement> toXml (const StoredMidiEvent& stored);
 
+/** The element's "modifiers" condition as it will be written back: a token for a channel of
+    another kind reads but has no text, so it is dropped here rather than kept in a layer that no
+    file can name. Nothing when the text does not parse. */
+std::optional<control::ModifierCondition> readModifierCondition (const juce::XmlElement& element);
+
 /** Reads a "midi" element; nothing for another element, an unknown type or modifiers that do not
     parse. Numbers are decimal or "0x" hexadecimal, saturated, then clamped to what the message
     kind takes. The event comes back plain, as a reader builds it. */

@@ -3,6 +3,7 @@
 #include "control/ControlCenter.h"
 #include "control/ControlDescription.h"
 #include "midi/event/MidiEventKey.h"
+#include "midi/event/MidiEventXml.h"
 #include "midi/output/MidiOutMappingSet.h"
 
 namespace midi
@@ -85,10 +86,12 @@ bool MidiOutMappingSet::readMapping (const juce::XmlElement& mapping, const cont
     const auto text = control.getStringAttribute ("value").trim();
     const auto percent = text.containsChar ('%');
 
-    control::ModifierCondition entryCondition;
+    const auto condition = readModifierCondition (control);
 
-    if (text.isEmpty() || ! entryCondition.readXml (control))
+    if (text.isEmpty() || ! condition)
         return false;
+
+    const auto entryCondition = *condition;
 
     if (text == textEntries)
     {

@@ -34,9 +34,11 @@ void checkEvent (const juce::XmlElement& element)
     const auto written = midi::toXml (*read);
     const auto again = midi::fromXml (written.get());
     check (again.has_value());
-    check (midi::keyOf (again->event) == midi::keyOf (read->event));
     check (again->anyValue == read->anyValue);
-    check (midi::toXml (*again)->isEquivalentTo (written.get(), false));
+    check (midi::keyOf (again->event) == midi::keyOf (read->event));
+    const auto rewritten = midi::toXml (*again);
+    check (rewritten->isEquivalentTo (written.get(), false));
+    check (midi::keyOf (midi::fromXml (rewritten.get())->event) == midi::keyOf (again->event));
 }
 
 /** A control centre with a device's controls, their aliases and the MIDI presets. */

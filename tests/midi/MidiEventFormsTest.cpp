@@ -171,6 +171,11 @@ TEST (MidiEventForms, ConditionsRoundTrip)
     const auto back = read (xml);
     ASSERT_TRUE (back.has_value());
     EXPECT_EQ (midi::keyOf (back->event), midi::keyOf (conditioned));
+
+    // Channel 3 is no logic channel: its token reads, but the event is kept in the layer it saves to.
+    const auto other = read (R"(<midi type="Note" parameter="1" channel="1" modifiers="ML1, ML3"/>)");
+    ASSERT_TRUE (other.has_value());
+    EXPECT_EQ (other->event.getCondition().getBits(), condition.getBits());
 }
 
 } // namespace midi_event_forms_test
