@@ -33,6 +33,9 @@ void MidiSequence::setMode (Mode newMode)
 {
     const std::scoped_lock scoped (lock);
     mode = newMode;
+    // Steps taken under another mode that break this one's rule go: a file whose flag comes after
+    // its events then reads back as it is written, flag first.
+    std::erase_if (steps, [this] (const Step& step) { return (mode == Mode::loop) != (step.duration > 0); });
     variable = variable || (mode != Mode::plain && mode != Mode::loop);
 }
 

@@ -40,6 +40,7 @@ public:
     ~MidiSequence() override;
 
     void setOutput (MidiBufferPin* pin) noexcept { output = pin; }
+    /** Steps that break the new mode's rule are dropped. */
     void setMode (Mode newMode);
     Mode getMode() const noexcept { return mode; }
 

@@ -175,6 +175,9 @@ TEST (MidiSequence, ElementsReadAndWriteBack)
                R"(<mapping><midi loop="1"/><midi type="Note" parameter="0x24" channel="1" value="127" duration="500"/></mapping>)");
     EXPECT_EQ (read (R"(<mapping><midi map="1"/><midi type="Note" parameter="1" channel="1" value="1"/></mapping>)"), "refused");
     EXPECT_EQ (read (R"(<mapping><midi type="Nope" channel="1"/></mapping>)"), "refused");
+    // A flag after the events: what breaks the loop's rule goes, and the rest reads back as written.
+    EXPECT_EQ (read (R"(<mapping><midi type="Note" parameter="1" channel="1" value="1"/><midi loop="1"/><midi type="Note" parameter="2" channel="1" value="1" duration="300"/></mapping>)"),
+               R"(<mapping><midi loop="1"/><midi type="Note" parameter="0x2" channel="1" value="1" duration="300"/></mapping>)");
     EXPECT_EQ (read (R"(<mapping><midi type="CC" parameter="7" channel="2" value="%"/></mapping>)"),
                R"(<mapping><midi type="CC" parameter="0x7" channel="2" value="%"/></mapping>)");
 }
