@@ -53,6 +53,18 @@ namespace
         all.push_back ({ name + " (as Note)", file, PresetEventClass::continuous, kind, false, ranges, controllerAsNote (true) });
     }
 
+    /** The step and direction of the normal and polar step presets. */
+    mapping::PresetSettings::Parameters stepping (bool subtract, bool polar)
+    {
+        return { { "sub-normal", { { "on", subtract ? "on" : "off" } } }, { "use-polar", { { "on", polar ? "on" : "off" } } } };
+    }
+
+    std::vector<MidiPreset::ParameterRange> withAutoRepeat (std::vector<MidiPreset::ParameterRange> ranges)
+    {
+        ranges.insert (ranges.end(), autoRepeat.begin(), autoRepeat.end());
+        return ranges;
+    }
+
     std::vector<MidiPreset::Description> descriptions()
     {
         auto all = std::vector<MidiPreset::Description> {
@@ -77,6 +89,22 @@ namespace
         addButtonPair (all, "Direct Modifier Button", "Direct Modifier Button.xml", Kind::Modifier, valueIn ("action-0", "modifier", 0, 7));
         addButtonPair (all, "Modifier Holder Button", "Modifier Holder Button.xml", Kind::Modifier, valueIn ("modifier-value", "incoming", 1, 7));
         addButtonPair (all, "Modifier Toggler Button", "Modifier Toggler Button.xml", Kind::Modifier, valueIn ("action-0", "modifier", 1, 7));
+        addButtonPair (all, "Inc.-Dec. Button", "Integer Step Button.xml", Kind::Integer, withAutoRepeat (valueIn ("action-0", "integer", -100, 100)));
+        addButtonPair (all, "Inc.-Dec. Modifier Button", "Modifier Step Button.xml", Kind::Modifier, withAutoRepeat (valueIn ("action-0", "modifier", -7, 7)));
+
+        const std::vector<MidiPreset::Description> steps {
+            { "Normal Inc. Button", "Normal Step Button.xml", PresetEventClass::note, Kind::Normal, false,
+              withAutoRepeat (valueIn ("add-normal-action", "normal", 0, 1)), stepping (false, false) },
+            { "Normal Dec. Button", "Normal Step Button.xml", PresetEventClass::note, Kind::Normal, false,
+              withAutoRepeat (valueIn ("sub-normal-action", "normal", 0, 1)), stepping (true, false) },
+            { "Polar Inc.-Dec. Button", "Normal Step Button.xml", PresetEventClass::note, Kind::Polar, false,
+              withAutoRepeat (valueIn ("polar-action", "polar", -1, 1)), stepping (false, true) },
+            { "Inc.-Dec. Integer Trigger", "Integer Step Trigger.xml", PresetEventClass::note, Kind::Integer, false, valueIn ("action-0", "integer", -100, 100) },
+            { "Normal Inc. Trigger", "Normal Step Trigger.xml", PresetEventClass::note, Kind::Normal, false, valueIn ("add-normal-action", "normal", 0, 1), stepping (false, false) },
+            { "Normal Dec. Trigger", "Normal Step Trigger.xml", PresetEventClass::note, Kind::Normal, false, valueIn ("sub-normal-action", "normal", 0, 1), stepping (true, false) },
+            { "Polar Inc.-Dec. Trigger", "Normal Step Trigger.xml", PresetEventClass::note, Kind::Polar, false, valueIn ("polar-action", "polar", -1, 1), stepping (false, true) },
+        };
+        all.insert (all.end(), steps.begin(), steps.end());
         return all;
     }
 } // namespace

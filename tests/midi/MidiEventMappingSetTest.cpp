@@ -288,6 +288,43 @@ TEST_F (MidiEventMappingSetTest, DirectValueAndModifierButtonsSetTheirValues)
     ModifierCondition::setChannelKind (2, savedSelector);
 }
 
+TEST_F (MidiEventMappingSetTest, StepPresetsStepTheirControls)
+{
+    struct Case
+    {
+        const char* preset;
+        mapping::PresetSettings::Parameters parameters;
+        std::vector<MidiEvent> events;
+        const char* log;
+    };
+
+    const auto twoPresses = std::vector<MidiEvent> { note (60, 100), note (60, 0), note (60, 100), note (60, 0) };
+    const Case cases[] = {
+        { "Inc.-Dec. Button", { { "action-0", { { "integer", "-3" } } } }, twoPresses, "count -3, count -6" },
+        { "Inc.-Dec. Button (as Note)", {}, { controller (90), controller (0), controller (1) }, "count 1, count 2" },
+        { "Inc.-Dec. Integer Trigger", { { "action-0", { { "integer", "2" } } } }, twoPresses, "count 2, count 4" },
+        { "Normal Inc. Button", { { "add-normal-action", { { "normal", "0.25" } } } }, twoPresses, "level 0.2500, level 0.5000" },
+        { "Normal Dec. Button", { { "sub-normal-action", { { "normal", "0.25" } } } }, twoPresses, "level 0.0000, level 0.0000" },
+        { "Normal Inc. Trigger", { { "add-normal-action", { { "normal", "2" } } } }, twoPresses, "level 1.0000, level 1.0000" },
+        { "Polar Inc.-Dec. Trigger", { { "polar-action", { { "polar", "0.5" } } } }, twoPresses, "bend 0.50, bend 0.50" }, // the bend has no value to add to
+    };
+
+    for (const auto& c : cases)
+    {
+        set->clear();
+        pads.countValue = 0;
+        pads.levelValue = 0;
+        const auto name = juce::String (c.preset);
+        const auto target = name.contains ("Normal") ? pads.level : name.contains ("Polar") ? pads.bend : pads.count;
+        ASSERT_TRUE (map (target, c.events.front(), c.preset, c.parameters)) << c.preset;
+
+        for (const auto& event : c.events)
+            set->processEvent (event, false);
+
+        EXPECT_EQ (pads.take(), c.log) << c.preset;
+    }
+}
+
 TEST_F (MidiEventMappingSetTest, TakeOverIsSwitchedForEveryDirectFader)
 {
     centre.enableTakeOver();
