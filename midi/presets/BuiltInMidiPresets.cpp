@@ -105,6 +105,13 @@ namespace
             { "Polar Inc.-Dec. Trigger", "Normal Step Trigger.xml", PresetEventClass::note, Kind::Polar, false, valueIn ("polar-action", "polar", -1, 1), stepping (false, true) },
         };
         all.insert (all.end(), steps.begin(), steps.end());
+
+        const std::vector<MidiPreset::Description> integerFaders {
+            { "Inc.-Dec. Normal Fader/Knob", "Inc-Dec Normal Fader.xml", PresetEventClass::continuous, Kind::Normal, false, valueIn ("step", "factor", 0.0001, 1) },
+            { "Inc.-Dec. Integer Fader/Knob", "Inc-Dec Integer Fader.xml", PresetEventClass::continuous, Kind::Integer, false, valueIn ("step", "factor", 1, 100) },
+            { "Integer Map Fader/Knob", "Integer Map Fader.xml", PresetEventClass::continuous, Kind::Integer, false, {} },
+        };
+        all.insert (all.end(), integerFaders.begin(), integerFaders.end());
         return all;
     }
 } // namespace

@@ -306,6 +306,11 @@ TEST_F (MidiEventMappingSetTest, StepPresetsStepTheirControls)
         { "Normal Inc. Button", { { "add-normal-action", { { "normal", "0.25" } } } }, twoPresses, "level 0.2500, level 0.5000" },
         { "Normal Dec. Button", { { "sub-normal-action", { { "normal", "0.25" } } } }, twoPresses, "level 0.0000, level 0.0000" },
         { "Normal Inc. Trigger", { { "add-normal-action", { { "normal", "2" } } } }, twoPresses, "level 1.0000, level 1.0000" },
+        // An endless knob sending 1..63 forward and 127..65 backward, one step per unit.
+        { "Inc.-Dec. Integer Fader/Knob", {}, { controller (1), controller (3), controller (127) }, "count 1, count 4, count 3" },
+        { "Inc.-Dec. Integer Fader/Knob", { { "step", { { "factor", "0" } } } }, { controller (2) }, "count 2" },
+        { "Inc.-Dec. Normal Fader/Knob", {}, { controller (10), controller (126) }, "level 0.1000, level 0.0800" },
+        { "Integer Map Fader/Knob", {}, { controller (0), controller (127), controller (64) }, "count -100, count 100, count 1" },
         { "Polar Inc.-Dec. Trigger", { { "polar-action", { { "polar", "0.5" } } } }, twoPresses, "bend 0.50, bend 0.50" }, // the bend has no value to add to
     };
 
@@ -316,7 +321,8 @@ TEST_F (MidiEventMappingSetTest, StepPresetsStepTheirControls)
         pads.levelValue = 0;
         const auto name = juce::String (c.preset);
         const auto target = name.contains ("Normal") ? pads.level : name.contains ("Polar") ? pads.bend : pads.count;
-        ASSERT_TRUE (map (target, c.events.front(), c.preset, c.parameters)) << c.preset;
+        const auto& first = c.events.front();
+        ASSERT_TRUE (map (target, first, c.preset, c.parameters)) << c.preset;
 
         for (const auto& event : c.events)
             set->processEvent (event, false);
