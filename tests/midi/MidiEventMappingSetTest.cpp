@@ -10,6 +10,9 @@
 #include "tests/midi/Pads.h"
 #include "tests/support/MessageLoop.h"
 #include "mapping/ChipPinListener.h"
+#include "mapping/graph/SingleGraphPluginFactory.h"
+#include "mapping/graph/XmlGraphReader.h"
+#include "mapping/mapped/PluginHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -353,6 +356,38 @@ TEST_F (MidiEventMappingSetTest, TakeOverIsSwitchedForEveryDirectFader)
     EXPECT_EQ (pads.levelValue, 0.8);
     play ({ controller (100, 8) });
     EXPECT_TRUE (pads.looping);
+}
+
+// Each template is read whole: every object, port and connection it names exists.
+TEST_F (MidiEventMappingSetTest, EveryBuiltInPresetBuildsItsWholeGraph)
+{
+    EXPECT_EQ (presets.getNumPresets(), 37);
+
+    for (int i = 0; i < presets.getNumPresets(); ++i)
+    {
+        const auto* preset = dynamic_cast<const midi::MidiPreset*> (presets.getPreset (i));
+        ASSERT_NE (preset, nullptr);
+        const auto text = preset->getGraphTemplate();
+        const auto document = juce::parseXML (text);
+        ASSERT_NE (document, nullptr) << preset->getName();
+
+        graph::SingleGraphPluginFactory factory (&mapped::PluginHolder::getInstance().getPlugin ("midi"));
+        graph::XmlGraphReader reader (factory);
+        ASSERT_TRUE (reader.readText (text)) << preset->getName();
+        EXPECT_EQ (reader.getModel()->getNumObjects(), document->getChildByName ("objects")->getNumChildElements()) << preset->getName();
+        EXPECT_EQ (reader.getModel()->getNumFlowConnections(), document->getChildByName ("flow-connections")->getNumChildElements()) << preset->getName();
+
+        for (const auto* object : document->getChildByName ("objects")->getChildWithTagNameIterator ("object"))
+            for (const auto* port : object->getChildWithTagNameIterator ("port"))
+                EXPECT_TRUE (reader.getModel()->findObjectByName (object->getStringAttribute ("name"))
+                                 ->setPortValue (port->getStringAttribute ("name"), port->getStringAttribute ("value"), false))
+                    << preset->getName() << " " << object->getStringAttribute ("name") << "." << port->getStringAttribute ("name");
+
+        ASSERT_TRUE (map (pads.count, controller (1), preset->getName())) << preset->getName();
+        const auto mapping = set->getMappings().back();
+        EXPECT_EQ (mapping->getSettings().getPreset(), preset);
+        EXPECT_NE (presets.findByName (preset->getName()), nullptr);
+    }
 }
 
 TEST_F (MidiEventMappingSetTest, TheTriggerPresetFiresOncePerProgramChange)
