@@ -110,6 +110,8 @@ public:
     bool isTakeOverEnabled() const;
     /** Applies a command to a Normal value control, following the take-over rule when it is on. */
     void processTakeOver (const ControlCommand& command, NormalValueControl& control, ControlValue& cachedValue);
+    /** The next take-over action on the address starts a new movement. Message thread. */
+    void resetTakeOverStamp (const ControlAddress& address) { takeOverStamps[address] = 0; }
     /** Queues a notice that the controller asked for `requested`. */
     void postTakeOverNotice (const ControlAddress& address, const ControlValue& requested);
     void addTakeOverListener (TakeOverListener* listener);

@@ -1,0 +1,118 @@
+#include "midi/device/JackMidiDevices.h"
+#include "tests/midi/JackMidiPeer.h"
+#include "tests/support/JackServer.h"
+#include "tests/support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace jack_midi_devices_test
+{
+
+using juce::MidiMessage;
+
+struct Collected : juce::MidiInputCallback
+{
+    mutable std::mutex lock;
+    std::vector<MidiMessage> messages;
+
+    void handleIncomingMidiMessage (juce::MidiInput*, const MidiMessage& message) override
+    {
+        const std::scoped_lock scoped (lock);
+        messages.push_back (message);
+    }
+
+    size_t count() const
+    {
+        const std::scoped_lock scoped (lock);
+        return messages.size();
+    }
+};
+
+class JackMidiDevicesTest : public ::testing::Test
+{
+protected:
+    test_support::JackServer server;
+    std::unique_ptr<midi::JackMidiDevices> devices;
+    std::unique_ptr<midi_test::JackMidiPeer> peer;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE (server.isRunning());
+        devices = std::make_unique<midi::JackMidiDevices> ("calderwave", server.getName());
+        peer = std::make_unique<midi_test::JackMidiPeer> (server.getName(), "controller");
+        ASSERT_TRUE (devices->isConnected());
+        ASSERT_TRUE (peer->isOpen());
+    }
+};
+
+TEST_F (JackMidiDevicesTest, OtherClientsPortsAreTheDevicesPairedByClient)
+{
+    const auto inputs = devices->getInputs();
+    const auto outputs = devices->getOutputs();
+    ASSERT_EQ (inputs.size(), 1u);
+    ASSERT_EQ (outputs.size(), 1u);
+    EXPECT_EQ (inputs[0].name, peer->getOutputPortName());
+    EXPECT_EQ (outputs[0].name, peer->getInputPortName());
+    EXPECT_EQ (devices->getPairedOutputName (inputs[0].name), peer->getInputPortName());
+}
+
+TEST_F (JackMidiDevicesTest, MessagesArriveStampedOnTheSharedClockAndOnlyWhileStarted)
+{
+    Collected collected;
+    auto port = devices->openInput (peer->getOutputPortName(), collected);
+    ASSERT_NE (port, nullptr);
+
+    port->start();
+    const auto before = midi::MidiDeviceLayer::now();
+    // Malformed bytes from the peer never become messages; the well-formed one behind them does.
+    peer->sendBytes ({ 0x90, 60 });
+    peer->sendBytes ({ 0x90, 0xc0, 0x7f });
+    peer->sendBytes ({ 0x3c });
+    peer->send (MidiMessage::noteOn (2, 60, (std::uint8_t) 100));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return collected.count() >= 1; }));
+
+    port->stop();
+    peer->send (MidiMessage::noteOn (3, 61, (std::uint8_t) 100));
+    // A marker: a second input started later receives it, so the first one had its chance too.
+    Collected marker;
+    auto second = devices->openInput (peer->getOutputPortName(), marker);
+    ASSERT_NE (second, nullptr);
+    second->start();
+    peer->send (MidiMessage::noteOn (4, 62, (std::uint8_t) 100));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return marker.count() >= 1; }));
+
+    const std::scoped_lock scoped (collected.lock);
+    ASSERT_EQ (collected.messages.size(), 1u);
+    EXPECT_TRUE (collected.messages[0].isNoteOn());
+    EXPECT_EQ (collected.messages[0].getChannel(), 2);
+    EXPECT_NEAR (collected.messages[0].getTimeStamp(), before, 1.0);
+}
+
+TEST_F (JackMidiDevicesTest, OutputsReachThePeer)
+{
+    auto output = devices->openOutput (peer->getInputPortName());
+    ASSERT_NE (output, nullptr);
+    output->sendMessageNow (MidiMessage::noteOn (1, 36, (std::uint8_t) 5));
+    output->sendMessageNow (MidiMessage::controllerEvent (16, 7, 127));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return peer->getReceived().size() >= 2; }));
+
+    const auto received = peer->getReceived();
+    EXPECT_TRUE (received[0].isNoteOn());
+    EXPECT_EQ (received[0].getNoteNumber(), 36);
+    EXPECT_EQ (received[1].getControllerValue(), 127);
+
+    output.reset();
+    EXPECT_EQ (devices->openOutput ("nobody:in"), nullptr);
+}
+
+TEST (JackMidiDevices, WithoutServerThereAreNoDevices)
+{
+    midi::JackMidiDevices devices ("calderwave", "no-such-server-" + juce::String (juce::Random::getSystemRandom().nextInt64()));
+    EXPECT_FALSE (devices.isConnected());
+    EXPECT_TRUE (devices.getInputs().empty());
+    EXPECT_EQ (devices.openOutput ("a:b"), nullptr);
+}
+
+} // namespace jack_midi_devices_test

@@ -1,0 +1,154 @@
+#include "control/ControlCenter.h"
+#include "control/StateChangeListener.h"
+#include "midi/device/JackMidiDevices.h"
+#include "midi/mapping/MidiControllerMapping.h"
+#include "midi/presets/BuiltInMidiPresets.h"
+#include "tests/midi/JackMidiPeer.h"
+#include "tests/midi/Pads.h"
+#include "tests/support/JackServer.h"
+#include "tests/support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+namespace midi_end_to_end_test
+{
+
+using juce::MidiMessage;
+using midi::MidiEvent;
+
+/** Passes every published state to the controller's feedback, as the MIDI set-up does. */
+struct Feedback : control::StateChangeListener
+{
+    explicit Feedback (midi::MidiControllerMapping& c) : controller (c) {}
+    void stateChanged (const control::ControlState& state) override { controller.feedState (state); }
+    midi::MidiControllerMapping& controller;
+};
+
+/** Another program on a private JACK server plays a controller; the program's MIDI inputs find it
+    and a controller mapping drives the pads from its notes and lights its lamps. */
+class MidiEndToEndTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (server.isRunning());
+        ASSERT_TRUE (devices.isConnected());
+        ASSERT_TRUE (peer.isOpen());
+
+        centre.addControllable (pads);
+        centre.setFirstCommandTarget (&pads);
+        std::uint64_t id = 1;
+        midi::addBuiltInMidiPresets (presets, id);
+        inputs.setAutoOpen (true);
+        ASSERT_TRUE (inputs.getOpenNames().contains (peer.getOutputPortName()));
+    }
+
+    void TearDown() override { centre.removeListener (&feedback); }
+
+    bool map (const control::ControlAddress& target, const MidiEvent& event, const juce::String& preset, bool mirrored = false)
+    {
+        control::EventMapping entry;
+        entry.addCommand (control::ControlCommand (target));
+        entry.addEvent (new MidiEvent (event));
+        mapping::PresetSettings settings;
+        settings.setPreset (presets.findByName (preset));
+
+        if (mirrored)
+            settings.setAutoMirrorMidiOut (true);
+
+        return controller->getEventMappingSet().addMapping (entry, settings, -1);
+    }
+
+    /** Binds the controller to the peer's ports, both ways. */
+    void plugIn()
+    {
+        controller->getInputDeviceNamePin().set (peer.getOutputPortName());
+        controller->getOutputDeviceNamePin().set (inputs.getPairedOutputName (peer.getOutputPortName()));
+        controller->getOutputEnablingPin().set (true);
+        centre.addListener (&feedback);
+    }
+
+    /** The lamp messages the peer received, as "90 24 7F" texts. */
+    juce::StringArray lamps() const
+    {
+        juce::StringArray texts;
+
+        for (const auto& message : peer.getReceived())
+            texts.add (juce::String::toHexString (message.getRawData(), message.getRawDataSize()).toUpperCase());
+
+        return texts;
+    }
+
+    test_support::JackServer server;
+    midi::JackMidiDevices devices { "calderwave", server.getName() };
+    midi_test::JackMidiPeer peer { server.getName(), "controller" };
+    midi::MidiInputs inputs { devices };
+    control::ControlCenter centre;
+    midi_test::Pads pads;
+    control::PresetRegistry<midi::MidiMappingPreset> presets;
+    core::Ref<midi::MidiControllerMapping> controller { new midi::MidiControllerMapping (centre, inputs) };
+    Feedback feedback { *controller };
+};
+
+TEST_F (MidiEndToEndTest, APadPlayedFromTheControllerLightsItsLamp)
+{
+    ASSERT_TRUE (map (pads.play, MidiEvent (MidiMessage::noteOn (1, 36, (std::uint8_t) 1)), "Toggler Button", true));
+    plugIn();
+    ASSERT_TRUE (controller->isOutputOpen());
+
+    peer.send (MidiMessage::noteOn (1, 36, (std::uint8_t) 100));
+    peer.send (MidiMessage::noteOff (1, 36, (std::uint8_t) 0));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return lamps().contains ("90 24 7F"); }));
+    EXPECT_TRUE (pads.playing);
+
+    peer.send (MidiMessage::noteOn (1, 36, (std::uint8_t) 100));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return lamps().contains ("90 24 00"); }));
+    EXPECT_FALSE (pads.playing);
+    EXPECT_EQ (lamps().joinIntoString (", "), "90 24 7F, 90 24 00");
+}
+
+TEST_F (MidiEndToEndTest, ANoteFromAnotherProgramPlaysAndStopsAPad)
+{
+    ASSERT_TRUE (map (pads.play, MidiEvent (MidiMessage::noteOn (1, 36, (std::uint8_t) 1)), "Holder Button"));
+    controller->getInputDeviceNamePin().set (peer.getOutputPortName());
+    ASSERT_TRUE (controller->isPlugged());
+
+    peer.send (MidiMessage::noteOn (1, 36, (std::uint8_t) 100));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return pads.playing; }));
+    peer.send (MidiMessage::noteOff (1, 36, (std::uint8_t) 0));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! pads.playing; }));
+    // Another note on another channel is not the mapped one: the marker after it proves it passed.
+    peer.send (MidiMessage::noteOn (2, 36, (std::uint8_t) 100));
+    peer.send (MidiMessage::noteOn (1, 36, (std::uint8_t) 100));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return pads.playing; }));
+    EXPECT_EQ (pads.take(), "play on, play off, play on");
+}
+
+TEST_F (MidiEndToEndTest, FourteenBitPairsFollowTheMappingsTable)
+{
+    controller->getInputDeviceNamePin().set (peer.getOutputPortName());
+    controller->getEventMappingSet().addFourteenBitPair (1, 10, 20, false);
+    controller->getHiResPin().set (true);
+    const auto device = inputs.getInput (peer.getOutputPortName());
+    ASSERT_NE (device, nullptr);
+    EXPECT_TRUE (device->isFourteenBit());
+    EXPECT_EQ (device->makeEvent (MidiMessage::controllerEvent (1, 20, 1)).getResolution(), MidiEvent::paired);
+    EXPECT_EQ (device->makeEvent (MidiMessage::controllerEvent (1, 39, 1)).getResolution(), MidiEvent::plain);
+}
+
+TEST_F (MidiEndToEndTest, DisablingTheInputDropsItsEvents)
+{
+    ASSERT_TRUE (map (pads.fire, MidiEvent (MidiMessage::noteOn (1, 36, (std::uint8_t) 1)), "Trigger Button"));
+    ASSERT_TRUE (map (pads.loop, MidiEvent (MidiMessage::noteOn (1, 37, (std::uint8_t) 1)), "Holder Button"));
+    controller->getInputDeviceNamePin().set (peer.getOutputPortName());
+    controller->getEnablingInputPin().set (false);
+    peer.send (MidiMessage::noteOn (1, 36, (std::uint8_t) 100));
+    // The disabled input's port is closed: once played, the note has gone nowhere.
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! peer.hasPending(); }));
+    controller->getEnablingInputPin().set (true);
+    peer.send (MidiMessage::noteOn (1, 37, (std::uint8_t) 100));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return pads.looping; }));
+    EXPECT_EQ (pads.take(), "loop on");
+}
+
+} // namespace midi_end_to_end_test

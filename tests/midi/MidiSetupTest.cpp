@@ -1,0 +1,158 @@
+#include "control/ControlCenter.h"
+#include "midi/device/FakeMidiDevices.h"
+#include "midi/presets/BuiltInMidiPresets.h"
+#include "midi/setup/MidiSetup.h"
+#include "tests/midi/Pads.h"
+#include "tests/support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+namespace midi_setup_test
+{
+
+using juce::MidiMessage;
+using midi::MidiEvent;
+
+class MidiSetupTest : public ::testing::Test
+{
+protected:
+    MidiSetupTest()
+    {
+        centre.addControllable (pads);
+        centre.setFirstCommandTarget (&pads);
+        std::uint64_t id = 1;
+        midi::addBuiltInMidiPresets (presets, id);
+    }
+
+    /** A device with an input and an output of the same hardware. */
+    std::pair<juce::String, juce::String> plug (const juce::String& name)
+    {
+        const auto group = "hw-" + juce::String (++devicesMade);
+        return { devices.plugInput (name, group), devices.plugOutput (name + " out", group) };
+    }
+
+    void map (midi::MidiControllerMapping& mapping, const control::ControlAddress& target, const MidiEvent& event, const char* preset)
+    {
+        control::EventMapping entry;
+        entry.addCommand (control::ControlCommand (target));
+        entry.addEvent (new MidiEvent (event));
+        mapping::PresetSettings settings;
+        settings.setPreset (presets.findByName (preset));
+        ASSERT_TRUE (mapping.getEventMappingSet().addMapping (entry, settings, -1));
+    }
+
+    /** Scans and lets the new names reach the setup. */
+    void scan()
+    {
+        inputs.scan();
+        test_support::runPostedMessages();
+    }
+
+    midi::FakeMidiDevices devices;
+    midi::MidiInputs inputs { devices };
+    control::ControlCenter centre;
+    midi_test::Pads pads;
+    control::PresetRegistry<midi::MidiMappingPreset> presets;
+    int devicesMade = 0;
+};
+
+TEST_F (MidiSetupTest, APluggedDeviceGetsAMappingThatSurvivesUnplugging)
+{
+    midi::MidiSetup setup (inputs, centre);
+    inputs.setAutoOpen (true);
+    auto [input, output] = plug ("Pad");
+    scan();
+    ASSERT_EQ (setup.getNumMappings(), 1);
+    const auto mapping = setup.getMapping (0);
+    EXPECT_TRUE (mapping->isPlugged());
+    EXPECT_TRUE (mapping->isOutputOpen());
+    map (*mapping, pads.play, MidiEvent (MidiMessage::noteOn (1, 36, (std::uint8_t) 1)), "Holder Button");
+
+    devices.send (input, MidiMessage::noteOn (1, 36, (std::uint8_t) 100));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return pads.playing; }));
+
+    devices.unplug (input);
+    devices.unplug (output);
+    scan();
+    EXPECT_FALSE (mapping->isPlugged());
+    EXPECT_EQ (setup.getNumMappings(), 1);
+
+    std::tie (input, output) = plug ("Pad");
+    scan();
+    EXPECT_EQ (setup.getMapping (0), mapping);
+    EXPECT_TRUE (mapping->isPlugged());
+    devices.send (input, MidiMessage::noteOn (1, 36, (std::uint8_t) 0));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! pads.playing; }));
+}
+
+TEST_F (MidiSetupTest, TheLimitCountsMappingsExactly)
+{
+    midi::MidiSetup setup (inputs, centre, 2);
+    inputs.setAutoOpen (true);
+
+    const auto a = plug ("A");
+    plug ("B");
+    plug ("C");
+    scan();
+    EXPECT_EQ (setup.getNumMappings(), 2);
+    EXPECT_EQ (setup.getMappingOfDevice ("C"), nullptr);
+
+    // A goes for good: its place goes to the device left out.
+    devices.unplug (a.first);
+    setup.removeMapping (setup.getMappingOfDevice ("A"));
+    scan();
+    EXPECT_EQ (setup.getNumMappings(), 2);
+    EXPECT_NE (setup.getMappingOfDevice ("C"), nullptr);
+}
+
+// A fader on one controller moves the level: the other controller's motor fader follows, the
+// moved one gets no echo of its own value.
+TEST_F (MidiSetupTest, EchoesAreFilteredPerDevice)
+{
+    midi::MidiSetup setup (inputs, centre);
+    inputs.setAutoOpen (true);
+    const auto a = plug ("A");
+    const auto b = plug ("B");
+    const auto inputA = a.first, outputA = a.second, outputB = b.second;
+    scan();
+    ASSERT_EQ (setup.getNumMappings(), 2);
+
+    for (const auto* name : { "A", "B" })
+    {
+        const auto mapping = setup.getMappingOfDevice (name);
+        map (*mapping, pads.level, MidiEvent (MidiMessage::controllerEvent (1, 7, 0)), "Direct Fader/Knob");
+        midi::MidiSequence fader;
+        fader.addEvent ({ MidiEvent (MidiMessage::controllerEvent (1, 7, 0)), true }, 0);
+        mapping->getOutputMappingSet().setEntry (pads.level, {}, true, fader, {});
+    }
+
+    devices.send (inputA, MidiMessage::controllerEvent (1, 7, 127));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! devices.getSent (outputB).empty(); }));
+    EXPECT_EQ (devices.getSent (outputB)[0].getControllerValue(), 127);
+
+    // A marker through A's output proves its echo would have come by now.
+    pads.setTitle ("marker");
+    setup.getMappingOfDevice ("A")->getOutputMappingSet().getOutputPin().addMessage (MidiMessage::noteOn (1, 1, (std::uint8_t) 1));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! devices.getSent (outputA).empty(); }));
+    ASSERT_EQ (devices.getSent (outputA).size(), 1u);
+    EXPECT_TRUE (devices.getSent (outputA)[0].isNoteOn());
+}
+
+TEST_F (MidiSetupTest, EveryDeviceHearsItsShutdown)
+{
+    const auto [input, output] = plug ("Pad");
+    {
+        midi::MidiSetup setup (inputs, centre);
+        inputs.setAutoOpen (true);
+        scan();
+        ASSERT_EQ (setup.getNumMappings(), 1);
+        midi::MidiSequence off;
+        off.addEvent ({ MidiEvent (MidiMessage::allNotesOff (1)), false }, 0);
+        setup.getMapping (0)->getOutputMappingSet().setDeviceEvent ("Shutdown", off);
+    }
+
+    ASSERT_EQ (devices.getSent (output).size(), 1u);
+    EXPECT_TRUE (devices.getSent (output)[0].isAllNotesOff());
+}
+
+} // namespace midi_setup_test
