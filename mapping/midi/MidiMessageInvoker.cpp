@@ -39,7 +39,7 @@ void MidiMessageInvoker::process (mapping::ChipPin* changed)
     if (changed == midiOutput || changed == enabling)
         openOutput();
     else if (changed == midiBuffer)
-        send (midiBuffer->get());
+        send (midiBuffer->getBuffer());
 }
 
 void MidiMessageInvoker::send (const juce::MidiBuffer& buffer)

@@ -8,7 +8,7 @@ namespace midi
 
 MidiControllerMapping::MidiControllerMapping (control::ControlCenter& c, MidiInputs& i)
     : centre (c), inputs (i), inputSet (new MidiEventMappingSet (c)), queue (new MidiEventQueue (i)),
-      outputSet (new MidiOutMappingSet (c)), invoker (new MidiMessageInvoker (i.getDevices()))
+      outputSet (new MidiOutMappingSet (c)), invoker (new DeviceMidiInvoker (i.getDevices()))
 {
     centre.addModifiersListener (queue.get());
     connections = {

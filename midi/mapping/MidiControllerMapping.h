@@ -5,7 +5,7 @@
 #include "mapping/midi/MidiEventQueue.h"
 #include "midi/input/MidiInputs.h"
 #include "midi/mapping/MidiEventMappingSet.h"
-#include "midi/output/MidiMessageInvoker.h"
+#include "midi/output/DeviceMidiInvoker.h"
 #include "midi/output/MidiOutMappingSet.h"
 #include "midi/output/MidiOutputEnabler.h"
 
@@ -54,7 +54,7 @@ private:
     const core::Ref<MidiEventMappingSet> inputSet;
     const core::Ref<MidiEventQueue> queue;
     const core::Ref<MidiOutMappingSet> outputSet;
-    const core::Ref<MidiMessageInvoker> invoker;
+    const core::Ref<DeviceMidiInvoker> invoker;
     const core::Ref<MidiOutputEnabler> enabler { new MidiOutputEnabler() };
     std::vector<std::pair<mapping::ChipPin*, mapping::ChipPin*>> connections;
     // The mirrors this mapping gave the output set, by the key of their event.

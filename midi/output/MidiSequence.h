@@ -2,7 +2,7 @@
 
 #include "base/vice/BlinkingElement.h"
 #include "midi/event/MidiEventXml.h"
-#include "midi/output/MidiBufferPin.h"
+#include "mapping/midi/MidiBufferPin.h"
 
 #include <mutex>
 #include <vector>

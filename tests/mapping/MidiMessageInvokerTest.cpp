@@ -51,16 +51,16 @@ TEST (MidiMessageInvokerTest, FeedbackReachesAJackMidiClient)
     core::Ref<midi::MidiMessageInvoker> invoker (new midi::MidiMessageInvoker());
     invoker->getMidiOutputPin()->set ("Feedback Port");
     EXPECT_FALSE (invoker->hasOutput()) << "not enabled yet";
-    invoker->getMidiBufferPin()->set (lights (36));
+    invoker->getMidiBufferPin()->setBuffer (lights (36));
     invoker->getEnablingPin()->set (true);
     ASSERT_TRUE (invoker->hasOutput());
-    invoker->getMidiBufferPin()->set (lights (40));
+    invoker->getMidiBufferPin()->setBuffer (lights (40));
 
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&link] { return ! link.getCaptured().empty(); }));
     EXPECT_EQ (link.getCaptured()[0], (std::vector<std::uint8_t> { 0x90, 40, 127 })) << "only what was sent while enabled";
 
     midi::MidiMessageInvoker::unregisterVirtualOutput (&link);
-    invoker->getMidiBufferPin()->set (lights (41));   // detached here
+    invoker->getMidiBufferPin()->setBuffer (lights (41));   // detached here
     EXPECT_FALSE (invoker->hasOutput());
 }
 
@@ -86,18 +86,18 @@ TEST (MidiMessageInvokerTest, OutputsAreFoundByNameAndTheCompanionByItsWord)
     core::Ref<midi::MidiMessageInvoker> invoker (new midi::MidiMessageInvoker());
     invoker->getEnablingPin()->set (true);
     invoker->getMidiOutputPin()->set ("Pads");
-    invoker->getMidiBufferPin()->set (lights (1));
+    invoker->getMidiBufferPin()->setBuffer (lights (1));
     EXPECT_EQ (first.sent, 1);
 
     invoker->getMidiOutputPin()->set ("VESK");
     EXPECT_TRUE (invoker->isSendingToCompanion());
     EXPECT_FALSE (invoker->hasOutput()) << "the companion is no output";
-    invoker->getMidiBufferPin()->set (lights (2));
+    invoker->getMidiBufferPin()->setBuffer (lights (2));
     EXPECT_EQ (toCompanion, 1);
     EXPECT_EQ (first.sent, 1);
 
     invoker->getMidiOutputPin()->set ("Nothing of that name");
-    invoker->getMidiBufferPin()->set (lights (3));
+    invoker->getMidiBufferPin()->setBuffer (lights (3));
     EXPECT_FALSE (invoker->hasOutput());
     EXPECT_FALSE (invoker->isSendingToCompanion());
     EXPECT_EQ (toCompanion, 1) << "dropped";

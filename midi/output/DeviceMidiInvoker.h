@@ -3,7 +3,7 @@
 #include "mapping/Chip.h"
 #include "mapping/ValuePins.h"
 #include "midi/device/MidiDeviceLayer.h"
-#include "midi/output/MidiBufferPin.h"
+#include "mapping/midi/MidiBufferPin.h"
 
 #include <mutex>
 
@@ -12,11 +12,13 @@ namespace midi
 
 /** Sends the batches arriving on "midiBuffer" to the output device named on "midiOutput" while
     "enablingPin" is on. The device is opened when its name is set (message thread); batches may
-    arrive on any thread. */
-class MidiMessageInvoker : public mapping::Chip
+    arrive on any thread. A controller mapping's feedback goes through this chip, which reaches the
+    device layer's ports (JACK or ALSA); the mapping layer's MidiMessageInvoker, for graphs that
+    name an output, opens the toolkit's outputs and the registered virtual ones. */
+class DeviceMidiInvoker : public mapping::Chip
 {
 public:
-    explicit MidiMessageInvoker (MidiDeviceLayer& devices);
+    explicit DeviceMidiInvoker (MidiDeviceLayer& devices);
 
     void process (mapping::ChipPin* changed) override;
     bool isOutputOpen() const;

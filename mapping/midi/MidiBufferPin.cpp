@@ -1,4 +1,4 @@
-#include "midi/output/MidiBufferPin.h"
+#include "mapping/midi/MidiBufferPin.h"
 
 namespace midi
 {

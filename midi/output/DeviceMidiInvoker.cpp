@@ -1,16 +1,16 @@
-#include "midi/output/MidiMessageInvoker.h"
+#include "midi/output/DeviceMidiInvoker.h"
 
 namespace midi
 {
 
-MidiMessageInvoker::MidiMessageInvoker (MidiDeviceLayer& d) : devices (d)
+DeviceMidiInvoker::DeviceMidiInvoker (MidiDeviceLayer& d) : devices (d)
 {
     addInput ("midiOutput", midiOutput, {});
     addInput ("enablingPin", enablingPin, "off");
     addInput ("midiBuffer", midiBuffer, {});
 }
 
-void MidiMessageInvoker::process (mapping::ChipPin* changed)
+void DeviceMidiInvoker::process (mapping::ChipPin* changed)
 {
     if (changed == midiOutput)
     {
@@ -33,7 +33,7 @@ void MidiMessageInvoker::process (mapping::ChipPin* changed)
     }
 }
 
-bool MidiMessageInvoker::isOutputOpen() const
+bool DeviceMidiInvoker::isOutputOpen() const
 {
     const std::scoped_lock scoped (portLock);
     return port != nullptr;
