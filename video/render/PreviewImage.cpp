@@ -20,9 +20,11 @@ void PreviewImage::store (int width, int height, const unsigned char* rgba)
     serial.fetch_add (1);
 }
 
-juce::Image PreviewImage::get() const
+juce::Image PreviewImage::get (int* serialOut) const
 {
     const std::lock_guard<std::mutex> guard (lock);
+    if (serialOut != nullptr)
+        *serialOut = serial.load();
     return image.createCopy();
 }
 

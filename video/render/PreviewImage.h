@@ -20,8 +20,9 @@ public:
     /** Render thread: rows of width × 4 bytes, R G B A, top row first. */
     void store (int width, int height, const unsigned char* rgba);
 
-    /** Any thread: a copy of the last stored picture (a null image before the first) and its serial. */
-    juce::Image get() const;
+    /** Any thread: a copy of the last stored picture (a null image before the first); its serial
+        too when asked. */
+    juce::Image get (int* serialOut = nullptr) const;
     int getSerial() const noexcept { return serial.load(); }
 
 private:

@@ -151,6 +151,9 @@ void SamplerCoreRenderTree::createOutputTarget (Output& output, const std::strin
         output.textureName, sampler_core_render_tree::group, Ogre::TEX_TYPE_2D, (Ogre::uint) offscreenWidth.load(),
         (Ogre::uint) offscreenHeight.load(), 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
     output.target = texture->getBuffer()->getRenderTarget();
+    // Drawn after the planes' own render textures, as a window is: the preview shows this
+    // frame's mix, not the last one's.
+    output.target->setPriority (OGRE_DEFAULT_RT_GROUP);
 }
 
 void SamplerCoreRenderTree::createScene (Output& output, int index)
