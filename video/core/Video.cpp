@@ -1,6 +1,8 @@
 #include "video/core/Video.h"
 
 #include "engine/session/Session.h"
+#include "samples/SamplePad.h"
+#include "samples/SampleTrack.h"
 #include "video/core/ControlMessage.h"
 #include "video/core/Core.h"
 #include "video/core/RenderCommands.h"
@@ -26,14 +28,12 @@ Video::Video (marlowfen_engine::Session& s, const juce::File& renderLogFile, con
     tree->setCore (core.get());
     core->setSyncClock (this);
     core->addListener (this);
-    forEachGridPad ([this] (marlowfen_engine::Pad& pad) { pad.addListener (this); });
-    session.addSessionListener (this);
+    attach (true);
 }
 
 Video::~Video()
 {
-    session.removeSessionListener (this);
-    forEachGridPad ([this] (marlowfen_engine::Pad& pad) { pad.removeListener (this); });
+    attach (false);
     core.reset(); // stops the render thread before the clock it asks goes
     video_controller::liveCount.fetch_sub (1);
 }
@@ -49,6 +49,32 @@ void Video::forEachGridPad (const std::function<void (marlowfen_engine::Pad&)>& 
         for (int row = 0; row < video_controller::gridSize; ++row)
             if (auto* pad = session.getPad (column, row))
                 call (*pad);
+}
+
+void Video::attach (bool shouldAttach)
+{
+    forEachGridPad ([this, shouldAttach] (marlowfen_engine::Pad& pad) {
+        shouldAttach ? pad.addListener (this) : pad.removeListener (this);
+    });
+    forEachColumn ([this, shouldAttach] (marlowfen_engine::MixerChannel& channel) {
+        shouldAttach ? channel.addListener (this) : channel.removeListener (this);
+    });
+    if (auto* clock = session.getBeatDeviceController())
+        shouldAttach ? clock->addListener (this) : clock->removeListener (this);
+    shouldAttach ? session.addSessionListener (this) : session.removeSessionListener (this);
+}
+
+void Video::forEachColumn (const std::function<void (marlowfen_engine::MixerChannel&)>& call) const
+{
+    for (int i = 0; i < session.getNumMixerChannels(); ++i)
+        if (auto* channel = session.getMixerChannel (i))
+            if (juce::isPositiveAndBelow (channel->getColumnIndex(), video_controller::gridSize))
+                call (*channel);
+}
+
+void Video::post (int target, int id, const juce::var& a0, const juce::var& a1, const juce::var& a2, const juce::var& a3)
+{
+    core->post (video::ControlMessage (target, id, a0, a1, a2, a3));
 }
 
 int Video::slotOf (const marlowfen_engine::Pad* pad) const
@@ -85,18 +111,66 @@ video::PreviewImage& Video::getPreviewImage() const
 
 void Video::loadMediaOf (marlowfen_engine::Pad& pad, int slot)
 {
+    // An absent entry counts as empty: a slot that never held media is not loaded with nothing.
     const auto& path = pad.getMediaPath();
     auto known = slotMedia.find (slot);
-    if (known != slotMedia.end() && known->second == path)
+    if ((known == slotMedia.end() && path.isEmpty()) || (known != slotMedia.end() && known->second == path))
         return;
     slotMedia[slot] = path;
-    core->loadSlot (slot, path, this, false, false);
+    core->loadSlot (slot, path, this, false, true);
 }
 
 void Video::mediaChanged (marlowfen_engine::Pad* pad)
 {
     if (const int slot = slotOf (pad); slot != -1)
+    {
         loadMediaOf (*pad, slot);
+        videoSettingsChanged (pad);
+        generatorStateChanged (pad);
+    }
+}
+
+void Video::videoSettingsChanged (marlowfen_engine::Pad* pad)
+{
+    using namespace video::RenderCommands;
+    const int slot = slotOf (pad);
+    auto* track = slot != -1 ? pad->getMediaTrack() : nullptr;
+    if (track == nullptr || ! pad->isPlaying())
+        return;
+    const int row = pad->getRow(), column = pad->getColumn();
+    post (row, SetColumnColour + column, track->getVideoContrast(), track->getVideoBrightness(), track->getVideoSaturation(),
+          track->getVideoHue());
+    post (row, SetColumnChromaKey + column, 0, track->isVideoKeyEnabled() ? track->getVideoKeyColor() : 0,
+          track->getVideoKeyParam1(), track->getVideoKeyParam2());
+    post (row, SetColumnTransform + column, track->getVideoScale(), track->getVideoXPosition(), track->getVideoYPosition());
+    post (row, SetSlotLooping + column, pad->getAudioSubstituteTrack() != nullptr);
+}
+
+void Video::generatorStateChanged (marlowfen_engine::Pad* pad)
+{
+    const int slot = slotOf (pad);
+    auto* row = slot != -1 ? pad->getPadRow() : nullptr;
+    auto* state = row != nullptr ? row->getGeneratorState().getDynamicObject() : nullptr;
+    if (state == nullptr)
+        return;
+    for (const auto& property : state->getProperties())
+        post (pad->getRow(), video::RenderCommands::SetSlotShaderInput + pad->getColumn(), property.name.toString(),
+              property.value);
+}
+
+void Video::volumeChanged (marlowfen_engine::MixerChannel* channel, double volume)
+{
+    post (channel->getColumnIndex(), video::RenderCommands::SetAlpha, volume);
+}
+
+void Video::muteChanged (marlowfen_engine::MixerChannel* channel, bool mute)
+{
+    post (channel->getColumnIndex(), video::RenderCommands::SetColumnMuted, mute);
+}
+
+void Video::beatDeviceProgressChanged (marlowfen_engine::BeatDeviceController*, double beatPhase, double phase16)
+{
+    post (-1, video::RenderCommands::SetClockValues, beatPhase, phase16);
 }
 
 void Video::padChanged (marlowfen_engine::Pad* pad, int, int)
@@ -110,8 +184,9 @@ void Video::playStateChanged (marlowfen_engine::Pad* pad, bool playing)
     if (slot == -1)
         return;
     loadMediaOf (*pad, slot); // a pad may play media it was given without a notice
-    core->post (video::ControlMessage (slot % video_controller::gridSize, video::RenderCommands::SetSlotActive + slot / video_controller::gridSize,
-                                       playing));
+    post (pad->getRow(), video::RenderCommands::SetSlotActive + pad->getColumn(), playing);
+    if (playing)
+        videoSettingsChanged (pad);
 }
 
 void Video::progressChanged (marlowfen_engine::Pad* pad, double progress)
@@ -132,7 +207,7 @@ double Video::getPadPlayTime (int)
 
 void Video::gridSizeChanged (int columns, int rows)
 {
-    core->post (video::ControlMessage (-1, video::RenderCommands::SetInputGrid, columns, rows));
+    post (-1, video::RenderCommands::SetInputGrid, columns, rows);
 }
 
 void Video::coreReady()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/audio/MixerChannel.h"
 #include "engine/session/Pad.h"
+#include "engine/tempo/BeatDeviceController.h"
 #include "engine/session/SessionListener.h"
 #include "video/core/CoreListener.h"
 #include "video/core/SyncClock.h"
@@ -37,6 +39,8 @@ namespace marlowfen_engine_video
     outlive the controller. */
 class Video : public marlowfen_engine::Pad::Listener,
               public marlowfen_engine::SessionListener,
+              public marlowfen_engine::MixerChannel::Listener,
+              public marlowfen_engine::BeatDeviceController::Listener,
               public video::SyncClock,
               private video::CoreListener
 {
@@ -65,6 +69,17 @@ public:
     void playStateChanged (marlowfen_engine::Pad* pad, bool playing) override;
     void mediaChanged (marlowfen_engine::Pad* pad) override;
     void progressChanged (marlowfen_engine::Pad* pad, double progress) override;
+    /** A playing pad's picture controls, key, placement and looping, from its media track. */
+    void videoSettingsChanged (marlowfen_engine::Pad* pad) override;
+    /** A shader pad's inputs, from its library row's generator state (a JSON object). */
+    void generatorStateChanged (marlowfen_engine::Pad* pad) override;
+
+    // MixerChannel::Listener: a column's level and mute are its picture's
+    void volumeChanged (marlowfen_engine::MixerChannel* channel, double volume) override;
+    void muteChanged (marlowfen_engine::MixerChannel* channel, bool mute) override;
+
+    // BeatDeviceController::Listener
+    void beatDeviceProgressChanged (marlowfen_engine::BeatDeviceController*, double beatPhase, double phase16) override;
 
     // SessionListener
     void padChanged (marlowfen_engine::Pad* pad, int column1, int row1) override;
@@ -86,6 +101,10 @@ private:
     /** The slot of a grid pad; -1 for any other pad. */
     int slotOf (const marlowfen_engine::Pad* pad) const;
     void forEachGridPad (const std::function<void (marlowfen_engine::Pad&)>& call) const;
+    void forEachColumn (const std::function<void (marlowfen_engine::MixerChannel&)>& call) const;
+    void attach (bool shouldAttach);
+    void post (int target, int id, const juce::var& a0 = {}, const juce::var& a1 = {}, const juce::var& a2 = {},
+               const juce::var& a3 = {});
     void loadMediaOf (marlowfen_engine::Pad& pad, int slot);
 
     marlowfen_engine::Session& session;

@@ -169,6 +169,40 @@ TEST_F (SessionVideoTest, APadPressedThroughItsAddressShowsInThePreviewWithinTwo
     EXPECT_GE (shownAt (juce::Colour (0, 255, 0)), 0);
 }
 
+TEST_F (SessionVideoTest, AColumnsLevelAndMuteAreItsPicturesAlphaAndMute)
+{
+    auto& pad = givePicture (0, 4, "/pictures/ff0000ff.png");
+    video->start();
+    click (pad);
+    ASSERT_TRUE (renderUntil (pad, true));
+    ASSERT_GE (shownAt (juce::Colour (255, 0, 0)), 0);
+    auto& column = *session->getMixerChannel (0);
+    column.setVolume (0.5);
+    EXPECT_GE (shownAt (juce::Colour (128, 0, 0)), 0);
+    column.setMute (true);
+    EXPECT_GE (shownAt (juce::Colour (0, 0, 0)), 0);
+    column.setMute (false);
+    EXPECT_GE (shownAt (juce::Colour (128, 0, 0)), 0);
+}
+
+TEST_F (SessionVideoTest, MediaIsLoadedOncePerChangeAndNeverEmptyIntoANewSlot)
+{
+    video->start();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->isReady(); }, 60000));
+    auto& pad = *session->getPad (2, 5);
+    juce::String uri;
+    void* owner = nullptr;
+    video->mediaChanged (&pad); // no media: nothing loaded
+    EXPECT_FALSE (video->getCore().getSlotSource (21, uri, owner));
+    givePicture (2, 5, "/pictures/00ff00ff.png");
+    ASSERT_TRUE (video->getCore().getSlotSource (21, uri, owner));
+    EXPECT_EQ ("/pictures/00ff00ff.png", uri);
+    pad.setMediaPath ({});
+    video->mediaChanged (&pad); // emptied once it held media: loaded empty
+    ASSERT_TRUE (video->getCore().getSlotSource (21, uri, owner));
+    EXPECT_TRUE (uri.isEmpty());
+}
+
 TEST_F (SessionVideoTest, PadsPlayingBeforeTheRendererStartsShowOnceItIsReady)
 {
     auto& pad = givePicture (3, 0, "/pictures/0000ffff.png");
