@@ -11,6 +11,7 @@
 #include <OGRE/OgreVector3.h>
 
 #include <cmath>
+#include <limits>
 
 namespace video
 {
@@ -40,11 +41,37 @@ std::string letter (int column)
     return std::string (1, SlotGrid::letterOf (column));
 }
 
-/** A number argument, 0 for anything that is not a finite number. */
+/** A number argument, 0 for anything that is not a finite number, and kept within what a float
+    holds: the values end as shader floats, and a larger one would not convert. */
 double number (const juce::var& value)
 {
     const double d = value.isString() ? value.toString().getDoubleValue() : (double) value;
-    return std::isfinite (d) ? d : 0.0;
+    return std::isfinite (d) ? juce::jlimit (-1.0e30, 1.0e30, d) : 0.0;
+}
+
+/** A whole-number argument, within the range of an int (a sender's huge or NaN value must not
+    make the conversion undefined). */
+int integer (const juce::var& value)
+{
+    if (value.isInt())
+        return (int) value;
+    const double d = value.isInt64() ? (double) (juce::int64) value : number (value);
+    return (int) juce::jlimit ((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(), d);
+}
+
+/** A value for a shader float: finite doubles beyond a float's range would not convert. */
+float shaderFloat (double value)
+{
+    return (float) juce::jlimit (-1.0e30, 1.0e30, value);
+}
+
+/** An ARGB colour argument: its low 32 bits. */
+juce::uint32 colour (const juce::var& value)
+{
+    if (value.isInt() || value.isInt64())
+        return (juce::uint32) (juce::int64) value;
+    const double d = number (value);
+    return d >= 0.0 && d <= 4294967295.0 ? (juce::uint32) d : 0u;
 }
 
 /** Ids that are accepted and change nothing. */
@@ -96,8 +123,8 @@ bool SamplerCoreRenderTree::handlePictureCommand (const ControlMessage& message)
         return setMixer ("inputXCount", (float) a0) && setMixer ("inputYCount", (float) number (message.getArg1()));
     if (id == SetColumnBlendMode)
     {
-        const int column = (int) a0;
-        return ! isColumnOrMaster (column) || setMixer ("blendMode" + letter (column), (float) (int) number (message.getArg1()));
+        const int column = integer (message.getArg0());
+        return ! isColumnOrMaster (column) || setMixer ("blendMode" + letter (column), (float) integer (message.getArg1()));
     }
     if (id >= SetPerspectiveX && id < SetPerspectiveY)
         return setPerspective ("perspectiveX", id - SetPerspectiveX, target, a0, cornerX);
@@ -214,11 +241,11 @@ bool SamplerCoreRenderTree::setColumnChromaKey (int column, const ControlMessage
     if (mixerPlane == nullptr)
         return true;
     const auto name = "samplerKey" + letter (column);
-    const auto colour = (juce::uint32) (juce::int64) message.getArg1();
-    if (colour == 0)
+    const auto argb = colour (message.getArg1());
+    if (argb == 0)
         return setMixer (name + "IsActive", 0.0f);
     setMixer (name + "IsActive", 1.0f);
-    const juce::Colour key (colour);
+    const juce::Colour key (argb);
     mixerPlane->setParameter (name, Ogre::Vector3 (key.getFloatRed(), key.getFloatGreen(), key.getFloatBlue()));
     setMixer (name + "ToleranceParam1", (float) number (message.getArg2()));
     return setMixer (name + "ToleranceParam2", (float) number (message.getArg3()));
@@ -231,12 +258,12 @@ bool SamplerCoreRenderTree::setColumnTransform (int column, const ControlMessage
         return true;
     const double zoom = 2.0 * number (message.getArg0());
     const double inverse = zoom == 0.0 ? 0.0001 : 1.0 / zoom;
-    const float u = (float) ((1.0 - 2.0 * number (message.getArg1())) * inverse);
+    const float u = shaderFloat ((1.0 - 2.0 * number (message.getArg1())) * inverse);
     const int shown = firstActiveSourceSlot (column);
     const bool upsideDown = shown != -1 && slots[(size_t) shown].current->getTextureScale().v == -1.0f;
     const double y = number (message.getArg2());
-    const float v = (float) ((upsideDown ? 1.0 - 2.0 * y : 2.0 * y - 1.0) * inverse);
-    mixerPlane->setInputTransform (column, (float) zoom, u, v);
+    const float v = shaderFloat ((upsideDown ? 1.0 - 2.0 * y : 2.0 * y - 1.0) * inverse);
+    mixerPlane->setInputTransform (column, shaderFloat (zoom), u, v);
     return true;
 }
 
@@ -313,8 +340,8 @@ bool SamplerCoreRenderTree::handleFxCommand (const ControlMessage& message)
             fxBox->setClockValues (a0, clockValue2.load());
             return false;
         case SetFxActive: fxBox->setFxActive (model, (bool) message.getArg0()); return true;
-        case SelectFxItem: fxBox->setFxFromItem (model, (int) a0); return true;
-        case SetFxTarget: fxBox->setFxTarget (model, std::max (0, (int) a0)); return true;
+        case SelectFxItem: fxBox->setFxFromItem (model, integer (message.getArg0())); return true;
+        case SetFxTarget: fxBox->setFxTarget (model, std::max (0, integer (message.getArg0()))); return true;
         case SetFxParamX: fxBox->setParamX (model, a0); return true;
         case SetFxParamY: fxBox->setParamY (model, a0); return true;
         default: return false; // 134

@@ -140,10 +140,16 @@ TEST_F (RenderTreeTest, EveryCommandWithAnyTargetAndArgumentsLeavesTheRendererWo
     for (int id = -1; id <= 172; ++id)
         for (const int target : targets)
             for (const auto& value : junk)
-                if (id != Cmd::SetSlotActive && id != Cmd::SetAlpha && id != Cmd::SetColumnMuted && id != Cmd::LoadSlotSource
-                    && id != Cmd::SetColumnTransform && id != Cmd::SetColumnChromaKey)
+                if (id != Cmd::SetSlotActive && id != Cmd::LoadSlotSource) // these would change the picture itself
                     post (target, id, value, value, value, value);
-    // Mixer shaders that do not exist are reported, and the mix stays as it was.
+    // Mixer shaders that do not exist are reported, and the mix stays as it was; column A's
+    // values are set back.
+    post (0, Cmd::SetAlpha, 1.0);
+    post (-1, Cmd::SetAlpha, 1.0);
+    post (0, Cmd::SetColumnMuted, false);
+    post (-1, Cmd::SetColumnChromaKey, {}, 0, 0.0, 0.0);
+    post (-1, Cmd::SetColumnTransform, 0.5, 0.5, 0.5);
+    post (-1, Cmd::SetColumnColour, 0.5, 0.5, 0.5, 0.5);
     expectShown (redColour);
 }
 
