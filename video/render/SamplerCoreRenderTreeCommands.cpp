@@ -59,6 +59,12 @@ int integer (const juce::var& value)
     return (int) juce::jlimit ((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(), d);
 }
 
+/** A text argument; empty for any other kind (the toolkit's text of a NaN is undefined). */
+std::string text (const juce::var& value)
+{
+    return value.isString() ? value.toString().toStdString() : std::string();
+}
+
 /** A value for a shader float: finite doubles beyond a float's range would not convert. */
 float shaderFloat (double value)
 {
@@ -116,7 +122,7 @@ bool SamplerCoreRenderTree::handlePictureCommand (const ControlMessage& message)
     if (id == SetMixerShader)
     {
         if (mixerPlane != nullptr && message.getArg0().isString())
-            mixerPlane->setFx (message.getArg0().toString().toStdString());
+            mixerPlane->setFx (text (message.getArg0()));
         return true;
     }
     if (id == SetInputGrid)
@@ -184,8 +190,8 @@ bool SamplerCoreRenderTree::handleColumnCommand (const ControlMessage& message)
     if (const int column = columnIn (id, SetSlotShaderInput); column != -1)
     {
         auto* source = isRow (target) ? getCurrentSource (SlotGrid::slotOf (column, target)) : nullptr;
-        if (mixerPlane != nullptr && source != nullptr)
-            source->setInputValue (message.getArg0().toString().toStdString(), message.getArg1());
+        if (mixerPlane != nullptr && source != nullptr && message.getArg0().isString())
+            source->setInputValue (text (message.getArg0()), message.getArg1());
         return true;
     }
     if (const int column = columnIn (id, SetColumnColour); column != -1)
@@ -307,7 +313,7 @@ bool SamplerCoreRenderTree::handleSlotCommand (const ControlMessage& message)
     {
         case LoadSlotSource:
             if (isSlotIndex (slot))
-                loadSlotNow (slot, message.getArg0().toString().toStdString(), (bool) message.getArg1());
+                loadSlotNow (slot, text (message.getArg0()), (bool) message.getArg1());
             return false;
         case InstallSlotSource:
             if (auto* handle = SlotSourceHandle::fromVar (message.getArg0()))

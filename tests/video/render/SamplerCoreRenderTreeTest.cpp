@@ -163,6 +163,7 @@ TEST_F (RenderTreeTest, SlotCommandsOutOfTheGridChangeNothing)
     post (8, Cmd::SetSlotActive, true);       // no row 8
     post (-1, Cmd::SetSlotActive + 1, true);  // nor row -1
     post (80, Cmd::LoadSlotSource, green);    // nor slot 80
+    post (5, Cmd::LoadSlotSource, std::numeric_limits<double>::quiet_NaN()); // a number is no uri
     post (-1, Cmd::InstallSlotSource, (juce::int64) 0x1000); // a number never becomes a source
     post (0, Cmd::InstallSlotSource, (juce::int64) 0x1000);
     expectShown (redColour);

@@ -155,7 +155,10 @@ TEST_F (SessionVideoTest, APadPressedThroughItsAddressShowsInThePreviewWithinTwo
     // Past the renderer's unpaced warm-up (60 passes), frames come at the pace of a performance.
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->getCore().getNumFramesDrawn() > 70; }, 60000));
     // The controller hears of the start on the message thread, just after the beat: from there on.
+    // Listeners are told from the last added: the counter reads the frame after the controller posted.
     const FrameCounter counter (*video, redPad);
+    redPad.removeListener (video.get());
+    redPad.addListener (video.get());
     click (redPad);
     ASSERT_TRUE (renderUntil (redPad, true)); // on the beat
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return counter.started >= 0; }, 60000));
