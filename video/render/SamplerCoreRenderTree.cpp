@@ -467,7 +467,7 @@ void SamplerCoreRenderTree::setRatioModeOfInputs()
         return;
     for (int input = 0; input < SlotGrid::numColumns; ++input)
         mixerPlane->setRatioMode (ratioMode.load(), input);
-    mixerPlane->viewportDimensionsChanged (mixerPlane->getViewport());
+    mixerPlane->refreshTextureRatios(); // the viewport kept its size: its own callback would not send them
     dirty.store (true);
 }
 

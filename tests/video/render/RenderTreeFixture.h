@@ -31,11 +31,15 @@ protected:
         folder.deleteRecursively();
     }
 
-    /** Builds the core; handles may name native windows for the outputs. */
-    void start (juce::Array<void*> handles = { nullptr, nullptr })
+    /** Builds the core; handles may name native windows for the outputs; configure sees the tree
+        before the core exists. */
+    void start (juce::Array<void*> handles = { nullptr, nullptr },
+                const std::function<void (video::SamplerCoreRenderTree&)>& configure = {})
     {
         auto owned = std::make_unique<video::SamplerCoreRenderTree> (64, nullptr);
         tree = owned.get();
+        if (configure)
+            configure (*tree);
         tree->setOffscreenOutputSize (160, 90);
         ASSERT_TRUE (tree->setOutputWindowHandles (handles));
         core = std::make_unique<video::Core> (64, std::move (owned), folder.getChildFile ("render.log"));

@@ -208,3 +208,32 @@ TEST_F (RenderTreeTest, ACommandStormFromFourThreadsAndADeletedCoreLeaveNoRace)
 
 } // namespace sampler_core_render_tree_test
 } // namespace video_test
+
+namespace video_test
+{
+namespace sampler_core_render_tree_test
+{
+
+/** The colour near the top of output 0, half-way across. */
+juce::Colour nearTheTop (video::SamplerCoreRenderTree& tree)
+{
+    const auto image = tree.getOutputImage (0).get();
+    return image.isValid() ? image.getPixelAt (image.getWidth() / 2, 12) : juce::Colour();
+}
+
+/** A square picture in a 16:9 output: ratio mode 1 leaves bands above and below it, mode 0 covers
+    the output. */
+TEST_F (RenderTreeTest, ARatioModeSetBeforeTheMixerExistsIsAppliedWhenItIsBuilt)
+{
+    start ({ nullptr, nullptr }, [] (video::SamplerCoreRenderTree& t) { t.settingChanged ("RatioMode", "1"); });
+    loadSlot (0, red);
+    setActive (0, 0, true);
+    expectShown (redColour);
+    expectColour (black, nearTheTop (*tree));
+    core->settingChanged ("RatioMode", "0");
+    settle();
+    expectColour (redColour, nearTheTop (*tree));
+}
+
+} // namespace sampler_core_render_tree_test
+} // namespace video_test
