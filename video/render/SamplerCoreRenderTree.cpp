@@ -15,6 +15,7 @@
 #include <OGRE/OgreRenderWindow.h>
 #include <OGRE/OgreRoot.h>
 #include <OGRE/OgreSceneManager.h>
+#include <OGRE/OgreSceneManagerEnumerator.h>
 #include <OGRE/OgreTextureManager.h>
 
 #include <algorithm>
@@ -62,7 +63,6 @@ SamplerCoreRenderTree::SamplerCoreRenderTree (int slotCount, const FxList* fxLis
 SamplerCoreRenderTree::~SamplerCoreRenderTree()
 {
     stopTimer();
-    emptyDeferredDeletions();
     sampler_core_render_tree::liveCount.fetch_sub (1);
 }
 
@@ -113,7 +113,7 @@ void SamplerCoreRenderTree::setOutputVisible (int output, bool visible)
 bool SamplerCoreRenderTree::createScene (Ogre::Root& ogreRoot)
 {
     root = &ogreRoot;
-    backgroundSceneManager = root->createSceneManager (Ogre::ST_GENERIC, "sceneManagerBackground");
+    backgroundSceneManager = root->createSceneManager (Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "sceneManagerBackground");
     backgroundCamera = backgroundSceneManager->createCamera ("CameraBackground");
     for (int i = 0; i < numOutputs; ++i)
         createOutput (i);
@@ -159,7 +159,7 @@ void SamplerCoreRenderTree::createOutputTarget (Output& output, const std::strin
 void SamplerCoreRenderTree::createScene (Output& output, int index)
 {
     const auto suffix = std::to_string (index);
-    output.sceneManager = root->createSceneManager (Ogre::ST_GENERIC, "sceneManager" + suffix);
+    output.sceneManager = root->createSceneManager (Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "sceneManager" + suffix);
     output.camera = output.sceneManager->createCamera ("Camera" + suffix);
     output.backgroundViewport = output.target->addViewport (backgroundCamera, 0, 0.0f, 0.0f, 1.0f, 1.0f);
     output.backgroundViewport->setOverlaysEnabled (false);
@@ -274,7 +274,6 @@ void SamplerCoreRenderTree::shutDown()
         slot.current = nullptr;
         slot.active = false;
     }
-    emptyDeferredDeletions();
     for (int i = 0; i < numOutputs; ++i)
         if (captureListeners[(size_t) i] != nullptr && outputs[(size_t) i].target != nullptr)
             outputs[(size_t) i].target->removeListener (captureListeners[(size_t) i].get());

@@ -183,7 +183,6 @@ private:
     bool loadSlotNow (int slot, const std::string& uri, bool flag);
     FrameCache* frameCacheOf (int slot);
     void releaseSource (Source*& source);
-    void emptyDeferredDeletions();
     void rebindSlot (int slot, bool updatePreview, bool useBlank);
     void applyRoute (int group, bool force);
     void bindPreviewInput();
@@ -237,8 +236,6 @@ private:
     static constexpr std::uint64_t frameCacheBytes = 1920ull * 1080ull * 8ull;
     std::mutex frameCacheLock;
     std::array<std::unique_ptr<FrameCache>, SlotGrid::maxSlots> frameCaches;
-    std::mutex deferredLock;
-    std::vector<Source*> deferredDeletions;
 
     std::atomic<int> ratioMode { 0 };
     std::atomic<bool> ratioModeChanged { false };

@@ -90,7 +90,6 @@ bool isAcceptedWithoutEffect (int id)
 bool SamplerCoreRenderTree::handleMessage (const ControlMessage& message)
 {
     using namespace sampler_core_render_tree_commands;
-    emptyDeferredDeletions();
     const int id = message.getId();
     if (id <= 0 || id >= RenderCommands::lastId)
         return false;

@@ -130,29 +130,11 @@ bool SamplerCoreRenderTree::installSource (int slotIndex, Source* source)
 
 void SamplerCoreRenderTree::releaseSource (Source*& source)
 {
-    if (source == nullptr)
-        return;
+    // Render thread only: the slot table's sources are never released elsewhere, so one that
+    // holds Ogre objects is always deleted where they live.
     auto* released = std::exchange (source, nullptr);
-    if (juce::MessageManager::existsAndIsCurrentThread() && released->mustReleaseOnRenderThread())
-    {
-        const std::lock_guard<std::mutex> guard (deferredLock);
-        deferredDeletions.push_back (released);
-        return;
-    }
-    if (released->addReference (-1) <= 0)
+    if (released != nullptr && released->addReference (-1) <= 0)
         delete released;
-}
-
-void SamplerCoreRenderTree::emptyDeferredDeletions()
-{
-    std::vector<Source*> gone;
-    {
-        const std::lock_guard<std::mutex> guard (deferredLock);
-        gone.swap (deferredDeletions);
-    }
-    for (auto* source : gone)
-        if (source->addReference (-1) <= 0)
-            delete source;
 }
 
 void SamplerCoreRenderTree::stopAllSources()
