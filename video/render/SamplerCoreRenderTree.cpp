@@ -16,6 +16,7 @@
 #include <OGRE/OgreRoot.h>
 #include <OGRE/OgreSceneManager.h>
 #include <OGRE/OgreSceneManagerEnumerator.h>
+#include <OGRE/OgreSceneNode.h>
 #include <OGRE/OgreTextureManager.h>
 
 #include <algorithm>
@@ -220,15 +221,25 @@ void SamplerCoreRenderTree::createPlanes()
     }
 }
 
+namespace sampler_core_render_tree
+{
+/** Puts the camera at (0, 0, 50) of its scene, looking at the point, on a node of its own. */
+void place (Ogre::SceneManager& scene, Ogre::Camera& camera, const Ogre::Vector3& lookingAt)
+{
+    auto* node = scene.getRootSceneNode()->createChildSceneNode();
+    node->attachObject (&camera);
+    node->setPosition (0.0f, 0.0f, 50.0f);
+    node->lookAt (lookingAt, Ogre::Node::TS_WORLD);
+}
+} // namespace sampler_core_render_tree
+
 void SamplerCoreRenderTree::setUpCameras()
 {
-    backgroundCamera->setPosition (0.0f, 0.0f, 50.0f);
-    backgroundCamera->lookAt (0.0f, 0.0f, -1.0f);
+    sampler_core_render_tree::place (*backgroundSceneManager, *backgroundCamera, { 0.0f, 0.0f, -1.0f });
     backgroundCamera->setNearClipDistance (1.0f);
     for (auto& output : outputs)
     {
-        output.camera->setPosition (0.0f, 0.0f, 50.0f);
-        output.camera->lookAt (0.0f, 0.0f, 0.0f);
+        sampler_core_render_tree::place (*output.sceneManager, *output.camera, { 0.0f, 0.0f, 0.0f });
         output.camera->setNearClipDistance (5.0f);
         output.camera->setAutoAspectRatio (true);
         for (auto* viewport : { output.viewport, output.backgroundViewport })
