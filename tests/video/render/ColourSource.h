@@ -1,0 +1,50 @@
+#pragma once
+
+#include "video/sources/Source.h"
+
+#include <OGRE/OgreTexture.h>
+
+#include <atomic>
+
+namespace video_test
+{
+
+/** A source kind for tests: one colour in a 4 by 4 texture. As the empty kind it starts
+    transparent and takes its colour from the "color" event; as the image kind its uri's file name
+    is the colour, "rrggbbaa" in hexadecimal ("/pictures/ff0000ff.png" is opaque red). */
+class ColourSource : public video::Source
+{
+public:
+    explicit ColourSource (bool empty) : isEmpty (empty) { ++alive; }
+    ~ColourSource() override;
+
+    std::string getTypeName() const override { return isEmpty ? "SourceEmpty" : "SourceColour"; }
+    bool load (const std::string&) override;
+    bool unload() override;
+    bool mustReleaseOnRenderThread() const override { return true; }
+    bool handleEvent (const std::string& name, double r, double g, double b, double a) override;
+    std::string getTextureName() const override { return textureName; }
+    int getWidth() const override { return 4; }
+    int getHeight() const override { return 4; }
+    void setActive (bool active) override { activations += active ? 1 : 0; }
+    bool update (bool) override { return false; }
+
+    /** Registers the empty and the image kinds (null: forget them). */
+    static void registerKinds (bool shouldRegister);
+
+    static std::atomic<int> alive;
+    std::atomic<int> activations { 0 };
+
+protected:
+    bool doOpen (const std::string& uri, bool) override;
+
+private:
+    void fill();
+
+    const bool isEmpty;
+    juce::uint8 rgba[4] = { 0, 0, 0, 0 };
+    std::string textureName;
+    Ogre::TexturePtr texture;
+};
+
+} // namespace video_test

@@ -1,0 +1,34 @@
+#include "RenderTreeFixture.h"
+
+#include "video/render/PreviewComponent.h"
+
+namespace video_test
+{
+namespace preview_component_test
+{
+
+TEST_F (RenderTreeTest, ThePreviewComponentPaintsThePadsPictureOnlyWhileShowing)
+{
+    start();
+    tree->getPreviewImage().setWanted (false);
+    video::PreviewComponent preview (tree->getPreviewImage());
+    preview.setBounds (0, 0, 160, 90);
+    EXPECT_FALSE (tree->getPreviewImage().isWanted()); // not on screen yet
+
+    preview.addToDesktop (0);
+    preview.setVisible (true);
+    EXPECT_TRUE (tree->getPreviewImage().isWanted());
+    loadSlot (0, "/pictures/0000ffff.png");
+    setActive (0, 0, true);
+    settle();
+    const int serial = tree->getPreviewImage().getSerial();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return preview.getPaintedSerial() >= serial; }, 60000));
+    const auto painted = preview.createComponentSnapshot (preview.getLocalBounds());
+    expectColour (juce::Colour (0, 0, 255), painted.getPixelAt (80, 45));
+
+    preview.setVisible (false);
+    EXPECT_FALSE (tree->getPreviewImage().isWanted());
+}
+
+} // namespace preview_component_test
+} // namespace video_test

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "ColourSource.h"
+
+#include "tests/support/MessageLoop.h"
+#include "tests/support/TempFolder.h"
+#include "video/core/ControlMessage.h"
+#include "video/core/Core.h"
+#include "video/core/CoreListener.h"
+#include "video/core/RenderCommands.h"
+#include "video/render/SamplerCoreRenderTree.h"
+
+#include <gtest/gtest.h>
+
+namespace video_test
+{
+
+namespace Cmd = video::RenderCommands;
+
+/** A renderer with the sampler's render tree drawing 160 by 90 outputs into textures, the test
+    source kinds registered, and the outputs' pictures read back. */
+class RenderTreeTest : public testing::Test, private video::CoreListener
+{
+protected:
+    RenderTreeTest() { ColourSource::registerKinds (true); }
+
+    ~RenderTreeTest() override
+    {
+        core.reset();
+        ColourSource::registerKinds (false);
+        folder.deleteRecursively();
+    }
+
+    /** Builds the core; handles may name native windows for the outputs; configure sees the tree
+        before the core exists. */
+    void start (juce::Array<void*> handles = { nullptr, nullptr },
+                const std::function<void (video::SamplerCoreRenderTree&)>& configure = {})
+    {
+        auto owned = std::make_unique<video::SamplerCoreRenderTree> (64, nullptr);
+        tree = owned.get();
+        if (configure)
+            configure (*tree);
+        tree->setOffscreenOutputSize (160, 90);
+        ASSERT_TRUE (tree->setOutputWindowHandles (handles));
+        core = std::make_unique<video::Core> (64, std::move (owned), folder.getChildFile ("render.log"));
+        tree->setCore (core.get());
+        tree->setOutputVisible (0, true);
+        core->addListener (this);
+        tree->getOutputImage (0).setWanted (true);
+        tree->getOutputImage (1).setWanted (true);
+        core->start();
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return ready; }, 60000)) << errors.joinIntoString ("\n");
+    }
+
+    void post (int target, int id, juce::var a0 = {}, juce::var a1 = {}, juce::var a2 = {}, juce::var a3 = {})
+    {
+        core->post (video::ControlMessage (target, id, a0, a1, a2, a3));
+    }
+
+    /** Waits until every command posted so far ran and then two more frames were drawn. */
+    void settle()
+    {
+        ASSERT_EQ (video::CommandCompletion::Outcome::handled,
+                   core->send (video::ControlMessage (-1, Cmd::NoOperation), 60000)->getOutcome());
+        for (auto& image : { &tree->getOutputImage (0), &tree->getOutputImage (1) })
+        {
+            const int serial = image->getSerial();
+            ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return image->getSerial() >= serial + 2; }, 60000));
+        }
+    }
+
+    /** The colour at the centre of an output's last picture. */
+    juce::Colour centreOf (int output)
+    {
+        const auto image = tree->getOutputImage (output).get();
+        return image.isValid() ? image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2) : juce::Colour();
+    }
+
+    static void expectColour (juce::Colour expected, juce::Colour actual, int tolerance = 3)
+    {
+        EXPECT_NEAR (expected.getRed(), actual.getRed(), tolerance) << actual.toDisplayString (true);
+        EXPECT_NEAR (expected.getGreen(), actual.getGreen(), tolerance) << actual.toDisplayString (true);
+        EXPECT_NEAR (expected.getBlue(), actual.getBlue(), tolerance) << actual.toDisplayString (true);
+    }
+
+    /** Both outputs show the colour (the preview goes through the mixer's picture). */
+    void expectShown (juce::Colour expected, int line = __builtin_LINE())
+    {
+        SCOPED_TRACE ("expected at line " + std::to_string (line));
+        settle();
+        SCOPED_TRACE ("output 0");
+        expectColour (expected, centreOf (0));
+        SCOPED_TRACE ("preview");
+        expectColour (expected, centreOf (1));
+    }
+
+    void loadSlot (int slot, const juce::String& uri) { EXPECT_TRUE (core->loadSlot (slot, uri, this, false, false)); }
+
+    void setActive (int column, int row, bool active) { post (row, Cmd::SetSlotActive + column, active); }
+
+    juce::File folder = test_support::createUniqueTempFolder ("render-tree-");
+    video::SamplerCoreRenderTree* tree = nullptr;
+    std::unique_ptr<video::Core> core;
+    bool ready = false;
+    juce::StringArray errors;
+
+private:
+    void coreReady() override { ready = true; }
+    void coreError (const juce::String& text) override { errors.add (text); }
+    void coreStatus (const juce::String&) override {}
+};
+
+} // namespace video_test

@@ -1,0 +1,239 @@
+#include "RenderTreeFixture.h"
+
+#include "video/sources/Source.h"
+
+#include <thread>
+
+namespace video_test
+{
+namespace sampler_core_render_tree_test
+{
+
+const juce::String red = "/pictures/ff0000ff.png", green = "/pictures/00ff00ff.png", blue = "/pictures/0000ffff.png";
+const juce::Colour redColour (255, 0, 0), greenColour (0, 255, 0), blueColour (0, 0, 255), black (0, 0, 0);
+
+TEST_F (RenderTreeTest, APlayingPadShowsInBothOutputsAndLeavesWhenItStops)
+{
+    start();
+    expectShown (black);
+    loadSlot (0, red);
+    expectShown (black); // loaded, not playing
+    setActive (0, 0, true);
+    expectShown (redColour);
+    setActive (0, 0, false);
+    expectShown (black);
+}
+
+TEST_F (RenderTreeTest, ColumnsStackWithATopAndFollowAlphaMuteAndMaster)
+{
+    start();
+    loadSlot (0, red);                                   // column A
+    loadSlot (video::SlotGrid::slotOf (1, 3), green);    // column B, row 3
+    setActive (0, 0, true);
+    setActive (1, 3, true);
+    expectShown (redColour);
+    post (0, Cmd::SetAlpha, 0.0);
+    expectShown (greenColour);
+    post (0, Cmd::SetAlpha, 1.0);
+    post (0, Cmd::SetColumnMuted, true);
+    expectShown (greenColour);
+    post (0, Cmd::SetColumnMuted, false);
+    expectShown (redColour); // the remembered alpha comes back with the unmuting
+    post (-1, Cmd::SetAlpha, 0.5);
+    expectShown (juce::Colour (128, 0, 0));
+    EXPECT_DOUBLE_EQ (0.5, tree->getMasterAlpha());
+    post (2, Cmd::SetAlpha, 0.25); // a column's alpha leaves the master's alone
+    settle();
+    EXPECT_DOUBLE_EQ (0.5, tree->getMasterAlpha());
+}
+
+TEST_F (RenderTreeTest, AColumnKeepsShowingItsOtherPlayingPad)
+{
+    start();
+    loadSlot (0, red);
+    loadSlot (1, blue);
+    setActive (0, 0, true);
+    setActive (0, 1, true);
+    settle();
+    setActive (0, 1, false);
+    expectShown (redColour);
+    setActive (0, 0, false);
+    expectShown (black);
+}
+
+TEST_F (RenderTreeTest, LoadsReplaceEmptyOrRefuseWhatTheSlotShows)
+{
+    start();
+    loadSlot (0, red);
+    setActive (0, 0, true);
+    expectShown (redColour);
+    loadSlot (0, blue); // a new picture while the pad plays
+    expectShown (blueColour);
+    EXPECT_FALSE (core->loadSlot (0, "/pictures/not-a-colour.png", this, false, false));
+    expectShown (black); // what cannot be opened leaves the slot blank
+    loadSlot (0, {});
+    expectShown (black);
+    loadSlot (0, green);
+    expectShown (greenColour);
+    core->stop();
+    EXPECT_EQ (0, ColourSource::alive.load()); // every source, blank ones too, went with the renderer
+}
+
+TEST_F (RenderTreeTest, AChromaKeyMakesItsColourTransparent)
+{
+    start();
+    loadSlot (0, green);
+    loadSlot (video::SlotGrid::slotOf (1, 0), blue);
+    setActive (0, 0, true);
+    setActive (1, 0, true);
+    expectShown (greenColour);
+    post (-1, Cmd::SetColumnChromaKey + 0, {}, (juce::int64) 0xff00ff00, 0.1, 0.2); // green keyed out of A
+    expectShown (blueColour);
+    post (-1, Cmd::SetColumnChromaKey + 0, {}, 0, 0.1, 0.2);                          // keying off
+    expectShown (greenColour);
+    post (-1, Cmd::SetColumnTransform + 0, 0.5, 0.5, 0.5); // zoom 1, centred: the picture as it was
+    expectShown (greenColour);
+}
+
+TEST_F (RenderTreeTest, PictureValuesAndCornersAreKeptForTheMasterOnly)
+{
+    start();
+    post (-1, Cmd::SetHue, 0.75);
+    post (-1, Cmd::SetPerspectiveY + 3, 0.8);
+    post (-1, Cmd::SetPerspectiveX + 1, 0.3);
+    post (3, Cmd::SetContrast, 0.9); // a column's value is not the master's
+    post (3, Cmd::SetPerspectiveY + 2, 0.1);
+    settle();
+    EXPECT_DOUBLE_EQ (0.75, tree->getMasterHue());
+    EXPECT_DOUBLE_EQ (0.5, tree->getMasterContrast());
+    EXPECT_DOUBLE_EQ (0.8, tree->getCornerY (3));
+    EXPECT_DOUBLE_EQ (1.0, tree->getCornerY (2));
+    EXPECT_DOUBLE_EQ (0.3, tree->getCornerX (1));
+    EXPECT_DOUBLE_EQ (-1.0, tree->getCornerY (1));
+}
+
+TEST_F (RenderTreeTest, AHiddenOutputIsNotDrawnWhileTheOtherIs)
+{
+    start();
+    tree->setOutputVisible (0, false);
+    const auto& preview = tree->getOutputImage (1);
+    const int atHiding = preview.getSerial();
+    // Output 0 may draw once more in the pass that was running when it was hidden.
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return preview.getSerial() >= atHiding + 2; }, 60000));
+    const int hiddenSerial = tree->getOutputImage (0).getSerial();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return preview.getSerial() >= atHiding + 7; }, 60000));
+    EXPECT_EQ (hiddenSerial, tree->getOutputImage (0).getSerial());
+    tree->setOutputVisible (0, true);
+    settle();
+}
+
+/** Every id of the catalogue and beyond, with targets and arguments a careless or hostile sender
+    could give: the renderer carries on and still draws what it should. */
+TEST_F (RenderTreeTest, EveryCommandWithAnyTargetAndArgumentsLeavesTheRendererWorking)
+{
+    start();
+    loadSlot (0, red);
+    setActive (0, 0, true);
+    const int targets[] = { -1000000, -2, -1, 0, 7, 8, 63, 64, 79, 80, 1 << 30 };
+    const juce::var junk[] = { {}, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -1.0e300,
+                               (juce::int64) 0x7fffffffffffffff, (juce::int64) 0x1234, "text \xc0\xaf", juce::var (juce::Array<juce::var> { 1, 2 }) };
+    for (int id = -1; id <= 172; ++id)
+        for (const int target : targets)
+            for (const auto& value : junk)
+                if (id != Cmd::SetSlotActive && id != Cmd::LoadSlotSource) // these would change the picture itself
+                    post (target, id, value, value, value, value);
+    // Mixer shaders that do not exist are reported, and the mix stays as it was; column A's
+    // values are set back.
+    post (0, Cmd::SetAlpha, 1.0);
+    post (-1, Cmd::SetAlpha, 1.0);
+    post (0, Cmd::SetColumnMuted, false);
+    post (-1, Cmd::SetColumnChromaKey, {}, 0, 0.0, 0.0);
+    post (-1, Cmd::SetColumnTransform, 0.5, 0.5, 0.5);
+    post (-1, Cmd::SetColumnColour, 0.5, 0.5, 0.5, 0.5);
+    expectShown (redColour);
+}
+
+TEST_F (RenderTreeTest, SlotCommandsOutOfTheGridChangeNothing)
+{
+    start();
+    loadSlot (0, red);
+    EXPECT_FALSE (core->loadSlot (80, red, this, false, false));
+    EXPECT_FALSE (core->loadSlot (-1, red, this, false, false));
+    post (0, Cmd::SetSlotActive, true);
+    post (8, Cmd::SetSlotActive, true);       // no row 8
+    post (-1, Cmd::SetSlotActive + 1, true);  // nor row -1
+    post (80, Cmd::LoadSlotSource, green);    // nor slot 80
+    post (5, Cmd::LoadSlotSource, std::numeric_limits<double>::quiet_NaN()); // a number is no uri
+    post (-1, Cmd::InstallSlotSource, (juce::int64) 0x1000); // a number never becomes a source
+    post (0, Cmd::InstallSlotSource, (juce::int64) 0x1000);
+    expectShown (redColour);
+    post (0, Cmd::LoadSlotSource, green);
+    expectShown (greenColour);
+}
+
+/** Four careless threads post and load while the renderer draws, and go on while it stops: their
+    commands are then discarded, their sources with them. ThreadSanitizer watches the slot tables
+    and the sources. */
+TEST_F (RenderTreeTest, ACommandStormFromFourThreadsAndADeletedCoreLeaveNoRace)
+{
+    start();
+    std::atomic<bool> stop { false };
+    std::atomic<int> posted { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back ([&, t] {
+            juce::Random random (t);
+            while (! stop.load())
+            {
+                const int column = random.nextInt (8), row = random.nextInt (8);
+                post (row, Cmd::SetSlotActive + column, random.nextBool());
+                post (column, Cmd::SetAlpha, random.nextDouble());
+                post (video::SlotGrid::slotOf (column, row), Cmd::LoadSlotSource, random.nextBool() ? red : juce::String());
+                ++posted;
+            }
+        });
+    for (int i = 0; i < 40; ++i)
+        loadSlot (i, i % 2 == 0 ? green : blue);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return posted.load() > 2000; }, 60000));
+    core->stop();
+    const int atStop = posted.load();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return posted.load() > atStop + 100; }, 60000));
+    stop.store (true);
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_TRUE (errors.isEmpty()) << errors.joinIntoString ("\n");
+    core.reset();
+    EXPECT_EQ (0, ColourSource::alive.load());
+}
+
+} // namespace sampler_core_render_tree_test
+} // namespace video_test
+
+namespace video_test
+{
+namespace sampler_core_render_tree_test
+{
+
+/** The colour near the top of output 0, half-way across. */
+juce::Colour nearTheTop (video::SamplerCoreRenderTree& tree)
+{
+    const auto image = tree.getOutputImage (0).get();
+    return image.isValid() ? image.getPixelAt (image.getWidth() / 2, 12) : juce::Colour();
+}
+
+/** A square picture in a 16:9 output: ratio mode 1 leaves bands above and below it, mode 0 covers
+    the output. */
+TEST_F (RenderTreeTest, ARatioModeSetBeforeTheMixerExistsIsAppliedWhenItIsBuilt)
+{
+    start ({ nullptr, nullptr }, [] (video::SamplerCoreRenderTree& t) { t.settingChanged ("RatioMode", "1"); });
+    loadSlot (0, red);
+    setActive (0, 0, true);
+    expectShown (redColour);
+    expectColour (black, nearTheTop (*tree));
+    core->settingChanged ("RatioMode", "0");
+    settle();
+    expectColour (redColour, nearTheTop (*tree));
+}
+
+} // namespace sampler_core_render_tree_test
+} // namespace video_test

@@ -1,0 +1,529 @@
+#include "video/render/SamplerCoreRenderTree.h"
+
+#include "video/core/Core.h"
+#include "video/core/FrameCache.h"
+#include "video/core/SyncAudio.h"
+#include "video/core/SyncClock.h"
+#include "video/sources/FxBox.h"
+#include "video/sources/MixerPlane.h"
+#include "video/sources/Source.h"
+
+#include <OGRE/OgreCamera.h>
+#include <OGRE/OgreHardwarePixelBuffer.h>
+#include <OGRE/OgreRenderTargetListener.h>
+#include <OGRE/OgreRenderTexture.h>
+#include <OGRE/OgreRenderWindow.h>
+#include <OGRE/OgreRoot.h>
+#include <OGRE/OgreSceneManager.h>
+#include <OGRE/OgreSceneManagerEnumerator.h>
+#include <OGRE/OgreSceneNode.h>
+#include <OGRE/OgreTextureManager.h>
+
+#include <algorithm>
+
+namespace video
+{
+
+namespace sampler_core_render_tree
+{
+std::atomic<int> liveCount { 0 };
+
+/** The mix a fresh renderer shows until a transition is chosen: the columns stacked, A on top. */
+constexpr const char* startingMixer = "zentrova_sampler_transition_layered";
+constexpr const char* pictureControl = "zentrova_fx_picturecontrol";
+constexpr const char* group = "General";
+} // namespace sampler_core_render_tree
+
+/** Copies an output into the picture the user interface paints, after each drawing of it. */
+class SamplerCoreRenderTree::CaptureListener : public Ogre::RenderTargetListener
+{
+public:
+    CaptureListener (SamplerCoreRenderTree& t, int o) : tree (t), output (o) {}
+    void postRenderTargetUpdate (const Ogre::RenderTargetEvent&) override { tree.captureOutput (output); }
+
+private:
+    SamplerCoreRenderTree& tree;
+    const int output;
+};
+
+SamplerCoreRenderTree::SamplerCoreRenderTree (int slotCount, const FxList* fxList)
+    : numSlots (juce::jlimit (0, SlotGrid::maxSlots, slotCount)), fxBox (std::make_unique<FxBox> (fxList))
+{
+    sampler_core_render_tree::liveCount.fetch_add (1);
+    const double startX[] = { -1.0, 1.0, 1.0, -1.0 }, startY[] = { -1.0, -1.0, 1.0, 1.0 };
+    for (size_t i = 0; i < 4; ++i)
+    {
+        cornerX[i].store (startX[i]);
+        cornerY[i].store (startY[i]);
+    }
+    outputs[1].visible.store (true); // the preview shows in the skin unless told otherwise
+    displayConfigurationChanged();
+    startTimer (1000); // the toolkit reports no display changes: a disconnected display is seen within a second
+}
+
+SamplerCoreRenderTree::~SamplerCoreRenderTree()
+{
+    stopTimer();
+    sampler_core_render_tree::liveCount.fetch_sub (1);
+}
+
+int SamplerCoreRenderTree::getLiveCount() noexcept
+{
+    return sampler_core_render_tree::liveCount.load();
+}
+
+bool SamplerCoreRenderTree::setOutputWindowHandles (const juce::Array<void*>& handles)
+{
+    if (handles.size() < numOutputs)
+        return false;
+    for (int i = 0; i < numOutputs; ++i)
+        outputs[(size_t) i].handle = handles[i];
+    return true;
+}
+
+void SamplerCoreRenderTree::setOffscreenOutputSize (int width, int height)
+{
+    offscreenWidth.store (std::max (4, width));
+    offscreenHeight.store (std::max (2, height));
+}
+
+void SamplerCoreRenderTree::storeOutputWindowBounds (void* handle, int x, int y, int width, int height)
+{
+    const std::lock_guard<std::mutex> guard (boundsLock);
+    for (int i = 0; i < numOutputs; ++i)
+        if (handle != nullptr && outputs[(size_t) i].handle == handle)
+            outputBounds[(size_t) i] = width == 0 || height == 0 ? juce::Rectangle<int> (x, y, 4, 2)
+                                                                 : juce::Rectangle<int> (x, y, width, height);
+}
+
+void SamplerCoreRenderTree::storeOutputWindowVisible (void* handle, bool visible)
+{
+    for (auto& output : outputs)
+        if (handle != nullptr && output.handle == handle)
+            output.visible.store (visible);
+}
+
+void SamplerCoreRenderTree::setOutputVisible (int output, bool visible)
+{
+    if (output >= 0 && output < numOutputs)
+        outputs[(size_t) output].visible.store (visible);
+}
+
+// ---- set-up, render thread -------------------------------------------------------------------
+
+bool SamplerCoreRenderTree::createScene (Ogre::Root& ogreRoot)
+{
+    root = &ogreRoot;
+    backgroundSceneManager = root->createSceneManager (Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "sceneManagerBackground");
+    backgroundCamera = backgroundSceneManager->createCamera ("CameraBackground");
+    for (int i = 0; i < numOutputs; ++i)
+        createOutput (i);
+    createBlankTexture();
+    createBlankSources();
+    createPlanes();
+    setUpCameras();
+    relayout();
+    return mixerPlane != nullptr;
+}
+
+void SamplerCoreRenderTree::createOutput (int index)
+{
+    auto& output = outputs[(size_t) index];
+    createOutputTarget (output, "Window" + std::to_string (index));
+    createScene (output, index);
+}
+
+void SamplerCoreRenderTree::createOutputTarget (Output& output, const std::string& name)
+{
+    if (output.handle != nullptr)
+    {
+        Ogre::NameValuePairList parameters;
+        parameters["vsync"] = "No"; // llvmpipe: the render loop paces itself
+        parameters["FSAA"] = "0";
+        parameters["externalWindowHandle"] = std::to_string ((unsigned long) (juce::pointer_sized_uint) output.handle);
+        output.window = root->createRenderWindow (name, 640, 480, false, &parameters);
+        output.window->setDeactivateOnFocusChange (false);
+        output.window->windowMovedOrResized();
+        output.target = output.window;
+        return;
+    }
+    output.textureName = name + " texture";
+    auto texture = Ogre::TextureManager::getSingleton().createManual (
+        output.textureName, sampler_core_render_tree::group, Ogre::TEX_TYPE_2D, (Ogre::uint) offscreenWidth.load(),
+        (Ogre::uint) offscreenHeight.load(), 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
+    output.target = texture->getBuffer()->getRenderTarget();
+    // Drawn after the planes' own render textures, as a window is: the preview shows this
+    // frame's mix, not the last one's.
+    output.target->setPriority (OGRE_DEFAULT_RT_GROUP);
+}
+
+void SamplerCoreRenderTree::createScene (Output& output, int index)
+{
+    const auto suffix = std::to_string (index);
+    output.sceneManager = root->createSceneManager (Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "sceneManager" + suffix);
+    output.camera = output.sceneManager->createCamera ("Camera" + suffix);
+    output.backgroundViewport = output.target->addViewport (backgroundCamera, 0, 0.0f, 0.0f, 1.0f, 1.0f);
+    output.backgroundViewport->setOverlaysEnabled (false);
+    output.viewport = output.target->addViewport (output.camera, 1, 0.0f, 0.0f, 1.0f, 1.0f);
+}
+
+void SamplerCoreRenderTree::createBlankTexture()
+{
+    // Shown by columns whose slots show nothing: transparent black, whether or not the empty
+    // source kind exists.
+    blankTexture = "SamplerCoreRenderTree blank";
+    auto texture = Ogre::TextureManager::getSingleton().createManual (
+        blankTexture, sampler_core_render_tree::group, Ogre::TEX_TYPE_2D, 2, 2, 0, Ogre::PF_BYTE_RGBA);
+    const std::array<Ogre::uint8, 16> transparent {};
+    texture->getBuffer()->blitFromMemory (Ogre::PixelBox (2, 2, 1, Ogre::PF_BYTE_RGBA, (void*) transparent.data()));
+}
+
+void SamplerCoreRenderTree::createBlankSources()
+{
+    for (int i = 0; i < numSlots; ++i)
+    {
+        auto* blank = Source::createForUri ({}, false, true, true, nullptr, nullptr, this);
+        if (blank != nullptr)
+        {
+            blank->handleEvent ("color", 0.0, 0.0, 0.0, 0.0);
+            blank->setPlaybackMode (1);
+        }
+        slots[(size_t) i].blank = blank;
+    }
+}
+
+void SamplerCoreRenderTree::createPlanes()
+{
+    auto& mixerOutput = outputs[0];
+    mixerPlane = std::make_unique<MixerPlane> ("MixerPlane", mixerOutput.sceneManager, mixerOutput.viewport,
+                                               mixerOutput.backgroundViewport, core, false);
+    mixerPlane->setStretched (true);
+    mixerPlane->setShader (sampler_core_render_tree::startingMixer);
+    for (int input = 0; input < SlotGrid::numColumns; ++input)
+    {
+        mixerPlane->setInputTexture (blankTextureName(), input, 0);
+        mixerPlane->setInputVisible (input, false);
+    }
+    setRatioModeOfInputs();
+    fxBox->setFxTarget (0, 0);
+    fxBox->setFxTarget (1, 0);
+    fxBox->setFxUri (1, sampler_core_render_tree::pictureControl);
+    fxBox->setFxActive (1, true);
+
+    auto& previewOutput = outputs[1];
+    previewPlane = std::make_unique<Plane> ("PreviewPlane", previewOutput.sceneManager, previewOutput.viewport,
+                                            previewOutput.backgroundViewport, core, true);
+    previewPlane->createInputTexture (mixerOutput.camera, 0, -1, -1, false);
+    for (int i = 0; i < numOutputs; ++i)
+    {
+        captureListeners[(size_t) i] = std::make_unique<CaptureListener> (*this, i);
+        outputs[(size_t) i].target->addListener (captureListeners[(size_t) i].get());
+    }
+}
+
+namespace sampler_core_render_tree
+{
+/** Puts the camera at (0, 0, 50) of its scene, looking at the point, on a node of its own. */
+void place (Ogre::SceneManager& scene, Ogre::Camera& camera, const Ogre::Vector3& lookingAt)
+{
+    auto* node = scene.getRootSceneNode()->createChildSceneNode();
+    node->attachObject (&camera);
+    node->setPosition (0.0f, 0.0f, 50.0f);
+    node->lookAt (lookingAt, Ogre::Node::TS_WORLD);
+}
+} // namespace sampler_core_render_tree
+
+void SamplerCoreRenderTree::setUpCameras()
+{
+    sampler_core_render_tree::place (*backgroundSceneManager, *backgroundCamera, { 0.0f, 0.0f, -1.0f });
+    backgroundCamera->setNearClipDistance (1.0f);
+    for (auto& output : outputs)
+    {
+        sampler_core_render_tree::place (*output.sceneManager, *output.camera, { 0.0f, 0.0f, 0.0f });
+        output.camera->setNearClipDistance (5.0f);
+        output.camera->setAutoAspectRatio (true);
+        for (auto* viewport : { output.viewport, output.backgroundViewport })
+        {
+            viewport->setBackgroundColour (Ogre::ColourValue::Black);
+            viewport->setClearEveryFrame (true, Ogre::FBT_COLOUR | Ogre::FBT_DEPTH);
+            viewport->clear (Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL, Ogre::ColourValue::Black, 1.0f, 0);
+        }
+    }
+}
+
+void SamplerCoreRenderTree::captureOutput (int output)
+{
+    auto& image = outputImages[(size_t) output];
+    auto* target = outputs[(size_t) output].target;
+    if (! image.isWanted() || target == nullptr)
+        return;
+    const auto width = target->getWidth(), height = target->getHeight();
+    capturedPixels.resize ((size_t) width * height * 4);
+    const Ogre::PixelBox box (width, height, 1, Ogre::PF_BYTE_RGBA, capturedPixels.data());
+    target->copyContentsToMemory (box, box);
+    image.store ((int) width, (int) height, capturedPixels.data());
+}
+
+Ogre::RenderTarget* SamplerCoreRenderTree::getOutputTarget (int output) const
+{
+    return output >= 0 && output < numOutputs ? outputs[(size_t) output].target : nullptr;
+}
+
+// ---- shut-down, render thread ----------------------------------------------------------------
+
+void SamplerCoreRenderTree::shutDown()
+{
+    if (root == nullptr)
+        return;
+    fxBox->clearTargetPlanes();
+    for (int i = 0; i < numSlots; ++i)
+    {
+        auto& slot = slots[(size_t) i];
+        if (slot.current != slot.blank)
+            releaseSource (slot.current);
+        releaseSource (slot.blank);
+        slot.current = nullptr;
+        slot.active = false;
+    }
+    for (int i = 0; i < numOutputs; ++i)
+        if (captureListeners[(size_t) i] != nullptr && outputs[(size_t) i].target != nullptr)
+            outputs[(size_t) i].target->removeListener (captureListeners[(size_t) i].get());
+    previewPlane.reset();
+    mixerPlane.reset();
+    for (auto& output : outputs)
+        destroyOutput (output);
+    root->destroySceneManager (backgroundSceneManager);
+    backgroundSceneManager = nullptr;
+    Ogre::TextureManager::getSingleton().remove (blankTexture, sampler_core_render_tree::group);
+    root = nullptr;
+}
+
+void SamplerCoreRenderTree::destroyOutput (Output& output)
+{
+    if (output.target != nullptr)
+        output.target->removeAllViewports();
+    if (output.sceneManager != nullptr)
+        root->destroySceneManager (output.sceneManager);
+    if (output.window != nullptr)
+        root->getRenderSystem()->destroyRenderWindow (output.window->getName());
+    if (! output.textureName.empty())
+        Ogre::TextureManager::getSingleton().remove (output.textureName, sampler_core_render_tree::group);
+    output.window = nullptr;
+    output.target = nullptr;
+    output.sceneManager = nullptr;
+    output.textureName.clear();
+}
+
+// ---- per frame, render thread ----------------------------------------------------------------
+
+bool SamplerCoreRenderTree::update()
+{
+    if (ratioModeChanged.exchange (false))
+        setRatioModeOfInputs();
+    const bool shown = prepareFrame();
+    if (! shown)
+        return false;
+    updateClock();
+    const bool audioChanged = updateAudio();
+    if (updateSources (dirty.load()) || audioChanged)
+        dirty.store (true);
+    return true;
+}
+
+bool SamplerCoreRenderTree::prepareFrame()
+{
+    bool someShown = false;
+    for (int i = 0; i < numOutputs; ++i)
+    {
+        auto* target = outputs[(size_t) i].target;
+        if (target == nullptr)
+            continue;
+        const bool shown = isOutputOnScreen (i);
+        target->setActive (shown);
+        someShown = someShown || shown;
+    }
+    return someShown;
+}
+
+bool SamplerCoreRenderTree::isOutputOnScreen (int index) const
+{
+    if (index < 0 || index >= numOutputs)
+        return false;
+    const auto& output = outputs[(size_t) index];
+    if (output.target == nullptr || ! output.visible.load())
+        return false;
+    if (output.window == nullptr)
+        return true; // a render texture is always "on screen" while wanted
+    unsigned int width = 0, height = 0, depth = 0;
+    int left = 0, top = 0;
+    output.window->getMetrics (width, height, depth, left, top);
+    return width > 2 && height > 2 && overlapsADisplay ({ left, top, (int) width, (int) height });
+}
+
+void SamplerCoreRenderTree::displayConfigurationChanged()
+{
+    juce::Array<juce::Rectangle<int>> areas;
+    for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
+        areas.add (display.totalArea);
+    const std::lock_guard<std::mutex> guard (displayLock);
+    displays = std::move (areas);
+}
+
+bool SamplerCoreRenderTree::overlapsADisplay (juce::Rectangle<int> area) const
+{
+    const std::lock_guard<std::mutex> guard (displayLock);
+    // No display known (a display server that reports none): trust the window.
+    return displays.isEmpty()
+        || std::any_of (displays.begin(), displays.end(), [area] (auto display) { return ! display.getIntersection (area).isEmpty(); });
+}
+
+void SamplerCoreRenderTree::updateClock()
+{
+    auto* clock = core != nullptr ? core->getSyncClock() : nullptr;
+    if (clock == nullptr)
+        return;
+    for (int i = 0; i < numSlots; ++i)
+        if (auto* source = slots[(size_t) i].current)
+        {
+            if (source->followsPosition())
+                source->setPosition (clock->getPadPosition (i));
+            if (source->followsTime())
+                source->setTime (clock->getPadPlayTime (i));
+        }
+}
+
+bool SamplerCoreRenderTree::updateAudio()
+{
+    auto* audio = core != nullptr ? core->getSyncAudio() : nullptr;
+    if (audio == nullptr)
+        return false;
+    level = audio->getLevel (0);
+    if (historyCount < historySize)
+        history[(size_t) historyCount++] = (float) level;
+    else
+    {
+        history[(size_t) historyWrite] = (float) level;
+        historyWrite = (historyWrite + 1) % historySize;
+    }
+    if (spectrumUsers > 0)
+        audio->getSpectrum (-1, spectrum.data(), analysisSize, 0.9f);
+    if (waveformUsers > 0)
+        audio->getWaveform (-1, waveform.data(), analysisSize);
+    return fxBox->updateAudioEnergy (audio);
+}
+
+const float* SamplerCoreRenderTree::getAudioLevelHistory()
+{
+    // Oldest first: once full, the oldest is where the next one goes.
+    for (int i = 0; i < historyCount; ++i)
+        orderedHistory[(size_t) i] = history[(size_t) ((historyWrite + i) % historySize)];
+    return orderedHistory.data();
+}
+
+bool SamplerCoreRenderTree::updateSources (bool force)
+{
+    bool changed = false;
+    for (auto* plane : { static_cast<Plane*> (mixerPlane.get()), previewPlane.get() })
+        if (plane != nullptr)
+            changed = plane->updateBehaviour() || changed;
+    for (int i = 0; i < numSlots; ++i)
+    {
+        auto& slot = slots[(size_t) i];
+        if (slot.current == nullptr || ! slot.active)
+            continue;
+        if (slot.current->takeTextureChanged())
+            rebindSlot (i, true, false);
+        changed = slot.current->update (force) || changed;
+    }
+    if (fxBox->hasAnimatedFx())
+        changed = true;
+    if (changed)
+        fxBox->stopUpdates();
+    return fxBox->applyToPlanes() || changed;
+}
+
+void SamplerCoreRenderTree::relayout()
+{
+    for (auto* plane : { static_cast<Plane*> (mixerPlane.get()), previewPlane.get() })
+        if (plane != nullptr)
+            plane->resetViewports();
+    for (auto& output : outputs)
+        if (output.window != nullptr)
+            output.window->windowMovedOrResized();
+    if (mixerPlane != nullptr && previewPlane != nullptr)
+        previewPlane->setSourceAspect (true, mixerPlane->getAspectRatio());
+    for (auto* plane : { static_cast<Plane*> (mixerPlane.get()), previewPlane.get() })
+        if (plane != nullptr)
+            plane->updateViewportsForRatio();
+    dirty.store (true);
+}
+
+// ---- settings and services -------------------------------------------------------------------
+
+void SamplerCoreRenderTree::settingChanged (const juce::String& key, const juce::String& value)
+{
+    if (key == "RatioMode")
+    {
+        // Under the render lock already (the core holds it): applied at the next pass, or when
+        // the mixer is built.
+        ratioMode.store (value.getIntValue());
+        ratioModeChanged.store (true);
+    }
+}
+
+void SamplerCoreRenderTree::setRatioModeOfInputs()
+{
+    if (mixerPlane == nullptr)
+        return;
+    for (int input = 0; input < SlotGrid::numColumns; ++input)
+        mixerPlane->setRatioMode (ratioMode.load(), input);
+    mixerPlane->refreshTextureRatios(); // the viewport kept its size: its own callback would not send them
+    dirty.store (true);
+}
+
+double SamplerCoreRenderTree::getCornerX (int corner) const
+{
+    return corner >= 0 && corner < 4 ? cornerX[(size_t) corner].load() : 0.0;
+}
+
+double SamplerCoreRenderTree::getCornerY (int corner) const
+{
+    return corner >= 0 && corner < 4 ? cornerY[(size_t) corner].load() : 0.0;
+}
+
+void SamplerCoreRenderTree::retainSpectrum()
+{
+    if (++spectrumUsers == 1 && core != nullptr)
+        core->setAnalysisSwitch1 (-1, true);
+}
+
+void SamplerCoreRenderTree::releaseSpectrum()
+{
+    if (spectrumUsers > 0 && --spectrumUsers == 0 && core != nullptr)
+        core->setAnalysisSwitch1 (-1, false);
+}
+
+void SamplerCoreRenderTree::retainWaveform()
+{
+    if (++waveformUsers == 1 && core != nullptr)
+        core->setAnalysisSwitch2 (-1, true);
+}
+
+void SamplerCoreRenderTree::releaseWaveform()
+{
+    if (waveformUsers > 0 && --waveformUsers == 0 && core != nullptr)
+        core->setAnalysisSwitch2 (-1, false);
+}
+
+void SamplerCoreRenderTree::reportShaderInputs (Source* source, const juce::Array<juce::var>& inputs)
+{
+    for (int i = numSlots; --i >= 0;)
+        if (slots[(size_t) i].current == source)
+        {
+            if (core != nullptr)
+                core->shaderInputsDeclared (i, inputs);
+            return;
+        }
+}
+
+} // namespace video

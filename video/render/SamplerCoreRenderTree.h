@@ -1,0 +1,263 @@
+#pragma once
+
+#include "video/core/RenderTree.h"
+#include "video/render/PreviewImage.h"
+#include "video/render/SlotGrid.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Ogre
+{
+class Camera;
+class RenderTarget;
+class RenderWindow;
+class Root;
+class SceneManager;
+class Viewport;
+} // namespace Ogre
+
+namespace video
+{
+
+class Core;
+class FrameCache;
+class FxBox;
+class FxList;
+class MixerPlane;
+class Plane;
+class Source;
+
+/** The scene of the pad-grid sampler: one slot per pad with its source, the mixer plane that
+    composes each column's playing slot into the program picture, and two outputs. Output 0 shows
+    the mixer; output 1 the preview plane, which shows the mixer's picture through a render
+    texture. An output is a render window on a native window handed over before the start, or,
+    without a handle, a render texture of the output size (the preview the skin paints comes from
+    there through getPreviewImage).
+
+    Known limits: the picture controls and FX of the FX box are kept but not drawn yet (the mixer
+    has no FX chain); recording, output sharing and titler commands are accepted and do nothing.
+
+    Built on the message thread, set up, driven and shut down on the render thread of its core.
+    Commands reach it through the core's queue (handleMessage); slot loads come from the thread
+    that asks the core. */
+class SamplerCoreRenderTree : public RenderTree, private juce::Timer
+{
+public:
+    static constexpr int numOutputs = 2;
+
+    /** numSlots below 80. The FX list may be null. */
+    SamplerCoreRenderTree (int numSlots, const FxList* fxList);
+    ~SamplerCoreRenderTree() override;
+
+    /** Message thread, before the core starts: the core that owns the tree. */
+    void setCore (Core* owner) noexcept { core = owner; }
+
+    /** Message thread, before the core starts: the native windows of outputs 0 and 1 (X window
+        ids; null: that output draws into a render texture instead). False, and nothing changes,
+        with fewer than two entries. */
+    bool setOutputWindowHandles (const juce::Array<void*>& handles);
+
+    /** Message thread, before the core starts: the size of outputs without a window. */
+    void setOffscreenOutputSize (int width, int height);
+
+    /** Any thread: where the hosting window reports its geometry and visibility. A zero width or
+        height is stored as 4 by 2. Other handles are ignored. */
+    void storeOutputWindowBounds (void* handle, int x, int y, int width, int height);
+    void storeOutputWindowVisible (void* handle, bool visible);
+    /** Any thread: whether output i (with or without a window) is wanted on screen. */
+    void setOutputVisible (int output, bool visible);
+
+    /** The pictures output i draws, for the user interface (the preview, output 1) and checks. */
+    PreviewImage& getOutputImage (int output) noexcept { return outputImages[(size_t) juce::jlimit (0, numOutputs - 1, output)]; }
+    PreviewImage& getPreviewImage() noexcept { return getOutputImage (1); }
+
+    // RenderTree
+    bool createScene (Ogre::Root& root) override;
+    bool update() override;
+    bool isDirty() const override { return dirty.load(); }
+    void setDirty (bool shouldBeDirty) override { dirty.store (shouldBeDirty); }
+    void shutDown() override;
+    bool loadSlot (int slot, const juce::String& uri, bool flagA, bool flagB) override;
+    void settingChanged (const juce::String& key, const juce::String& value) override;
+    bool handleMessage (const ControlMessage& message) override;
+
+    /** Render thread: the source a slot shows (null: none). isSlotEmpty: none or the blank one. */
+    Source* getCurrentSource (int slot) const;
+    bool isSlotEmpty (int slot) const;
+    bool isSlotActive (int slot) const;
+    void stopAllSources();
+
+    /** Render thread: the planes (null before set-up or without the output they draw to). */
+    MixerPlane* getMixerPlane() const noexcept { return mixerPlane.get(); }
+    Plane* getPreviewPlane() const noexcept { return previewPlane.get(); }
+    FxBox& getFxBox() const noexcept { return *fxBox; }
+    /** Render thread: where output i draws; null without it. */
+    Ogre::RenderTarget* getOutputTarget (int output) const;
+    bool isOutputOnScreen (int output) const;
+
+    /** Any thread: the last master values of the picture commands. */
+    double getMasterAlpha() const noexcept { return masterAlpha.load(); }
+    double getMasterHue() const noexcept { return masterHue.load(); }
+    double getMasterContrast() const noexcept { return masterContrast.load(); }
+    double getMasterBrightness() const noexcept { return masterBrightness.load(); }
+    double getMasterSaturation() const noexcept { return masterSaturation.load(); }
+    double getCornerX (int corner) const;
+    double getCornerY (int corner) const;
+    double getClockValue1() const noexcept { return clockValue1.load(); }
+    double getClockValue2() const noexcept { return clockValue2.load(); }
+
+    /** Sources that read the audio: the last master level, the last 512 levels oldest first, the
+        latest spectrum and waveform (fetched only while some source retains them). Render thread. */
+    double getAudioLevel() const noexcept { return level; }
+    const float* getAudioLevelHistory();
+    int getAudioLevelHistorySize() const noexcept { return historySize; }
+    int getAudioLevelHistoryCount() const noexcept { return historyCount; }
+    const float* getSpectrumBuffer() const noexcept { return spectrum.data(); }
+    const float* getWaveformBuffer() const noexcept { return waveform.data(); }
+    static constexpr int getAnalysisBufferSize() noexcept { return analysisSize; }
+    void retainSpectrum();
+    void releaseSpectrum();
+    void retainWaveform();
+    void releaseWaveform();
+    /** A shader source tells what inputs it declares; it reaches the ISF provider with its slot. */
+    void reportShaderInputs (Source* source, const juce::Array<juce::var>& inputs);
+
+    /** Render thread: the next pass renders. */
+    void requestRedraw() { dirty.store (true); }
+
+    static int getLiveCount() noexcept;
+
+private:
+    static constexpr int historySize = 512;
+    static constexpr int analysisSize = 512;
+
+    struct Output
+    {
+        void* handle = nullptr;
+        std::atomic<bool> visible { false };
+        Ogre::RenderWindow* window = nullptr;
+        Ogre::RenderTarget* target = nullptr; // the window, or the render texture without one
+        std::string textureName;              // the render texture's, when there is one
+        Ogre::SceneManager* sceneManager = nullptr;
+        Ogre::Camera* camera = nullptr;
+        Ogre::Viewport* viewport = nullptr;
+        Ogre::Viewport* backgroundViewport = nullptr;
+    };
+
+    struct Slot
+    {
+        bool active = false;
+        std::atomic<int> playbackMode { 1 }; // read by loading threads
+        Source* current = nullptr;
+        Source* blank = nullptr;
+    };
+
+    // Set-up (render thread)
+    void createOutput (int index);
+    void createOutputTarget (Output& output, const std::string& name);
+    void createScene (Output& output, int index);
+    void createBlankSources();
+    void createBlankTexture();
+    void createPlanes();
+    void setUpCameras();
+    void destroyOutput (Output& output);
+    void captureOutput (int output);
+    class CaptureListener;
+
+    // Per frame
+    bool prepareFrame();
+    void updateClock();
+    bool updateAudio();
+    bool updateSources (bool force);
+    void relayout();
+
+    // Slots
+    bool installSource (int slot, Source* source);
+    bool loadSlotNow (int slot, const std::string& uri, bool flag);
+    FrameCache* frameCacheOf (int slot);
+    void releaseSource (Source*& source);
+    void rebindSlot (int slot, bool updatePreview, bool useBlank);
+    void applyRoute (int group, bool force);
+    void bindPreviewInput();
+    bool columnHasActiveSource (int column) const;
+    int firstActiveSourceSlot (int column) const;
+    std::string blankTextureName() const;
+    static bool isEmptySource (const Source* source);
+    bool isSlotIndex (int slot) const noexcept { return slot >= 0 && slot < numSlots; }
+
+    // Commands
+    bool handlePictureCommand (const ControlMessage& message);
+    bool handleColumnCommand (const ControlMessage& message);
+    bool handleSlotCommand (const ControlMessage& message);
+    bool handleFxCommand (const ControlMessage& message);
+    bool handleOtherCommand (const ControlMessage& message);
+    bool setMixer (const std::string& name, float value);
+    bool setPictureValue (const char* name, int column, double value, double parameterValue, std::atomic<double>& master);
+    bool setPerspective (const char* name, int corner, int target, double value, std::array<std::atomic<double>, 4>& corners);
+    bool setSlotActive (int column, int row, bool active);
+    void updateColumnActivity (int column, int slot, bool active);
+    bool setColumnChromaKey (int column, const ControlMessage& message);
+    bool setColumnTransform (int column, const ControlMessage& message);
+    bool setColumnColour (int column, const ControlMessage& message);
+    bool setSlotLooping (int slot, bool looping);
+    void sendSlotEvent (int slot, const char* name, const ControlMessage& message, int numArgs);
+    void setRatioModeOfInputs();
+
+    /** Message thread: the full areas of the displays, read again every second. */
+    void displayConfigurationChanged();
+    void timerCallback() override { displayConfigurationChanged(); }
+    bool overlapsADisplay (juce::Rectangle<int> area) const;
+
+    const int numSlots;
+    Core* core = nullptr;
+    std::atomic<bool> dirty { true };
+    Ogre::Root* root = nullptr;
+    std::array<Output, numOutputs> outputs;
+    std::atomic<int> offscreenWidth { 640 }, offscreenHeight { 360 };
+    std::array<juce::Rectangle<int>, numOutputs> outputBounds;
+    std::mutex boundsLock;
+    Ogre::SceneManager* backgroundSceneManager = nullptr;
+    Ogre::Camera* backgroundCamera = nullptr;
+    std::unique_ptr<MixerPlane> mixerPlane;
+    std::unique_ptr<Plane> previewPlane;
+    std::array<std::unique_ptr<CaptureListener>, numOutputs> captureListeners;
+    std::unique_ptr<FxBox> fxBox;
+    std::string blankTexture;
+    int route = 0;
+
+    std::array<Slot, SlotGrid::maxSlots> slots;
+    static constexpr std::uint64_t frameCacheBytes = 1920ull * 1080ull * 8ull;
+    std::mutex frameCacheLock;
+    std::array<std::unique_ptr<FrameCache>, SlotGrid::maxSlots> frameCaches;
+
+    std::atomic<int> ratioMode { 0 };
+    std::atomic<bool> ratioModeChanged { false };
+    std::atomic<double> masterAlpha { 1.0 }, masterHue { 0.5 }, masterContrast { 0.5 }, masterBrightness { 0.5 },
+        masterSaturation { 0.5 };
+    std::array<std::atomic<double>, 4> cornerX, cornerY;
+    std::atomic<double> clockValue1 { 0.0 }, clockValue2 { 0.0 };
+
+    double level = 0.0;
+    std::array<float, historySize> history {};
+    std::array<float, historySize> orderedHistory {};
+    int historyWrite = 0, historyCount = 0;
+    int spectrumUsers = 0, waveformUsers = 0;
+    std::array<float, analysisSize> spectrum {}, waveform {};
+
+    mutable std::mutex displayLock;
+    juce::Array<juce::Rectangle<int>> displays;
+
+    std::array<PreviewImage, numOutputs> outputImages;
+    std::vector<unsigned char> capturedPixels; // render thread
+
+    JUCE_DECLARE_NON_COPYABLE (SamplerCoreRenderTree)
+};
+
+} // namespace video

@@ -1,0 +1,169 @@
+#include "video/sources/MixerPlane.h"
+
+#include <OGRE/OgrePass.h>
+#include <OGRE/OgreTextureUnitState.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace video
+{
+
+namespace mixer_plane
+{
+std::atomic<int> liveCount { 0 };
+
+/** The values a fresh mixer starts from: one cell, untouched picture, the picture's own corners. */
+const std::map<std::string, float>& startingValues()
+{
+    static const std::map<std::string, float> values {
+        { "inputXCount", 1.0f },  { "inputYCount", 1.0f },    { "alphaM", 1.0f },       { "hueM", 1.0f },
+        { "contrastM", 1.0f },    { "brightnessM", 1.0f },    { "saturationM", 1.0f },  { "perspectiveX0", 0.0f },
+        { "perspectiveX1", 1.0f }, { "perspectiveX2", 1.0f }, { "perspectiveX3", 0.0f }, { "perspectiveY0", 0.0f },
+        { "perspectiveY1", 0.0f }, { "perspectiveY2", 1.0f }, { "perspectiveY3", 1.0f }
+    };
+    return values;
+}
+
+bool startsWith (const std::string& text, const char* prefix)
+{
+    return text.rfind (prefix, 0) == 0;
+}
+
+/** The input a per-input name ends with ("alphaC": 2); -1 when the name is not prefix + one letter A..J. */
+int inputOf (const std::string& name, const std::string& prefix)
+{
+    if (name.size() != prefix.size() + 1 || ! startsWith (name, prefix.c_str()))
+        return -1;
+    const int input = name.back() - 'A';
+    return input >= 0 && input < Modifier::numInputs ? input : -1;
+}
+} // namespace mixer_plane
+
+MixerPlane::MixerPlane (const std::string& name, Ogre::SceneManager* sceneManager, Ogre::Viewport* viewport,
+                        Ogre::Viewport* fullViewport, void* owner, bool routing)
+    : Plane (name, sceneManager, viewport, fullViewport, owner, true), routingEnabled (routing)
+{
+    mixer_plane::liveCount.fetch_add (1);
+    MixerPlane::reset();
+}
+
+MixerPlane::~MixerPlane()
+{
+    mixer_plane::liveCount.fetch_sub (1);
+}
+
+int MixerPlane::getLiveCount() noexcept
+{
+    return mixer_plane::liveCount.load();
+}
+
+void MixerPlane::reset()
+{
+    routes = { -1, 1, -1, 1, 0, 0, 0, 0, 0, 0 };
+    remembered = mixer_plane::startingValues();
+}
+
+const char* MixerPlane::routeCode (int route)
+{
+    switch (route)
+    {
+        case 0: return "T";
+        case 1: return "R";
+        case -1: return "L";
+        default: return "X";
+    }
+}
+
+std::string MixerPlane::routeSuffix() const
+{
+    if (! routingEnabled)
+        return {};
+    std::string suffix;
+    for (const int input : { 0, 2, 1, 3 })
+        suffix += std::string ("_") + (char) ('A' + input) + routeCode (routes[(size_t) input]);
+    return suffix;
+}
+
+bool MixerPlane::setShader (const std::string& programName)
+{
+    mixerShaderName = programName;
+    if (! Plane::setShader (programName + routeSuffix()))
+        return false;
+    if (getPass()->hasFragmentProgram())
+        resendRemembered();
+    return true;
+}
+
+void MixerPlane::resendRemembered()
+{
+    // The modifier has sent the input alphas with the program (0 for hidden or muted inputs).
+    for (const auto& [parameterName, value] : remembered)
+        if (mixer_plane::inputOf (parameterName, "alpha") == -1)
+            Modifier::setParameter (parameterName, value, false, true);
+}
+
+int MixerPlane::mutedInputOf (const std::string& parameterName) const
+{
+    const int input = mixer_plane::inputOf (parameterName, "alpha");
+    return input != -1 && muted[(size_t) input] ? input : -1;
+}
+
+void MixerPlane::setParameter (const std::string& parameterName, float value, bool shouldRemember, bool force)
+{
+    const int mutedInput = mutedInputOf (parameterName);
+    if (shouldRemember && mutedInput != -1)
+    {
+        applyInputAlpha (mutedInput, value, true); // stored for unmuting; a muted input sends nothing
+        return;
+    }
+    Modifier::setParameter (parameterName, value, shouldRemember, force);
+    if (! shouldRemember)
+        return;
+    remember (parameterName, value);
+    if (mixer_plane::startsWith (parameterName, "route") && ! mixerShaderName.empty())
+        setShader (mixerShaderName);
+}
+
+void MixerPlane::remember (const std::string& parameterName, float value)
+{
+    remembered[parameterName] = value;
+    const int input = mixer_plane::inputOf (parameterName, "route");
+    if (input != -1)
+        routes[(size_t) input] = (int) value;
+}
+
+void MixerPlane::setInputMuted (int input, bool shouldMute)
+{
+    if (input >= 0 && input < numInputs)
+        muted[(size_t) input] = shouldMute;
+    Plane::setInputMuted (input, shouldMute);
+}
+
+void MixerPlane::setInputTexture (const std::string& textureName, int input, int filtering)
+{
+    Plane::setInputTexture (textureName, input, filtering);
+    updateMaxSize();
+}
+
+void MixerPlane::updateMaxSize()
+{
+    int width = 0, height = 0;
+    auto* pass = getPass();
+    for (unsigned short i = 0; i < pass->getNumTextureUnitStates(); ++i)
+    {
+        const auto texture = pass->getTextureUnitState (i)->_getTexturePtr();
+        if (texture != nullptr && texture->isLoaded())
+        {
+            width = std::max (width, (int) texture->getWidth());
+            height = std::max (height, (int) texture->getHeight());
+        }
+    }
+    if (width != 0 && height != 0)
+    {
+        maxWidth = width;
+        maxHeight = height;
+    }
+}
+
+} // namespace video

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "video/sources/Plane.h"
+
+#include <array>
+#include <map>
+
+namespace video
+{
+
+/** The plane that composes the pad columns into the program picture: its material runs a mixer
+    shader over inputs A..J. It remembers the values it is given with remember set (picture
+    controls, grid counts, corners, per-column alphas, activity and keys) and sends them again
+    whenever the mixer shader changes, so that a new transition starts from the same picture.
+    Routes of inputs to the sides of the fader make part of the program's name when routing is
+    enabled. Render thread only. */
+class MixerPlane : public Plane
+{
+public:
+    MixerPlane (const std::string& name, Ogre::SceneManager* sceneManager, Ogre::Viewport* viewport,
+                Ogre::Viewport* fullViewport, void* owner, bool routingEnabled);
+    ~MixerPlane() override;
+
+    /** The routes, grid counts, picture controls and corners to their starting values. The
+        material is left as it is. */
+    void reset() override;
+
+    /** The program is programName followed by the route suffix; a changed program is sent every
+        remembered value. */
+    bool setShader (const std::string& programName) override;
+
+    /** A muted input's remembered alpha is only stored; unmuting sends it. */
+    void setParameter (const std::string& parameterName, float value, bool remember, bool force) override;
+    using Plane::setParameter;
+
+    void setInputMuted (int input, bool muted) override;
+    void setInputTexture (const std::string& textureName, int input, int filtering) override;
+
+    /** "_A<code>_C<code>_B<code>_D<code>" with routing enabled (codes T, R, L, X), else empty. */
+    std::string routeSuffix() const;
+    static const char* routeCode (int route);
+    int getRoute (int input) const { return input >= 0 && input < numInputs ? routes[(size_t) input] : 0; }
+    std::string getMixerShaderName() const { return mixerShaderName; }
+
+    /** The largest input texture seen. */
+    int getMaxWidth() const noexcept { return maxWidth; }
+    int getMaxHeight() const noexcept { return maxHeight; }
+
+    static int getLiveCount() noexcept;
+
+private:
+    /** The input of an alpha name whose input is muted; -1 otherwise. */
+    int mutedInputOf (const std::string& parameterName) const;
+    void remember (const std::string& parameterName, float value);
+    void resendRemembered();
+    void updateMaxSize();
+
+    const bool routingEnabled;
+    std::array<int, numInputs> routes {};
+    std::array<bool, numInputs> muted {};
+    std::map<std::string, float> remembered;
+    int maxWidth = 0, maxHeight = 0;
+    std::string mixerShaderName;
+};
+
+} // namespace video
