@@ -74,8 +74,14 @@ SourceVideoClientImage* SourceVideoClientImageList::takeForRecycling()
     }
     const auto removedTime = image->getKey();
     images.erase (it);
-    if (removedTime == mainFirst && ! images.empty() && (*images.begin())->getKey() >= 0.0)
-        mainFirst = (*images.begin())->getKey();
+    // The main segment now begins at its next picture, never at a wrapped one before it (that
+    // would fold the wrapped pictures into the main segment and recycle them first).
+    if (removedTime == mainFirst)
+    {
+        const auto next = images.lower_bound (removedTime);
+        if (next != images.end())
+            mainFirst = (*next)->getKey();
+    }
     if (mainCount < 0 && wrappedCount > 0)
         mainCount = 0;
     return image;
