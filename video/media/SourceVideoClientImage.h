@@ -7,6 +7,10 @@ namespace video
 
 class FrameCache;
 
+/** Picture times come from rational time bases (1001/30000 s steps): two computations of the same
+    frame's time may differ in the last bits, so lookups treat times this close as equal. */
+constexpr double timeEpsilonMs = 0.001;
+
 /** One decoded picture of a video file source: its presentation time in ms and a frame-cache
     block holding its pixels, which the image uses but does not own.
 

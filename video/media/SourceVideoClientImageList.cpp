@@ -216,7 +216,7 @@ SourceVideoClientImage* SourceVideoClientImageList::findNearest (double time, do
         return nullptr;
     const auto tolerance = 2000.0 / frameRate;
     time = std::max (0.0, time);
-    const auto it = firstUsableFrom (images.lower_bound (time));
+    const auto it = firstUsableFrom (images.lower_bound (time - timeEpsilonMs));
     if (it == images.end() || (*it)->getTime() - time > tolerance)
         return nullptr;
     return *it;
