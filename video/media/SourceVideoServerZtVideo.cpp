@@ -74,6 +74,12 @@ SourceVideoServerZtVideo::SourceVideoServerZtVideo (int outputFormat, vice::Stop
 
 SourceVideoServerZtVideo::~SourceVideoServerZtVideo()
 {
+    cancelSeeks (-1); // a seek still running would use this object: wait for it, it stops at its next packet
+    close();
+}
+
+void SourceVideoServerZtVideo::cancelSeeks (int timeoutMs)
+{
     // Only this server's seeks: the other servers of the process keep theirs.
     struct Mine final : juce::ThreadPool::JobSelector
     {
@@ -85,8 +91,7 @@ SourceVideoServerZtVideo::~SourceVideoServerZtVideo()
         }
         const SourceVideoServerZtVideo& server;
     } mine (*this);
-    source_video_server::seekJobs().removeAllJobs (true, -1, &mine);
-    close();
+    source_video_server::seekJobs().removeAllJobs (true, timeoutMs, &mine);
 }
 
 int SourceVideoServerZtVideo::getNumSeekJobs()

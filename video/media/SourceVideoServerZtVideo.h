@@ -60,6 +60,10 @@ public:
     double getMark() const override { return mark.load(); }
     double getCurrentTime() const override;
 
+    /** Interrupts this server's exact seeks and waits (-1: for ever) until none runs; other
+        servers' seeks in the shared pool go on. */
+    void cancelSeeks (int timeoutMs = 1000);
+
     bool hasFailed() const noexcept { return errorFlag.load(); }
     /** Exact seeks of any server waiting or running in the process-wide pool of two threads. */
     static int getNumSeekJobs();
