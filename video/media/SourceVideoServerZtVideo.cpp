@@ -242,8 +242,9 @@ bool SourceVideoServerZtVideo::openDecoder()
         return fail();
     packet = av_packet_alloc();
     frame = av_frame_alloc();
+    passedFrame = av_frame_alloc();
     const auto size = av_image_get_buffer_size ((AVPixelFormat) outputPixelFormat, (int) width.load(), (int) height.load(), 1);
-    if (packet == nullptr || frame == nullptr || size <= 0)
+    if (packet == nullptr || frame == nullptr || passedFrame == nullptr || size <= 0)
         return fail();
     pictureSize = size;
     sourcePixelFormat = codec->pix_fmt;
@@ -346,6 +347,7 @@ void SourceVideoServerZtVideo::freeAll()
     if (codec != nullptr)
         av.freeCodec (&codec);
     av_frame_free (&frame);
+    av_frame_free (&passedFrame);
     av_packet_free (&packet);
     if (format != nullptr)
         av.closeInput (&format);
@@ -522,11 +524,17 @@ int SourceVideoServerZtVideo::seek (double time)
 
 bool SourceVideoServerZtVideo::seekTo (double time, bool, vice::StoppableObject* stop)
 {
+    return seekToNear (time, 0.0, stop);
+}
+
+bool SourceVideoServerZtVideo::seekToNear (double time, double slack, vice::StoppableObject* stop)
+{
     const juce::ScopedLock sl (serverLock);
     if ((stop != nullptr && stop->shouldStop()) || codec == nullptr)
         return false;
     const auto target = time + startTime.load();
     mark = -1.0;
+    av_frame_unref (passedFrame);
     if (seek (std::max (0.0, target - getSeekPreroll())) != 0)
         return false;
     const auto period = frameRate.load() > 0.0 ? 1000.0 / frameRate.load() : 0.0;
@@ -552,10 +560,21 @@ bool SourceVideoServerZtVideo::seekTo (double time, bool, vice::StoppableObject*
             }
             if (timestamp != AV_NOPTS_VALUE)
                 lastPictureTime = toMs (timestamp);
+            av_frame_unref (passedFrame);
+            av_frame_move_ref (passedFrame, frame);
             continue;
         }
         if (next != Next::needInput || ! feedDecoder (draining))
             break;
+    }
+    const auto last = lastPictureTime.load();
+    if (slack > 0.0 && ! errorFlag.load() && last >= 0.0 && target - last < slack * target && passedFrame->data[0] != nullptr)
+    {
+        av_frame_unref (frame);
+        av_frame_move_ref (frame, passedFrame);
+        holdingPicture = true;
+        seekTarget = last;
+        return true;
     }
     return false;
 }

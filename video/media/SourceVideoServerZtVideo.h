@@ -52,6 +52,9 @@ public:
     double decodeFrames (SourceVideoClientImageCache* cache, int count, int listIndex, vice::StoppableObject* stop) override;
     int seek (double time) override;
     bool seekTo (double time, bool flag, vice::StoppableObject* stop) override;
+    /** seekTo that, when the file ends before the time, lands on its last picture if that lies
+        less than slack × (target time) before the target. */
+    bool seekToNear (double time, double slack, vice::StoppableObject* stop);
     void seekToAsync (double time, bool flag) override;
     void startPendingSeek() override;
     double getStartTime() const override { return startTime.load(); }
@@ -116,6 +119,7 @@ private:
     AVCodecContext* codec = nullptr;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
+    AVFrame* passedFrame = nullptr; // the last picture an exact seek passed over
     SwsContext* scaler = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (SourceVideoServerZtVideo)
