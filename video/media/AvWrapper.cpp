@@ -65,6 +65,11 @@ const char* AvWrapper::allowedDemuxers() noexcept
 
 int AvWrapper::openInput (AVFormatContext** format, const std::string& path, vice::StoppableObject* stop)
 {
+    return openInput (format, path, stop, allowedDemuxers());
+}
+
+int AvWrapper::openInput (AVFormatContext** format, const std::string& path, vice::StoppableObject* stop, const char* demuxers)
+{
     *format = nullptr;
     if (! av_wrapper::isRegularFile (path))
         return AVERROR (ENOENT);
@@ -77,7 +82,7 @@ int AvWrapper::openInput (AVFormatContext** format, const std::string& path, vic
 
     AVDictionary* options = nullptr;
     av_dict_set (&options, "protocol_whitelist", "file", 0);
-    av_dict_set (&options, "format_whitelist", allowedDemuxers(), 0);
+    av_dict_set (&options, "format_whitelist", demuxers, 0);
     const auto url = "file:" + path;
     int result;
     {

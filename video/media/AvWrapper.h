@@ -39,6 +39,8 @@ public:
         play: never a URL, a device, a pipe or a playlist naming other resources. The stop object
         (may be null) interrupts a slow open. Answers 0 or a negative FFmpeg error. */
     int openInput (AVFormatContext** format, const std::string& path, vice::StoppableObject* stop);
+    /** openInput with another list of demuxers (comma-separated FFmpeg names). */
+    int openInput (AVFormatContext** format, const std::string& path, vice::StoppableObject* stop, const char* demuxers);
     int findStreamInfo (AVFormatContext* format);
     int findBestStream (AVFormatContext* format, int type);
     int openCodec (AVCodecContext* codec, const AVCodec* decoder);
