@@ -46,12 +46,20 @@ protected:
     bool openAndLoad (const juce::String& name, bool secondCache = true)
     {
         const auto uri = media->file (name).getFullPathName().toStdString();
-        source.reset (static_cast<SourceVideoClientThreaded*> (SourceVideoClientThreaded::make (&first, secondCache ? &second : nullptr)));
+        replaceSource (secondCache);
         if (! source->open (uri, false))
             return false;
         bool loaded = false;
         onRenderThread ([&] { loaded = source->load (uri); });
         return loaded;
+    }
+
+    /** A new source; the old one goes on the render thread, as its texture must. */
+    void replaceSource (bool secondCache = true)
+    {
+        if (source != nullptr)
+            onRenderThread ([this] { source.reset(); });
+        source.reset (static_cast<SourceVideoClientThreaded*> (SourceVideoClientThreaded::make (&first, secondCache ? &second : nullptr)));
     }
 
     /** One render pass at the position: the frame number now in the texture, -1 for none. */
@@ -184,7 +192,7 @@ TEST_F (SourceVideoClientThreadedTest, FilesWithoutAPictureOrThatCannotBeReadGiv
     media->file ("junk.mp4").replaceWithText ("not a video");
     for (const char* name : { "sound.m4a", "sound.mp4", "junk.mp4", "missing.mp4" })
     {
-        source.reset (static_cast<SourceVideoClientThreaded*> (SourceVideoClientThreaded::make (&first, &second)));
+        replaceSource();
         EXPECT_FALSE (source->open (media->file (name).getFullPathName().toStdString(), false)) << name;
         EXPECT_FALSE (source->update (true)) << name;
     }
