@@ -191,6 +191,8 @@ void SourceVideoClientImageList::rotate()
 
 std::pair<double, double> SourceVideoClientImageList::getRange (double frameRate) const
 {
+    // The pool asks for ranges without the whole cache locked, while pictures go in.
+    const juce::ScopedLock sl (lock);
     const auto start = std::max (0.0, mainFirst);
     if (mainLast == 0.0)
         return { start, 0.0 };

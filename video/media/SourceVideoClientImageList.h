@@ -21,7 +21,7 @@ class FrameCache;
     segment's first one (the file wrapped around in a loop) starts the wrapped segment, which
     becomes the main one once the main segment has been recycled away.
 
-    acquireImage, reset and countUsable take the list's lock; the other operations rely on the
+    acquireImage, reset, getRange and countUsable take the list's lock; the other operations rely on the
     caller holding it (or the whole image cache's lock). */
 class SourceVideoClientImageList
 {
@@ -75,7 +75,7 @@ private:
     void insert (Image* image);
     Images::const_iterator firstUsableFrom (Images::const_iterator it) const;
 
-    juce::CriticalSection lock;
+    mutable juce::CriticalSection lock;
     FrameCache& frameCache;
     Images images;
     double mainFirst = -1.0, mainLast = 0.0;
