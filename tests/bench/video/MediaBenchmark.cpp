@@ -21,7 +21,7 @@ extern "C"
 namespace media_benchmark
 {
 
-constexpr int decodeFrames = 120;
+constexpr int decodeFrames = 100;
 constexpr int recordFrames = 60;
 
 const juce::File& folder()
@@ -46,7 +46,7 @@ const juce::File& hd1080()
 {
     static const juce::File file = [] {
         const auto f = folder().getChildFile ("hd.mp4");
-        run ({ "ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=1920x1080:rate=25:duration=" + juce::String (decodeFrames / 25),
+        run ({ "ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25:duration=" + juce::String (decodeFrames / 25) + ",noise=alls=20:allf=t",
                "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", f.getFullPathName() });
         return f;
     }();
@@ -122,7 +122,7 @@ void FfmpegX264_720p (benchmark::State& state)
     const auto out = folder().getChildFile ("ffmpeg.mp4").getFullPathName();
     for (auto _ : state)
         run ({ "ffmpeg", "-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgra", "-s", "1280x720", "-r", "30", "-i", raw,
-               "-c:v", "libx264", "-preset", "veryfast", "-profile:v", "main", "-b:v", "3072k", "-threads", "2", out });
+               "-c:v", "libx264", "-preset", "veryfast", "-profile:v", "main", "-pix_fmt", "yuv420p", "-b:v", "3072k", "-threads", "2", out });
     state.counters["fps"] = benchmark::Counter (recordFrames * (double) state.iterations(), benchmark::Counter::kIsRate);
 }
 
@@ -145,53 +145,75 @@ struct Client final : video::DecodingClient
     std::unique_ptr<video::SourceVideoClientImageCache> cache;
 };
 
+/** A pool over the 1080p file, its lists as a source with two frame caches makes them. */
+struct PoolOverFile
+{
+    PoolOverFile()
+    {
+        client.cache = std::make_unique<video::SourceVideoClientImageCache> (&first, &second);
+        pool.openAll (hd1080().getFullPathName().toStdString(), false);
+        client.duration = pool.getCurrentServer()->getDuration();
+        client.pictureSize = pool.getCurrentServer()->getPictureSize();
+        client.cache->init (0, first.getTotalSize(), (std::uint32_t) size, true);
+        client.cache->init (1, second.getTotalSize(), (std::uint32_t) size, true);
+        client.cache->reset (-1);
+    }
+
+    /** Waits (waking the pool as each render pass does) until the picture of the time is decoded; false after 10 s. */
+    bool waitFor (double time)
+    {
+        const auto deadline = juce::Time::getMillisecondCounterHiRes() + 10000.0;
+        while (juce::Time::getMillisecondCounterHiRes() < deadline)
+        {
+            client.cache->lockAll();
+            auto* image = client.cache->findNearestInAny (time, 25.0);
+            const bool found = image != nullptr && std::abs (image->getTime() - time) < 0.01;
+            client.cache->unlockAll();
+            if (found)
+                return true;
+            pool.wake();
+            juce::Thread::yield();
+        }
+        return false;
+    }
+
+    static constexpr int size = 1920 * 1080 * 4;
+    Client client;
+    video::FrameCache first { (std::uint64_t) size * 20, size, video::FrameCache::Storage::heap };
+    video::FrameCache second { (std::uint64_t) size * 20, size, video::FrameCache::Storage::heap };
+    video::SourceVideoServerPool pool { client, AV_PIX_FMT_BGRA, true };
+};
+
 void CueJumpFromThePool (benchmark::State& state)
 {
-    Client client;
-    const auto size = 1920 * 1080 * 4;
-    video::FrameCache first ((std::uint64_t) size * 20, size, video::FrameCache::Storage::heap);
-    video::FrameCache second ((std::uint64_t) size * 20, size, video::FrameCache::Storage::heap);
-    client.cache = std::make_unique<video::SourceVideoClientImageCache> (&first, &second);
-    video::SourceVideoServerPool pool (client, AV_PIX_FMT_BGRA, true);
-    pool.openAll (hd1080().getFullPathName().toStdString(), false);
-    client.duration = pool.getCurrentServer()->getDuration();
-    client.pictureSize = pool.getCurrentServer()->getPictureSize();
-    client.cache->init (0, first.getTotalSize(), (std::uint32_t) size, true);
-    client.cache->init (1, second.getTotalSize(), (std::uint32_t) size, true);
-    client.cache->reset (-1);
-    const auto holds = [&client] (double time) {
-        client.cache->lockAll();
-        auto* image = client.cache->findNearestInAny (time, 25.0);
-        const bool found = image != nullptr && std::abs (image->getTime() - time) < 0.01;
-        client.cache->unlockAll();
-        return found;
-    };
-
     const double cue = 3000.0;
     for (auto _ : state)
     {
         state.PauseTiming();
-        client.position = 400.0;
-        pool.wake();
-        while (! holds (400.0))
-            juce::Thread::yield();
-        pool.setCuePosition (cue, false);
-        while (pool.getServer (video::SourceVideoServerPool::cueSlot)->getSeekTarget() != cue)
+        auto setUp = std::make_unique<PoolOverFile>();
+        setUp->client.position = 400.0;
+        const bool playing = setUp->waitFor (400.0);
+        setUp->pool.setCuePosition (cue, false);
+        auto* cueServer = setUp->pool.getServer (video::SourceVideoServerPool::cueSlot);
+        const auto deadline = juce::Time::getMillisecondCounterHiRes() + 10000.0;
+        while (cueServer->getSeekTarget() != cue && juce::Time::getMillisecondCounterHiRes() < deadline)
             juce::Thread::yield();
         state.ResumeTiming();
 
-        client.position = cue;
-        pool.wake();
-        while (! holds (cue))
-            juce::Thread::yield();
+        setUp->client.position = cue;
+        const bool jumped = setUp->waitFor (cue);
+        state.PauseTiming();
+        if (! playing || ! jumped || setUp->pool.getCurrentServer() != cueServer)
+            state.SkipWithError ("the cue picture did not come from the parked server");
+        setUp.reset();
+        state.ResumeTiming();
     }
-    pool.stop();
 }
 
-BENCHMARK (DecoderServer1080p)->Unit (benchmark::kMillisecond)->Iterations (3);
-BENCHMARK (FfmpegNull1080p)->Unit (benchmark::kMillisecond)->Iterations (3);
-BENCHMARK (RecorderEncoder720p)->Unit (benchmark::kMillisecond)->Iterations (3);
-BENCHMARK (FfmpegX264_720p)->Unit (benchmark::kMillisecond)->Iterations (3);
-BENCHMARK (CueJumpFromThePool)->Unit (benchmark::kMillisecond)->Iterations (10);
+BENCHMARK (DecoderServer1080p)->Unit (benchmark::kMillisecond)->Iterations (3)->UseRealTime();
+BENCHMARK (FfmpegNull1080p)->Unit (benchmark::kMillisecond)->Iterations (3)->UseRealTime();
+BENCHMARK (RecorderEncoder720p)->Unit (benchmark::kMillisecond)->Iterations (3)->UseRealTime();
+BENCHMARK (FfmpegX264_720p)->Unit (benchmark::kMillisecond)->Iterations (3)->UseRealTime();
+BENCHMARK (CueJumpFromThePool)->Unit (benchmark::kMillisecond)->Iterations (5)->UseRealTime();
 
 } // namespace media_benchmark
