@@ -171,6 +171,9 @@ bool Recorder::captureFrame (const std::function<bool (std::uint8_t*, int, int)>
 {
     if (! acceptFrame())
         return false;
+    // The frame's time is when it was accepted: frames stay at least 40 ms apart, however long
+    // their read-back takes.
+    const auto timestamp = encoder->elapsedMs();
     ++capturedFrames;
     auto* block = static_cast<std::uint8_t*> (frameStore->acquire ((std::uint64_t) frameBytes));
     if (block == nullptr)
@@ -180,7 +183,7 @@ bool Recorder::captureFrame (const std::function<bool (std::uint8_t*, int, int)>
         frameStore->release (block);
         return false;
     }
-    const QueuedFrame frame { block, encoder->elapsedMs(), (std::uint32_t) capturedFrames };
+    const QueuedFrame frame { block, timestamp, (std::uint32_t) capturedFrames };
     if (! encoder->isThreaded())
         return writeNow (frame);
     const std::lock_guard<std::mutex> guard (queueLock);

@@ -74,6 +74,9 @@ bool RecorderEncoderX264::Writer::open (const std::string& path, int frameWidth,
     encoder->framerate = { frameRate, 1 };
     encoder->bit_rate = bitRateForHeight (height);
     encoder->gop_size = 2 * frameRate;
+    // Frames carry their capture times, which vary: without B-frames every frame is stored in
+    // capture order and its decoding time is its own time.
+    encoder->max_b_frames = 0;
     encoder->thread_count = 2;
     if (output->oformat->flags & AVFMT_GLOBALHEADER)
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -184,8 +187,9 @@ bool RecorderEncoderX264::writeFrame (const RecorderFrame& frame, std::int64_t t
 {
     if (writer == nullptr || writer->failed)
         return false;
-    // Times must rise: two captures within one millisecond are a millisecond apart.
-    const auto pts = std::max (timestampMs, writer->lastPts + 1);
+    // A file's first frame starts it (it shows from the open until the next frame, as the sound
+    // runs from the open); later times must rise, by a millisecond at least.
+    const auto pts = writer->lastPts < 0 ? 0 : std::max (timestampMs, writer->lastPts + 1);
     if (! writer->convert (frame))
         return false;
     writer->picture->pts = pts;

@@ -96,7 +96,7 @@ TEST_F (RecordingFixture, FramesKeepTheirCaptureTimesInAMainProfileH264File)
     EXPECT_EQ (111.0, encoder.lastTimestampMs()) << "a repeated time moves on by a millisecond";
     ASSERT_TRUE (encoder.finish());
     EXPECT_EQ ("h264\nMain\n64\n48", probe (file, "stream=codec_name,profile,width,height"));
-    EXPECT_EQ ("0.010000\n0.050000\n0.110000\n0.111000", probe (file, "frame=pts_time"));
+    EXPECT_EQ ("0.000000\n0.050000\n0.110000\n0.111000", probe (file, "frame=pts_time")) << "the first frame starts the file";
 }
 
 TEST_F (RecordingFixture, AWriteErrorSurfaces)
@@ -226,8 +226,8 @@ TEST_F (RecordingFixture, TheFrameSizeFitsThePresetKeepingItsShape)
 
 TEST_F (RecordingFixture, AFileThatCannotBeMadeIsNeverReportedAsRecording)
 {
+    Reports reports; // outlives the recorder, whose thread may still report
     Recorder recorder (1);
-    Reports reports;
     recorder.addListener (&reports);
     const auto taken = media.file ("taken.mp4");
     taken.replaceWithText ("x");
@@ -285,8 +285,8 @@ TEST_F (RecordingFixture, AFullStoreDropsFramesAndCountsThemAnewEachRecording)
 {
     auto encoder = std::make_unique<HeldEncoder>();
     auto& held = *encoder;
+    Reports reports; // outlives the recorder, whose thread may still report
     Recorder recorder (6, std::move (encoder));
-    Reports reports;
     recorder.addListener (&reports);
     ASSERT_TRUE (recorder.start (media.file ("a.mp4").getFullPathName(), {}, {}, 3840, 2160));
     EXPECT_FALSE (recorder.captureFrame ([] (std::uint8_t*, int, int) { return false; })) << "a failed read-back is no frame";
@@ -313,8 +313,8 @@ TEST_F (RecordingFixture, TenSecondsOfPerformanceBecomeOneInSyncH264AndAacFile)
 {
     const auto wav = media.file ("take.wav");
     const auto out = media.file ("Take Video.mp4");
+    Reports reports; // outlives the recorder, whose thread may still report
     Recorder recorder (3);
-    Reports reports;
     recorder.addListener (&reports);
     // The sound side writes its WAV while the video records; here it is ready beforehand, so
     // that making it costs the recording no time.
@@ -323,16 +323,16 @@ TEST_F (RecordingFixture, TenSecondsOfPerformanceBecomeOneInSyncH264AndAacFile)
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
     int number = 0;
+    auto frame = numberedFrame (1280, 720, number);
     while (juce::Time::getMillisecondCounterHiRes() - start < 10000.0)
     {
         if (recorder.isRecordingLongEnough())
         {
-            const auto frame = numberedFrame (1280, 720, number);
             if (recorder.captureFrame ([&frame] (std::uint8_t* pixels, int, int) {
                     std::memcpy (pixels, frame.data(), frame.size());
                     return true;
                 }))
-                ++number;
+                frame = numberedFrame (1280, 720, ++number); // the next frame is ready before it is due
         }
         juce::Thread::sleep (1);
     }
