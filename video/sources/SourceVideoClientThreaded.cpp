@@ -101,7 +101,7 @@ bool SourceVideoClientThreaded::load (const std::string& uri)
         return false;
     ready = false;
     textureName = makeUniqueTextureName (uri);
-    driver->createTexture (textureName, width, height);
+    driver->createTexture (textureName, width.load(), height.load());
     lastShownTime = -1.0;
     shownPicture = nullptr;
     textureChanged = true;

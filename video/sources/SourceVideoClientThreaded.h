@@ -42,8 +42,8 @@ public:
     bool hasAspectRatio() const override { return true; }
     bool handleEvent (const std::string& name, double a, double b, double c, double d) override;
     std::string getTextureName() const override { return textureName; }
-    int getWidth() const override { return width; }
-    int getHeight() const override { return height; }
+    int getWidth() const override { return width.load(); }
+    int getHeight() const override { return height.load(); }
     bool setWidth (int newWidth) override;
     bool setHeight (int newHeight) override;
     bool update (bool force) override;
@@ -97,7 +97,8 @@ private:
     std::atomic<bool> ready { false };
     std::atomic<double> duration { 0.0 }, frameRate { 25.0 };
     std::atomic<int> pictureSize { 0 };
-    int width = 0, height = 0, sourcePixelFormat = -1;
+    std::atomic<int> width { 0 }, height { 0 }; // written by the opening thread, read by the render thread
+    int sourcePixelFormat = -1;
     double partialStart = 0.0, partialLength = -1.0;
 };
 

@@ -143,7 +143,7 @@ TEST_F (SourceVideoServerPoolTest, AJumpNearTheCueHandsTheCueServerTheCurrentSlo
 
 TEST_F (SourceVideoServerPoolTest, OneListMeansTwoServersAndTheLoopWrapsTheDecoder)
 {
-    open (30, false);
+    open (12, false); // 480 ms of pictures: the loop's start is recycled by the time its end plays
     EXPECT_EQ (nullptr, pool->getServer (SourceVideoServerPool::cueSlot));
     ASSERT_NE (nullptr, pool->getServer (SourceVideoServerPool::loopSlot));
     pool->setCuePosition (1000.0, false); // no cue server: nothing happens
@@ -154,16 +154,15 @@ TEST_F (SourceVideoServerPoolTest, OneListMeansTwoServersAndTheLoopWrapsTheDecod
     for (double position = 1000.0; position <= 1400.0; position += 40.0)
     {
         client.position = position;
-        pool->wake();
-        ASSERT_TRUE (eventually ([&] { return holds (position); })) << position;
+        ASSERT_TRUE (eventually ([&] {
+            pool->wake(); // each render pass wakes the pool
+            return holds (position);
+        })) << position;
     }
-    // Near the loop end the decoder goes back to the loop start: the pictures of the loop's
-    // beginning come again, though the list lost them.
-    client.cache->reset (-1);
-    client.position = 1360.0;
+    // At the loop end the decoder has gone back to the loop start: its pictures come again.
     EXPECT_TRUE (eventually ([this] {
-        pool->wake(); // each render pass wakes the pool
-        return holds (1040.0);
+        pool->wake();
+        return holds (1000.0) && holds (1040.0);
     }));
 }
 
