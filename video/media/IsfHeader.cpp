@@ -29,10 +29,12 @@ const char* const reservedWords[] {
 
 const char* const isfTypes[] { "float", "bool", "long", "color", "point2D", "image", "event", "audio", "audioFFT" };
 
-/** How deeply arrays and objects nest, outside strings; JSON::parse recurses once per level. */
-int nesting (const juce::String& text)
+/** Whether JUCE's JSON parser may be given the text: it recurses once per level of nesting, and
+    reads a number's digits into a 64-bit integer that overflows past 18 of them. Only what lies
+    outside strings counts. */
+bool isSafeForJson (const juce::String& text)
 {
-    int depth = 0, deepest = 0;
+    int depth = 0, digits = 0;
     bool inString = false, escaped = false;
     for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
     {
@@ -43,14 +45,17 @@ int nesting (const juce::String& text)
             inString = escaped || c != '"';
             continue;
         }
+        digits = juce::CharacterFunctions::isDigit (c) ? digits + 1 : 0;
         if (c == '"')
             inString = true;
         else if (c == '[' || c == '{')
-            deepest = std::max (deepest, ++depth);
+            ++depth;
         else if (c == ']' || c == '}')
             --depth;
+        if (depth > maxNesting || digits > 15)
+            return false;
     }
-    return deepest;
+    return true;
 }
 
 bool isFiniteNumber (const juce::var& v)
@@ -119,7 +124,7 @@ bool IsfHeader::parse (const juce::String& text)
     if (open < 0 || close < 0 || close <= open + 2 || close - open > isf_header::maxHeaderBytes)
         return false;
     const auto body = text.substring (open + 2, close);
-    if (isf_header::nesting (body) > isf_header::maxNesting)
+    if (! isf_header::isSafeForJson (body))
         return false;
     juce::var parsed;
     if (juce::JSON::parse (body, parsed).failed() || parsed.getDynamicObject() == nullptr)

@@ -69,7 +69,8 @@ TEST (IsfHeader, WhatIsNoHeaderLeavesThePreviousOne)
     const juce::String deep = juce::String::repeatedString ("[", 100000);
     for (const auto& text : { juce::String ("void main() {}"), juce::String ("/* {} "), juce::String ("*/ {} /*"),
                               juce::String ("/**/"), juce::String ("/* not json */"), juce::String ("/* [1, 2] */"),
-                              "/*" + deep + "*/", "/* {\"INPUTS\": " + deep + " */" })
+                              "/*" + deep + "*/", "/* {\"INPUTS\": " + deep + " */",
+                              "/* {\"CREDIT\": " + juce::String::repeatedString ("9", 40) + "} */" })
     {
         EXPECT_FALSE (header.parse (text)) << text.substring (0, 30);
         EXPECT_EQ (1, header.getInputs().size());

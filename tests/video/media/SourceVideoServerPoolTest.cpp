@@ -121,8 +121,7 @@ TEST_F (SourceVideoServerPoolTest, TheThreadEndsWithoutWakesAndAWakeStartsItAgai
     const auto cycles = pool->getNumCycles();
     client.position = 2000.0;
     pool->wake();
-    EXPECT_TRUE (eventually ([this] { return holds (2000.0); }));
-    EXPECT_GT (pool->getNumCycles(), cycles);
+    EXPECT_TRUE (eventually ([this, cycles] { return holds (2000.0) && pool->getNumCycles() > cycles; }));
 }
 
 TEST_F (SourceVideoServerPoolTest, AJumpNearTheCueHandsTheCueServerTheCurrentSlot)

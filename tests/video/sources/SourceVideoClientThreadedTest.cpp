@@ -11,6 +11,21 @@ namespace video_test
 namespace source_video_client_test
 {
 
+// Whether play in real time is held to its one-frame tolerance: under a sanitizer everything
+// runs several times slower than the decoder's real-time budget, so the paths still run and are
+// checked for races and memory faults, but the timing is not.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool realTimeChecked = false;
+#elif defined(__has_feature)
+  #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool realTimeChecked = false;
+  #else
+constexpr bool realTimeChecked = true;
+  #endif
+#else
+constexpr bool realTimeChecked = true;
+#endif
+
 using video::FrameCache;
 using video::SourceVideoClientThreaded;
 
@@ -119,7 +134,9 @@ TEST_F (SourceVideoClientThreadedTest, JumpsShowTheExactFrameAndPlayingStaysWith
             const auto frame = 10 + (step <= 15 ? step : 15 + (step - 15) * 2);
             while (juce::Time::getMillisecondCounterHiRes() < start + step * period)
                 juce::Thread::yield();
-            EXPECT_LE (std::abs (pass (frame * period) - frame), 1) << "frame " << frame;
+            const auto shown = pass (frame * period);
+            if (realTimeChecked)
+                EXPECT_LE (std::abs (shown - frame), 1) << "frame " << frame;
         }
         EXPECT_EQ (40, settle (40 * period));
     }
@@ -137,7 +154,7 @@ TEST_F (SourceVideoClientThreadedTest, PlayingBackwardsShowsEachEarlierFrame)
         while (juce::Time::getMillisecondCounterHiRes() < start + step * 40.0)
             juce::Thread::yield();
         const auto shown = pass ((80 - step) * 40.0);
-        if (step > 4)
+        if (step > 4 && realTimeChecked)
             EXPECT_LE (std::abs (shown - (80 - step)), 1) << "frame " << 80 - step;
     }
     EXPECT_TRUE (source->playsBackwards());
