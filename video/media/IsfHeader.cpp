@@ -107,12 +107,13 @@ bool IsfHeader::readInput (const juce::var& element, ShaderInput& input)
         std::swap (input.minimum, input.maximum);
     if (input.type == "color")
         input.defaultValue = isColour (fallback) ? fallback : juce::var (0.0);
-    else if (isFiniteNumber (fallback))
-        input.defaultValue = input.type == "float"
-                                 ? juce::var (juce::jlimit ((double) input.minimum, (double) input.maximum, (double) fallback))
-                                 : fallback;
+    else if (input.type == "float") // given or not, a float starts within its bounds
+        input.defaultValue = juce::jlimit ((double) input.minimum, (double) input.maximum,
+                                           isFiniteNumber (fallback) ? (double) fallback : 0.0);
+    else if (isFiniteNumber (fallback) || fallback.isBool())
+        input.defaultValue = fallback;
     else
-        input.defaultValue = fallback.isBool() ? fallback : juce::var (0.0);
+        input.defaultValue = 0.0;
     input.value = input.defaultValue;
     return true;
 }

@@ -89,9 +89,7 @@ bool SourceVideoClientThreaded::doOpen (const std::string& uri, bool flag)
     imageCache->reset (-1);
     position = -1.0;
     iteration = 0;
-    lastShownTime = -1.0;
-    shownPicture = nullptr;
-    moveTo (0.0, 0);
+    moveTo (0.0, 0); // what the texture shows is the render thread's, forgotten by load
     return true;
 }
 

@@ -59,8 +59,9 @@ public:
     bool isReady() const noexcept { return ready.load(); }
     /** The time of the picture in the texture; -1 for none. Render thread. */
     double getLastShownTime() const noexcept { return lastShownTime; }
-    /** The picture in the texture (BGRA rows), for tests and stills; null for none. Render thread. */
-    const void* getShownPicture() const noexcept { return shownPicture; }
+    /** The picture in the texture (BGRA rows), for tests and stills; null for none or while a new
+        file is opened and not yet loaded. Render thread. */
+    const void* getShownPicture() const noexcept { return ready.load() ? shownPicture : nullptr; }
     int getMode() const noexcept { return mode; }
 
 protected:

@@ -48,18 +48,20 @@ TEST (IsfHeader, OnlyInputsASourceMayDeclareAreKept)
         {"NAME": "tint", "TYPE": "color", "DEFAULT": [1, 0.5, 0, 1]},
         {"NAME": "bad_tint", "TYPE": "color", "DEFAULT": [1, "x", 0]},
         {"NAME": "level", "TYPE": "float", "DEFAULT": 50, "MIN": 20, "MAX": 10},
-        {"NAME": "huge", "TYPE": "float", "DEFAULT": 1e999}
+        {"NAME": "huge", "TYPE": "float", "DEFAULT": 1e999},
+        {"NAME": "floor", "TYPE": "float", "MIN": 2, "MAX": 3}
     ]})")));
     const auto inputs = header.getInputs();
     juce::StringArray names;
     for (const auto& input : inputs)
         names.add (input.name);
-    EXPECT_EQ (juce::StringArray ({ "ok", "tint", "bad_tint", "level", "huge" }), names);
+    EXPECT_EQ (juce::StringArray ({ "ok", "tint", "bad_tint", "level", "huge", "floor" }), names);
     EXPECT_EQ (4, inputs[1].value.getArray()->size());
     EXPECT_EQ (0.0, (double) inputs[2].value) << "not a colour: no default";
     EXPECT_EQ (10.0, (double) inputs[3].minimum) << "bounds in order";
     EXPECT_EQ (20.0, (double) inputs[3].value) << "the default within them";
     EXPECT_TRUE (std::isfinite ((double) inputs[4].value));
+    EXPECT_EQ (2.0, (double) inputs[5].value) << "no default: the bound nearest 0";
 }
 
 TEST (IsfHeader, WhatIsNoHeaderLeavesThePreviousOne)
