@@ -353,11 +353,14 @@ TEST_F (RecordingFixture, TenSecondsOfPerformanceBecomeOneInSyncH264AndAacFile)
     // Every frame decodes.
     juce::ChildProcess decode;
     ASSERT_TRUE (decode.start (juce::StringArray { "ffmpeg", "-v", "error", "-i", out.getFullPathName(), "-fps_mode", "passthrough",
-                                                   "-f", "null", "-" },
+                                                   "-enc_time_base", "-1", "-f", "null", "-" },
                                juce::ChildProcess::wantStdErr | juce::ChildProcess::wantStdOut));
     const auto errors = decode.readAllProcessOutput();
     EXPECT_TRUE (errors.trim().isEmpty()) << errors;
     EXPECT_EQ ((juce::String) juce::String (number), probe (out, "stream=nb_frames", "v:0"));
+    EXPECT_EQ ((juce::String) juce::String (number), TestMedia::run ({ "ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
+                                                                      "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0",
+                                                                      out.getFullPathName() }).trim());
 }
 
 } // namespace recording_test
