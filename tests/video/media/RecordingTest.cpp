@@ -1,0 +1,367 @@
+#include "TestMedia.h"
+
+#include "video/media/Recorder.h"
+#include "video/media/RecordMuxerFfmpeg.h"
+#include "video/media/RecorderEncoderX264.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace video_test
+{
+namespace recording_test
+{
+
+using video::Recorder;
+using video::RecorderEncoderX264;
+using video::RecordMuxerFfmpeg;
+
+/** A frame of numbered stripes (as TestMedia's files carry), BGRA, over a mid-grey ground. */
+std::vector<std::uint8_t> numberedFrame (int width, int height, int number)
+{
+    std::vector<std::uint8_t> pixels ((size_t) width * (size_t) height * 4, 128);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const bool stripe = x / 8 < 16 && (number >> (x / 8)) & 1;
+            auto* p = &pixels[((size_t) y * (size_t) width + (size_t) x) * 4];
+            p[0] = p[1] = p[2] = x / 8 < 16 ? (stripe ? 255 : 0) : 128;
+            p[3] = 255;
+        }
+    return pixels;
+}
+
+juce::String probe (const juce::File& file, const juce::String& entries, const juce::String& streams = {})
+{
+    juce::StringArray args { "ffprobe", "-v", "error" };
+    if (streams.isNotEmpty())
+        args.addArray ({ "-select_streams", streams });
+    args.addArray ({ "-show_entries", entries, "-of", "default=noprint_wrappers=1:nokey=1", file.getFullPathName() });
+    return TestMedia::run (args).trim();
+}
+
+/** Writes a WAV of sine sound, as the audio side records beside the video. */
+juce::File writeWav (TestMedia& media, const juce::String& name, double seconds, int rate = 48000, int channels = 2)
+{
+    TestMedia::run ({ "ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=" + juce::String (rate) + ":duration=" + juce::String (seconds),
+                      "-ac", juce::String (channels), "-c:a", "pcm_s16le", media.file (name).getFullPathName() });
+    return media.file (name);
+}
+
+struct RecordingFixture : testing::Test
+{
+    TestMedia media;
+};
+
+TEST_F (RecordingFixture, TheBitRateFollowsTheHeightUpTo2160Lines)
+{
+    struct Case { int height, bits; };
+    for (const auto& c : { Case { 240, 576000 }, Case { 241, 896000 }, Case { 720, 3072000 }, Case { 1080, 4992000 },
+                           Case { 1081, 8000000 }, Case { 1440, 8000000 }, Case { 2160, 16000000 } })
+        EXPECT_EQ (c.bits, RecorderEncoderX264::bitRateForHeight (c.height)) << c.height;
+}
+
+TEST_F (RecordingFixture, TheEncoderWritesOnlyAFileItMadeItself)
+{
+    RecorderEncoderX264 encoder;
+    const auto frame = numberedFrame (64, 48, 1);
+    EXPECT_FALSE (encoder.writeFrame ({ frame.data(), 64, 48, 256 }, 10, 0)) << "not open";
+    EXPECT_FALSE (encoder.finish());
+
+    const auto taken = media.file ("taken.mp4");
+    taken.replaceWithText ("someone's file");
+    EXPECT_FALSE (encoder.open (taken.getFullPathName().toStdString(), 64, 48));
+    EXPECT_EQ ("someone's file", taken.loadFileAsString());
+    const auto link = media.file ("link.mp4");
+    ASSERT_TRUE (taken.createSymbolicLink (link, true));
+    EXPECT_FALSE (encoder.open (link.getFullPathName().toStdString(), 64, 48)) << "not through a link";
+    EXPECT_FALSE (encoder.open (media.file ("no/such/folder.mp4").getFullPathName().toStdString(), 64, 48));
+    EXPECT_FALSE (encoder.open ("", 64, 48));
+    EXPECT_FALSE (encoder.writeFrame ({ frame.data(), 64, 48, 256 }, 10, 0));
+}
+
+TEST_F (RecordingFixture, FramesKeepTheirCaptureTimesInAMainProfileH264File)
+{
+    RecorderEncoderX264 encoder;
+    const auto file = media.file ("times.mp4");
+    ASSERT_TRUE (encoder.open (file.getFullPathName().toStdString(), 65, 49)); // odd sides: the last column and row go
+    for (const auto [number, time] : { std::pair { 1, 10 }, std::pair { 2, 50 }, std::pair { 3, 110 }, std::pair { 4, 110 } })
+    {
+        const auto frame = numberedFrame (65, 49, number);
+        EXPECT_TRUE (encoder.writeFrame ({ frame.data(), 65, 49, 65 * 4 }, time, 0));
+    }
+    EXPECT_EQ (111.0, encoder.lastTimestampMs()) << "a repeated time moves on by a millisecond";
+    ASSERT_TRUE (encoder.finish());
+    EXPECT_EQ ("h264\nMain\n64\n48", probe (file, "stream=codec_name,profile,width,height"));
+    EXPECT_EQ ("0.000000\n0.050000\n0.110000\n0.111000", probe (file, "frame=pts_time")) << "the first frame starts the file";
+}
+
+TEST_F (RecordingFixture, AWriteErrorSurfaces)
+{
+    RecorderEncoderX264 encoder;
+    ASSERT_TRUE (encoder.open (media.file ("full.mp4").getFullPathName().toStdString(), 320, 240));
+    // The file system refuses to let the file grow (as a full disk would).
+    const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit previous {};
+    ::getrlimit (RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = 16 * 1024;
+    ::setrlimit (RLIMIT_FSIZE, &small);
+    juce::Random random (7);
+    bool refused = false;
+    for (int i = 0; i < 200 && ! refused; ++i)
+    {
+        std::vector<std::uint8_t> noise (320 * 240 * 4);
+        random.fillBitsRandomly (noise.data(), noise.size());
+        refused = ! encoder.writeFrame ({ noise.data(), 320, 240, 320 * 4 }, i * 40, 0);
+    }
+    refused = ! encoder.finish() || refused;
+    ::setrlimit (RLIMIT_FSIZE, &previous);
+    std::signal (SIGXFSZ, previousHandler);
+    EXPECT_TRUE (refused);
+}
+
+TEST_F (RecordingFixture, TheMuxFileIsNamedAfterTheOutputsOwnName)
+{
+    EXPECT_EQ ("/a.b/Take Video_mux.mp4", RecordMuxerFfmpeg::muxFileFor (juce::File ("/a.b/Take Video.mp4")).getFullPathName());
+}
+
+/** A video-only file of the given seconds at 25 frames a second, as the encoder leaves it. */
+juce::File encodeVideo (TestMedia& media, const juce::String& name, double seconds)
+{
+    RecorderEncoderX264 encoder;
+    const auto file = media.file (name);
+    encoder.open (file.getFullPathName().toStdString(), 64, 48);
+    for (int i = 0; i < (int) (seconds * 25); ++i)
+    {
+        const auto frame = numberedFrame (64, 48, i);
+        encoder.writeFrame ({ frame.data(), 64, 48, 256 }, i * 40, 0);
+    }
+    encoder.finish();
+    return file;
+}
+
+TEST_F (RecordingFixture, TheSoundIsAddedAndTheWavKeptOnlyWhenAsked)
+{
+    for (const bool keep : { false, true })
+    {
+        const auto video = encodeVideo (media, keep ? "kept.mp4" : "plain.mp4", 2);
+        const auto wav = writeWav (media, keep ? "kept.wav" : "plain.wav", 2, 44100, 1);
+        RecordMuxerFfmpeg muxer (keep);
+        muxer.mux (wav.getFullPathName(), video.getFullPathName());
+        ASSERT_TRUE (muxer.succeeded());
+        EXPECT_EQ ("h264\naac\n44100\n1", probe (video, "stream=codec_name,sample_rate,channels").replace ("\n\n", "\n"));
+        EXPECT_EQ (keep, wav.existsAsFile());
+        EXPECT_FALSE (RecordMuxerFfmpeg::muxFileFor (video).exists());
+    }
+}
+
+TEST_F (RecordingFixture, AFailedMuxLeavesTheVideoAndTheSoundWhereTheyWere)
+{
+    const auto video = encodeVideo (media, "v.mp4", 1);
+    const auto size = video.getSize();
+    media.file ("junk.wav").replaceWithText ("RIFF but not really");
+    for (const auto& wav : { media.file ("missing.wav"), media.file ("junk.wav") })
+    {
+        RecordMuxerFfmpeg muxer (false);
+        muxer.mux (wav.getFullPathName(), video.getFullPathName());
+        EXPECT_FALSE (muxer.succeeded()) << wav.getFileName();
+        EXPECT_EQ (size, video.getSize());
+    }
+    EXPECT_TRUE (media.file ("junk.wav").existsAsFile());
+}
+
+/** Records what the recorder reports, from whichever thread. */
+struct Reports final : video::RecorderListener
+{
+    void recordingStarted (Recorder*, const video::VideoRecordDetails& details) override { add ("started " + details.path); }
+    void framesDropped (Recorder*, int count) override { add ("dropped " + juce::String (count)); }
+    void recordingFinished (Recorder*, const juce::String& files, double) override { add ("finished " + files); }
+    void recordingFailed (Recorder*, const juce::String&) override { add ("failed"); }
+    void muxingFinished (Recorder*) override { add ("muxed"); }
+
+    void add (const juce::String& text)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        lines.add (text);
+    }
+    juce::StringArray get()
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        return lines;
+    }
+    bool waitFor (const juce::String& start)
+    {
+        for (int i = 0; i < 3000; ++i)
+        {
+            for (const auto& line : get())
+                if (line.startsWith (start))
+                    return true;
+            juce::Thread::sleep (10);
+        }
+        return false;
+    }
+
+    std::mutex lock;
+    juce::StringArray lines;
+};
+
+TEST_F (RecordingFixture, TheFrameSizeFitsThePresetKeepingItsShape)
+{
+    struct Case { int preset, width, height, recordedWidth, recordedHeight; };
+    for (const auto& c : { Case { 1, 1920, 1080, 640, 360 }, Case { 1, 1000, 1000, 360, 360 }, Case { 4, 1920, 1080, 1920, 1080 } })
+    {
+        Recorder recorder (c.preset);
+        const auto out = media.file ("fit" + juce::String (c.preset) + "_" + juce::String (c.width) + ".mp4");
+        ASSERT_TRUE (recorder.start (out.getFullPathName(), {}, {}, c.width, c.height));
+        EXPECT_EQ (c.recordedWidth, recorder.getWidth());
+        EXPECT_EQ (c.recordedHeight, recorder.getHeight());
+        recorder.stop();
+    }
+    EXPECT_EQ ((std::pair { 0, 0 }), Recorder::getPresetSize (7));
+}
+
+TEST_F (RecordingFixture, AFileThatCannotBeMadeIsNeverReportedAsRecording)
+{
+    Reports reports; // outlives the recorder, whose thread may still report
+    Recorder recorder (1);
+    recorder.addListener (&reports);
+    const auto taken = media.file ("taken.mp4");
+    taken.replaceWithText ("x");
+    EXPECT_FALSE (recorder.start (taken.getFullPathName(), {}, {}, 640, 360));
+    EXPECT_FALSE (recorder.isRecording());
+    EXPECT_FALSE (recorder.captureFrame ([] (std::uint8_t*, int, int) { return true; }));
+    EXPECT_TRUE (reports.get().isEmpty());
+    recorder.stop();
+    recorder.removeListener (&reports);
+}
+
+TEST_F (RecordingFixture, TheStoreLivesInTheUsersOwnFolder)
+{
+    Recorder::createCacheFileIfMissing();
+    const auto store = Recorder::getStoreFile();
+    ASSERT_TRUE (store.existsAsFile());
+    struct stat status {};
+    ASSERT_EQ (0, ::lstat (store.getParentDirectory().getFullPathName().toRawUTF8(), &status));
+    EXPECT_EQ (0700u, status.st_mode & 0777);
+    EXPECT_EQ (::getuid(), status.st_uid);
+}
+
+/** An encoder whose writes wait until the test lets them go, and may fail. */
+struct HeldEncoder final : video::RecorderEncoder
+{
+    bool isThreaded() const override { return true; }
+    bool open (const std::string&, int, int) override { return true; }
+    bool finish() override { return true; }
+    std::int64_t elapsedMs() const override { return 0; }
+    double lastTimestampMs() const override { return 0; }
+    bool writeFrame (const video::RecorderFrame&, std::int64_t, std::uint32_t) override
+    {
+        release.wait (-1);
+        return ! failWrites.load();
+    }
+    juce::WaitableEvent release { true };
+    std::atomic<bool> failWrites { false };
+};
+
+void captureWhenDue (Recorder& recorder, int count)
+{
+    for (int taken = 0; taken < count;)
+    {
+        while (! recorder.isRecordingLongEnough())
+            juce::Thread::yield();
+        recorder.captureFrame ([] (std::uint8_t* pixels, int w, int h) {
+            std::memset (pixels, 0, (size_t) w * (size_t) h * 4);
+            return true;
+        });
+        ++taken;
+    }
+}
+
+TEST_F (RecordingFixture, AFullStoreDropsFramesAndCountsThemAnewEachRecording)
+{
+    auto encoder = std::make_unique<HeldEncoder>();
+    auto& held = *encoder;
+    Reports reports; // outlives the recorder, whose thread may still report
+    Recorder recorder (6, std::move (encoder));
+    recorder.addListener (&reports);
+    ASSERT_TRUE (recorder.start (media.file ("a.mp4").getFullPathName(), {}, {}, 3840, 2160));
+    EXPECT_FALSE (recorder.captureFrame ([] (std::uint8_t*, int, int) { return false; })) << "a failed read-back is no frame";
+    captureWhenDue (recorder, 5); // the store holds three frames, the first of them waiting in the encoder
+    EXPECT_TRUE (reports.waitFor ("dropped 2"));
+    EXPECT_EQ (2, recorder.getDroppedFrameCount());
+    held.failWrites = true;
+    held.release.signal();
+    recorder.stop();
+    EXPECT_TRUE (reports.waitFor ("failed")) << "frames that could not be written fail the recording";
+    EXPECT_FALSE (reports.get().joinIntoString ("|").contains ("finished"));
+    EXPECT_FALSE (reports.get().joinIntoString ("|").contains ("muxed"));
+    while (recorder.isRecording())
+        juce::Thread::yield();
+
+    held.failWrites = false;
+    recorder.addListener (&reports);
+    ASSERT_TRUE (recorder.start (media.file ("b.mp4").getFullPathName(), {}, {}, 3840, 2160));
+    EXPECT_EQ (0, recorder.getDroppedFrameCount());
+    recorder.stop();
+}
+
+TEST_F (RecordingFixture, TenSecondsOfPerformanceBecomeOneInSyncH264AndAacFile)
+{
+    const auto wav = media.file ("take.wav");
+    const auto out = media.file ("Take Video.mp4");
+    Reports reports; // outlives the recorder, whose thread may still report
+    Recorder recorder (3);
+    recorder.addListener (&reports);
+    // The sound side writes its WAV while the video records; here it is ready beforehand, so
+    // that making it costs the recording no time.
+    writeWav (media, "take.wav", 10.0);
+    ASSERT_TRUE (recorder.start (out.getFullPathName(), wav.getFullPathName(), "take.wav", 1280, 720));
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    int number = 0;
+    auto frame = numberedFrame (1280, 720, number);
+    while (juce::Time::getMillisecondCounterHiRes() - start < 10000.0)
+    {
+        if (recorder.isRecordingLongEnough())
+        {
+            if (recorder.captureFrame ([&frame] (std::uint8_t* pixels, int, int) {
+                    std::memcpy (pixels, frame.data(), frame.size());
+                    return true;
+                }))
+                frame = numberedFrame (1280, 720, ++number); // the next frame is ready before it is due
+        }
+        juce::Thread::sleep (1);
+    }
+    recorder.stop();
+    ASSERT_TRUE (reports.waitFor ("finished")) << reports.get().joinIntoString ("\n");
+    EXPECT_TRUE (reports.get().contains ("finished take.wav;" + out.getFullPathName()));
+    EXPECT_EQ (0, recorder.getDroppedFrameCount());
+    EXPECT_FALSE (wav.exists());
+
+    EXPECT_EQ ("h264\nMain", probe (out, "stream=codec_name,profile", "v:0"));
+    EXPECT_EQ ("aac", probe (out, "stream=codec_name", "a:0"));
+    const auto videoStart = probe (out, "stream=start_time", "v:0").getDoubleValue();
+    const auto audioStart = probe (out, "stream=start_time", "a:0").getDoubleValue();
+    EXPECT_NEAR (videoStart, audioStart, 0.020);
+    const auto videoDuration = probe (out, "stream=duration", "v:0").getDoubleValue() + videoStart;
+    EXPECT_NEAR (10.0, videoDuration, 0.040 + 0.040) << "within a frame, beside the last frame's own";
+    EXPECT_NEAR (10.0, probe (out, "format=duration").getDoubleValue(), 0.1);
+    // Every frame decodes.
+    juce::ChildProcess decode;
+    ASSERT_TRUE (decode.start (juce::StringArray { "ffmpeg", "-v", "error", "-i", out.getFullPathName(), "-fps_mode", "passthrough",
+                                                   "-enc_time_base", "-1", "-f", "null", "-" },
+                               juce::ChildProcess::wantStdErr | juce::ChildProcess::wantStdOut));
+    const auto errors = decode.readAllProcessOutput();
+    EXPECT_TRUE (errors.trim().isEmpty()) << errors;
+    EXPECT_EQ ((juce::String) juce::String (number), probe (out, "stream=nb_frames", "v:0"));
+    EXPECT_EQ ((juce::String) juce::String (number), TestMedia::run ({ "ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
+                                                                      "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0",
+                                                                      out.getFullPathName() }).trim());
+}
+
+} // namespace recording_test
+} // namespace video_test

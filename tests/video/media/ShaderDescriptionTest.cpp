@@ -1,0 +1,112 @@
+#include "../core/CoreFixture.h"
+
+#include "video/media/ShaderDescription.h"
+
+namespace video_test
+{
+namespace shader_description_test
+{
+
+using video::IsfHeader;
+using video::ShaderDescription;
+
+const juce::File fixtures = juce::File (__FILE__).getSiblingFile ("shaders");
+
+TEST (ShaderRewriting, ShadertoyChannelsComeOnlyFromTheSoundBuiltInsOrTheShadersFolder)
+{
+    const juce::File folder ("/shaders/mine");
+    const auto rewritten = ShaderDescription::rewrite (
+        "#pragma shadertoy;\n"
+        "#pragma input iChannel0 \"%builtin%/tex00.jpg\"\n"
+        "#pragma input iCHANNEL0 \"%builtin%/tex01.jpg\"\n"
+        "#pragma input iChannel1 noise.png\n"
+        "#pragma input iChannel2 ../secret.png\n"
+        "#pragma input iChannel3 /etc/passwd\n"
+        "#pragma input iChannel2 \"%builtin%/../../x\"\n"
+        "#pragma input iChannel3 audio\n"
+        "#pragma input too many tokens\n"
+        "void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }",
+        IsfHeader(), folder);
+    EXPECT_EQ (ShaderDescription::plain | ShaderDescription::shadertoy, rewritten.kind);
+    EXPECT_EQ ("%builtin%/tex01.jpg", rewritten.channels["iChannel0"]) << "a later line for the same channel wins";
+    EXPECT_EQ ("/shaders/mine/noise.png", rewritten.channels["ichannel1"]);
+    EXPECT_FALSE (rewritten.channels.containsKey ("iChannel2"));
+    EXPECT_EQ ("audio", rewritten.channels["iChannel3"]);
+    EXPECT_FALSE (rewritten.text.contains ("#pragma input"));
+    EXPECT_TRUE (rewritten.text.contains ("mainImage(color, gl_FragCoord.xy)"));
+}
+
+TEST (ShaderRewriting, AnIsfHeaderDeclaresItsNumberBoolAndColourInputs)
+{
+    IsfHeader header;
+    const auto text = fixtures.getChildFile ("Stripes.glsl").loadFileAsString();
+    ASSERT_TRUE (header.parse (text));
+    const auto rewritten = ShaderDescription::rewrite (text, header, fixtures);
+    EXPECT_EQ (ShaderDescription::plain | ShaderDescription::isf, rewritten.kind);
+    EXPECT_TRUE (rewritten.text.contains ("uniform float   width;\nuniform vec4  tint;\nuniform bool  invert;\n"));
+    EXPECT_TRUE (rewritten.text.startsWith ("#define isf_FragNormCoord"));
+}
+
+class ShaderDescriptionTest : public CoreTest
+{
+protected:
+    void SetUp() override { startAndWaitUntilReady(); }
+
+    std::unique_ptr<ShaderDescription> make (const juce::File& file)
+    {
+        std::unique_ptr<ShaderDescription> made;
+        onRenderThread ([&] { made.reset (ShaderDescription::create ("user_" + file.getFileNameWithoutExtension(), file)); });
+        return made;
+    }
+};
+
+TEST_F (ShaderDescriptionTest, FixtureShadersCompileAndABrokenOneReportsItsError)
+{
+    for (const auto& name : { "Stripes.glsl", "Plasma.glsl" })
+    {
+        const auto description = make (fixtures.getChildFile (name));
+        EXPECT_TRUE (description->isCompiled()) << name << " " << description->getCompileError();
+        EXPECT_TRUE (description->getCompileError().isEmpty());
+    }
+    folder.getChildFile ("Broken.glsl").replaceWithText ("void main() { gl_FragColor = nonsense; }");
+    const auto broken = make (folder.getChildFile ("Broken.glsl"));
+    EXPECT_FALSE (broken->isCompiled());
+    EXPECT_TRUE (broken->getCompileError().isNotEmpty());
+
+    std::unique_ptr<ShaderDescription> offThread (ShaderDescription::create ("x", fixtures.getChildFile ("Stripes.glsl")));
+    EXPECT_TRUE (offThread->getText().isEmpty()) << "only the render thread makes programs";
+}
+
+struct ChangeFlag final : ShaderDescription::Listener
+{
+    void shaderDescriptionChanged (ShaderDescription*) override { changes.fetch_add (1); }
+    std::atomic<int> changes { 0 };
+};
+
+TEST_F (ShaderDescriptionTest, AWatchedFileIsReadAgainWhenItChangesAndOnlyThen)
+{
+    const auto file = folder.getChildFile ("Live.glsl");
+    file.replaceWithText ("/*{\"INPUTS\": [{\"NAME\": \"a\", \"TYPE\": \"float\"}]}*/\n#pragma autoreload;\nvoid main() { gl_FragColor = vec4(1.0); }");
+    auto description = make (file);
+    ASSERT_TRUE (description->isAutoReload());
+    ChangeFlag flag;
+    description->addListener (&flag);
+    description->updateWatch();
+
+    folder.getChildFile ("Other.glsl").replaceWithText ("void main() {}");
+    file.replaceWithText ("/*{\"INPUTS\": [{\"NAME\": \"b\", \"TYPE\": \"float\"}, {\"NAME\": \"c\", \"TYPE\": \"bool\"}]}*/\nvoid main() {}");
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return flag.changes.load() > 0 && description->getInputs().size() == 2; }, 10000));
+    EXPECT_EQ ("b", description->getInputs()[0].name);
+
+    // A text without a header's end keeps the header read before.
+    const auto before = flag.changes.load();
+    file.replaceWithText ("/* no end");
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return flag.changes.load() > before; }, 10000));
+    EXPECT_EQ (2, description->getInputs().size());
+
+    description->removeListener (&flag);
+    description->updateWatch();
+}
+
+} // namespace shader_description_test
+} // namespace video_test

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace video
+{
+
+/** Puts the sound recorded beside a video recording into it. */
+class RecordMuxer
+{
+public:
+    virtual ~RecordMuxer() = default;
+
+    /** Combines the video-only file at outputPath with the WAV at audioPath; the result replaces
+        the file at outputPath only once it is complete. */
+    virtual void mux (juce::String audioPath, juce::String outputPath) = 0;
+    bool succeeded() const noexcept { return ok; }
+
+protected:
+    bool ok = false;
+};
+
+} // namespace video

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "base/core/Notifier.h"
+#include "video/media/RecorderEncoder.h"
+#include "video/media/RecorderListener.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace video
+{
+
+class FrameCache;
+
+/** Records the rendered output with the performance's sound into an MPEG-4 file. The render
+    thread offers it a frame per rendered frame; it takes one every 40 ms at most into a block of
+    its frame store, and its thread "VideoRecorder" encodes the frames. On stop the encoder's file
+    is completed, the WAV recorded meanwhile is added to it, and the listeners hear the files.
+
+    Listeners are dropped at the end of every recording. */
+class Recorder : public core::Notifier<Recorder, RecorderListener>, private juce::Thread
+{
+public:
+    static constexpr int captureIntervalMs = 40;
+    static constexpr std::uint64_t storeBytes = 0x6400000;
+    static constexpr const char* storeFileName = "zentrova_recordercache_x64.mem";
+
+    /** preset: the output-size preset (see getPresetSize). A null encoder means the H.264 one. */
+    explicit Recorder (int preset, std::unique_ptr<RecorderEncoder> encoder = nullptr);
+    ~Recorder() override;
+
+    /** The size of a preset index, 0 × 0 for none. */
+    static std::pair<int, int> getPresetSize (int preset) noexcept;
+    /** Makes the store's file once, so that the first recording does not pay for it. */
+    static void createCacheFileIfMissing();
+    /** The user's own folder the store lives in (see exclusive_file::privateTempFolder). */
+    static juce::File getStoreFile();
+
+    /** Starts recording into outputPath (which must not exist yet) the sound being written to
+        audioPath; false, and idle, when the encoder cannot open the file. */
+    bool start (const juce::String& outputPath, const juce::String& audioPath, const juce::String& extraFiles, int width,
+                int height);
+    void stop();
+    bool isRecording() const noexcept { return recording.load(); }
+    bool isRecordingLongEnough() const;
+
+    /** Render thread: takes a frame when one is due; readBack fills the given block with the
+        frame's BGRA pixels, top row first, width × 4 bytes a row, and answers whether it could. */
+    bool captureFrame (const std::function<bool (std::uint8_t* pixels, int width, int height)>& readBack);
+
+    int getWidth() const noexcept { return width.load(); }
+    int getHeight() const noexcept { return height.load(); }
+    void setKeepAudioFile (bool keep) noexcept { keepAudioFile.store (keep); }
+    bool isKeepingAudioFile() const noexcept { return keepAudioFile.load(); }
+    int getDroppedFrameCount() const noexcept { return droppedFrames.load(); }
+    std::int64_t getQueuedBytes() const;
+
+    static const char* getRecordedAudioFormatName() noexcept { return "WAV"; }
+    static const char* getRecordedVideoExtension() noexcept { return "mp4"; }
+
+    void addListener (RecorderListener* listener);
+    void removeListener (RecorderListener* listener);
+
+private:
+    struct QueuedFrame
+    {
+        std::uint8_t* pixels;
+        std::int64_t timestampMs;
+        std::uint32_t frameIndex;
+    };
+    using Queue = std::deque<QueuedFrame>;
+
+    void run() override;
+    void fitToPreset();
+    void prepareStore();
+    bool acceptFrame();
+    bool writeNow (const QueuedFrame& frame);
+    void drainQueue();
+    void finish();
+    void finishFiles();
+    void discardQueued();
+    void send (const std::function<void (RecorderListener&)>& call);
+    void fail (const juce::String& reason);
+
+    std::unique_ptr<RecorderEncoder> encoder;
+    const int preset;
+    juce::String outputPath, audioPath, extraFiles;
+    std::atomic<bool> recording { false }, stopping { false }, keepAudioFile { false };
+    double lastCaptureTime = 0.0;
+    int capturedFrames = 0;
+    std::atomic<int> width { -1 }, height { -1 };
+    int frameBytes = -1;
+    std::unique_ptr<FrameCache> frameStore;
+    std::mutex queueLock;
+    Queue queues[2];
+    Queue* input = &queues[0];
+    Queue* output = &queues[1];
+    std::atomic<int> droppedFrames { 0 };
+    std::atomic<bool> writeFailed { false };
+    juce::CriticalSection listenerLock;
+
+    JUCE_DECLARE_NON_COPYABLE (Recorder)
+};
+
+} // namespace video

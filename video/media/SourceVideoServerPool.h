@@ -1,0 +1,102 @@
+#pragma once
+
+#include "base/vice/StoppableObject.h"
+#include "video/media/SourceVideoServerZtVideo.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <utility>
+
+namespace video
+{
+
+class DecodingClient;
+
+/** The decoder servers of one video file source and the thread ("ServerPool") that keeps the
+    source's picture lists filled around the play position: it decodes ahead, seeks when the
+    position jumps, hands a jump to a server already parked at the target (cue, locators, loop
+    start), wraps at a loop end and, playing backwards, fills the next list with the pictures
+    before the current ones. The thread runs while it is woken and ends after 1000 ms without.
+
+    Slots: current and next (0 and 1, exchanged as lists swap), 2 the cue, 3..6 locators 0..3,
+    7 opened only, 8 the loop start. Without a second frame cache only slots 0 and 8 exist. */
+class SourceVideoServerPool final : public juce::Thread, public vice::StoppableObject
+{
+public:
+    static constexpr int numSlots = 9;
+    static constexpr int cueSlot = 2, firstLocatorSlot = 3, loopSlot = 8;
+
+    SourceVideoServerPool (DecodingClient& source, int outputPixelFormat, bool twoLists);
+    ~SourceVideoServerPool() override;
+
+    bool openAll (const std::string& uri, bool flag);
+    void closeAll();
+    /** Ends the thread (waiting up to 1000 ms) and the servers' exact seeks. */
+    void stop();
+    /** Any thread: the position changed. Starts the thread when it does not run. */
+    void wake();
+
+    void setCuePosition (double time, bool reverse);
+    void setLocatorPosition (int index, double time, bool reverse);
+    void setLoopStart (double time, int iteration, bool reverse);
+    void setLoopEnd (double time, int iteration);
+    void setLoopActive (bool active);
+
+    SourceVideoServerZtVideo* getCurrentServer() const;
+    SourceVideoServerZtVideo* getNextServer() const;
+    int getCurrentListIndex() const noexcept { return currentIndex.load(); }
+    SourceVideoServerZtVideo* getServer (int slot) const;
+
+    bool shouldStop() override { return isThreadRunning() && threadShouldExit(); }
+    void requestStop() override { signalThreadShouldExit(); }
+
+    /** The two process-wide look-ahead margins (ms). */
+    static double getBackOffMargin() noexcept;
+    static double getListMargin() noexcept;
+    double getListSpan() const noexcept { return listSpan.load(); }
+
+    /** Cycles run so far (tests). */
+    int getNumCycles() const noexcept { return cycles.load(); }
+
+private:
+    using Range = std::pair<double, double>;
+
+    void run() override;
+    void cycle();
+    void computeSpans();
+    double serverPosition() const;
+    Range readRange (int list);
+    bool shouldSwitchLists (double p);
+    void swapLists (bool clear);
+    /** Exchanges the current server with one parked within 1000 ms before the server time; true when done. */
+    bool hotSwap (double position, bool reverse);
+    SourceVideoServerZtVideo* findParked (double time) const;
+    double seekCurrent (double serverTime, bool backOff);
+    double decodeAhead (double p, double& decodePosition, Range& a);
+    void wrapAtLoopEnd (double o, double horizon, double decodePosition, Range a);
+    void prefetchBackwards (Range a);
+    double loopLength() const;
+    double absoluteLoopStart() const;
+    double absoluteLoopEnd() const;
+
+    DecodingClient& source;
+    std::array<std::unique_ptr<SourceVideoServerZtVideo>, numSlots> servers;
+    std::atomic<int> currentIndex { 0 }, nextIndex { 1 };
+    const bool singleList;
+    std::atomic<double> listSpan { 0.0 }, framePeriod { 0.0 };
+    std::atomic<bool> loopActive { false };
+    std::atomic<double> loopStart { 0.0 }, loopEnd { 0.0 };
+    std::atomic<int> loopStartIteration { 0 }, loopEndIteration { 0 };
+    bool inLoopWrap = false;
+    double prefetchSpan = 0.0;
+    double prefetchTarget = -1.0;
+    std::atomic<int> cycles { 0 };
+    juce::CriticalSection serversLock; // guards slot exchanges against the render thread's queries
+
+    JUCE_DECLARE_NON_COPYABLE (SourceVideoServerPool)
+};
+
+} // namespace video
