@@ -34,11 +34,15 @@ bench: build
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	@while read -r b; do [ -n "$$b" ] && "$$b" --benchmark_min_time=0.2; done < $(BUILD_DIR)/benchmarks.txt
 
+# The sanitizer trees are built whole, mostly from a cold cache, and rarely edited: twice the files
+# per unity unit parse the toolkit's headers half as often (a fifth less work for a cold build).
+SANITIZER_UNITY_BATCH ?= 32
+
 # Thread-safety of the cross-thread machinery, under ThreadSanitizer.
 TSAN_LABELS ?= base|lube|services|control|mapping|midi|samples|fx|ombra|engine|maquillage|video|program
 TSAN_TARGETS ?= test_base test_lube test_services test_control test_mapping test_midi test_samples test_fx test_ombra test_engine test_maquillage test_video test_program
 tsan: deps
-	@cmake -S . -B $(BUILD_DIR)-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALDERWAVE_SANITIZE_THREAD=ON \
+	@cmake -S . -B $(BUILD_DIR)-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALDERWAVE_SANITIZE_THREAD=ON -DCALDERWAVE_UNITY_BATCH=$(SANITIZER_UNITY_BATCH) \
 		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache > $(BUILD_DIR)-tsan.configure.log 2>&1 \
 		|| (cat $(BUILD_DIR)-tsan.configure.log; exit 1)
 	@cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target $(TSAN_TARGETS)
@@ -49,7 +53,7 @@ tsan: deps
 # the fuzzers need it; it also compiles the instrumented code faster than gcc. The same tree builds
 # the fuzzers, so their parsers are compiled once for both.
 asan-configure: deps
-	@cmake -S . -B $(BUILD_DIR)-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALDERWAVE_SANITIZE_ADDRESS=ON \
+	@cmake -S . -B $(BUILD_DIR)-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALDERWAVE_SANITIZE_ADDRESS=ON -DCALDERWAVE_UNITY_BATCH=$(SANITIZER_UNITY_BATCH) \
 		-DCALDERWAVE_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache > $(BUILD_DIR)-asan.configure.log 2>&1 \
 		|| (cat $(BUILD_DIR)-asan.configure.log; exit 1)
