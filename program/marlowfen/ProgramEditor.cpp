@@ -8,6 +8,7 @@
 #include "base/vice/FileUtilities.h"
 #include "ombra/rec/Recorder.h"
 #include "program/marlowfen/AboutWindow.h"
+#include "program/marlowfen/DataSourceRegistrar.h"
 #include "program/marlowfen/EditorCommands.h"
 #include "program/marlowfen/MarlowfenProgramer.h"
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
@@ -89,8 +90,9 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
         return;
     }
 
-    // The skin reads every state once it has loaded: the session must answer by then, and the
-    // editor's own commands be registered.
+    // The skin reads every state once it has loaded: the session must answer by then, its lists
+    // be published, and the editor's own commands be registered.
+    dataSources = std::make_unique<DataSourceRegistrar> (*session);
     registerCommands();
 
     if (parent != nullptr)
@@ -123,6 +125,7 @@ ProgramEditor::~ProgramEditor()
     if (auto* centre = control::ControlCenter::getInstance())
         centre->setFirstCommandTarget (nullptr);
 
+    dataSources.reset();
     session.reset();
     audioDevice.reset();
     // Its disk thread never outlives the message loop.

@@ -26,6 +26,7 @@ namespace marlowfen_program
 {
 
 class AboutWindow;
+class DataSourceRegistrar;
 class MarlowfenProgramer;
 class PreferencesWindow;
 
@@ -110,6 +111,7 @@ private:
     QuitConfirmation quitConfirmation;
     DefaultPacks defaultPacks;
     std::unique_ptr<marlowfen_engine::Session> session;
+    std::unique_ptr<DataSourceRegistrar> dataSources; // the session's lists for the skin
     std::unique_ptr<marlowfen_engine::PendrelAudioIO> audioDevice;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     maquillage::LayoutComponent* mainComponent = nullptr;
