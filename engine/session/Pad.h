@@ -255,6 +255,8 @@ public:
     double getEndPosition();
     bool hasPictureMedia() const noexcept { return hasPicture; }
     bool isWithoutAudio() const noexcept { return noAudio; }
+    /** The media is a recorded sequence (its notes are shown rather than a waveform). */
+    bool isSequenceMedia() const noexcept { return isSequence; }
 
     //==============================================================================
     // The command table (PadCommands.cpp) and the settings, edits and texts it reaches

@@ -1,6 +1,7 @@
 #include "program/marlowfen/DataSourceRegistrar.h"
 
 #include "engine/session/FocusedFx.h"
+#include "engine/session/FocusedPad.h"
 #include "engine/session/LiveDeviceTracks.h"
 #include "engine/session/Session.h"
 #include "maquillage/scripting/DataSourceRegistry.h"
@@ -85,6 +86,17 @@ DataSourceRegistrar::DataSourceRegistrar (marlowfen_engine::Session& s)
     }
     if (database != nullptr)
         database->addTableListener (samples::SampleInstrument::tableName, this);
+
+    for (int kind = 0; kind < 2; ++kind)
+        if (auto* focused = session.getFocusedPad (kind))
+        {
+            focused->addView (this);
+            focusedPadChanged (*focused);
+        }
+    for (auto& pair : lists)
+        for (auto& source : pair)
+            if (source != nullptr)
+                source->addListener (this, false);
 }
 
 DataSourceRegistrar::~DataSourceRegistrar()
@@ -98,6 +110,9 @@ DataSourceRegistrar::~DataSourceRegistrar()
 
     if (auto* focused = session.getFocusedFx())
         focused->setSelectionHandler (nullptr);
+    for (int kind = 0; kind < 2; ++kind)
+        if (auto* focused = session.getFocusedPad (kind))
+            focused->removeView (this);
 
     auto* registry = maquillage::DataSourceRegistry::getInstanceWithoutCreating();
     if (devices != nullptr && registry != nullptr)
@@ -107,7 +122,11 @@ DataSourceRegistrar::~DataSourceRegistrar()
     unregister (registry, fxNames.get());
     for (auto& pair : lists)
         for (auto& source : pair)
+        {
+            if (source != nullptr)
+                source->removeListener (this);
             unregister (registry, source.get());
+        }
 }
 
 void DataSourceRegistrar::createFxNames()
@@ -177,6 +196,10 @@ void DataSourceRegistrar::rebuild (LibraryList list)
                 append (*source, row->getValue ("name").toString());
         source->postChangedMessage();
     }
+    // The rebuilt lists select the focused pads' values again.
+    for (int kind = 0; kind < 2; ++kind)
+        if (auto* focused = session.getFocusedPad (kind))
+            focusedPadChanged (*focused);
 }
 
 void DataSourceRegistrar::synchroniseDeviceTracks()
@@ -199,14 +222,65 @@ void DataSourceRegistrar::dataSourceChanged (maquillage::DataSourceBase* source)
 {
     if (source == devices)
         synchroniseDeviceTracks();
-    else if (source == fxNames.get())
-        pickFocusedEffect();
+    else
+        selectionChanged (source);
 }
 
 void DataSourceRegistrar::selectionChanged (maquillage::DataSourceBase* source)
 {
     if (source == fxNames.get())
         pickFocusedEffect();
+    else
+        pickForFocusedPad (source);
+}
+
+void DataSourceRegistrar::pickForFocusedPad (maquillage::DataSourceBase* source)
+{
+    using marlowfen_engine::Pad;
+    for (int kind = 0; kind < 2; ++kind)
+        for (int list = 0; list < numLists; ++list)
+        {
+            if (source == nullptr || lists[(size_t) list][(size_t) kind].get() != source)
+                continue;
+            auto* focused = session.getFocusedPad (kind);
+            auto* pad = focused != nullptr ? focused->getSourcePad() : nullptr;
+            const int i = source->getFirstSelectedIndex();
+            if (pad == nullptr || i < 0)
+                return;
+            // Item i is instrument i, video category i, sample type i + 1; a key by its name.
+            const auto write = [pad] (int command, int value) {
+                if ((int) pad->getSetting (command) != value)
+                    pad->setSetting (command, value);
+            };
+            if (list == instruments)
+                write (Pad::instrumentIdCommand, i);
+            else if (list == videoCategories)
+                write (Pad::videoCategoryIdCommand, i);
+            else if (list == types)
+                write (Pad::sampleTypeIdCommand, i + 1);
+            else if (const auto key = source->getStringAt (i, maquillage::DataSource::defaultKey.toString());
+                     key.isNotEmpty() && key != pad->getSettingText (Pad::mediaKeyCommand))
+                pad->setSettingText (Pad::mediaKeyCommand, key);
+            return;
+        }
+}
+
+void DataSourceRegistrar::focusedPadChanged (marlowfen_engine::FocusedPad& focused)
+{
+    using marlowfen_engine::Pad;
+    auto* pad = focused.getSourcePad();
+    const auto kind = (size_t) juce::jlimit (0, 1, focused.getKind());
+    if (pad == nullptr)
+        return;
+    const auto select = [] (maquillage::DataSource* source, int index) {
+        if (source != nullptr && index >= 0 && index < source->getNumItems() && source->getFirstSelectedIndex() != index)
+            source->setSelected (index, true, true);
+    };
+    select (lists[instruments][kind].get(), (int) pad->getSetting (Pad::instrumentIdCommand));
+    select (lists[videoCategories][kind].get(), (int) pad->getSetting (Pad::videoCategoryIdCommand));
+    select (lists[types][kind].get(), (int) pad->getSetting (Pad::sampleTypeIdCommand) - 1);
+    if (auto* keys = lists[DataSourceRegistrar::keys][kind].get())
+        select (keys, keys->indexOfString (pad->getSettingText (Pad::mediaKeyCommand)));
 }
 
 void DataSourceRegistrar::dataSourceReplaced (maquillage::DataSourceBase* oldSource, maquillage::DataSourceBase* newSource)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/session/FocusedPadView.h"
 #include "maquillage/scripting/DataSource.h"
 #include "samples/sqlite_wrapper/Database.h"
 
@@ -31,6 +32,7 @@ namespace marlowfen_program
     know nothing of each other. Made after the session, before the skin; destroyed before both.
     Message thread; table notices, which come on the writing thread, are handed to it. */
 class DataSourceRegistrar final : private maquillage::DataSourceListener,
+                                  private marlowfen_engine::FocusedPadView,
                                   private sqlite_wrapper::Database::TableListener,
                                   private juce::AsyncUpdater
 {
@@ -65,6 +67,10 @@ private:
     void synchroniseDeviceTracks();
     /** The list's pick of an effect goes to the focused FX place. */
     void pickFocusedEffect();
+    /** A pick in one of a focused pad's lists: written to its pad when it differs. */
+    void pickForFocusedPad (maquillage::DataSourceBase* source);
+    /** The focused pad's lists select what its pad has. */
+    void focusedPadChanged (marlowfen_engine::FocusedPad& pad) override;
 
     void dataSourceChanged (maquillage::DataSourceBase* source) override;
     void selectionChanged (maquillage::DataSourceBase* source) override;

@@ -9,6 +9,7 @@
 #include "ombra/rec/Recorder.h"
 #include "program/marlowfen/AboutWindow.h"
 #include "program/marlowfen/DataSourceRegistrar.h"
+#include "program/marlowfen/PadTimeline.h"
 #include "program/marlowfen/EditorCommands.h"
 #include "program/marlowfen/MarlowfenProgramer.h"
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
@@ -93,6 +94,9 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
     // The skin reads every state once it has loaded: the session must answer by then, its lists
     // be published, and the editor's own commands be registered.
     dataSources = std::make_unique<DataSourceRegistrar> (*session);
+    for (int kind = 0; kind < 2; ++kind)
+        if (auto* focused = session->getFocusedPad (kind))
+            padTimelines.push_back (std::make_unique<PadTimeline> (*focused, &settingsManager));
     registerCommands();
 
     if (parent != nullptr)
@@ -125,6 +129,7 @@ ProgramEditor::~ProgramEditor()
     if (auto* centre = control::ControlCenter::getInstance())
         centre->setFirstCommandTarget (nullptr);
 
+    padTimelines.clear();
     dataSources.reset();
     session.reset();
     audioDevice.reset();

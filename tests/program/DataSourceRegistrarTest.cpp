@@ -149,6 +149,40 @@ TEST_F (RegistrarFixture, LiveDevicesKeepOneTrackEachWhileListedAndTheAudioProdu
     EXPECT_TRUE (deviceRows().isEmpty());
 }
 
+TEST_F (RegistrarFixture, AFocusedPadsListsSelectWhatItsPadHasAndAPickWritesIt)
+{
+    start (true, false);
+    const auto pack = library().addPack ("Lists", 2, 2);
+    library().addPad (pack.grid, library().addClipTrack ("one", 0.5), 0, 0);
+    library().addPad (pack.grid, library().addClipTrack ("two", 0.5), 1, 0);
+    session->loadSamplePackById (pack.pack);
+    ASSERT_TRUE (waitForPads());
+    session->focusCell (0, 1, 1);
+    auto& pad = *session->getPad (0, 0);
+    auto* types = find ("data://focusedSampleTypesloop");
+    auto* instruments = find ("data://focusedSampleInstrumentsloop");
+    auto* keys = find ("data://focusedSampleKeysloop");
+
+    // Item 0 of the sample types is type 1; item i of the instruments instrument i; a key by its name.
+    types->setSelected (0, true, true);
+    instruments->setSelected (2, true, true);
+    keys->setSelected (3, true, true);
+    test_support::runPostedMessages();
+    EXPECT_EQ ((int) pad.getSetting (marlowfen_engine::Pad::sampleTypeIdCommand), 1);
+    EXPECT_EQ ((int) pad.getSetting (marlowfen_engine::Pad::instrumentIdCommand), 2);
+    EXPECT_EQ (pad.getSettingText (marlowfen_engine::Pad::mediaKeyCommand), keys->getStringAt (3, "default"));
+
+    // Focusing another pad selects its values; coming back selects the first pad's again.
+    session->focusCell (0, 2, 1);
+    auto& other = *session->getPad (1, 0);
+    EXPECT_EQ (instruments->getFirstSelectedIndex(), (int) other.getSetting (marlowfen_engine::Pad::instrumentIdCommand));
+    session->focusCell (0, 1, 1);
+    EXPECT_EQ (instruments->getFirstSelectedIndex(), 2);
+    EXPECT_EQ (types->getFirstSelectedIndex(), 0);
+    EXPECT_EQ (keys->getFirstSelectedIndex(), 3);
+    EXPECT_NE ((int) other.getSetting (marlowfen_engine::Pad::instrumentIdCommand), 2) << "the other pad kept its own";
+}
+
 /** The mini effects behind the master and the first column, as the audio product runs them. */
 struct FxNamesFixture : RegistrarFixture
 {
