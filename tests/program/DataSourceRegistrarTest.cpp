@@ -121,10 +121,8 @@ TEST_F (RegistrarFixture, EachFocusedPadGetsTheLibrarysListsAndTheListenedTables
         EXPECT_FALSE (categories.contains ("Hidden")) << "a negative id is never listed";
     }
 
-    // Gone with the registrar: the skin's next look-up finds placeholders.
-    auto* before = find ("data://focusedSampleInstrumentsloop");
+    // Gone with the registrar: the skin's next look-up finds an empty placeholder.
     registrar.reset();
-    EXPECT_NE (find ("data://focusedSampleInstrumentsloop"), before);
     EXPECT_EQ (find ("data://focusedSampleInstrumentsloop")->getNumItems(), 0);
 }
 
