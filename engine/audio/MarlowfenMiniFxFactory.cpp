@@ -48,6 +48,16 @@ const BuiltInPreset builtInPresets[] = {
     { 13, "Reactor", { "set0\\reactor.fts", "set1\\reactor.fts" }, { 0, 0 }, { 1, 2 } },
 };
 
+// Built in and filled like the others, but listed in no preset set: no kind makes their effects
+// (the tremolo's chopper, the brakes and the rolls).
+const BuiltInPreset unlistedPresets[] = {
+    { -1, "Chopper", { "set0\\chopper.fts", "set1\\chopper.fts" }, { 1, 1 }, { 1, 2 } },
+    { -1, "Brake", { "set0\\brake.fts", "set1\\brake.fts" }, { 1, 1 }, { 1, 2 } },
+    { -1, "Roll", { "set0\\roll.fts", "set1\\roll.fts" }, { 1, 1 }, { 1, 2 } },
+    { -1, "SlipRoll", { "set0\\slip-roll.fts", "set1\\slip-roll.fts" }, { 1, 1 }, { 1, 2 } },
+    { -1, "Backspin", { "set0\\backspin.fts", "set1\\backspin.fts" }, { 1, 1 }, { 1, 2 } },
+};
+
 // The presets offered to the user, in the order they are marked.
 const char* const offeredPresets[] = { "Delay", "Infinite Delay", "Basic Slicer", "Fast Gate", "Flangus", "Jet-Up", "Metalizer",
                                        "Low Phaser", "Crush", "Bliss", "Low-Pass", "Hi-Pass", "Big Bright Hall", "Freezer", "Reactor" };
@@ -67,6 +77,17 @@ const mini_fx_sheets::EmbeddedFile* findSheet (const char* path)
             return mini_fx_sheets::presetSheets + i;
     return nullptr;
 }
+
+/** The preset's record of one set, pointing at its embedded sheet; not yet available. */
+fx::FxPreset makeRecord (const BuiltInPreset& preset, int set)
+{
+    const auto* sheet = findSheet (preset.sheets[set]);
+    jassert (sheet != nullptr);
+    fx::FxPreset record;
+    record.set (sheet != nullptr ? reinterpret_cast<const char*> (sheet->bytes) : nullptr, sheet != nullptr ? sheet->size : 0,
+                preset.name, preset.option1[set], 0, false, preset.option3[set]);
+    return record;
+}
 } // namespace mini_fx_factory
 
 MarlowfenMiniFxFactory::MarlowfenMiniFxFactory (ombra::MiniFxCatalogue& firstSet, ombra::MiniFxCatalogue& secondSet)
@@ -82,16 +103,13 @@ MarlowfenMiniFxFactory::MarlowfenMiniFxFactory (ombra::MiniFxCatalogue& firstSet
     creators[8] = [] { return std::unique_ptr<fx::Fx> (fx::makeNoiseFx (2)); };
     creators[13] = [] { return std::unique_ptr<fx::Fx> (std::make_unique<fx::ReverbFx>()); };
 
-    for (const auto& preset : mini_fx_factory::builtInPresets)
-        for (int set = 0; set < numSets; ++set)
-        {
-            const auto* sheet = mini_fx_factory::findSheet (preset.sheets[set]);
-            jassert (sheet != nullptr);
-            fx::FxPreset record;
-            record.set (sheet != nullptr ? reinterpret_cast<const char*> (sheet->bytes) : nullptr, sheet != nullptr ? sheet->size : 0,
-                        preset.name, preset.option1[set], 0, false, preset.option3[set]);
-            records[(size_t) set][preset.kind].push_back (record);
-        }
+    for (int set = 0; set < numSets; ++set)
+    {
+        for (const auto& preset : mini_fx_factory::builtInPresets)
+            records[(size_t) set][preset.kind].push_back (mini_fx_factory::makeRecord (preset, set));
+        for (const auto& preset : mini_fx_factory::unlistedPresets)
+            unlistedRecords[(size_t) set].push_back (mini_fx_factory::makeRecord (preset, set));
+    }
 
     // The vectors are complete: the sets may point into them now.
     for (int set = 0; set < numSets; ++set)

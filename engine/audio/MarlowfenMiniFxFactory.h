@@ -37,6 +37,10 @@ public:
     /** The preset set 0 or 1 (anything else is taken as 1). */
     fx::FxPresets& getPresets (int set) noexcept { return presetSets[set == 0 ? 0 : 1]; }
 
+    /** The built-in presets no set lists ("Chopper", "Brake", "Roll", "SlipRoll", "Backspin"):
+        filled, but no kind of this factory makes their effects. */
+    const std::vector<fx::FxPreset>& getUnlistedPresets (int set) const noexcept { return unlistedRecords[set == 0 ? 0 : 1]; }
+
     static int makePresetHandle (int set, int index) noexcept { return (set << 16) | index; }
 
 private:
@@ -45,6 +49,7 @@ private:
     std::array<fx::FxPresets, numSets> presetSets;
     // The records the preset sets point at, per set and kind.
     std::array<std::map<int, std::vector<fx::FxPreset>>, numSets> records;
+    std::array<std::vector<fx::FxPreset>, numSets> unlistedRecords;
     std::array<ombra::MiniFxCatalogue*, numSets> catalogues;
 
     void fillCatalogue (int set);

@@ -282,6 +282,7 @@ void SessionAudioProcessor::prepareToPlay (double rate, int block)
     recordLimiter.prepare (settings);
     limiterSettings = settings;
     recordCopy.setSize (juce::jmax (2, getTotalNumOutputChannels()), juce::jmax (fx::LimiterKernel::latency, block), false, false, true);
+    drumsMix.setSize (juce::jmax (2, getTotalNumOutputChannels()), juce::jmax (1, block), false, false, true);
     if (link != nullptr)
     {
         link->setQuantum (linkQuantum);
@@ -531,6 +532,24 @@ void SessionAudioProcessor::renderDrummingGroups (int activeColumnCount, juce::A
     }
 }
 
+void SessionAudioProcessor::renderDrumming (int activeColumnCount, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const auto channels = juce::jmin (buffer.getNumChannels(), drumsMix.getNumChannels());
+    if (! recordDrums.load() || buffer.getNumSamples() > drumsMix.getNumSamples() || channels == 0)
+    {
+        renderDrummingGroups (activeColumnCount, buffer, midi);
+        return;
+    }
+
+    // A view of the prepared storage, as long as this block: no allocation for so few channels.
+    juce::AudioBuffer<float> drums (drumsMix.getArrayOfWritePointers(), channels, buffer.getNumSamples());
+    drums.clear();
+    renderDrummingGroups (activeColumnCount, drums, midi);
+    sampleRecorder.processBlock (drums, midi);
+    for (int ch = 0; ch < channels; ++ch)
+        buffer.addFrom (ch, 0, drums, ch, 0, buffer.getNumSamples());
+}
+
 void SessionAudioProcessor::applyMasterGain (juce::AudioBuffer<float>& buffer)
 {
     auto target = isMasterMuted() ? 0.0f : (float) (getParameter (volume) * std::pow (10.0, getMasterGainDb() / 20.0));
@@ -557,7 +576,8 @@ void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     else
         beatDevice->processBlock (buffer, midi);
     // The input is still in the buffer: the sample recorder takes it and leaves it as it was.
-    sampleRecorder.processBlock (buffer, midi);
+    if (! recordDrums.load())
+        sampleRecorder.processBlock (buffer, midi);
     if (autopilot != nullptr)
         autopilot->processBlock (buffer, midi);
 
@@ -575,7 +595,7 @@ void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     for (auto& group : drummingGroups)
         group->setClockJumped (jumped);
     renderGroups (0, columnsToProcess, toCount (activePadsPerColumn, rows), activeColumnCount, soloedColumn, buffer, midi);
-    renderDrummingGroups (activeColumnCount, buffer, midi);
+    renderDrumming (activeColumnCount, buffer, midi);
     previousActiveColumns = activeColumnCount;
     preview.renderAdding (buffer, midi, getParameter (bypassClock) >= 0.5f);
 

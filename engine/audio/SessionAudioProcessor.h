@@ -147,6 +147,9 @@ public:
 
     /** Records the device input into a pad; its calls take their own lock. */
     RecordSampleAudioProcessor& getSampleRecorder() noexcept { return sampleRecorder; }
+    /** Whether the sample recorder takes the drumming pads' sound instead of the device input (from
+        the next block). Any thread. */
+    void setRecordDrummingPads (bool drums) noexcept { recordDrums.store (drums); }
 
     /** The preview pad's processor, rendered into the master at every block, whatever the grid plays. */
     PadAudioProcessor& getPreviewProcessor() noexcept { return *previewProcessor; }
@@ -199,6 +202,8 @@ private:
     ombra::VuMeterAudioProcessor inputMeter, outputMeter;
     MetronomeAudioProcessor metronome;
     RecordSampleAudioProcessor sampleRecorder;
+    std::atomic<bool> recordDrums { false };
+    juce::AudioBuffer<float> drumsMix;   // the drumming groups alone, while they are recorded
     ombra::Recorder* recorder = nullptr;   // changed under the callback lock
     // What is recorded is a copy limited on its own; what is heard is limited last.
     fx::W1LimiterFx recordLimiter, outputLimiter;
@@ -233,6 +238,8 @@ private:
     bool followLink();
     void driveClock (bool synced);
     void feedRecorder (const juce::AudioBuffer<float>& buffer);
+    /** The drumming groups into the block; recorded on their own first when they are being recorded. */
+    void renderDrumming (int activeColumnCount, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void startTake (std::uint32_t serial);
     /** Under the callback lock: what the record limiter holds of the take goes to the recorder. */
     void sendTakeTail();

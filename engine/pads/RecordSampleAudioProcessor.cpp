@@ -132,6 +132,7 @@ bool RecordSampleAudioProcessor::prepareRecording (PadAudioProcessor* pad, juce:
     bpm = tempo;
     takeLength = length;
     writePosition = 0;
+    takeProgress.store (0.0, std::memory_order_relaxed);
     otherSlot = 0;
     currentSlot = 1;
     overdubOnExisting = hasClip && shouldLoop;
@@ -321,6 +322,7 @@ void RecordSampleAudioProcessor::recordChunk (const juce::AudioBuffer<float>& in
         recordInto (input, from + done, done, c);
         writePosition += c;
         done += c;
+        takeProgress.store ((double) writePosition / (double) takeLength, std::memory_order_relaxed);
 
         if (writePosition < takeLength)
             continue;

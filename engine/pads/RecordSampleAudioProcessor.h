@@ -70,6 +70,8 @@ public:
     /** Samples in a take of that many beats: at most 20 s, rounded up to whole blocks; 0 for none. Any thread. */
     static juce::int64 takeLengthFor (int beats, double bpm, double rate, int blockSize) noexcept;
     juce::int64 getTakeLength() const;
+    /** How much of the running take is recorded, 0..1 (the pass of a looped take). Any thread. */
+    double getTakeProgress() const noexcept { return takeProgress.load (std::memory_order_relaxed); }
 
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
@@ -116,6 +118,7 @@ private:
 
     juce::CriticalSection lock;   // held by processBlock for the block and by the message-thread calls
     std::atomic<int> droppedBlocks { 0 };
+    std::atomic<double> takeProgress { 0.0 };
     std::atomic<clocks::BeatClock*> beatClock { nullptr };
     PadAudioProcessor* target = nullptr;
     std::unique_ptr<juce::OutputStream> outputStream;

@@ -18,6 +18,15 @@ int wrap (int v, int n)
 
 } // namespace focused_pad
 
+template <typename Call>
+void FocusedPad::tellViews (Call&& call)
+{
+    // From the last: a view may remove itself while it is told.
+    for (int i = views.size(); --i >= 0;)
+        if (i < views.size())
+            call (*views.getUnchecked (i));
+}
+
 FocusedPad::FocusedPad (DeviceMapper* mapper, int padKind)
     : Pad (mapper, focusedPosition, padKind, focusedPosition)
 {
@@ -117,6 +126,49 @@ void FocusedPad::setFocus (int column1, int row1)
 
     if (changed || previous == nullptr)
         sourcePad->addListener (this);
+    if (changed)
+        tellViews ([this] (FocusedPadView& v) { v.playPositionChanged (*this, 0.0); });
+    tellViews ([this] (FocusedPadView& v) { v.focusedPadChanged (*this); });
+}
+
+PadEnvelope FocusedPad::getSourceEnvelope() const
+{
+    if (sourcePad == nullptr)
+        return PadEnvelope();
+    const auto at = [this] (int command) { return (float) sourcePad->getSetting (command); };
+    return PadEnvelope (at (startCommand), at (endCommand), at (attackCommand), at (decayCommand), at (sustainCommand),
+                        at (releaseCommand));
+}
+
+void FocusedPad::setSourceEnvelope (const PadEnvelope& envelope)
+{
+    if (sourcePad == nullptr || ! envelope.isValid())
+        return;
+    for (const auto& [command, value] : { std::pair { startCommand, envelope.start }, { endCommand, envelope.end },
+                                          { attackCommand, envelope.attack }, { decayCommand, envelope.decay },
+                                          { sustainCommand, envelope.sustain }, { releaseCommand, envelope.release } })
+        if ((float) sourcePad->getSetting (command) != value)
+            sourcePad->setSetting (command, value);
+    tellViews ([this] (FocusedPadView& v) { v.focusedPadChanged (*this); });
+}
+
+bool FocusedPad::isSourceEnvelopeEditable() const
+{
+    auto* session = Session::getInstance();
+    const bool videoProduct = session != nullptr && session->getFeatures().isEnabled ("Calderwave");
+    return sourcePad != nullptr && ! videoProduct && ! sourcePad->isSequenceMedia();
+}
+
+void FocusedPad::progressChanged (Pad* pad, double position)
+{
+    if (pad == sourcePad)
+        tellViews ([this, position] (FocusedPadView& v) { v.playPositionChanged (*this, position); });
+}
+
+void FocusedPad::mediaChanged (Pad* pad)
+{
+    if (pad == sourcePad)
+        tellViews ([this] (FocusedPadView& v) { v.focusedPadChanged (*this); });
 }
 
 void FocusedPad::unfocus()
@@ -192,6 +244,12 @@ bool FocusedPad::handleCommand (const control::ControlCommand& command, const co
     if (! sourcePad->handleCommand (routed, modifiers))
         return false;
 
+    // What the timeline shows may have changed: the region, the envelope, the direction, the tempo.
+    const auto edited = (int) forwarded.getControl().get();
+    if ((edited >= startCommand && edited <= resetEnvelopeCommand) || edited == reverseCommand || edited == mediaBpmCommand
+        || edited == mediaBeatsCommand)
+        tellViews ([this] (FocusedPadView& v) { v.focusedPadChanged (*this); });
+
     control::ControlValue value;
     if (command.getAction().getType() != control::ControlAction::triggerType && sourcePad->getControlValue (forwarded, value))
         publishEngineState (getFamilyIndex(), getDeviceIndex(), id, value);
@@ -256,6 +314,7 @@ void FocusedPad::setSelectedEnvelope (int property)
     selectedEnvelope = property;
     publishState (selectEnvelopeCommand, control::ControlValue::integer (selectedEnvelope));
     publishState (activeEnvelopeCommand, control::ControlValue::normal (getActiveEnvelopeValue()));
+    tellViews ([this, property] (FocusedPadView& v) { v.selectedPropertyChanged (*this, property); });
 }
 
 void FocusedPad::setActiveEnvelopeValue (double value)
@@ -278,6 +337,7 @@ void FocusedPad::setEditLoopBpmMode (bool on)
     if (sourcePad != nullptr)
         sourcePad->setRegionMode (on);
     publishState (editLoopBpmCommand, control::ControlValue::logic (on));
+    tellViews ([this, on] (FocusedPadView& v) { v.editLoopBpmModeChanged (*this, on); });
 }
 
 } // namespace marlowfen_engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/pads/PadEnvelope.h"
+#include "engine/session/FocusedPadView.h"
 #include "engine/session/Pad.h"
 #include "engine/session/SessionListener.h"
 
@@ -35,22 +37,41 @@ public:
     /** Whether the source pad records or waits to. */
     bool isSourceRecording() const;
 
+    /** The views are not owned; each is told until it is removed. */
+    void addView (FocusedPadView* view) { views.addIfNotAlreadyThere (view); }
+    void removeView (FocusedPadView* view) { views.removeFirstMatchingValue (view); }
+    int getSelectedEnvelope() { return selectedEnvelope; }
+    /** Selects the envelope property being edited (0 start, 1 end, 2 attack, 3 decay, 4 sustain, 5 release). */
+    void selectEnvelopeProperty (int property) { setSelectedEnvelope (property); }
+    bool isEditLoopBpmMode() const noexcept { return editLoopBpmMode; }
+    /** The source pad's envelope in relative form; the default one without a source. */
+    PadEnvelope getSourceEnvelope() const;
+    /** Gives the source pad the envelope (relative form). */
+    void setSourceEnvelope (const PadEnvelope& envelope);
+    /** Whether the envelope may be edited: not in the video product, nor for a recorded sequence. */
+    bool isSourceEnvelopeEditable() const;
+
     bool handleCommand (const control::ControlCommand& command, const control::Modifiers& modifiers) override;
     bool getControlValue (const control::ControlAddress& address, control::ControlValue& value) override;
 
     void padChanged (Pad* pad, int column1, int row1) override;
     void gridSizeChanged (int, int) override {}
+    void progressChanged (Pad* pad, double position) override;
+    void mediaChanged (Pad* pad) override;
 
 private:
     juce::CriticalSection focusLock;
     Pad* sourcePad = nullptr;
     int focusedColumn = 0, focusedRow = 0, selectedEnvelope = 0;
     bool focusLocked = false, editLoopBpmMode = false;
+    juce::Array<FocusedPadView*> views;
 
     void registerOwnCommands() override;
     /** The address a command to this pad has on the source pad; false when it is not forwarded. */
     bool forwardedAddress (const control::ControlAddress& address, control::ControlAddress& forwarded) const;
     void publishSourceStates();
+    template <typename Call>
+    void tellViews (Call&& call);
 
     void setFocusValue (int packed);
     int getFocusValue() { return focusedColumn * 65536 + focusedRow; }
@@ -59,7 +80,6 @@ private:
     void setFocusColumn (int column1);
     int getFocusColumnValue() { return focusedColumn; }
     void setSelectedEnvelope (int property);
-    int getSelectedEnvelope() { return selectedEnvelope; }
     void setActiveEnvelopeValue (double value);
     double getActiveEnvelopeValue();
     void setEditLoopBpmMode (bool on);

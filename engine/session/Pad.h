@@ -255,6 +255,8 @@ public:
     double getEndPosition();
     bool hasPictureMedia() const noexcept { return hasPicture; }
     bool isWithoutAudio() const noexcept { return noAudio; }
+    /** The media is a recorded sequence (its notes are shown rather than a waveform). */
+    bool isSequenceMedia() const noexcept { return isSequence; }
 
     //==============================================================================
     // The command table (PadCommands.cpp) and the settings, edits and texts it reaches
@@ -308,6 +310,16 @@ public:
     /** "RecordDrumPads": the presses of the drumming pads become the pad's sequence. */
     void setRecordDrumPads (bool on);
     int getRecordLengthBeats();
+    /** "RecordLength": an index 5..9 of the repeat table (1 to 16 beats). With "Overdub" on, a clip
+        of 1, 2, 4, 8 or 16 beats decides the length instead. */
+    void setRecordLength (int index);
+    /** "Overdub": a take records over the clip and lasts as long as it. */
+    void setOverdub (bool on);
+    /** "ReplaySequenceQuantizeValue" (set): -1 without a sequencer or while the sequence replays on
+        the loaded pack's drum quantise, else the sequencer's quantise in beats. */
+    double getReplayQuantize() const;
+    /** The pack's drum quantise changed: a sequence that follows it replays on the new value. */
+    void packDrumQuantizeChanged();
     /** A drumming-pad press while the pad records its sequence. */
     void recordPadEvent (int padIndex, bool down);
     /** The session's sample recorder wrote the take's file (status empty) or could not (why not). */
@@ -338,8 +350,20 @@ private:
     juce::File recordFile;
     int recordQuantizeIndex = 9;
     std::atomic<bool> recordStartedAtGridPoint { false };
+    bool replayQuantizeFollowsPack = true;
+    double recordProgress = 0.0;
 
     void setRecord (bool on);
+    /** The sequencer replays on the beats, or on the pack's drum quantise when they are negative. */
+    void applyReplayQuantize (double beats);
+    /** Beats left before an armed take starts (counting the current one), -1 when none is armed
+        or the grid is shorter than a beat; published when it changes. */
+    void updateRecordCountdown();
+    void setRecordCountdown (int beatsLeft);
+    /** The running take's progress (the sequence's or the sample's), -1 while the pad records nothing. */
+    double getTakeProgress() const;
+    /** Published when it changes; 0 without a take. */
+    void publishRecordProgress (double take);
     void prepareRecordingTrack (int beats, bool pattern);
     juce::File makeRecordingFile (const juce::String& extension) const;
     bool prepareSampleTake (int beats);

@@ -5,6 +5,7 @@
 #include "control/MethodControls.h"
 #include "engine/EngineControls.h"
 #include "engine/pads/PadAudioProcessor.h"
+#include "engine/session/Sequencer.h"
 #include "engine/session/Session.h"
 
 #include <cmath>
@@ -652,7 +653,11 @@ void Pad::publishProgress()
         return;
 
     processor->publishProgress();
-    const double beats = processor->getBeatProgress();
+    // While the pad records, the take's progress is shown instead of the beat's.
+    const double take = getTakeProgress();
+    publishRecordProgress (take);
+    updateRecordCountdown();
+    const double beats = take >= 0.0 ? 0.0 : processor->getBeatProgress();
     const double clip = processor->getProgress();
 
     if (differs (clip, progress))

@@ -6,18 +6,23 @@
 
 #include "engine/pads/PadAudioProcessor.h"
 #include "engine/session/Session.h"
+#include "engine/tempo/BeatClock.h"
 #include "samples/Collection.h"
 #include "samples/LibraryEnvironment.h"
 #include "samples/SampleTrack.h"
+
+#include <cmath>
 
 namespace marlowfen_engine
 {
 
 namespace pad_recording
 {
-constexpr int sequenceMode = 0, sampleMode = 2, noQuantize = 9;
+constexpr int sequenceMode = 0, drumSoundMode = 1, sampleMode = 2, noQuantize = 9;
 constexpr int streamBufferSize = 32768;
-constexpr double longQuantumMs = 200.0;
+constexpr double longQuantumMs = 200.0, drumQuantizeWithoutPack = 0.125;
+constexpr int firstLengthIndex = 5, lastLengthIndex = 9, noCountdown = -1;
+constexpr double clockSpanBeats = 32.0;
 
 int recordMode()
 {
@@ -29,6 +34,19 @@ RecordSampleAudioProcessor* sampleRecorder()
 {
     auto* session = Session::getInstance();
     return session != nullptr ? &session->getAudioProcessor()->getSampleRecorder() : nullptr;
+}
+
+/** The flag a take of the current mode shows: "Record" for the input, "RecordDrumPads" for the
+    drumming pads. */
+int recordFlagCommand()
+{
+    return recordMode() == sampleMode ? Pad::recordCommand : Pad::recordDrumsCommand;
+}
+
+double packDrumQuantize()
+{
+    auto* session = Session::getInstance();
+    return session != nullptr ? session->getSamplePackDrumQuantize() : drumQuantizeWithoutPack;
 }
 } // namespace pad_recording
 
@@ -44,7 +62,7 @@ void Pad::setRecordSample (bool on)
 void Pad::setRecordDrumPads (bool on)
 {
     if (auto* session = Session::getInstance())
-        session->setRecordMode (sequenceMode);
+        session->setRecordMode (session->getDrumPadRecordingMode() == drumSoundMode ? drumSoundMode : sequenceMode);
     setRecord (on);
 }
 
@@ -85,6 +103,39 @@ void Pad::setRecord (bool on)
 
     recordAction.store (1);
     startRecordQuantized();
+}
+
+void Pad::setRecordLength (int index)
+{
+    // An overdub lasts as long as the clip it records over, when the table has that length.
+    if (getSetting (overdubCommand) >= 0.5 && beats > 0 && beats <= 16 && juce::isPowerOfTwo (beats))
+        index = firstLengthIndex + juce::roundToInt (std::log2 ((double) beats));
+    applySetting (recordLengthCommand, juce::jlimit (firstLengthIndex, lastLengthIndex, index));
+}
+
+void Pad::setOverdub (bool on)
+{
+    applySetting (overdubCommand, on ? 1.0 : 0.0);
+    if (on && beats > 0)
+        setRecordLength ((int) getSetting (recordLengthCommand));
+}
+
+double Pad::getReplayQuantize() const
+{
+    return sequencer == nullptr || replayQuantizeFollowsPack ? -1.0 : sequencer->getPlaybackQuantize();
+}
+
+void Pad::applyReplayQuantize (double beats)
+{
+    replayQuantizeFollowsPack = beats < 0.0;
+    if (sequencer != nullptr)
+        sequencer->setPlaybackQuantize (replayQuantizeFollowsPack ? packDrumQuantize() : beats);
+}
+
+void Pad::packDrumQuantizeChanged()
+{
+    if (replayQuantizeFollowsPack)
+        applyReplayQuantize (-1.0);
 }
 
 void Pad::prepareRecordingTrack (int beats, bool pattern)
@@ -169,6 +220,53 @@ void Pad::startRecordQuantized()
     publishState (recordWaitCommand, control::ControlValue::logic (true));
     processor->scheduleQuantizedAction (index, quantumMs > longQuantumMs ? longQuantumMs : 0.0);
     recordQuantizeIndex = index;
+    // The count-down follows the clock on the progress timer, which runs until the take ends.
+    updateRecordCountdown();
+    startTimer (progressTimer, progressPeriodMs);
+}
+
+void Pad::updateRecordCountdown()
+{
+    auto* session = Session::getInstance();
+    auto* clock = session != nullptr ? session->getBeatClock() : nullptr;
+    const double quantum = clocks::BeatClock::getQuantizeLength (recordQuantizeIndex);
+    if (clock == nullptr || ! isRecordWaiting() || recordQuantizeIndex == noQuantize || quantum < 1.0)
+    {
+        setRecordCountdown (noCountdown);
+        return;
+    }
+    setRecordCountdown ((int) std::fmod (clockSpanBeats - clock->getBeatInSpan(), quantum) + 1);
+}
+
+void Pad::setRecordCountdown (int beatsLeft)
+{
+    if ((int) getSetting (recordCountDownCommand) == beatsLeft)
+        return;
+    settings[recordCountDownCommand] = beatsLeft;
+    publishSetting (recordCountDownCommand, beatsLeft);
+}
+
+double Pad::getTakeProgress() const
+{
+    if (sequencer != nullptr && sequencer->isRecording())
+        return sequencer->getRecordProgress();
+    auto* recorder = sampleRecorder();
+    const auto isSet = [this] (int command) { return settings.count (command) != 0 && settings.at (command) >= 0.5; };
+    const bool flagged = isSet (recordCommand) || isSet (recordDrumsCommand);
+    if (recordMode() != sequenceMode && flagged && recorder != nullptr && recorder->isRecording())
+        return recorder->getTakeProgress();
+    return -1.0;
+}
+
+void Pad::publishRecordProgress (double take)
+{
+    take = juce::jmax (0.0, take);
+    if (! juce::approximatelyEqual (take, recordProgress))
+    {
+        recordProgress = take;
+        settings[recordProgressCommand] = take;
+        publishState (recordProgressCommand, control::ControlValue::normal (take));
+    }
 }
 
 void Pad::cancelArmedRecording()
@@ -230,7 +328,14 @@ void Pad::setRecordState (bool on)
             recorder->stopRecording();
     }
 
-    publishRecordFlag (pattern ? recordDrumsCommand : recordCommand, on);
+    publishRecordFlag (recordFlagCommand(), on);
+
+    // The take's progress is published on the progress timer while it runs.
+    if (on)
+        startTimer (progressTimer, progressPeriodMs);
+    else if (! isPlaying())
+        stopTimer (progressTimer);
+    setRecordCountdown (noCountdown);
 }
 
 void Pad::publishRecordFlag (int command, bool on)
@@ -242,6 +347,8 @@ void Pad::publishRecordFlag (int command, bool on)
 void Pad::endRecording()
 {
     recordAction.store (-1);
+    setRecordCountdown (noCountdown);
+    publishRecordProgress (-1.0);
     publishState (recordWaitCommand, control::ControlValue::logic (false));
     publishRecordFlag (recordCommand, false);
     publishRecordFlag (recordDrumsCommand, false);
@@ -267,8 +374,9 @@ void Pad::forwardPressToRecording (bool down)
 void Pad::recordingStartedOnTheBeat()
 {
     setQuantizePending (false);
+    setRecordCountdown (noCountdown);
     publishState (recordWaitCommand, control::ControlValue::logic (false));
-    publishRecordFlag (recordMode() == sequenceMode ? recordDrumsCommand : recordCommand, true);
+    publishRecordFlag (recordFlagCommand(), true);
 }
 
 void Pad::sequenceRecorded (const juce::String& midiFilePath)
@@ -308,10 +416,13 @@ bool Pad::takeRecordedTrack (const juce::String& path, int mediaType)
     recordTrackValues.set ("filePath", path);
     recordTrackValues.set ("mediaTypeId", mediaType);
     const auto id = database->insertOrFail (samples::SampleTrack::tableName, recordTrackValues);
-    if (id < 0)
+    if (id < 0 || ! attachRow (database->getItem (samples::SampleTrack::tableName, id), false, false))
         return false;
 
-    return attachRow (database->getItem (samples::SampleTrack::tableName, id), false, false);
+    // A recorded sequence replays on the drum quantise it was recorded with.
+    if (mediaType == samples::SampleTrack::sequence && padRow != nullptr)
+        padRow->setReplaySequenceQuantize (packDrumQuantize(), true);
+    return true;
 }
 
 } // namespace marlowfen_engine

@@ -43,7 +43,7 @@ const Setting settingTable[] = {
     { Pad::transposeCommand, 0, -24, 24, P::transposeKeyId },
     { Pad::recordCommand, 0, 0, 1, noParameter }, { Pad::recordDrumsCommand, 0, 0, 1, noParameter },
     { Pad::overdubCommand, 0, 0, 1, noParameter }, { Pad::recordLengthCommand, 7, 5, 9, noParameter },
-    { Pad::recordProgressCommand, 0, 0, 1, noParameter }, { Pad::recordCountDownCommand, 0, 0, 64, noParameter },
+    { Pad::recordProgressCommand, 0, 0, 1, noParameter }, { Pad::recordCountDownCommand, -1, -1, 64, noParameter },
     { Pad::replayQuantizeCommand, -1, -1, 32, noParameter }, { Pad::mixerChannelCommand, -1, -1, 255, noParameter },
     { 92, 0.5, 0, 1, noParameter }, { 93, 0.5, 0, 1, noParameter }, { 94, 0.5, 0, 1, noParameter },
     { 95, 0.5, 0, 1, noParameter }, { Pad::videoKeyOnCommand, 0, 0, 1, noParameter },
@@ -123,6 +123,8 @@ void Pad::setSetting (int command, double value)
         case sendToDrumPadCommand: sendToDrumPad ((int) value); return;
         case recordCommand: setRecordSample (value >= 0.5); return;
         case recordDrumsCommand: setRecordDrumPads (value >= 0.5); return;
+        case recordLengthCommand: setRecordLength ((int) value); return;
+        case overdubCommand: setOverdub (value >= 0.5); return;
         case mixerChannelCommand:
             if (kind != drummingPad)
                 return;
@@ -162,6 +164,9 @@ void Pad::applySetting (int command, double value)
             processor->setParameterById (s->parameter, (float) value, false);
     }
 
+    if (command == replayQuantizeCommand)
+        applyReplayQuantize (value);
+
     if (! applyingRows)
         storeSettingInRows (command, value);
 
@@ -187,6 +192,7 @@ double Pad::getSetting (int command)
             if (regionMode)
                 return regionStart + regionLength;
             break;
+        case replayQuantizeCommand: return getReplayQuantize();
         default: break;
     }
 
@@ -217,7 +223,7 @@ void Pad::publishSetting (int command, double value)
     else if (integer)
         publishState (command, control::ControlValue::integer ((int) std::lround (value)));
     else if (command == replayQuantizeCommand)
-        publishState (command, control::ControlValue::real (value));
+        publishState (command, control::ControlValue::real (getReplayQuantize()));
     else
         publishState (command, control::ControlValue::normal (value));
 

@@ -186,7 +186,11 @@ public:
 
     /** Pad recording's mode: 0 drum presses as a sequence, 1 drum pads as audio, 2 a sample. Any thread. */
     int getRecordMode() const noexcept { return recordMode.load(); }
-    void setRecordMode (int mode) noexcept { recordMode.store (mode); }
+    /** 0 drumming presses as a sequence, 1 the drumming pads' sound as a sample, 2 the recording
+        input as a sample; the audio processor records the source the mode names. */
+    void setRecordMode (int mode) noexcept;
+    /** The mode "RecordDrumPads" records with: the setting "Drum Pad Recording Mode" (0 or 1). */
+    int getDrumPadRecordingMode() const noexcept { return drumPadRecordingMode; }
 
     /** The pad whose sample take the recorder writes: it hears how the writing went. */
     void setSamplingPad (Pad* pad) noexcept { samplingPad = pad; }
@@ -382,6 +386,7 @@ private:
     bool hostSync = false;
     AutopilotSwitch* autopilot = nullptr;
     bool focusPadOnPlay = false;
+    int drumPadRecordingMode = 0;
     Pad* samplingPad = nullptr;
 
     // Settings (SessionSettings.cpp).

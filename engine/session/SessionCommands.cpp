@@ -182,6 +182,7 @@ void Session::setSamplePackDrumQuantize (double beats)
         samplePack->setDrumQuantize (beats, true);
 
     publishState (drumQuantizeValueCommand, control::ControlValue::real (getSamplePackDrumQuantize()));
+    forEachPad ([] (Pad& pad) { pad.packDrumQuantizeChanged(); });
 }
 
 int Session::getQuantizeIndex() const

@@ -324,6 +324,8 @@ void Session::publishPackQuantize()
     const bool loaded = samplePack != nullptr;
     publishState (quantizeValueCommand, control::ControlValue::real (loaded ? samplePack->getQuantize() : 0.0));
     publishState (drumQuantizeValueCommand, control::ControlValue::real (loaded ? samplePack->getDrumQuantize() : 0.0));
+    // Sequences that follow the pack's drum quantise replay on its new value.
+    forEachPad ([] (Pad& pad) { pad.packDrumQuantizeChanged(); });
 }
 
 void Session::followPackTempo()

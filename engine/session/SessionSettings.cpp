@@ -3,6 +3,8 @@
 // audio input.
 #include "engine/session/Session.h"
 
+#include "engine/audio/SessionAudioProcessor.h"
+
 #include "services/settings/SettingsManager.h"
 
 namespace marlowfen_engine
@@ -17,8 +19,10 @@ constexpr const char* velocityKey = "MIDI Velocity Enabled";
 constexpr const char* focusOnPlayKey = "Focus Pad On Play";
 constexpr const char* metronomeSoundKey = "Metronome Sound";
 constexpr const char* reactToAudioKey = "Generators React to Audio Input Features";
+constexpr const char* drumPadRecordingKey = "Drum Pad Recording Mode";
 
-const char* const keys[] { exclusiveModeKey, retriggerKey, velocityKey, focusOnPlayKey, metronomeSoundKey, reactToAudioKey };
+const char* const keys[] { exclusiveModeKey, retriggerKey, velocityKey, focusOnPlayKey, metronomeSoundKey, reactToAudioKey,
+                           drumPadRecordingKey };
 
 } // namespace session_settings
 
@@ -62,6 +66,14 @@ void Session::settingChanged (settings::SettingsManager* manager, int id)
         audioProcessor->getMetronome().setSound (value.getInt());
     else if (is (reactToAudioKey))
         setReactToAudioInput (value.getBool());
+    else if (is (drumPadRecordingKey))
+        drumPadRecordingMode = value.getInt() == 1 ? 1 : 0;
+}
+
+void Session::setRecordMode (int mode) noexcept
+{
+    recordMode.store (mode);
+    audioProcessor->setRecordDrummingPads (mode == 1);
 }
 
 void Session::forEachPad (const std::function<void (Pad&)>& call)

@@ -25,6 +25,8 @@ public:
     void setBrakeTime (double ms) noexcept;
     double getBrakeTime() const noexcept { return brakeMs.load (std::memory_order_relaxed); }
     bool isBraking() const noexcept { return braking; }
+    /** Whether the brake was asked to run (it starts at the next process). */
+    bool isBrakeRequested() const noexcept { return requested; }
 
     void prepare (const PrepareSettings& settings) override;
     void release() override;

@@ -3,7 +3,9 @@
 #include "base/core/LazySingleton.h"
 #include "control/ControlCenter.h"
 #include "maquillage/widgets/DeveloperConsole.h"
+#include "maquillage/widgets/DebugBodyProxyComponent.h"
 #include "maquillage/widgets/DeveloperWindow.h"
+#include "maquillage/widgets/LayoutDebugWindow.h"
 #include "maquillage/scripting/SkinSource.h"
 #include "maquillage/scripting/DataSourceRegistrar.h"
 #include "maquillage/scripting/DataSourceRegistry.h"
@@ -76,6 +78,9 @@ LayoutManager::~LayoutManager()
     if (mainWindow != nullptr)
         mainWindow->removeComponentListener (this);
 
+    // The debug window and proxy go while the tree they show still exists.
+    debugProxy.reset();
+    debugWindow.reset();
     clear (true, true, true, true);
 
     // The instance pointer is already gone, so the dying components leave the cleared indexes alone.
@@ -105,6 +110,53 @@ LayoutManager::~LayoutManager()
     DeveloperConsole::deleteInstance();
 }
 
+void LayoutManager::setDebugMode (bool debug)
+{
+    if (! debug)
+    {
+        const bool wasShown = debugProxy != nullptr;
+        if (auto* window = dynamic_cast<juce::ResizableWindow*> (mainWindow); wasShown && window != nullptr
+                                                                                 && window->getContentComponent() == debugProxy.get())
+            window->clearContentComponent();
+        debugProxy.reset();
+        debugWindow.reset();
+        // The body goes back into the window by itself.
+        if (wasShown && root != nullptr)
+            showBody (root.get());
+        return;
+    }
+    if (debugWindow == nullptr)
+        debugWindow = std::make_unique<LayoutDebugWindow> (*this);
+    if (debugProxy == nullptr)
+        debugProxy = std::make_unique<DebugBodyProxyComponent> (debugWindow.get());
+}
+
+void LayoutManager::showBody (juce::Component* body)
+{
+    auto* shown = body;
+    if (debugProxy != nullptr && body != nullptr)
+    {
+        debugProxy->setBody (nullptr);
+        debugProxy->setSize (body->getWidth(), body->getHeight());
+        debugProxy->setBody (body);
+        shown = debugProxy.get();
+        if (mainWindow != nullptr)
+            mainWindow->setName (juce::String (body->getWidth()) + "x" + juce::String (body->getHeight()));
+    }
+    if (mainWindow == nullptr || shown == nullptr)
+        return;
+    if (auto* window = dynamic_cast<juce::ResizableWindow*> (mainWindow))
+        window->setContentNonOwned (shown, true);
+    else
+        mainWindow->addAndMakeVisible (shown);
+}
+
+bool LayoutManager::isStyleFileEnabled (const juce::String& name) const
+{
+    const auto found = styleFileEnabled.find (name);
+    return found != styleFileEnabled.end() && found->second;
+}
+
 void LayoutManager::toggleDeveloperConsole()
 {
     DeveloperConsole::getInstance().toggleWindow();
@@ -118,9 +170,8 @@ void LayoutManager::setShowConsoleOnLog (bool shouldShow)
 void LayoutManager::initialise (juce::Component* window, settings::SettingsManager* settings, int parameterSettingId,
                                 int dataSourceSettingId, bool debug, bool shouldHaveActions)
 {
-    // No developer window is built on this platform yet.
-    juce::ignoreUnused (debug);
     getComponentFactory();
+    setDebugMode (debug);
 
     if (settings != nullptr)
     {

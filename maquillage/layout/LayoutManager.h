@@ -26,7 +26,9 @@ namespace maquillage
 {
 
 class DataSourceRegistrar;
+class DebugBodyProxyComponent;
 class GuiActionManager;
+class LayoutDebugWindow;
 class InternalSettings;
 struct SkinArguments;
 
@@ -63,7 +65,8 @@ public:
     /** First set-up: the window whose content is the skin (the manager does not own it; without
         one the skin keeps its own bounds). With settings, the skin parameters and the data-source
         selections are read from and saved to the two settings; withActions makes the action
-        manager, which runs the skin's scripts. (No developer window exists: debug is ignored.) */
+        manager, which runs the skin's scripts. With debug the layout debug window opens and the
+        skin's body is shown through the debug overlay's proxy; without, both go. */
     void initialise (juce::Component* window, settings::SettingsManager* settings = nullptr,
                      int parameterSettingId = defaultParameterSettingId, int dataSourceSettingId = defaultDataSourceSettingId,
                      bool debug = false, bool withActions = false);
@@ -164,6 +167,13 @@ public:
     void reapplyClasses (LayoutComponent* component, bool recursive);
     const StyleClassMap& getStyleClasses() const noexcept { return styleClasses; }
     const juce::StringArray& getStyleFiles() const noexcept { return styleFiles; }
+    /** Whether the style source is loaded: false for one switched off or never seen. */
+    bool isStyleFileEnabled (const juce::String& name) const;
+    /** Switches a style source on or off for the next style load. */
+    void setStyleFileEnabled (const juce::String& name, bool enabled) { styleFileEnabled[name] = enabled; }
+    /** In debug mode, what stands for the body in the main window; else null. */
+    DebugBodyProxyComponent* getDebugBodyProxy() const noexcept { return debugProxy.get(); }
+    LayoutDebugWindow* getDebugWindow() const noexcept { return debugWindow.get(); }
     const juce::StringArray& getLayoutFiles() const noexcept { return layoutFiles; }
 
     //============================================================================================
@@ -325,6 +335,11 @@ private:
     void loadScriptElements (const juce::XmlElement& element, const juce::String& documentUrl);
     void runElementOnLoad (const juce::String& script);
     void restorePersistentState (LayoutComponent& component) const;
+    /** Opens or closes the layout debug window and the body's debug proxy. */
+    void setDebugMode (bool debug);
+    /** Makes the body the main window's content (through the debug proxy in debug mode). */
+    void showBody (juce::Component* body);
+
     /** Parses a document read through the skin source, which wrote every "+" as "%2B" for the
         "source" URLs: everywhere else (scripts, texts, styles) the "+" is given back. */
     static std::unique_ptr<juce::XmlElement> parseSourceDocument (const juce::String& text, juce::String& error);
@@ -406,6 +421,8 @@ private:
     juce::StringArray layoutFiles;
     juce::StringArray styleFiles;
     std::map<juce::String, bool> styleFileEnabled;
+    std::unique_ptr<LayoutDebugWindow> debugWindow;
+    std::unique_ptr<DebugBodyProxyComponent> debugProxy;
     juce::StringArray inclusionStack;
     int buildDepth = 0;
     bool inclusionLimitReported = false;

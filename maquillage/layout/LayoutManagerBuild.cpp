@@ -101,13 +101,7 @@ void LayoutManager::buildBody (const juce::XmlElement* body)
     root->displayedStyle.width.setStamp (now);
     root->displayedStyle.height.setStamp (now);
 
-    if (mainWindow != nullptr)
-    {
-        if (auto* window = dynamic_cast<juce::ResizableWindow*> (mainWindow))
-            window->setContentNonOwned (root.get(), true);
-        else
-            mainWindow->addAndMakeVisible (root.get());
-    }
+    showBody (root.get());
 
     std::unordered_map<juce::String, juce::String> defaultCases;
     buildChildren (*body, root.get(), defaultCases, -1, true);

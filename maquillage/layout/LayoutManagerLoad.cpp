@@ -338,6 +338,8 @@ void LayoutManager::loadStyleElement (const juce::XmlElement& style)
 
             if (! enabled)
             {
+                // Still listed, so that the debug window can switch it back on.
+                styleFiles.addIfNotAlreadyThere (path);
                 styleFileEnabled[path] = false;
                 return;
             }

@@ -9,6 +9,8 @@
 #include "base/vice/FileUtilities.h"
 #include "ombra/rec/Recorder.h"
 #include "program/marlowfen/AboutWindow.h"
+#include "program/marlowfen/DataSourceRegistrar.h"
+#include "program/marlowfen/PadTimeline.h"
 #include "program/marlowfen/EditorCommands.h"
 #include "program/marlowfen/MarlowfenProgramer.h"
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
@@ -90,8 +92,12 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
         return;
     }
 
-    // The skin reads every state once it has loaded: the session must answer by then, and the
-    // editor's own commands be registered.
+    // The skin reads every state once it has loaded: the session must answer by then, its lists
+    // be published, and the editor's own commands be registered.
+    dataSources = std::make_unique<DataSourceRegistrar> (*session);
+    for (int kind = 0; kind < 2; ++kind)
+        if (auto* focused = session->getFocusedPad (kind))
+            padTimelines.push_back (std::make_unique<PadTimeline> (*focused, &settingsManager));
     registerCommands();
 
     // The computer keyboard drives the commands its controller maps, now that they are registered.
@@ -128,6 +134,8 @@ ProgramEditor::~ProgramEditor()
     if (auto* centre = control::ControlCenter::getInstance())
         centre->setFirstCommandTarget (nullptr);
 
+    padTimelines.clear();
+    dataSources.reset();
     session.reset();
     audioDevice.reset();
     // Its disk thread never outlives the message loop.

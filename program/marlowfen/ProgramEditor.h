@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <vector>
 
 namespace marlowfen_engine
 {
@@ -26,6 +27,8 @@ namespace marlowfen_program
 {
 
 class AboutWindow;
+class DataSourceRegistrar;
+class PadTimeline;
 class MarlowfenProgramer;
 class PreferencesWindow;
 
@@ -110,6 +113,8 @@ private:
     QuitConfirmation quitConfirmation;
     DefaultPacks defaultPacks;
     std::unique_ptr<marlowfen_engine::Session> session;
+    std::unique_ptr<DataSourceRegistrar> dataSources; // the session's lists for the skin
+    std::vector<std::unique_ptr<PadTimeline>> padTimelines; // one per focused pad, placed by the skin
     std::unique_ptr<marlowfen_engine::PendrelAudioIO> audioDevice;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     maquillage::LayoutComponent* mainComponent = nullptr;

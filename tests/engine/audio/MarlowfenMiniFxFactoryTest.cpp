@@ -1,11 +1,18 @@
 #include "engine/audio/MarlowfenMiniFxFactory.h"
+#include "fx/fx/BrakeFx.h"
+#include "fx/fx/LoopRollFx.h"
+#include "fx/fx/ReverseBrakeFx.h"
+#include "fx/fx/SmallFxFactory.h"
 #include "fx/fx/TweakSheetModel.h"
 #include "ombra/fx/MiniFx.h"
 #include "tests/support/AllocationGuard.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <set>
 
 namespace
@@ -93,6 +100,37 @@ TEST_F (FactoryFixture, ListsEachKindsPresetsInBothSets)
     EXPECT_EQ (factory.createEffect (-1), nullptr);
 }
 
+/** The preset's sheet is a valid sheet of tag 2 made for the effect, and loading it sets what the
+    case says. */
+void expectSheetMakes (const fx::FxPreset& preset, fx::MacroFx& effect, const SheetCase& c)
+{
+    EXPECT_EQ (preset.available, c.kind >= 0 ? 1 : 0);
+    EXPECT_EQ (preset.hostOption1, c.option1);
+    EXPECT_EQ (preset.hostOption2, 0);
+    EXPECT_EQ (preset.hostOption3, c.option3);
+
+    fx::TweakSheetModel model;
+    ASSERT_TRUE (model.read (preset.data, (std::size_t) preset.size));
+    EXPECT_EQ (model.getUserTag(), 2u);
+
+    ASSERT_TRUE (MarlowfenMiniFxFactory::loadPreset (effect, preset.data, preset.size));
+    EXPECT_EQ (effect.getTweak (fx::MacroFx::powerTweak).getFirstValue(), c.power);
+    EXPECT_NEAR (effect.getAmount (0), c.amount0, 1e-9);
+    EXPECT_NEAR (effect.getAmount (1), c.amount1, 1e-9);
+    for (int i = 0; i < effect.getNumTweaks(); ++i)
+    {
+        const auto name = juce::String (effect.getTweakInfo (i).name);
+        if (! name.endsWith ("Active") || name == "Active")
+            continue;
+        const auto target = name.dropLastCharacters (6);
+        EXPECT_EQ (effect.getTweak (i).getValue (0), c.first.count (target) ? 1.0 : 0.0) << name;
+        EXPECT_EQ (effect.getTweak (i).getValue (1), c.second.count (target) ? 1.0 : 0.0) << name;
+    }
+    // Every record of the sheet names a tweak of the effect: the sheet was made for it.
+    for (const auto& record : model.getRecords())
+        EXPECT_GE (effect.findTweakIndex (juce::String::fromUTF8 (record.name.data())), 0) << record.name.data();
+}
+
 TEST_F (FactoryFixture, EveryBuiltInSheetLoadsAndSetsWhatItsPresetDrives)
 {
     for (const auto& c : sheetCases)
@@ -100,33 +138,49 @@ TEST_F (FactoryFixture, EveryBuiltInSheetLoadsAndSetsWhatItsPresetDrives)
         SCOPED_TRACE (juce::String (c.name) + " of set " + juce::String (c.set));
         const auto* preset = findPreset (factory.getPresets (c.set), c.kind, c.name);
         ASSERT_NE (preset, nullptr);
-        EXPECT_EQ (preset->available, 1);
-        EXPECT_EQ (preset->hostOption1, c.option1);
-        EXPECT_EQ (preset->hostOption2, 0);
-        EXPECT_EQ (preset->hostOption3, c.option3);
-
-        fx::TweakSheetModel model;
-        ASSERT_TRUE (model.read (preset->data, (std::size_t) preset->size));
-        EXPECT_EQ (model.getUserTag(), 2u);
-
         auto effect = factory.createEffect (c.kind);
         ASSERT_NE (effect, nullptr);
-        ASSERT_TRUE (MarlowfenMiniFxFactory::loadPreset (*effect, preset->data, preset->size));
-        EXPECT_EQ (effect->getTweak (fx::MacroFx::powerTweak).getFirstValue(), c.power);
-        EXPECT_NEAR (effect->getAmount (0), c.amount0, 1e-9);
-        EXPECT_NEAR (effect->getAmount (1), c.amount1, 1e-9);
-        for (int i = 0; i < effect->getNumTweaks(); ++i)
-        {
-            const auto name = juce::String (effect->getTweakInfo (i).name);
-            if (! name.endsWith ("Active") || name == "Active")
-                continue;
-            const auto target = name.dropLastCharacters (6);
-            EXPECT_EQ (effect->getTweak (i).getValue (0), c.first.count (target) ? 1.0 : 0.0) << name;
-            EXPECT_EQ (effect->getTweak (i).getValue (1), c.second.count (target) ? 1.0 : 0.0) << name;
-        }
-        // Every record of the sheet names a tweak of the effect: the sheet was made for it.
-        for (const auto& record : model.getRecords())
-            EXPECT_GE (effect->findTweakIndex (juce::String::fromUTF8 (record.name.data())), 0) << record.name.data();
+        expectSheetMakes (*preset, *effect, c);
+    }
+}
+
+/** The presets built in beside the lists: filled in both sets, offered in neither, each made for
+    the effect it names. */
+TEST_F (FactoryFixture, TheUnlistedPresetsAreFilledAndLoadOntoTheirOwnEffects)
+{
+    const std::map<juce::String, std::function<std::unique_ptr<fx::Fx>()>> makers {
+        { "Chopper", [] { return std::unique_ptr<fx::Fx> (fx::makeTremoloFx (2)); } },
+        { "Brake", [] { return std::make_unique<fx::BrakeFx> (std::make_unique<audio::BrakeUnit> (2)); } },
+        { "Roll", [] { return std::make_unique<fx::LoopRollFx> (std::make_unique<audio::LoopRollUnit> (2)); } },
+        { "SlipRoll", [] { return std::make_unique<fx::LoopRollFx> (std::make_unique<audio::LoopRollUnit> (2, true)); } },
+        { "Backspin", [] { return std::make_unique<fx::ReverseBrakeFx> (std::make_unique<audio::ReverseBrakeUnit> (2)); } },
+    };
+    const SheetCase cases[] = {
+        { 0, -1, "Chopper", 1, 1, 0, 0, 0.5, { "Depth", "RateBeatDivisions" }, {} },
+        { 1, -1, "Chopper", 1, 2, 1, 0, 0, { "Depth" }, { "RateBeatDivisions" } },
+        { 0, -1, "Brake", 1, 1, 0, 0, 0, { "Length" }, {} },
+        { 1, -1, "Brake", 1, 2, 0, 0, 0, {}, { "Length" } },
+        { 0, -1, "Roll", 1, 1, 0, 0, 0, { "LengthBeatDivisions" }, {} },
+        { 1, -1, "Roll", 1, 2, 0, 0, 0, {}, { "LengthBeatDivisions" } },
+        { 0, -1, "SlipRoll", 1, 1, 0, 0, 0, { "LengthBeatDivisions" }, {} },
+        { 1, -1, "SlipRoll", 1, 2, 0, 0, 0, {}, { "LengthBeatDivisions" } },
+        { 0, -1, "Backspin", 1, 1, 0, 0, 0, { "Length" }, {} },
+        { 1, -1, "Backspin", 1, 2, 0, 0, 0, {}, { "Length" } },
+    };
+    for (int set = 0; set < 2; ++set)
+    {
+        ASSERT_EQ (factory.getUnlistedPresets (set).size(), makers.size());
+        for (const auto& preset : factory.getUnlistedPresets (set))
+            EXPECT_FALSE (factory.getPresets (set).hasPresetNamed (preset.getName())) << preset.getName();
+    }
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.name) + " of set " + juce::String (c.set));
+        const auto& list = factory.getUnlistedPresets (c.set);
+        const auto found = std::find_if (list.begin(), list.end(), [&] (const fx::FxPreset& p) { return p.getName() == c.name; });
+        ASSERT_NE (found, list.end());
+        fx::MacroFx effect (makers.at (c.name)());
+        expectSheetMakes (*found, effect, c);
     }
 }
 

@@ -193,13 +193,15 @@ TEST_F (PadCommandFixture, ValueCommandsReadBackWhatWasWritten)
         { "PlayModeId", "SetInteger(5)", ControlValue::integer (2) },
         { "PlayModeId", "SetInteger(-1)", ControlValue::integer (-1) },
         { "PlayModeId", "SetInteger(0)", ControlValue::integer (0) },
-        { "ReplaySequenceQuantizeValue", "SetReal(2)", ControlValue::real (2.0) },
+        // No sequencer on this product's pads: nothing replays, whatever is stored.
+        { "ReplaySequenceQuantizeValue", "SetReal(2)", ControlValue::real (-1.0) },
         { "Overdub", "SetLogic(true)", ControlValue::logic (true) },
         { "RecordLength", "SetInteger(8)", ControlValue::integer (8) },
         { "RecordLengthString", "", ControlValue::string ("8") },
-        { "RecordLength", "SetInteger(1)", ControlValue::integer (5) },
+        // With overdub on, the 8-beat clip decides the length.
+        { "RecordLength", "SetInteger(1)", ControlValue::integer (8) },
         { "RecordProgress", "", ControlValue::normal (0.0) },
-        { "RecordBeatCountDown", "", ControlValue::integer (0) },
+        { "RecordBeatCountDown", "", ControlValue::integer (-1) },
         { "MediaInstrumentId", "SetInteger(2)", ControlValue::integer (2) },
         { "MediaVideoCategoryId", "SetInteger(1)", ControlValue::integer (1) },
         { "MediaSampleTypeId", "SetInteger(1)", ControlValue::integer (1) },

@@ -1,4 +1,7 @@
 #include "control/Modifiers.h"
+#include "services/settings/SettingsManager.h"
+#include "services/settings/Setting.h"
+#include "services/settings/SettingsProvider.h"
 #include "engine/pads/PadAudioProcessor.h"
 #include "samples/SamplePad.h"
 #include "samples/SampleTrack.h"
@@ -31,6 +34,7 @@ struct PadRecordingFixture : PackFixture
         };
         options.isApplicationStarted = [] { return true; };
         options.showWarning = [this] (const juce::String&, const juce::String& message) { warnings.add (message); };
+        options.settings = recordingSettings;
         makeSession (std::move (options));
         const auto pack = library().addPack ("Recordings", 2, 2);
         library().addPad (pack.grid, library().addClipTrack ("old", 0.5), 0, 0);
@@ -90,10 +94,35 @@ struct PadRecordingFixture : PackFixture
         return whole;
     }
 
+    control::ControlValue readPad (int command)
+    {
+        control::ControlValue value;
+        const control::ControlAddress address (control::FamilyIndex ((std::uint32_t) pad().getFamilyIndex()),
+                                               control::DeviceIndex ((std::uint32_t) pad().getDeviceIndex()),
+                                               control::ControlIndex ((std::uint32_t) command));
+        centre.getControlValue (address, value);
+        return value;
+    }
+
+    juce::String readPadText (int command)
+    {
+        const auto value = readPad (command);
+        return value.getString() != nullptr ? *value.getString() : juce::String();
+    }
+
+    /** Starts the clock and renders until it stands just past the span's first beat. */
+    void runClock()
+    {
+        session->setClockStopped (false);
+        session->getAudioProcessor()->getMasterClock().start (0.0);
+        render (2);
+    }
+
     juce::AudioBuffer<float> buffer { 2, pad_tests::block };
     juce::MidiBuffer midi;
     juce::int64 sample = 0, oldTrack = -1;
     juce::StringArray warnings;
+    settings::SettingsManager* recordingSettings = nullptr;
 };
 
 TEST_F (PadRecordingFixture, ASampleRecordedIntoThePadBecomesItsTrackAndPlaysBackAsRecorded)
@@ -197,14 +226,27 @@ TEST_F (PadRecordingFixture, DrummingPressesRecordedIntoThePadBecomeItsSequence)
     EXPECT_EQ (events.front().padIndex, 5);
     EXPECT_EQ (events.front().isOff, 0);
     EXPECT_NEAR (pad().getSequencer()->getLengthBeats(), 2.0, 1.0e-9);
+
+    // The sequence replays on the drum quantise it was recorded with, kept in its row.
+    const auto recordedWith = session->getSamplePackDrumQuantize();
+    EXPECT_EQ (pad().getPadRow()->getReplaySequenceQuantize(), recordedWith);
+    EXPECT_EQ (pad().getSequencer()->getPlaybackQuantize(), recordedWith);
+    EXPECT_EQ (readPad (Pad::replayQuantizeCommand).getReal(), recordedWith);
+    // Told to follow the pack, it replays on the pack's drum quantise as that changes.
+    ASSERT_TRUE (sendToPad (pad(), Pad::replayQuantizeCommand, "SetReal(-1)"));
+    EXPECT_EQ (readPad (Pad::replayQuantizeCommand).getReal(), -1.0);
+    session->setSamplePackDrumQuantize (0.5);
+    EXPECT_EQ (pad().getSequencer()->getPlaybackQuantize(), 0.5);
+    ASSERT_TRUE (sendToPad (pad(), Pad::replayQuantizeCommand, "SetReal(2)"));
+    session->setSamplePackDrumQuantize (0.25);
+    EXPECT_EQ (pad().getSequencer()->getPlaybackQuantize(), 2.0);
+    EXPECT_EQ (pad().getPadRow()->getReplaySequenceQuantize(), 2.0);
 }
 
 TEST_F (PadRecordingFixture, ASecondStartBeforeTheGridPointCancelsTheArmedRecording)
 {
     make (false);
-    session->setClockStopped (false);
-    session->getAudioProcessor()->getMasterClock().start (0.0);
-    render (2);
+    runClock();
     pad().setQuantizeValue (4.0);
     ASSERT_TRUE (sendToPad (pad(), Pad::recordCommand, "SetLogic(true)"));
     EXPECT_TRUE (pad().isRecordWaiting());
@@ -215,6 +257,111 @@ TEST_F (PadRecordingFixture, ASecondStartBeforeTheGridPointCancelsTheArmedRecord
     render (4 * pad_tests::beatSamples / pad_tests::block);
     EXPECT_FALSE (session->getAudioProcessor()->getSampleRecorder().isRecording());
     EXPECT_EQ (pad().getMediaTrack()->getId(), oldTrack);
+}
+
+TEST_F (PadRecordingFixture, TheRecordLengthComesFromTheTableOrWithOverdubFromTheClip)
+{
+    make (false);
+    struct Case
+    {
+        int index;
+        const char* text;
+    };
+    for (const Case& c : { Case { 7, "4" }, Case { 9, "16" }, Case { 3, "1" }, Case { 12, "16" } })
+    {
+        ASSERT_TRUE (sendToPad (pad(), Pad::recordLengthCommand, "SetInteger(" + juce::String (c.index) + ")"));
+        EXPECT_EQ (readPadText (Pad::recordLengthTextCommand), c.text) << c.index;
+    }
+
+    // An 8-beat clip: with overdub on, the take lasts 8 beats whatever length is asked.
+    ASSERT_TRUE (sendToPad (pad(), Pad::mediaBeatsCommand, "SetInteger(8)"));
+    ASSERT_TRUE (sendToPad (pad(), Pad::recordLengthCommand, "SetInteger(5)"));
+    ASSERT_TRUE (sendToPad (pad(), Pad::overdubCommand, "SetLogic(true)"));
+    EXPECT_EQ (pad().getRecordLengthBeats(), 8);
+    ASSERT_TRUE (sendToPad (pad(), Pad::recordLengthCommand, "SetInteger(9)"));
+    EXPECT_EQ (pad().getRecordLengthBeats(), 8);
+    EXPECT_EQ (readPad (Pad::recordLengthCommand).getInteger(), 8);
+    EXPECT_EQ (readPadText (Pad::recordLengthTextCommand), "8");
+    // A clip of a length the table lacks leaves the asked length.
+    ASSERT_TRUE (sendToPad (pad(), Pad::mediaBeatsCommand, "SetInteger(6)"));
+    ASSERT_TRUE (sendToPad (pad(), Pad::recordLengthCommand, "SetInteger(6)"));
+    EXPECT_EQ (pad().getRecordLengthBeats(), 2);
+}
+
+TEST_F (PadRecordingFixture, AnArmedTakeCountsTheBeatsDownToItsGridPointAndReportsItsProgress)
+{
+    make (false);
+    runClock();
+    pad().setQuantizeValue (4.0);
+    ASSERT_TRUE (sendToPad (pad(), Pad::recordLengthCommand, "SetInteger(5)"));
+    ASSERT_TRUE (sendToPad (pad(), Pad::recordCommand, "SetLogic(true)"));
+    ASSERT_TRUE (pad().isRecordWaiting());
+    EXPECT_EQ (readPad (Pad::recordCountDownCommand).getInteger(), 4) << "four beats to the next 4-beat point";
+
+    // The count falls beat by beat as the clock runs, and is gone once the take runs.
+    for (int expected : { 3, 2, 1 })
+    {
+        render (pad_tests::beatSamples / pad_tests::block);
+        EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return readPad (Pad::recordCountDownCommand).getInteger() == expected; }, 5000))
+            << expected << " beats left";
+    }
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+        render (8);
+        return ! pad().isRecordWaiting();
+    }, 30000));
+    test_support::runPostedMessages();
+    EXPECT_EQ (readPad (Pad::recordCountDownCommand).getInteger(), -1);
+
+    double highest = 0.0;
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+        render (8);
+        highest = juce::jmax (highest, readPad (Pad::recordProgressCommand).getNormal());
+        return pad().getSetting (Pad::recordCommand) < 0.5;
+    }, 30000));
+    EXPECT_GT (highest, 0.25) << "the take's progress was published while it ran";
+    EXPECT_EQ (readPad (Pad::recordProgressCommand).getNormal(), 0.0);
+
+    // A grid shorter than a beat shows no count-down.
+    pad().setQuantizeValue (0.5);
+    ASSERT_TRUE (sendToPad (pad(), Pad::recordCommand, "SetLogic(true)"));
+    EXPECT_EQ (readPad (Pad::recordCountDownCommand).getInteger(), -1);
+}
+
+/** The drumming pads' sound, not the device input, is recorded when the setting asks for audio. */
+TEST_F (PadRecordingFixture, RecordingTheDrummingPadsAsAudioTakesTheirSoundInsteadOfTheInput)
+{
+    struct DrumRecording : settings::SettingsProvider
+    {
+        int getNumSettings() const override { return 1; }
+        void getSettingIds (juce::Array<int>& ids) const override { ids.add (0); }
+        void describeSetting (int, settings::Setting& setting) override
+        {
+            setting.defineHidden ("Drum Pad Recording Mode", settings::PropertyValue (1));
+        }
+    } provider;
+    settings::SettingsManager manager;
+    manager.addProvider (provider);
+    recordingSettings = &manager;
+    make (true);
+    ASSERT_TRUE (sendToPad (pad(), Pad::recordLengthCommand, "SetInteger(5)"));
+    ASSERT_TRUE (sendToPad (pad(), Pad::recordDrumsCommand, "SetLogic(true)"));
+    EXPECT_EQ (session->getRecordMode(), 1);
+    EXPECT_GE (pad().getSetting (Pad::recordDrumsCommand), 0.5);
+    EXPECT_LT (pad().getSetting (Pad::recordCommand), 0.5);
+    ASSERT_TRUE (finishRecording (Pad::recordDrumsCommand));
+    ASSERT_TRUE (waitForPads());
+
+    auto* track = pad().getMediaTrack();
+    ASSERT_NE (track, nullptr);
+    ASSERT_NE (track->getId(), oldTrack);
+    EXPECT_EQ (track->getMediaType(), samples::SampleTrack::audio);
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> stored (wav.createReaderFor (juce::File (track->getFilePath()).createInputStream().release(), true));
+    ASSERT_NE (stored, nullptr);
+    const auto written = readWhole (*stored);
+    ASSERT_GT (written.getNumSamples(), 0);
+    EXPECT_EQ (written.getMagnitude (0, written.getNumSamples()), 0.0f) << "no drumming pad played: silence, not the input";
+    session.reset();
 }
 
 } // namespace session_tests
