@@ -1,5 +1,6 @@
 #include "ombra/media/Mpg123MP3Reader.h"
 
+#include "ombra/media/Mp3InfoFrame.h"
 #include "ombra/media/ReadRange.h"
 #include "ombra/media/SampleMemory.h"
 
@@ -79,18 +80,21 @@ void Mpg123MP3Reader::open()
                                std::pair { MPG123_RESYNC_LIMIT, 8192L } })
         checkResult ("Mpg123 parameter setting: ", mpg123_param (handle, key, value, 0.0));
 
-    if (! checkResult ("Mpg123 decoder opening: ", mpg123_open_handle (handle, bufferedInput.get())))
-        return;
+    const auto info = bufferedInput != nullptr ? Mp3InfoFrame::readWhole (*bufferedInput) : std::nullopt;
 
-    // Sample-exact lengths and seeks need every frame's place, and an encoder's info frame can
-    // promise more frames than a truncated file holds: the stream is read through once.
-    if (! checkResult ("Mpg123 stream scan: ", mpg123_scan (handle)))
+    if (bufferedInput != nullptr)
+        bufferedInput->setPosition (0);
+
+    if (! checkResult ("Mpg123 decoder opening: ", mpg123_open_handle (handle, bufferedInput.get())))
         return;
 
     long rate = 0;
     int channels = 0, encoding = 0;
 
     if (! checkResult ("Mpg123 stream info retrieving: ", mpg123_getformat (handle, &rate, &channels, &encoding)))
+        return;
+
+    if (! (infoFrameCountsEveryFrame (info) || checkResult ("Mpg123 stream scan: ", mpg123_scan (handle))))
         return;
 
     // Every read converts 16-bit frames, whatever the decoder would pick by itself.
@@ -113,6 +117,15 @@ void Mpg123MP3Reader::open()
     sampleRate = (double) rate;
     numChannels = (unsigned int) channels;
     lengthInSamples = total;
+}
+
+bool Mpg123MP3Reader::infoFrameCountsEveryFrame (const std::optional<Mp3InfoFrame>& info) const
+{
+    // A sample-exact length needs every frame counted. An encoder's info frame counts them but a
+    // file cut short holds fewer, and one with more audio appended holds more: the count is
+    // believed only when its byte count is the file's and the decoder took the same count from it;
+    // otherwise the stream is read through.
+    return info.has_value() && (juce::int64) mpg123_length (handle) == info->samples();
 }
 
 bool Mpg123MP3Reader::checkResult (const char* stepLabel, int result)

@@ -1,18 +1,20 @@
 #pragma once
 
+#include "ombra/media/Mp3InfoFrame.h"
 #include "ombra/media/ReadOnlyAudioFormat.h"
 #include "ombra/media/ReaderProperties.h"
 
 #include <mpg123.h>
 
 #include <atomic>
+#include <optional>
 
 namespace ombra
 {
 
-/** Decodes an MP3 stream with mpg123 with sample-exact seeking (the whole stream is scanned once when
-    opened to build the exact frame index). Reads the stream ahead in blocks. Used by one thread at a
-    time. */
+/** Decodes an MP3 stream with mpg123 with sample-exact lengths and seeking: the length is the
+    encoder's info frame's count when the file is exactly what it promises, or else the whole stream is
+    scanned once when opened. Reads the stream ahead in blocks. Used by one thread at a time. */
 class Mpg123MP3Reader : public juce::AudioFormatReader, public ReaderProperties
 {
 public:
@@ -31,6 +33,7 @@ public:
 
 private:
     void open();
+    bool infoFrameCountsEveryFrame (const std::optional<Mp3InfoFrame>& info) const;
     bool decodeRange (float* const* destinations, int numDestChannels, juce::int64 position, int count);
 
     static mpg123_ssize_t readCallback (void* handle, void* buffer, size_t size);

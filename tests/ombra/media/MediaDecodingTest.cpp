@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace media_decoding_test
 {
 
@@ -161,24 +163,80 @@ private:
     std::unique_ptr<juce::InputStream> inner;
 };
 
-TEST (Mpg123MP3Reader, ReadsTheFileInBlocksNotAFrameAtATime)
+TEST (Mpg123MP3Reader, ReadsTheFileInBlocksAndOnlyOnceWhenItsInfoFrameCountsItsFrames)
 {
     MediaFolder folder;
-    ASSERT_TRUE (folder.run (makeTone));
-    ASSERT_TRUE (folder.run ("lame --quiet @tone.wav @tone.mp3"));
-    const auto file = folder.file ("tone.mp3");
+    ASSERT_TRUE (folder.run ("ffmpeg -v error -y -f lavfi -i sine=frequency=440:duration=30 -ac 2 @long.wav"));
 
-    auto* counting = new CountingInputStream (file.createInputStream());
-    ombra::MP3AudioFormatMPG123 format;
-    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (counting, true));
-    ASSERT_NE (reader, nullptr);
-    bool ok = false;
-    media_fixtures::readAll (*reader, 0, (int) reader->lengthInSamples, ok);
-    EXPECT_TRUE (ok);
+    // The untagged file's length is known only by reading it through at opening.
+    for (auto [name, make, passes] : { std::tuple { "tagged.mp3", "lame --quiet @long.wav @tagged.mp3", 1 },
+                                       std::tuple { "untagged.mp3", "lame --quiet -t @long.wav @untagged.mp3", 2 } })
+    {
+        ASSERT_TRUE (folder.run (make));
+        const auto file = folder.file (name);
+        auto* counting = new CountingInputStream (file.createInputStream());
+        ombra::MP3AudioFormatMPG123 format;
+        std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (counting, true));
+        ASSERT_NE (reader, nullptr) << name;
+        bool ok = false;
+        media_fixtures::readAll (*reader, 0, (int) reader->lengthInSamples, ok);
+        EXPECT_TRUE (ok) << name;
 
-    // The scan at opening and one decode pass, each in blocks of several frames (a frame is
-    // about 400 bytes here).
-    EXPECT_LE (counting->reads, 2 * (int) (file.getSize() / 8192) + 16) << file.getSize() << " bytes";
+        // Each pass in blocks of several frames (a frame is about 400 bytes here), and a few reads
+        // of the first frame's and the last bytes.
+        const auto blocksPerPass = (int) (file.getSize() / 16384) + 1;
+        EXPECT_LE (counting->reads, passes * blocksPerPass + 6) << name << ", " << file.getSize() << " bytes";
+    }
+}
+
+/** A file changed after encoding, so that its info frame no longer tells its length. */
+struct ChangedFile
+{
+    const char* name;
+    juce::MemoryBlock (*change) (const juce::MemoryBlock& encoded);
+};
+
+juce::MemoryBlock withId3v1Tag (juce::MemoryBlock bytes)
+{
+    juce::MemoryBlock tag (128, true);
+    tag.copyFrom ("TAG", 0, 3);
+    bytes.append (tag.getData(), tag.getSize());
+    return bytes;
+}
+
+const ChangedFile changedFiles[] = {
+    { "cut.mp3", [] (const juce::MemoryBlock& encoded) { return juce::MemoryBlock (encoded.getData(), encoded.getSize() * 3 / 5); } },
+    { "cut-by-one-byte.mp3", [] (const juce::MemoryBlock& encoded) { return juce::MemoryBlock (encoded.getData(), encoded.getSize() - 1); } },
+    { "cut-then-tagged.mp3", [] (const juce::MemoryBlock& encoded) { return withId3v1Tag (juce::MemoryBlock (encoded.getData(), encoded.getSize() / 2)); } },
+    { "joined-to-itself.mp3", [] (const juce::MemoryBlock& encoded) { auto twice = encoded; twice.append (encoded.getData(), encoded.getSize()); return twice; } },
+    { "tagged.mp3", [] (const juce::MemoryBlock& encoded) { return withId3v1Tag (encoded); } },
+    { "unchanged.mp3", [] (const juce::MemoryBlock& encoded) { return encoded; } },
+};
+
+TEST (Mpg123MP3Reader, LengthIsWhatTheFileHoldsWhateverItsInfoFramePromises)
+{
+    MediaFolder folder;
+    ASSERT_TRUE (folder.run ("ffmpeg -v error -y -f lavfi -i sine=frequency=440:duration=5 -ac 2 -c:a libmp3lame @encoded.mp3"));
+    juce::MemoryBlock encoded;
+    ASSERT_TRUE (folder.file ("encoded.mp3").loadFileAsData (encoded));
+
+    for (const auto& changed : changedFiles)
+    {
+        const auto file = folder.file (changed.name);
+        const auto bytes = changed.change (encoded);
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+        const auto reference = folder.referenceDecode (changed.name);
+        ASSERT_GT (reference.length(), 0) << changed.name;
+
+        auto reader = openReader (file);
+        ASSERT_NE (reader, nullptr) << changed.name;
+        EXPECT_EQ (reader->lengthInSamples, reference.length()) << changed.name;
+
+        bool ok = false;
+        const auto read = media_fixtures::readAll (*reader, 0, (int) reader->lengthInSamples, ok);
+        EXPECT_TRUE (ok) << changed.name;
+        EXPECT_LE (media_fixtures::largestDifference (reference, read, 0), 1e-4f) << changed.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Files, MediaDecodingTest, testing::ValuesIn (fixtures),
