@@ -79,6 +79,7 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
     marlowfen_engine::Session::Options options;
     options.features = program::Features::getGlobal();
     options.settings = &settingsManager;
+    options.importMediaFile = [this] (const juce::File& file) { return packImports->importMediaFile (file); };
     // The session's chain of commands and command targets ends here.
     session = std::make_unique<marlowfen_engine::Session> (this, std::move (options));
 
@@ -88,6 +89,8 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
         anotherInstanceRunning = true;
         return;
     }
+
+    packImports->attachSession (*session);
 
     // The skin reads every state once it has loaded: the session must answer by then, and the
     // editor's own commands be registered.
@@ -123,6 +126,8 @@ ProgramEditor::~ProgramEditor()
     if (auto* centre = control::ControlCenter::getInstance())
         centre->setFirstCommandTarget (nullptr);
 
+    // No import job may outlive the session and the library it writes to.
+    packImports->detachSession();
     session.reset();
     audioDevice.reset();
     // Its disk thread never outlives the message loop.

@@ -1,0 +1,217 @@
+#include "engine/packs/PackCollection.h"
+
+#include "control/ControlCenter.h"
+#include "control/MethodControls.h"
+#include "engine/EngineControls.h"
+#include "engine/packs/ImportContext.h"
+#include "engine/packs/ImportPathJob.h"
+#include "engine/packs/MediaFilters.h"
+#include "samples/LibraryEnvironment.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace marlowfen_engine
+{
+
+namespace pack_collection
+{
+constexpr int shutdownWaitMs = 30000;
+constexpr int thumbnailSide = 200;
+
+/** The thumbnail of tracks and recordings without artwork: a plain dark square. */
+void writeDefaultThumbnail (const juce::File& folder)
+{
+    folder.createDirectory();
+    const auto file = folder.getChildFile ("_thumb.png");
+
+    if (file.exists())
+        return;
+
+    juce::Image image (juce::Image::RGB, thumbnailSide, thumbnailSide, false);
+    image.clear (image.getBounds(), juce::Colour (0xff323232));
+    juce::FileOutputStream stream (file);
+
+    if (stream.openedOk())
+        juce::PNGImageFormat().writeImageToStream (image, stream);
+}
+} // namespace pack_collection
+
+PackCollection::PackCollection (Setup s) : setup (std::move (s)), pool (poolThreads)
+{
+    registerControls();
+    createFolders();
+}
+
+PackCollection::~PackCollection()
+{
+    pool.removeAllJobs (true, pack_collection::shutdownWaitMs);
+}
+
+void PackCollection::registerControls()
+{
+    using namespace control;
+    using Self = PackCollection;
+    setFamily (FamilyIndex (family), DeviceIndex (instance), "Collection");
+    addEngineControl (*this, new StringMethodInputControl<Self> (this, &Self::importPath), importFileCommand, "ImportFile",
+                      "Import file or directory", ioIn);
+    addEngineControl (*this, new StringMethodInputControl<Self> (this, &Self::importAndLoadPath), importAndLoadFileCommand,
+                      "ImportAndLoadFile", "Import And Load file or directory", ioIn);
+    addEngineControl (*this, new StringMethodOutputControl<Self> (this, &Self::getImportState), importStateCommand,
+                      "ImportState", "Import State", ioOut);
+    addEngineControl (*this, new LogicMethodOutputControl<Self> (this, &Self::isImportRunning), importRunningCommand,
+                      "ImportRunning", "Import is Running", ioOut);
+
+    if (auto* centre = ControlCenter::getInstance())
+        centre->addControllable (*this);
+}
+
+void PackCollection::createFolders()
+{
+    pack_collection::writeDefaultThumbnail (samples::getSampleArtworkFolder());
+    pack_collection::writeDefaultThumbnail (samples::getRecordingArtworkFolder());
+    getDownloadFolder().createDirectory();
+}
+
+juce::File PackCollection::getDownloadFolder()
+{
+    return samples::getSamplesFolder().getChildFile ("_downloads");
+}
+
+ImportContext PackCollection::makeContext()
+{
+    return ImportContext (this);
+}
+
+juce::int64 PackCollection::importMediaFile (const juce::File& file)
+{
+    auto context = makeContext();
+
+    if (! file.existsAsFile() || ! MediaFilters::isMedia (file, setup.videoProduct))
+        return -1;
+
+    return context.importMedia (file);
+}
+
+void PackCollection::importPath (const juce::String& paths)
+{
+    if (postUnlessMessageThread (importPathMessage, paths))
+        return;
+
+    auto context = makeContext();
+    context.replaceExisting = true;
+    launchImport (paths, context);
+}
+
+void PackCollection::importAndLoadPath (const juce::String& paths)
+{
+    if (postUnlessMessageThread (importAndLoadPathMessage, paths))
+        return;
+
+    auto context = makeContext();
+    context.replaceExisting = true;
+    context.loadWhenDone = true;
+    launchImport (paths, context);
+}
+
+void PackCollection::launchImport (const juce::String& paths, const ImportContext& context, std::function<void (bool)> done)
+{
+    ImportPathJob::launch (*this, paths, context, std::move (done));
+}
+
+bool PackCollection::postUnlessMessageThread (int kind, const juce::String& text)
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        return false;
+
+    postMessage (new CollectionMessage (kind, text));
+    return true;
+}
+
+void PackCollection::handleMessage (const juce::Message& message)
+{
+    const auto* command = dynamic_cast<const CollectionMessage*> (&message);
+
+    if (command == nullptr)
+        return;
+
+    switch (command->kind)
+    {
+        case importPathMessage: importPath (command->text); break;
+        case importAndLoadPathMessage: importAndLoadPath (command->text); break;
+        default: break;
+    }
+}
+
+void PackCollection::setImportRunning (bool running, const juce::String& text)
+{
+    importRunning.store (running);
+    publishEngineState (family, instance, importRunningCommand, control::ControlValue::logic (running));
+    setStringState (importStateCommand, text);
+}
+
+void PackCollection::setStringState (std::uint16_t commandId, const juce::String& text)
+{
+    {
+        const juce::ScopedLock sl (stateLock);
+        auto& stored = stringStates[commandId];
+
+        if (stored == text)
+            return;
+
+        stored = text;
+    }
+
+    publishEngineState (family, instance, commandId, control::ControlValue::string (text));
+}
+
+juce::String PackCollection::getImportState()
+{
+    const juce::ScopedLock sl (stateLock);
+    return stringStates[importStateCommand];
+}
+
+void PackCollection::addJob (juce::ThreadPoolJob* job)
+{
+    pool.addJob (job, true);
+}
+
+void PackCollection::requestPackLoad (juce::int64 packId)
+{
+    if (! setup.loadPack)
+        return;
+
+    juce::MessageManager::callAsync ([load = setup.loadPack, packId, alive = std::weak_ptr<bool> (alive)]
+    {
+        if (! alive.expired())
+            load (packId);
+    });
+}
+
+void PackCollection::placeImportedFiles (const juce::StringArray& files, int gridType, int position)
+{
+    if (! setup.placeFiles || files.isEmpty())
+        return;
+
+    const int row = (position >> 16) & 0xffff, column = position & 0xffff;
+    juce::MessageManager::callAsync ([place = setup.placeFiles, files, gridType, column, row, alive = std::weak_ptr<bool> (alive)]
+    {
+        if (! alive.expired())
+            place (files, gridType, column, row);
+    });
+}
+
+void PackCollection::warn (const juce::String& title, const juce::String& message)
+{
+    juce::MessageManager::callAsync ([show = setup.showWarning, title, message, alive = std::weak_ptr<bool> (alive)]
+    {
+        if (alive.expired())
+            return;
+
+        if (show)
+            show (title, message);
+        else
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
+    });
+}
+
+} // namespace marlowfen_engine
