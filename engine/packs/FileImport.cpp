@@ -3,6 +3,7 @@
 #include "engine/packs/ImportContext.h"
 
 #include "engine/packs/MediaFilters.h"
+#include "engine/packs/PackJson.h"
 #include "samples/ArtworkFiles.h"
 #include "samples/Collection.h"
 #include "samples/LibraryEnvironment.h"
@@ -18,6 +19,8 @@ namespace file_import
 /** Source of tracks the performer imported. */
 constexpr int importedSource = 3;
 constexpr int userType = 1;
+/** Source of tracks read from track description files. */
+constexpr int trackDescriptionSource = 4;
 
 juce::Array<juce::File> sortedChildren (const juce::File& folder, int types, const juce::String& pattern)
 {
@@ -49,7 +52,16 @@ bool ImportContext::importFile (const juce::File& file)
 {
     const auto path = file.getFullPathName();
 
-    if (isSkipped (file) || imported.contains (path))
+    if (isSkipped (file))
+        return false;
+
+    if (MediaFilters::isJson (file))
+        return importDescriptionFile (file);
+
+    if (MediaFilters::isPackArchive (file) && file.existsAsFile())
+        return unarchive (file);
+
+    if (imported.contains (path))
         return false;
 
     if (! MediaFilters::isMedia (file, videoProduct))
@@ -59,6 +71,26 @@ bool ImportContext::importFile (const juce::File& file)
     }
 
     return importMedia (file) >= 0;
+}
+
+bool ImportContext::importDescriptionFile (const juce::File& file)
+{
+    const auto object = PackJson::readFile (file);
+
+    if (! object.has_value() || ! PackJson::isObject (*object))
+    {
+        skipped.add (file.getFullPathName());
+        return false;
+    }
+
+    // A session file is read through the pack description that names it.
+    if (PackJson::has (*object, "grids"))
+        return true;
+
+    if (PackJson::has (*object, "attack"))
+        return importTrackDescription (*object, file, file_import::trackDescriptionSource) >= 0;
+
+    return importPackDescription (*object, file) >= 0;
 }
 
 bool ImportContext::importDirectory (const juce::File& folder)

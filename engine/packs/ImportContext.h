@@ -16,6 +16,7 @@ class DynamicObject;
 namespace samples
 {
 class Database;
+class SampleTrack;
 }
 
 namespace marlowfen_engine
@@ -58,6 +59,31 @@ public:
     /** A media file as a track of the library: its id (also when it was there already), or -1. */
     juce::int64 importMedia (const juce::File& file);
 
+    // Pack, session and track description files (PackDescriptionImport.cpp); on the import's thread.
+    /** A pack description file's object: the pack's id, or -1. */
+    juce::int64 importPackDescription (const juce::var& object, const juce::File& file);
+    /** A track description's object: the track's id, or -1. */
+    juce::int64 importTrackDescription (const juce::var& object, const juce::File& file, int sourceId);
+    /** A column object of a session: the column's id, or -1. */
+    juce::int64 importColumn (const juce::var& object, juce::int64 sessionId, int columns);
+    /** A pad object of a grid, its media in the samples folder: the pad's id, or -1. */
+    juce::int64 importPad (const juce::var& object, juce::int64 gridId, const juce::File& samplesFolder, int columns, int rows);
+    /** A Base64 PNG picture as artwork: its id, or empty when nothing was written. */
+    static juce::String importPackImage (const juce::String& base64);
+    /** A name that a description may give to a file beside it: one plain component, not "." or "..",
+        without separators or control characters, and not too long for a file name. */
+    static bool isPlainFileName (const juce::String& name);
+
+    // Export (PackExport.cpp); on the export's thread.
+    /** The name the track's media file gets in an exported pack. */
+    juce::String exportFileName (const samples::SampleTrack& track) const;
+    /** Copies the media file into the exported pack; false when it could not. */
+    bool copyMedia (const samples::SampleTrack& track, const juce::File& source, const juce::File& target) const;
+
+    // Pack archives (PackArchiveImport.cpp); on the import's thread.
+    /** Unpacks a pack archive into a folder of "Samples" named like it and imports that folder. */
+    bool unarchive (const juce::File& archive);
+
     /** The collection that runs the import; null for none. */
     PackCollection* getCollection() const noexcept { return collection; }
 
@@ -88,11 +114,21 @@ private:
 
     samples::Database* library() const;
     bool importDirectoryEntries (const juce::File& folder);
+    bool importDescriptionFile (const juce::File& file);
     bool isSkipped (const juce::File& file) const;
     juce::String storedPathOf (const juce::File& file) const;
     juce::int64 insertTrack (const juce::File& file, const juce::String& storedPath);
     juce::int64 writeTrackRow (const juce::String& storedPath, juce::NamedValueSet& row);
     void addAnalysis (const ImportAnalyser& analyser, const juce::String& storedPath, juce::NamedValueSet& row) const;
+
+    juce::int64 findOrInsertPack (const juce::var& object, const juce::File& file, juce::NamedValueSet values);
+    juce::int64 importSingleSessionPack (const juce::var& object, const juce::File& file, juce::int64 pack);
+    juce::int64 importMultiSessionPack (const juce::var& object, const juce::File& file, juce::int64 pack);
+    juce::int64 importSession (const juce::var& object, juce::int64 pack, const juce::File& resetFile, bool isDefault,
+                               const juce::File& samplesFolder);
+    void importGrids (const juce::var& object, juce::int64 session, const juce::File& samplesFolder, int columns, int rows);
+    juce::int64 trackOfPad (const juce::File& samplesFolder, const juce::String& name);
+    void finishPack (juce::int64 pack, const juce::File& file);
 
     PackCollection* collection = nullptr;
     bool videoProduct = true;

@@ -3,12 +3,14 @@
 #include "control/ControlCenter.h"
 #include "control/MethodControls.h"
 #include "engine/EngineControls.h"
+#include "engine/packs/ExportPackJob.h"
 #include "engine/packs/ImportContext.h"
 #include "engine/packs/ImportPathJob.h"
 #include "engine/packs/MediaFilters.h"
+#include "samples/Collection.h"
 #include "samples/LibraryEnvironment.h"
+#include "samples/SamplePack.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace marlowfen_engine
 {
@@ -56,6 +58,8 @@ void PackCollection::registerControls()
                       "Import file or directory", ioIn);
     addEngineControl (*this, new StringMethodInputControl<Self> (this, &Self::importAndLoadPath), importAndLoadFileCommand,
                       "ImportAndLoadFile", "Import And Load file or directory", ioIn);
+    addEngineControl (*this, new IntegerMethodInputControl<Self> (this, &Self::exportPack), exportPackCommand, "ExportPack",
+                      "Export Pack", ioIn);
     addEngineControl (*this, new StringMethodOutputControl<Self> (this, &Self::getImportState), importStateCommand,
                       "ImportState", "Import State", ioOut);
     addEngineControl (*this, new LogicMethodOutputControl<Self> (this, &Self::isImportRunning), importRunningCommand,
@@ -70,6 +74,27 @@ void PackCollection::createFolders()
     pack_collection::writeDefaultThumbnail (samples::getSampleArtworkFolder());
     pack_collection::writeDefaultThumbnail (samples::getRecordingArtworkFolder());
     getDownloadFolder().createDirectory();
+}
+
+juce::String PackCollection::makeProductId (samples::Database& database, const juce::String& name, const juce::String& prefix)
+{
+    // No login name: an id travels with exported packs.
+    const auto text = prefix + name + "." + juce::Uuid().toDashedString();
+    juce::String encoded;
+
+    for (const auto* p = text.toRawUTF8(); *p != 0; ++p)
+    {
+        const auto c = (unsigned char) *p;
+
+        if (juce::CharacterFunctions::isLetterOrDigit ((char) c) && c < 0x80)
+            encoded << (char) c;
+        else if (juce::String (",$_-.*!'()").containsChar ((juce::juce_wchar) c))
+            encoded << (char) c;
+        else
+            encoded << "%" << juce::String::toHexString ((int) c).paddedLeft ('0', 2).toUpperCase();
+    }
+
+    return database.makeUniqueValue (samples::SamplePack::tableName, "productId", encoded);
 }
 
 juce::File PackCollection::getDownloadFolder()
@@ -118,6 +143,40 @@ void PackCollection::launchImport (const juce::String& paths, const ImportContex
     ImportPathJob::launch (*this, paths, context, std::move (done));
 }
 
+void PackCollection::exportPack (int packId)
+{
+    if (postUnlessMessageThread (exportPackMessage, juce::String (packId)))
+        return;
+
+    auto* database = samples::Collection::getInstance()->getDatabase();
+    auto item = database != nullptr ? database->getSamplePack (packId) : nullptr;
+
+    if (item == nullptr)
+        return;
+
+    const samples::SamplePack pack (item);
+    const auto extension = getArchiveExtension();
+    const auto suggested = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                               .getChildFile (juce::File::createLegalFileName (pack.getBaseName()) + extension);
+    exportChooser = std::make_unique<juce::FileChooser> (juce::translate ("Please choose save path"), suggested, "*" + extension);
+    constexpr int flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                          | juce::FileBrowserComponent::warnAboutOverwriting;
+
+    exportChooser->launchAsync (flags, [this, id = (juce::int64) packId, productId = pack.getProductId()] (const juce::FileChooser& chooser)
+    {
+        const auto target = chooser.getResult();
+
+        if (target != juce::File())
+            launchExport (target, id, productId, makeContext());
+    });
+}
+
+void PackCollection::launchExport (const juce::File& target, juce::int64 packId, const juce::String& productId,
+                                   const ImportContext& context, std::function<void (bool)> done)
+{
+    addJob (new ExportPackJob (target, packId, productId, context, std::move (done)));
+}
+
 bool PackCollection::postUnlessMessageThread (int kind, const juce::String& text)
 {
     if (juce::MessageManager::existsAndIsCurrentThread())
@@ -138,6 +197,7 @@ void PackCollection::handleMessage (const juce::Message& message)
     {
         case importPathMessage: importPath (command->text); break;
         case importAndLoadPathMessage: importAndLoadPath (command->text); break;
+        case exportPackMessage: exportPack (command->text.getIntValue()); break;
         default: break;
     }
 }

@@ -3,11 +3,16 @@
 #include "control/Controlled.h"
 #include "engine/packs/ImportAnalyser.h"
 
-#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
 #include <functional>
 #include <map>
+
+namespace samples
+{
+class Database;
+}
 
 namespace marlowfen_engine
 {
@@ -22,7 +27,7 @@ class PackCollection : public control::Controlled,
                        private juce::MessageListener
 {
 public:
-    enum Command { importFileCommand = 1, importAndLoadFileCommand = 2, importRunningCommand = 13,
+    enum Command { importFileCommand = 1, importAndLoadFileCommand = 2, exportPackCommand = 9, importRunningCommand = 13,
                    importStateCommand = 14 };
     static constexpr int family = 29, instance = 1;
     static constexpr int poolThreads = 4;
@@ -66,6 +71,15 @@ public:
     void importPath (const juce::String& paths);
     void importAndLoadPath (const juce::String& paths);
 
+    /** The command: asks where to save the pack (with its product id, every pack of that id) as a
+        pack archive and exports it there on the job pool. */
+    void exportPack (int packId);
+    /** Exports on the pool; done (may be null) is called on the message thread with the result. */
+    void launchExport (const juce::File& target, juce::int64 packId, const juce::String& productId,
+                       const ImportContext& context, std::function<void (bool)> done = {});
+    /** ".zvkv" in the video product, ".zvkl" in the audio product. */
+    juce::String getArchiveExtension() const { return setup.videoProduct ? ".zvkv" : ".zvkl"; }
+
     /** Runs an import of the paths with the context on the pool; done (may be null) is called on the
         message thread with whether anything was imported, unless the job was stopped. */
     void launchImport (const juce::String& paths, const ImportContext& context, std::function<void (bool)> done = {});
@@ -86,11 +100,15 @@ public:
     /** Shows the warning on the message thread, later. */
     void warn (const juce::String& title, const juce::String& message);
 
+    /** A new product id for a pack named so: the prefix, the name, and a random UUID, with every byte
+        outside letters, digits and ",$_-.*!'()" percent-encoded; unique in the library. */
+    static juce::String makeProductId (samples::Database& database, const juce::String& name, const juce::String& prefix);
+
     /** "Samples/_downloads" of the user content folder. */
     static juce::File getDownloadFolder();
 
 private:
-    enum MessageKind { importPathMessage = 1, importAndLoadPathMessage = 2 };
+    enum MessageKind { importPathMessage = 1, importAndLoadPathMessage = 2, exportPackMessage = 9 };
 
     struct CollectionMessage : juce::Message
     {
@@ -110,6 +128,7 @@ private:
     std::map<std::uint16_t, juce::String> stringStates;
     std::atomic<bool> importRunning { false };
     juce::ThreadPool pool;
+    std::unique_ptr<juce::FileChooser> exportChooser;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 
     JUCE_DECLARE_NON_COPYABLE (PackCollection)

@@ -221,8 +221,7 @@ TEST_F (FileImport, AStoppedJobKeepsWhatItImportedAndSaysNothing)
         wav ("many/clip" + juce::String (i) + ".wav", 0.2);
 
     bool told = false;
-    auto context = collection->makeContext();
-    collection->launchImport (media.getChildFile ("many").getFullPathName(), context, [&] (bool) { told = true; });
+    collection->launchImport (media.getChildFile ("many").getFullPathName(), collection->makeContext(), [&] (bool) { told = true; });
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return frames.load() >= 3; }, 30000));
     collection.reset();
     test_support::runPostedMessages();
