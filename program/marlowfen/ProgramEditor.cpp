@@ -300,6 +300,8 @@ marlowfen_engine::SessionAudioProcessor* ProgramEditor::getAudioProcessor() cons
 bool ProgramEditor::onMainComponentCreated()
 {
     settingsManager.setValue (Ids::lastStandaloneBinary, settings::PropertyValue (program.getExecutableFile().getFullPathName()));
+    DefaultPacks::provide (program.getExecutableFile().getSiblingFile ("default-packs"),
+                           DefaultPacks::folderFor (program.getUserContentDirectory(), program.getVersionText()));
     defaultPacks.check();
 
     const auto& words = program.getCommandLineWords();

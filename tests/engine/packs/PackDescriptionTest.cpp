@@ -99,3 +99,37 @@ TEST_F (PackDescriptions, OtherJsonFilesAreSkippedOrTakenForWhatTheyAre)
 }
 
 } // namespace pack_tests
+
+namespace pack_tests
+{
+
+// Installing the default packs: every pack folder below is imported, its artwork folder left out,
+// and the pack named "Default" is loaded once it is in.
+TEST_F (PackDescriptions, TheDefaultPackIsLoadedOnceInstalled)
+{
+    makeCollection();
+    wav ("packs/Default/samples/kick.wav", 0.5);
+    picture ("packs/Default/artworks/cover.png", 40, 40);
+    text ("packs/Default/8x8.json", R"({"row_number":8,"column_number":8,"grids":[{"grid_type":0,"pads":[{"col":0,"line":0,"sampleName":"kick.wav"}]}]})");
+    text ("packs/Default/Default.json", R"({"name":"Default","productId":"default.drums","sessions":["8x8.json"]})");
+    wav ("packs/Other/samples/hat.wav", 0.25);
+    text ("packs/Other/8x8.json", R"({"row_number":8,"column_number":8,"grids":[{"grid_type":0,"pads":[{"col":1,"line":0,"sampleName":"hat.wav"}]}]})");
+    text ("packs/Other/Other.json", R"({"name":"Other","productId":"default.other","sessions":["8x8.json"]})");
+
+    bool succeeded = false;
+    auto context = collection->makeContext();
+    context.replaceExisting = true;
+    context.installDefaults = true;
+    context.skipPaths.add (media.getChildFile ("packs/Default/artworks").getFullPathName());
+    collection->launchImport (media.getChildFile ("packs").getFullPathName(), context, [&] (bool ok) { succeeded = ok; });
+    ASSERT_TRUE (waitForJobs());
+
+    EXPECT_TRUE (succeeded);
+    EXPECT_EQ (count (samples::SamplePack::tableName), 2);
+    EXPECT_EQ (count (samples::SampleTrack::tableName), 2);   // the cover is no track
+    const auto defaultPack = database().findId (samples::SamplePack::tableName, { { "productId", "default.drums" } });
+    EXPECT_TRUE (loadedPacks.contains (defaultPack));
+    EXPECT_EQ (loadedPacks.size(), 1);
+}
+
+} // namespace pack_tests
