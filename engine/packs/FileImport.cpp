@@ -223,7 +223,7 @@ juce::int64 ImportContext::writeTrackRow (const juce::String& storedPath, juce::
 {
     auto* database = library();
 
-    if (database == nullptr || ! database->beginTransaction (true))
+    if (database == nullptr || ! beginRows())
         return -1;
 
     // Another import may have entered the same file while this one was decoding it.
@@ -232,8 +232,8 @@ juce::int64 ImportContext::writeTrackRow (const juce::String& storedPath, juce::
     if (id < 0)
         id = database->insertOrFail (samples::SampleTrack::tableName, row);
 
-    if (! database->commitTransaction())
-        return -1;
+    if (juce::Time::getMillisecondCounter() - batch.startedMs >= (juce::uint32) batchMs)
+        commitRows();
 
     return id;
 }

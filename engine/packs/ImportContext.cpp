@@ -33,6 +33,8 @@ ImportContext::ImportContext (const ImportContext&) = default;
 
 ImportContext::~ImportContext()
 {
+    commitRows();
+
     if (collection == nullptr)
         return;
 
@@ -79,6 +81,32 @@ void ImportContext::reportIgnoredFiles() const
 
     if (message.isNotEmpty() && collection != nullptr)
         collection->warn (juce::translate ("Import error:"), message);
+}
+
+bool ImportContext::beginRows()
+{
+    if (batch.open)
+        return true;
+
+    auto* database = library();
+
+    if (database == nullptr || ! database->beginTransaction (true))
+        return false;
+
+    batch.open = true;
+    batch.startedMs = juce::Time::getMillisecondCounter();
+    return true;
+}
+
+void ImportContext::commitRows()
+{
+    if (! batch.open)
+        return;
+
+    batch.open = false;
+
+    if (auto* database = library())
+        database->commitTransaction();
 }
 
 samples::Database* ImportContext::library() const

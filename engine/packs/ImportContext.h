@@ -84,6 +84,12 @@ public:
     /** Unpacks a pack archive into a folder of "Samples" named like it and imports that folder. */
     bool unarchive (const juce::File& archive);
 
+    /** Commits the rows written since the last commit. Rows are committed together, at most
+        batchMs after the first of them, so that a folder of many files is not written one file at a
+        time; the library stays locked to other threads meanwhile. */
+    void commitRows();
+    static constexpr int batchMs = 250;
+
     /** The collection that runs the import; null for none. */
     PackCollection* getCollection() const noexcept { return collection; }
 
@@ -130,7 +136,20 @@ private:
     juce::int64 trackOfPad (const juce::File& samplesFolder, const juce::String& name);
     void finishPack (juce::int64 pack, const juce::File& file);
 
+    /** An open batch of rows belongs to the thread that opened it: a copy starts without one. */
+    struct Batch
+    {
+        Batch() = default;
+        Batch (const Batch&) {}
+        Batch& operator= (const Batch&) = delete;
+        bool open = false;
+        juce::uint32 startedMs = 0;
+    };
+
+    bool beginRows();
+
     PackCollection* collection = nullptr;
+    Batch batch;
     bool videoProduct = true;
     ImportAnalyser::Setup analysis;
     /** Folders walked in this run, by their real path. */

@@ -60,6 +60,8 @@ juce::ThreadPoolJob::JobStatus ImportPathJob::runJob()
 
         if (path.exists())
             imported = importPath (path) || imported;
+
+        context.commitRows();
     }
 
     if (context.shouldStop())

@@ -114,7 +114,9 @@ juce::int64 PackCollection::importMediaFile (const juce::File& file)
     if (! file.existsAsFile() || ! MediaFilters::isMedia (file, setup.videoProduct))
         return -1;
 
-    return context.importMedia (file);
+    const auto id = context.importMedia (file);
+    context.commitRows();
+    return id;
 }
 
 void PackCollection::importPath (const juce::String& paths)
