@@ -5,6 +5,8 @@
 #include "samples/Collection.h"
 #include "samples/SamplePack.h"
 
+#include <algorithm>
+
 namespace marlowfen_engine
 {
 
@@ -88,26 +90,45 @@ juce::int64 Store::findPackInLibrary (const juce::String& productId, juce::Strin
     return -1;
 }
 
-juce::ThreadPoolJob* Store::findJob (const juce::String& productId)
+Store::RunningDownload* Store::findDownload (const juce::String& productId)
 {
-    for (int i = 0; i < downloadPool.getNumJobs(); ++i)
-        if (auto* job = dynamic_cast<DownloadJob*> (downloadPool.getJob (i)); job != nullptr && job->getProductId() == productId)
-            return job;
+    for (auto& download : downloads)
+        if (download.productId == productId)
+            return &download;
 
     return nullptr;
+}
+
+void Store::setDownloadState (const DownloadJob* job, bool running, double progress)
+{
+    const juce::ScopedLock sl (storeLock);
+
+    for (auto& download : downloads)
+        if (download.job == job)
+        {
+            download.running = running;
+            download.progress = progress;
+        }
+}
+
+void Store::forgetDownload (const DownloadJob* job)
+{
+    const juce::ScopedLock sl (storeLock);
+    downloads.erase (std::remove_if (downloads.begin(), downloads.end(), [job] (const RunningDownload& d) { return d.job == job; }),
+                     downloads.end());
 }
 
 bool Store::isDownloadRunning (const juce::String& productId)
 {
     const juce::ScopedLock sl (storeLock);
-    auto* job = findJob (productId);
-    return job != nullptr && job->isRunning();
+    const auto* download = findDownload (productId);
+    return download != nullptr && download->running;
 }
 
 bool Store::isDownloadQueued (const juce::String& productId)
 {
     const juce::ScopedLock sl (storeLock);
-    return findJob (productId) != nullptr;
+    return findDownload (productId) != nullptr;
 }
 
 double Store::getProductState (const juce::String& productId)
@@ -119,8 +140,8 @@ double Store::getProductState (const juce::String& productId)
 
     const juce::ScopedLock sl (storeLock);
 
-    if (auto* job = dynamic_cast<DownloadJob*> (findJob (productId)))
-        return job->isRunning() ? job->getProgress() : queued;
+    if (const auto* download = findDownload (productId))
+        return download->running ? download->progress : queued;
 
     return absent;
 }
@@ -140,8 +161,12 @@ void Store::requestProduct (const juce::String& productId)
     bool running = false;
     {
         const juce::ScopedLock sl (storeLock);
-        job = findJob (productId);
-        running = job != nullptr && job->isRunning();
+
+        if (const auto* download = findDownload (productId))
+        {
+            job = const_cast<DownloadJob*> (download->job);
+            running = download->running;
+        }
     }
 
     if (job == nullptr)
@@ -150,7 +175,8 @@ void Store::requestProduct (const juce::String& productId)
         return;
     }
 
-    // Waited for without the lock: the job's own last report takes it.
+    // Waited for without the lock: the job's own last report takes it. The pool only compares the
+    // pointer with its own jobs.
     downloadPool.removeJob (job, true, store::cancelWaitMs);
 
     if (! running)
@@ -166,7 +192,9 @@ void Store::startDownload (const juce::String& productId, const Inapplist::Item&
 {
     const juce::ScopedLock sl (storeLock);
     notifyProductState (productId, 0.0);
-    downloadPool.addJob (new DownloadJob (*this, productId, item, url), true);
+    auto* job = new DownloadJob (*this, productId, item, url);
+    downloads.push_back ({ job, productId, false, 0.0 });
+    downloadPool.addJob (job, true);
 }
 
 bool Store::cancelAllDownloads()

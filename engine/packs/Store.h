@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <vector>
 
 namespace marlowfen_engine
 {
@@ -23,6 +24,9 @@ class Store : private Inapplist::Listener
 {
 public:
     static constexpr double inLibrary = 1.0, absent = -1.0, importing = -2.0, queued = -3.0;
+
+    /** The job that downloads and installs one pack (StoreDownloadJob.h). */
+    class DownloadJob;
     static constexpr juce::int64 maxDownloadBytes = (juce::int64) 8 << 30;
 
     class StoreItemListener
@@ -73,14 +77,24 @@ public:
 
     // For the download jobs; any thread.
     void notifyProductState (const juce::String& productId, double state);
+    /** A job tells its state here: the pool's own jobs are never read from outside it, as the pool
+        may delete one at any moment. */
+    void setDownloadState (const DownloadJob* job, bool running, double progress);
+    void forgetDownload (const DownloadJob* job);
     const Setup& getSetup() const noexcept { return setup; }
     juce::File getDownloadFolder() const { return downloadFolder; }
 
-    /** The job that downloads and installs one pack (StoreDownloadJob.h). */
-    class DownloadJob;
-
 private:
-    juce::ThreadPoolJob* findJob (const juce::String& productId);
+    struct RunningDownload
+    {
+        const DownloadJob* job;
+        juce::String productId;
+        bool running;
+        double progress;
+    };
+
+    /** The first download of the product; null when none. Under storeLock. */
+    RunningDownload* findDownload (const juce::String& productId);
     juce::int64 findPackInLibrary (const juce::String& productId, juce::String& foundId) const;
     void startDownload (const juce::String& productId, const Inapplist::Item& item, const juce::URL& url);
 
@@ -89,6 +103,7 @@ private:
     Inapplist catalogue;
     juce::File downloadFolder;
     juce::CriticalSection storeLock;
+    std::vector<RunningDownload> downloads;
     juce::ThreadPool downloadPool { 2 };
 };
 

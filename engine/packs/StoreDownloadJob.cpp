@@ -13,6 +13,11 @@ Store::DownloadJob::DownloadJob (Store& s, const juce::String& id, const Inappli
 {
 }
 
+Store::DownloadJob::~DownloadJob()
+{
+    store.forgetDownload (this);
+}
+
 juce::String Store::DownloadJob::sha256Of (const juce::File& file)
 {
     juce::FileInputStream in (file);
@@ -50,6 +55,7 @@ void Store::DownloadJob::downloadProgress (vice::Download*, double fraction)
     // A whole download is not yet a pack in the library: 1 is the state of an installed pack, which
     // a download that then fails its checks must never show.
     progress = fraction >= 0.0 ? juce::jmin (fraction, maxProgress) : fraction;
+    store.setDownloadState (this, true, progress.load());
 
     if (! shouldExit())
         store.notifyProductState (productId, progress.load());
@@ -104,6 +110,7 @@ bool Store::DownloadJob::install (const juce::File& received)
 
 juce::ThreadPoolJob::JobStatus Store::DownloadJob::runJob()
 {
+    store.setDownloadState (this, true, 0.0);
     const auto name = Store::sanitiseProductId (productId);
     const auto folder = store.getDownloadFolder().getChildFile (name);
     const bool madeFolder = ! folder.exists();

@@ -14,6 +14,7 @@ class Store::DownloadJob : public juce::ThreadPoolJob,
 {
 public:
     DownloadJob (Store& store, const juce::String& productId, const Inapplist::Item& item, const juce::URL& url);
+    ~DownloadJob() override;
 
     const juce::String& getProductId() const noexcept { return productId; }
     double getProgress() const noexcept { return progress.load(); }
