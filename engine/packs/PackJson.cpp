@@ -2,6 +2,7 @@
 
 #include "base/vice/TextUtilities.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -15,6 +16,8 @@ namespace pack_json
 class Validator
 {
 public:
+    static constexpr int maxIntegerDigits = 18;
+
     Validator (const char* data, std::size_t size) : p (data), end (data + size) {}
 
     bool validate()
@@ -173,9 +176,15 @@ private:
         if (p != end && *p == '-')
             ++p;
 
+        const auto start = p;
+
         if (p != end && *p == '0')
             ++p;
         else if (! digits())
+            return false;
+
+        // The toolkit's parser gathers the whole part in a 64-bit integer, which more digits overflow.
+        if (p - start > maxIntegerDigits)
             return false;
 
         if (p != end && *p == '.')
@@ -214,6 +223,89 @@ const juce::var* find (const juce::var& object, const char* key)
 {
     auto* dynamic = object.getDynamicObject();
     return dynamic != nullptr ? dynamic->getProperties().getVarPointer (key) : nullptr;
+}
+/** Characters past ASCII are written as they are: the toolkit's writer escapes them as UTF-16 units
+    (surrogate pairs its own reader does not join) and writes escapes JSON lacks (such as "\a"). */
+void writeString (juce::OutputStream& out, const juce::String& text)
+{
+    out << '"';
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+
+        switch (c)
+        {
+            case '"': out << "\\\""; break;
+            case '\\': out << "\\\\"; break;
+            case '\n': out << "\\n"; break;
+            case '\r': out << "\\r"; break;
+            case '\t': out << "\\t"; break;
+            default:
+                if (c < 0x20)
+                    out << "\\u00" << juce::String::toHexString ((int) c).paddedLeft ('0', 2);
+                else
+                    out << juce::String::charToString (c);
+        }
+    }
+
+    out << '"';
+}
+
+void write (juce::OutputStream& out, const juce::var& value, int depth)
+{
+    const auto indent = [&out] (int level) { out << juce::newLine << juce::String::repeatedString ("  ", level); };
+
+    if (auto* object = value.getDynamicObject())
+    {
+        out << '{';
+        int i = 0;
+
+        for (const auto& property : object->getProperties())
+        {
+            out << (i++ > 0 ? "," : "");
+            indent (depth + 1);
+            writeString (out, property.name.toString());
+            out << ": ";
+            write (out, property.value, depth + 1);
+        }
+
+        if (i > 0)
+            indent (depth);
+
+        out << '}';
+    }
+    else if (auto* array = value.getArray())
+    {
+        out << '[';
+
+        for (int i = 0; i < array->size(); ++i)
+        {
+            out << (i > 0 ? "," : "");
+            indent (depth + 1);
+            write (out, array->getReference (i), depth + 1);
+        }
+
+        if (! array->isEmpty())
+            indent (depth);
+
+        out << ']';
+    }
+    else if (value.isString())
+        writeString (out, value.toString());
+    else if (value.isBool())
+        out << ((bool) value ? "true" : "false");
+    else if (value.isInt() || value.isInt64())
+        out << juce::String ((juce::int64) value);
+    else if (value.isDouble() && std::isfinite ((double) value))
+    {
+        // The shortest text that reads back as the same number (an exponent past 18 digits).
+        char text[40];
+        const auto written = std::to_chars (text, text + sizeof (text), (double) value);
+        out << juce::String (text, (size_t) (written.ptr - text));
+    }
+    else
+        out << "null";
 }
 } // namespace pack_json
 
@@ -301,7 +393,9 @@ juce::Array<juce::var> PackJson::getArray (const juce::var& object, const char* 
 
 juce::String PackJson::toText (const juce::var& value)
 {
-    return juce::JSON::toString (value, false);
+    juce::MemoryOutputStream out;
+    pack_json::write (out, value, 0);
+    return out.toUTF8();
 }
 
 } // namespace marlowfen_engine

@@ -49,6 +49,9 @@ TEST (PackJson, OnlyStrictBoundedJsonIsRead)
         { "a comment", "{/* c */}", false },
         { "a leading zero", R"({"a":012})", false },
         { "a bare minus", R"({"a":-})", false },
+        { "eighteen digits", R"({"a":-999999999999999999.5})", true },
+        { "a whole part past 64 bits", R"({"a":-99999999999999999999})", false },
+        { "a whole part past 64 bits before a fraction", R"({"a":99999999999999999999.5e2})", false },
         { "an unterminated string", R"({"a":"b})", false },
         { "a raw control character in a string", "{\"a\":\"b\x01\"}", false },
         { "an escaped zero", R"({"a":"b\u0000c"})", false },
@@ -89,6 +92,33 @@ TEST (PackJson, FieldsOfTheWrongKindReadAsTheirDefaults)
     EXPECT_TRUE (PackJson::getArray (*object, "obj").isEmpty());
     EXPECT_TRUE (PackJson::getArray (*object, "missing").isEmpty());
     EXPECT_EQ (PackJson::getString (juce::var ("not an object"), "text", "d"), "d");
+}
+
+} // namespace pack_tests
+
+namespace pack_tests
+{
+
+// What the pack writer stores reads back the same: texts with any characters (beyond the basic
+// plane, control characters) and numbers of any size.
+TEST (PackJson, WrittenTextReadsBackTheSame)
+{
+    auto* object = new juce::DynamicObject();
+    juce::var value (object);
+    object->setProperty ("name", juce::String::fromUTF8 ("Kick \xf0\x9f\xa5\x81 \"big\" \\ \xc3\xa9") + juce::String::charToString (7));
+    object->setProperty ("bpm", 1.0e300);
+    object->setProperty ("small", -2.5e-7);
+    object->setProperty ("count", (juce::int64) 1 << 40);
+    object->setProperty ("list", juce::Array<juce::var> { true, juce::var(), 0.1 });
+
+    const auto text = PackJson::toText (value).toStdString();
+    const auto read = PackJson::parse (text.data(), text.size());
+    ASSERT_TRUE (read.has_value()) << text;
+    EXPECT_EQ (PackJson::getString (*read, "name"), object->getProperty ("name").toString());
+    EXPECT_EQ (PackJson::getNumber (*read, "bpm"), 1.0e300);
+    EXPECT_EQ (PackJson::getNumber (*read, "small"), -2.5e-7);
+    EXPECT_EQ (PackJson::getNumber (*read, "count"), (double) ((juce::int64) 1 << 40));
+    EXPECT_EQ (PackJson::getArray (*read, "list").size(), 3);
 }
 
 } // namespace pack_tests
