@@ -20,6 +20,24 @@ juce::File DefaultPacks::folderFor (const juce::File& userContentDirectory, cons
     return userContentDirectory.getChildFile ("Samples").getChildFile ("_default packs").getChildFile (versionText);
 }
 
+bool DefaultPacks::provide (const juce::File& shipped, const juce::File& target)
+{
+    if (target.exists())
+        return true;
+
+    if (! shipped.isDirectory() || ! target.getParentDirectory().createDirectory().wasOk())
+        return false;
+
+    const auto partial = target.getSiblingFile ("." + target.getFileName() + ".partial");
+    partial.deleteRecursively (false);
+
+    if (shipped.copyDirectoryTo (partial) && partial.moveFileTo (target))
+        return true;
+
+    partial.deleteRecursively (false);
+    return false;
+}
+
 int DefaultPacks::installedVersion() const
 {
     return settings.copyValue (Ids::lastInstalledPackVersion).getInt();

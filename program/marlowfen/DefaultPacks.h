@@ -38,6 +38,11 @@ public:
 
     static juce::File folderFor (const juce::File& userContentDirectory, const juce::String& versionText);
 
+    /** Copies the packs shipped with the program into the folder unless it exists already. The copy
+        is made beside it and moved into place whole, so an interrupted copy is never taken for the
+        packs. False when nothing was shipped or the copy failed. */
+    static bool provide (const juce::File& shipped, const juce::File& folder);
+
 private:
     int installedVersion() const;
     void storeVersion();

@@ -8,6 +8,7 @@
 #include "program/marlowfen/AutopilotSettings.h"
 #include "program/marlowfen/CategoryPageGroup.h"
 #include "program/marlowfen/EmbeddedFile.h"
+#include "program/marlowfen/EnginePackImports.h"
 #include "program/marlowfen/GeneralSettings.h"
 #include "program/marlowfen/MarlowfenMenuBar.h"
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
@@ -61,7 +62,7 @@ juce::StringPairArray MarlowfenProgramer::getServiceConfiguration()
 
 std::unique_ptr<PackImports> MarlowfenProgramer::createPackImports()
 {
-    return std::make_unique<NoPackImports>();
+    return std::make_unique<EnginePackImports>();
 }
 
 std::unique_ptr<AboutWindow> MarlowfenProgramer::createAboutWindow()

@@ -28,7 +28,7 @@ public:
     /** Which upload services the product offers, with their public client identities (none
         registered yet: empty identifiers). */
     virtual juce::StringPairArray getServiceConfiguration();
-    /** The pack library's import jobs; none by default. */
+    /** The pack library's import jobs, over the engine's pack collection. */
     virtual std::unique_ptr<PackImports> createPackImports();
 
     /** The About box: the built-in picture, the version and notices, and the anonymous-data switch. */

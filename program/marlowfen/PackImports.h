@@ -4,6 +4,11 @@
 
 #include <functional>
 
+namespace marlowfen_engine
+{
+class Session;
+}
+
 namespace marlowfen_program
 {
 
@@ -23,6 +28,13 @@ public:
 
     /** Imports one pack archive and selects it when done. */
     virtual void importPackFile (const juce::File& file) = 0;
+
+    /** Starts the import machinery once the session has opened the library. */
+    virtual void attachSession (marlowfen_engine::Session&) {}
+    /** Stops every job before the session and the library go. */
+    virtual void detachSession() {}
+    /** Imports a file given to a pad as a track of the library: the track's id, or -1. */
+    virtual juce::int64 importMediaFile (const juce::File&) { return -1; }
 };
 
 /** Until the pack library has its import jobs: nothing runs, and every import fails at once. */

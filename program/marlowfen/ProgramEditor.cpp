@@ -82,6 +82,7 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
     marlowfen_engine::Session::Options options;
     options.features = program::Features::getGlobal();
     options.settings = &settingsManager;
+    options.importMediaFile = [this] (const juce::File& file) { return packImports->importMediaFile (file); };
     // The session's chain of commands and command targets ends here.
     session = std::make_unique<marlowfen_engine::Session> (this, std::move (options));
 
@@ -91,6 +92,8 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
         anotherInstanceRunning = true;
         return;
     }
+
+    packImports->attachSession (*session);
 
     // The skin reads every state once it has loaded: the session must answer by then, its lists
     // be published, and the editor's own commands be registered.
@@ -136,6 +139,8 @@ ProgramEditor::~ProgramEditor()
 
     padTimelines.clear();
     dataSources.reset();
+    // No import job may outlive the session and the library it writes to.
+    packImports->detachSession();
     session.reset();
     audioDevice.reset();
     // Its disk thread never outlives the message loop.
@@ -308,6 +313,8 @@ marlowfen_engine::SessionAudioProcessor* ProgramEditor::getAudioProcessor() cons
 bool ProgramEditor::onMainComponentCreated()
 {
     settingsManager.setValue (Ids::lastStandaloneBinary, settings::PropertyValue (program.getExecutableFile().getFullPathName()));
+    DefaultPacks::provide (program.getExecutableFile().getSiblingFile ("default-packs"),
+                           DefaultPacks::folderFor (program.getUserContentDirectory(), program.getVersionText()));
     defaultPacks.check();
 
     const auto& words = program.getCommandLineWords();

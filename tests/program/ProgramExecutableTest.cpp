@@ -144,8 +144,26 @@ void setStoredValue (const juce::File& file, const juce::String& key, const juce
     ASSERT_TRUE (xml->writeTo (file));
 }
 
-/** Starts the program, waits for its window, hands it to the check, then closes it as a window
-    manager would and expects a clean exit. */
+/** Waits until the first start's import of the default packs has finished (it stores that it did):
+    until then a quit asks whether to stop the import. */
+bool waitForDefaultPacks()
+{
+    const auto settingsFile = juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {}))
+                                  .getChildFile (".config/Calderwave/calderwave.settings");
+
+    for (int attempt = 0; attempt < 1200; ++attempt)
+    {
+        if (readSettings (settingsFile)["Last Installed Pack Version"] == "2")
+            return true;
+
+        juce::Thread::sleep (50);
+    }
+
+    return false;
+}
+
+/** Starts the program, waits for its window and the default packs, hands the window to the check,
+    then closes it as a window manager would and expects a clean exit. */
 void runWithWindow (const std::function<void (Display*, Window)>& check)
 {
     std::unique_ptr<Display, DisplayCloser> display (XOpenDisplay (nullptr));
@@ -182,6 +200,10 @@ void runWithWindow (const std::function<void (Display*, Window)>& check)
     }
 
     ASSERT_NE (window, 0u) << "no window titled Calderwave appeared";
+    ASSERT_TRUE (waitForDefaultPacks());
+    // The window may have been replaced meanwhile.
+    window = findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle, programPid);
+    ASSERT_NE (window, 0u);
 
     check (display.get(), window);
 
@@ -371,6 +393,13 @@ TEST (ProgramExecutable, FirstStartShowsTheSkinAndCreatesTheSettingsAndTheLibrar
         provider.describeSetting (id, setting);
         ASSERT_TRUE (stored.containsKey (setting.getKey())) << setting.getKey();
 
+        // The first start installed the default packs.
+        if (setting.getKey() == "Last Installed Pack Version")
+        {
+            EXPECT_EQ (stored[setting.getKey()], "2");
+            continue;
+        }
+
         if (setting.getKey() == "lastStandaloneBinary")
         {
             EXPECT_EQ (stored[setting.getKey()], juce::File (CALDERWAVE_EXECUTABLE).getFullPathName());
@@ -391,6 +420,13 @@ TEST (ProgramExecutable, FirstStartShowsTheSkinAndCreatesTheSettingsAndTheLibrar
 
     const auto lint = runShell ("xmllint --noout '" + home.getSettingsFile().getFullPathName() + "'");
     EXPECT_EQ (lint.exitCode, 0) << lint.output;
+
+    // The packs that come with the program are in the library, their media in the user's folder.
+    const auto library = home.folder.getChildFile ("Videos/Zentrova/calderwave.marlowfendb").getFullPathName();
+    const auto packs = runShell ("sqlite3 '" + library + "' 'SELECT name FROM samplePacks ORDER BY name;"
+                                 " SELECT count(*) FROM samplePads; SELECT count(*) FROM sampleTracks WHERE duration > 0;'");
+    EXPECT_EQ (packs.output.trim(), "Default\nVisuals\n22\n22");
+    EXPECT_TRUE (home.folder.getChildFile ("Videos/Zentrova/Samples/_default packs/1.4.7 (64bits)/Default/samples/kick.wav").existsAsFile());
 
 }
 
@@ -479,6 +515,7 @@ TEST (ProgramExecutable, AKillQuitsInOrderAndSavesTheSettings)
     }
 
     ASSERT_NE (window, 0u);
+    ASSERT_TRUE (waitForDefaultPacks());
     ASSERT_EQ (::kill ((pid_t) programPid, SIGTERM), 0);
 
     ASSERT_TRUE (program.waitForProcessToFinish (60000));

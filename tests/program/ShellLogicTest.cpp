@@ -186,3 +186,25 @@ TEST (QuitConfirmation, AsksWhileJobsRunOrSecurityModeIsOnAndRefusesASecondReque
     EXPECT_FALSE (nested.confirm (false));
     EXPECT_FALSE (inner);
 }
+
+// The packs built with the program reach the user's folder whole, once: an existing folder is the
+// user's and is never replaced, and a copy that fails leaves nothing that looks like packs.
+TEST_F (DefaultPacksFixture, ShippedPacksAreCopiedWholeOnlyWhereNoneAreYet)
+{
+    using marlowfen_program::DefaultPacks;
+    const auto shipped = folder.getParentDirectory().getChildFile ("shipped");
+    shipped.getChildFile ("Default/samples").createDirectory();
+    shipped.getChildFile ("Default/Default.json").replaceWithText ("{}");
+    const auto target = folder.getSiblingFile ("2.0.0");
+
+    EXPECT_FALSE (DefaultPacks::provide (shipped.getSiblingFile ("missing"), target));
+    EXPECT_FALSE (target.exists());
+
+    EXPECT_TRUE (DefaultPacks::provide (shipped, target));
+    EXPECT_EQ (target.getChildFile ("Default/Default.json").loadFileAsString(), "{}");
+    EXPECT_FALSE (target.getSiblingFile (".2.0.0.partial").exists());
+
+    target.getChildFile ("Default/Default.json").replaceWithText ("edited");
+    EXPECT_TRUE (DefaultPacks::provide (shipped, target));
+    EXPECT_EQ (target.getChildFile ("Default/Default.json").loadFileAsString(), "edited");
+}

@@ -1,6 +1,8 @@
 #include "tests/engine/session/PackFixture.h"
 
+#include "control/Modifiers.h"
 #include "engine/session/PadLine.h"
+#include "tests/engine/session/StateCollector.h"
 
 namespace session_tests
 {

@@ -1,4 +1,5 @@
 #include "tests/engine/session/PackFixture.h"
+#include "control/Modifiers.h"
 #include "tests/engine/session/StateCollector.h"
 
 #include "engine/audio/SessionAudioProcessor.h"

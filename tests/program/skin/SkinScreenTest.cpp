@@ -101,6 +101,8 @@ public:
             .replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
                               "  <VALUE name=\"mainWindowPosition\" val=\"0,0\"/>\n"
                               "  <VALUE name=\"mainWindowSize\" val=\"" + juce::String (width) + "," + juce::String (height) + "\"/>\n"
+                              // The references show the empty grid: no default packs are installed.
+                              "  <VALUE name=\"Last Installed Pack Version\" val=\"2\"/>\n"
                               "</PROPERTIES>\n");
         ::chmod (runtime.getFullPathName().toRawUTF8(), 0700);
     }

@@ -1,0 +1,241 @@
+// The import's rules for files, folders and media files (members of ImportContext).
+
+#include "engine/packs/ImportContext.h"
+
+#include "engine/packs/MediaFilters.h"
+#include "engine/packs/PackJson.h"
+#include "samples/ArtworkFiles.h"
+#include "samples/Collection.h"
+#include "samples/LibraryEnvironment.h"
+#include "samples/SampleTrack.h"
+
+#include <filesystem>
+
+namespace marlowfen_engine
+{
+
+namespace file_import
+{
+/** Source of tracks the performer imported. */
+constexpr int importedSource = 3;
+constexpr int userType = 1;
+/** Source of tracks read from track description files. */
+constexpr int trackDescriptionSource = 4;
+
+juce::Array<juce::File> sortedChildren (const juce::File& folder, int types, const juce::String& pattern)
+{
+    auto children = folder.findChildFiles (types, false, pattern);
+    children.sort();
+    return children;
+}
+
+/** The folder's real path, links resolved; empty when it cannot be resolved. */
+std::string realPathOf (const juce::File& folder)
+{
+    std::error_code error;
+    const auto real = std::filesystem::canonical (folder.getFullPathName().toStdString(), error);
+    return error ? std::string() : real.string();
+}
+} // namespace file_import
+
+bool ImportContext::isSkipped (const juce::File& file) const
+{
+    return skipPaths.contains (file.getFullPathName());
+}
+
+juce::String ImportContext::storedPathOf (const juce::File& file) const
+{
+    return relativeToDefaultFolder ? samples::SampleTrack::makeStoredFilePath (file) : file.getFullPathName();
+}
+
+bool ImportContext::importFile (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+
+    if (isSkipped (file))
+        return false;
+
+    if (MediaFilters::isJson (file))
+        return importDescriptionFile (file);
+
+    if (MediaFilters::isPackArchive (file) && file.existsAsFile())
+        return unarchive (file);
+
+    if (imported.contains (path))
+        return false;
+
+    if (! MediaFilters::isMedia (file, videoProduct))
+    {
+        skipped.add (path);
+        return false;
+    }
+
+    return importMedia (file) >= 0;
+}
+
+bool ImportContext::importDescriptionFile (const juce::File& file)
+{
+    const auto object = PackJson::readFile (file);
+
+    if (! object.has_value() || ! PackJson::isObject (*object))
+    {
+        skipped.add (file.getFullPathName());
+        return false;
+    }
+
+    // A session file is read through the pack description that names it.
+    if (PackJson::has (*object, "grids"))
+        return true;
+
+    if (PackJson::has (*object, "attack"))
+        return importTrackDescription (*object, file, file_import::trackDescriptionSource) >= 0;
+
+    return importPackDescription (*object, file) >= 0;
+}
+
+bool ImportContext::importDirectory (const juce::File& folder)
+{
+    if (isSkipped (folder) || shouldStop())
+        return false;
+
+    const auto real = file_import::realPathOf (folder);
+
+    // A link back up the tree would otherwise be walked for ever.
+    if (real.empty() || ! walkedFolders.insert (real).second)
+        return false;
+
+    return importDirectoryEntries (folder);
+}
+
+bool ImportContext::importDirectoryEntries (const juce::File& folder)
+{
+    using file_import::sortedChildren;
+    bool any = false;
+
+    for (const auto& description : sortedChildren (folder, juce::File::findFiles, "*.json"))
+        any = importFile (description) || any;
+
+    if (installDefaults)
+        for (const auto* name : { "default.zvkl", "default.zvkv", "default.json" })
+            if (folder.getChildFile (name).existsAsFile())
+                any = importFile (folder.getChildFile (name)) || any;
+
+    for (const auto& file : sortedChildren (folder, juce::File::findFiles, "*"))
+    {
+        if (shouldStop())
+            return any;
+
+        any = importFile (file) || any;
+    }
+
+    for (const auto& subfolder : sortedChildren (folder, juce::File::findDirectories, "*"))
+        any = importDirectory (subfolder) || any;
+
+    return any;
+}
+
+juce::int64 ImportContext::importMedia (const juce::File& file)
+{
+    if (shouldStop())
+        return -1;
+
+    setImportState (juce::translate ("Importing ") + file.getFileNameWithoutExtension());
+    auto* database = library();
+
+    if (database == nullptr)
+        return -1;
+
+    const auto storedPath = storedPathOf (file);
+    const auto existing = database->findId (samples::SampleTrack::tableName, { { "filePath", storedPath } });
+
+    if (existing >= 0)
+    {
+        skipped.add (file.getFullPathName());
+        trackId = existing;
+        return existing;
+    }
+
+    return insertTrack (file, storedPath);
+}
+
+juce::int64 ImportContext::insertTrack (const juce::File& file, const juce::String& storedPath)
+{
+    juce::NamedValueSet row { { "name", file.getFileNameWithoutExtension() }, { "filePath", storedPath },
+                              { "typeId", file_import::userType }, { "isUser", 1 },
+                              { "sampleSourceId", file_import::importedSource } };
+
+    // Decoding runs before the library is locked, so that other readers of it never wait for it.
+    ImportAnalyser analyser (file, analysis);
+
+    if (analyser.analyse())
+    {
+        const auto limit = getLengthLimitMs();
+
+        if (limit > 0 && analyser.getDuration() > limit / 1000.0 && ! modifierHeld)
+        {
+            tooLong.add (file.getFullPathName());
+            return -1;
+        }
+
+        addAnalysis (analyser, storedPath, row);
+    }
+
+    const auto id = writeTrackRow (storedPath, row);
+
+    if (id >= 0)
+    {
+        imported.add (file.getFullPathName());
+        trackId = id;
+    }
+
+    return id;
+}
+
+void ImportContext::addAnalysis (const ImportAnalyser& analyser, const juce::String& storedPath, juce::NamedValueSet& row) const
+{
+    row.set ("duration", analyser.getDuration());
+    row.set ("bpm", analyser.getBpm());
+    row.set ("beats", analyser.getBeats());
+    row.set ("mediaTypeId", analyser.getKind());
+    row.set ("isSilent", analyser.isSilent());
+
+    const auto kind = analyser.getKind();
+
+    if (kind < ImportAnalyser::video || kind > ImportAnalyser::generator)
+        return;
+
+    const auto artworkId = samples::ArtworkFiles::createFromImage (samples::getSampleArtworkFolder(), analyser.getPicture(),
+                                                                   juce::String (storedPath.hashCode64()));
+
+    if (artworkId.isEmpty())
+        return;
+
+    row.set ("artworkId", artworkId);
+
+    if (videoProduct)
+    {
+        row.set ("videoWidth", analyser.getWidth());
+        row.set ("videoHeight", analyser.getHeight());
+    }
+}
+
+juce::int64 ImportContext::writeTrackRow (const juce::String& storedPath, juce::NamedValueSet& row)
+{
+    auto* database = library();
+
+    if (database == nullptr || ! beginRows())
+        return -1;
+
+    // Another import may have entered the same file while this one was decoding it.
+    auto id = database->findId (samples::SampleTrack::tableName, { { "filePath", storedPath } });
+
+    if (id < 0)
+        id = database->insertOrFail (samples::SampleTrack::tableName, row);
+
+    if (juce::Time::getMillisecondCounter() - batch.startedMs >= (juce::uint32) batchMs)
+        commitRows();
+
+    return id;
+}
+
+} // namespace marlowfen_engine

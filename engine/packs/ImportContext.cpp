@@ -1,0 +1,117 @@
+#include "engine/packs/ImportContext.h"
+
+#include "engine/packs/PackCollection.h"
+#include "samples/Collection.h"
+
+namespace marlowfen_engine
+{
+
+namespace import_context
+{
+/** The audio product refuses samples longer than this; the video product takes any length. */
+constexpr int audioProductLengthLimitMs = 100000;
+} // namespace import_context
+
+ImportContext::ImportContext (PackCollection* owner) : collection (owner)
+{
+    if (collection == nullptr)
+        return;
+
+    const auto& setup = collection->getSetup();
+    videoProduct = setup.videoProduct;
+    analysis.videoProduct = setup.videoProduct;
+    analysis.stillFrame = setup.stillFrame;
+    analysis.packBpm = setup.getPackBpm ? setup.getPackBpm() : 0.0;
+    modifierHeld = setup.isModifierHeld ? setup.isModifierHeld()
+                                        : juce::ModifierKeys::getCurrentModifiers().testFlags (
+                                              juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier
+                                              | juce::ModifierKeys::altModifier);
+    collection->setImportRunning (true, {});
+}
+
+ImportContext::ImportContext (const ImportContext&) = default;
+
+ImportContext::~ImportContext()
+{
+    commitRows();
+
+    if (collection == nullptr)
+        return;
+
+    collection->setImportRunning (false, {});
+
+    if (loadWhenDone && packId != -1)
+        collection->requestPackLoad (packId);
+}
+
+void ImportContext::setImportState (const juce::String& text)
+{
+    if (collection != nullptr)
+        collection->setImportRunning (true, text);
+}
+
+bool ImportContext::shouldStop() const
+{
+    return job != nullptr && job->shouldExit();
+}
+
+int ImportContext::getLengthLimitMs() const noexcept
+{
+    return videoProduct ? -1 : import_context::audioProductLengthLimitMs;
+}
+
+juce::String ImportContext::describeIgnoredFiles() const
+{
+    if (tooLong.isEmpty())
+        return {};
+
+    auto message = juce::translate (tooLong.size() == 1 ? "This file has been ignored due to sample length restrisctions"
+                                                        : "These files were ignored due to sample length restrisctions");
+    message << "(" << juce::String (getLengthLimitMs() / 1000) << "s):\n";
+
+    for (const auto& path : tooLong)
+        message << juce::File (path).getFileName() << "\n";
+
+    return message;
+}
+
+void ImportContext::reportIgnoredFiles() const
+{
+    const auto message = describeIgnoredFiles();
+
+    if (message.isNotEmpty() && collection != nullptr)
+        collection->warn (juce::translate ("Import error:"), message);
+}
+
+bool ImportContext::beginRows()
+{
+    if (batch.open)
+        return true;
+
+    auto* database = library();
+
+    if (database == nullptr || ! database->beginTransaction (true))
+        return false;
+
+    batch.open = true;
+    batch.startedMs = juce::Time::getMillisecondCounter();
+    return true;
+}
+
+void ImportContext::commitRows()
+{
+    if (! batch.open)
+        return;
+
+    batch.open = false;
+
+    if (auto* database = library())
+        database->commitTransaction();
+}
+
+samples::Database* ImportContext::library() const
+{
+    return samples::Collection::getInstance()->getDatabase();
+}
+
+} // namespace marlowfen_engine

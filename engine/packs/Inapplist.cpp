@@ -1,0 +1,315 @@
+#include "engine/packs/Inapplist.h"
+
+#include "base/vice/WebRequest.h"
+#include "engine/packs/PackJson.h"
+
+namespace marlowfen_engine
+{
+
+namespace inapplist
+{
+constexpr const char* cataloguePath = "/vantrel/inapp/inapplist_desktop.json";
+constexpr const char* legacyPrefix = "com.zentrova.vantrel";
+constexpr const char* currentPrefix = "com.zentrova.marlowfen";
+
+juce::String link (const juce::var& entry, const char* key)
+{
+    return PackJson::getString (entry, key).replace (" ", "%20");
+}
+
+/** A text, or a number's decimal form. */
+juce::String text (const juce::var& entry, const char* key)
+{
+    const auto value = entry[key];
+    return value.isString() || value.isDouble() || value.isInt() || value.isInt64() ? value.toString() : juce::String();
+}
+
+/** The whole answer when it is within the bound; nothing otherwise. */
+std::optional<juce::MemoryBlock> fetch (const juce::URL& url, bool allowLoopback, std::size_t maxBytes, juce::Thread& thread)
+{
+    auto request = Inapplist::openRequest (url, allowLoopback);
+
+    if (request == nullptr)
+        return std::nullopt;
+
+    juce::MemoryBlock body;
+    char buffer[16384];
+
+    while (! request->isExhausted() && ! thread.threadShouldExit())
+    {
+        const auto count = request->read (buffer, sizeof (buffer));
+
+        if (count < 0 || body.getSize() + (std::size_t) count > maxBytes)
+            return std::nullopt;
+
+        if (count == 0)
+            break;
+
+        body.append (buffer, (std::size_t) count);
+    }
+
+    return body;
+}
+} // namespace inapplist
+
+Inapplist::Inapplist (const juce::URL& e, bool allowLoopback) : juce::Thread ("Inapplist"), endpoint (e), allowLoopbackHttp (allowLoopback)
+{
+}
+
+Inapplist::~Inapplist()
+{
+    signalThreadShouldExit();
+    notify();
+    stopThread (10000);
+}
+
+std::unique_ptr<juce::WebInputStream> Inapplist::openRequest (const juce::URL& start, bool allowLoopback)
+{
+    auto url = start;
+
+    // Redirects are followed here, one by one, so that none leads away from https.
+    for (int redirects = 0; redirects <= maxRedirects; ++redirects)
+    {
+        if (! isAllowedURL (url, allowLoopback))
+            return nullptr;
+
+        auto request = vice::createWebRequest (url, {}, timeoutMs);
+
+        if (request == nullptr)
+            return nullptr;
+
+        request->withNumRedirectsToFollow (0);
+
+        if (! request->connect (nullptr))
+            return nullptr;
+
+        const auto status = request->getStatusCode();
+
+        if (status >= 200 && status < 300)
+            return request;
+
+        const auto location = request->getResponseHeaders().getValue ("Location", {}).trim();
+
+        if (status < 300 || status >= 400 || location.isEmpty())
+            return nullptr;
+
+        const auto origin = url.getScheme() + "://" + url.getDomain() + (url.getPort() > 0 ? ":" + juce::String (url.getPort()) : juce::String());
+        url = juce::URL (location.startsWithChar ('/') ? origin + location : location);
+    }
+
+    return nullptr;
+}
+
+bool Inapplist::isAllowedURL (const juce::URL& url, bool allowLoopback)
+{
+    const auto text = url.toString (true);
+
+    if (text.startsWithIgnoreCase ("https://"))
+        return vice::isWebURL (url);
+
+    return allowLoopback && text.startsWithIgnoreCase ("http://127.0.0.1:") && vice::isWebURL (url);
+}
+
+void Inapplist::addListener (Listener* listener)
+{
+    if (listener == nullptr)
+        return;
+
+    {
+        const juce::ScopedLock sl (lock);
+        listeners.addIfNotAlreadyThere (listener);
+
+        if (! finished && isThreadRunning())
+            notify();
+    }
+
+    if (finished)
+        notifyAll (succeeded ? &Listener::catalogueLoaded : &Listener::catalogueLoadFailed);
+}
+
+void Inapplist::removeListener (Listener* listener)
+{
+    const juce::ScopedLock sl (lock);
+    listeners.removeFirstMatchingValue (listener);
+}
+
+void Inapplist::refresh()
+{
+    if (isThreadRunning())
+        notify();
+    else
+        startThread();
+}
+
+void Inapplist::notifyAll (void (Listener::*notification) (Inapplist&))
+{
+    const juce::ScopedLock sl (lock);
+
+    for (int i = listeners.size(); --i >= 0;)
+    {
+        i = juce::jmin (i, listeners.size() - 1);
+
+        if (i >= 0)
+            (listeners.getUnchecked (i)->*notification) (*this);
+    }
+}
+
+void Inapplist::run()
+{
+    while (! threadShouldExit())
+    {
+        finished = false;
+        // The lock is taken for each notification and for the parse, never over the network.
+        notifyAll (&Listener::catalogueLoadStarted);
+        const auto loaded = load();
+        succeeded = loaded;
+        finished = true;
+        notifyAll (loaded ? &Listener::catalogueLoaded : &Listener::catalogueLoadFailed);
+
+        wait (-1);
+    }
+}
+
+bool Inapplist::load()
+{
+    const auto url = juce::URL (endpoint.toString (false) + inapplist::cataloguePath);
+
+    if (! isAllowedURL (url, allowLoopbackHttp))
+        return false;
+
+    const auto body = inapplist::fetch (url, allowLoopbackHttp, maxDocumentBytes, *this);
+
+    if (! body.has_value() || body->isEmpty())
+        return false;
+
+    const auto document = PackJson::parse (body->getData(), body->getSize());
+
+    if (! document.has_value())
+    {
+        parseDocument ({});
+        return false;
+    }
+
+    return parseDocument (*document);
+}
+
+Inapplist::Item Inapplist::readItem (const juce::var& entry)
+{
+    using namespace inapplist;
+    Item item;
+    item.type = text (entry, "type");
+    item.preload = text (entry, "preload") == "yes";
+    item.title = text (entry, "title");
+    item.author = text (entry, "author");
+    item.bpm = PackJson::getNumber (entry, "bpm");
+    item.key = text (entry, "key");
+    item.resolution = text (entry, "resolution");
+    item.creationDate = text (entry, "date creation");
+    item.notificationDate = text (entry, "date notification");
+    item.productId = text (entry, "inapplink").replace (legacyPrefix, currentPrefix);
+    item.artworkSmall = link (entry, "artwork_272");
+    item.artworkLarge = link (entry, "artwork_652");
+    item.icon = link (entry, "picto");
+    item.preview = link (entry, "preview");
+    item.previewVideo = link (entry, "preview_video");
+    item.shortDescription = text (entry, "short description");
+    item.longDescription = text (entry, "long description");
+    item.resourceLink = text (entry, "resourcelink");
+    item.externalStoreLink = text (entry, "externalStoreLink");
+    item.sha256 = text (entry, "sha256").toLowerCase();
+    item.size = (juce::int64) juce::jmax (0.0, PackJson::getNumber (entry, "size"));
+    return item;
+}
+
+bool Inapplist::parseDocument (const juce::var& document)
+{
+    const juce::ScopedLock sl (lock);
+    samplePacks.clear();
+    videoPacks.clear();
+    effects.clear();
+    features.clear();
+    version = inapplist::text (document, "Version");
+    created = inapplist::text (document, "date created");
+    lastUpdate = inapplist::text (document, "last date updated");
+    documentType = inapplist::text (document, "type");
+
+    const auto* entries = document["inapp"].getArray();
+
+    if (entries == nullptr)
+        return false;
+
+    for (const auto& entry : *entries)
+    {
+        const auto item = readItem (entry);
+
+        if (item.type == "pack")
+            samplePacks.add (item);
+        else if (item.type == "pack_video")
+            videoPacks.add (item);
+        else if (item.type == "fx")
+            effects.add (item);
+        else if (item.type == "feature")
+            features.add (item);
+    }
+
+    return true;
+}
+
+Inapplist::Item Inapplist::findPack (const juce::String& productId) const
+{
+    const juce::ScopedLock sl (lock);
+
+    for (const auto* list : { &samplePacks, &videoPacks })
+        for (const auto& item : *list)
+            if (item.productId == productId)
+                return item;
+
+    return {};
+}
+
+juce::URL Inapplist::getDownloadUrl (const juce::String& productId) const
+{
+    const auto item = findPack (productId);
+
+    if (item.productId.isEmpty())
+        return {};
+
+    if (item.resourceLink.isNotEmpty())
+        return juce::URL (item.resourceLink);
+
+    const auto title = item.title.replace (" ", "%20");
+    const auto folder = item.type == "pack" ? "/vantrel/inapp/pack/" : "/vantrel/inapp/pack_video/";
+    return juce::URL (endpoint.toString (false) + folder + title + "/" + title + ".zip");
+}
+
+int Inapplist::getNumSamplePacks() const
+{
+    const juce::ScopedLock sl (lock);
+    return samplePacks.size();
+}
+
+Inapplist::Item Inapplist::getSamplePack (int index) const
+{
+    const juce::ScopedLock sl (lock);
+    return juce::isPositiveAndBelow (index, samplePacks.size()) ? samplePacks.getReference (index) : Item();
+}
+
+int Inapplist::getNumVideoPacks() const
+{
+    const juce::ScopedLock sl (lock);
+    return videoPacks.size();
+}
+
+Inapplist::Item Inapplist::getVideoPack (int index) const
+{
+    const juce::ScopedLock sl (lock);
+    return juce::isPositiveAndBelow (index, videoPacks.size()) ? videoPacks.getReference (index) : Item();
+}
+
+juce::String Inapplist::getLastUpdate() const
+{
+    const juce::ScopedLock sl (lock);
+    return lastUpdate;
+}
+
+} // namespace marlowfen_engine

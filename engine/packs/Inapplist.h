@@ -1,0 +1,95 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <memory>
+
+namespace marlowfen_engine
+{
+
+/** The store's catalogue: a thread that reads the catalogue document from the resource server,
+    parses it into lists of entries (sample packs, video packs, FX, features) and tells its listeners
+    when a load starts, succeeds or fails. The document comes from outside: it is read only within
+    a size bound and as strict JSON (see PackJson), and only from https (or, for tests, from a
+    loopback http server when allowed). */
+class Inapplist : private juce::Thread
+{
+public:
+    struct Item
+    {
+        juce::String type;
+        bool preload = false;
+        juce::String title, author;
+        double bpm = 0.0;
+        juce::String key, resolution, creationDate, notificationDate, productId;
+        juce::String artworkSmall, artworkLarge, icon, preview, previewVideo;
+        juce::String shortDescription, longDescription, resourceLink, externalStoreLink;
+        /** Lower-case hex SHA-256 of the archive; empty when the catalogue gives none. */
+        juce::String sha256;
+        /** The archive's size in bytes; 0 when the catalogue gives none. */
+        juce::int64 size = 0;
+    };
+
+    /** Told on the catalogue thread, with the catalogue lock held: hand the work to another thread. */
+    class Listener
+    {
+    public:
+        virtual void catalogueLoadStarted (Inapplist&) {}
+        virtual void catalogueLoaded (Inapplist&) {}
+        virtual void catalogueLoadFailed (Inapplist&) {}
+
+    protected:
+        ~Listener() = default;
+    };
+
+    static constexpr std::size_t maxDocumentBytes = 4 * 1024 * 1024;
+    static constexpr int timeoutMs = 20000;
+
+    /** The endpoint is the resource server's scheme and host. Does not start the thread. */
+    Inapplist (const juce::URL& endpoint, bool allowLoopbackHttp);
+    ~Inapplist() override;
+
+    void addListener (Listener* listener);
+    void removeListener (Listener* listener);
+    /** Loads the catalogue again (starting the thread on first use). Any thread. */
+    void refresh();
+
+    /** The entry's archive link, or an empty URL when no entry carries the id. */
+    juce::URL getDownloadUrl (const juce::String& productId) const;
+    /** The entry of a sample or video pack with the id; a default entry when none has it. */
+    Item findPack (const juce::String& productId) const;
+
+    int getNumSamplePacks() const;
+    Item getSamplePack (int index) const;
+    int getNumVideoPacks() const;
+    Item getVideoPack (int index) const;
+    juce::String getLastUpdate() const;
+
+    /** A connected request answering 2xx, after at most maxRedirects redirects, each of them allowed;
+        null otherwise. Any thread. */
+    static std::unique_ptr<juce::WebInputStream> openRequest (const juce::URL& url, bool allowLoopbackHttp);
+    static constexpr int maxRedirects = 5;
+
+    /** Whether the store may fetch the URL: https, or http to 127.0.0.1 when loopback is allowed. */
+    static bool isAllowedURL (const juce::URL& url, bool allowLoopbackHttp);
+
+    /** Replaces the lists with the document's; false when it holds no "inapp" array. */
+    bool parseDocument (const juce::var& document);
+
+private:
+    void run() override;
+    bool load();
+    void notifyAll (void (Listener::*notification) (Inapplist&));
+    static Item readItem (const juce::var& entry);
+
+    const juce::URL endpoint;
+    const bool allowLoopbackHttp;
+    juce::Array<Listener*> listeners;
+    juce::Array<Item> samplePacks, videoPacks, effects, features;
+    juce::String version, created, lastUpdate, documentType;
+    juce::CriticalSection lock;
+    std::atomic<bool> finished { false }, succeeded { false };
+};
+
+} // namespace marlowfen_engine

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "control/Controlled.h"
+#include "engine/packs/ImportAnalyser.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+
+namespace samples
+{
+class Database;
+}
+
+namespace marlowfen_engine
+{
+
+class ImportContext;
+
+/** The library of sample packs as the performer uses it: the import commands ("Collection" family),
+    the pool of background jobs that import, export and analyse, the library's artwork and download
+    folders, and the two controls that tell whether an import runs and what it is doing.
+    Commands may come from any thread: each is performed on the message thread. */
+class PackCollection : public control::Controlled,
+                       private juce::MessageListener
+{
+public:
+    enum Command { importFileCommand = 1, importAndLoadFileCommand = 2, exportPackCommand = 9, importRunningCommand = 13,
+                   importStateCommand = 14 };
+    static constexpr int family = 29, instance = 1;
+    static constexpr int poolThreads = 4;
+
+    struct Setup
+    {
+        bool videoProduct = true;
+        /** Pictures of video files for the import; null for pictures only. */
+        ImportAnalyser::StillFrame stillFrame;
+        /** Whether Shift, Ctrl or Alt is held now; null reads the keyboard. */
+        std::function<bool()> isModifierHeld;
+        /** The loaded pack's tempo (message thread); null for none. */
+        std::function<double()> getPackBpm;
+        /** Loads a pack of the library into the session (message thread); null for nothing. */
+        std::function<void (juce::int64 packId)> loadPack;
+        /** Places imported media files into the grid's pads from the cell on (message thread); null
+            places nothing. */
+        std::function<void (const juce::StringArray& files, int gridType, int column, int row)> placeFiles;
+        /** Shows a warning without waiting (message thread); null shows an alert window. */
+        std::function<void (const juce::String& title, const juce::String& message)> showWarning;
+    };
+
+    /** Registers the commands with the control centre when one exists, and creates the library's
+        artwork and download folders. Message thread. */
+    explicit PackCollection (Setup setup);
+    /** Drops the queued jobs and waits for the running ones. */
+    ~PackCollection() override;
+
+    const Setup& getSetup() const noexcept { return setup; }
+
+    /** A context whose analysis follows this collection's product, with the modifier keys read now.
+        Message thread. */
+    ImportContext makeContext();
+
+    /** Imports one file written as a pad's media path, on the calling thread: the track's id (also
+        when it was in the library already), or -1 when it was refused. Message thread. */
+    juce::int64 importMediaFile (const juce::File& file);
+
+    /** The commands: import the files and folders of the text ("|" between paths, double quotes
+        around a path holding "|") on the job pool; the second also loads the pack produced. */
+    void importPath (const juce::String& paths);
+    void importAndLoadPath (const juce::String& paths);
+
+    /** The command: asks where to save the pack (with its product id, every pack of that id) as a
+        pack archive and exports it there on the job pool. */
+    void exportPack (int packId);
+    /** Exports on the pool; done (may be null) is called on the message thread with the result. */
+    void launchExport (const juce::File& target, juce::int64 packId, const juce::String& productId,
+                       const ImportContext& context, std::function<void (bool)> done = {});
+    /** ".zvkv" in the video product, ".zvkl" in the audio product. */
+    juce::String getArchiveExtension() const { return setup.videoProduct ? ".zvkv" : ".zvkl"; }
+
+    /** Runs an import of the paths with the context on the pool; done (may be null) is called on the
+        message thread with whether anything was imported, unless the job was stopped. */
+    void launchImport (const juce::String& paths, const ImportContext& context, std::function<void (bool)> done = {});
+
+    // For the jobs and contexts; any thread.
+    void setImportRunning (bool running, const juce::String& text);
+    juce::String getImportState();
+    bool isImportRunning() { return importRunning.load(); }
+    bool hasJobs() const { return pool.getNumJobs() > 0; }
+    int getNumJobs() const { return pool.getNumJobs(); }
+    /** The pool deletes the job once it has finished. */
+    void addJob (juce::ThreadPoolJob* job);
+    /** Loads the pack on the message thread, later. */
+    void requestPackLoad (juce::int64 packId);
+    /** Places the files into pads from the position (row in the upper 16 bits, column in the lower
+        ones) on the message thread, later. */
+    void placeImportedFiles (const juce::StringArray& files, int gridType, int position);
+    /** Shows the warning on the message thread, later. */
+    void warn (const juce::String& title, const juce::String& message);
+
+    /** A new product id for a pack named so: the prefix, the name, and a random UUID, with every byte
+        outside letters, digits and ",$_-.*!'()" percent-encoded; unique in the library. */
+    static juce::String makeProductId (samples::Database& database, const juce::String& name, const juce::String& prefix);
+
+    /** "Samples/_downloads" of the user content folder. */
+    static juce::File getDownloadFolder();
+
+private:
+    enum MessageKind { importPathMessage = 1, importAndLoadPathMessage = 2, exportPackMessage = 9 };
+
+    struct CollectionMessage : juce::Message
+    {
+        CollectionMessage (int k, const juce::String& t) : kind (k), text (t) {}
+        const int kind;
+        const juce::String text;
+    };
+
+    void registerControls();
+    void createFolders();
+    void setStringState (std::uint16_t commandId, const juce::String& text);
+    bool postUnlessMessageThread (int kind, const juce::String& text);
+    void handleMessage (const juce::Message& message) override;
+
+    Setup setup;
+    juce::CriticalSection stateLock;
+    std::map<std::uint16_t, juce::String> stringStates;
+    std::atomic<bool> importRunning { false };
+    juce::ThreadPool pool;
+    std::unique_ptr<juce::FileChooser> exportChooser;
+    std::shared_ptr<bool> alive = std::make_shared<bool> (true);
+
+    JUCE_DECLARE_NON_COPYABLE (PackCollection)
+};
+
+} // namespace marlowfen_engine

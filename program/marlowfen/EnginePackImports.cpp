@@ -1,0 +1,89 @@
+#include "program/marlowfen/EnginePackImports.h"
+
+#include "engine/packs/ImportContext.h"
+#include "engine/packs/PackCollection.h"
+#include "engine/session/Session.h"
+
+namespace marlowfen_program
+{
+
+EnginePackImports::EnginePackImports() = default;
+
+EnginePackImports::~EnginePackImports()
+{
+    detachSession();
+}
+
+int EnginePackImports::getNumRunningJobs() const
+{
+    return collection != nullptr ? collection->getNumJobs() : 0;
+}
+
+void EnginePackImports::attachSession (marlowfen_engine::Session& session)
+{
+    using marlowfen_engine::Session;
+    marlowfen_engine::PackCollection::Setup setup;
+    setup.videoProduct = session.getFeatures().isEnabled ("Calderwave");
+    // The session is reached through its instance: jobs may end after it is gone.
+    setup.getPackBpm = [] { auto* s = Session::getInstance(); return s != nullptr ? s->getSamplePackBpm() : 0.0; };
+    setup.isModifierHeld = [] { auto* s = Session::getInstance(); return s != nullptr && s->isModifierHeld(); };
+    setup.loadPack = [] (juce::int64 packId) {
+        if (auto* s = Session::getInstance())
+            s->loadSamplePackById (packId);
+    };
+    setup.placeFiles = [this] (const juce::StringArray& files, int gridType, int column, int row) {
+        if (auto* s = Session::getInstance())
+            s->importFilesToGrid (files, gridType, column, row, [this] (const juce::File& f) { return importMediaFile (f); });
+    };
+    collection = std::make_unique<marlowfen_engine::PackCollection> (std::move (setup));
+    session.getDeviceMapper().addControllable (collection.get(), marlowfen_engine::PackCollection::family,
+                                               marlowfen_engine::PackCollection::instance);
+}
+
+void EnginePackImports::detachSession()
+{
+    if (collection == nullptr)
+        return;
+
+    if (auto* session = marlowfen_engine::Session::getInstance())
+        session->getDeviceMapper().removeControllable (marlowfen_engine::PackCollection::family,
+                                                       marlowfen_engine::PackCollection::instance);
+
+    collection.reset();
+}
+
+juce::int64 EnginePackImports::importMediaFile (const juce::File& file)
+{
+    return collection != nullptr ? collection->importMediaFile (file) : -1;
+}
+
+void EnginePackImports::importDefaultPacks (const juce::File& folder, const juce::Array<juce::File>& skipped,
+                                            std::function<void (bool succeeded)> done)
+{
+    if (collection == nullptr)
+    {
+        done (false);
+        return;
+    }
+
+    auto context = collection->makeContext();
+    context.replaceExisting = true;
+    context.installDefaults = true;
+
+    for (const auto& file : skipped)
+        context.skipPaths.add (file.getFullPathName());
+
+    collection->launchImport (folder.getFullPathName().quoted(), context, std::move (done));
+}
+
+void EnginePackImports::importPackFile (const juce::File& file)
+{
+    if (collection == nullptr)
+        return;
+
+    auto context = collection->makeContext();
+    context.loadWhenDone = true;
+    collection->launchImport (file.getFullPathName().quoted(), context);
+}
+
+} // namespace marlowfen_program

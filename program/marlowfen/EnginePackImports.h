@@ -1,0 +1,37 @@
+#pragma once
+
+#include "program/marlowfen/PackImports.h"
+
+#include <memory>
+
+namespace marlowfen_engine
+{
+class PackCollection;
+}
+
+namespace marlowfen_program
+{
+
+/** The shell's imports over the engine's pack collection, which exists while a session is attached.
+    Message thread. */
+class EnginePackImports : public PackImports
+{
+public:
+    EnginePackImports();
+    ~EnginePackImports() override;
+
+    int getNumRunningJobs() const override;
+    void importDefaultPacks (const juce::File& folder, const juce::Array<juce::File>& skipped,
+                             std::function<void (bool succeeded)> done) override;
+    void importPackFile (const juce::File& file) override;
+    void attachSession (marlowfen_engine::Session& session) override;
+    void detachSession() override;
+    juce::int64 importMediaFile (const juce::File& file) override;
+
+    marlowfen_engine::PackCollection* getCollection() const noexcept { return collection.get(); }
+
+private:
+    std::unique_ptr<marlowfen_engine::PackCollection> collection;
+};
+
+} // namespace marlowfen_program

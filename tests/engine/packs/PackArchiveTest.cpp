@@ -1,0 +1,291 @@
+#include "tests/engine/packs/PackTestSupport.h"
+
+#include "engine/packs/PackExport.h"
+#include "engine/packs/PackJson.h"
+#include "samples/SamplePackColumn.h"
+
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace pack_tests
+{
+
+using marlowfen_engine::ImportContext;
+using marlowfen_engine::PackExport;
+
+/** Archives written entry by entry, names and attributes as a hostile packer chooses them. */
+struct RawArchive
+{
+    struct Entry
+    {
+        std::string name;
+        std::string content;
+        bool link = false;
+    };
+
+    static bool write (const juce::File& file, const std::vector<Entry>& entries)
+    {
+        int error = 0;
+        auto* archive = zip_open (file.getFullPathName().toRawUTF8(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+
+        if (archive == nullptr)
+            return false;
+
+        for (const auto& entry : entries)
+        {
+            auto* source = zip_source_buffer (archive, entry.content.data(), entry.content.size(), 0);
+            const auto index = zip_file_add (archive, entry.name.c_str(), source, ZIP_FL_ENC_RAW);
+
+            if (index < 0)
+            {
+                zip_source_free (source);
+                continue;
+            }
+
+            if (entry.link)
+                zip_file_set_external_attributes (archive, (zip_uint64_t) index, 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16);
+        }
+
+        return zip_close (archive) == 0;
+    }
+};
+
+struct PackArchives : PackCollectionFixture
+{
+    /** A 2 x 2 pack of three generated clips (one on two pads), with two columns and artwork-free
+        tracks, whose files live outside the library's folder. */
+    session_tests::PackLibrary::Pack makeDrumsPack()
+    {
+        auto& lib = library();
+        auto pack = lib.addPack ("Drums 2x2", 2, 2, 96.0);
+        const auto kick = lib.addClipTrack ("kick", 0.5, 120.0, 1);
+        const auto snare = lib.addClipTrack ("snare", 0.25, 120.0, 1);
+        const auto loop = lib.addTrack (wav ("elsewhere/kick.wav", 2.0).getFullPathName(), 2.0, 1, 120.0, 4, "other kick");
+        lib.addPad (pack.grid, kick, 0, 0, 1);
+        lib.addPad (pack.grid, snare, 1, 0);
+        lib.addPad (pack.grid, kick, 0, 1);
+        lib.addPad (pack.grid, loop, 1, 1, 2);
+        lib.addColumn (pack.session, 0, 0.8, false, 3);
+        lib.addColumn (pack.session, 1, 0.5, false, 5);
+        return pack;
+    }
+
+    /** The pack's rows as text that does not depend on ids or on where its files are. */
+    juce::StringArray describe (const juce::String& productId)
+    {
+        juce::StringArray lines;
+        auto& db = database();
+        for (auto& pack : db.getItems (samples::SamplePack::tableName, { { "productId", productId } }))
+        {
+            lines.add ("pack " + pack->getValue ("name").toString() + " bpm " + pack->getValue ("bpm").toString()
+                       + " quantize " + pack->getValue ("quantize").toString());
+            for (auto& session : db.getSampleSessionsOfPack (pack->getId()))
+            {
+                lines.add ("session " + session->getValue ("columnCount").toString() + "x" + session->getValue ("rowCount").toString()
+                           + " default " + session->getValue ("isDefault").toString());
+                for (auto& column : db.getSamplePackColumnsOfSession (session->getId()))
+                    lines.add ("column " + column->getValue ("columnNo").toString() + " level " + column->getValue ("level").toString()
+                               + " colour " + column->getValue ("colorId").toString());
+                for (auto& grid : db.getSampleGridsOfSession (session->getId()))
+                    for (auto& pad : db.getSamplePadsOfGrid (grid->getId()))
+                    {
+                        auto track = db.getSampleTrack ((juce::int64) pad->getValue ("sampleTrackId"));
+                        lines.add ("pad " + pad->getValue ("columnNo").toString() + "," + pad->getValue ("rowNo").toString()
+                                   + " mode " + pad->getValue ("playModeId").toString() + " track "
+                                   + track->getValue ("name").toString() + " " + track->getValue ("duration").toString() + "s "
+                                   + track->getValue ("bpm").toString() + " bpm " + track->getValue ("beats").toString()
+                                   + " beats, file " + juce::File (track->getValue ("filePath").toString()).getFileName()
+                                   + (juce::File (track->getValue ("filePath").toString()).existsAsFile() ? "" : " MISSING"));
+                    }
+            }
+        }
+        lines.sort (false);
+        return lines;
+    }
+
+    /** Closes this library and opens an empty one in another user content folder. */
+    void switchToFreshLibrary()
+    {
+        collection.reset();
+        packLibrary.reset();
+        samples::Collection::deleteInstance();
+        auto environment = samples::getEnvironment();
+        environment.userContentDirectory = folder.getChildFile ("fresh");
+        samples::setEnvironment (environment);
+        makeCollection();
+    }
+
+    /** Every file below the folder, relative to it. */
+    static juce::StringArray filesBelow (const juce::File& root)
+    {
+        juce::StringArray names;
+        for (const auto& file : root.findChildFiles (juce::File::findFiles | juce::File::findDirectories, true, "*", juce::File::FollowSymlinks::no))
+            names.add (file.getRelativePathFrom (root));
+        names.sort (false);
+        return names;
+    }
+};
+
+// A pack written into an archive and read into another library comes back row for row; its media
+// now live in the new library's Samples folder.
+TEST_F (PackArchives, AnExportedPackReimportsIntoAFreshLibraryWithTheSameRows)
+{
+    makeCollection();
+    const auto pack = makeDrumsPack();
+    const auto before = describe ("test.Drums 2x2");
+    ASSERT_EQ (before.size(), 8) << before.joinIntoString ("\n");
+
+    const auto archive = folder.getChildFile ("out/Drums.zvkv");
+    archive.getParentDirectory().createDirectory();
+    {
+        auto context = collection->makeContext();
+        ASSERT_TRUE (PackExport::exportPack (context, archive, pack.pack));
+    }
+
+    // No entry starts with a folder separator; descriptions are compressed, media stored as they are.
+    juce::StringArray entries;
+    int error = 0;
+    auto* zip = zip_open (archive.getFullPathName().toRawUTF8(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    ASSERT_NE (zip, nullptr);
+    for (zip_int64_t i = 0; i < zip_get_num_entries (zip, 0); ++i)
+    {
+        zip_stat_t status;
+        ASSERT_EQ (zip_stat_index (zip, (zip_uint64_t) i, 0, &status), 0);
+        const juce::String name (status.name);
+        entries.add (name);
+        EXPECT_FALSE (name.startsWithChar ('/')) << name;
+        EXPECT_EQ (status.comp_method, name.endsWith (".json") ? ZIP_CM_DEFLATE : ZIP_CM_STORE) << name;
+    }
+    zip_discard (zip);
+    entries.sort (false);
+    EXPECT_EQ (entries, (juce::StringArray { "2x2.json", "Drums.json", "samples/kick (2).json", "samples/kick (2).wav",
+                                             "samples/kick.json", "samples/kick.wav", "samples/snare.json", "samples/snare.wav" }));
+
+    switchToFreshLibrary();
+    auto context = collection->makeContext();
+    EXPECT_TRUE (context.importFile (archive));
+    EXPECT_NE (context.packId, -1);
+    const auto after = describe ("test.Drums 2x2");
+    // The size suffix leaves the name; the other kick.wav got a name of its own in the archive.
+    EXPECT_EQ (after.joinIntoString ("\n"), before.joinIntoString ("\n")
+                                               .replace ("pack Drums 2x2", "pack Drums")
+                                               .replace ("4 beats, file kick.wav", "4 beats, file kick (2).wav"));
+
+    // A second import of the same product replaces the session of that size, never adds a pack.
+    auto again = collection->makeContext();
+    EXPECT_TRUE (again.importFile (archive));
+    EXPECT_EQ (describe ("test.Drums 2x2"), after);
+}
+
+// Export writes a new archive and moves it over the target: an old archive there is never updated
+// in place, and a failed export leaves it as it was.
+TEST_F (PackArchives, ExportReplacesTheTargetWhole)
+{
+    makeCollection();
+    const auto pack = makeDrumsPack();
+    const auto archive = folder.getChildFile ("Drums.zvkv");
+    ASSERT_TRUE (RawArchive::write (archive, { { "stale.txt", "old entry" } }));
+
+    auto context = collection->makeContext();
+    ASSERT_TRUE (PackExport::exportPack (context, archive, pack.pack));
+    juce::ZipFile zip (archive);
+    EXPECT_EQ (zip.getEntry ("stale.txt"), nullptr);
+    EXPECT_NE (zip.getEntry ("Drums.json"), nullptr);
+
+    const auto before = archive.loadFileAsString();
+    EXPECT_FALSE (PackExport::exportPack (context, archive, 999999));
+    EXPECT_EQ (archive.loadFileAsString(), before);
+}
+
+// Several packs of one product in one archive: their equal-size session files never collide.
+TEST_F (PackArchives, PacksOfOneProductKeepTheirOwnSessionFiles)
+{
+    makeCollection();
+    auto& lib = library();
+    const auto first = lib.addPack ("One", 2, 2);
+    const auto second = lib.addPack ("Two", 2, 2);
+    database().update (samples::SamplePack::tableName, { { "productId", "shared.product" } }, { { "id", first.pack } });
+    database().update (samples::SamplePack::tableName, { { "productId", "shared.product" } }, { { "id", second.pack } });
+    lib.addPad (first.grid, lib.addClipTrack ("a"), 0, 0);
+    lib.addPad (second.grid, lib.addClipTrack ("b"), 1, 1);
+
+    const auto archive = folder.getChildFile ("Both.zvkv");
+    auto context = collection->makeContext();
+    ASSERT_TRUE (PackExport::exportProduct (context, archive, "shared.product"));
+
+    juce::ZipFile zip (archive);
+    EXPECT_NE (zip.getEntry ("2x2.json"), nullptr);
+    EXPECT_NE (zip.getEntry ("2x2 (2).json"), nullptr);
+}
+
+// Archives from outside, entry by entry: whatever they hold, nothing lands outside the folder the
+// archive unpacks into, and what is refused stops the unpacking.
+TEST_F (PackArchives, HostileArchivesNeverWriteOutsideTheirFolder)
+{
+    makeCollection();
+    const auto samplesFolder = samples::getSamplesFolder();
+    samplesFolder.createDirectory();
+    const auto outside = folder.getChildFile ("outside");
+    outside.createDirectory();
+
+    // Names that are no UTF-8 are read as the old DOS code page (as zip tools do): they stay one
+    // plain name inside the folder, and the entry is unpacked. Names that look like UTF-8 but are
+    // not strictly so (an overlong slash) are refused.
+    struct Case
+    {
+        const char* what;
+        std::vector<RawArchive::Entry> entries;
+        bool unpacked = false;
+    };
+
+    std::vector<RawArchive::Entry> many;
+    for (int i = 0; i < 10001; ++i)
+        many.push_back ({ "f" + std::to_string (i) + ".txt", "x" });
+
+    const Case cases[] = {
+        { "a parent step", { { "../evil.wav", "x" } } },
+        { "a parent step after a folder", { { "samples/../../evil.wav", "x" } } },
+        { "backslashed parent steps", { { "..\\..\\evil.wav", "x" } } },
+        { "an absolute name", { { "/tmp/evil.wav", "x" } } },
+        { "a link", { { "link", "../../outside", true }, { "link/evil.wav", "x" } } },
+        { "an overlong slash", { { "..\xC0\xAF" "evil.wav", "x" } } },
+        { "invalid UTF-8", { { "\xFF\xFE.wav", "x" } }, true },
+        { "a control character", { { "a\x01.wav", "x" } }, true },
+        { "a drive", { { "C:\\evil.wav", "x" } } },
+        { "ten thousand and one entries", many },
+        { "a zip bomb", { { "bomb.wav", std::string (64 * 1024 * 1024, '\0') } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto archive = outside.getChildFile ("Hostile.zvkv");
+        ASSERT_TRUE (RawArchive::write (archive, c.entries)) << c.what;
+        const auto before = filesBelow (folder);
+
+        auto context = collection->makeContext();
+        EXPECT_EQ (context.importFile (archive), c.unpacked) << c.what;
+
+        for (const auto& name : filesBelow (folder))
+            if (! before.contains (name) && ! name.startsWith ("calderwave.marlowfendb"))
+                EXPECT_TRUE (folder.getChildFile (name).isAChildOf (samplesFolder.getChildFile ("Hostile"))
+                         || folder.getChildFile (name) == samplesFolder.getChildFile ("Hostile"))
+                << c.what << ": " << name;
+        EXPECT_FALSE (juce::File ("/tmp/evil.wav").exists()) << c.what;
+        EXPECT_TRUE (samplesFolder.getChildFile ("Hostile/bomb.wav").getSize() == 0) << c.what;
+        EXPECT_LT (samplesFolder.getChildFile ("Hostile").getNumberOfChildFiles (juce::File::findFiles), 10000) << c.what;
+        samplesFolder.getChildFile ("Hostile").deleteRecursively (false);
+    }
+}
+
+// A damaged or empty archive makes an empty folder and imports nothing.
+TEST_F (PackArchives, ADamagedArchiveImportsNothing)
+{
+    makeCollection();
+    const auto archive = text ("Broken.zvkv", "this is no zip");
+    auto context = collection->makeContext();
+    EXPECT_FALSE (context.importFile (archive));
+    EXPECT_TRUE (samples::getSamplesFolder().getChildFile ("Broken").isDirectory());
+    EXPECT_TRUE (database().getItems (samples::SamplePack::tableName, {}).isEmpty());
+}
+
+} // namespace pack_tests

@@ -1,0 +1,72 @@
+#include "tests/engine/packs/PackTestSupport.h"
+
+#include "engine/pads/PadAudioProcessor.h"
+
+namespace pack_tests
+{
+
+using marlowfen_engine::Pad;
+
+// The performer gives a pad a file of their own (its media path command, as a drop or a script
+// sets it): the file lands in the library as a track, the pad loads it, and once started the pad is
+// heard from the session's output.
+TEST_F (PackCollectionFixture, AFileGivenToAPadIsImportedAndHeard)
+{
+    makeCollection();
+    auto options = makeOptions();
+    options.makePadProcessor = [] (const juce::String& name, bool) -> marlowfen_engine::PadProcessor* {
+        return new marlowfen_engine::PadAudioProcessor (name, false);
+    };
+    options.importMediaFile = [this] (const juce::File& file) { return collection->importMediaFile (file); };
+    auto& s = makeSession (std::move (options));
+    const auto pack = library().addPack ("Drop", 2, 2);
+    s.loadSamplePackById (pack.pack);
+    ASSERT_TRUE (waitForPads());
+
+    const auto clip = wav ("mine/hit.wav", 1.0, 48000.0);
+    auto& pad = *s.getPad (1, 0);
+    pad.setMediaPathText (clip.getFullPathName());
+    ASSERT_TRUE (waitForPads());
+
+    const auto row = trackOf (clip);
+    ASSERT_NE (row, nullptr);
+    ASSERT_NE (pad.getMediaTrack(), nullptr);
+    EXPECT_EQ (pad.getMediaTrack()->getId(), row->getId());
+    EXPECT_EQ (pad.getPadState(), Pad::loaded);
+    ASSERT_NE (pad.getPadRow(), nullptr);   // the pack's grid keeps the file
+    EXPECT_EQ (pad.getPadRow()->getSampleTrackId(), row->getId());
+
+    auto* root = s.getAudioProcessor();
+    constexpr int blockSize = 256;
+    root->prepareToPlay (48000.0, blockSize);
+    s.setClockStopped (false);
+    root->getMasterClock().start (0.0);
+    pad.setDirectPlay (true);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    float loudest = 0.0f;
+
+    for (int block = 0; block < 100; ++block)
+    {
+        buffer.clear();
+        root->processBlock (buffer, midi);
+        loudest = std::max (loudest, buffer.getMagnitude (0, blockSize));
+    }
+
+    EXPECT_TRUE (pad.isPlaying());
+    EXPECT_GT (loudest, 0.01f);
+}
+
+// A path that is not a media file, or names nothing, leaves the pad and the library as they were.
+TEST_F (PackCollectionFixture, APadRefusesFilesThatAreNoMedia)
+{
+    makeCollection();
+    const auto notes = text ("notes.txt", "hello");
+    EXPECT_EQ (collection->importMediaFile (notes), -1);
+    EXPECT_EQ (collection->importMediaFile (media.getChildFile ("gone.wav")), -1);
+    EXPECT_EQ (collection->importMediaFile (media), -1);
+    EXPECT_TRUE (database().getItems (samples::SampleTrack::tableName, {}).isEmpty());
+}
+
+} // namespace pack_tests

@@ -1,0 +1,221 @@
+#include "tests/engine/packs/LoopbackServer.h"
+#include "tests/engine/packs/PackTestSupport.h"
+
+#include "engine/packs/PackExport.h"
+#include "engine/packs/Store.h"
+#include "engine/packs/StoreDownloadJob.h"
+
+#include <mutex>
+
+namespace pack_tests
+{
+
+using marlowfen_engine::Inapplist;
+using marlowfen_engine::PackExport;
+using marlowfen_engine::Store;
+
+namespace
+{
+juce::var parsed (const juce::String& json)
+{
+    return juce::JSON::parse (json);
+}
+} // namespace
+
+TEST (StoreCatalogue, EntriesGoToTheirListsWithLinksAndIdsRewritten)
+{
+    Inapplist catalogue (juce::URL ("https://resources.example"), false);
+    ASSERT_TRUE (catalogue.parseDocument (parsed (R"({"Version":"3","last date updated":"2026-12-01","inapp":[
+        {"type":"pack","title":"Deep House","inapplink":"com.zentrova.vantrel.deep","artwork_272":"https://r.example/a b.png","bpm":124},
+        {"type":"pack_video","title":"Neon","inapplink":"com.zentrova.marlowfen.neon","resolution":"1920x1080"},
+        {"type":"fx","title":"Echo"},{"type":"feature","title":"Link"},{"type":"bundle","title":"All"},
+        {"type":"pack","title":"Given","inapplink":"given","resourcelink":"https://cdn.example/given.zip","bpm":"fast"},
+        {"type":"pack","title":"Twice","inapplink":"com.zentrova.marlowfen.neon"}]})")));
+
+    ASSERT_EQ (catalogue.getNumSamplePacks(), 3);
+    ASSERT_EQ (catalogue.getNumVideoPacks(), 1);
+    EXPECT_EQ (catalogue.getLastUpdate(), "2026-12-01");
+    const auto deep = catalogue.getSamplePack (0);
+    EXPECT_EQ (deep.productId, "com.zentrova.marlowfen.deep");
+    EXPECT_EQ (deep.artworkSmall, "https://r.example/a%20b.png");
+    EXPECT_EQ (deep.title, "Deep House");
+    EXPECT_EQ (deep.bpm, 124.0);
+    EXPECT_EQ (catalogue.getSamplePack (1).bpm, 0.0);
+    EXPECT_EQ (catalogue.getSamplePack (7).title, "");
+
+    EXPECT_EQ (catalogue.getDownloadUrl ("com.zentrova.marlowfen.deep").toString (true),
+               "https://resources.example/vantrel/inapp/pack/Deep%20House/Deep%20House.zip");
+    EXPECT_EQ (catalogue.getDownloadUrl ("given").toString (true), "https://cdn.example/given.zip");
+    EXPECT_EQ (catalogue.getDownloadUrl ("com.zentrova.marlowfen.neon").toString (true),
+               "https://resources.example/vantrel/inapp/pack/Twice/Twice.zip");   // the sample pack wins
+    EXPECT_TRUE (catalogue.getDownloadUrl ("nobody").isEmpty());
+
+    EXPECT_FALSE (catalogue.parseDocument (parsed (R"({"inapp":{}})")));
+    EXPECT_EQ (catalogue.getNumSamplePacks(), 0);
+}
+
+TEST (StoreCatalogue, OnlyHttpsIsFetched)
+{
+    const struct { const char* url; bool loopback, allowed; } cases[] = {
+        { "https://resources.example/x.zip", false, true },
+        { "http://resources.example/x.zip", false, false },
+        { "http://127.0.0.1:8000/x.zip", false, false },
+        { "http://127.0.0.1:8000/x.zip", true, true },
+        { "http://localhost:8000/x.zip", true, false },
+        { "ftp://resources.example/x.zip", true, false },
+        { "file:///etc/passwd", true, false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (Inapplist::isAllowedURL (juce::URL (c.url), c.loopback), c.allowed) << c.url;
+}
+
+TEST (StoreCatalogue, ProductIdsBecomePlainNames)
+{
+    EXPECT_EQ (Store::sanitiseProductId ("com.zentrova.marlowfen.deep"), "com.zentrova.marlowfen.deep");
+    EXPECT_EQ (Store::sanitiseProductId ("../../etc/passwd"), "etc_passwd");
+    EXPECT_EQ (Store::sanitiseProductId (juce::String::fromUTF8 ("a/b\\c d\xc3\xa9")), "a_b_c_d_");
+    EXPECT_EQ (Store::sanitiseProductId ("_.."), "");
+    EXPECT_EQ (Store::sanitiseProductId (juce::String::repeatedString ("x", 500)).length(), 96);
+}
+
+/** A store over a loopback server that serves one pack archive, and the states it reports. */
+struct StoreDownloads : PackCollectionFixture, Store::StoreItemListener
+{
+    LoopbackServer server;
+    std::mutex statesLock;
+    juce::StringArray states;
+    juce::File archive;
+
+    void productStateChanged (Store&, const juce::String& id, double state) override
+    {
+        const std::lock_guard<std::mutex> guard (statesLock);
+        if (states.isEmpty() || states[states.size() - 1] != id + " " + juce::String (state))
+            states.add (id + " " + juce::String (state));
+    }
+
+    juce::String lastState()
+    {
+        const std::lock_guard<std::mutex> guard (statesLock);
+        return states[states.size() - 1];
+    }
+
+    /** A pack folder of one clip zipped as the archive the server serves. */
+    void makeArchive()
+    {
+        wav ("pack/samples/kick.wav", 0.5);
+        text ("pack/2x2.json", R"({"row_number":2,"column_number":2,"grids":[{"grid_type":0,"pads":[{"col":0,"line":0,"sampleName":"kick.wav"}]}]})");
+        text ("pack/Downloaded.json", R"({"name":"Downloaded","sessions":["2x2.json"]})");
+        archive = folder.getChildFile ("served.zip");
+        ASSERT_TRUE (PackExport::archiveFolder (archive, media.getChildFile ("pack")));
+        server.serve (archive, "pack.zip");
+    }
+
+    /** The catalogue the server answers, with one pack whose link, digest and size are given. */
+    void serveCatalogue (const juce::String& link, const juce::String& sha256, juce::int64 size)
+    {
+        const auto file = folder.getChildFile ("inapplist_desktop.json");
+        file.replaceWithText (R"({"inapp":[{"type":"pack","title":"Downloaded","inapplink":"com.zentrova.marlowfen.downloaded",
+            "resourcelink":")" + link + R"(","sha256":")" + sha256 + R"(","size":)" + juce::String (size) + "}]}");
+        server.serve (file, "inapplist_desktop.json");
+    }
+
+    std::unique_ptr<Store> makeStore()
+    {
+        Store::Setup setup;
+        // The catalogue path is fixed; the server answers any path's last name from its folder.
+        setup.endpoint = juce::URL (server.base() + "/files");
+        setup.allowLoopbackHttp = true;
+        setup.collection = collection.get();
+        auto made = std::make_unique<Store> (std::move (setup));
+        made->addStoreItemListener (this);
+        return made;
+    }
+
+    bool waitForState (const juce::String& wanted)
+    {
+        return test_support::runMessageLoopUntil ([&] { return lastState() == wanted; }, 60000);
+    }
+
+    bool waitForCatalogue (Store& store)
+    {
+        return test_support::runMessageLoopUntil ([&] { return store.getCatalogue().getNumSamplePacks() > 0; }, 30000);
+    }
+};
+
+// The whole road: the catalogue names the pack, the archive arrives, is checked, unpacked under the
+// product id and imported; the button's states pass through downloading and importing to "open".
+TEST_F (StoreDownloads, ADownloadedPackIsCheckedImportedAndOpened)
+{
+    ASSERT_TRUE (server.isRunning());
+    makeCollection();
+    makeArchive();
+    serveCatalogue (server.fileUrl ("pack.zip"), Store::DownloadJob::sha256Of (archive), archive.getSize());
+    const juce::String id ("com.zentrova.marlowfen.downloaded");
+
+    auto store = makeStore();
+    ASSERT_TRUE (waitForCatalogue (*store));
+    EXPECT_EQ (store->getProductState (id), Store::absent);
+
+    store->requestProduct (id);
+    ASSERT_TRUE (waitForState (id + " 1")) << states.joinIntoString (", ");
+    EXPECT_TRUE (states.contains (id + " -2")) << states.joinIntoString (", ");
+    EXPECT_EQ (store->getProductState (id), Store::inLibrary);
+
+    const auto pack = database().findId (samples::SamplePack::tableName, { { "productId", id } });
+    ASSERT_GE (pack, 0);
+    EXPECT_TRUE (samples::getSamplesFolder().getChildFile (id + "/samples/kick.wav").existsAsFile());
+    EXPECT_EQ (store->getDownloadFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+
+    juce::String opened;
+    store.reset();
+    Store::Setup setup;
+    setup.endpoint = juce::URL (server.base() + "/files");
+    setup.allowLoopbackHttp = true;
+    setup.openPack = [&] (const juce::String& productId) { opened = productId; };
+    Store again (setup);
+    again.requestProduct (id);
+    EXPECT_EQ (opened, id);
+}
+
+// Downloads that are not what the catalogue describes, or come from where the store may not go,
+// end as absent, and nothing of them reaches the library.
+TEST_F (StoreDownloads, DamagedOrMisdirectedDownloadsAreNeverInstalled)
+{
+    ASSERT_TRUE (server.isRunning());
+    makeCollection();
+    makeArchive();
+    const auto digest = Store::DownloadJob::sha256Of (archive);
+    const juce::String id ("com.zentrova.marlowfen.downloaded");
+
+    const struct { const char* what; juce::String link, sha256; juce::int64 size; } cases[] = {
+        { "a wrong digest", server.fileUrl ("pack.zip"), juce::String::repeatedString ("0", 64), archive.getSize() },
+        { "no digest", server.fileUrl ("pack.zip"), {}, archive.getSize() },
+        { "another size", server.fileUrl ("pack.zip"), digest, archive.getSize() + 1 },
+        { "a redirect away from https", server.base() + "/to?http://localhost:" + juce::String (server.port) + "/files/pack.zip", digest, archive.getSize() },
+        { "a redirect to a file", server.base() + "/to?file:///etc/passwd", digest, archive.getSize() },
+        { "a missing file", server.fileUrl ("gone.zip"), digest, archive.getSize() },
+    };
+
+    for (const auto& c : cases)
+    {
+        serveCatalogue (c.link, c.sha256, c.size);
+        auto store = makeStore();
+        ASSERT_TRUE (waitForCatalogue (*store)) << c.what;
+        {
+            const std::lock_guard<std::mutex> guard (statesLock);
+            states.clear();
+        }
+
+        store->requestProduct (id);
+        EXPECT_TRUE (waitForState (id + " -1")) << c.what << ": " << states.joinIntoString (", ");
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! store->isDownloadQueued (id); }, 30000));
+        EXPECT_FALSE (states.contains (id + " 1")) << c.what;
+        EXPECT_FALSE (states.contains (id + " -2")) << c.what;
+        EXPECT_EQ (database().findId (samples::SamplePack::tableName, { { "productId", id } }), -1) << c.what;
+        EXPECT_FALSE (samples::getSamplesFolder().getChildFile (id).exists()) << c.what;
+        store->removeStoreItemListener (this);
+    }
+}
+
+} // namespace pack_tests
