@@ -69,7 +69,7 @@ void Pad::setPlayAndVolume (double x)
     if (! std::isfinite (x))
         return;
 
-    const bool down = std::abs (x) > epsilon;
+    const bool down = std::abs (x) > pad_play::epsilon;
     double v = volume.load();
     if (! pressed.load() && down)
         v = -1.0;
@@ -101,10 +101,10 @@ void Pad::setNormalPlay (double value)
     if (! std::isfinite (value))
         return;
 
-    if (std::abs (value) > epsilon)
+    if (std::abs (value) > pad_play::epsilon)
         velocity.store (value);
 
-    setPlay (std::abs (value) > epsilon);
+    setPlay (std::abs (value) > pad_play::epsilon);
 }
 
 void Pad::onPress (bool down)
@@ -299,7 +299,7 @@ void Pad::setPlaying (bool play)
     }
     else
     {
-        if (std::abs (velocity.load()) <= epsilon)
+        if (std::abs (velocity.load()) <= pad_play::epsilon)
             velocity.store (1.0);
         processor->setParameterById (PadAudioProcessor::volumeId, (float) velocity.load(), false);
     }
@@ -518,7 +518,7 @@ void Pad::setQuantizeValue (double x)
 
     publishState (quantizeValueCommand, control::ControlValue::real (x));
     publishString (quantizeValueStringCommand, usePackQuantize ? juce::String ("GLOBAL")
-                                               : std::abs (x) > epsilon ? quantizeText (x) : juce::String ("-"));
+                                               : std::abs (x) > pad_play::epsilon ? quantizeText (x) : juce::String ("-"));
 }
 
 double Pad::getQuantizeValue()

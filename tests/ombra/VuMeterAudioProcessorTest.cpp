@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
+namespace vu_meter_test
 {
 
 constexpr double rate = 48000.0;
@@ -98,4 +98,4 @@ TEST (VuMeterAudioProcessor, MeterScaleTable)
         EXPECT_NEAR (ombra::VuMeterAudioProcessor::toMeterScale (c.level), c.expected, 1e-4) << c.level;
 }
 
-} // namespace
+} // namespace vu_meter_test

@@ -8,7 +8,7 @@
 
 using namespace recording_fixtures;
 
-namespace
+namespace recording_test
 {
 
 constexpr double rate = 44100.0;
@@ -288,4 +288,4 @@ TEST_F (RecorderFixture, TheQualityReachesTheWriter)
     EXPECT_GT (file.getSize(), 300000);
 }
 
-} // namespace
+} // namespace recording_test
