@@ -1,0 +1,44 @@
+#include "remote_media/JsonFromOutside.h"
+
+#include <gtest/gtest.h>
+
+using namespace remote_media;
+
+namespace
+{
+
+TEST (JsonFromOutside, TakesOneWholeValueAndNothingElse)
+{
+    struct Case { juce::String text; bool valid; };
+    const Case cases[] = {
+        { "{\"a\":1}", true },
+        { "  [1, 2]\r\n", true },
+        { "{\"a\":\"}]\\\"\"}", true },
+        { "", false },
+        { "   ", false },
+        { "{\"a\":1} trailing", false },
+        { "junk {\"a\":1}", false },
+        { "{\"a\":1}{\"b\":2}", false },
+        { "{\"a\":", false },
+        { "42", false },
+        { "{\"a\":NaN}", false },
+        { juce::String::repeatedString ("[", maximumJsonNesting) + juce::String::repeatedString ("]", maximumJsonNesting), true },
+        { juce::String::repeatedString ("[", maximumJsonNesting + 1) + juce::String::repeatedString ("]", maximumJsonNesting + 1), false },
+        { juce::String::repeatedString ("[", 1 << 20), false },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.text.substring (0, 60));
+        EXPECT_EQ (! parseJsonFromOutside (c.text).isVoid(), c.valid);
+    }
+}
+
+TEST (JsonFromOutside, ReadsMembers)
+{
+    auto value = parseJsonFromOutside ("{\"error\":{\"message\":\"no\"},\"count\":12}");
+    EXPECT_EQ (value["error"]["message"].toString(), "no");
+    EXPECT_EQ (value["count"].toString(), "12");
+}
+
+} // namespace
