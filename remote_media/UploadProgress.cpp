@@ -77,8 +77,9 @@ void UploadProgress::closeFor (task::Task* notifying, int result)
 
     if (auto* dialog = findParentComponentOfClass<juce::DialogWindow>())
     {
-        dialog->setVisible (false);
+        // Ended first: hiding a modal window would end it with 0 whatever happened.
         dialog->exitModalState (result);
+        dialog->setVisible (false);
     }
 }
 
