@@ -16,10 +16,14 @@ namespace secret_store
 
 const SecretSchema& schema()
 {
-    static const SecretSchema s {
-        "org.calderwave.SignIn", SECRET_SCHEMA_NONE,
-        { { "setting", SECRET_SCHEMA_ATTRIBUTE_STRING }, { nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING } }
-    };
+    static const SecretSchema s = []
+    {
+        SecretSchema made {};
+        made.name = "org.calderwave.SignIn";
+        made.flags = SECRET_SCHEMA_NONE;
+        made.attributes[0] = { "setting", SECRET_SCHEMA_ATTRIBUTE_STRING };
+        return made;
+    }();
     return s;
 }
 

@@ -252,9 +252,26 @@ size_t WebTransfer::sendBody (char* data, size_t size, size_t count, void* conte
     return (size_t) got;
 }
 
-int WebTransfer::checkCancel (void* context, juce::int64, juce::int64, juce::int64, juce::int64)
+int WebTransfer::checkCancel (void* context, juce::int64, juce::int64 received, juce::int64, juce::int64 sentSoFar)
 {
-    return static_cast<WebTransfer*> (context)->cancelRequested.load() ? 1 : 0;
+    auto* self = static_cast<WebTransfer*> (context);
+
+    if (self->cancelRequested.load())
+        return 1;
+
+    // A server that takes the request and then says nothing is given up like one that stops
+    // sending: curl's own speed limit does not count the wait for the answer.
+    auto now = juce::Time::getMillisecondCounter();
+    auto moved = received + sentSoFar;
+
+    if (moved != self->lastMoved || self->lastMoveTime == 0)
+    {
+        self->lastMoved = moved;
+        self->lastMoveTime = now;
+        return 0;
+    }
+
+    return now - self->lastMoveTime > (juce::uint32) web_policy::getStallTimeoutSeconds() * 1000u ? 1 : 0;
 }
 
 bool WebTransfer::isExhausted()

@@ -70,6 +70,8 @@ private:
     juce::int64 sent = 0, totalLength = -1, position = 0;
     juce::StringPairArray responseHeaders;
     int statusCode = 0;
+    juce::int64 lastMoved = -1;
+    juce::uint32 lastMoveTime = 0;
     bool bodyStarted = false, done = false, readFailed = false, progressStopped = false;
     Outcome outcome = Outcome::pending;
     std::atomic<bool> cancelRequested { false };
