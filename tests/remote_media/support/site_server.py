@@ -79,9 +79,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.answer(200, b'{}')
         if split.path in PROFILES:
             given = self.headers.get('Authorization', '').partition(' ')[2]
-            if given not in oauth['access']:
+            if given not in oauth['access'] and given != control.get('any_token'):
                 return self.answer(401, b'{"error":{"message":"no token"}}')
-            return self.answer(200, json.dumps(PROFILES[split.path]).encode())
+            return self.answer(200, control.get('profile_body', json.dumps(PROFILES[split.path])).encode())
         if mode == 'echo':
             return self.answer(200, json.dumps(entry).encode())
         if mode == 'multipart':
