@@ -116,7 +116,7 @@ void AuthInfo::run()
 
 // Sign-in ----------------------------------------------------------------------------------------
 
-bool AuthInfo::openAuthorizationPage()
+juce::String AuthInfo::startAttempt()
 {
     attempt = std::make_unique<SignInAttempt> (infos.redirectPath, [this] (const juce::String& code)
     {
@@ -127,7 +127,7 @@ bool AuthInfo::openAuthorizationPage()
     if (! attempt->isListening())
     {
         attempt.reset();
-        return false;
+        return {};
     }
 
     auto url = juce::URL (infos.authorizationEndpoint)
@@ -147,7 +147,13 @@ bool AuthInfo::openAuthorizationPage()
     for (auto& key : extra.getAllKeys())
         url = url.withParameter (key, extra[key]);
 
-    return vice::openWebLink (url.toString (true));
+    return url.toString (true);
+}
+
+bool AuthInfo::openAuthorizationPage()
+{
+    auto address = startAttempt();
+    return address.isNotEmpty() && vice::openWebLink (address);
 }
 
 void AuthInfo::endAttempt()
@@ -281,7 +287,7 @@ bool AuthInfo::hasExpired() const
 {
     const juce::ScopedLock sl (tokenLock);
 
-    if (! rules.renews && ! rules.expiredNeedsSignIn)
+    if (! rules.renews && ! rules.expiredNeedsSignIn && ! rules.signsInAgainWhenExpired)
         return false;
 
     auto age = (juce::Time::getCurrentTime() - generationTime).inSeconds();
@@ -361,6 +367,17 @@ void AuthInfo::refreshAccessToken()
     }
 }
 
+void AuthInfo::askForSignInAgain()
+{
+    // Later, on the message thread: the token may still be in its constructor now.
+    juce::WeakReference<AuthInfo> self (this);
+    juce::MessageManager::callAsync ([self]
+    {
+        if (auto* token = self.get())
+            token->openAuthorizationPage();
+    });
+}
+
 // Stored state -----------------------------------------------------------------------------------
 
 juce::String AuthInfo::getStateValue (const juce::String& key) const
@@ -413,6 +430,8 @@ void AuthInfo::restoreState (const juce::String& text)
 
     if (rules.renews)
         refreshIfExpired();
+    else if (rules.signsInAgainWhenExpired && ! needsSignIn() && hasExpired())
+        askForSignInAgain();
 
     refreshUserProfile();
     notifyListeners();

@@ -47,6 +47,8 @@ public:
         /** How sign-out reaches the site: not at all, a POST of the token, or a GET of the logout
             address with the token in the Authorization header. */
         enum class SignOut { local, revokeByPost, logoutWithHeader } signOut = SignOut::local;
+        /** A restored token that outlived its lifetime asks for a new sign-in. */
+        bool signsInAgainWhenExpired = false;
     };
 
     /** Restores the stored state when it is not empty. The description outlives the token. The
@@ -72,6 +74,10 @@ public:
     /** Starts a sign-in in the system's browser; an earlier attempt ends. False when the browser
         or the loopback listener could not be had. */
     virtual bool openAuthorizationPage();
+
+    /** The address of the site's authorization page for a new attempt (the previous one ends), or
+        an empty address when no loopback listener could be had. */
+    juce::String startAttempt();
 
     /** Whether a sign-in attempt waits for its redirect. */
     bool isSignInPending() const { return attempt != nullptr && attempt->isPending(); }
@@ -120,6 +126,7 @@ protected:
     void exchangeCode (const juce::String& code);
     void refreshAccessToken();
     void fetchProfile();
+    void askForSignInAgain();
 
     /** Stores the tokens of a successful answer of the token address; false when it held none. */
     bool storeTokens (const juce::var& reply, bool keepRefreshToken);
@@ -143,6 +150,7 @@ private:
     std::unique_ptr<UserProfile> profile;
     std::vector<Listener*> listeners;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (AuthInfo)
     JUCE_DECLARE_NON_COPYABLE (AuthInfo)
 };
 

@@ -142,6 +142,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         target = q.get('redirect_uri', '') + '?' + urllib.parse.urlencode({'code': code, 'state': state})
         if control.get('token_in_url'):
             target = q.get('redirect_uri', '') + '#' + urllib.parse.urlencode({'access_token': 'stolen', 'state': state})
+        if control.get('authorize_json'):
+            return self.answer(200, json.dumps({'redirect': target}).encode())
         self.send_response(302)
         self.send_header('Location', target)
         self.send_header('Content-Length', '0')
