@@ -76,8 +76,9 @@ WireRequest::WireRequest (const FormRequest& request, const juce::String& extraH
     bool parametersInQuery = ! hasBody() || ! request.parametersInBody;
     address = request.url.toString (false);
 
+    // An address made without parsing may carry its own query already.
     if (parametersInQuery && parameters.isNotEmpty())
-        address << "?" << parameters;
+        address << (address.containsChar ('?') ? "&" : "?") << parameters;
 
     if (! hasBody())
         return;

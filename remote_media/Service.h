@@ -1,10 +1,13 @@
 #pragma once
 
 #include "base/core/RefCounted.h"
+#include "remote_media/RemoteTrackList.h"
 #include "remote_media/UploadDetails.h"
 #include "remote_media/UploadResult.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
 
 namespace remote_media
 {
@@ -50,6 +53,17 @@ public:
 
     /** Whether the path may be browsed now (a site signs in for private paths). */
     virtual bool prepareBrowse (const juce::String& path) { return true; }
+
+    /** Reports the bytes of a listing request; false stops it. */
+    using BrowseProgress = std::function<bool (juce::int64 done, juce::int64 total)>;
+
+    /** Any thread (blocks on the site's requests). The folders and/or tracks of a remote-track
+        path or a search; offset and limit page the site's lists (-1: the default). */
+    virtual RemoteTrackList browse (const juce::String& path, bool wantFolders, bool wantTracks, const juce::String& searchText,
+                                    int offset, int limit, BrowseProgress progress)
+    {
+        return {};
+    }
 
     /** The address of a remote track's audio; the site may append request headers. */
     virtual juce::URL getStreamURL (const juce::String& uri, juce::String& headersOut) { return {}; }

@@ -224,6 +224,15 @@ juce::URL ServiceManager::getStreamURL (const juce::String& uri, juce::String& h
     return withServiceFor<juce::URL> (uri, {}, [&] (Service& s) { return s.getStreamURL (uri, headersOut); });
 }
 
+RemoteTrackList ServiceManager::browse (const juce::String& uri, bool wantFolders, bool wantTracks, const juce::String& searchText,
+                                       int offset, int limit, Service::BrowseProgress progress)
+{
+    return withServiceFor<RemoteTrackList> (uri, {}, [&] (Service& s)
+    {
+        return s.browse (uri, wantFolders, wantTracks, searchText, offset, limit, progress);
+    });
+}
+
 // Descriptions ----------------------------------------------------------------------------------
 
 std::vector<ServiceManager::Description> ServiceManager::getServiceDescriptions() const

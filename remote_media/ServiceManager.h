@@ -72,6 +72,8 @@ public:
     /** Any thread. The remote track's stream from a throw-away service of its site, or null. */
     juce::InputStream* createInputStream (const juce::String& uri, bool seekable, int* statusCode);
     juce::URL getStreamURL (const juce::String& uri, juce::String& headersOut);
+    RemoteTrackList browse (const juce::String& uri, bool wantFolders, bool wantTracks, const juce::String& searchText,
+                            int offset, int limit, Service::BrowseProgress progress);
 
     // Descriptions ------------------------------------------------------------------------------
 

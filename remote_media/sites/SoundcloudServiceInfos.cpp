@@ -10,6 +10,7 @@ SoundcloudServiceInfos::SoundcloudServiceInfos (const juce::StringPairArray& con
 {
     auto web = host (configuration, "WEB", "https://soundcloud.com");
     apiHost = host (configuration, "API", "https://api.soundcloud.com");
+    chartsHost = host (configuration, "CHARTS", "https://api-v2.soundcloud.com");
     authorizationEndpoint = web + "/connect";
     tokenEndpoint = apiHost + "/oauth2/token";
     scope = "non-expiring";

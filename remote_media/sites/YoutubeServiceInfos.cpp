@@ -9,6 +9,8 @@ YoutubeServiceInfos::YoutubeServiceInfos (const juce::StringPairArray& configura
     : GoogleServiceInfos (configuration, "Youtube", juce::Colour (0xff4d8df1), "YOUTUBE_CLIENTID", "YOUTUBE_CLIENTSECRET")
 {
     apisHost = host (configuration, "APIS", "https://www.googleapis.com");
+    webHost = host (configuration, "WEB", "https://www.youtube.com");
+    feedHost = host (configuration, "FEED", "https://gdata.youtube.com");
     scope = "https://www.googleapis.com/auth/youtube";
 }
 

@@ -14,7 +14,7 @@ public:
     std::unique_ptr<UserProfile> fetchUserProfile (AuthInfo& token) const override;
     juce::StringPairArray getExtraAuthorizationParameters() const override;
 
-    juce::String apisHost;
+    juce::String apisHost, webHost, feedHost;
 };
 
 } // namespace remote_media

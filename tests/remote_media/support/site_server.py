@@ -132,6 +132,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if '/' in rest or not os.path.isfile(path):
                 return self.answer(404, b'missing', 'text/plain')
             return self.answer(200, open(path, 'rb').read(), 'application/octet-stream')
+        fixture = os.path.join(root, split.path.replace('/', '_'))
+        if os.path.isfile(fixture):
+            return self.answer(200, open(fixture, 'rb').read())
         return self.answer(404, b'{}')
 
     def authorize(self, q, control):
