@@ -4,8 +4,6 @@
 #include "remote_media/RemoteSettings.h"
 #include "remote_media/Service.h"
 
-#include <juce_events/juce_events.h>
-
 namespace remote_media
 {
 
@@ -13,7 +11,7 @@ namespace remote_media
     setting), their accepted file types, sign-in with the site's login window, and the hand-off of
     sign-in redirects. Infos is the site's description class, Token its token class. */
 template <typename Infos, typename Token>
-class SiteService : public Service, protected juce::AsyncUpdater
+class SiteService : public Service
 {
 public:
     Infos& getServiceInfos() noexcept { return siteInfos; }
@@ -51,8 +49,6 @@ protected:
         acceptedExtensions = extensions;
     }
 
-    ~SiteService() override { cancelPendingUpdate(); }
-
     juce::Colour getDialogBackground() const override
     {
         return siteInfos.accentLookAndFeel->findColour (juce::ResizableWindow::backgroundColourId);
@@ -80,8 +76,6 @@ protected:
 
         return true;
     }
-
-    void handleAsyncUpdate() override {}
 
     Infos siteInfos;
     const int tokenSetting;
