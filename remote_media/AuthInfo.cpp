@@ -42,7 +42,7 @@ juce::String member (const juce::var& reply, const char* name)
 } // namespace auth_info
 
 AuthInfo::AuthInfo (const ServiceInfos& i, Rules r, const juce::String& storedState)
-    : juce::Thread ("AuthInfo"), infos (i), rules (std::move (r))
+    : infos (i), rules (std::move (r))
 {
     if (storedState.isNotEmpty())
         restoreState (storedState);
@@ -50,8 +50,8 @@ AuthInfo::AuthInfo (const ServiceInfos& i, Rules r, const juce::String& storedSt
 
 AuthInfo::~AuthInfo()
 {
+    worker.stopThread (-1);
     attempt.reset();
-    stopThread (-1);
     cancelPendingUpdate();
 }
 
@@ -90,8 +90,8 @@ void AuthInfo::refreshUserProfile()
 
     if (! auth_info::isMessageThread())
         fetchProfile();
-    else if (! isThreadRunning())
-        startThread();
+    else
+        startWork();
 }
 
 void AuthInfo::fetchProfile()
@@ -106,7 +106,13 @@ void AuthInfo::fetchProfile()
     notifyListeners();
 }
 
-void AuthInfo::run()
+void AuthInfo::startWork()
+{
+    if (! worker.isThreadRunning())
+        worker.startThread();
+}
+
+void AuthInfo::work()
 {
     if (refreshPending.exchange (false))
         refreshAccessToken();
@@ -321,10 +327,7 @@ void AuthInfo::refreshIfExpired()
     if (rules.renewsOnOwnThread && auth_info::isMessageThread())
     {
         refreshPending = true;
-
-        if (! isThreadRunning())
-            startThread();
-
+        startWork();
         return;
     }
 

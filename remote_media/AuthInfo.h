@@ -22,7 +22,7 @@ namespace remote_media
     Tokens go only to the site's hosts, in Authorization headers or request bodies, never in an
     address. A renewal that fails never replaces a good token; only a refusal by the site signs
     out. Any thread may ask for the token; the rest is for the message thread. */
-class AuthInfo : public juce::Thread, private juce::AsyncUpdater
+class AuthInfo : private juce::AsyncUpdater
 {
 public:
     class Listener
@@ -58,6 +58,12 @@ public:
     ~AuthInfo() override;
 
     const ServiceInfos& getServiceInfos() const noexcept { return infos; }
+
+    /** Whether the token's thread fetches a profile or renews the token now. */
+    bool isWorking() const { return worker.isThreadRunning(); }
+
+    /** Waits for the token's thread to end its work. */
+    void waitForWork() { worker.waitForThreadToExit (-1); }
 
     // Profile ----------------------------------------------------------------------------------
     juce::String getUserName() const;
@@ -111,7 +117,8 @@ public:
     void notifyListeners();
 
 protected:
-    void run() override;
+    /** The body of the token's thread. */
+    void work();
     void handleAsyncUpdate() override;
 
     juce::String getStateValue (const juce::String& key) const;
@@ -143,12 +150,27 @@ protected:
     std::unique_ptr<SignInAttempt> attempt;
 
 private:
+    /** The token's thread "AuthInfo". It calls only non-virtual code of the token, and the token
+        stops it before anything else goes: a token's own thread never meets a half-built or
+        half-destroyed token. */
+    class Worker : public juce::Thread
+    {
+    public:
+        explicit Worker (AuthInfo& o) : juce::Thread ("AuthInfo"), owner (o) {}
+        void run() override { owner.work(); }
+
+    private:
+        AuthInfo& owner;
+    };
+
+    void startWork();
     void setExpiresIn (const juce::String& text);
     void endAttempt();
 
     mutable juce::CriticalSection profileLock;
     std::unique_ptr<UserProfile> profile;
     std::vector<Listener*> listeners;
+    Worker worker { *this };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (AuthInfo)
     JUCE_DECLARE_NON_COPYABLE (AuthInfo)

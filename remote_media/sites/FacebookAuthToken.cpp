@@ -47,7 +47,7 @@ FacebookAuthToken::FacebookAuthToken (const ServiceInfos& infos, const juce::Str
 FacebookAuthToken::~FacebookAuthToken()
 {
     closeDialog();
-    stopThread (-1);
+    waitForWork();
 }
 
 bool FacebookAuthToken::isRedirect (const juce::String& address) const

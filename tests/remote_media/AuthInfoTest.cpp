@@ -217,7 +217,7 @@ TEST_F (SignIn, RenewsAnExpiredTokenAndKeepsItWhenTheRenewalFails)
         control ("token_status", c.status);
         control ("token_body", c.body);
         GoogleAuthToken again (infos, stale);
-        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! again.isThreadRunning(); }));
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! again.isWorking(); }));
         test_support::runPostedMessages();
         EXPECT_EQ (again.getAccessToken (false).isNotEmpty(), c.signedIn);
     }

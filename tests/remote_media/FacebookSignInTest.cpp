@@ -17,6 +17,9 @@ class FacebookSignIn : public ::testing::Test
 protected:
     void SetUp() override
     {
+#if defined(__SANITIZE_THREAD__)
+        GTEST_SKIP() << "the browser's page process runs the desktop's uninstrumented web engine, whose threads ThreadSanitizer stops on";
+#endif
         ASSERT_TRUE (server.isRunning());
         // The stand-in answers its authorization page with the redirect it would send the browser.
         FormRequest request (server.url ("/control").withParameter ("authorize_json", "1"));

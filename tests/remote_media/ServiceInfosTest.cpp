@@ -52,7 +52,7 @@ protected:
     std::unique_ptr<UserProfile> profileOf (const ServiceInfos& infos, const juce::String& state)
     {
         MixcloudAuthToken token (infos, state);
-        token.stopThread (-1);
+        token.waitForWork();
         return infos.fetchUserProfile (token);
     }
 

@@ -104,6 +104,9 @@ TEST_F (SiteServices, DescribeThemselves)
 
 TEST_F (SiteServices, FacebookTakesOnlyNamesEndingInADotOrAStar)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "Facebook's browser page process runs the desktop's uninstrumented web engine, whose threads ThreadSanitizer stops on";
+#endif
     FacebookService facebook (configuration());
     EXPECT_EQ (facebook.getWildcards(), "*.;*.*;");
     EXPECT_TRUE (facebook.canUpload ("video."));
