@@ -254,9 +254,9 @@ TEST_F (WebRequests, ANetworkFailureIsAFailureNotACancel)
 
 TEST_F (WebRequests, DownloadReplacesTheTargetOnlyWithAWholeSuccessfulAnswer)
 {
-    juce::MemoryBlock content;
+    juce::MemoryBlock content (300000);
     for (int i = 0; i < 300000; ++i)
-        content.append ("0123456789" + (i % 10), 1);
+        static_cast<char*> (content.getData())[i] = (char) ('0' + i % 10);
 
     server.serve ("take.bin", content);
     auto target = folder.getChildFile ("take.bin");
