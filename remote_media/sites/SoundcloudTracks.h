@@ -2,6 +2,8 @@
 
 #include "remote_media/RemoteTrack.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <optional>
 
 namespace remote_media
