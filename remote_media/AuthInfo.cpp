@@ -52,6 +52,7 @@ AuthInfo::~AuthInfo()
 {
     worker.stopThread (-1);
     attempt.reset();
+    endedAttempt.reset();
     cancelPendingUpdate();
 }
 
@@ -124,6 +125,7 @@ void AuthInfo::work()
 
 juce::String AuthInfo::startAttempt()
 {
+    endedAttempt.reset();
     attempt = std::make_unique<SignInAttempt> (infos.redirectPath, [this] (const juce::String& code)
     {
         exchangeCode (code);
@@ -164,9 +166,8 @@ bool AuthInfo::openAuthorizationPage()
 
 void AuthInfo::endAttempt()
 {
-    // The attempt may be what called: it goes after its call returned.
-    if (auto* ended = attempt.release())
-        juce::MessageManager::callAsync ([ended] { delete ended; });
+    // The attempt may be what called: it is kept, ended, until the next one or the token goes.
+    endedAttempt = std::move (attempt);
 
     if (onSignInEnded != nullptr)
         onSignInEnded();

@@ -147,7 +147,7 @@ protected:
     juce::Time generationTime;
     std::atomic<bool> refreshPending { false };
 
-    std::unique_ptr<SignInAttempt> attempt;
+    std::unique_ptr<SignInAttempt> attempt, endedAttempt;
 
 private:
     /** The token's thread "AuthInfo". It calls only non-virtual code of the token, and the token

@@ -6,9 +6,14 @@ namespace remote_media
 namespace json_from_outside
 {
 
+/** JUCE reads the digits before a number's point into a 64-bit integer without a check: more
+    than this many overflow it. */
+constexpr int maximumIntegerDigits = 18;
+
 struct Shape
 {
     int deepest = 0;
+    bool overlongNumber = false;
     /** Characters after the first top-level value closed; -1 while it is open. */
     int trailingNonBlank = -1;
 };
@@ -18,12 +23,23 @@ struct Shape
 Shape scan (const juce::String& text)
 {
     Shape shape;
-    int depth = 0;
-    bool inString = false, escaped = false;
+    int depth = 0, digits = 0;
+    bool inString = false, escaped = false, inFraction = false;
 
     for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
     {
         auto c = *p;
+
+        if (! inString)
+        {
+            // Digits after a point or an exponent go to JUCE's floating-point reader, not the integer.
+            if (c >= '0' && c <= '9')
+                shape.overlongNumber = shape.overlongNumber || (! inFraction && ++digits > maximumIntegerDigits);
+            else if (c == '.' || c == 'e' || c == 'E')
+                inFraction = true;
+            else if (! ((c == '-' || c == '+') && inFraction))
+                inFraction = false, digits = 0;
+        }
 
         if (shape.trailingNonBlank >= 0)
         {
@@ -63,7 +79,7 @@ juce::var parseJsonFromOutside (const juce::String& text)
 {
     auto shape = json_from_outside::scan (text);
 
-    if (shape.deepest == 0 || shape.deepest > maximumJsonNesting || shape.trailingNonBlank != 0)
+    if (shape.deepest == 0 || shape.deepest > maximumJsonNesting || shape.trailingNonBlank != 0 || shape.overlongNumber)
         return {};
 
     juce::var result;

@@ -2,6 +2,7 @@
 #include "remote_media/sites/FacebookAuthToken.h"
 #include "remote_media/sites/FacebookServiceInfos.h"
 #include "tests/remote_media/support/LocalSiteServer.h"
+#include "tests/remote_media/support/WebEngineSkip.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,7 @@ class FacebookSignIn : public ::testing::Test
 protected:
     void SetUp() override
     {
-#if defined(__SANITIZE_THREAD__)
-        GTEST_SKIP() << "the browser's page process runs the desktop's uninstrumented web engine, whose threads ThreadSanitizer stops on";
-#endif
+        REMOTE_MEDIA_SKIP_WEB_ENGINE_UNDER_SANITIZERS();
         ASSERT_TRUE (server.isRunning());
         // The stand-in answers its authorization page with the redirect it would send the browser.
         FormRequest request (server.url ("/control").withParameter ("authorize_json", "1"));
@@ -41,6 +40,11 @@ protected:
         return juce::JSON::parse (getRequest (juce::URL (token.getAuthorizationAddress()), false))["redirect"].toString();
     }
 
+    std::unique_ptr<FacebookAuthToken> makeToken (const juce::String& state = {})
+    {
+        return std::make_unique<FacebookAuthToken> (infos, state);
+    }
+
     bool dialogShows (FacebookAuthToken& token)
     {
         return token.getBrowser().findParentComponentOfClass<juce::DialogWindow>() != nullptr;
@@ -52,7 +56,8 @@ protected:
 
 TEST_F (FacebookSignIn, TheBrowserStopsAtTheRedirectAndItsCodeSignsIn)
 {
-    FacebookAuthToken token (infos, {});
+    auto made = makeToken();
+    auto& token = *made;
     ASSERT_TRUE (token.openAuthorizationPage());
     EXPECT_TRUE (dialogShows (token));
     EXPECT_TRUE (token.getAuthorizationAddress().contains ("response_type=code"));
@@ -69,7 +74,8 @@ TEST_F (FacebookSignIn, TheBrowserStopsAtTheRedirectAndItsCodeSignsIn)
 
 TEST_F (FacebookSignIn, CatchesOnlyItsOwnRedirectAndNeverTakesATokenFromAnAddress)
 {
-    FacebookAuthToken token (infos, {});
+    auto made = makeToken();
+    auto& token = *made;
     EXPECT_TRUE (token.getBrowser().pageAboutToLoad ("http://127.0.0.1:1/facebook/?code=c&state=s")) << "no attempt";
 
     ASSERT_TRUE (token.openAuthorizationPage());
@@ -105,7 +111,8 @@ TEST_F (FacebookSignIn, AnExpiredStoredTokenAsksOnceForANewSignIn)
     juce::String state ("<FacebookAuth><VALUE name=\"access_token\" val=\"old\"/><VALUE name=\"expires\" val=\"3600\"/>"
                         "<VALUE name=\"generationTime\" val=\"" + old + "\"/></FacebookAuth>");
 
-    FacebookAuthToken token (infos, state);
+    auto made = makeToken (state);
+    auto& token = *made;
     EXPECT_FALSE (token.needsSignIn()) << "an expired token still counts as signed in";
     EXPECT_EQ (token.getAccessToken (true), "old");
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return dialogShows (token); }));
@@ -113,7 +120,8 @@ TEST_F (FacebookSignIn, AnExpiredStoredTokenAsksOnceForANewSignIn)
 
     juce::String fresh ("<FacebookAuth><VALUE name=\"access_token\" val=\"new\"/><VALUE name=\"expires\" val=\"3600\"/>"
                         "<VALUE name=\"generationTime\" val=\"" + juce::String (juce::Time::getCurrentTime().toMilliseconds()) + "\"/></FacebookAuth>");
-    FacebookAuthToken current (infos, fresh);
+    auto madeCurrent = makeToken (fresh);
+    auto& current = *madeCurrent;
     ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_FALSE (dialogShows (current));
 }

@@ -9,6 +9,7 @@
 #include "tests/remote_media/support/FakeBrowser.h"
 #include "tests/remote_media/support/FakeSites.h"
 #include "tests/remote_media/support/LocalSiteServer.h"
+#include "tests/remote_media/support/WebEngineSkip.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
@@ -104,10 +105,9 @@ TEST_F (SiteServices, DescribeThemselves)
 
 TEST_F (SiteServices, FacebookTakesOnlyNamesEndingInADotOrAStar)
 {
-#if defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "Facebook's browser page process runs the desktop's uninstrumented web engine, whose threads ThreadSanitizer stops on";
-#endif
-    FacebookService facebook (configuration());
+    REMOTE_MEDIA_SKIP_WEB_ENGINE_UNDER_SANITIZERS();
+    core::Ref<FacebookService> made (new FacebookService (configuration()));
+    auto& facebook = *made;
     EXPECT_EQ (facebook.getWildcards(), "*.;*.*;");
     EXPECT_TRUE (facebook.canUpload ("video."));
     EXPECT_TRUE (facebook.canUpload ("video.*"));
