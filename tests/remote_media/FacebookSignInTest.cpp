@@ -117,7 +117,12 @@ TEST_F (FacebookSignIn, AnExpiredStoredTokenAsksOnceForANewSignIn)
     EXPECT_EQ (token.getAccessToken (true), "old");
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return dialogShows (token); }));
     EXPECT_TRUE (token.isSignInPending());
+}
 
+// One browser a test: JUCE waits without a limit for a page process at a browser's destruction,
+// and a second page process started at once does not always answer it.
+TEST_F (FacebookSignIn, AStoredTokenWithinItsLifetimeOpensNothing)
+{
     juce::String fresh ("<FacebookAuth><VALUE name=\"access_token\" val=\"new\"/><VALUE name=\"expires\" val=\"3600\"/>"
                         "<VALUE name=\"generationTime\" val=\"" + juce::String (juce::Time::getCurrentTime().toMilliseconds()) + "\"/></FacebookAuth>");
     auto madeCurrent = makeToken (fresh);
