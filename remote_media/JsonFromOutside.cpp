@@ -9,6 +9,9 @@ namespace json_from_outside
 /** JUCE reads the digits before a number's point into a 64-bit integer without a check: more
     than this many overflow it. */
 constexpr int maximumIntegerDigits = 18;
+constexpr int maximumExponentDigits = 4;
+
+enum class NumberPart { integer, fraction, exponent };
 
 struct Shape
 {
@@ -24,7 +27,8 @@ Shape scan (const juce::String& text)
 {
     Shape shape;
     int depth = 0, digits = 0;
-    bool inString = false, escaped = false, inFraction = false;
+    bool inString = false, escaped = false;
+    auto part = NumberPart::integer;
 
     for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
     {
@@ -32,13 +36,17 @@ Shape scan (const juce::String& text)
 
         if (! inString)
         {
-            // Digits after a point or an exponent go to JUCE's floating-point reader, not the integer.
+            // JUCE reads a number's integer digits into a 64-bit integer and its exponent into an int,
+            // both without a check; its fraction digits are safe.
             if (c >= '0' && c <= '9')
-                shape.overlongNumber = shape.overlongNumber || (! inFraction && ++digits > maximumIntegerDigits);
-            else if (c == '.' || c == 'e' || c == 'E')
-                inFraction = true;
-            else if (! ((c == '-' || c == '+') && inFraction))
-                inFraction = false, digits = 0;
+                shape.overlongNumber = shape.overlongNumber || (part == NumberPart::integer && ++digits > maximumIntegerDigits)
+                                                            || (part == NumberPart::exponent && ++digits > maximumExponentDigits);
+            else if (c == '.')
+                part = NumberPart::fraction;
+            else if (c == 'e' || c == 'E')
+                part = NumberPart::exponent, digits = 0;
+            else if (! ((c == '-' || c == '+') && part == NumberPart::exponent))
+                part = NumberPart::integer, digits = 0;
         }
 
         if (shape.trailingNonBlank >= 0)
