@@ -13,33 +13,32 @@ FacebookAuthToken::WebBrowser::WebBrowser (FacebookAuthToken& o)
 
 bool FacebookAuthToken::WebBrowser::pageAboutToLoad (const juce::String& newURL)
 {
-    if (! owner.isRedirect (newURL))
+    return owner.handleBrowserAddress (newURL);
+}
+
+bool FacebookAuthToken::handleBrowserAddress (const juce::String& address)
+{
+    if (! isRedirect (address))
         return true;
 
-    lastRedirect = newURL;
-    auto query = parseQueryFromOutside (newURL.fromFirstOccurrenceOf ("?", false, false).upToFirstOccurrenceOf ("#", false, false));
+    lastRedirect = address;
+    auto query = parseQueryFromOutside (address.fromFirstOccurrenceOf ("?", false, false).upToFirstOccurrenceOf ("#", false, false));
 
     // The window goes after this call from the browser has returned.
-    juce::Component::SafePointer<WebBrowser> self (this);
-    juce::MessageManager::callAsync ([self] { if (self != nullptr) self->owner.closeDialog(); });
+    juce::WeakReference<AuthInfo> self (this);
+    juce::MessageManager::callAsync ([self] { if (auto* token = dynamic_cast<FacebookAuthToken*> (self.get())) token->closeDialog(); });
 
     if (query)
-        owner.takeRedirect (query->getValue ("code", {}), query->getValue ("state", {}));
+        takeRedirect (query->getValue ("code", {}), query->getValue ("state", {}));
 
     return false;
 }
 
 FacebookAuthToken::FacebookAuthToken (const ServiceInfos& infos, const juce::String& storedState)
     : AuthInfo (infos, { "FacebookAuth", { "access_token", "expires", "generationTime" },
-                         false, false, false, Rules::SignOut::local, true }, {}),
-      browser (std::make_unique<WebBrowser> (*this))
+                         false, false, false, Rules::SignOut::local, true }, {})
 {
-    browser->setSize (1000, 500);
-    browser->setBounds (0, 0, 1000, 500);
-    browser->setInterceptsMouseClicks (true, true);
-    browser->setFocusContainerType (juce::Component::FocusContainerType::focusContainer);
-
-    // Restored only now that the browser exists: an expired token opens the sign-in window.
+    // Restored here rather than by the base: an expired token opens the sign-in window.
     if (storedState.isNotEmpty())
         restoreState (storedState);
 }
@@ -48,6 +47,21 @@ FacebookAuthToken::~FacebookAuthToken()
 {
     closeDialog();
     waitForWork();
+}
+
+FacebookAuthToken::WebBrowser& FacebookAuthToken::getBrowser()
+{
+    // Made on first use: every browser starts a page process of its own, which a token that never
+    // signs in does not need.
+    if (browser == nullptr)
+    {
+        browser = std::make_unique<WebBrowser> (*this);
+        browser->setBounds (0, 0, 1000, 500);
+        browser->setInterceptsMouseClicks (true, true);
+        browser->setFocusContainerType (juce::Component::FocusContainerType::focusContainer);
+    }
+
+    return *browser;
 }
 
 bool FacebookAuthToken::isRedirect (const juce::String& address) const
@@ -69,7 +83,7 @@ bool FacebookAuthToken::openAuthorizationPage()
 
     authorizationAddress = address;
     closeDialog();
-    browser->setVisible (true);
+    getBrowser().setVisible (true);
     browser->goToURL (address);
 
     juce::DialogWindow::LaunchOptions options;

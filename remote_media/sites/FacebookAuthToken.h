@@ -22,15 +22,10 @@ public:
     public:
         explicit WebBrowser (FacebookAuthToken& owner);
 
-        /** Message thread. False (nothing loaded) for the attempt's redirect, which ends the sign-in
-            window; every other address loads. */
         bool pageAboutToLoad (const juce::String& newURL) override;
-
-        const juce::String& getLastRedirect() const noexcept { return lastRedirect; }
 
     private:
         FacebookAuthToken& owner;
-        juce::String lastRedirect;
     };
 
     FacebookAuthToken (const ServiceInfos& infos, const juce::String& storedState);
@@ -40,10 +35,18 @@ public:
         ends later, if at all. */
     bool openAuthorizationPage() override;
 
-    WebBrowser& getBrowser() noexcept { return *browser; }
+    /** The embedded browser, made on first use. */
+    WebBrowser& getBrowser();
 
     /** The authorization page the browser was last sent to. */
     const juce::String& getAuthorizationAddress() const noexcept { return authorizationAddress; }
+
+    /** Message thread: an address the browser is about to load. False (nothing loaded) for the
+        attempt's redirect, whose code goes to the attempt and which ends the sign-in window; every
+        other address loads. */
+    bool handleBrowserAddress (const juce::String& address);
+
+    const juce::String& getLastRedirect() const noexcept { return lastRedirect; }
 
     /** Whether the redirect address belongs to the pending attempt (the loopback address and path). */
     bool isRedirect (const juce::String& address) const;
@@ -52,7 +55,7 @@ private:
     void closeDialog();
 
     std::unique_ptr<WebBrowser> browser;
-    juce::String authorizationAddress;
+    juce::String authorizationAddress, lastRedirect;
 };
 
 } // namespace remote_media

@@ -35,9 +35,9 @@ protected:
     }
 
     /** Where the site sends the browser after the user signed in on the page. */
-    juce::String redirectFrom (const FacebookAuthToken& token)
+    juce::String redirectFrom (const juce::String& authorizationAddress)
     {
-        return juce::JSON::parse (getRequest (juce::URL (token.getAuthorizationAddress()), false))["redirect"].toString();
+        return juce::JSON::parse (getRequest (juce::URL (authorizationAddress), false))["redirect"].toString();
     }
 
     std::unique_ptr<FacebookAuthToken> makeToken (const juce::String& state = {})
@@ -62,24 +62,23 @@ TEST_F (FacebookSignIn, TheBrowserStopsAtTheRedirectAndItsCodeSignsIn)
     EXPECT_TRUE (dialogShows (token));
     EXPECT_TRUE (token.getAuthorizationAddress().contains ("response_type=code"));
 
-    auto redirect = redirectFrom (token);
+    auto redirect = redirectFrom (token.getAuthorizationAddress());
     ASSERT_TRUE (redirect.startsWith ("http://127.0.0.1:"));
-    EXPECT_TRUE (token.getBrowser().pageAboutToLoad (token.getAuthorizationAddress()));
-    EXPECT_FALSE (token.getBrowser().pageAboutToLoad (redirect));
+    EXPECT_TRUE (token.handleBrowserAddress (token.getAuthorizationAddress()));
+    EXPECT_FALSE (token.handleBrowserAddress (redirect));
 
     EXPECT_FALSE (token.needsSignIn());
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! dialogShows (token); }));
-    EXPECT_EQ (token.getBrowser().getLastRedirect(), redirect);
+    EXPECT_EQ (token.getLastRedirect(), redirect);
 }
 
 TEST_F (FacebookSignIn, CatchesOnlyItsOwnRedirectAndNeverTakesATokenFromAnAddress)
 {
     auto made = makeToken();
     auto& token = *made;
-    EXPECT_TRUE (token.getBrowser().pageAboutToLoad ("http://127.0.0.1:1/facebook/?code=c&state=s")) << "no attempt";
+    EXPECT_TRUE (token.handleBrowserAddress ("http://127.0.0.1:1/facebook/?code=c&state=s")) << "no attempt";
 
-    ASSERT_TRUE (token.openAuthorizationPage());
-    auto redirect = redirectFrom (token);
+    auto redirect = redirectFrom (token.startAttempt()); // the attempt alone: no browser window needed
     auto base = redirect.upToFirstOccurrenceOf ("?", false, false);
     auto state = juce::URL (redirect).getParameterValues()[juce::URL (redirect).getParameterNames().indexOf ("state")];
 
@@ -95,14 +94,14 @@ TEST_F (FacebookSignIn, CatchesOnlyItsOwnRedirectAndNeverTakesATokenFromAnAddres
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        EXPECT_EQ (token.getBrowser().pageAboutToLoad (c.address), c.loads);
+        EXPECT_EQ (token.handleBrowserAddress (c.address), c.loads);
         EXPECT_TRUE (token.needsSignIn());
     }
 
     // The attempt still waits for its own redirect.
-    EXPECT_FALSE (token.getBrowser().pageAboutToLoad (redirect));
+    EXPECT_FALSE (token.handleBrowserAddress (redirect));
     EXPECT_FALSE (token.needsSignIn());
-    EXPECT_TRUE (token.getBrowser().pageAboutToLoad (redirect)) << "the attempt ended";
+    EXPECT_TRUE (token.handleBrowserAddress (redirect)) << "the attempt ended";
 }
 
 TEST_F (FacebookSignIn, AnExpiredStoredTokenAsksOnceForANewSignIn)
@@ -128,7 +127,7 @@ TEST_F (FacebookSignIn, AStoredTokenWithinItsLifetimeOpensNothing)
     auto madeCurrent = makeToken (fresh);
     auto& current = *madeCurrent;
     ASSERT_TRUE (test_support::runPostedMessages());
-    EXPECT_FALSE (dialogShows (current));
+    EXPECT_FALSE (current.isSignInPending());
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "tests/remote_media/support/FakeBrowser.h"
 #include "tests/remote_media/support/FakeSites.h"
 #include "tests/remote_media/support/LocalSiteServer.h"
-#include "tests/remote_media/support/WebEngineSkip.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
@@ -105,7 +104,6 @@ TEST_F (SiteServices, DescribeThemselves)
 
 TEST_F (SiteServices, FacebookTakesOnlyNamesEndingInADotOrAStar)
 {
-    REMOTE_MEDIA_SKIP_WEB_ENGINE_UNDER_SANITIZERS();
     core::Ref<FacebookService> made (new FacebookService (configuration()));
     auto& facebook = *made;
     EXPECT_EQ (facebook.getWildcards(), "*.;*.*;");
