@@ -1,0 +1,18 @@
+#pragma once
+
+#include "remote_media/ServiceInfos.h"
+
+namespace remote_media
+{
+
+/** Facebook: sign-in in the embedded browser at its web host, profile at its graph host. */
+class FacebookServiceInfos : public ServiceInfos
+{
+public:
+    explicit FacebookServiceInfos (const juce::StringPairArray& configuration);
+    std::unique_ptr<UserProfile> fetchUserProfile (AuthInfo& token) const override;
+
+    juce::String graphHost;
+};
+
+} // namespace remote_media

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "remote_media/RedirectAddress.h"
+#include "remote_media/RemoteSettings.h"
+#include "remote_media/Service.h"
+
+namespace remote_media
+{
+
+/** What the five sites share: their description and sign-in token (restored from the site's token
+    setting), their accepted file types, sign-in with the site's login window, and the hand-off of
+    sign-in redirects. Infos is the site's description class, Token its token class. */
+template <typename Infos, typename Token>
+class SiteService : public Service
+{
+public:
+    Infos& getServiceInfos() noexcept { return siteInfos; }
+    Token& getToken() noexcept { return *token; }
+
+    juce::String getName() const override        { return siteInfos.name; }
+    juce::Image getLogo() const override         { return siteInfos.logo; }
+    juce::Image getDarkIcon() const override     { return siteInfos.darkIcon; }
+    juce::Image getLightIcon() const override    { return siteInfos.lightIcon; }
+    int getKind() const override                 { return kind; }
+    bool supportsUpload() const override         { return true; }
+    bool isSite() const override                 { return true; }
+
+    /** "auth" and the site's own path with the code and the state of the pending sign-in; the token
+        takes the code only then, and the site keeps the new state. */
+    bool handleURL (const juce::String& text) override
+    {
+        auto address = RedirectAddress::parse (text);
+
+        if (! address || address->authority != "auth" || address->path != siteInfos.redirectPath)
+            return false;
+
+        if (! token->takeRedirect (address->parameters.getValue ("code", {}), address->parameters.getValue ("state", {})))
+            return false;
+
+        storeToken();
+        return true;
+    }
+
+protected:
+    SiteService (const juce::StringPairArray& configuration, int settingId, int siteKind, const juce::StringArray& extensions)
+        : siteInfos (configuration), tokenSetting (settingId), kind (siteKind),
+          token (std::make_unique<Token> (siteInfos, RemoteSettings::getInstance()->getValue (settingId)))
+    {
+        acceptedExtensions = extensions;
+    }
+
+    juce::Colour getDialogBackground() const override
+    {
+        return siteInfos.accentLookAndFeel->findColour (juce::ResizableWindow::backgroundColourId);
+    }
+
+    juce::LookAndFeel* getDialogLook() const override { return siteInfos.accentLookAndFeel.get(); }
+
+    void storeToken() { RemoteSettings::getInstance()->setValue (tokenSetting, token->getState()); }
+
+    /** Shows the site's login window while the token needs a sign-in, until the user gives up;
+        keeps the new state when asked. Message thread. */
+    template <typename LoginWindow>
+    bool signInWithWindow (bool saveToken, bool openAuthorisationPage)
+    {
+        while (token->needsSignIn())
+        {
+            LoginWindow form (siteInfos, *token);
+
+            if (form.runModal (openAuthorisationPage) < 1)
+                return false;
+        }
+
+        if (saveToken)
+            storeToken();
+
+        return true;
+    }
+
+    Infos siteInfos;
+    const int tokenSetting;
+    const int kind;
+    std::unique_ptr<Token> token;
+};
+
+} // namespace remote_media

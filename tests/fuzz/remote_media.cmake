@@ -1,0 +1,1 @@
+calderwave_fuzz_target(fuzz_remote_media_answers ${CMAKE_CURRENT_LIST_DIR}/RemoteMediaAnswersFuzz.cpp DEPENDS calderwave_remote_media)

@@ -1,0 +1,96 @@
+#include "remote_media/sites/SoundcloudAuthToken.h"
+#include "remote_media/sites/SoundcloudLoginForm.h"
+#include "remote_media/sites/SoundcloudServiceInfos.h"
+#include "tests/remote_media/support/FakeBrowser.h"
+#include "tests/remote_media/support/LocalSiteServer.h"
+#include "tests/support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+using namespace remote_media;
+using namespace remote_media_test;
+
+namespace
+{
+
+class LoginFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE (server.isRunning()); }
+
+    juce::StringPairArray configuration() const
+    {
+        juce::StringPairArray set (true);
+        set.set ("SOUNDCLOUD_WEB_HOST", server.address (""));
+        set.set ("SOUNDCLOUD_API_HOST", server.address (""));
+        set.set ("SOUNDCLOUD_CLIENTID", "sc-client");
+        return set;
+    }
+
+    /** Runs the form modally while the action runs from inside its modal loop. */
+    int runWith (SoundcloudLoginForm& form, bool openAtOnce, std::function<void()> action)
+    {
+        juce::MessageManager::callAsync (std::move (action));
+        return form.runModal (openAtOnce);
+    }
+
+    LocalSiteServer server;
+    FakeBrowser browser;
+    SoundcloudServiceInfos infos { configuration() };
+    SoundcloudAuthToken token { infos, {} };
+};
+
+TEST_F (LoginFormTest, StartsWithTheConnectButtonAndWaitsForTheBrowserAfterIt)
+{
+    SoundcloudLoginForm form (infos, token);
+    EXPECT_EQ (form.getWidth(), 300);
+    EXPECT_EQ (form.getHeight(), 324);
+    EXPECT_TRUE (form.getConnectButton().isVisible());
+    EXPECT_FALSE (form.getWaitingLabel().isVisible());
+    EXPECT_EQ (form.getConnectButton().getBounds(), juce::Rectangle<int> (20, 199, 260, 50));
+    EXPECT_EQ (form.getCancelButton().getBounds(), juce::Rectangle<int> (20, 274, 260, 30));
+    EXPECT_EQ (form.getConnectButton().getButtonText(), "Connect to SoundCloud");
+
+    // The browser stand-in signs in; the form closes itself with 1.
+    auto result = runWith (form, false, [&] { form.getConnectButton().triggerClick(); });
+    EXPECT_EQ (result, 1);
+    EXPECT_TRUE (form.isWaitingForBrowser());
+    EXPECT_FALSE (token.needsSignIn());
+}
+
+TEST_F (LoginFormTest, CancelGivesMinusOneAndEscapeZero)
+{
+    {
+        SoundcloudLoginForm form (infos, token);
+        EXPECT_EQ (runWith (form, false, [&] { form.getCancelButton().triggerClick(); }), -1);
+    }
+    {
+        SoundcloudLoginForm form (infos, token);
+        auto escape = [&]
+        {
+            if (auto* dialog = form.findParentComponentOfClass<juce::DialogWindow>())
+                static_cast<juce::Component*> (dialog)->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        };
+        EXPECT_EQ (runWith (form, false, escape), 0);
+    }
+    EXPECT_TRUE (token.needsSignIn());
+}
+
+TEST_F (LoginFormTest, AHandedOverCodeIsTakenOnlyWithTheAttemptsState)
+{
+    SoundcloudLoginForm form (infos, token);
+    EXPECT_FALSE (form.setAuthCode ("code", "state")) << "no attempt yet";
+
+    auto result = runWith (form, false, [&]
+    {
+        // Before the browser stand-in gets there: a forged hand-off changes nothing.
+        EXPECT_FALSE (form.setAuthCode ("forged", "forged-state"));
+        form.getConnectButton().triggerClick();
+        EXPECT_FALSE (form.setAuthCode ("forged", "forged-state"));
+    });
+
+    EXPECT_EQ (result, 1);
+    EXPECT_FALSE (token.needsSignIn());
+}
+
+} // namespace
