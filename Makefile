@@ -39,8 +39,8 @@ bench: build
 SANITIZER_UNITY_BATCH ?= 32
 
 # Thread-safety of the cross-thread machinery, under ThreadSanitizer.
-TSAN_LABELS ?= base|lube|services|control|mapping|midi|samples|fx|ombra|engine|maquillage|video|program
-TSAN_TARGETS ?= test_base test_lube test_services test_control test_mapping test_midi test_samples test_fx test_ombra test_engine test_maquillage test_video test_program
+TSAN_LABELS ?= base|lube|services|control|mapping|midi|samples|fx|ombra|engine|maquillage|video|remote_media|program
+TSAN_TARGETS ?= test_base test_lube test_services test_control test_mapping test_midi test_samples test_fx test_ombra test_engine test_maquillage test_video test_remote_media test_program
 tsan: deps
 	@cmake -S . -B $(BUILD_DIR)-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALDERWAVE_SANITIZE_THREAD=ON -DCALDERWAVE_UNITY_BATCH=$(SANITIZER_UNITY_BATCH) \
 		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache > $(BUILD_DIR)-tsan.configure.log 2>&1 \
