@@ -22,11 +22,6 @@ TEST (SessionThroughJack, TheGraphIsHeardByAnotherClientWhileTheCallbackStaysOff
     io.openConfiguration ("<DEVICESETUP deviceType=\"JACK\" audioOutputDeviceName=\"system\" audioInputDeviceName=\"system\"/>");
     ASSERT_NE (io.getCurrentDevice(), nullptr);
 
-    test_support::JackCapture capture (server.getName(), 2, 2 * 48000);
-    ASSERT_TRUE (capture.connect ("JUCEJack:out_1", 0));
-    ASSERT_TRUE (capture.connect ("JUCEJack:out_2", 1));
-    capture.start();
-
     marlowfen_engine::SessionAudioProcessor session (8, engine_tests::makeTestPads (1.0f, true), &io);
     session.setSessionParameter (marlowfen_engine::SessionAudioProcessor::activeColumns, 1.0f, false);
     session.setSessionParameter (marlowfen_engine::SessionAudioProcessor::activePadsPerColumn, 1.0f, false);
@@ -39,8 +34,14 @@ TEST (SessionThroughJack, TheGraphIsHeardByAnotherClientWhileTheCallbackStaysOff
     // The session's lock is the device's callback lock while it runs.
     EXPECT_EQ (&session.getCallbackLock(), &io.getDeviceManager().getAudioCallbackLock());
 
-    // Once the first blocks have passed, the steady state must not touch the heap.
+    // Once the first blocks have passed, the steady state must not touch the heap. Preparing the
+    // pads holds the device's callback lock (the device is silent meanwhile, for seconds under a
+    // sanitizer): the two seconds heard start once the graph runs.
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return guarded.getSamplesRendered() > 4096; }, 60000));
+    test_support::JackCapture capture (server.getName(), 2, 2 * 48000);
+    ASSERT_TRUE (capture.connect ("JUCEJack:out_1", 0));
+    ASSERT_TRUE (capture.connect ("JUCEJack:out_2", 1));
+    capture.start();
     test_support::AllocationGuard::resetViolations();
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return capture.getNumFramesCaptured() >= 2 * 48000; }, 60000));
     EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();

@@ -109,6 +109,14 @@ public:
         return f;
     }
 
+    /** As a user who declined the default packs at an earlier start: nothing is imported at this one. */
+    void declineDefaultPacks() const
+    {
+        makePrivate (getSettingsFolder());
+        getSettingsFile().replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                                           "  <VALUE name=\"Last Installed Pack Version\" val=\"2\"/>\n</PROPERTIES>\n");
+    }
+
     juce::File getSettingsFolder() const { return folder.getChildFile (".config/Calderwave"); }
     juce::File getSettingsFile() const   { return getSettingsFolder().getChildFile ("calderwave.settings"); }
     juce::File getDataFolder() const     { return folder.getChildFile (".local/share/Calderwave"); }
@@ -313,10 +321,11 @@ int countDifferences (const juce::Image& a, const juce::Image& b)
 void chooseFromGeneralMenu (Display* display, int itemsAbove, int separatorsAbove)
 {
     // The window first found may be replaced while the program sets itself up, and a click meanwhile
-    // goes unheard: look for it again and try again until the menu opens.
+    // goes unheard: look for it again and try again until the menu opens (for up to two minutes: a
+    // sanitised program on a loaded machine sets itself up slowly).
     Window menu = 0;
 
-    for (int attempt = 0; attempt < 10 && menu == 0; ++attempt)
+    for (int attempt = 0; attempt < 60 && menu == 0; ++attempt)
     {
         clickAt (display, waitForSkin (display), 20, 12);
         menu = waitForWindow (display, "menu", 40);
@@ -562,6 +571,9 @@ TEST (ProgramExecutable, CommandLinesWithoutADisplay)
 TEST (ProgramExecutable, TheGeneralMenuOpensTheAboutBoxAndThePreferencesWhosePagesAllShow)
 {
     EmptyHome home;
+    // The menus are what this test is about: a first start's pack import would keep the program
+    // busy for minutes under a sanitizer.
+    home.declineDefaultPacks();
     // A sound card to open: without one the program's warning would hold the window's input.
     test_support::JackServer jack;
     ASSERT_TRUE (jack.isRunning());

@@ -21,6 +21,21 @@ namespace video_test
 namespace session_video_test
 {
 
+// Under a sanitizer the render and message threads run several times slower and are descheduled
+// at will: the paths still run and are checked for races and memory faults, but not the count
+// of frames between a press and its picture.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool frameTimingChecked = false;
+#elif defined(__has_feature)
+  #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool frameTimingChecked = false;
+  #else
+constexpr bool frameTimingChecked = true;
+  #endif
+#else
+constexpr bool frameTimingChecked = true;
+#endif
+
 using marlowfen_engine::Pad;
 
 /** A session of the video product with real pads, its audio rendered block by block here, and its
@@ -164,7 +179,8 @@ TEST_F (SessionVideoTest, APadPressedThroughItsAddressShowsInThePreviewWithinTwo
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return counter.started >= 0; }, 60000));
     const int shown = shownAt (juce::Colour (255, 0, 0));
     ASSERT_GE (shown, 0);
-    EXPECT_LE (shown - counter.started, 2);
+    if (frameTimingChecked)
+        EXPECT_LE (shown - counter.started, 2);
 
     click (*session->getPad (1, 2));
     click (redPad);
