@@ -309,12 +309,12 @@ TEST_F (PadRecordingFixture, AnArmedTakeCountsTheBeatsDownToItsGridPointAndRepor
         render (8);
         return ! pad().isRecordWaiting();
     }, 30000));
-    test_support::runPostedMessages();
-    EXPECT_EQ (readPad (Pad::recordCountDownCommand).getInteger(), -1);
+    // Count-down and progress are published by the pad's timer on the message thread.
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return readPad (Pad::recordCountDownCommand).getInteger() == -1; }, 5000));
 
     double highest = 0.0;
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
-        render (8);
+        render (1);
         highest = juce::jmax (highest, readPad (Pad::recordProgressCommand).getNormal());
         return pad().getSetting (Pad::recordCommand) < 0.5;
     }, 30000));

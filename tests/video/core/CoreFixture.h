@@ -50,7 +50,9 @@ protected:
     void startAndWaitUntilReady()
     {
         core->start();
-        ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return listener.readyCount > 0; }, 60000));
+        // Starting Ogre on the software renderer takes a minute and more under AddressSanitizer
+        // on a loaded machine.
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return listener.readyCount > 0; }, 180000));
     }
 
     /** Runs the check on the render thread, where Ogre may be used; what it throws fails the test. */
