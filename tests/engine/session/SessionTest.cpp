@@ -177,8 +177,8 @@ TEST_F (EngineSessionFixture, LinkPeersSwitchAudioInputTempoAnalysisOff)
     std::thread network ([&s] { s.postLinkPeerCount (2); });
     network.join();
 
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&s] { return s.getLinkPeerCount() == 2; }, 20000));
-    EXPECT_FALSE (s.getBeatDeviceController()->isAudioInputBpmAnalysis());
+    // The session's own Link may report its count (none) just after: the switch, not the count, stays.
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&s] { return ! s.getBeatDeviceController()->isAudioInputBpmAnalysis(); }, 20000));
 }
 
 TEST_F (EngineSessionFixture, AnalysedAndLinkTempiReachTheMasterClock)
