@@ -17,6 +17,7 @@ class Validator
 {
 public:
     static constexpr int maxIntegerDigits = 18;
+    static constexpr int maxExponentDigits = 4;
 
     Validator (const char* data, std::size_t size) : p (data), end (data + size) {}
 
@@ -202,7 +203,11 @@ private:
             if (p != end && (*p == '+' || *p == '-'))
                 ++p;
 
-            if (! digits())
+            // The toolkit gathers the exponent in an int, which more than a few digits overflow;
+            // no value in a pack needs one past 9999.
+            const auto exponentStart = p;
+
+            if (! digits() || p - exponentStart > maxExponentDigits)
                 return false;
         }
 

@@ -52,6 +52,8 @@ TEST (PackJson, OnlyStrictBoundedJsonIsRead)
         { "eighteen digits", R"({"a":-999999999999999999.5})", true },
         { "a whole part past 64 bits", R"({"a":-99999999999999999999})", false },
         { "a whole part past 64 bits before a fraction", R"({"a":99999999999999999999.5e2})", false },
+        { "a four-digit exponent", R"({"a":2e-1234})", true },
+        { "an exponent past an int", R"({"a":[2,2e9999199999]})", false },
         { "an unterminated string", R"({"a":"b})", false },
         { "a raw control character in a string", "{\"a\":\"b\x01\"}", false },
         { "an escaped zero", R"({"a":"b\u0000c"})", false },
