@@ -68,3 +68,30 @@ target_link_libraries(calderwave_juce PUBLIC
 # The web browser component compiles against GTK and WebKitGTK and loads both at run time.
 pkg_check_modules(JUCE_WEBKIT REQUIRED webkit2gtk-4.0 gtk+-3.0)
 target_include_directories(calderwave_juce SYSTEM PRIVATE ${JUCE_WEBKIT_INCLUDE_DIRS})
+
+# JUCE's audio device selector (juce_audio_utils, which needs juce_audio_processors), in a library
+# of its own over calderwave_juce: only the program links it, so no other library compiles or
+# carries those modules. No plug-in hosting is compiled in.
+add_library(calderwave_juce_audio_utils STATIC
+  ${JUCE_MODULES_DIR}/juce_audio_processors/juce_audio_processors.cpp
+  ${JUCE_MODULES_DIR}/juce_audio_utils/juce_audio_utils.cpp)
+set_target_properties(calderwave_juce_audio_utils PROPERTIES UNITY_BUILD OFF)
+target_link_libraries(calderwave_juce_audio_utils PUBLIC calderwave_juce)
+target_include_directories(calderwave_juce_audio_utils SYSTEM PUBLIC ${JUCE_MODULES_DIR})
+target_compile_definitions(calderwave_juce_audio_utils PUBLIC
+  JUCE_MODULE_AVAILABLE_juce_audio_processors=1
+  JUCE_MODULE_AVAILABLE_juce_audio_utils=1
+  JUCE_PLUGINHOST_VST=0
+  JUCE_PLUGINHOST_VST3=0
+  JUCE_PLUGINHOST_LADSPA=0
+  JUCE_PLUGINHOST_LV2=0
+  JUCE_PLUGINHOST_ARA=0
+  JUCE_USE_CDREADER=0
+  JUCE_USE_CDBURNER=0)
+if(CALDERWAVE_SANITIZE_THREAD)
+  target_compile_options(calderwave_juce_audio_utils PRIVATE ${CALDERWAVE_TSAN_FLAGS})
+endif()
+if(CALDERWAVE_SANITIZE_ADDRESS)
+  target_compile_options(calderwave_juce_audio_utils PRIVATE ${CALDERWAVE_ASAN_FLAGS}
+    -fno-sanitize=nonnull-attribute -fsanitize-recover=bounds)
+endif()

@@ -6,6 +6,10 @@
 namespace control
 {
 
+class InputControl;
+class OutputControl;
+class NormalValueControl;
+
 /** The object through which a registered command reaches its owner's state: an input control receives
     new values, an output control reports the current one, a value control does both.
     Shared through core::Ref; called on the message thread. */
@@ -16,6 +20,12 @@ public:
     ~Control() override = default;
 
     int getKind() const noexcept { return kind; }
+
+    // What the control is, asked for every command dispatched: a virtual call where a cross-cast
+    // through the virtual base cost a walk of the type information.
+    virtual InputControl* asInput() noexcept { return nullptr; }
+    virtual OutputControl* asOutput() noexcept { return nullptr; }
+    virtual NormalValueControl* asNormalValue() noexcept { return nullptr; }
 
 private:
     const int kind;
@@ -41,6 +51,8 @@ public:
 
     /** Takes the payload of the control's kind out of the value; the kind is not checked. */
     virtual void setValue (const ControlValue& value) = 0;
+
+    InputControl* asInput() noexcept override { return this; }
 };
 
 class OutputControl : public virtual Control, public OutputControlBase
@@ -49,6 +61,8 @@ public:
     explicit OutputControl (int valueKind) : Control (valueKind) {}
 
     virtual void getValue (ControlValue& value) = 0;
+
+    OutputControl* asOutput() noexcept override { return this; }
 };
 
 } // namespace control

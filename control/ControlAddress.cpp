@@ -266,6 +266,24 @@ ControlAddress::ControlAddress (RegisterIndex registerNumber) noexcept : space (
     setRegister (registerNumber);
 }
 
+ControlAddress ControlAddress::fromPackedKey (std::uint64_t key) noexcept
+{
+    const auto components = key & 0xffffffffffffffull;
+    const auto byte = [components] (int shift) { return (std::uint32_t) (components >> shift) & 0xffu; };
+
+    switch ((int) (key >> 56))
+    {
+        case applicationSpace: return ControlAddress (ApplicationIndex ((std::uint32_t) components));
+        case commandSpace:     return ControlAddress (CategoryIndex (byte (8)), CommandIndex (byte (0)));
+        case modifierSpace:    return ControlAddress (ModifierIndex (byte (0)));
+        case registerSpace:    return ControlAddress (RegisterIndex (byte (0)));
+        case controlSpace:
+            return ControlAddress (FamilyIndex (byte (32)), DeviceIndex (byte (24)), GroupIndex (byte (16)),
+                                   ControlIndex ((std::uint32_t) (components & 0xffffu)));
+        default:               return {};
+    }
+}
+
 ApplicationIndex ControlAddress::getApplication() const noexcept
 {
     return ApplicationIndex (control_address::read<std::uint32_t> (payload, applicationOffset));

@@ -118,6 +118,13 @@ public:
         return space != other.space ? space < other.space : orderKey() < other.orderKey();
     }
 
+    /** The address as one number, equal exactly when the addresses are: the space in the top byte and
+        the space's components below it as the order compares them. 0 for an invalid address. A key for
+        hash tables, and a form that fits an atomic word. */
+    std::uint64_t getPackedKey() const noexcept { return isValid() ? (std::uint64_t) space << 56 | orderKey() : 0; }
+    /** The address of a packed key; an invalid address for 0 or a key of no space. */
+    static ControlAddress fromPackedKey (std::uint64_t key) noexcept;
+
     /** One bracketed component: "[]" for 0, "[@]" for max - 1, "[*]" for max, else "[0x..]". */
     static juce::String formatComponent (std::uint32_t value, std::uint32_t max);
     /** Reads one bracketed component; decimal and hexadecimal numbers are limited to 0..max. */

@@ -5,6 +5,8 @@
 #include "control/RecentControllerCommands.h"
 #include "control/ValueControls.h"
 
+#include <thread>
+
 namespace control
 {
 
@@ -14,6 +16,13 @@ namespace control_center
     {
         static std::atomic<ControlCenter*> centre { nullptr };
         return centre;
+    }
+
+    // Posts through publish that may still use the centre they found.
+    std::atomic<int>& publishing()
+    {
+        static std::atomic<int> count { 0 };
+        return count;
     }
 
     class TakeOverChanged final : public core::Notification<ControlCenter, ControlCenter::TakeOverListener>
@@ -44,6 +53,18 @@ namespace control_center
         const auto device = address.getDevice();
         return address.getSpace() == ControlAddress::controlSpace && (device.isUnset() || device.isWildcard());
     }
+
+    /** The catalogue's entry of the address; a command of "the current" or "every" instance is described
+        by the first instance's entry. Structure lock held. */
+    const OldControlRegistry::Entry* findCatalogued (const OldControlRegistry& catalogue, const ControlAddress& address)
+    {
+        if (! isWildcardDevice (address))
+            return catalogue.findByAddress (address);
+
+        auto key = address;
+        key.setDevice (DeviceIndex (1));
+        return catalogue.findByAddress (key);
+    }
 } // namespace control_center
 
 class ControlCenter::StateChanged final : public core::Notification<ControlCenter, StateChangeListener>
@@ -59,7 +80,7 @@ private:
 //==============================================================================
 ControlCenter::Impl::Impl (ControlCenter& owner)
     : juce::Thread ("ControlCenterImplControlStateOut"),
-      handOver ([&owner] (const ControlCommand& command) { owner.dispatchCommand (command, Modifiers()); }),
+      handOver ([&owner] (const ControlCommand& command) { owner.dispatchCommand (command, Modifiers::none()); }),
       centre (owner) {}
 
 ControlCenter::Impl::~Impl()
@@ -80,24 +101,28 @@ void ControlCenter::Impl::stop()
     stopThread (-1);
 
     // JUCE threads are detached: these locks order the thread's last work before what follows.
-    const juce::ScopedLock states (stateLock);
+    const std::lock_guard states (stateLock);
     const juce::ScopedLock listeners (listenerLock);
 }
 
-void ControlCenter::Impl::post (const ControlState& state)
+template <typename State>
+void ControlCenter::Impl::postState (State&& state)
 {
-    bool wasEmpty;
-
+    if (RealTimeStatePoster::isRealTimeThread())
     {
-        const juce::ScopedLock sl (stateLock);
-        wasEmpty = writeQueue->empty();
-        writeQueue->push_back (state);
+        realTime.post (state);
+        return;
     }
 
-    // The thread takes the whole queue once woken: one wake for the state that started it is
-    // enough, and a wake per state made posting a burst cost a lock hand-off and a system call
-    // each. A wake that finds the thread busy is kept for its next wait.
-    if (wasEmpty)
+    {
+        const std::lock_guard sl (stateLock);
+        writeQueue->push_back (std::forward<State> (state));
+    }
+
+    // Only a thread gone to sleep is woken: a busy one, or one pausing a millisecond after a batch,
+    // takes the whole queue anyway, and a wake per state made a burst cost a lock hand-off and a
+    // system call each. A wake that finds the thread busy is kept for its next wait.
+    if (sleeping.exchange (false))
         notify();
 }
 
@@ -106,25 +131,43 @@ void ControlCenter::Impl::run()
     while (! threadShouldExit())
     {
         {
-            const juce::ScopedLock sl (stateLock);
+            const std::lock_guard sl (stateLock);
             std::swap (readQueue, writeQueue);
         }
 
-        if (readQueue->empty())
-        {
-            wait (-1);
-            continue;
-        }
+        const auto hadStates = ! readQueue->empty();
+        centre.judgeStates (*readQueue, deliverable);
 
-        while (! threadShouldExit() && ! readQueue->empty())
-        {
-            const auto state = std::move (readQueue->front());
-            readQueue->pop_front();
-            centre.deliver (state);
-        }
+        for (size_t i = 0; i < readQueue->size() && ! threadShouldExit(); ++i)
+            if (deliverable[i])
+                centre.notifyStateListeners ((*readQueue)[i]);
 
-        wait (1);
+        readQueue->clear();
+
+        realTime.drain ([this] (const ControlState& state) { centre.deliver (state); });
+
+        if (hadStates)
+            wait (1);
+        else
+            sleepUntilPosted();
     }
+}
+
+void ControlCenter::Impl::sleepUntilPosted()
+{
+    // Said before looking at the queue once more: a post either finds the flag or is found here.
+    sleeping.store (true);
+    bool empty;
+
+    {
+        const std::lock_guard sl (stateLock);
+        empty = writeQueue->empty();
+    }
+
+    if (empty)
+        wait (realTimePollMs);
+
+    sleeping.store (false);
 }
 
 //==============================================================================
@@ -144,6 +187,11 @@ ControlCenter::~ControlCenter()
 {
     auto* self = this;
     control_center::instance().compare_exchange_strong (self, nullptr);
+
+    // A publish that found this centre before it left finishes first; later ones find none.
+    while (control_center::publishing().load() > 0)
+        std::this_thread::yield();
+
     cancelPendingUpdate();
     impl->modifiers.removeListener (this);
     impl->registers.removeListener (this);
@@ -175,7 +223,7 @@ void ControlCenter::addControllable (Controllable& controllable)
         impl->catalogue.addAll (added);
 
         for (const auto& entry : added)
-            impl->owners.emplace (entry.description.address, &controllable);
+            impl->owners.emplace (entry.description.address.getPackedKey(), &controllable);
     }
 
     for (const auto& entry : added)
@@ -306,14 +354,8 @@ bool ControlCenter::describeControl (const ControlAddress& address, ControlDescr
     if (impl->modifiers.describeControl (address, description) || impl->registers.describeControl (address, description))
         return true;
 
-    // A command of "the current" or "every" instance is described by the first instance's entry.
-    auto key = address;
-
-    if (control_center::isWildcardDevice (address))
-        key.setDevice (DeviceIndex (1));
-
     const juce::ScopedReadLock lock (getStructureLock());
-    const auto* entry = impl->catalogue.findByAddress (key);
+    const auto* entry = control_center::findCatalogued (impl->catalogue, address);
 
     if (entry == nullptr)
         return false;
@@ -386,8 +428,7 @@ void ControlCenter::resetModifier (int channel)
 {
     const ControlCommand command (ControlAddress (ModifierIndex ((std::uint32_t) juce::jmax (0, channel))),
                                   ControlAction::resetAction());
-    const Modifiers noModifiers;
-    impl->modifiers.handleCommand (command, noModifiers);
+    impl->modifiers.handleCommand (command, Modifiers::none());
 }
 
 void ControlCenter::addModifiersListener (Modifiable* listener)    { impl->modifiers.addListener (listener); }
@@ -468,8 +509,9 @@ void ControlCenter::processTakeOver (const ControlCommand& command, NormalValueC
     const auto& address = command.getAddress();
     current.setNormal (control.getNormal());
 
-    auto& lastOperand = lastTakeOverOperands[address];
-    auto& stamp = takeOverStamps[address];
+    auto& track = takeOverTracks[address.getPackedKey()];
+    auto& lastOperand = track.lastOperand;
+    auto& stamp = track.stamp;
 
     if (isTakeOverEnabled() && action.isTakeOver())
     {
@@ -610,10 +652,45 @@ void ControlCenter::postControlState (const ControlState& state)
     impl->post (state);
 }
 
+void ControlCenter::postControlState (ControlState&& state)
+{
+    impl->post (std::move (state));
+}
+
+template <typename State>
+void ControlCenter::publishState (State&& state)
+{
+    control_center::publishing().fetch_add (1);
+    const juce::ScopeGuard leave { [] { control_center::publishing().fetch_sub (1); } };
+
+    if (auto* centre = getInstance())
+        centre->postControlState (std::forward<State> (state));
+}
+
+void ControlCenter::publish (const ControlState& state)
+{
+    publishState (state);
+}
+
+void ControlCenter::publish (ControlState&& state)
+{
+    publishState (std::move (state));
+}
+
 bool ControlCenter::shouldDeliver (const ControlState& state)
 {
     const auto& address = state.address;
-    const juce::ScopedReadLock lock (getStructureLock());
+    const auto space = address.getSpace();
+
+    // The catalogued commands, which nearly every state is of, are judged in place: copying the
+    // description's texts for each state cost more than the rest of the check.
+    if (space != ControlAddress::modifierSpace && space != ControlAddress::registerSpace)
+    {
+        const auto* entry = control_center::findCatalogued (impl->catalogue, address);
+        return entry != nullptr && entry->description.enabled
+            && (entry->description.isOutput() || entry->description.kind == ControlValue::Trigger) && isOwnerEnabled (address);
+    }
+
     ControlDescription description;
     describeControl (address, description);
 
@@ -631,7 +708,7 @@ bool ControlCenter::shouldDeliver (const ControlState& state)
 
 bool ControlCenter::isOwnerEnabled (const ControlAddress& address)
 {
-    const auto owner = impl->owners.find (address);
+    const auto owner = impl->owners.find (address.getPackedKey());
 
     // Not a virtual call: the owner's derived parts may be going away on the message thread meanwhile.
     return owner != impl->owners.end() && owner->second->Controllable::isEnabled();
@@ -650,9 +727,30 @@ void ControlCenter::forgetControllable (Controllable& controllable)
 
 void ControlCenter::deliver (const ControlState& state)
 {
-    if (! shouldDeliver (state))
-        return;
+    {
+        const juce::ScopedReadLock lock (getStructureLock());
 
+        if (! shouldDeliver (state))
+            return;
+    }
+
+    notifyStateListeners (state);
+}
+
+void ControlCenter::judgeStates (const std::vector<ControlState>& states, std::vector<bool>& deliverable)
+{
+    // Taking and leaving the lock for each state cost more than judging it. A state judged here and
+    // delivered a moment later is no staler than one judged just before its delivery: either way the
+    // listeners hear what was posted, and no owner is called.
+    const juce::ScopedReadLock lock (getStructureLock());
+    deliverable.clear();
+
+    for (const auto& state : states)
+        deliverable.push_back (shouldDeliver (state));
+}
+
+void ControlCenter::notifyStateListeners (const ControlState& state)
+{
     StateChanged notification (state);
     const juce::ScopedLock sl (impl->listenerLock);
     notify (this, notification);

@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -111,7 +112,7 @@ public:
     /** Applies a command to a Normal value control, following the take-over rule when it is on. */
     void processTakeOver (const ControlCommand& command, NormalValueControl& control, ControlValue& cachedValue);
     /** The next take-over action on the address starts a new movement. Message thread. */
-    void resetTakeOverStamp (const ControlAddress& address) { takeOverStamps[address] = 0; }
+    void resetTakeOverStamp (const ControlAddress& address) { takeOverTracks[address.getPackedKey()].stamp = 0; }
     /** Queues a notice that the controller asked for `requested`. */
     void postTakeOverNotice (const ControlAddress& address, const ControlValue& requested);
     void addTakeOverListener (TakeOverListener* listener);
@@ -122,8 +123,18 @@ public:
     /** Queues the state for delivery to every state-change listener, in posting order. Never blocks for
         longer than one append; states of commands that nothing publishes (neither an output nor a trigger),
         whose owner or description is disabled, or whose owner is gone, are dropped before delivery. Deciding
-        that calls no owner: the posted state holds what listeners need. Any thread. */
+        that calls no owner: the posted state holds what listeners need. Any thread. On a thread inside
+        RealTimeStatePoster::ScopedRealTimeThread (the audio callback) it takes the lock-free way of that
+        poster instead: no allocation or lock, repeated states of an address coalesce into the newest, and
+        text states are refused. */
     void postControlState (const ControlState& state);
+    /** As above; the state is moved into the queue. */
+    void postControlState (ControlState&& state);
+    /** Posts the state to the centre of the process, if there is one. Unlike posting through
+        getInstance, safe while the centre is being destroyed on another thread: the destructor
+        waits for a post it let in. On a real-time thread it neither allocates nor locks. Any thread. */
+    static void publish (const ControlState& state);
+    static void publish (ControlState&& state);
     /** Listeners may be added and removed from any thread while states are delivered, and from inside
         stateChanged, without waiting for other listeners (the notifier's rules apply). A removed listener
         hears nothing more once removeListener returns and, unless it removed itself from its own
@@ -177,8 +188,14 @@ private:
     std::atomic<bool> takeOverBypassed { true };
     std::deque<TakeOverNotice> noticeQueue;
     std::vector<std::pair<ControlAddress, int>> pendingTakeOvers;
-    std::map<ControlAddress, ControlValue> lastTakeOverOperands;
-    std::map<ControlAddress, int> takeOverStamps;
+    struct TakeOverTrack
+    {
+        ControlValue lastOperand;
+        int stamp = 0;
+    };
+
+    // By packed address: looked up for every Normal command dispatched.
+    std::unordered_map<std::uint64_t, TakeOverTrack> takeOverTracks;
     juce::CriticalSection noticeLock;
     core::Notifier<ControlCenter, TakeOverListener> takeOverListeners;
     std::atomic<AliasTranslator*> aliasTranslator { nullptr };
@@ -187,13 +204,21 @@ private:
     void timerCallback (int timerID) override;
     void trackPendingTakeOver (const TakeOverNotice& notice);
 
+    template <typename State>
+    static void publishState (State&& state);
+
     /** The first member of the chain that answers getControlValue, or null. */
     Controllable* findValueOwner (const ControlAddress& address, ControlValue& value);
     /** State-out thread: reads the centre's own catalogue, modifiers and registers, and of the owner only
-        the enabled flag of its Controllable base. */
+        the enabled flag of its Controllable base. The structure lock is held (read). */
     bool shouldDeliver (const ControlState& state);
     bool isOwnerEnabled (const ControlAddress& address);
+    /** State-out thread: judges and delivers one state. */
     void deliver (const ControlState& state);
+    /** State-out thread: whether shouldDeliver lets each state of the batch through, judged under one lock. */
+    void judgeStates (const std::vector<ControlState>& states, std::vector<bool>& deliverable);
+    /** State-out thread: tells every listener of a state already judged. */
+    void notifyStateListeners (const ControlState& state);
     /** State-out thread, listenerLock held: calls the listener with the lock released. */
     void callStateListener (StateChangeListener& listener, const ControlState& state);
     void postAll (Controllable& space, int refreshTag);

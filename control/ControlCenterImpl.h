@@ -5,14 +5,18 @@
 #include "control/Modifiers.h"
 #include "control/MonkeyQuest.h"
 #include "control/OldControlRegistry.h"
+#include "control/RealTimeStatePoster.h"
 #include "control/Registers.h"
+
+#include <mutex>
+#include <unordered_map>
 
 namespace control
 {
 
 /** The private part of the control centre: the chain head, the modifiers and registers, the catalogue,
-    the command manager, the controller mappings, the double-buffered state queue and the thread
-    "ControlCenterImplControlStateOut" that delivers the queued states. */
+    the command manager, the controller mappings, the double-buffered state queue, the real-time
+    poster and the thread "ControlCenterImplControlStateOut" that delivers the queued states. */
 class ControlCenter::Impl : public juce::Thread
 {
 public:
@@ -23,8 +27,13 @@ public:
     void start();
     void stop();
 
-    /** Any thread: appends a copy under the state lock and wakes the thread. */
-    void post (const ControlState& state);
+    /** Any thread: appends the state under the state lock (a temporary is moved, not copied) and wakes
+        the thread if it sleeps; a real-time thread's state goes to the real-time poster instead, which
+        the thread looks at every few milliseconds (waking it from there would take a system call). */
+    void post (const ControlState& state) { postState (state); }
+    void post (ControlState&& state) { postState (std::move (state)); }
+
+    static constexpr int realTimePollMs = 5;
 
     std::atomic<Controllable*> firstControllable { nullptr };
     Modifiers modifiers;
@@ -37,7 +46,7 @@ public:
 
     // The owners of the catalogued commands by address, for the delivery checks of the state-out thread.
     // Guarded by the structure lock; an owner leaves when its Controllable base is destroyed.
-    std::multimap<ControlAddress, Controllable*> owners;
+    std::unordered_multimap<std::uint64_t, Controllable*> owners;   // by packed address
 
     DispatchHandOver handOver;
 
@@ -49,10 +58,23 @@ public:
 
 private:
     ControlCenter& centre;
-    std::deque<ControlState> queues[2];
-    std::deque<ControlState>* writeQueue = &queues[0];
-    std::deque<ControlState>* readQueue = &queues[1];
-    juce::CriticalSection stateLock;
+    // Vectors, swapped whole: each keeps the room of its largest batch, so a steady flow of states
+    // allocates nothing (a deque gave back and took again a block every few states).
+    std::vector<ControlState> queues[2];
+    std::vector<ControlState>* writeQueue = &queues[0];
+    std::vector<ControlState>* readQueue = &queues[1];
+    std::vector<bool> deliverable;   // the state-out thread's verdicts on readQueue, kept for their capacity
+    // Held for an append or a swap only, and never by the audio thread: a plain mutex, as the
+    // priority-inheriting kind cost every post a slow path through the C library.
+    std::mutex stateLock;
+    std::atomic<bool> sleeping { false };   // the thread waits for posts, not pausing within a batch
+    RealTimeStatePoster realTime;
+
+    template <typename State>
+    void postState (State&& state);
+
+    /** Waits for a post, or for the real-time poster's next look. */
+    void sleepUntilPosted();
 
     void run() override;
 };

@@ -48,8 +48,7 @@ bool Controllable::perform (const InvocationInfo& invocation)
 
     const ControlCommand command (ControlAddress (ApplicationIndex ((std::uint32_t) invocation.commandID)),
                                   ControlAction::triggerAction());
-    const Modifiers noModifiers;
-    return dispatchCommand (command, noModifiers);
+    return dispatchCommand (command, Modifiers::none());
 }
 
 juce::ReadWriteLock& Controllable::getStructureLock()
@@ -60,16 +59,19 @@ juce::ReadWriteLock& Controllable::getStructureLock()
 
 void Controllable::adjustCommandInfo (juce::CommandID, juce::ApplicationCommandInfo&) {}
 
+bool Controllable::isControlEnabled (const ControlAddress& address)
+{
+    ControlDescription description;
+    return describeControl (address, description) && description.enabled;
+}
+
 bool Controllable::dispatchAlongChain (Controllable& start, const ControlCommand& command, const Modifiers& modifiers)
 {
     auto* object = &start;
 
     for (int hop = 0; object != nullptr && hop <= maxHops; ++hop)
     {
-        ControlDescription description;
-
-        if (object->isEnabled() && object->describeControl (command.getAddress(), description) && description.enabled
-            && object->handleCommand (command, modifiers))
+        if (object->isEnabled() && object->isControlEnabled (command.getAddress()) && object->handleCommand (command, modifiers))
             return true;
 
         object = object->getNextControllable();

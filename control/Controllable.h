@@ -40,6 +40,10 @@ public:
     virtual bool handleCommand (const ControlCommand& command, const Modifiers& modifiers) = 0;
     virtual Controllable* getNextControllable() = 0;
     virtual bool describeControl (const ControlAddress& address, ControlDescription& description) = 0;
+    /** Whether the object describes the address with an enabled description: describeControl's answer
+        and flag, which objects that can read them in place answer without copying the description
+        (every command dispatched asks it of each object along the chain). */
+    virtual bool isControlEnabled (const ControlAddress& address);
     /** Reads a command's current value. */
     virtual bool getControlValue (const ControlAddress& address, ControlValue& value) = 0;
     virtual void adjustCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& info);
@@ -49,7 +53,7 @@ public:
     void setEnabled (bool shouldBeEnabled) { enabled.store (shouldBeEnabled); }
 
     /** The chain walk shared by every controllable: from `start`, each object that is enabled and describes
-        the address with an enabled description is offered the command (handleCommand); stops at the first
+        the address with an enabled description (isControlEnabled) is offered the command (handleCommand); stops at the first
         that handles it, after 100 hops, or when the chain comes back to `start`. */
     static bool dispatchAlongChain (Controllable& start, const ControlCommand& command, const Modifiers& modifiers);
 

@@ -7,8 +7,21 @@
 #include "control/RecentControllerCommands.h"
 #include "control/ValueControls.h"
 
+#include <utility>
+
 namespace control
 {
+
+namespace controlled
+{
+    /** The entry's control as the kind the getter answers, or null (an output trigger has no control). */
+    template <typename Result>
+    Result* controlAs (const OldControlRegistry::Entry& entry, Result* (Control::*as)() noexcept)
+    {
+        auto* control = entry.control.get();
+        return control != nullptr ? (control->*as)() : nullptr;
+    }
+} // namespace controlled
 
 Controlled::Controlled (Controllable* next)
     : table (std::make_unique<OldControlRegistry>()), nextControllable (next) {}
@@ -141,6 +154,18 @@ bool Controlled::describeControl (const ControlAddress& address, ControlDescript
     return true;
 }
 
+bool Controlled::isControlEnabled (const ControlAddress& address)
+{
+    const auto* description = findDescription (address);
+    return description != nullptr && description->enabled && isEnabled();
+}
+
+const ControlDescription* Controlled::findDescription (const ControlAddress& address) const
+{
+    const auto* entry = std::as_const (*table).findByAddress (address);
+    return entry != nullptr ? &entry->description : nullptr;
+}
+
 bool Controlled::getControlValue (const ControlAddress& address, ControlValue& value)
 {
     auto* entry = table->findByAddress (address);
@@ -148,7 +173,7 @@ bool Controlled::getControlValue (const ControlAddress& address, ControlValue& v
     if (entry == nullptr)
         return false;
 
-    if (auto* output = dynamic_cast<OutputControl*> (entry->control.get()))
+    if (auto* output = controlled::controlAs (*entry, &Control::asOutput))
     {
         output->getValue (value);
         return true;
@@ -180,7 +205,7 @@ bool Controlled::handleCommand (const ControlCommand& command, const Modifiers&)
     if (command.getEcho() == 0)
         RecentControllerCommands::record (command);
 
-    if (auto* normalControl = dynamic_cast<NormalValueControl*> (entry->control.get()))
+    if (auto* normalControl = controlled::controlAs (*entry, &Control::asNormalValue))
     {
         if (auto* centre = ControlCenter::getInstance())
         {
@@ -201,7 +226,7 @@ bool Controlled::handleCommand (const ControlCommand& command, const Modifiers&)
 
     action.apply (entry->value);
 
-    if (auto* input = dynamic_cast<InputControl*> (entry->control.get()))
+    if (auto* input = controlled::controlAs (*entry, &Control::asInput))
         input->setValue (entry->value);
 
     return true;

@@ -42,6 +42,10 @@ public:
     bool handleCommand (const ControlCommand& command, const Modifiers& modifiers) override;
     Controllable* getNextControllable() override { return nextControllable.load(); }
     bool describeControl (const ControlAddress& address, ControlDescription& description) override;
+    bool isControlEnabled (const ControlAddress& address) override;
+    /** One of this object's commands as registered, read in place (describeControl copies it, and
+        answers for the object's enabled flag too), or null. */
+    const ControlDescription* findDescription (const ControlAddress& address) const;
     bool getControlValue (const ControlAddress& address, ControlValue& value) override;
 
 protected:

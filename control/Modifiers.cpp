@@ -7,6 +7,12 @@ Modifiers::Modifiers() : CellBankControllable (ControlAddress::modifierSpace, Co
 
 Modifiers::~Modifiers() = default;
 
+const Modifiers& Modifiers::none()
+{
+    static const Modifiers empty;
+    return empty;
+}
+
 bool Modifiers::defineModifier (int number, const juce::String& identifier, const juce::String& displayName, int kind)
 {
     return define (number, identifier, displayName, kind);

@@ -15,6 +15,11 @@ public:
     Modifiers();
     ~Modifiers() override;
 
+    /** A shared bank with no channel defined, for dispatching a command that no modifier applies to
+        (a button, a network message, a hand-over to the message thread). Building a bank per command
+        cost a lock's creation and several allocations. Any thread; never define channels on it. */
+    static const Modifiers& none();
+
     /** Fills cell number - 1 with the texts and the kind's reset value; numbers outside 1..15 are refused. */
     bool defineModifier (int number, const juce::String& identifier, const juce::String& displayName, int kind);
 

@@ -84,8 +84,7 @@ void MonkeyQuest::fireOne()
             return;
 
         DBG ("Command " << alias << " with value " << action.getValue().toString());
-        const Modifiers noModifiers;
-        c.dispatchCommand (ControlCommand (address, action), noModifiers);
+        c.dispatchCommand (ControlCommand (address, action), Modifiers::none());
         DBG ("dispatched");
         juce::ignoreUnused (alias);   // read only by the debug output
     });

@@ -54,10 +54,7 @@ void OldControlRegistry::add (const Entry& entry)
     const auto position = (int) entries.size();
     entries.push_back (entry);
 
-    const auto& address = entry.description.address;
-    addressIndex.insert (std::lower_bound (addressIndex.begin(), addressIndex.end(), address,
-                                           old_control_registry::KeyOrder<ControlAddress>()),
-                         { position, address });
+    addressIndex.insertOrAssign (entry.description.address.getPackedKey(), position);
     old_control_registry::insertAfterEqual (identifierIndex, { position, entry.description.identifier });
 
     {
@@ -72,16 +69,14 @@ void OldControlRegistry::add (const Entry& entry)
 
 void OldControlRegistry::addAll (const std::vector<Entry>& newEntries)
 {
-    using AddressPair = std::pair<int, ControlAddress>;
     using IdentifierPair = std::pair<int, juce::String>;
-    std::vector<AddressPair> addresses;
     std::vector<IdentifierPair> identifiers;
 
     for (const auto& entry : newEntries)
     {
         const auto position = (int) entries.size();
         entries.push_back (entry);
-        addresses.push_back ({ position, entry.description.address });
+        addressIndex.insertOrAssign (entry.description.address.getPackedKey(), position);
         identifiers.push_back ({ position, entry.description.identifier });
 
         const juce::ScopedLock lock (pendingLock);
@@ -90,16 +85,8 @@ void OldControlRegistry::addAll (const std::vector<Entry>& newEntries)
         pendingPresets.push_back ({ position, entry.description.presetText });
     }
 
-    // As add would place them: a later address before equal ones, a later identifier after them.
-    std::reverse (addresses.begin(), addresses.end());
-    std::stable_sort (addresses.begin(), addresses.end(), [] (auto& a, auto& b) { return a.second < b.second; });
+    // As add would place them: a later identifier after equal ones.
     std::stable_sort (identifiers.begin(), identifiers.end(), [] (auto& a, auto& b) { return a.second < b.second; });
-
-    std::vector<AddressPair> mergedAddresses;
-    mergedAddresses.reserve (addressIndex.size() + addresses.size());
-    std::merge (addresses.begin(), addresses.end(), addressIndex.begin(), addressIndex.end(),
-                std::back_inserter (mergedAddresses), [] (auto& a, auto& b) { return a.second < b.second; });
-    addressIndex = std::move (mergedAddresses);
 
     std::vector<IdentifierPair> mergedIdentifiers;
     mergedIdentifiers.reserve (identifierIndex.size() + identifiers.size());
@@ -113,13 +100,8 @@ void OldControlRegistry::addAll (const std::vector<Entry>& newEntries)
 
 const OldControlRegistry::Entry* OldControlRegistry::findByAddress (const ControlAddress& address) const
 {
-    auto found = std::lower_bound (addressIndex.begin(), addressIndex.end(), address,
-                                   old_control_registry::KeyOrder<ControlAddress>());
-
-    if (found == addressIndex.end() || found->second != address)
-        return nullptr;
-
-    return &entries[(size_t) found->first];
+    const auto position = addressIndex.find (address.getPackedKey());
+    return position != PackedAddressIndex::notFound ? &entries[(size_t) position] : nullptr;
 }
 
 OldControlRegistry::Entry* OldControlRegistry::findByAddress (const ControlAddress& address)

@@ -3,6 +3,7 @@
 #include "base/core/Ref.h"
 #include "control/Control.h"
 #include "control/ControlDescription.h"
+#include "control/PackedAddressIndex.h"
 
 #include <juce_events/juce_events.h>
 
@@ -12,7 +13,7 @@
 namespace control
 {
 
-/** A catalogue of command descriptions with sorted indexes by address, identifier, family name, value kind
+/** A catalogue of command descriptions with a hashed index by address and sorted ones by identifier, family name, value kind
     and preset text. The address and identifier indexes are kept current on every addition; the family,
     kind and preset-text indexes are merged in batches, on the thread "OldControlRegistry: catalog" 500 ms
     after the last addition, or at once by a query that needs them. Additions and queries: message thread. */
@@ -64,7 +65,8 @@ private:
     using Index = std::vector<std::pair<int, Key>>;
 
     std::vector<Entry> entries;
-    std::vector<std::pair<int, ControlAddress>> addressIndex;
+    // Looked up for every command dispatched and every state delivered: hashed, to the latest entry.
+    PackedAddressIndex addressIndex;
     Index<juce::String> identifierIndex;
     Index<juce::String> familyIndex, presetIndex;
     Index<int> kindIndex;

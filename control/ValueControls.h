@@ -24,6 +24,8 @@ class NormalValueControl : public NormalInputControl, public NormalOutputControl
 {
 public:
     NormalValueControl() : Control (ControlValue::Normal) {}
+
+    NormalValueControl* asNormalValue() noexcept override { return this; }
 };
 
 class RealValueControl : public RealInputControl, public RealOutputControl

@@ -15,10 +15,9 @@ void addEngineControl (control::Controlled& owner, control::Control* control, in
 
 void publishEngineState (int family, int instance, int command, const control::ControlValue& value)
 {
-    if (auto* centre = control::ControlCenter::getInstance())
-        centre->postControlState (control::ControlState (
-            control::ControlAddress (control::FamilyIndex ((std::uint32_t) family), control::DeviceIndex ((std::uint32_t) instance),
-                                     control::ControlIndex ((std::uint32_t) command)), value));
+    control::ControlCenter::publish (control::ControlState (
+        control::ControlAddress (control::FamilyIndex ((std::uint32_t) family), control::DeviceIndex ((std::uint32_t) instance),
+                                 control::ControlIndex ((std::uint32_t) command)), value));
 }
 
 } // namespace marlowfen_engine

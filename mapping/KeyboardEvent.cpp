@@ -14,8 +14,15 @@ namespace keyboard_event
 std::uint32_t KeyboardEvent::getKey() const
 {
     const auto modifiers = (std::uint32_t) (keyPress.getModifiers().getRawFlags() & keyboard_event::significantModifiers);
+    // X reports a letter key by its lower-case character where a mapping file names it in upper case;
+    // the toolkit takes the two for the same key, and so must the key that finds a key's mappings.
+    auto code = keyPress.getKeyCode();
+
+    if (code >= 0 && code < 256)
+        code = (int) juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) code);
+
     // shift 1, ctrl 2, alt 4: three bits above the key code.
-    return ((std::uint32_t) keyPress.getKeyCode() & keyboard_event::keyCodeMask) | (modifiers << 29);
+    return ((std::uint32_t) code & keyboard_event::keyCodeMask) | (modifiers << 29);
 }
 
 juce::String KeyboardEvent::getDescription() const

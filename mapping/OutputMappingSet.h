@@ -19,6 +19,10 @@ public:
     /** Receives the input set's entries before the controller mapping saves. */
     virtual void setInputMappingTable (const std::vector<EventMapping>&) {}
 
+    /** A device event by name: "Startup" once a controller's output mappings are read, "Shutdown"
+        before they are cleared. Sets whose devices play sequences on them override it. */
+    virtual void playDeviceEvent (const juce::String&) {}
+
     ControlCenter& getControlCenter() const noexcept { return controlCenter; }
 
 private:

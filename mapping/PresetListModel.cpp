@@ -22,11 +22,20 @@ MappingPreset* PresetListModel::getPreset (int row) const
     return juce::isPositiveAndBelow (row, (int) presets.size()) ? presets[(size_t) row].get() : nullptr;
 }
 
-void PresetListModel::select (int row)
+int PresetListModel::findRow (const juce::String& presetName) const
+{
+    for (int row = 0; row < (int) presets.size(); ++row)
+        if (presets[(size_t) row]->getName() == presetName)
+            return row;
+
+    return -1;
+}
+
+void PresetListModel::select (int row, bool force)
 {
     row = getPreset (row) != nullptr ? row : -1;
 
-    if (row == selected)
+    if (row == selected && ! force)
         return;
 
     selected = row;
@@ -49,9 +58,8 @@ void PresetListModel::selectPresetFor (const PresetSettings& options)
     select (-1);
 }
 
-void PresetListModel::optionsEdited()
+void PresetListModel::optionsEdited (MappingPreset* preset)
 {
-    auto* preset = getSelectedPreset();
     listeners.call ([preset] (MappingPresetListener& l) { l.presetOptionsChanged (preset); });
 }
 

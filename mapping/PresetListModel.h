@@ -28,14 +28,18 @@ public:
     MappingPreset* getPreset (int row) const;
     MappingPreset* getSelectedPreset() const { return getPreset (selected); }
     int getSelectedRow() const noexcept { return selected; }
-    /** Selects the row (-1: none) and tells the listeners when the selection changed. */
-    void select (int row);
+    /** The row of the listed preset of that name, or -1. */
+    int findRow (const juce::String& presetName) const;
+    /** Selects the row (-1: none) and tells the listeners when the selection changed, or always
+        when forced (a window that shows the preset anew after its list was rebuilt). */
+    void select (int row, bool force = false);
     /** Selects the settings' preset, by name, and loads its options into its editors. */
     void selectPresetFor (const PresetSettings& options);
 
     void addListener (MappingPresetListener* listener)    { listeners.add (listener); }
     void removeListener (MappingPresetListener* listener) { listeners.remove (listener); }
-    void optionsEdited();
+    /** The options of a preset (the one shown) were edited. */
+    void optionsEdited (MappingPreset* preset);
 
 protected:
     void setPresets (std::vector<core::Ref<MappingPreset>> newPresets);

@@ -6,15 +6,24 @@ namespace mapping
 PresetSelector::PresetSelector (PresetListModel& model) : juce::ListBox ("PresetSelector", &model), presets (model)
 {
     presets.addListener (this);
-    presetChanged (nullptr);
+    handleAsyncUpdate();
 }
 
 PresetSelector::~PresetSelector()
 {
     presets.removeListener (this);
+    cancelPendingUpdate();
 }
 
 void PresetSelector::presetChanged (MappingPreset*)
+{
+    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+        handleAsyncUpdate();
+    else
+        triggerAsyncUpdate();
+}
+
+void PresetSelector::handleAsyncUpdate()
 {
     updateContent();
 

@@ -5,8 +5,9 @@
 namespace mapping
 {
 
-/** The list of a preset list model; clicking a row selects its preset. Message thread. */
-class PresetSelector : public juce::ListBox, private MappingPresetListener
+/** The list of a preset list model; clicking a row selects its preset. A selection made on another
+    thread (a list fed by a device) is shown once the message thread gets to it. Message thread. */
+class PresetSelector : public juce::ListBox, private MappingPresetListener, private juce::AsyncUpdater
 {
 public:
     explicit PresetSelector (PresetListModel& model);
@@ -17,6 +18,7 @@ private:
 
     void presetChanged (MappingPreset*) override;
     void presetOptionsChanged (MappingPreset*) override {}
+    void handleAsyncUpdate() override;
 };
 
 } // namespace mapping

@@ -19,6 +19,17 @@ void cropToCentredSquare (juce::Image& image)
     image = square;
 }
 
+juce::Image fitArtwork (const juce::Image& image, int maxWidth, int maxHeight)
+{
+    if (! image.isValid() || (image.getWidth() <= maxWidth && image.getHeight() <= maxHeight))
+        return image;
+
+    auto scale = juce::jmin ((double) maxWidth / image.getWidth(), (double) maxHeight / image.getHeight());
+    auto width = juce::jmax (1, juce::roundToInt (image.getWidth() * scale));
+    auto height = juce::jmax (1, juce::roundToInt (image.getHeight() * scale));
+    return image.rescaled (juce::jmin (width, maxWidth), juce::jmin (height, maxHeight), juce::Graphics::mediumResamplingQuality);
+}
+
 namespace artwork
 {
 

@@ -15,6 +15,14 @@ FormRequest& FormRequest::withFile (const juce::String& parameterName, const juc
     return *this;
 }
 
+FormRequest& FormRequest::withFileFrom (const juce::String& parameterName, const juce::File& file, const juce::String& mimeType,
+                                        juce::int64 offset)
+{
+    withFile (parameterName, file, mimeType);
+    uploads.back().fileOffset = juce::jmax ((juce::int64) 0, offset);
+    return *this;
+}
+
 FormRequest& FormRequest::withData (const juce::String& parameterName, const juce::String& fileName,
                                     const juce::MemoryBlock& data, const juce::String& mimeType)
 {
@@ -51,6 +59,16 @@ juce::String encodedParameters (const juce::URL& url)
 juce::String headerValue (const juce::String& value)
 {
     return value.removeCharacters ("\r\n");
+}
+
+/** Whether one of the header lines has that name (not merely holds it, as X-Upload-Content-Type). */
+bool namesHeader (const juce::String& headerLines, const juce::String& name)
+{
+    for (auto& line : juce::StringArray::fromLines (headerLines))
+        if (line.upToFirstOccurrenceOf (":", false, false).trim().equalsIgnoreCase (name))
+            return true;
+
+    return false;
 }
 
 juce::String randomBoundary()
@@ -92,7 +110,7 @@ WireRequest::WireRequest (const FormRequest& request, const juce::String& extraH
         headers.add ("Content-Type: " + wire_request::headerValue (upload.mimeType));
 
         if (upload.isFile)
-            addFile (upload.file);
+            addFile (upload.file, upload.fileOffset);
         else
             addBytes (upload.data);
     }
@@ -105,7 +123,7 @@ void WireRequest::buildFormBody (const FormRequest& request, const juce::String&
     addText (parameters);
     addBytes (request.url.getPostDataAsMemoryBlock());
 
-    if (! extraHeaders.containsIgnoreCase ("Content-Type"))
+    if (! wire_request::namesHeader (extraHeaders, "Content-Type"))
         headers.add ("Content-Type: " + wire_request::headerValue (request.contentType.isNotEmpty() ? request.contentType
                                                                                                  : juce::String ("application/x-www-form-urlencoded")));
 }
@@ -137,7 +155,7 @@ void WireRequest::buildMultipartBody (const FormRequest& request)
         addText (head);
 
         if (upload.isFile)
-            addFile (upload.file);
+            addFile (upload.file, upload.fileOffset);
         else
             addBytes (upload.data);
 
@@ -160,16 +178,16 @@ void WireRequest::addBytes (const juce::MemoryBlock& bytes)
     if (! pieces.empty() && ! pieces.back().isFile)
         pieces.back().bytes.append (bytes.getData(), bytes.getSize());
     else
-        pieces.push_back ({ bytes, {}, false });
+        pieces.push_back ({ bytes, {}, 0, false });
 
     if (bodySize >= 0)
         bodySize += (juce::int64) bytes.getSize();
 }
 
-void WireRequest::addFile (const juce::File& file)
+void WireRequest::addFile (const juce::File& file, juce::int64 offset)
 {
-    pieces.push_back ({ {}, file, true });
-    bodySize = file.existsAsFile() && bodySize >= 0 ? bodySize + file.getSize() : -1;
+    pieces.push_back ({ {}, file, offset, true });
+    bodySize = file.existsAsFile() && offset <= file.getSize() && bodySize >= 0 ? bodySize + file.getSize() - offset : -1;
 }
 
 int WireRequest::readBody (void* destination, int maximumBytes)
@@ -186,7 +204,7 @@ int WireRequest::readBody (void* destination, int maximumBytes)
             {
                 readingFile = std::make_unique<juce::FileInputStream> (piece.file);
 
-                if (readingFile->failedToOpen())
+                if (readingFile->failedToOpen() || ! readingFile->setPosition (piece.fileOffset))
                     return -1;
             }
 

@@ -20,6 +20,8 @@ public:
         juce::String parameterName, fileName, mimeType;
         juce::File file;
         juce::MemoryBlock data;
+        /** Where in the file the sent bytes start (a resumed upload sends only the rest). */
+        juce::int64 fileOffset = 0;
         bool isFile = false;
     };
 
@@ -27,6 +29,9 @@ public:
     explicit FormRequest (juce::URL address) : url (std::move (address)) {}
 
     FormRequest& withFile (const juce::String& parameterName, const juce::File& file, const juce::String& mimeType);
+    /** The file's bytes from the offset on. */
+    FormRequest& withFileFrom (const juce::String& parameterName, const juce::File& file, const juce::String& mimeType,
+                               juce::int64 offset);
     FormRequest& withData (const juce::String& parameterName, const juce::String& fileName,
                            const juce::MemoryBlock& data, const juce::String& mimeType);
 
@@ -73,12 +78,13 @@ private:
     {
         juce::MemoryBlock bytes;
         juce::File file;
+        juce::int64 fileOffset = 0;
         bool isFile = false;
     };
 
     void addText (const juce::String& text);
     void addBytes (const juce::MemoryBlock& bytes);
-    void addFile (const juce::File& file);
+    void addFile (const juce::File& file, juce::int64 offset);
     void buildFormBody (const FormRequest& request, const juce::String& encodedParameters, const juce::String& extraHeaders);
     void buildMultipartBody (const FormRequest& request);
 

@@ -77,7 +77,7 @@ public:
     virtual bool handleURL (const juce::String& text) { return false; }
 
     /** Starts an upload; the default starts nothing. */
-    virtual UploadResult startUpload (const UploadDetails&) { return UploadResult (true); }
+    virtual UploadResult startUpload (const UploadDetails&) { return UploadResult::notStarted(); }
 
     /** Keeps the details, starts the upload and, when it started and the details ask for it, shows
         the progress window until the upload ends or the user closes it. */

@@ -86,19 +86,24 @@ juce::String ArtworkFiles::createFromFile (const juce::File& folder, const juce:
     return artworkId;
 }
 
-juce::String ArtworkFiles::createFromImage (const juce::File& folder, const juce::Image& image, const juce::String& stem)
+juce::String ArtworkFiles::createFromImage (const juce::File& folder, const juce::Image& image, const juce::String& stem,
+                                            bool replace, const juce::Image& thumbnail)
 {
     using namespace artwork_files_cpp;
 
-    if (! image.isValid())
+    if (! image.isValid() || (replace && ! isPlainId (stem)))
         return {};
 
-    const auto target = firstFreeFile (folder, stem);
+    folder.createDirectory();
+    const auto target = replace ? getFile (folder, stem, false) : firstFreeFile (folder, stem);
     const auto artworkId = target.getFileNameWithoutExtension();
     if (! writePng (image, target))
         return {};
 
-    writePng (thumbnailOf (image), getFile (folder, artworkId, true));
+    // A given thumbnail wider than a thumbnail is one only in name.
+    const auto small = ! thumbnail.isValid() ? thumbnailOf (image)
+                                             : thumbnail.getWidth() > thumbnailWidth ? thumbnailOf (thumbnail) : thumbnail;
+    writePng (small, getFile (folder, artworkId, true));
     return artworkId;
 }
 

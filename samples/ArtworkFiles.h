@@ -20,8 +20,11 @@ struct ArtworkFiles
         when nothing could be written. */
     static juce::String createFromFile (const juce::File& folder, const juce::File& source, const juce::String& stem);
     /** Writes the pair from an image; the empty text when the image is null or nothing could be
-        written. */
-    static juce::String createFromImage (const juce::File& folder, const juce::Image& image, const juce::String& stem);
+        written. With replace, the pair named stem is written over; otherwise the first free name
+        of stem is taken. A valid thumbnail no wider than a thumbnail is written as the small
+        picture as it is; otherwise the small picture is made from it or from the image. */
+    static juce::String createFromImage (const juce::File& folder, const juce::Image& image, const juce::String& stem,
+                                         bool replace = false, const juce::Image& thumbnail = {});
 
     /** folder's child id + (thumbnail ? "_thumb.png" : ".png"); a non-existent file for an id that
         is empty or names anything outside folder. */

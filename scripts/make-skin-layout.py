@@ -19,6 +19,7 @@ w = out.append
 w('<?xml version="1.0" encoding="UTF-8"?>')
 w('<application>')
 w('  <head>')
+w('    <lookAndFeel source="styles/lookAndFeel.xml"/>')
 for name in ["main", "toolbar", "paneselector", "samplecollection", "sampler", "mixer", "edit"]:
     w('    <style source="styles/style.%s.xml"/>' % name)
 for name in ["tools", "sampler", "paneselector", "edit", "menu", "toolbar"]:
@@ -51,6 +52,9 @@ w('        <button id="link" class="toolTextButton" onClickControlAddressOut="%s
 w('        <block id="linkPeers" class="peerCount" controlAddressIn="%s">0</block>' % SESSION(28))
 w('        <block class="toolLabel">peers</block>')
 w('      </block>')
+w('      <block id="videoGroup" class="toolGroup videoGroup">')
+w('        <button id="videoToggle" class="toolTextButton videoToggle" onClick="showPane(\'video\')">VIDEO<param name="tooltipText" value="Video preview"/></button>')
+w('      </block>')
 w('      <button id="menu" class="toolButton iconMore menuButton">')
 w('        <param name="displayText" value="false"/><param name="tooltipText" value="Menu"/>')
 w('        <option id="1" onSelected="openPreferences()">Preferences</option>')
@@ -81,9 +85,15 @@ w('        <button id="newPack" class="paneButton" onClickControlAddressOut="%s"
 w('        <button id="packDetails" class="paneButton" onClickControlAddressOut="%s">Pack details</button>' % SESSION(9))
 w('        <block class="paneNote">Packs, sessions and tracks of the library show here.</block>')
 w('      </block>')
+# The renderer's preview takes the place of the videoPreview element once the program registers it.
+w('      <block id="videoPane" class="sidePane hidden">')
+w('        <block class="paneTitle">Video</block>')
+w('        <block id="videoPreview" class="videoPreview"></block>')
+w('        <block class="paneNote">The mix of the playing video pads, as the output shows it.</block>')
+w('      </block>')
 w('      <block id="recordingsPane" class="sidePane hidden">')
 w('        <block class="paneTitle">Recordings</block>')
-w('        <block class="paneNote">Recordings are kept in the Recordings folder of the data folder.</block>')
+w('        <block class="paneNote">Takes are written to the recording folder chosen on the Recording page of the Preferences.</block>')
 w('      </block>')
 # sampler
 w('      <block id="sampler" class="sampler">')

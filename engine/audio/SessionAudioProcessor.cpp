@@ -1,5 +1,6 @@
 #include "engine/audio/SessionAudioProcessor.h"
 
+#include "control/RealTimeStatePoster.h"
 #include "engine/audio/PendrelAudioIO.h"
 #include "engine/pads/PadAudioProcessor.h"
 #include "ombra/GainRamp.h"
@@ -561,6 +562,8 @@ void SessionAudioProcessor::applyMasterGain (juce::AudioBuffer<float>& buffer)
 
 void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    // Control states published from inside the block take the centre's lock-free way.
+    const control::RealTimeStatePoster::ScopedRealTimeThread realTime;
     const juce::ScopedLock sl (ownLock);
 
     if (drummingRouting != nullptr)
@@ -601,6 +604,8 @@ void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     applyMasterGain (buffer);
     feedRecorder (buffer);
+    if (buffer.getNumChannels() > 0)
+        outputCapture.push (buffer.getReadPointer (0), buffer.getNumSamples());
     outputMeter.processBlock (buffer, midi);
     metronome.processBlock (buffer, midi);
     limit (outputLimiter, buffer);

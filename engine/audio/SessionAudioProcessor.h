@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/AudioCapture.h"
 #include "engine/audio/GroupAudioProcessor.h"
 #include "engine/audio/MarlowfenMiniFxFactory.h"
 #include "engine/audio/PreviewPlayback.h"
@@ -91,6 +92,9 @@ public:
     /** toMeterScale of a meter's level, channel -1 the mean. Any thread. */
     double getInputMeter (int channel) const;
     double getOutputMeter (int channel) const;
+    /** The latest samples of the master output's first channel, after its gain and before the
+        metronome, for the picture's waveforms and spectra. Any thread reads it. */
+    const AudioCapture& getOutputCapture() const noexcept { return outputCapture; }
 
     float getSessionParameter (int code) const { return getParameter (code); }
     void setSessionParameter (int code, float value, bool notify);
@@ -200,6 +204,7 @@ private:
     DrummingRouting* drummingRouting = nullptr;        // changed under the callback lock
     ombra::OmbraAudioProcessor* autopilot = nullptr;   // changed under the callback lock
     ombra::VuMeterAudioProcessor inputMeter, outputMeter;
+    AudioCapture outputCapture;
     MetronomeAudioProcessor metronome;
     RecordSampleAudioProcessor sampleRecorder;
     std::atomic<bool> recordDrums { false };

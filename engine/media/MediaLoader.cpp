@@ -2,7 +2,7 @@
 
 #include "engine/media/AsyncCreateFullReader.h"
 #include "engine/media/AsyncCreatePreview.h"
-#include "engine/media/FfmpegAudioFormat.h"
+#include "engine/media/VideoSoundFormat.h"
 #include "ombra/media/ExtendedCachedAudioFormatReader.h"
 #include "ombra/media/ImageAudioFormat.h"
 #include "ombra/media/MediaFormatTrasher.h"
@@ -68,7 +68,7 @@ void MediaLoader::deleteInstance()
 
 MediaLoader::MediaLoader()
 {
-    videoFormat = new ffmpegutils::FfmpegAudioFormat();
+    videoFormat = new VideoSoundFormat();
     pictureFormat = new ombra::ImageAudioFormat();
     formatManager.registerFormat (videoFormat, false);
     formatManager.registerFormat (pictureFormat, false);

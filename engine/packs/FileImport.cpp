@@ -4,7 +4,6 @@
 
 #include "engine/packs/MediaFilters.h"
 #include "engine/packs/PackJson.h"
-#include "samples/ArtworkFiles.h"
 #include "samples/Collection.h"
 #include "samples/LibraryEnvironment.h"
 #include "samples/SampleTrack.h"
@@ -204,8 +203,7 @@ void ImportContext::addAnalysis (const ImportAnalyser& analyser, const juce::Str
     if (kind < ImportAnalyser::video || kind > ImportAnalyser::generator)
         return;
 
-    const auto artworkId = samples::ArtworkFiles::createFromImage (samples::getSampleArtworkFolder(), analyser.getPicture(),
-                                                                   juce::String (storedPath.hashCode64()));
+    const auto artworkId = createArtworkFromPicture (analyser.getPicture(), storedPath, replaceExisting);
 
     if (artworkId.isEmpty())
         return;

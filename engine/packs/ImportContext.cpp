@@ -12,16 +12,15 @@ namespace import_context
 constexpr int audioProductLengthLimitMs = 100000;
 } // namespace import_context
 
-ImportContext::ImportContext (PackCollection* owner) : collection (owner)
+ImportContext::ImportContext (PackCollection* owner) : archivePassword (PackCollection::builtInArchivePassword), collection (owner)
 {
     if (collection == nullptr)
         return;
 
+    archivePassword = collection->getSetup().archivePassword;
     const auto& setup = collection->getSetup();
     videoProduct = setup.videoProduct;
-    analysis.videoProduct = setup.videoProduct;
-    analysis.stillFrame = setup.stillFrame;
-    analysis.packBpm = setup.getPackBpm ? setup.getPackBpm() : 0.0;
+    analysis = collection->makeAnalysisSetup();
     modifierHeld = setup.isModifierHeld ? setup.isModifierHeld()
                                         : juce::ModifierKeys::getCurrentModifiers().testFlags (
                                               juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier

@@ -70,6 +70,14 @@ public:
     juce::int64 importPad (const juce::var& object, juce::int64 gridId, const juce::File& samplesFolder, int columns, int rows);
     /** A Base64 PNG picture as artwork: its id, or empty when nothing was written. */
     static juce::String importPackImage (const juce::String& base64);
+    /** Artwork of a media file from its picture, named after the hash of the media's stored path: the
+        pair of that name is written over when overwrite is set, else the first free name is taken.
+        The artwork id, empty when nothing was written. Any thread. */
+    static juce::String createArtworkFromPicture (const juce::Image& picture, const juce::String& mediaPath, bool overwrite);
+    /** The same from picture files that came with a pack: both are decoded with bounds (they come
+        from outside) and written again; the pack's own thumbnail is kept when it decodes. */
+    static juce::String createArtworkFromFiles (const juce::File& pictureFile, const juce::String& mediaPath, bool overwrite,
+                                                const juce::File& thumbnailFile);
     /** A name that a description may give to a file beside it: one plain component, not "." or "..",
         without separators or control characters, and not too long for a file name. */
     static bool isPlainFileName (const juce::String& name);
@@ -111,6 +119,8 @@ public:
     juce::StringArray tooLong;
     juce::StringArray skipPaths;
     juce::String convertFormat;
+    /** The password entries of older archives are read with. */
+    juce::String archivePassword;
     bool cleanupNames = false;
     bool modifierHeld = false;
     juce::ThreadPoolJob* job = nullptr;

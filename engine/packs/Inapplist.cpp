@@ -115,16 +115,13 @@ void Inapplist::addListener (Listener* listener)
     if (listener == nullptr)
         return;
 
-    {
-        const juce::ScopedLock sl (lock);
-        listeners.addIfNotAlreadyThere (listener);
-
-        if (! finished && isThreadRunning())
-            notify();
-    }
+    // A listener joining never starts a load. Only it hears of a load that has ended: the others
+    // heard of it then, and a store list counts every failure it hears.
+    const juce::ScopedLock sl (lock);
+    listeners.addIfNotAlreadyThere (listener);
 
     if (finished)
-        notifyAll (succeeded ? &Listener::catalogueLoaded : &Listener::catalogueLoadFailed);
+        (listener->*(succeeded ? &Listener::catalogueLoaded : &Listener::catalogueLoadFailed)) (*this);
 }
 
 void Inapplist::removeListener (Listener* listener)

@@ -50,6 +50,7 @@ public:
     Inapplist (const juce::URL& endpoint, bool allowLoopbackHttp);
     ~Inapplist() override;
 
+    /** Adds the listener; when a load has ended already, the listener hears of it at once. */
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
     /** Loads the catalogue again (starting the thread on first use). Any thread. */

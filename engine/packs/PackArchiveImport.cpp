@@ -62,7 +62,7 @@ bool ImportContext::unarchive (const juce::File& archive)
 
     if (check.isAcceptable())
     {
-        vice::ZipReader reader (archive.getFullPathName(), {});
+        vice::ZipReader reader (archive.getFullPathName(), archivePassword);
         reader.setDestinationFolder (destination);
         reader.setMaximumTotalSize (check.totalBytes);
         juce::Array<juce::File> written;

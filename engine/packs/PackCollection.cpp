@@ -58,12 +58,29 @@ void PackCollection::registerControls()
                       "Import file or directory", ioIn);
     addEngineControl (*this, new StringMethodInputControl<Self> (this, &Self::importAndLoadPath), importAndLoadFileCommand,
                       "ImportAndLoadFile", "Import And Load file or directory", ioIn);
+    addEngineControl (*this, new TriggerMethodInputControl<Self> (this, &Self::showNewPackDialog), showNewPackDialogCommand,
+                      "ShowNewPackDialog", "Show New Pack Dialog", ioIn);
+    addEngineControl (*this, new StringMethodInputControl<Self> (this, &Self::showPackDetails), showPackDetailsCommand,
+                      "ShowPackDetails", "Show Pack Details", ioIn);
+    addEngineControl (*this, new IntegerMethodInputControl<Self> (this, &Self::deletePack), deletePackCommand, "DeletePack",
+                      "Delete Pack", ioIn);
     addEngineControl (*this, new IntegerMethodInputControl<Self> (this, &Self::exportPack), exportPackCommand, "ExportPack",
                       "Export Pack", ioIn);
+    // The identifier's spelling is what skins already send.
+    addEngineControl (*this, new IntegerMethodInputControl<Self> (this, &Self::deleteSessionRecording),
+                      deleteSessionRecordingCommand, "DeleteSessionRecorging", "Delete Session Recorging", ioIn);
+    addEngineControl (*this, new IntegerMethodInputControl<Self> (this, &Self::duplicatePack), duplicatePackCommand,
+                      "DuplicatePack", "Duplicate Pack", ioIn);
+    addEngineControl (*this, new IntegerMethodInputControl<Self> (this, &Self::resetPack), resetPackCommand, "ResetPack",
+                      "Reset Pack", ioIn);
     addEngineControl (*this, new StringMethodOutputControl<Self> (this, &Self::getImportState), importStateCommand,
                       "ImportState", "Import State", ioOut);
     addEngineControl (*this, new LogicMethodOutputControl<Self> (this, &Self::isImportRunning), importRunningCommand,
                       "ImportRunning", "Import is Running", ioOut);
+    addEngineControl (*this, new IntegerMethodInputControl<Self> (this, &Self::deleteSampleTrack), deleteSampleTrackCommand,
+                      "DeleteSampleTrack", "Delete Sample Track", ioIn);
+    addEngineControl (*this, new IntegerMethodInputControl<Self> (this, &Self::revealSampleTrack), revealSampleTrackCommand,
+                      "RevealSampleTrack", "Reveal Sample Track", ioIn);
 
     if (auto* centre = ControlCenter::getInstance())
         centre->addControllable (*this);
@@ -105,6 +122,15 @@ juce::File PackCollection::getDownloadFolder()
 ImportContext PackCollection::makeContext()
 {
     return ImportContext (this);
+}
+
+ImportAnalyser::Setup PackCollection::makeAnalysisSetup() const
+{
+    ImportAnalyser::Setup analysis;
+    analysis.videoProduct = setup.videoProduct;
+    analysis.stillFrame = setup.stillFrame;
+    analysis.packBpm = setup.getPackBpm ? setup.getPackBpm() : 0.0;
+    return analysis;
 }
 
 juce::int64 PackCollection::importMediaFile (const juce::File& file)
@@ -200,6 +226,14 @@ void PackCollection::handleMessage (const juce::Message& message)
         case importPathMessage: importPath (command->text); break;
         case importAndLoadPathMessage: importAndLoadPath (command->text); break;
         case exportPackMessage: exportPack (command->text.getIntValue()); break;
+        case showNewPackDialogMessage: showNewPackDialog(); break;
+        case showPackDetailsMessage: showPackDetails (command->text); break;
+        case deletePackMessage: deletePack (command->text.getIntValue()); break;
+        case duplicatePackMessage: duplicatePack (command->text.getIntValue()); break;
+        case resetPackMessage: resetPack (command->text.getIntValue()); break;
+        case deleteSampleTrackMessage: deleteSampleTrack (command->text.getIntValue()); break;
+        case revealSampleTrackMessage: revealSampleTrack (command->text.getIntValue()); break;
+        case deleteSessionRecordingMessage: deleteSessionRecording (command->text.getIntValue()); break;
         default: break;
     }
 }

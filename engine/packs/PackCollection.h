@@ -2,6 +2,8 @@
 
 #include "control/Controlled.h"
 #include "engine/packs/ImportAnalyser.h"
+#include "engine/packs/NewPackDetails.h"
+#include "engine/packs/PackQuestion.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -27,13 +29,23 @@ class PackCollection : public control::Controlled,
                        private juce::MessageListener
 {
 public:
-    enum Command { importFileCommand = 1, importAndLoadFileCommand = 2, exportPackCommand = 9, importRunningCommand = 13,
-                   importStateCommand = 14 };
+    enum Command { importFileCommand = 1, importAndLoadFileCommand = 2, deletePackCommand = 6, duplicatePackCommand = 7,
+                   resetPackCommand = 8, exportPackCommand = 9, showPackDetailsCommand = 4, showNewPackDialogCommand = 5, deleteSampleTrackCommand = 10, revealSampleTrackCommand = 11,
+                   deleteSessionRecordingCommand = 12, importRunningCommand = 13, importStateCommand = 14 };
     static constexpr int family = 29, instance = 1;
     static constexpr int poolThreads = 4;
 
+    using Question = PackQuestion;
+    using Answer = PackQuestion::Answer;
+
+    /** The password that older pack archives' entries were encrypted with; archives are written
+        without encryption. */
+    static constexpr const char* builtInArchivePassword = "7QwRtZkBvE";
+
     struct Setup
     {
+        /** Read archives with this password (the program's setting); never logged. */
+        juce::String archivePassword { builtInArchivePassword };
         bool videoProduct = true;
         /** Pictures of video files for the import; null for pictures only. */
         ImportAnalyser::StillFrame stillFrame;
@@ -48,6 +60,17 @@ public:
         std::function<void (const juce::StringArray& files, int gridType, int column, int row)> placeFiles;
         /** Shows a warning without waiting (message thread); null shows an alert window. */
         std::function<void (const juce::String& title, const juce::String& message)> showWarning;
+        /** Asks without waiting and answers later on the message thread; null shows an alert window. */
+        PackQuestion::Asker ask;
+        /** Shows a file in the system's file browser; null reveals it there. */
+        std::function<void (const juce::File&)> reveal;
+        /** Sessions of new packs get the drumming grid too. */
+        bool drumGrids = false;
+        /** Fills in the loaded pack's grid, tempo, key and quantize, for a new pack's defaults
+            (message thread); null leaves the defaults of no pack. */
+        std::function<void (NewPackDetails::Setup&)> describeLoadedPack;
+        /** Whether Ctrl is held now (the dialogs then show the publishing fields); null reads the keyboard. */
+        std::function<bool()> isCtrlHeld;
     };
 
     /** Registers the commands with the control centre when one exists, and creates the library's
@@ -70,6 +93,27 @@ public:
         around a path holding "|") on the job pool; the second also loads the pack produced. */
     void importPath (const juce::String& paths);
     void importAndLoadPath (const juce::String& paths);
+
+    /** The library's commands (PackLibraryCommands.cpp). Each asks first, except duplicatePack and
+        revealSampleTrack; an id that names no row does nothing. */
+    void deletePack (int packId);
+    void duplicatePack (int packId);
+    void resetPack (int packId);
+    void deleteSampleTrack (int trackId);
+    void revealSampleTrack (int trackId);
+    void deleteSessionRecording (int recordingId);
+
+    /** The dialogs (PackDialogs.cpp): opened without waiting, each deleted when closed. */
+    void showNewPackDialog();
+    /** The editor of the pack whose id the text holds. */
+    void showPackDetails (const juce::String& packIdText);
+
+    /** What the analysis of a file needs of this collection's product, with the loaded pack's tempo
+        read now. Message thread. */
+    ImportAnalyser::Setup makeAnalysisSetup() const;
+
+    /** "Samples/_default packs/<version>": the packs this version of the program installed. */
+    static juce::File getDefaultPacksFolder();
 
     /** The command: asks where to save the pack (with its product id, every pack of that id) as a
         pack archive and exports it there on the job pool. */
@@ -108,7 +152,9 @@ public:
     static juce::File getDownloadFolder();
 
 private:
-    enum MessageKind { importPathMessage = 1, importAndLoadPathMessage = 2, exportPackMessage = 9 };
+    enum MessageKind { importPathMessage = 1, importAndLoadPathMessage = 2, deletePackMessage = 6, duplicatePackMessage = 7,
+                       resetPackMessage = 8, exportPackMessage = 9, showPackDetailsMessage = 4, showNewPackDialogMessage = 5, deleteSampleTrackMessage = 10, revealSampleTrackMessage = 11,
+                       deleteSessionRecordingMessage = 12 };
 
     struct CollectionMessage : juce::Message
     {
@@ -121,6 +167,11 @@ private:
     void createFolders();
     void setStringState (std::uint16_t commandId, const juce::String& text);
     bool postUnlessMessageThread (int kind, const juce::String& text);
+    /** Asks through the setup; the answer is dropped when the collection is gone by then. */
+    void ask (Question question, std::function<void (int)> answer);
+    void askHowToDeleteTracks (juce::int64 packId);
+    bool isCtrlHeld() const;
+    void openDialog (const juce::String& title, juce::Component* content);
     void handleMessage (const juce::Message& message) override;
 
     Setup setup;

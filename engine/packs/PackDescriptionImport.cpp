@@ -451,8 +451,9 @@ juce::int64 ImportContext::importTrackDescription (const juce::var& object, cons
 
     if (isPlainFileName (artwork))
     {
-        const auto picture = ImportAnalyser::loadPicture (file.getParentDirectory().getSiblingFile ("artworks").getChildFile (artwork + ".png"));
-        const auto id = samples::ArtworkFiles::createFromImage (samples::getSampleArtworkFolder(), picture, artwork);
+        const auto artworks = file.getParentDirectory().getSiblingFile ("artworks");
+        const auto id = createArtworkFromFiles (artworks.getChildFile (artwork + ".png"), storedPath, replaceExisting,
+                                                artworks.getChildFile (artwork + "_thumb.png"));
 
         if (id.isNotEmpty())
             values.set ("artworkId", id);

@@ -192,7 +192,9 @@ void Store::startDownload (const juce::String& productId, const Inapplist::Item&
 {
     const juce::ScopedLock sl (storeLock);
     notifyProductState (productId, 0.0);
-    auto* job = new DownloadJob (*this, productId, item, url);
+    // A modifier key held at the press starts the download afresh.
+    const bool resume = ! juce::ModifierKeys::getCurrentModifiers().isAnyModifierKeyDown();
+    auto* job = new DownloadJob (*this, productId, item, url, resume);
     downloads.push_back ({ job, productId, false, 0.0 });
     downloadPool.addJob (job, true);
 }

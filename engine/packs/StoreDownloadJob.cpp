@@ -8,8 +8,8 @@
 namespace marlowfen_engine
 {
 
-Store::DownloadJob::DownloadJob (Store& s, const juce::String& id, const Inapplist::Item& entry, const juce::URL& link)
-    : juce::ThreadPoolJob ("DownloadJob:" + id), store (s), productId (id), item (entry), url (link)
+Store::DownloadJob::DownloadJob (Store& s, const juce::String& id, const Inapplist::Item& entry, const juce::URL& link, bool resumePartial)
+    : juce::ThreadPoolJob ("DownloadJob:" + id), store (s), productId (id), item (entry), url (link), resume (resumePartial)
 {
 }
 
@@ -73,8 +73,6 @@ juce::File Store::DownloadJob::receive (const juce::File& folder)
     download.setDestinationFolder (folder);
     download.setURL (url);
     download.setTimeout (Inapplist::timeoutMs);
-    const bool resume = ! juce::ModifierKeys::getCurrentModifiers().isAnyModifierKeyDown();
-
     if (download.download (resume) != vice::Download::complete)
         return {};
 
@@ -122,8 +120,9 @@ juce::ThreadPoolJob::JobStatus Store::DownloadJob::runJob()
         const auto archive = receive (folder);
         installed = archive != juce::File() && install (archive);
 
-        // Only what this download made goes: its own folder (a partial file kept for a resume stays).
-        if (madeFolder && (installed || shouldExit()))
+        // Once installed, the product's download folder has served (also when an earlier, cut
+        // download made it); a cancel removes only what this download made.
+        if (installed || (madeFolder && shouldExit()))
             folder.deleteRecursively (false);
     }
 

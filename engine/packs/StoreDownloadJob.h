@@ -13,7 +13,9 @@ class Store::DownloadJob : public juce::ThreadPoolJob,
                            private vice::Download::DownloadOwner
 {
 public:
-    DownloadJob (Store& store, const juce::String& productId, const Inapplist::Item& item, const juce::URL& url);
+    /** resume: go on from a partial file of an earlier download (chosen on the message thread, where
+        the modifier keys are read). */
+    DownloadJob (Store& store, const juce::String& productId, const Inapplist::Item& item, const juce::URL& url, bool resume);
     ~DownloadJob() override;
 
     const juce::String& getProductId() const noexcept { return productId; }
@@ -38,6 +40,7 @@ private:
     const juce::String productId;
     const Inapplist::Item item;
     const juce::URL url;
+    const bool resume;
     std::atomic<double> progress { 0.0 };
 };
 

@@ -639,11 +639,6 @@ bool PadAudioProcessor::isWarped() const noexcept
         || std::abs (speedFromParameter (getParameterById (speedFactorId)) - 1.0) > epsilon;
 }
 
-double PadAudioProcessor::getTotalLengthMs() const
-{
-    const double rate = sampleRate.load();
-    return rate > 0.0 ? (double) transport.getTotalLength() * 1000.0 / rate : 0.0;
-}
 
 int PadAudioProcessor::getBlockDurationMs() const noexcept
 {

@@ -150,7 +150,9 @@ public:
     /** Both 0 while a clip waits in the hand-over slot. */
     double getPositionMs() const noexcept { return isSourceHandoverPending() ? 0.0 : positionMs.load(); }
     double getPlayedMs() const noexcept { return isSourceHandoverPending() ? 0.0 : playedMs.load(); }
-    double getTotalLengthMs() const;
+    /** The length of the clip installed for playing, 0 before one is: any thread. (The transport's
+        own length is the audio thread's, which swaps its source under the render lock.) */
+    double getTotalLengthMs() const noexcept { return lengthMs.load(); }
     int getBlockDurationMs() const noexcept;
     /** Play position in the clip and within the loop, 0..1, as of the last block. Any thread. */
     double getProgress() const noexcept { return progressValue.load(); }

@@ -128,33 +128,42 @@ bool DeviceMapper::handleCommand (const control::ControlCommand& command, const 
                   { return target.handleCommand (routed, modifiers); }, 0);
 }
 
-bool DeviceMapper::describeControl (const control::ControlAddress& address, control::ControlDescription& description)
+control::Controllable* DeviceMapper::findDescribingTarget (const control::ControlAddress& address, control::ControlAddress& routed) const
 {
     if (address.getSpace() != control::ControlAddress::controlSpace)
-        return false;
+        return nullptr;
 
     auto familyFound = routes.find (address.getFamily());
 
     if (familyFound == routes.end() || familyFound->second.empty())
-        return false;
+        return nullptr;
 
-    auto routed = address;
+    routed = address;
     auto* target = findControllable (address.getFamily(), address.getDevice());
 
     if (target == nullptr && address.getDevice() == currentDevice)
     {
         if (address.getFamily() != focusedPadFamily)
-            return false;
+            return nullptr;
 
         routed.setDevice (control::DeviceIndex (resolveCurrentDevice()));
-        target = findControllable (address.getFamily(), routed.getDevice());
+        return findControllable (address.getFamily(), routed.getDevice());
     }
-    else if (target == nullptr)
+
+    if (target == nullptr)
     {
         // Asked about every device (or one not registered): the family's first device answers for it.
         routed.setDevice (control::DeviceIndex (familyFound->second.begin()->first));
         target = familyFound->second.begin()->second;
     }
+
+    return target;
+}
+
+bool DeviceMapper::describeControl (const control::ControlAddress& address, control::ControlDescription& description)
+{
+    control::ControlAddress routed;
+    auto* target = findDescribingTarget (address, routed);
 
     if (target == nullptr)
         return false;
@@ -162,6 +171,13 @@ bool DeviceMapper::describeControl (const control::ControlAddress& address, cont
     const bool found = target->describeControl (routed, description);
     description.enabled = found && description.enabled;
     return found;
+}
+
+bool DeviceMapper::isControlEnabled (const control::ControlAddress& address)
+{
+    control::ControlAddress routed;
+    auto* target = findDescribingTarget (address, routed);
+    return target != nullptr && target->isControlEnabled (routed);
 }
 
 bool DeviceMapper::getControlValue (const control::ControlAddress& address, control::ControlValue& value)

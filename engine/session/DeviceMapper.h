@@ -40,6 +40,7 @@ public:
     bool dispatchCommand (const control::ControlCommand& command, const control::Modifiers& modifiers) override;
     bool handleCommand (const control::ControlCommand& command, const control::Modifiers& modifiers) override;
     bool describeControl (const control::ControlAddress& address, control::ControlDescription& description) override;
+    bool isControlEnabled (const control::ControlAddress& address) override;
     bool getControlValue (const control::ControlAddress& address, control::ControlValue& value) override;
 
 private:
@@ -56,6 +57,9 @@ private:
     int focusedPadIndex = 0;
 
     bool route (const control::ControlCommand& command, const Forward& forward, int depth);
+    /** The object that describes the address, and the address it knows it by ("@" resolved, a wildcard
+        device answered by the family's first), or null. */
+    control::Controllable* findDescribingTarget (const control::ControlAddress& address, control::ControlAddress& routed) const;
     std::uint8_t resolveCurrentDevice() const noexcept { return (std::uint8_t) (focusedPadIndex + 1); }
 };
 

@@ -195,13 +195,12 @@ void FocusedPad::publishSourceStates()
     for (int id = 1; id < focusCommand; ++id)
     {
         control::ControlValue value;
-        control::ControlDescription description;
         const auto own = control::ControlAddress (control::FamilyIndex ((std::uint32_t) getFamilyIndex()),
                                                   control::DeviceIndex ((std::uint32_t) getDeviceIndex()),
                                                   control::ControlIndex ((std::uint32_t) id));
+        const auto* description = forwardedAddress (own, forwarded) ? sourcePad->findDescription (forwarded) : nullptr;
 
-        if (forwardedAddress (own, forwarded) && sourcePad->describeControl (forwarded, description)
-            && description.isOutput() && description.kind != control::ControlValue::Trigger
+        if (description != nullptr && description->isOutput() && description->kind != control::ControlValue::Trigger
             && sourcePad->getControlValue (forwarded, value))
             publishEngineState (getFamilyIndex(), getDeviceIndex(), id, value);
     }

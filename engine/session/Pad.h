@@ -448,6 +448,8 @@ private:
     Pad* findPadAt (const juce::String& position) const;
     void publishPlayingTrack();
     void takeRepeatFromProcessor();
+    /** The processor loops or plays once as the pad's play mode says. */
+    void givePlayModeTo (PadAudioProcessor& processor) const;
 
     std::atomic<PadAudioProcessor*> playProcessor { nullptr };
     std::atomic<double> velocity { 0.0 }, volume { 1.0 };

@@ -80,8 +80,14 @@ void Pad::performTrigger (int command)
         case unloadSubstituteCommand: unloadAudioSubstitute(); break;
         case selectCommand: select(); break;
         case resetArtworkCommand:
-            if (mediaTrack != nullptr)
-                publishString (artworkThumbCommand, mediaTrack->getArtworkFile (true));
+            if (mediaTrack == nullptr)
+                break;
+
+            // The new artwork reaches the pad through its track's row once the analysis wrote it.
+            if (auto* session = Session::getInstance())
+                session->analyseTrack (mediaTrack->getId());
+
+            publishString (artworkThumbCommand, mediaTrack->getArtworkFile (true));
             break;
         case resetEnvelopeCommand: resetEnvelope(); break;
         case dropBpmCommand: setMediaBpmAndBeats (0.0, 0); break;

@@ -387,6 +387,10 @@ void Pad::setPlayModeId (int id)
     if (padRow != nullptr && playModeId >= 0)
         padRow->setPlayModeId (playModeId, saveToDatabase);
 
+    // A pad that plays takes the new mode at once: a loop made a one-shot ends with its pass.
+    if (auto* processor = playProcessor.load(); processor != nullptr && playModeId >= 0 && isPlaying())
+        givePlayModeTo (*processor);
+
     publishState (playModeCommand, control::ControlValue::integer (playModeId));
 }
 

@@ -329,10 +329,14 @@ void Pad::setPlaying (bool play)
     }
 
     if (play)
-    {
-        processor->setPlayMode (playModeId);
-        processor->setLooping (playModeId == PadAudioProcessor::loopMode || playModeId == PadAudioProcessor::holdLoopMode);
-    }
+        givePlayModeTo (*processor);
+}
+
+void Pad::givePlayModeTo (PadAudioProcessor& processor) const
+{
+    const int mode = playModeId.load();
+    processor.setPlayMode (mode);
+    processor.setLooping (mode == PadAudioProcessor::loopMode || mode == PadAudioProcessor::holdLoopMode);
 }
 
 void Pad::playPadEvent (bool on, int padIndex)

@@ -9,6 +9,8 @@
 #include "samples/SamplePad.h"
 #include "samples/SampleTrack.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace marlowfen_engine
@@ -29,7 +31,7 @@ struct Setting
 
 constexpr int noParameter = -1;
 
-const Setting settingTable[] = {
+constexpr Setting settingTable[] = {
     { 6, 0, 0, 1024, noParameter }, { 7, 0, 0, P::maxMediaBpm, noParameter },
     { Pad::instrumentIdCommand, -1, -1, 1.0e9, noParameter }, { Pad::videoCategoryIdCommand, -1, -1, 1.0e9, noParameter },
     { Pad::sampleTypeIdCommand, -1, -1, 1.0e9, noParameter },
@@ -55,13 +57,30 @@ const Setting settingTable[] = {
     { 113, 0, 0, 1, noParameter }, { 114, 0, 0, 1, noParameter },
 };
 
+constexpr int largestCommand()
+{
+    int largest = 0;
+
+    for (const auto& s : settingTable)
+        largest = std::max (largest, s.command);
+
+    return largest;
+}
+
 const Setting* find (int command)
 {
-    for (const auto& s : settingTable)
-        if (s.command == command)
-            return &s;
+    // Every setting read, written and published asks: indexed by command rather than searched.
+    static const auto byCommand = [] {
+        std::array<const Setting*, (size_t) largestCommand() + 1> index {};
 
-    return nullptr;
+        for (const auto& s : settingTable)
+            if (index[(size_t) s.command] == nullptr)
+                index[(size_t) s.command] = &s;
+
+        return index;
+    }();
+
+    return juce::isPositiveAndBelow (command, (int) byCommand.size()) ? byCommand[(size_t) command] : nullptr;
 }
 
 /** Commands whose value lives in the media's track row. */

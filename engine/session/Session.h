@@ -76,6 +76,8 @@ public:
         std::function<bool()> isImportModifierHeld;
         /** Imports a file written as a pad's media path into the library: the track's id or -1. */
         std::function<juce::int64 (const juce::File&)> importMediaFile;
+        /** Makes a library track's artwork again from its media, in the background; may be null. */
+        std::function<void (juce::int64 trackId)> analyseTrack;
         /** The shell's windows the session's commands open; each may be empty. */
         std::function<void()> showPackDetails;
         std::function<void (bool)> showPreferences, showStore;
@@ -247,6 +249,7 @@ public:
     Fx* getFxSlot (int index) const noexcept;
     FocusedFx* getFocusedFx() const noexcept { return focusedFx.get(); }
     juce::int64 importMediaFile (const juce::File& file) const;
+    void analyseTrack (juce::int64 trackId) const;
     /** The line of a row of the main grid; null outside it. */
     PadLine* getPadLine (int row) const;
     /** Whether Shift, Ctrl or Alt is held now. */

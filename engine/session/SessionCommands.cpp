@@ -173,7 +173,7 @@ void Session::setSamplePackQuantize (double beats)
 
 double Session::getSamplePackDrumQuantize() const
 {
-    return samplePack != nullptr ? samplePack->getDrumQuantize() : drumQuantizeWithoutPack;
+    return samplePack != nullptr ? samplePack->getDrumQuantize() : session_commands::drumQuantizeWithoutPack;
 }
 
 void Session::setSamplePackDrumQuantize (double beats)
@@ -382,6 +382,12 @@ bool Session::canTriggerFromFocusedPad() const
 juce::int64 Session::importMediaFile (const juce::File& file) const
 {
     return options.importMediaFile ? options.importMediaFile (file) : -1;
+}
+
+void Session::analyseTrack (juce::int64 trackId) const
+{
+    if (options.analyseTrack)
+        options.analyseTrack (trackId);
 }
 
 } // namespace marlowfen_engine

@@ -13,7 +13,7 @@ namespace marlowfen_engine
 namespace session_settings
 {
 
-constexpr const char* exclusiveModeKey = "Exclusive Mode";
+constexpr const char* exclusiveModeKey = "Exclusive Column Mode";
 constexpr const char* retriggerKey = "One Shot Retrigger Mode";
 constexpr const char* velocityKey = "MIDI Velocity Enabled";
 constexpr const char* focusOnPlayKey = "Focus Pad On Play";

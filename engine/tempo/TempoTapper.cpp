@@ -1,6 +1,6 @@
 #include "engine/tempo/TempoTapper.h"
 
-#include <juce_core/juce_core.h>
+#include "control/EventTime.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@ namespace marlowfen_engine
 {
 
 TempoTapper::TempoTapper (Clock clock)
-    : now (clock ? std::move (clock) : Clock ([] { return juce::Time::getMillisecondCounterHiRes(); }))
+    : now (clock ? std::move (clock) : Clock (&control::EventTime::counterWhenItHappened))
 {
     taps.reserve (maxTaps + 1);
     clear();

@@ -12,7 +12,8 @@ namespace marlowfen_engine
 class TempoTapper
 {
 public:
-    /** The current time in milliseconds; JUCE's high-resolution counter by default. */
+    /** The time of a tap in milliseconds; by default when the user's event happened, on JUCE's
+        high-resolution counter (control::EventTime). */
     using Clock = std::function<double()>;
 
     static constexpr double rangeStart = 20.0, rangeLength = 999.0;

@@ -1,4 +1,5 @@
 #include "fx/vsp/IIRDesign.h"
+#include "fx/vsp/EqualLoudnessCoefficients.h"
 
 #include <algorithm>
 #include <array>
@@ -212,12 +213,35 @@ bool designAntiAliasing (AntiAliasingFilterDesc& d)
     return true;
 }
 
-constexpr double equalLoudnessRates[] = { 8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000, 64000, 96000 };
+/** The equal-loudness set of the description's rate, or null: no other rate has one. */
+const EqualLoudnessCoefficients* findEqualLoudness (const IIRFilterDesc& d)
+{
+    const auto* row = std::find_if (std::begin (equalLoudnessTable), std::end (equalLoudnessTable),
+                                    [&d] (const auto& r) { return r.sampleRate == d.sampleRate; });
+    return row != std::end (equalLoudnessTable) ? row : nullptr;
+}
+
+/** Direct form of order 10 from the published set; an unsupported rate keeps what was there. */
+bool designEqualLoudness (IIRFilterDesc& d)
+{
+    const auto* row = findEqualLoudness (d);
+    if (row == nullptr)
+        return false;
+    constexpr int order = 10;
+    d.order = order;
+    d.cascaded = false;
+    d.sectionCount = 0;
+    d.coefficients = {};
+    std::copy (std::begin (row->b), std::end (row->b), d.coefficients.begin());
+    std::copy (std::begin (row->a), std::end (row->a), d.coefficients.begin() + order + 1);
+    d.coefficientCount = 2 * order + 2;
+    return true;
+}
 
 /** The equal-loudness filter's 150 Hz high-pass is a second-order Butterworth section. */
 bool designEqualLoudnessHighPass (IIRFilterDesc& d)
 {
-    if (std::find (std::begin (equalLoudnessRates), std::end (equalLoudnessRates), d.sampleRate) == std::end (equalLoudnessRates))
+    if (findEqualLoudness (d) == nullptr)
         return false;
     d.order = 2;
     d.cascaded = true;
@@ -277,6 +301,8 @@ bool designIIRFilter (IIRFilterDesc& d)
             if (auto* antiAliasing = as<AntiAliasingFilterDesc> (d))
                 return designAntiAliasing (*antiAliasing);
             break;
+        case IIRFilterDesc::equalLoudness:
+            return designEqualLoudness (d);
         case IIRFilterDesc::equalLoudnessHighPass:
             return designEqualLoudnessHighPass (d);
         default:

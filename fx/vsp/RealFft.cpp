@@ -11,23 +11,22 @@ namespace vsp
 
 namespace real_fft
 {
-/** FFTW's planner is shared by the whole process (other parts of the program plan too): from the
-    first plan on it takes a lock of its own. */
-void makePlannerThreadSafe()
-{
-    static std::once_flag once;
-    std::call_once (once, [] { fftwf_make_planner_thread_safe(); });
-}
-
 fftwf_complex* binsOf (void* bins) noexcept
 {
     return static_cast<fftwf_complex*> (bins);
 }
 } // namespace real_fft
 
+void RealFft::makePlannerThreadSafe()
+{
+    // From here on the planner takes a lock of its own; callers that come meanwhile wait.
+    static std::once_flag once;
+    std::call_once (once, [] { fftwf_make_planner_thread_safe(); });
+}
+
 RealFft::RealFft (int n) : size (std::max (2, n))
 {
-    real_fft::makePlannerThreadSafe();
+    makePlannerThreadSafe();
     timeData = fftwf_alloc_real ((size_t) size);
     auto* spectrum = fftwf_alloc_complex ((size_t) getNumBins());
     bins = spectrum;

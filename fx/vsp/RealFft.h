@@ -17,6 +17,11 @@ public:
     RealFft (const RealFft&) = delete;
     RealFft& operator= (const RealFft&) = delete;
 
+    /** FFTW's planner is shared by the whole process: every code that makes or destroys plans
+        calls this first, so that none plans while the planner is being made thread-safe. Any
+        thread. */
+    static void makePlannerThreadSafe();
+
     int getSize() const noexcept { return size; }
     int getNumBins() const noexcept { return size / 2 + 1; }
 

@@ -43,7 +43,7 @@ void ControllerMappingBase::setController (core::Ref<Controller> newController)
             if (const auto* outputMappings = document->getOutputMappings())
             {
                 output->readXml (*outputMappings);
-                // The device hears "Startup" from the output set of the MIDI layer.
+                output->playDeviceEvent ("Startup");
             }
 
             input->setOutputMappingSet (output.get());
@@ -56,7 +56,10 @@ void ControllerMappingBase::setController (core::Ref<Controller> newController)
         input->addListener (this);
 
         if (output != nullptr)
+        {
+            output->playDeviceEvent ("Shutdown");
             output->clear();
+        }
     }
 
     cancelPendingUpdate();
@@ -123,13 +126,31 @@ void ControllerMappingBase::keepChanges()
     auto* factory = ControllerFactory::getInstance();
     auto copy = factory->createController (getKind(), controller->getDocument().getInfo(), &controller->getDocument().getMappings());
 
-    if (copy == nullptr)
+    if (copy != nullptr)
+        listAndAttach (copy);
+}
+
+void ControllerMappingBase::makeEditable()
+{
+    if (controller != nullptr)
+    {
+        keepChanges();
         return;
+    }
 
+    ControllerInfo info;
+    info.setDefaults();
+
+    if (auto created = ControllerFactory::getInstance()->createController (getKind(), info, nullptr))
+        listAndAttach (created);
+}
+
+void ControllerMappingBase::listAndAttach (const core::Ref<Controller>& newController)
+{
     if (controllerList != nullptr)
-        controllerList->add (copy, false, true, false);
+        controllerList->add (newController, false, true, false);
 
-    setController (copy);
+    setController (newController);
 }
 
 } // namespace control

@@ -38,6 +38,8 @@ public:
 
     /** The list a built-in controller's copy joins when a change must be kept (see keepChanges). */
     void setControllerList (ControllerListBase* list) noexcept { controllerList = list; }
+    /** The list the mapping's controllers come from; null when none was given. */
+    ControllerListBase* getControllerList() const noexcept { return controllerList; }
 
     void addListener (ControllerMappingListener* listener, bool atFront = false) { listeners.addListener (listener, atFront); }
     void removeListener (ControllerMappingListener* listener) { listeners.removeListener (listener); }
@@ -51,6 +53,10 @@ public:
     /** Before the user changes the mappings of a built-in (read-only) controller: a custom copy is
         made, listed and attached, so that the change is saved and found after a restart. */
     void keepChanges();
+
+    /** Before learning: a mapping without a controller gets a new custom one, and a built-in
+        controller is replaced by its custom copy, so that what is learnt is saved. */
+    void makeEditable();
 
 protected:
     /** Run before the listeners hear of a new controller. */
@@ -69,6 +75,7 @@ private:
 
     void handleAsyncUpdate() override { writeBackNow(); }
     void notifyControllerChanged();
+    void listAndAttach (const core::Ref<Controller>& newController);
 };
 
 } // namespace control

@@ -26,6 +26,13 @@ void ControllerToolbar::setMapping (core::Ref<ControllerMappingBase> mapping)
         button->setMapping (mapping);
 }
 
+void ControllerToolbar::addButton (std::unique_ptr<ControllerToolbarButton> button)
+{
+    addAndMakeVisible (*button);
+    buttons.push_back (std::move (button));
+    resized();
+}
+
 juce::Button* ControllerToolbar::findButton (const juce::String& text) const
 {
     for (const auto& button : buttons)

@@ -21,6 +21,8 @@ public:
     ~ControllerToolbar() override;
 
     void setMapping (core::Ref<ControllerMappingBase> mapping);
+    /** Adds a button at the end of the row (higher layers bring their own). */
+    void addButton (std::unique_ptr<ControllerToolbarButton> button);
     ControllerListBase& getList() const noexcept { return list; }
     ControllerListBox& getListBox() const noexcept { return listBox; }
     /** The button with that text, or null. */

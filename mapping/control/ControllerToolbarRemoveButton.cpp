@@ -12,8 +12,14 @@ ControllerToolbarRemoveButton::ControllerToolbarRemoveButton (ControllerToolbar&
 
 void ControllerToolbarRemoveButton::onClick (core::Ref<Controller> controller, ControllerListBase& list)
 {
-    if (controller == nullptr || controller->isBuiltin() || ! ControllerFactory::getInstance()->deleteControllerFile (*controller))
+    if (controller == nullptr || controller->isBuiltin())
         return;
+
+    // A file that stays is said, and the controller still leaves the list.
+    if (! ControllerFactory::getInstance()->deleteControllerFile (*controller))
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, juce::translate ("Remove Controller"),
+                                                juce::translate ("The mapping file could not be deleted:") + "\n"
+                                                    + controller->getDocument().getFile().getFullPathName());
 
     list.remove (controller.get());
 

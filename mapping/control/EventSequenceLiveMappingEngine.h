@@ -28,6 +28,7 @@ public:
     void optionsChanged();
 
     const Events& getSequence() const noexcept { return sequence; }
+    const juce::String& getName() const noexcept { return name; }
 
     /** Same length and the same key at every position. */
     static bool sameEvents (const Events& a, const Events& b);

@@ -27,22 +27,34 @@ juce::Array<juce::KeyPress> KeyboardControllerMapping::getKeyPressesFor (const C
 juce::Component* KeyboardControllerMapping::beginLearning (const ControlAddress& address, int eventIndex, juce::Component* parentComponent,
                                                            LiveMappingQuestion ask)
 {
+    startLiveMapper (address, eventIndex, std::move (ask));
+    keySource = liveMapper->createWindow (parentComponent);
+    keySource->addKeyListener (pool.get());
+    return keySource;
+}
+
+void KeyboardControllerMapping::beginLearningOn (const ControlAddress& address, juce::Component& component, const juce::String& hint)
+{
+    startLiveMapper (address, -1, askInAlertWindow);
+    liveMapper->setMappingName (hint);
+    liveMapper->startLearning();
+    keySource = &component;
+    component.addKeyListener (pool.get());
+}
+
+void KeyboardControllerMapping::startLiveMapper (const ControlAddress& address, int eventIndex, LiveMappingQuestion ask)
+{
     endLearning();
     keepChanges();
 
     const auto entry = set->makeMapping (address);
     liveMapper = new KeyboardLiveMapper (*set, entry, eventIndex, std::move (ask));
-    auto* window = liveMapper->createWindow (parentComponent);
-    window->addKeyListener (pool.get());
-
     pool->getOutputPin()->disconnect (set->getInputPin());
     pool->getOutputPin()->connect (liveMapper->getInputPin());
     learntKeyDrivesTarget = entry.getTargetFlag (set->getControlCenter());
 
     if (learntKeyDrivesTarget)
         liveMapper->getOutputPin()->connect (set->getInputPin());
-
-    return window;
 }
 
 void KeyboardControllerMapping::endLearning()
@@ -56,9 +68,10 @@ void KeyboardControllerMapping::endLearning()
     pool->getOutputPin()->disconnect (liveMapper->getInputPin());
     pool->getOutputPin()->connect (set->getInputPin());
 
-    if (auto* window = liveMapper->getWindow())
-        window->removeKeyListener (pool.get());
+    if (keySource != nullptr)
+        keySource->removeKeyListener (pool.get());
 
+    keySource = nullptr;
     liveMapper->deleteWindow();
     liveMapper = nullptr;
 }

@@ -33,6 +33,11 @@ public:
         pool feeds the live mapper. Answers the window (owned by the live mapper). */
     juce::Component* beginLearning (const ControlAddress& address, int eventIndex, juce::Component* parentComponent,
                                     LiveMappingQuestion ask = askInAlertWindow);
+    /** Learning started by pointing at a control of the skin: a new key of the address is learnt
+        while the component (the learning layer) has the keyboard; its keys go to the live mapper,
+        and the mapping is named after the hint, which also names the preferred preset. No window;
+        endLearning ends it. A built-in controller is copied first. */
+    void beginLearningOn (const ControlAddress& address, juce::Component& component, const juce::String& hint);
     /** The second half: the pool feeds the set again and the live mapper goes. */
     void endLearning();
     KeyboardLiveMapper* getLiveMapper() const noexcept { return liveMapper.get(); }
@@ -41,7 +46,11 @@ private:
     const core::Ref<KeyboardEventMappingSet> set;
     const core::Ref<KeyboardEventPool> pool;
     core::Ref<KeyboardLiveMapper> liveMapper;
+    // The component whose keys reach the pool while learning: the learn window, or the layer.
+    juce::Component::SafePointer<juce::Component> keySource;
     bool learntKeyDrivesTarget = false;
+
+    void startLiveMapper (const ControlAddress& address, int eventIndex, LiveMappingQuestion ask);
 };
 
 } // namespace control

@@ -37,7 +37,11 @@ void KeyboardEventMappingSet::writeXml (juce::XmlElement& element) const
 
 void KeyboardEventMappingSet::resolvePending()
 {
+    const auto before = circuit.size();
     circuit.resolvePending (getControlCenter().getAliasTranslator());
+
+    if (circuit.size() != before)
+        notifyMappingsChanged();
 }
 
 void KeyboardEventMappingSet::clear()

@@ -39,6 +39,15 @@ void KeyboardLiveMapper::process (mapping::ChipPin* changed)
     output->set (event);
 }
 
+void KeyboardLiveMapper::setMappingName (const juce::String& hint)
+{
+    if (hint.isEmpty())
+        return;
+
+    adapter->setPreferredPreset (hint);
+    engine->setName (hint);
+}
+
 juce::String KeyboardLiveMapper::getWindowMessage() const
 {
     const auto* captured = dynamic_cast<const KeyboardEvent*> (engine->getCandidate());

@@ -24,6 +24,10 @@ public:
     mapping::ChipPin* getOutputPin() override { return output; }
     juce::Component* createWindow (juce::Component* parent) override;
     void deleteWindow() override { window = nullptr; }
+    /** Learning from the skin: the engine starts without a window; the hint names the mapping and
+        the preset preferred for it. */
+    void startLearning() override { engine->start(); }
+    void setMappingName (const juce::String& hint) override;
 
     void process (mapping::ChipPin* changed) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;

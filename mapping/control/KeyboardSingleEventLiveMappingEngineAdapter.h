@@ -20,6 +20,12 @@ public:
         presets.selectPresetForEntry();
     }
     void showMapping (const EventMapping&, const mapping::PresetSettings& options) override { presets.selectPresetFor (options); }
+    /** Learning from the skin names the preset its element suggests ("Holder Button" for a button
+        that holds while pressed): it wins over the first fitting one when the target takes it. */
+    void setPreferredPreset (const juce::String& presetName) { preferred = presetName; }
+    bool hasPreferredPreset() override { return presets.findRow (preferred) >= 0; }
+    void selectPreferredPreset() override { presets.select (presets.findRow (preferred)); }
+
     bool readOptions (mapping::PresetSettings& options) override
     {
         const auto* preset = presets.getSelectedPreset();
@@ -33,6 +39,7 @@ public:
 
 private:
     KeyboardPresetListModel& presets;
+    juce::String preferred;
 };
 
 } // namespace control

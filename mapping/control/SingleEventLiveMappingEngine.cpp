@@ -169,7 +169,7 @@ void SingleEventLiveMappingEngine::commit()
     committed.reset (candidate->clone());
 }
 
-juce::StringArray SingleEventLiveMappingEngine::conflictNames() const
+juce::StringArray SingleEventLiveMappingEngine::getConflictNames() const
 {
     juce::StringArray names;
 
@@ -190,7 +190,7 @@ bool SingleEventLiveMappingEngine::confirm()
 bool SingleEventLiveMappingEngine::askWithSharedEvents()
 {
     listening = false;
-    const auto message = juce::translate ("This event is already assigned to") + " " + joinConflictNames (conflictNames()) + "\n\n"
+    const auto message = juce::translate ("This event is already assigned to") + " " + joinConflictNames (getConflictNames()) + "\n\n"
                        + juce::translate ("Do you want to add or re-assign to this command?");
     const auto answer = ask (juce::translate ("Change event mapping"), message,
                              { juce::translate ("Add"), juce::translate ("Re-assign"), juce::translate ("Cancel") });
@@ -209,7 +209,7 @@ bool SingleEventLiveMappingEngine::askWithSharedEvents()
 
 bool SingleEventLiveMappingEngine::askToReassign()
 {
-    const auto message = juce::translate ("This event is already assigned to") + " \"" + conflictNames()[0] + "\"\n\n"
+    const auto message = juce::translate ("This event is already assigned to") + " \"" + getConflictNames()[0] + "\"\n\n"
                        + juce::translate ("Do you still want to re-assign it to this command?");
     return ask (juce::translate ("Change event mapping"), message, { juce::translate ("Assign"), juce::translate ("Cancel") }) == 0;
 }
@@ -227,6 +227,14 @@ bool SingleEventLiveMappingEngine::cancel()
     }
 
     return true;
+}
+
+void SingleEventLiveMappingEngine::undo()
+{
+    cancel();
+    candidate.reset();
+    pending.reset();
+    sendChangeMessage();
 }
 
 void SingleEventLiveMappingEngine::setChannel (int device)
@@ -250,8 +258,10 @@ void SingleEventLiveMappingEngine::optionsChanged()
 {
     mapping::PresetSettings options;
 
-    if (candidate != nullptr && adapter.readOptions (options))
-        set.setMappingOptions (targetWith (*candidate), index, options);
+    // Only the trial mapping once the set holds it: before that, the index of a new mapping (-1)
+    // names the target's last mapping, which another event drives.
+    if (committed != nullptr && adapter.readOptions (options))
+        set.setMappingOptions (targetWith (*committed), index, options);
 }
 
 } // namespace control

@@ -30,6 +30,9 @@ public:
     /** OK pressed: whether the window may close. */
     bool confirm();
     bool cancel();
+    /** Takes back what the engine has tried since it started (the set as cancel leaves it) and
+        goes on listening for another event. */
+    void undo();
     void setChannel (int device);
     void setName (const juce::String& text);
     void optionsChanged();
@@ -37,6 +40,8 @@ public:
     const Event* getCandidate() const noexcept { return candidate.get(); }
     const EventMapping& getTarget() const noexcept { return target; }
     const juce::String& getName() const noexcept { return name; }
+    /** The display names of the commands the candidate was already driving. */
+    juce::StringArray getConflictNames() const;
 
     void timerCallback() override;
 
@@ -74,7 +79,6 @@ private:
     void restoreConflicts();
     void commit();
     EventMapping targetWith (const Event& event) const;
-    juce::StringArray conflictNames() const;
     bool askWithSharedEvents();
     bool askToReassign();
 };

@@ -54,6 +54,8 @@ void SingleEventMappingWindow::buttonClicked (juce::Button* button)
     if (findButton ("OK") == nullptr)
         return;
 
+    // An option changed in the same message as the click still reaches the trial mapping.
+    optionsView.sendPendingEdit();
     engine.setName (nameEditor.getText());
 
     if (engine.confirm())

@@ -29,12 +29,15 @@ Plugin::Plugin()
     add<ModifierActionTrigger> (registry);
     add<CommandSink> (registry);
     add<CommandSource> (registry);
+    add<CommandViewer> (registry);
     add<KeyboardEventSource> (registry);
     add<MidiEventGenerator> (registry);
     add<MidiEventDispatch> (registry);
     add<MidiEventFilter> (registry);
     add<MidiEventValueRetriever> (registry);
     add<MidiEventSource> (registry);
+    add<MidiIOSelector> (registry);
+    add<MidiEventQueue> (registry);
     add<LogicInvert> (registry);
     add<LogicFilter> (registry);
     add<LogicAnd> (registry);
@@ -63,12 +66,15 @@ Plugin::Plugin()
     add<IntegerNormalFactor> (registry);
     add<IntegerFactor> (registry);
     add<RoundedNormalIntegerFactor> (registry);
+    add<NormalHistory> (registry);
     add<Countdown> (registry);
     add<Metronom> (registry);
     add<JogHandlerTick> (registry);
     add<JogHandlerPosition> (registry);
     // Two MIDI templates name the speed-encoded jog wheel: without it their jog would be left out.
     add<JogHandlerSpeed> (registry);
+    add<MappingTestChip> (registry, "MappingTest");
+    add<MappedTestChip> (registry, "MappedTest");
     add<GateCommand> (registry);
     add<GateDoubleValue> (registry);
     add<IntegerAccumulatorGate> (registry);
@@ -87,9 +93,6 @@ Plugin::Plugin()
     add<HiResMidiValueWrappingDifferenciation> (registry);
     add<RoundDoubleToInteger> (registry);
     add<IntegerSign> (registry);
-    add<CommandViewer> (registry);
-    add<NormalHistory> (registry);
-    add<MidiIOSelector> (registry);
 }
 
 void Plugin::fillClassNames (juce::StringArray& names) const

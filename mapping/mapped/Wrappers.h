@@ -41,7 +41,10 @@
 #include "mapping/midi/MidiEventFilter.h"
 #include "mapping/midi/MidiEventGenerator.h"
 #include "mapping/midi/MidiEventSource.h"
+#include "mapping/midi/MidiEventQueue.h"
 #include "mapping/midi/MidiEventValueRetriever.h"
+#include "mapping/mapped/TestChip.h"
+#include "mapping/chips/TestChip.h"
 
 namespace mapped
 {
@@ -96,6 +99,9 @@ using Metronom = WrappedChip<mapping::Metronom, "Metronom">;
 using JogHandlerTick = WrappedChip<midi::JogHandlerTick, "JogHandlerTick">;
 using JogHandlerPosition = WrappedChip<midi::JogHandlerPosition, "JogHandlerPosition">;
 using JogHandlerSpeed = WrappedChip<midi::JogHandlerSpeed, "JogHandlerSpeed">;
+using MidiEventQueue = WrappedChip<midi::MidiEventQueue, "MidiEventQueue">;
+using MappingTestChip = WrappedChip<mapping::TestChip, "MappingTestChip">;
+using MappedTestChip = WrappedChip<mapped::TestChip, "MappedTestChip">;
 using GateCommand = WrappedChip<mapping::Gate<control::ControlCommandPin>, "GateCommand">;
 using GateDoubleValue = WrappedChip<mapping::Gate<mapping::DoublePin>, "GateDoubleValue">;
 using IntegerAccumulatorGate = WrappedChip<mapping::IntegerAccumulatorGate, "IntegerAccumulatorGate">;

@@ -1,5 +1,7 @@
 #include "mapping/midi/MidiEventQueue.h"
 
+#include "mapping/midi/ProcessMidiInputs.h"
+
 namespace midi
 {
 
@@ -12,9 +14,15 @@ MidiEventQueue::MidiEventQueue (MidiInputRouting& inputRouting) : routing (input
     addOutput ("output", output);
 }
 
+MidiEventQueue::MidiEventQueue() : MidiEventQueue (ProcessMidiInputs::getInstance())
+{
+}
+
 MidiEventQueue::~MidiEventQueue()
 {
-    if (deviceName.isNotEmpty())
+    listenToCompanion (false);
+
+    if (deviceName.isNotEmpty() && ! isCompanion())
         routing.removeCallback (deviceName, this);
 }
 
@@ -28,11 +36,13 @@ void MidiEventQueue::process (mapping::ChipPin* changed)
 
 void MidiEventQueue::bindDevice (const juce::String& name)
 {
-    if (deviceName.isNotEmpty())
+    listenToCompanion (false);
+
+    if (deviceName.isNotEmpty() && ! isCompanion())
         routing.removeCallback (deviceName, this);
 
     deviceName = name;
-    plugState->set (routing.addCallback (deviceName, this));
+    plugState->set (isCompanion() || routing.addCallback (deviceName, this));
 
     if (plugState->get())
         openOrClose();
@@ -42,7 +52,10 @@ void MidiEventQueue::openOrClose()
 {
     delivering = enablingInput->get();
 
-    if (deviceName.isEmpty())
+    if (isCompanion())
+        listenToCompanion (enablingInput->get());
+
+    if (deviceName.isEmpty() || isCompanion())
         return;
 
     if (enablingInput->get())
@@ -58,6 +71,29 @@ void MidiEventQueue::handleIncomingEvent (const juce::String&, const MidiEvent& 
         post (event);
 }
 
+void MidiEventQueue::listenToCompanion (bool shouldListen)
+{
+    if (companion != nullptr && ! shouldListen)
+    {
+        std::exchange (companion, nullptr)->removeListener (this);
+        return;
+    }
+
+    if (companion == nullptr && shouldListen)
+    {
+        companion = CompanionModule::getInstalled();
+
+        if (companion != nullptr)
+            companion->addListener (this);
+    }
+}
+
+void MidiEventQueue::companionMidiReceived (const juce::MidiMessage& message)
+{
+    if (delivering)
+        post (MidiEvent (message));
+}
+
 void MidiEventQueue::processEvent (const MidiEvent& event)
 {
     MidiEvent stamped (event);
@@ -67,8 +103,11 @@ void MidiEventQueue::processEvent (const MidiEvent& event)
 
 void MidiEventQueue::modifierChanged (std::uint8_t channel, const control::ControlValue& value)
 {
+    // A layer selector arrives as a modifier value (what the modifier presets set) or as an integer.
     if (value.getKind() == control::ControlValue::Logic)
         decorator.setLogicModifier (channel, value.getLogic());
+    else if (value.getKind() == control::ControlValue::Modifier)
+        decorator.setSelectorModifier (channel, value.getModifier());
     else if (value.getKind() == control::ControlValue::Integer)
         decorator.setSelectorModifier (channel, value.getInteger());
 }

@@ -17,7 +17,7 @@ namespace
 void dispatch (const control::ControlAddress& address, const ControlAction& action)
 {
     if (auto* centre = control::ControlCenter::getInstance())
-        centre->dispatchCommand (control::ControlCommand (address, action), control::Modifiers());
+        centre->dispatchCommand (control::ControlCommand (address, action), control::Modifiers::none());
 }
 
 int kindOf (const control::ControlAddress& address)

@@ -1,5 +1,6 @@
 #include "maquillage/widgets/StylableImageButtonComponent.h"
 
+#include "control/EventTime.h"
 #include "maquillage/widgets/DeletableItemComponent.h"
 #include "maquillage/widgets/IconItemComponent.h"
 #include "maquillage/widgets/ImageButtonActions.h"
@@ -1075,6 +1076,8 @@ StylableImageButtonComponent* StylableImageButtonComponent::groupButtonUnder (co
 void StylableImageButtonComponent::mouseDown (const juce::MouseEvent& e)
 {
     pressedHere = true;
+    // The button acts on the press: what it dispatches happened when the user pressed.
+    const control::EventTime::Scope pressedAt (e.eventTime);
     juce::Button::mouseDown (e);
 }
 

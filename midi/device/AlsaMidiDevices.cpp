@@ -28,6 +28,11 @@ namespace
             stamped.setTimeStamp (MidiDeviceLayer::now());
             callback.handleIncomingMidiMessage (nullptr, stamped);
         }
+
+        void handlePartialSysexMessage (juce::MidiInput*, const juce::uint8* bytes, int count, double) override
+        {
+            callback.handlePartialSysexMessage (nullptr, bytes, count, MidiDeviceLayer::now());
+        }
     };
 
     class AlsaOutputPort : public MidiOutputPort

@@ -48,6 +48,7 @@ public:
     }
 
     void deliver (const juce::MidiMessage& message) { callback.handleIncomingMidiMessage (nullptr, message); }
+    void deliverPartial (const std::vector<std::uint8_t>& bytes) { callback.handlePartialSysexMessage (nullptr, bytes.data(), (int) bytes.size(), now()); }
 
 private:
     std::shared_ptr<Shared> shared;
@@ -111,6 +112,18 @@ bool FakeMidiDevices::send (const juce::String& identifier, const juce::MidiMess
     auto stamped = message;
     stamped.setTimeStamp (now());
     found->second->deliver (stamped);
+    return true;
+}
+
+bool FakeMidiDevices::sendPartialSysex (const juce::String& identifier, const std::vector<std::uint8_t>& bytes)
+{
+    const std::scoped_lock lock (shared->lock);
+    const auto found = shared->started.find (identifier);
+
+    if (found == shared->started.end())
+        return false;
+
+    found->second->deliverPartial (bytes);
     return true;
 }
 

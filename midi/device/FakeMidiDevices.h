@@ -26,6 +26,8 @@ public:
     /** Delivers the message to the input's port when it is open and started; false otherwise.
         Any thread. */
     bool send (const juce::String& identifier, const juce::MidiMessage& message);
+    /** Delivers the first bytes of a SysEx message that has not ended yet, as send does. */
+    bool sendPartialSysex (const juce::String& identifier, const std::vector<std::uint8_t>& bytes);
     /** Everything sent to the output so far. Any thread. */
     std::vector<juce::MidiMessage> getSent (const juce::String& identifier) const;
     bool isInputOpen (const juce::String& identifier) const;

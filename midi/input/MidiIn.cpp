@@ -139,4 +139,10 @@ void MidiIn::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessag
     listener.handleIncomingEvent (name, makeEvent (message));
 }
 
+void MidiIn::handlePartialSysexMessage (juce::MidiInput*, const juce::uint8* bytes, int count, double timeStamp)
+{
+    if (bytes != nullptr && count > 0)
+        listener.handlePartialSysex (name, bytes, count, timeStamp);
+}
+
 } // namespace midi

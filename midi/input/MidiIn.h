@@ -77,6 +77,7 @@ private:
     std::atomic<bool> opened { false };
 
     void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message) override;
+    void handlePartialSysexMessage (juce::MidiInput*, const juce::uint8* bytes, int count, double timeStamp) override;
     void open (const MidiDeviceList& listed);
     void addStandardPairs();
     void reportStart() const;

@@ -7,8 +7,9 @@ namespace midi
 {
 
 MidiControllerMapping::MidiControllerMapping (control::ControlCenter& c, MidiInputs& i)
-    : centre (c), inputs (i), inputSet (new MidiEventMappingSet (c)), queue (new MidiEventQueue (i)),
-      outputSet (new MidiOutMappingSet (c)), invoker (new DeviceMidiInvoker (i.getDevices()))
+    : ControllerMappingBase (new MidiEventMappingSet (c), new MidiOutMappingSet (c)), centre (c), inputs (i),
+      inputSet (static_cast<MidiEventMappingSet*> (&ControllerMappingBase::getEventMappingSet())), queue (new MidiEventQueue (i)),
+      outputSet (static_cast<MidiOutMappingSet*> (ControllerMappingBase::getOutputMappingSet())), invoker (new DeviceMidiInvoker (i.getDevices()))
 {
     centre.addModifiersListener (queue.get());
     connections = {
@@ -22,7 +23,6 @@ MidiControllerMapping::MidiControllerMapping (control::ControlCenter& c, MidiInp
     for (const auto& [from, to] : connections)
         from->connect (to);
 
-    inputSet->addListener (this);
     inputSet->getOutput ("output")->addListener (this);
 
     for (auto* pin : { static_cast<mapping::ChipPin*> (&queue->getHiResPin()), static_cast<mapping::ChipPin*> (&queue->getPlugStatePin()),
@@ -32,11 +32,12 @@ MidiControllerMapping::MidiControllerMapping (control::ControlCenter& c, MidiInp
 
 MidiControllerMapping::~MidiControllerMapping()
 {
+    endLearning();
+
     for (auto* pin : { static_cast<mapping::ChipPin*> (&queue->getHiResPin()), static_cast<mapping::ChipPin*> (&queue->getPlugStatePin()),
                        static_cast<mapping::ChipPin*> (&queue->getEnablingPin()) })
         pin->removeListener (this);
 
-    inputSet->removeListener (this);
     inputSet->getOutput ("output")->removeListener (this);
     centre.removeModifiersListener (queue.get());
 
@@ -44,8 +45,75 @@ MidiControllerMapping::~MidiControllerMapping()
         from->disconnect (to);
 }
 
+void MidiControllerMapping::mappingsChanged (control::EventMappingSet* set)
+{
+    rebuildModifierEvents();
+    ControllerMappingBase::mappingsChanged (set);
+    followMirrors();
+}
+
+// A controller's document is read while the set is not listened to. The controller says whether
+// the device pairs 14-bit controllers; the device's lamps and displays are brought up to date.
+void MidiControllerMapping::controllerAttached()
+{
+    rebuildModifierEvents();
+    followMirrors();
+
+    if (const auto controller = getController())
+    {
+        const auto hiRes = controller->getDocument().getInfo().getProperty (control::ControllerInfo::hiRes);
+
+        if (hiRes.isEmpty() || ! getHiResPin().setFromString (hiRes, true))
+            getHiResPin().set (false);
+    }
+
+    pushFourteenBitTable();
+    centre.broadcastAllStates();
+}
+
+// The events of this device that drive a modifier carry no modifier condition themselves; a
+// modifier no mapping of this device drives is reset.
+void MidiControllerMapping::rebuildModifierEvents()
+{
+    std::vector<std::unique_ptr<control::Event>> events;
+
+    for (const auto& address : centre.getModifierAddresses())
+    {
+        const auto entry = inputSet->makeMapping (address);
+        const auto count = inputSet->countMappings (entry);
+
+        for (int i = 0; i < count; ++i)
+            if (control::EventMapping found = entry; inputSet->getMapping (found, i) && found.getEventCount() > 0)
+                events.push_back (std::unique_ptr<control::Event> (found.getEvent (0)->clone()));
+
+        if (count == 0)
+            centre.resetModifier ((int) address.getModifier());
+    }
+
+    queue->getModifierDecorator().setModifierEvents (events);
+}
+
+// The 14-bit switch is the controller's: it is kept in its information.
+void MidiControllerMapping::storeHiResSwitch()
+{
+    const auto controller = getController();
+
+    if (controller == nullptr)
+        return;
+
+    auto& document = controller->getDocument();
+    auto info = document.getInfo();
+    const juce::String text = getHiResPin().get() ? "on" : "off";
+
+    if (info.getProperty (control::ControllerInfo::hiRes) == text)
+        return;
+
+    info.setProperty (control::ControllerInfo::hiRes, text);
+    document.setInfo (info);
+}
+
 // Mirrors follow the input mappings that ask for them.
-void MidiControllerMapping::mappingsChanged (control::EventMappingSet*)
+void MidiControllerMapping::followMirrors()
 {
     const auto& table = inputSet->getAutoMirrorTable();
 
@@ -78,6 +146,9 @@ void MidiControllerMapping::pinChanged (mapping::ChipPin* pin)
         recordEcho (static_cast<control::ControlCommandPin*> (pin)->getCommand());
     else
         pushFourteenBitTable();
+
+    if (pin == &getHiResPin())
+        storeHiResSwitch();
 }
 
 void MidiControllerMapping::recordEcho (const control::ControlCommand& command)
@@ -117,6 +188,88 @@ void MidiControllerMapping::pushFourteenBitTable()
 
     if (const auto device = inputs.getInput (name))
         inputSet->applyFourteenBitTable (*device);
+}
+
+void MidiControllerMapping::startLearner (const control::EventMapping& entry, int index, control::LiveMappingQuestion ask)
+{
+    endLearning();
+    keepChanges();
+
+    const auto* registry = inputSet->getPresetRegistry();
+
+    if (entry.hasPresetText (centre))
+    {
+        sequenceLearner = new MidiEventSequenceLiveMapper (*inputSet, entry, index, std::move (ask), registry);
+        learner = sequenceLearner.get();
+    }
+    else
+    {
+        singleLearner = new MidiSingleEventLiveMapper (*inputSet, entry, index, std::move (ask), registry);
+        learner = singleLearner.get();
+    }
+
+    // The events of a modifier being learnt must come as the device sends them, whatever modifier is held.
+    modifierLearning = entry.isModifierMapping();
+
+    if (modifierLearning)
+        queue->getModifierDecorator().disable();
+
+    learnerTarget = inputSet->getInput (entry.getTargetFlag (centre) ? "input" : "inputModifiersOnly");
+    queue->getOutputPin().disconnect (inputSet->getInput ("input"));
+    queue->getOutputPin().connect (learner->getInputPin());
+    learner->getOutputPin()->connect (learnerTarget);
+}
+
+juce::Component* MidiControllerMapping::beginLearning (const control::ControlAddress& address, int index, juce::Component* parent,
+                                                       control::LiveMappingQuestion ask)
+{
+    startLearner (inputSet->makeMapping (address), index, std::move (ask));
+    return learner->createWindow (parent);
+}
+
+void MidiControllerMapping::beginLearningOn (const control::ControlAddress& address, const juce::String& hint)
+{
+    const auto entry = inputSet->makeMapping (address);
+
+    // A group command is only learnt in its window.
+    if (entry.hasPresetText (centre))
+        return;
+
+    startLearner (entry, -1, control::askInAlertWindow);
+    learningFromSkin = true;
+    singleLearner->setMappingName (hint);
+    singleLearner->startLearning();
+}
+
+void MidiControllerMapping::endLearning()
+{
+    if (learner == nullptr)
+        return;
+
+    if (learningFromSkin && singleLearner != nullptr)
+        singleLearner->reassign();
+
+    if (modifierLearning)
+        queue->getModifierDecorator().enable();
+
+    learner->getOutputPin()->disconnect (learnerTarget);
+    queue->getOutputPin().disconnect (learner->getInputPin());
+    queue->getOutputPin().connect (inputSet->getInput ("input"));
+    learner->deleteWindow();
+    learner = nullptr;
+    learnerTarget = nullptr;
+    learningFromSkin = modifierLearning = false;
+    singleLearner = nullptr;
+    sequenceLearner = nullptr;
+}
+
+void MidiControllerMapping::learn (const control::ControlAddress& address, int index, juce::Component* parent)
+{
+    auto* window = beginLearning (address, index, parent);
+    window->setVisible (true);
+    window->toFront (true);
+    window->runModalLoop();
+    endLearning();
 }
 
 } // namespace midi

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "control/ControllerMapping.h"
+#include "mapping/control/ControllerMappingBase.h"
 #include "mapping/ChipPinListener.h"
+#include "mapping/control/LiveMappingQuestion.h"
 #include "mapping/midi/MidiEventQueue.h"
 #include "midi/input/MidiInputs.h"
+#include "midi/learning/MidiEventSequenceLiveMapper.h"
+#include "midi/learning/MidiSingleEventLiveMapper.h"
 #include "midi/mapping/MidiEventMappingSet.h"
 #include "midi/output/DeviceMidiInvoker.h"
 #include "midi/output/MidiOutMappingSet.h"
@@ -19,17 +22,15 @@ namespace midi
     set go back to the device's output while it is plugged and switched on. Events arrive on the
     device's thread, are queued, and run through the graphs on the message thread. The device learns
     its 14-bit pairs from the set whenever it is plugged or enabled, and the input mappings that
-    mirror their control light the event they were learnt from. Message thread, but for feedState. */
-class MidiControllerMapping : public control::ControllerMapping,
-                              private mapping::ChipPinListener,
-                              private control::EventMappingSetListener
+    mirror their control light the event they were learnt from. Attaching a controller reads its
+    document's input and output mappings. Message thread, but for feedState. */
+class MidiControllerMapping : public control::ControllerMappingBase, private mapping::ChipPinListener
 {
 public:
     MidiControllerMapping (control::ControlCenter& centre, MidiInputs& inputs);
     ~MidiControllerMapping() override;
 
     int getKind() const override { return 1; }
-    juce::Array<juce::KeyPress> getKeyPressesFor (const control::ControlAddress&) const override { return {}; }
 
     MidiEventMappingSet& getEventMappingSet() const noexcept { return *inputSet; }
     MidiOutMappingSet& getOutputMappingSet() const noexcept { return *outputSet; }
@@ -48,6 +49,24 @@ public:
     bool isPlugged() const noexcept { return queue->isPlugged(); }
     void markUnplugged() { queue->getPlugStatePin().set (false); }
 
+    /** Learns for the address in a modal learn window over the parent (index -1 adds a mapping,
+        another edits that mapping of the address), then ends learning. */
+    void learn (const control::ControlAddress& address, int index, juce::Component* parent);
+    /** The first half of learn: the device's events go to a learner (of a sequence when the control
+        has a preset text, else of one event) instead of the set; the learnt mapping is live at once
+        when the control wants it, else only its modifier mappings are. A built-in controller is
+        copied first. Answers the window, which the learner owns. */
+    juce::Component* beginLearning (const control::ControlAddress& address, int index, juce::Component* parent,
+                                    control::LiveMappingQuestion ask = control::askInAlertWindow);
+    /** Learning started by pointing at a control of the skin: a new mapping of one event, without a
+        window, named after the hint and with the preset it names when that suits the event; the
+        event learnt is taken from the other commands it drove when learning ends. */
+    void beginLearningOn (const control::ControlAddress& address, const juce::String& hint);
+    /** The device's events go to the set again and the learner goes. Nothing without one. */
+    void endLearning();
+    MidiSingleEventLiveMapper* getSingleEventLearner() const noexcept { return singleLearner.get(); }
+    MidiEventSequenceLiveMapper* getSequenceLearner() const noexcept { return sequenceLearner.get(); }
+
 private:
     control::ControlCenter& centre;
     MidiInputs& inputs;
@@ -65,9 +84,23 @@ private:
     std::mutex echoLock;
     std::map<control::ControlAddress, control::ControlValue> echoes;
 
+    // The learner of the learning in progress, one of the two kinds, and where its events go on to.
+    core::Ref<MidiSingleEventLiveMapper> singleLearner;
+    core::Ref<MidiEventSequenceLiveMapper> sequenceLearner;
+    control::LiveMapper* learner = nullptr;
+    mapping::ChipPin* learnerTarget = nullptr;
+    bool modifierLearning = false;
+    bool learningFromSkin = false;
+
+    void startLearner (const control::EventMapping& entry, int index, control::LiveMappingQuestion ask);
     void pinChanged (mapping::ChipPin* pin) override;
+    void controllerAttached() override;
+    void followMirrors();
+    void rebuildModifierEvents();
+    void storeHiResSwitch();
     void recordEcho (const control::ControlCommand& command);
-    void mappingsChanged (control::EventMappingSet*) override;
+    /** Writes the change back into the controller's document and follows the mirrors. */
+    void mappingsChanged (control::EventMappingSet* set) override;
     void pushFourteenBitTable();
 };
 

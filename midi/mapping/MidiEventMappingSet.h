@@ -72,6 +72,7 @@ public:
 
     /** Where presets are found by name; the process-wide registry unless set. */
     void setPresetRegistry (const control::PresetRegistry<MidiMappingPreset>* registry) noexcept { presets = registry; }
+    const control::PresetRegistry<MidiMappingPreset>* getPresetRegistry() const noexcept { return presets; }
 
     /** Runs one event through the mappings; with modifiersOnly only modifier mappings act. */
     void processEvent (const MidiEvent& event, bool modifiersOnly);

@@ -2,6 +2,9 @@
 
 #include "midi/presets/MidiPreset.h"
 
+#include <cstdlib>
+#include <optional>
+
 namespace midi
 {
 
@@ -59,6 +62,78 @@ namespace
         return { { "sub-normal", { { "on", subtract ? "on" : "off" } } }, { "use-polar", { { "on", polar ? "on" : "off" } } } };
     }
 
+    // The jog wheels' editors: value ranges of up to 14 bits per direction, ticks per turn, the
+    // milliseconds of material per position step, the sensitivity and the stop timer's delay. The
+    // tick increment ranges are never edited: they follow the value ranges (deriveTickRanges).
+    const MidiPreset::ParameterRange jogSensitivity { "jog", "Sensitivity", 0.1, 10 };
+    const MidiPreset::ParameterRange jogStopTimer { "stop timer", "Repeat Time", 1, 500, false, 1, true };
+
+    const std::vector<MidiPreset::ParameterRange> tickJog {
+        { "jog", "Backward Value Range", 0, 16383, false, 2, true },
+        { "jog", "Forward Value Range", 0, 16383, false, 2, true },
+        { "jog", "Backward Tick Increment Range", -127, 0, false, 2, true },
+        { "jog", "Forward Tick Increment Range", 0, 127, false, 2, true },
+        { "jog", "Ticks Per Turn", 1, 5000, false, 1, true },
+        jogSensitivity,
+        jogStopTimer,
+    };
+
+    const std::vector<MidiPreset::ParameterRange> positionJog {
+        { "jog", "Ms Per Tick", 0.001, 100 },
+        jogSensitivity,
+        jogStopTimer,
+    };
+
+    const juce::StringArray scratchTexts { "ScratchJog", "CdJog", "ComboJog" };
+
+    /** The jog values always stored: no null value, the chip's own period, and for the wheels that
+        send ticks one turn standing for 1800 ms of material. The jogs without a touch sensor or a
+        FREE SPIN? choice move until the wheel is still. */
+    MidiPreset::Parameters jogFixed (bool ticks, bool moveTillStop)
+    {
+        MidiPreset::Parameters fixed { { "jog", { { "Has Null Value", "off" }, { "Built-in Period", "0" } } } };
+
+        if (ticks)
+            fixed["jog"]["Ms Per Turn"] = "1800";
+
+        if (moveTillStop)
+            fixed["jog"]["Move till Stop"] = "on";
+
+        return fixed;
+    }
+
+    /** The tick count of a value range: its begin means one tick, each step away one more, held to
+        the 127 ticks the increment ranges allow. */
+    std::optional<int> ticksOfValueRange (const MidiPreset::Parameters& parameters, const char* port)
+    {
+        const auto jog = parameters.find ("jog");
+
+        if (jog == parameters.end() || jog->second.count (port) == 0)
+            return std::nullopt;
+
+        const auto tokens = juce::StringArray::fromTokens (jog->second.at (port), " \t", {});
+
+        if (tokens.size() != 2)
+            return std::nullopt;
+
+        return juce::jmin (127, std::abs (tokens[1].getIntValue() - tokens[0].getIntValue()) + 1);
+    }
+
+    void deriveTickRanges (MidiPreset::Parameters& parameters)
+    {
+        if (const auto forward = ticksOfValueRange (parameters, "Forward Value Range"))
+            parameters["jog"]["Forward Tick Increment Range"] = "1 " + juce::String (*forward);
+
+        if (const auto backward = ticksOfValueRange (parameters, "Backward Value Range"))
+            parameters["jog"]["Backward Tick Increment Range"] = "-1 " + juce::String (-*backward);
+    }
+
+    MidiPreset::Description jog (const char* name, const char* file, juce::StringArray events, bool ticks, bool moveTillStop)
+    {
+        return { name, file, PresetEventClass::continuous, Kind::Scratch, false, ticks ? tickJog : positionJog,
+                 jogFixed (ticks, moveTillStop), std::move (events), scratchTexts, ticks ? deriveTickRanges : nullptr };
+    }
+
     std::vector<MidiPreset::ParameterRange> withAutoRepeat (std::vector<MidiPreset::ParameterRange> ranges)
     {
         ranges.insert (ranges.end(), autoRepeat.begin(), autoRepeat.end());
@@ -112,6 +187,17 @@ namespace
             { "Integer Map Fader/Knob", "Integer Map Fader.xml", PresetEventClass::continuous, Kind::Integer, false, {} },
         };
         all.insert (all.end(), integerFaders.begin(), integerFaders.end());
+
+        const std::vector<MidiPreset::Description> jogs {
+            jog ("Basic", "Jog Basic.xml", { "Move" }, true, true),
+            jog ("Bidirectional", "Jog Bidirectional.xml", { "Move Forward", "Move Backward" }, true, true),
+            jog ("Position", "Jog Position.xml", { "Position" }, false, true),
+            jog ("Touch", "Jog Touch.xml", { "Touch", "Move" }, true, false),
+            jog ("Bidirectional Touch", "Jog Bidirectional Touch.xml", { "Touch", "Move Forward", "Move Backward" }, true, false),
+            jog ("Touch Alt.", "Jog Touch Alt.xml", { "Touch", "Move", "Move alt." }, true, false),
+            jog ("Touch Position", "Jog Touch Position.xml", { "Touch", "Position" }, false, false),
+        };
+        all.insert (all.end(), jogs.begin(), jogs.end());
         return all;
     }
 } // namespace

@@ -16,7 +16,7 @@ juce::String MidiPreset::getGraphTemplate() const
 
 bool MidiPreset::accepts (const MidiEvent& event, int controlKind) const
 {
-    if (controlKind != description.targetKind)
+    if (controlKind != description.targetKind || isSequencePreset())
         return false;
 
     const auto& message = event.getMessage();
@@ -31,25 +31,46 @@ bool MidiPreset::accepts (const MidiEvent& event, int controlKind) const
     return false;
 }
 
-std::optional<juce::String> MidiPreset::limit (const ParameterRange& range, const juce::String& text) const
+std::optional<double> MidiPreset::limitNumber (const ParameterRange& range, const juce::String& text)
 {
-    const auto trimmed = text.trim();
-
-    if (! trimmed.containsOnly ("0123456789.-+eE") || trimmed.isEmpty())
+    if (! text.containsOnly ("0123456789.-+eE") || text.isEmpty())
         return std::nullopt;
 
-    const auto value = trimmed.getDoubleValue();
+    const auto value = text.getDoubleValue();
 
     if (! std::isfinite (value))
         return std::nullopt;
 
     if (range.zeroAllowed && value == 0)
-        return juce::String ("0");
+        return 0.0;
 
-    return juce::String (juce::jlimit (range.minimum, range.maximum, value));
+    const auto limited = juce::jlimit (range.minimum, range.maximum, value);
+    return range.whole ? juce::jlimit (range.minimum, range.maximum, std::round (limited)) : limited;
 }
 
-mapping::PresetSettings::Parameters MidiPreset::limitParameters (const mapping::PresetSettings::Parameters& stored) const
+std::optional<juce::String> MidiPreset::limit (const ParameterRange& range, const juce::String& text)
+{
+    const auto tokens = juce::StringArray::fromTokens (text.trim(), " \t", {});
+
+    if (tokens.size() != range.numbers)
+        return std::nullopt;
+
+    juce::StringArray limited;
+
+    for (const auto& token : tokens)
+    {
+        const auto value = limitNumber (range, token);
+
+        if (! value)
+            return std::nullopt;
+
+        limited.add (range.whole ? juce::String (juce::roundToInt (*value)) : juce::String (*value));
+    }
+
+    return limited.joinIntoString (" ");
+}
+
+MidiPreset::Parameters MidiPreset::limitParameters (const Parameters& stored) const
 {
     auto limited = stored;
 
@@ -74,6 +95,9 @@ mapping::PresetSettings::Parameters MidiPreset::limitParameters (const mapping::
     for (const auto& [object, ports] : description.fixed)
         for (const auto& [port, value] : ports)
             limited[object][port] = value;
+
+    if (description.derive != nullptr)
+        description.derive (limited);
 
     return limited;
 }

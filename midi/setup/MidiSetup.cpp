@@ -1,6 +1,7 @@
 #include "midi/setup/MidiSetup.h"
 
 #include "control/ControlCenter.h"
+#include "midi/controllers/MidiControllerList.h"
 
 namespace midi
 {
@@ -64,22 +65,47 @@ void MidiSetup::addMapping (const core::Ref<MidiControllerMapping>& mapping)
     triggerAsyncUpdate();
 }
 
+core::Ref<MidiControllerMapping> MidiSetup::takeOut (const std::function<bool (const juce::String&, const MidiControllerMapping&)>& matches)
+{
+    const std::scoped_lock scoped (lock);
+    const auto found = std::find_if (table.begin(), table.end(), [&] (const auto& entry) { return matches (entry.first, *entry.second); });
+
+    if (found == table.end())
+        return nullptr;
+
+    auto taken = found->second;
+    table.erase (found);
+    return taken;
+}
+
 void MidiSetup::removeMapping (const core::Ref<MidiControllerMapping>& mapping)
 {
-    std::vector<std::pair<juce::String, core::Ref<MidiControllerMapping>>> removed;
-    {
-        const std::scoped_lock scoped (lock);
-        const auto found = std::find_if (table.begin(), table.end(), [&] (const auto& entry) { return entry.second == mapping; });
-
-        if (found != table.end())
-        {
-            removed.push_back (*found);
-            table.erase (found);
-        }
-    }
     // The mapping goes outside the lock: its destruction may wait for its device.
-    removed.clear();
+    takeOut ([&] (const juce::String&, const MidiControllerMapping& entry) { return &entry == mapping.get(); });
     handleAsyncUpdate();
+}
+
+void MidiSetup::removeMappingOfDevice (const core::Ref<MidiControllerMapping>& mapping)
+{
+    const auto name = mapping->getInputDeviceNamePin().get();
+
+    if (name.isNotEmpty())
+        takeOut ([&] (const juce::String& device, const MidiControllerMapping&) { return device == name; });
+}
+
+void MidiSetup::getDeviceStatus (const juce::String& name, bool& inputOpen, bool& outputOpen) const
+{
+    const auto input = inputs.getInput (name);
+    inputOpen = input != nullptr && input->isOpen();
+    const auto mapping = getMappingOfDevice (name);
+    outputOpen = mapping != nullptr && mapping->isOutputOpen();
+}
+
+void MidiSetup::resolvePendingMappings()
+{
+    for (int i = 0; i < getNumMappings(); ++i)
+        if (const auto mapping = getMapping (i))
+            mapping->resolvePendingMappings();
 }
 
 void MidiSetup::sendDeviceEvent (const juce::String& name, bool immediate)
@@ -91,17 +117,23 @@ void MidiSetup::sendDeviceEvent (const juce::String& name, bool immediate)
 
 void MidiSetup::bind (MidiControllerMapping& mapping, const juce::String& input, const juce::String& output)
 {
+    // Only the devices: a device that comes back keeps its switches as the user left them.
     mapping.getInputDeviceNamePin().set (input);
     mapping.getOutputDeviceNamePin().set (output);
-    mapping.getEnablingInputPin().set (true);
-    mapping.getOutputEnablingPin().set (true);
 }
 
 void MidiSetup::createMappingFor (const juce::String& input, const juce::String& output)
 {
     const auto mapping = createMapping();
     bind (*mapping, input, output);
+    mapping->getEnablingInputPin().set (true);
+    mapping->getOutputEnablingPin().set (true);
     mapping->getHiResPin().set (false);
+
+    // The controller meant for the device, when the list knows one.
+    if (mapping->getController() == nullptr && midiControllerList != nullptr)
+        mapping->setController (midiControllerList->findByDeviceName (input));
+
     addMapping (mapping);
 }
 

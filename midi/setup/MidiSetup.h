@@ -38,6 +38,13 @@ public:
     /** Adds a mapping under its input device name; nothing when that name has one already. */
     void addMapping (const core::Ref<MidiControllerMapping>& mapping);
     void removeMapping (const core::Ref<MidiControllerMapping>& mapping);
+    /** Removes the mapping filed under the mapping's input device name, which need not be that
+        mapping (a restored slot replacing the one the scan made); no change signal. */
+    void removeMappingOfDevice (const core::Ref<MidiControllerMapping>& mapping);
+    /** Whether the device's input is open, and whether its mapping's output is. */
+    void getDeviceStatus (const juce::String& name, bool& inputOpen, bool& outputOpen) const;
+    /** Reads the mappings whose controls were not registered when their controller was attached. */
+    void resolvePendingMappings();
     void setMappingFactory (MappingFactory factory) { makeMapping = std::move (factory); }
     void sendDeviceEvent (const juce::String& name, bool immediate);
 
@@ -57,6 +64,8 @@ private:
     void handleAsyncUpdate() override { changeTrigger->fire(); }
     void stateChanged (const control::ControlState& state) override;
     void createMappingFor (const juce::String& input, const juce::String& output);
+    /** Takes the entry out of the table; the caller lets the mapping go outside the lock. */
+    core::Ref<MidiControllerMapping> takeOut (const std::function<bool (const juce::String&, const MidiControllerMapping&)>& matches);
     static void bind (MidiControllerMapping& mapping, const juce::String& input, const juce::String& output);
 };
 

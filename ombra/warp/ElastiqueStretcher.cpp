@@ -35,8 +35,12 @@ void ElastiqueStretcher::prepare (double rate, int blockSize)
 {
     const int length = kitBlockLength (blockSize);
 
-    if (instance != nullptr && length == framesPerCall && rate == sampleRate)
-        return;
+    {
+        // The audio thread swaps the instance for its spare under the lock when a pad restarts.
+        const juce::ScopedLock hold (lock);
+        if (instance != nullptr && length == framesPerCall && rate == sampleRate)
+            return;
+    }
 
     // From here on the priming thread keeps off the spare.
     primer->remove (this);

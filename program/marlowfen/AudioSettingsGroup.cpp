@@ -1,118 +1,72 @@
 #include "program/marlowfen/AudioSettingsGroup.h"
 
+#include "engine/audio/PendrelAudioIO.h"
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
 #include "services/settings/SettingsManager.h"
+
+#include <juce_audio_utils/juce_audio_utils.h>
 
 namespace marlowfen_program
 {
 
-/** The device list and a line saying what runs. */
+/** The selector on a light grey ground. */
 class AudioSettingsGroup::Page : public juce::Component, private juce::ChangeListener
 {
 public:
-    Page (settings::SettingsManager& settingsManager, juce::AudioDeviceManager& deviceManager)
-        : settings (settingsManager), manager (deviceManager)
+    Page (settings::SettingsManager& settingsManager, marlowfen_engine::PendrelAudioIO& audioDevice)
+        : settings (settingsManager), audio (audioDevice),
+          selector (rescanned (audio.getDeviceManager()), 0, 2, 2, 2, false, false, true, true)
     {
-        devices.setName ("audioOutputDevice");
-        current.setName ("audioDeviceState");
-        addAndMakeVisible (title);
-        addAndMakeVisible (devices);
-        addAndMakeVisible (current);
-
-        for (auto* type : manager.getAvailableDeviceTypes())
-        {
-            type->scanForDevices();
-
-            for (const auto& name : type->getDeviceNames (false))
-            {
-                choices.add ({ type->getTypeName(), name });
-                devices.addItem (type->getTypeName() + ": " + name, choices.size());
-            }
-        }
-
-        devices.onChange = [this] { chosen(); };
-        manager.addChangeListener (this);
-        showCurrent();
-        setSize (600, 140);
+        selector.setName ("audioDeviceSelector");
+        addAndMakeVisible (selector);
+        audio.getDeviceManager().addChangeListener (this);
+        setSize (600, 400);
     }
 
-    ~Page() override { manager.removeChangeListener (this); }
+    ~Page() override { audio.getDeviceManager().removeChangeListener (this); }
 
-    void resized() override
-    {
-        auto area = getLocalBounds().reduced (20);
-        title.setBounds (area.removeFromTop (24));
-        devices.setBounds (area.removeFromTop (28));
-        area.removeFromTop (10);
-        current.setBounds (area.removeFromTop (24));
-    }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (237, 237, 237)); }
+    void resized() override { selector.setBounds (getLocalBounds().reduced (4)); }
 
 private:
-    struct Choice
+    /** The manager with its device lists brought up to date: a server started after the program
+        (JACK) is offered once the page opens. */
+    static juce::AudioDeviceManager& rescanned (juce::AudioDeviceManager& manager)
     {
-        juce::String type, device;
-    };
+        for (auto* type : manager.getAvailableDeviceTypes())
+            type->scanForDevices();
 
-    void chosen()
+        return manager;
+    }
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override
     {
-        const auto index = devices.getSelectedId() - 1;
+        auto& manager = audio.getDeviceManager();
 
-        if (! juce::isPositiveAndBelow (index, choices.size()))
+        // A device that did not open keeps the last one that did as the stored choice. (The audio
+        // device's own error text tells of its own opens only, not of the selector's.)
+        if (manager.getCurrentAudioDevice() == nullptr)
             return;
 
-        const auto& choice = choices.getReference (index);
+        const auto state = manager.createStateXml();
         settings.setValue (marlowfen_engine::MarlowfenSettingsProvider::soundcardConfiguration,
-                           settings::PropertyValue (configurationFor (choice.type, choice.device)));
+                           settings::PropertyValue (state != nullptr ? state->toString() : juce::String()));
     }
-
-    void showCurrent()
-    {
-        auto* device = manager.getCurrentAudioDevice();
-
-        if (device == nullptr)
-        {
-            current.setText (juce::translate ("No sound card is open."), juce::dontSendNotification);
-            return;
-        }
-
-        for (int i = 0; i < choices.size(); ++i)
-            if (choices.getReference (i).type == device->getTypeName() && choices.getReference (i).device == device->getName())
-                devices.setSelectedId (i + 1, juce::dontSendNotification);
-
-        current.setText (device->getTypeName() + ": " + device->getName() + ", " + juce::String (device->getCurrentSampleRate(), 0)
-                             + " Hz, " + juce::String (device->getCurrentBufferSizeSamples()) + " samples",
-                         juce::dontSendNotification);
-    }
-
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { showCurrent(); }
 
     settings::SettingsManager& settings;
-    juce::AudioDeviceManager& manager;
-    juce::Label title { {}, juce::translate ("Sound card") };
-    juce::ComboBox devices;
-    juce::Label current;
-    juce::Array<Choice> choices;
+    marlowfen_engine::PendrelAudioIO& audio;
+    juce::AudioDeviceSelectorComponent selector;
 };
 
-AudioSettingsGroup::AudioSettingsGroup (settings::SettingsManager& manager, std::function<juce::AudioDeviceManager*()> devices)
-    : SettingsGroup ("Audio"), settings (manager), deviceManager (std::move (devices))
+AudioSettingsGroup::AudioSettingsGroup (settings::SettingsManager& manager, std::function<marlowfen_engine::PendrelAudioIO*()> device)
+    : SettingsGroup ("Audio"), settings (manager), audio (std::move (device))
 {
 }
 
 std::unique_ptr<juce::Component> AudioSettingsGroup::createComponent()
 {
-    auto* manager = deviceManager();
-    return manager != nullptr ? std::make_unique<Page> (settings, *manager) : nullptr;
-}
-
-juce::String AudioSettingsGroup::configurationFor (const juce::String& deviceType, const juce::String& outputDevice)
-{
-    juce::XmlElement setup ("DEVICESETUP");
-    setup.setAttribute ("deviceType", deviceType);
-    setup.setAttribute ("audioOutputDeviceName", outputDevice);
-    // The same device's inputs, as the session listens to the input for its level meters.
-    setup.setAttribute ("audioInputDeviceName", outputDevice);
-    return setup.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    auto* device = audio();
+    return device != nullptr ? std::make_unique<Page> (settings, *device) : nullptr;
 }
 
 } // namespace marlowfen_program

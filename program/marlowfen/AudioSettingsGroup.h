@@ -2,8 +2,6 @@
 
 #include "services/settings/SettingsGroup.h"
 
-#include <juce_audio_devices/juce_audio_devices.h>
-
 #include <functional>
 
 namespace settings
@@ -11,29 +9,33 @@ namespace settings
 class SettingsManager;
 }
 
+namespace marlowfen_engine
+{
+class PendrelAudioIO;
+}
+
 namespace marlowfen_program
 {
 
-/** The "Audio" preferences page: one list of every output device of every driver (JACK, ALSA...).
-    Choosing one writes the sound card setting at once, which the session's device follows.
-    Available while the session has a device manager. Message thread. */
+/** The "Audio" preferences page: JUCE's device selector over the session's device manager (device
+    type, device, rate, buffer and stereo output pairs; up to two inputs for the meters). Every
+    change the manager opens is stored at once as the sound card setting, which the next start
+    reopens; a change that failed to open stores nothing. Available while the session has its audio
+    device. Message thread. */
 class AudioSettingsGroup : public settings::SettingsGroup
 {
 public:
-    /** deviceManager answers the device manager of the running session, or null. */
-    AudioSettingsGroup (settings::SettingsManager& settings, std::function<juce::AudioDeviceManager*()> deviceManager);
+    /** audio answers the running session's audio device, or null. */
+    AudioSettingsGroup (settings::SettingsManager& settings, std::function<marlowfen_engine::PendrelAudioIO*()> audio);
 
     std::unique_ptr<juce::Component> createComponent() override;
-    bool isAvailable() const override { return deviceManager() != nullptr; }
-
-    /** The stored form of a choice: the device set-up as XML text. */
-    static juce::String configurationFor (const juce::String& deviceType, const juce::String& outputDevice);
+    bool isAvailable() const override { return audio() != nullptr; }
 
 private:
     class Page;
 
     settings::SettingsManager& settings;
-    std::function<juce::AudioDeviceManager*()> deviceManager;
+    std::function<marlowfen_engine::PendrelAudioIO*()> audio;
 };
 
 } // namespace marlowfen_program

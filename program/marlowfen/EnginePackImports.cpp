@@ -1,5 +1,6 @@
 #include "program/marlowfen/EnginePackImports.h"
 
+#include "engine/packs/AnalyseTrackJob.h"
 #include "engine/packs/ImportContext.h"
 #include "engine/packs/PackCollection.h"
 #include "engine/session/Session.h"
@@ -35,6 +36,11 @@ void EnginePackImports::attachSession (marlowfen_engine::Session& session)
         if (auto* s = Session::getInstance())
             s->importFilesToGrid (files, gridType, column, row, [this] (const juce::File& f) { return importMediaFile (f); });
     };
+    setup.drumGrids = session.getFeatures().isEnabled ("Drumming");
+    setup.describeLoadedPack = [] (marlowfen_engine::NewPackDetails::Setup& details) {
+        if (auto* s = Session::getInstance())
+            marlowfen_engine::NewPackDetails::describeLoadedPack (*s, details);
+    };
     collection = std::make_unique<marlowfen_engine::PackCollection> (std::move (setup));
     session.getDeviceMapper().addControllable (collection.get(), marlowfen_engine::PackCollection::family,
                                                marlowfen_engine::PackCollection::instance);
@@ -55,6 +61,12 @@ void EnginePackImports::detachSession()
 juce::int64 EnginePackImports::importMediaFile (const juce::File& file)
 {
     return collection != nullptr ? collection->importMediaFile (file) : -1;
+}
+
+void EnginePackImports::analyseTrack (juce::int64 trackId)
+{
+    if (collection != nullptr)
+        marlowfen_engine::AnalyseTrackJob::launch (*collection, trackId);
 }
 
 void EnginePackImports::importDefaultPacks (const juce::File& folder, const juce::Array<juce::File>& skipped,

@@ -27,6 +27,7 @@ public:
     void attachSession (marlowfen_engine::Session& session) override;
     void detachSession() override;
     juce::int64 importMediaFile (const juce::File& file) override;
+    void analyseTrack (juce::int64 trackId) override;
 
     marlowfen_engine::PackCollection* getCollection() const noexcept { return collection.get(); }
 

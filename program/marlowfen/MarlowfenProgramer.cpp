@@ -6,18 +6,30 @@
 #include "program/marlowfen/AboutWindow.h"
 #include "program/marlowfen/AudioSettingsGroup.h"
 #include "program/marlowfen/AutopilotSettings.h"
-#include "program/marlowfen/CategoryPageGroup.h"
+#include "program/marlowfen/ControllerServices.h"
 #include "program/marlowfen/EmbeddedFile.h"
 #include "program/marlowfen/EnginePackImports.h"
 #include "program/marlowfen/GeneralSettings.h"
+#include "program/marlowfen/KeyboardSettingsGroup.h"
 #include "program/marlowfen/MarlowfenMenuBar.h"
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
+#include "program/marlowfen/MidiSettingsGroup.h"
+#include "program/marlowfen/ProgramAnalytics.h"
 #include "program/marlowfen/ProgramEditor.h"
 #include "program/marlowfen/RecordSettings.h"
 #include "program/marlowfen/ServiceConfiguration.h"
 #include "program/marlowfen/SkinBinaryData.h"
+#include "program/marlowfen/UploadProgramLink.h"
+#include "midi/device/AlsaMidiDevices.h"
+#include "ombra/media/CachedMemoryPool.h"
+#include "remote_media/ServiceManager.h"
+#include "remote_media/ffmpegutils/AvWrapper.h"
+#include "remote_media/transcode/UploadConverter.h"
 #include "services/features/Features.h"
 #include "services/settings/SettingsFile.h"
+#include "video/media/AvWrapper.h"
+#include "video/core/Video.h"
+#include "video/preferences/VideoSettingsGroup.h"
 
 namespace marlowfen_program
 {
@@ -65,6 +77,39 @@ std::unique_ptr<PackImports> MarlowfenProgramer::createPackImports()
     return std::make_unique<EnginePackImports>();
 }
 
+std::unique_ptr<midi::MidiDeviceLayer> MarlowfenProgramer::createMidiDevices()
+{
+    return std::make_unique<midi::AlsaMidiDevices>();
+}
+
+void MarlowfenProgramer::createUploadServices()
+{
+    uploadLink = std::make_unique<UploadProgramLink> (*this);
+    remote_media::setProgramLink (uploadLink.get());
+    remote_media::ServiceManager::createInstance (getServiceConfiguration());
+    transcode::UploadConverter::connect (*remote_media::ServiceManager::getInstance());
+    // The renderer's decoders and the upload conversions open and close FFmpeg contexts under one lock.
+    video::AvWrapper::getInstance().setSharedLock (&ffmpegutils::AvWrapper::getSharedLock());
+}
+
+void MarlowfenProgramer::releaseUploadServices()
+{
+    remote_media::shutdownRemoteMedia();
+    remote_media::setProgramLink (nullptr);
+    uploadLink.reset();
+}
+
+void MarlowfenProgramer::startAnalytics()
+{
+    analytics = std::make_unique<ProgramAnalytics> (*getSettings(), ProgramAnalytics::Identity {
+        getAnalyticsPropertyId(), getAnalyticsEndpoint(), getApplicationIdentifier(), getFullName(), getVersion().toString (true, false, true) });
+}
+
+void MarlowfenProgramer::endAnalytics()
+{
+    analytics.reset();
+}
+
 std::unique_ptr<AboutWindow> MarlowfenProgramer::createAboutWindow()
 {
     using marlowfen_programer::aboutText;
@@ -91,6 +136,12 @@ juce::URL MarlowfenProgramer::getFaqPage()
 juce::URL MarlowfenProgramer::getTutorialsPage()
 {
     return juce::URL ("https://zentrova.example/" + getProductName().toLowerCase() + "/tutorials");
+}
+
+juce::URL MarlowfenProgramer::getMidiDevicesPage()
+{
+    const auto given = getWebPage (1);
+    return given.isEmpty() ? juce::URL ("https://zentrova.example/" + getProductName().toLowerCase() + "/midi-devices") : given;
 }
 
 juce::File MarlowfenProgramer::getPluginFolder()
@@ -127,6 +178,8 @@ bool MarlowfenProgramer::mayContactUpdateService()
 
 std::unique_ptr<juce::Component> MarlowfenProgramer::createMainComponent (juce::DocumentWindow& window)
 {
+    // The samples' large blocks, reserved before the session loads its first clips.
+    ombra::CachedMemoryPool::getInstance();
     editor = std::make_unique<ProgramEditor> (*this, &window, createPackImports());
 
     if (editor->isAnotherInstanceRunning())
@@ -138,13 +191,25 @@ std::unique_ptr<juce::Component> MarlowfenProgramer::createMainComponent (juce::
         return notice;
     }
 
+    // The session's commands exist: controllers may drive them from now on.
+    if (auto* centre = getControlCenter())
+    {
+        controllers = std::make_unique<ControllerServices> (*getSettings(), *centre, getAliasTranslator(), createMidiDevices());
+        editor->learnOnMidiDevices (controllers->getMidiSetup());
+    }
+
     return editor->createWindowContent();
 }
 
 void MarlowfenProgramer::contentComponentReady()
 {
-    if (editor != nullptr)
-        editor->onMainComponentCreated();
+    if (editor == nullptr)
+        return;
+
+    editor->onMainComponentCreated();
+
+    if (analytics != nullptr)
+        analytics->reportStart();
 }
 
 bool MarlowfenProgramer::canQuit()
@@ -164,6 +229,9 @@ void MarlowfenProgramer::shutdownProgram()
         editor->clearLayout();
 
     editor.reset();
+    controllers.reset();
+    // Every sample buffer went with the session.
+    ombra::CachedMemoryPool::deleteInstance();
 }
 
 void MarlowfenProgramer::showPreferences (bool shouldShow)
@@ -184,10 +252,9 @@ void MarlowfenProgramer::registerPreferencesPages()
     const bool video = features.isEnabled ("Calderwave");
 
     settings.addGroup (std::make_unique<marlowfen_engine::GeneralSettings> (settings, features));
-    settings.addGroup (std::make_unique<AudioSettingsGroup> (settings, [this]() -> juce::AudioDeviceManager*
+    settings.addGroup (std::make_unique<AudioSettingsGroup> (settings, [this]
     {
-        auto* device = editor != nullptr ? editor->getAudioDevice() : nullptr;
-        return device != nullptr ? &device->getDeviceManager() : nullptr;
+        return editor != nullptr ? editor->getAudioDevice() : nullptr;
     }));
 
     // Only the video product has an autopilot; its grid is eight pads wide. The running session has
@@ -197,7 +264,19 @@ void MarlowfenProgramer::registerPreferencesPages()
 
     settings.addGroup (std::make_unique<marlowfen_engine::RecordSettings> (settings));
 
-    settings.addGroup (std::make_unique<CategoryPageGroup> ("Video", settings, juce::StringArray { "Video" }));
+    if (auto* centre = getControlCenter())
+    {
+        settings.addGroup (std::make_unique<KeyboardSettingsGroup> (*centre));
+        settings.addGroup (std::make_unique<MidiSettingsGroup> (settings, *centre, [this]() -> midi::MidiSetup*
+        {
+            return controllers != nullptr ? &controllers->getMidiSetup() : nullptr;
+        }, getMidiDevicesPage()));
+    }
+
+    settings.addGroup (std::make_unique<marlowfen_engine_video::VideoSettingsGroup> (settings, [this] {
+        auto* controller = editor != nullptr ? editor->getVideo() : nullptr;
+        return controller != nullptr ? controller->getAverageFps() : 0.0;
+    }));
 }
 
 } // namespace marlowfen_program

@@ -6,11 +6,19 @@
 
 #include <memory>
 
+namespace midi
+{
+class MidiDeviceLayer;
+}
+
 namespace marlowfen_program
 {
 
 class AboutWindow;
+class ControllerServices;
+class ProgramAnalytics;
 class ProgramEditor;
+class UploadProgramLink;
 
 /** The program object of the maker's performance products: the main window's content is the main
     editor over the built-in skin; quitting, a second copy's command line and shut-down go through
@@ -30,12 +38,18 @@ public:
     virtual juce::StringPairArray getServiceConfiguration();
     /** The pack library's import jobs, over the engine's pack collection. */
     virtual std::unique_ptr<PackImports> createPackImports();
+    /** The computer's MIDI devices: the ALSA sequencer's ports. */
+    virtual std::unique_ptr<midi::MidiDeviceLayer> createMidiDevices();
 
     /** The About box: the built-in picture, the version and notices, and the anonymous-data switch. */
     std::unique_ptr<AboutWindow> createAboutWindow();
+    /** Where usage data would go; none is configured, so nothing is sent. */
+    virtual juce::String getAnalyticsEndpoint() { return {}; }
     /** The maker's pages the General menu opens. */
     virtual juce::URL getFaqPage();
     virtual juce::URL getTutorialsPage();
+    /** The list of MIDI devices known to work, linked from the MIDI page while no device is found. */
+    juce::URL getMidiDevicesPage();
     /** Where the plug-in build of the product is installed, and its file's name. */
     virtual juce::File getPluginFolder();
     virtual juce::String getPluginFileName();
@@ -56,13 +70,31 @@ public:
     void shutdownProgram() override;
     void showPreferences (bool shouldShow) override;
     bool arePreferencesVisible() override;
-    /** The product's preferences pages: General (with the display settings), Audio and Video. */
+    /** The product's preferences pages: General (with the display settings), Audio, Autopilot,
+        Recording, Keyboard, Midi and Video. */
     void registerPreferencesPages();
 
     ProgramEditor* getEditor() const noexcept { return editor.get(); }
+    /** MIDI and OSC remote control; null before the main window's content and with a second copy. */
+    ControllerServices* getControllerServices() const noexcept { return controllers.get(); }
+
+protected:
+    /** Start-up: the upload sites learn of the program and their manager is made from the service
+        configuration. Nothing is sent until the user uploads. */
+    void createUploadServices();
+    /** Shut-down: the manager waits for the uploads under way, then the sites forget the program. */
+    void releaseUploadServices();
+    /** Once the settings are registered: the usage tracker, which reports the start once the main
+        window's content exists (not with a second copy). */
+    void startAnalytics();
+    /** Last at shut-down: the session's end when sending is allowed, then the tracker goes. */
+    void endAnalytics();
 
 private:
     std::unique_ptr<ProgramEditor> editor;
+    std::unique_ptr<ControllerServices> controllers;
+    std::unique_ptr<UploadProgramLink> uploadLink;
+    std::unique_ptr<ProgramAnalytics> analytics;
 };
 
 } // namespace marlowfen_program

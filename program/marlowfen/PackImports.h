@@ -35,6 +35,8 @@ public:
     virtual void detachSession() {}
     /** Imports a file given to a pad as a track of the library: the track's id, or -1. */
     virtual juce::int64 importMediaFile (const juce::File&) { return -1; }
+    /** Makes a library track's artwork again in the background. */
+    virtual void analyseTrack (juce::int64) {}
 };
 
 /** Until the pack library has its import jobs: nothing runs, and every import fails at once. */

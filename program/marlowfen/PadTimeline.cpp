@@ -7,6 +7,7 @@
 #include "maquillage/layout/LayoutComponentStyle.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/layout/TimedRepainter.h"
+#include "ombra/media/ExtendedAudioFormatReader.h"
 #include "services/features/Features.h"
 #include "services/settings/SettingsManager.h"
 
@@ -88,6 +89,7 @@ PadTimeline::PadTimeline (marlowfen_engine::FocusedPad& pad, settings::SettingsM
 
 PadTimeline::~PadTimeline()
 {
+    stopTimer (fillingReaderTimer);
     focusedPad.removeView (this);
     if (settingsManager != nullptr)
         settingsManager->removeListener (this);
@@ -229,6 +231,38 @@ void PadTimeline::handleAsyncUpdate()
         length = (double) currentReader->lengthInSamples / currentReader->sampleRate;
     else
         length = sequence.has_value() ? sequence->lengthTicks : 0.0;
+
+    if (isCurrentReaderFilling())
+        startTimer (fillingReaderTimer, fillingPollMs);
+    else
+        stopTimer (fillingReaderTimer);
+    maquillage::requestRepaint (this);
+}
+
+bool PadTimeline::isCurrentReaderFilling() const
+{
+    const auto* extended = dynamic_cast<const ombra::ExtendedAudioFormatReader*> (currentReader);
+    return extended != nullptr && ! extended->getLoadProgress().complete;
+}
+
+void PadTimeline::timerCallback (int timerId)
+{
+    if (timerId != fillingReaderTimer)
+    {
+        maquillage::StylableAudioTimelineComponent::timerCallback (timerId);
+        return;
+    }
+
+    {
+        const juce::ScopedLock guard (readerLock);
+        if (isCurrentReaderFilling())
+            return;
+        stopTimer (fillingReaderTimer);
+        if (currentReader != nullptr)
+            peaks.setReader (currentReader, ++readerCount);
+    }
+    dirty = true;
+    notifyContentChanged();
     maquillage::requestRepaint (this);
 }
 

@@ -32,6 +32,9 @@ class PadTimeline final : public maquillage::StylableAudioTimelineComponent,
 {
 public:
     enum SliderIndex { startSlider, attackSlider, decaySlider, sustainSlider, releaseSlider, endSlider, numSliders };
+    /** While the clip's reader is still loading, what it has not loaded yet reads as silence: the
+        timeline asks it this often whether it is done, then reads the levels again. */
+    static constexpr int fillingReaderTimer = contentTimer + 1, fillingPollMs = 66;
     static constexpr const char* snapSettingKey = "ADSR edit snap";
 
     /** Shows the pad and registers itself with the layout manager under its element's name. The
@@ -69,6 +72,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void handleAsyncUpdate() override;
+    void timerCallback (int timerId) override;
 
 private:
     marlowfen_engine::FocusedPad& focusedPad;
@@ -92,6 +96,8 @@ private:
 
     void loadMedia();
     void cancelReaderRequest();
+    /** Under the reader lock. */
+    bool isCurrentReaderFilling() const;
     void updateOneBeatFraction();
     void updateSnapping();
     void layOutSliders();

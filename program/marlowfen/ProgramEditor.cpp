@@ -3,7 +3,7 @@
 #include "control/ControlCenter.h"
 #include "engine/audio/PendrelAudioIO.h"
 #include "engine/session/Session.h"
-#include "mapping/control/KeyboardControllerSetup.h"
+#include "mapping/learning/KeyboardLearnableController.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/scripting/SkinManager.h"
 #include "base/vice/FileUtilities.h"
@@ -12,12 +12,18 @@
 #include "program/marlowfen/DataSourceRegistrar.h"
 #include "program/marlowfen/PadTimeline.h"
 #include "program/marlowfen/EditorCommands.h"
+#include "program/marlowfen/KeyboardControllerChoice.h"
+#include "program/marlowfen/LibraryBrowserSkin.h"
 #include "program/marlowfen/MarlowfenProgramer.h"
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
 #include "program/marlowfen/PreferencesWindow.h"
+#include "program/marlowfen/RecordingsList.h"
 #include "samples/Collection.h"
 #include "samples/LibraryEnvironment.h"
 #include "services/settings/SettingsFile.h"
+#include "video/core/Video.h"
+#include "video/render/PreviewComponent.h"
+#include "video/render/SamplerCoreRenderTree.h"
 
 namespace marlowfen_program
 {
@@ -75,6 +81,9 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
     environment.saveSettings = [&owner] { owner.saveSettings(); };
     samples::setEnvironment (environment);
 
+    // Before the library and the skin's component factory exist: skins may name the browsers.
+    browserSkin = std::make_unique<LibraryBrowserSkin>();
+
     // The session's commands get their aliases as they register, before the skin names them.
     if (auto* centre = control::ControlCenter::getInstance())
         centre->setAliasTranslator (program.getAliasTranslator());
@@ -83,6 +92,10 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
     options.features = program::Features::getGlobal();
     options.settings = &settingsManager;
     options.importMediaFile = [this] (const juce::File& file) { return packImports->importMediaFile (file); };
+    options.analyseTrack = [this] (juce::int64 trackId) { packImports->analyseTrack (trackId); };
+    // The skin opens and closes the Preferences through the session's command, as the menu bar does.
+    options.showPreferences = [this] (bool show) { if (show != arePreferencesVisible()) togglePreferences(); };
+    options.isPreferencesVisible = [this] { return arePreferencesVisible(); };
     // The session's chain of commands and command targets ends here.
     session = std::make_unique<marlowfen_engine::Session> (this, std::move (options));
 
@@ -98,6 +111,8 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
     // The skin reads every state once it has loaded: the session must answer by then, its lists
     // be published, and the editor's own commands be registered.
     dataSources = std::make_unique<DataSourceRegistrar> (*session);
+    auto* collection = samples::Collection::getInstance();
+    recordings = std::make_unique<RecordingsList> (collection != nullptr ? collection->getDatabase() : nullptr);
     for (int kind = 0; kind < 2; ++kind)
         if (auto* focused = session->getFocusedPad (kind))
             padTimelines.push_back (std::make_unique<PadTimeline> (*focused, &settingsManager));
@@ -105,10 +120,12 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
 
     // The computer keyboard drives the commands its controller maps, now that they are registered.
     if (auto* centre = control::ControlCenter::getInstance())
-        control::installKeyboardControllerMapping (*centre, program.getApplicationDataDirectory(), 0);
+        keyboardChoice = std::make_unique<KeyboardControllerChoice> (settingsManager, *centre, program.getApplicationDataDirectory(),
+                                                                     KeyboardControllerChoice::getUserLanguage());
 
     if (parent != nullptr)
     {
+        createVideo();
         loadSkin (*parent);
         // A click anywhere on the desktop closes the About box.
         juce::Desktop::getInstance().addGlobalMouseListener (aboutWindow.get());
@@ -117,12 +134,19 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
     settingsManager.addListener (this);
     settingChanged (&settingsManager, Ids::showTooltips);
 
+    if (parent != nullptr)
+        startControlLearning();
+
     if (juce::JUCEApplicationBase::getInstance() != nullptr)
         startSession();
 }
 
 ProgramEditor::~ProgramEditor()
 {
+    setNextControllable (nullptr);
+    midiLearning = nullptr;
+    controlLearning = nullptr;
+
     if (preferencesWindow != nullptr)
     {
         preferencesWindow->removeChangeListener (this);
@@ -138,7 +162,15 @@ ProgramEditor::~ProgramEditor()
         centre->setFirstCommandTarget (nullptr);
 
     padTimelines.clear();
+    recordings.reset();
     dataSources.reset();
+    keyboardChoice.reset();
+    // The pictures go before the session whose pads they show.
+    if (videoPreview != nullptr)
+        videoPreview->removeComponentListener (this);
+
+    videoPreview.reset();
+    video.reset();
     // No import job may outlive the session and the library it writes to.
     packImports->detachSession();
     session.reset();
@@ -243,6 +275,27 @@ void ProgramEditor::showAbout()
     aboutWindow->enterModalState (true);
 }
 
+void ProgramEditor::startControlLearning()
+{
+    auto* centre = control::ControlCenter::getInstance();
+
+    if (centre == nullptr)
+        return;
+
+    controlLearning = new mapping::ControlLearning (*centre, maquillage::LayoutManager::getInstance());
+    setNextControllable (controlLearning.get());
+
+    if (auto keyboard = core::Ref<control::KeyboardControllerMapping> (dynamic_cast<control::KeyboardControllerMapping*> (
+            centre->getControllerMapping (0, 0).get())))
+        controlLearning->setKeyboard (new mapping::KeyboardLearnableController (keyboard));
+}
+
+void ProgramEditor::learnOnMidiDevices (midi::MidiSetup& setup)
+{
+    if (controlLearning != nullptr)
+        midiLearning = std::make_unique<midi::MidiLearningLink> (*controlLearning, setup);
+}
+
 void ProgramEditor::revealPluginFile()
 {
     const auto folder = program.getPluginFolder();
@@ -284,6 +337,9 @@ void ProgramEditor::loadSkin (juce::Component& parent)
     skins.setDefaultSource (program.createBuiltInSkinSource());
     skins.selectDefaultSkin();
 
+    if (videoPreview != nullptr)
+        layout.getComponentFactory().registerExternalComponent (videoPreview.get(), videoPreviewId);
+
     if (! skins.loadCurrentSkin())
         std::fputs ("The built-in skin could not be loaded.\n", stderr);
 
@@ -297,6 +353,30 @@ void ProgramEditor::startSession()
     audioDevice->settingChanged (&settingsManager, Ids::soundcardConfiguration);
     session->startAudio();
     audioDevice->setCallback (&session->getAudioIO());
+
+    if (video != nullptr)
+        video->start();
+}
+
+void ProgramEditor::createVideo()
+{
+    if (! program::Features::getGlobal().isEnabled ("Calderwave"))
+        return;
+
+    // The renderer writes its own log beside the settings.
+    video = std::make_unique<marlowfen_engine_video::Video> (*session, program.getApplicationDataDirectory().getChildFile ("render.log"));
+    videoPreview = std::make_unique<video::PreviewComponent> (video->getPreviewImage());
+    videoPreview->addComponentListener (this);
+    followPreviewShowing();
+}
+
+void ProgramEditor::followPreviewShowing()
+{
+    // Drawing a picture nobody sees would keep a processor busy, as software rendering does.
+    constexpr int previewOutput = 1;
+
+    if (video != nullptr && videoPreview != nullptr)
+        video->getRenderTree().setOutputVisible (previewOutput, videoPreview->isShowing());
 }
 
 std::unique_ptr<juce::Component> ProgramEditor::createWindowContent()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "control/Controlled.h"
+#include "mapping/learning/ControlLearning.h"
+#include "midi/learning/MidiLearningLink.h"
 #include "program/marlowfen/DefaultPacks.h"
 #include "program/marlowfen/PackImports.h"
 #include "program/marlowfen/QuitConfirmation.h"
@@ -23,14 +25,27 @@ namespace maquillage
 class LayoutComponent;
 }
 
+namespace marlowfen_engine_video
+{
+class Video;
+}
+
+namespace video
+{
+class PreviewComponent;
+}
+
 namespace marlowfen_program
 {
 
 class AboutWindow;
 class DataSourceRegistrar;
+class KeyboardControllerChoice;
+class LibraryBrowserSkin;
 class PadTimeline;
 class MarlowfenProgramer;
 class PreferencesWindow;
+class RecordingsList;
 
 /** What sits behind the main window: the session (with its library and audio), the built-in skin
     loaded into the window by the layout and skin managers, the device that plays the session, the
@@ -41,7 +56,8 @@ class PreferencesWindow;
 class ProgramEditor : public control::Controlled,
                       private juce::MessageListener,
                       private settings::SettingsListener,
-                      private juce::ChangeListener
+                      private juce::ChangeListener,
+                      private juce::ComponentListener
 {
 public:
     /** Without a parent no skin is loaded. When the library is held by another running copy only
@@ -81,10 +97,17 @@ public:
     void saveState();
     /** At shut-down, before the window goes: the skin is emptied and forgets its root. */
     void clearLayout();
+    /** Control learning may learn on the set-up's MIDI devices from now on; the set-up outlives the editor. */
+    void learnOnMidiDevices (midi::MidiSetup& setup);
 
     marlowfen_engine::Session* getSession() const noexcept { return session.get(); }
     marlowfen_engine::SessionAudioProcessor* getAudioProcessor() const;
     marlowfen_engine::PendrelAudioIO* getAudioDevice() const noexcept { return audioDevice.get(); }
+    /** The session's video controller; null without a window or in the audio-only product. */
+    marlowfen_engine_video::Video* getVideo() const noexcept { return video.get(); }
+
+    /** The id under which skins place the renderer's preview. */
+    static constexpr const char* videoPreviewId = "videoPreview";
     DefaultPacks& getDefaultPacks() noexcept { return defaultPacks; }
 
     /** ".zvkl", ".zvkv" and ".zip" in any case. */
@@ -97,9 +120,17 @@ private:
     void showPreferencesPage (const juce::String& pageName);
     void showAbout();
     void revealPluginFile();
+    /** Learning by pointing at the skin's controls, on the keyboard the centre holds; it follows the
+        editor in the chain of command targets. */
+    void startControlLearning();
     void importWithFileChooser();
     void handleMessage (const juce::Message& message) override;
     void startSession();
+    void createVideo();
+    /** The renderer draws the preview only while the skin shows it. */
+    void followPreviewShowing();
+    void componentVisibilityChanged (juce::Component&) override { followPreviewShowing(); }
+    void componentParentHierarchyChanged (juce::Component&) override { followPreviewShowing(); }
     void askToImport (const juce::File& file);
     void settingChanged (settings::SettingsManager* manager, int id) override;
     /** The Preferences window closed and deleted itself. */
@@ -107,6 +138,8 @@ private:
 
     MarlowfenProgramer& program;
     std::unique_ptr<PackImports> packImports;
+    // The library's browsers build their rows through the skin; it outlives the skin's components.
+    std::unique_ptr<LibraryBrowserSkin> browserSkin;
     std::unique_ptr<AboutWindow> aboutWindow;
     std::unique_ptr<juce::FileChooser> fileChooser;
     settings::SettingsManager& settingsManager;
@@ -114,13 +147,19 @@ private:
     DefaultPacks defaultPacks;
     std::unique_ptr<marlowfen_engine::Session> session;
     std::unique_ptr<DataSourceRegistrar> dataSources; // the session's lists for the skin
+    std::unique_ptr<RecordingsList> recordings; // the library's takes for the skin
+    std::unique_ptr<KeyboardControllerChoice> keyboardChoice;
     std::vector<std::unique_ptr<PadTimeline>> padTimelines; // one per focused pad, placed by the skin
     std::unique_ptr<marlowfen_engine::PendrelAudioIO> audioDevice;
+    std::unique_ptr<marlowfen_engine_video::Video> video;
+    std::unique_ptr<video::PreviewComponent> videoPreview; // placed by the skin, owned here
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     maquillage::LayoutComponent* mainComponent = nullptr;
     /** Deletes itself when closed, and says so first. */
     PreferencesWindow* preferencesWindow = nullptr;
     bool anotherInstanceRunning = false;
+    core::Ref<mapping::ControlLearning> controlLearning;
+    std::unique_ptr<midi::MidiLearningLink> midiLearning; // gone before control learning
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramEditor)
 };

@@ -2,9 +2,14 @@
 
 #include "engine/session/EngineRegistries.h"
 #include "mapping/control/KeyboardPresetRegistry.h"
+#include "midi/presets/BuiltInMidiPresets.h"
+#include "program/marlowfen/RemoteControlSettingsProvider.h"
+#include "remote_media/RemoteSettings.h"
 #include "maquillage/widgets/WidgetPlugins.h"
 #include "program/framework/ProgramApplication.h"
+#include "program/marlowfen/AnalyticsSettingsProvider.h"
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
+#include "services/crash/CrashHandler.h"
 #include "services/settings/SettingsFile.h"
 
 #include <sys/stat.h>
@@ -33,6 +38,20 @@ namespace calderwave_program
         }
 
         return folder;
+    }
+
+    /** The built-in MIDI presets, then the keyboard ones, numbered from the engine's one counter. */
+    void registerBuiltInPresets (lube::Id (*nextId)())
+    {
+        const auto first = nextId().getValue();
+        auto next = first;
+        midi::addBuiltInMidiPresets (*midi::MidiPresetRegistry::getInstance(), next);
+
+        // The counter moves past the numbers the MIDI presets took.
+        for (auto taken = first + 1; taken < next; ++taken)
+            nextId();
+
+        control::KeyboardPresetRegistry::getInstance()->registerBuiltInPresets (nextId);
     }
 } // namespace calderwave_program
 
@@ -121,14 +140,25 @@ void CalderwaveProgram::registerSettings()
     // The provider only describes: the settings file keeps the descriptions.
     marlowfen_engine::MarlowfenSettingsProvider provider (0, getUserContentDirectory());
     getSettings()->addProvider (provider);
+    marlowfen_program::RemoteControlSettingsProvider remoteControl;
+    getSettings()->addProvider (remoteControl);
+    // The upload sites' sign-in states, kept out of the file itself.
+    remote_media::RemoteSettings::createInstance();
+    marlowfen_program::AnalyticsSettingsProvider analytics;
+    getSettings()->addProvider (analytics);
     registerPreferencesPages();
+    startAnalytics();
 }
 
 int CalderwaveProgram::initialiseProgram()
 {
     getDataDirectory();
     lookAndFeel = marlowfen_program::ZvkLookAndFeel::install();
-    marlowfen_engine::setKeyboardPresetHooks ({ [] (lube::Id (*nextId)()) { control::KeyboardPresetRegistry::getInstance()->registerBuiltInPresets (nextId); },
+    createUploadServices();
+    // The fatal signals run the handler chain before the registries append the crash report writer
+    // to it: without the filter the writer never ran.
+    crash::installUnhandledExceptionFilter();
+    marlowfen_engine::setKeyboardPresetHooks ({ [] (lube::Id (*nextId)()) { calderwave_program::registerBuiltInPresets (nextId); },
                                                 [] { control::KeyboardPresetRegistry::deleteInstance(); } });
     marlowfen_engine::buildEngineRegistries (getApplicationDataDirectory());
     maquillage::installWidgetPlugins(); // before the skin engine makes its component factory
@@ -140,4 +170,6 @@ void CalderwaveProgram::shutdownProgram()
     MarlowfenProgramer::shutdownProgram();
     marlowfen_engine::shutdownEngineRegistries();
     marlowfen_program::ZvkLookAndFeel::remove (lookAndFeel);
+    releaseUploadServices();
+    endAnalytics();
 }

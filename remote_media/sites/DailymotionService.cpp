@@ -6,7 +6,8 @@ namespace remote_media
 {
 
 DailymotionService::DailymotionService (const juce::StringPairArray& configuration)
-    : SiteService (configuration, (int) 0xff050005, videoSite, { "vob", "mov", "m4v", "mp4", "mpeg4", "avi", "wmv", "mpegps", "mpeg", "mpg", "flv", "3gpp", "3gp", "webm" })
+    : DailymotionUploading (configuration, (int) 0xff050005, videoSite, { "vob", "mov", "m4v", "mp4", "mpeg4", "avi", "wmv", "mpegps", "mpeg", "mpg", "flv", "3gpp", "3gp", "webm" },
+                         { true, ResultPresentation::Window::whenAsked, true })
 {
 }
 

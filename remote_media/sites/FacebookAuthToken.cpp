@@ -7,13 +7,13 @@ namespace remote_media
 
 FacebookAuthToken::WebBrowser::WebBrowser (FacebookAuthToken& o)
     : juce::WebBrowserComponent (juce::WebBrowserComponent::Options().withKeepPageLoadedWhenBrowserIsHidden()),
-      owner (o)
+      owner (&o)
 {
 }
 
 bool FacebookAuthToken::WebBrowser::pageAboutToLoad (const juce::String& newURL)
 {
-    return owner.handleBrowserAddress (newURL);
+    return owner != nullptr && owner->handleBrowserAddress (newURL);
 }
 
 bool FacebookAuthToken::handleBrowserAddress (const juce::String& address)
@@ -46,7 +46,31 @@ FacebookAuthToken::FacebookAuthToken (const ServiceInfos& infos, const juce::Str
 FacebookAuthToken::~FacebookAuthToken()
 {
     closeDialog();
+    retireBrowser();
     waitForWork();
+}
+
+void FacebookAuthToken::retireBrowser()
+{
+    if (browser == nullptr)
+        return;
+
+    // The toolkit's browser cannot be deleted safely while its page runs: its reading thread
+    // hands each message of the page to the message thread and waits for it, while deleting the
+    // browser on the message thread waits for that reading thread (a deadlock), and the embedding
+    // of the page's window posts messages to itself holding a bare pointer (freed memory). A token
+    // goes when the program ends, so its browser is hidden, told to load nothing more, and kept:
+    // its page process ends with the program.
+    browser->leaveOwner();
+    browser->setVisible (false);
+    retiredBrowsers().push_back (browser.release());
+}
+
+std::vector<FacebookAuthToken::WebBrowser*>& FacebookAuthToken::retiredBrowsers()
+{
+    // Never destroyed: see retireBrowser.
+    static auto* kept = new std::vector<WebBrowser*>();
+    return *kept;
 }
 
 FacebookAuthToken::WebBrowser& FacebookAuthToken::getBrowser()

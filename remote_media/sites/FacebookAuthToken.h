@@ -5,6 +5,7 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <memory>
+#include <vector>
 
 namespace remote_media
 {
@@ -22,10 +23,12 @@ public:
     public:
         explicit WebBrowser (FacebookAuthToken& owner);
 
+        /** Loads nothing more once its token has gone. */
         bool pageAboutToLoad (const juce::String& newURL) override;
+        void leaveOwner() noexcept { owner = nullptr; }
 
     private:
-        FacebookAuthToken& owner;
+        FacebookAuthToken* owner;
     };
 
     FacebookAuthToken (const ServiceInfos& infos, const juce::String& storedState);
@@ -53,6 +56,8 @@ public:
 
 private:
     void closeDialog();
+    void retireBrowser();
+    static std::vector<WebBrowser*>& retiredBrowsers();
 
     std::unique_ptr<WebBrowser> browser;
     juce::String authorizationAddress, lastRedirect;

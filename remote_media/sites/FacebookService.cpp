@@ -4,8 +4,33 @@ namespace remote_media
 {
 
 FacebookService::FacebookService (const juce::StringPairArray& configuration)
-    : SiteService (configuration, (int) 0xff050008, socialSite, { "", "*" })
+    : FacebookUploading (configuration, (int) 0xff050008, socialSite, { "", "*" },
+                         { true, ResultPresentation::Window::always, false })
 {
+    token->onSignInEnded = [this] { signInEnded(); };
+}
+
+FacebookService::~FacebookService()
+{
+    token->onSignInEnded = nullptr;
+}
+
+UploadResult FacebookService::notSignedIn (const UploadDetails& request)
+{
+    pendingDetails = request;
+    pendingUpload = true;
+    return UploadResult::notStarted();
+}
+
+void FacebookService::signInEnded()
+{
+    storeToken();
+
+    if (! pendingUpload || token->needsSignIn())
+        return;
+
+    pendingUpload = false;
+    startUpload (pendingDetails);
 }
 
 bool FacebookService::signIn (bool saveToken, bool)

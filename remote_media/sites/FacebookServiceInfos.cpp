@@ -9,9 +9,10 @@ namespace remote_media
 FacebookServiceInfos::FacebookServiceInfos (const juce::StringPairArray& configuration)
     : ServiceInfos (configuration, "Facebook", juce::Colour (0xff3b5998), true, "FACEBOOK_CLIENTID", "FACEBOOK_CLIENTSECRET")
 {
-    auto web = host (configuration, "WEB", "https://www.facebook.com");
+    webHost = host (configuration, "WEB", "https://www.facebook.com");
+    playlistPage = configuration.getValue ("FACEBOOK_PLAYLIST_PAGE", "https://www.zentrova.com");
     graphHost = host (configuration, "GRAPH", "https://graph.facebook.com");
-    authorizationEndpoint = web + "/dialog/oauth";
+    authorizationEndpoint = webHost + "/dialog/oauth";
     tokenEndpoint = graphHost + "/oauth/access_token";
     scope = "publish_actions,email";
 

@@ -12,7 +12,9 @@ public:
     explicit FacebookServiceInfos (const juce::StringPairArray& configuration);
     std::unique_ptr<UserProfile> fetchUserProfile (AuthInfo& token) const override;
 
-    juce::String graphHost;
+    juce::String graphHost, webHost;
+    /** The page a shared playlist links to: the maker's. */
+    juce::String playlistPage;
 };
 
 } // namespace remote_media

@@ -6,7 +6,8 @@ namespace remote_media
 {
 
 MixcloudService::MixcloudService (const juce::StringPairArray& configuration)
-    : SiteService (configuration, (int) 0xff050003, audioSite, { "ogg", "mp3", "mp4" })
+    : MixcloudUploading (configuration, (int) 0xff050003, audioSite, { "ogg", "mp3", "mp4" },
+                         { true, ResultPresentation::Window::never, true })
 {
 }
 

@@ -1,14 +1,19 @@
 #pragma once
 
-#include "remote_media/sites/SiteService.h"
+#include "remote_media/sites/UploadingSiteService.h"
 #include "remote_media/sites/MixcloudServiceInfos.h"
 #include "remote_media/sites/MixcloudAuthToken.h"
+#include "remote_media/sites/MixcloudUploadDetailsForm.h"
+#include "remote_media/sites/MixcloudUploadTask.h"
 
 namespace remote_media
 {
 
+using MixcloudUploading = UploadingSiteService<MixcloudServiceInfos, MixcloudAuthToken,
+                                               MixcloudUploadDetails, MixcloudUploadTask, MixcloudUploadDetailsForm>;
+
 /** Mixcloud: audio uploads. */
-class MixcloudService : public SiteService<MixcloudServiceInfos, MixcloudAuthToken>
+class MixcloudService : public MixcloudUploading
 {
 public:
     explicit MixcloudService (const juce::StringPairArray& configuration);

@@ -8,10 +8,10 @@ namespace remote_media
 MixcloudServiceInfos::MixcloudServiceInfos (const juce::StringPairArray& configuration)
     : ServiceInfos (configuration, "Mixcloud", juce::Colour (0xff284450), true, "MIXCLOUD_CLIENTID", "MIXCLOUD_CLIENTSECRET")
 {
-    auto web = host (configuration, "WEB", "https://www.mixcloud.com");
+    webHost = host (configuration, "WEB", "https://www.mixcloud.com");
     apiHost = host (configuration, "API", "https://api.mixcloud.com");
-    authorizationEndpoint = web + "/oauth/authorize";
-    tokenEndpoint = web + "/oauth/access_token";
+    authorizationEndpoint = webHost + "/oauth/authorize";
+    tokenEndpoint = webHost + "/oauth/access_token";
 }
 
 std::unique_ptr<UserProfile> MixcloudServiceInfos::fetchUserProfile (AuthInfo& token) const

@@ -12,7 +12,7 @@ public:
     explicit MixcloudServiceInfos (const juce::StringPairArray& configuration);
     std::unique_ptr<UserProfile> fetchUserProfile (AuthInfo& token) const override;
 
-    juce::String apiHost;
+    juce::String apiHost, webHost;
 };
 
 } // namespace remote_media

@@ -6,7 +6,8 @@ namespace remote_media
 {
 
 SoundcloudService::SoundcloudService (const juce::StringPairArray& configuration)
-    : SiteService (configuration, (int) 0xff050002, audioSite, { "ogg", "mp2", "mp3", "aac", "amr", "wma", "mp4", "m4a" })
+    : SoundcloudUploading (configuration, (int) 0xff050002, audioSite, { "ogg", "mp2", "mp3", "aac", "amr", "wma", "mp4", "m4a" },
+                         { false, ResultPresentation::Window::whenAsked, true })
 {
 }
 

@@ -1,14 +1,19 @@
 #pragma once
 
-#include "remote_media/sites/SiteService.h"
+#include "remote_media/sites/UploadingSiteService.h"
 #include "remote_media/sites/SoundcloudServiceInfos.h"
 #include "remote_media/sites/SoundcloudAuthToken.h"
+#include "remote_media/sites/SoundcloudUploadDetailsForm.h"
+#include "remote_media/sites/SoundcloudUploadTask.h"
 
 namespace remote_media
 {
 
+using SoundcloudUploading = UploadingSiteService<SoundcloudServiceInfos, SoundcloudAuthToken,
+                                                 SoundcloudUploadDetails, SoundcloudUploadTask, SoundcloudUploadDetailsForm>;
+
 /** SoundCloud: audio uploads and remote tracks; its private lists need a sign-in. */
-class SoundcloudService : public SiteService<SoundcloudServiceInfos, SoundcloudAuthToken>
+class SoundcloudService : public SoundcloudUploading
 {
 public:
     explicit SoundcloudService (const juce::StringPairArray& configuration);
@@ -36,6 +41,9 @@ private:
     void listExplore (RemoteTrackList&, const juce::String& path, bool wantFolders, bool wantTracks, juce::Point<int> paging, const BrowseProgress&);
     void listSets (RemoteTrackList&, const juce::String& path, bool wantFolders, bool wantTracks, const BrowseProgress&);
     void listPage (RemoteTrackList&, const juce::String& path, const BrowseProgress&);
+
+private:
+    void prepare (SoundcloudUploadDetails& details) override { details.fixedTags.add ("soundcloud:source=zentrova"); }
 };
 
 } // namespace remote_media

@@ -8,10 +8,10 @@ namespace remote_media
 SoundcloudServiceInfos::SoundcloudServiceInfos (const juce::StringPairArray& configuration)
     : ServiceInfos (configuration, "SoundCloud", juce::Colour (0xffff5500), false, "SOUNDCLOUD_CLIENTID", "SOUNDCLOUD_CLIENTSECRET")
 {
-    auto web = host (configuration, "WEB", "https://soundcloud.com");
+    webHost = host (configuration, "WEB", "https://soundcloud.com");
     apiHost = host (configuration, "API", "https://api.soundcloud.com");
     chartsHost = host (configuration, "CHARTS", "https://api-v2.soundcloud.com");
-    authorizationEndpoint = web + "/connect";
+    authorizationEndpoint = webHost + "/connect";
     tokenEndpoint = apiHost + "/oauth2/token";
     scope = "non-expiring";
 }

@@ -12,7 +12,7 @@ public:
     explicit SoundcloudServiceInfos (const juce::StringPairArray& configuration);
     std::unique_ptr<UserProfile> fetchUserProfile (AuthInfo& token) const override;
 
-    juce::String apiHost, chartsHost;
+    juce::String apiHost, chartsHost, webHost;
 };
 
 } // namespace remote_media

@@ -6,7 +6,8 @@ namespace remote_media
 {
 
 YoutubeService::YoutubeService (const juce::StringPairArray& configuration)
-    : SiteService (configuration, (int) 0xff050000, videoSite, { "vob", "mov", "m4v", "mp4", "mpeg4", "avi", "wmv", "mpegps", "mpeg", "mpg", "flv", "3gpp", "3gp", "webm" })
+    : YoutubeUploading (configuration, (int) 0xff050000, videoSite, { "vob", "mov", "m4v", "mp4", "mpeg4", "avi", "wmv", "mpegps", "mpeg", "mpg", "flv", "3gpp", "3gp", "webm" },
+                         { false, ResultPresentation::Window::whenAsked, true })
 {
 }
 

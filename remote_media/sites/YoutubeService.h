@@ -1,14 +1,19 @@
 #pragma once
 
-#include "remote_media/sites/SiteService.h"
+#include "remote_media/sites/UploadingSiteService.h"
 #include "remote_media/sites/YoutubeServiceInfos.h"
 #include "remote_media/sites/GoogleAuthToken.h"
+#include "remote_media/sites/YoutubeUploadDetailsForm.h"
+#include "remote_media/sites/YoutubeUploadTask.h"
 
 namespace remote_media
 {
 
+using YoutubeUploading = UploadingSiteService<YoutubeServiceInfos, GoogleAuthToken,
+                                              YoutubeUploadDetails, YoutubeUploadTask, YoutubeUploadDetailsForm>;
+
 /** YouTube: video uploads and remote tracks, signed in with Google accounts. */
-class YoutubeService : public SiteService<YoutubeServiceInfos, GoogleAuthToken>
+class YoutubeService : public YoutubeUploading
 {
 public:
     explicit YoutubeService (const juce::StringPairArray& configuration);
@@ -26,6 +31,9 @@ public:
 
     /** Whether a video id can go into an address as it is. */
     static bool isVideoId (const juce::String& id);
+
+private:
+    void prepare (YoutubeUploadDetails& details) override { details.categoryId = 10; }
 };
 
 } // namespace remote_media

@@ -11,7 +11,8 @@ YoutubeServiceInfos::YoutubeServiceInfos (const juce::StringPairArray& configura
     apisHost = host (configuration, "APIS", "https://www.googleapis.com");
     webHost = host (configuration, "WEB", "https://www.youtube.com");
     feedHost = host (configuration, "FEED", "https://gdata.youtube.com");
-    scope = "https://www.googleapis.com/auth/youtube";
+    // Uploads and the channel's own name and lists: nothing that could manage or delete videos.
+    scope = "https://www.googleapis.com/auth/youtube.upload https://www.googleapis.com/auth/youtube.readonly";
 }
 
 juce::StringPairArray YoutubeServiceInfos::getExtraAuthorizationParameters() const

@@ -28,26 +28,53 @@ vec3 brightnessSaturationContrast (vec3 c, float brightness, float saturation, f
     return mix (vec3 (0.5), saturated, contrast);
 }
 
-/** Hue, contrast, brightness and saturation controls, each 0..1 with 0.5 leaving the colour as it is. */
+/** Hue, contrast, brightness and saturation controls as the picture commands send them: hue
+    turns the colour by half a turn per unit (0 leaves it), the others multiply (1 leaves the colour
+    as it is, below 0 counts as 0). */
 vec3 pictureControls (vec3 c, float hue, float contrast, float brightness, float saturation)
 {
     vec3 hsv = rgbToHsv (c);
-    hsv.x = fract (hsv.x + hue - 0.5);
+    hsv.x = fract (hsv.x + hue * 0.5);
     vec3 shifted = hsvToRgb (hsv);
-    return clamp (brightnessSaturationContrast (shifted, brightness * 2.0, saturation * 2.0, contrast * 2.0), 0.0, 1.0);
+    return clamp (brightnessSaturationContrast (shifted, max (brightness, 0.0), max (saturation, 0.0), max (contrast, 0.0)),
+                  0.0, 1.0);
 }
 
-/** Where a point of the output picture comes from when its corners are moved by the perspective
-    controls (1 leaves a corner where it is). */
-vec2 perspectiveCorrected (vec2 uv, vec4 xs, vec4 ys)
+float cross2 (vec2 a, vec2 b) { return a.x * b.y - a.y * b.x; }
+
+/** Where a point of the output picture comes from when the picture's corners are moved to the
+    given positions (corners 0..3: top left, top right, bottom right, bottom left; 0, 1, 1, 0 and
+    0, 0, 1, 1 leave the picture where it is): the inverse of the bilinear map of the unit square
+    onto the four corners. Outside the moved picture the answer lies outside 0..1. */
+vec2 perspectiveCorrected (vec2 p, vec4 xs, vec4 ys)
 {
-    vec2 c0 = vec2 (0.0, 0.0) + (1.0 - vec2 (xs.x, ys.x));
-    vec2 c1 = vec2 (1.0, 0.0) - vec2 (1.0 - xs.y, -(1.0 - ys.y));
-    vec2 c2 = vec2 (1.0, 1.0) - (1.0 - vec2 (xs.z, ys.z));
-    vec2 c3 = vec2 (0.0, 1.0) + vec2 (1.0 - xs.w, -(1.0 - ys.w));
-    vec2 top = mix (c0, c1, uv.x);
-    vec2 bottom = mix (c3, c2, uv.x);
-    return mix (top, bottom, uv.y);
+    vec2 a = vec2 (xs.x, ys.x), b = vec2 (xs.y, ys.y), c = vec2 (xs.z, ys.z), d = vec2 (xs.w, ys.w);
+    vec2 e = b - a, f = d - a, g = a - b + c - d, h = p - a;
+    float k2 = cross2 (g, f);
+    float k1 = cross2 (e, f) + cross2 (h, g);
+    float k0 = cross2 (h, e);
+    float v;
+    if (abs (k2) < 1.0e-5)
+    {
+        if (abs (k1) < 1.0e-8)
+            return vec2 (-1.0); // the corners lie on one line: no picture
+        v = -k0 / k1;
+    }
+    else
+    {
+        float w = k1 * k1 - 4.0 * k0 * k2;
+        if (w < 0.0)
+            return vec2 (-1.0);
+        w = sqrt (w);
+        v = (-k1 - w) / (2.0 * k2);
+        if (v < 0.0 || v > 1.0)
+            v = (-k1 + w) / (2.0 * k2);
+    }
+    vec2 across = e + g * v;
+    if (abs (across.x) < 1.0e-8 && abs (across.y) < 1.0e-8)
+        return vec2 (-1.0);
+    float u = abs (across.x) > abs (across.y) ? (h.x - f.x * v) / across.x : (h.y - f.y * v) / across.y;
+    return vec2 (u, v);
 }
 
 vec4 screenBlend (vec4 a, vec4 b) { return vec4 (1.0) - (vec4 (1.0) - a) * (vec4 (1.0) - b); }

@@ -12,6 +12,7 @@ namespace tracker
 {
 
 enum Timers { flushTimer = 0, delayedFlushTimer = 1 };
+constexpr int senderBusyRetryMs = 200;
 
 /** The user's language and country, lower case ("en-us"). */
 juce::String userLanguage()
@@ -267,12 +268,15 @@ void Tracker::optOut()
 
 void Tracker::optIn()
 {
-    if (isThreadRunning())
-        return;
-
+    // The user's choice holds even while a flush runs; that sender may have passed its last hit
+    // already, so the opt-in leaves with the next one, started shortly.
     sendingAllowed.store (true);
     trackNonInteractiveEvent ("Preferences", "Opt-out", "0", 0);
-    startSender (juce::Thread::Priority::normal);
+
+    if (isThreadRunning())
+        flushIn (tracker::senderBusyRetryMs);
+    else
+        startSender (juce::Thread::Priority::normal);
 }
 
 void Tracker::timerCallback (int timerId)

@@ -1,4 +1,5 @@
 #include "engine/tempo/TempoTapper.h"
+#include "control/EventTime.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
@@ -88,6 +89,29 @@ TEST (TempoTapper, UsesTheHighResolutionCounterByDefault)
 
     EXPECT_TRUE (tempoFound);
     EXPECT_EQ (tapper.getBpm(), marlowfen_engine::TempoTapper::rangeStart + marlowfen_engine::TempoTapper::rangeLength);
+}
+
+TEST (TempoTapper, TimesEachTapWhenItsEventHappenedNotWhenItArrives)
+{
+    // Four taps half a second apart reach the tapper together, as from a message thread that was
+    // held up: each carries the time its press happened.
+    marlowfen_engine::TempoTapper tapper;
+    const auto now = juce::Time::getCurrentTime();
+    bool accepted = false;
+    for (int i = 0; i < 4; ++i)
+    {
+        const control::EventTime::Scope pressed (now - juce::RelativeTime::milliseconds (1500 - 500 * i));
+        accepted = tapper.tap();
+    }
+    EXPECT_TRUE (accepted);
+    EXPECT_NEAR (tapper.getBpm(), 120.0, 1.0);
+
+    // Without a marked event a tap is timed as it arrives, and a marked time is only believed
+    // back to a limit: a wall clock set back an hour meanwhile does not make a tap an hour old.
+    const auto before = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_GE (control::EventTime::counterWhenItHappened(), before);
+    const control::EventTime::Scope fromAnHourAgo (now - juce::RelativeTime::hours (1.0));
+    EXPECT_GE (control::EventTime::counterWhenItHappened(), before - control::EventTime::longestAgeMs - 1.0);
 }
 
 } // namespace

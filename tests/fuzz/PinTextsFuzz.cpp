@@ -2,6 +2,7 @@
 // again and prints the same way, and a refused text must leave the value as it was.
 #include "base/vice/TextUtilities.h"
 #include "mapping/EnumPin.h"
+#include "mapping/SpartanPin.h"
 #include "mapping/ValuePins.h"
 
 #include <cstddef>
@@ -72,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     checkKind<UnsignedShort2Pin> (text);
     checkKind<Int2Pin> (text);
     checkKind<Double2Pin> (text);
+    checkKind<SpartanPin> (text);
 
     EnumPin choice (nullptr);
     for (const char* name : { "SetNormal", "AddNormal", "" })

@@ -4,7 +4,12 @@
 #include "remote_media/JsonFromOutside.h"
 #include "remote_media/OutsideQuery.h"
 #include "remote_media/RedirectAddress.h"
+#include "remote_media/sites/DailymotionUploadResult.h"
+#include "remote_media/sites/FacebookUploadResult.h"
+#include "remote_media/sites/MixcloudUploadResult.h"
 #include "remote_media/sites/SoundcloudTracks.h"
+#include "remote_media/sites/SoundcloudUploadResult.h"
+#include "remote_media/sites/YoutubeUploadResult.h"
 
 #include <cstdint>
 
@@ -16,6 +21,15 @@ void checkText (const juce::String& text)
 
     if (! vice::isStrictlyValidUtf8 (bytes.data(), bytes.size()))
         __builtin_trap();
+}
+/** A site's final answer read into its result: every text it keeps is valid. */
+void checkResult (remote_media::UploadResult&& result, const juce::String& answer)
+{
+    result.parse (answer);
+    checkText (result.message + result.code + result.mediaId + result.thumbnailUrl);
+
+    for (auto& key : result.links.getAllKeys())
+        checkText (key + result.links.getValue (key, {}));
 }
 } // namespace
 
@@ -32,6 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     if (auto address = remote_media::RedirectAddress::parse (text))
         checkText (address->authority + address->path);
+
+    checkResult (remote_media::SoundcloudUploadResult(), text);
+    checkResult (remote_media::MixcloudUploadResult ("https://web"), text);
+    checkResult (remote_media::YoutubeUploadResult ("https://web"), text);
+    checkResult (remote_media::DailymotionUploadResult(), text);
+    checkResult (remote_media::FacebookUploadResult ("https://web"), text);
 
     (void) remote_media::soundcloud_tracks::readCreatedAt (text);
     (void) remote_media::soundcloud_tracks::searchTermOf (text);

@@ -186,6 +186,45 @@ TEST_F (ControllerMappingTest, AKeyLearntOnABuiltInControllerIsKeptAcrossARestar
     EXPECT_EQ (set.getMappingName (set.makeMapping (world.deck.play), 0), "Play on F");
 }
 
+/** An output set that logs what its controller mapping asks of it. */
+struct LoggingOutputSet : control::OutputMappingSet
+{
+    using OutputMappingSet::OutputMappingSet;
+
+    void process (mapping::ChipPin*) override {}
+    bool readXml (const juce::XmlElement&) override { log.add ("read"); return true; }
+    void writeXml (juce::XmlElement&) const override {}
+    void resolvePending() override {}
+    void clear() override { log.add ("clear"); }
+    void playDeviceEvent (const juce::String& name) override { log.add (name); }
+
+    juce::StringArray log;
+};
+
+/** A device mapping with feedback, of the keyboard's kind so that the keyboard documents fit it. */
+struct DeviceMapping : control::ControllerMappingBase
+{
+    DeviceMapping (control::ControlCenter& centre, LoggingOutputSet* output)
+        : ControllerMappingBase (core::Ref<control::EventMappingSet> (new control::KeyboardEventMappingSet (centre)),
+                                 core::Ref<control::OutputMappingSet> (output))
+    {
+    }
+
+    int getKind() const override { return 0; }
+};
+
+TEST_F (ControllerMappingTest, TheDeviceHearsStartupOnceItsFeedbackIsReadAndShutdownBeforeItIsCleared)
+{
+    auto* output = new LoggingOutputSet (world.centre);
+    core::Ref<DeviceMapping> device (new DeviceMapping (world.centre, output));
+
+    device->setController (builtIn);
+    EXPECT_EQ (output->log, juce::StringArray ({ "read", "Startup" }));
+
+    device->setController ({});
+    EXPECT_EQ (output->log, juce::StringArray ({ "read", "Startup", "Shutdown", "clear" }));
+}
+
 TEST_F (ControllerMappingTest, TheProgramsKeyboardMappingStartsOnTheControllerItKept)
 {
     auto custom = factory.createController (0, builtIn->getDocument().getInfo(), &builtIn->getDocument().getMappings());

@@ -70,6 +70,10 @@ TEST (KeyboardEventTest, PressAndReleaseShareAKeyThatOnlyShiftCtrlAndAltChange)
     EXPECT_TRUE (ctrl.isSameEvent (ctrlWithMouse));
     EXPECT_NE (function.getKey(), KeyboardEvent (KeyPress (KeyPress::F12Key)).getKey());
     EXPECT_TRUE (std::unique_ptr<control::Event> (function.clone())->isSameEvent (function));
+
+    // X reports the letter key as 'a', a mapping file names it "A": one key, as the toolkit says.
+    EXPECT_TRUE (plain.isSameEvent (KeyboardEvent (KeyPress ('a', ModifierKeys(), 'a'))));
+    EXPECT_FALSE (plain.isSameEvent (KeyboardEvent (KeyPress ('b'))));
 }
 
 TEST (KeyboardEventTest, XmlAndTextFormsRoundTripAndRefuseWhatNamesNoKey)

@@ -1,5 +1,6 @@
 #include "mapping/control/KeyboardLiveMapper.h"
 #include "tests/mapping/KeyboardDeck.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,7 @@ TEST_F (LiveMappingWindowTest, ChoosingAnotherPresetChangesTheTrialMapping)
     auto* invert = presets.getPreset (1)->getOptionEditor (0);
     ASSERT_NE (invert, nullptr) << "shown, so made";
     static_cast<juce::ToggleButton*> (invert->getChildComponent (0))->setToggleState (true, juce::sendNotificationSync);
+    ASSERT_TRUE (test_support::runPostedMessages()) << "edits are told after the message that made them";
     ASSERT_TRUE (set->getMappingOptions (set->makeMapping (world.deck.play), 0, options));
     EXPECT_EQ (options.getObjectParameters ("invert").at ("on"), "on") << "an option edit reaches the mapping";
 

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <map>
+
 namespace mapped_plugin_test
 {
 
@@ -27,7 +29,7 @@ TEST_F (MappedPluginTest, ClassNamesMakeFreshWrappedChips)
 {
     const auto& names = plugin.getClassNames();
     EXPECT_EQ (names.size(), plugin.getNumClasses());
-    EXPECT_EQ (plugin.getNumClasses(), 70);
+    EXPECT_EQ (plugin.getNumClasses(), 73) << "the registry's 72 keys and the speed-encoded jog wheel";
     auto sorted = names;
     sorted.sort (false);
     EXPECT_EQ (names, sorted);
@@ -37,6 +39,11 @@ TEST_F (MappedPluginTest, ClassNamesMakeFreshWrappedChips)
     EXPECT_EQ (plugin.create ("ActionTrigger")->getClassName(), "NullaryActionTrigger");
     EXPECT_EQ (plugin.create ("NullaryActionTrigger"), nullptr);
     EXPECT_EQ (plugin.create ("JogHandlerSpeed")->getClassName(), "JogHandlerSpeed");
+    EXPECT_EQ (plugin.create ("MappingTest")->getClassName(), "MappingTestChip");
+    EXPECT_EQ (plugin.create ("MappedTest")->getClassName(), "MappedTestChip");
+    EXPECT_EQ (plugin.create ("MappingTestChip"), nullptr);
+    const std::map<juce::String, juce::String> classOfKey { { "ActionTrigger", "NullaryActionTrigger" }, { "MappingTest", "MappingTestChip" },
+                                                           { "MappedTest", "MappedTestChip" } };
 
     for (const auto& name : names)
     {
@@ -44,7 +51,7 @@ TEST_F (MappedPluginTest, ClassNamesMakeFreshWrappedChips)
         const auto second = plugin.create (name);
         ASSERT_NE (first, nullptr) << name;
         EXPECT_NE (first->getChip(), second->getChip()) << name;
-        EXPECT_EQ (first->getClassName(), name == "ActionTrigger" ? juce::String ("NullaryActionTrigger") : name);
+        EXPECT_EQ (first->getClassName(), classOfKey.count (name) != 0 ? classOfKey.at (name) : name);
     }
 
     const auto changed = plugin.create ("IntegerFactor");
@@ -102,6 +109,43 @@ TEST_F (MappedPluginTest, TheEngineTurnsPortsAndConnectionsIntoPins)
     EXPECT_EQ (engine->getCommandName (1), "");
     engine->removeObject (Id (4));
     EXPECT_EQ (engine->getObject (Id (4)), nullptr);
+}
+
+TEST_F (MappedPluginTest, TheTestChipsCopyEveryInputToItsOutputOnAnyChange)
+{
+    std::unique_ptr<graph_plugin::GraphEngine> engine (plugin.createEngine());
+    ASSERT_TRUE (engine->createObject ("MappedTest", Id (1)));
+    ASSERT_TRUE (engine->createObject ("MappingTest", Id (2)));
+    ASSERT_TRUE (engine->connect (Id (1), "doublesOut", Id (2), "doublesIn"));
+
+    juce::String text;
+    ASSERT_TRUE (engine->getPortValue (Id (1), "doublesOut", text));
+    EXPECT_EQ (text, "[]") << "nothing copied before a change";
+
+    // One change copies all eleven pairs, and the copied list travels on.
+    ASSERT_TRUE (engine->setPortValue (Id (1), "logicIn", "on", true));
+    const std::map<juce::String, juce::String> copied { { "logicOut", "on" }, { "normalOut", "0" }, { "polarOut", "0" },
+                                                        { "spartanOut", "Right on" }, { "doublesOut", "[0.25, 0, 0.55, 0.3]" },
+                                                        { "actionOut", "Trigger" }, { "logicActionOut", "SetLogic" },
+                                                        { "normalActionOut", "SetNormal" }, { "polarActionOut", "SetPolar" },
+                                                        { "realActionOut", "SetReal" } };
+
+    for (const auto& [port, value] : copied)
+    {
+        ASSERT_TRUE (engine->getPortValue (Id (1), port, text)) << port;
+        EXPECT_EQ (text, value) << port;
+    }
+
+    ASSERT_TRUE (engine->getPortValue (Id (2), "doublesOut", text));
+    EXPECT_EQ (text, "[0.25, 0, 0.55, 0.3]");
+    EXPECT_FALSE (engine->setPortValue (Id (1), "spartanIn", "Sparta", true));
+    const auto& ports = engine->getPorts (Id (2));
+    const auto* spartan = ports.get (4);
+    ASSERT_NE (spartan, nullptr);
+    EXPECT_EQ (ports.get (0)->name, "doublesIn") << "inputs in name order";
+    EXPECT_EQ (spartan->name, "spartanIn");
+    EXPECT_EQ (spartan->kind, graph_plugin::PortDescriptor::choice);
+    EXPECT_EQ (spartan->choices.size(), 8);
 }
 
 TEST (MappedPluginHolderTest, OneKeyOnePlugin)

@@ -1,4 +1,5 @@
 #include "mapping/midi/MidiEventQueue.h"
+#include "mapping/midi/ProcessMidiInputs.h"
 
 #include "base/core/Ref.h"
 #include "tests/support/MessageLoop.h"
@@ -155,6 +156,74 @@ TEST (MidiEventQueueTest, EventsReachTheGraphStampedWithTheLiveModifiersOnlyWhil
     EXPECT_TRUE (recorder->events[3].getMessage().isNoteOff());
     EXPECT_EQ (recorder->events[3].getCondition(), ml1);   // the release keeps its press's condition
     control::ModifierCondition::setChannelKind (1, control::ModifierCondition::noChannel);
+}
+
+TEST (MidiEventQueueTest, AQueueMadeByClassNameUsesTheManagerInstalledAtTheTime)
+{
+    Routing routing ({ "Pads" });
+    core::Ref<midi::MidiEventQueue> queue (new midi::MidiEventQueue());
+    queue->getMidiInputPin().set ("Pads");
+    EXPECT_FALSE (queue->isPlugged()) << "no manager yet: no device is known";
+
+    midi::ProcessMidiInputs::getInstance().install (&routing);
+    queue->getMidiInputPin().set ("Pads");
+    EXPECT_TRUE (queue->isPlugged());
+    EXPECT_EQ (routing.takeLog(), (std::vector<juce::String> { "remove Pads", "add Pads", "start Pads" }));
+
+    // The manager goes first: the queue's later calls reach nothing.
+    midi::ProcessMidiInputs::getInstance().install (nullptr);
+    queue->getEnablingPin().set (false);
+    queue = nullptr;
+    EXPECT_TRUE (routing.takeLog().empty());
+}
+
+/** The companion module as the MIDI layer installs it: its thread delivers to its listeners under
+    its own lock. */
+struct Companion : midi::CompanionModule
+{
+    void addListener (midi::CompanionMidiListener* listener) override { const std::scoped_lock hold (lock); listeners.insert (listener); }
+    void removeListener (midi::CompanionMidiListener* listener) override { const std::scoped_lock hold (lock); listeners.erase (listener); }
+
+    void deliver (const MidiMessage& message)
+    {
+        const std::scoped_lock hold (lock);
+        for (auto* listener : listeners)
+            listener->companionMidiReceived (message);
+    }
+
+    std::mutex lock;
+    std::set<midi::CompanionMidiListener*> listeners;
+};
+
+TEST (MidiEventQueueTest, TheCompanionDeviceIsAlwaysPluggedAndHeardOnlyWhileEnabled)
+{
+    Routing routing ({ "Pads" });
+    Companion companion;
+    midi::CompanionModule::install (&companion);
+    core::Ref<midi::MidiEventQueue> queue (new midi::MidiEventQueue (routing));
+    core::Ref<Recorder> recorder (new Recorder());
+    ASSERT_TRUE (queue->getOutputPin().connect (recorder->input));
+
+    queue->getMidiInputPin().set ("VESK");
+    EXPECT_TRUE (queue->isPlugged());
+    EXPECT_TRUE (routing.takeLog().empty()) << "no MIDI input is opened for it";
+    EXPECT_EQ (companion.listeners.size(), 1u);
+
+    std::thread ([&companion] { companion.deliver (MidiMessage::noteOn (1, 36, (juce::uint8) 90)); }).join();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return recorder->events.size() == 1; }));
+    EXPECT_EQ (recorder->events[0].getMessage().getNoteNumber(), 36);
+
+    queue->getEnablingPin().set (false);
+    EXPECT_TRUE (companion.listeners.empty());
+    queue->getEnablingPin().set (true);
+    queue->getMidiInputPin().set ("Pads");
+    EXPECT_TRUE (companion.listeners.empty()) << "another device leaves the module";
+    EXPECT_EQ (routing.takeLog(), (std::vector<juce::String> { "add Pads", "start Pads" }));
+
+    queue->getMidiInputPin().set ("VESK");
+    queue = nullptr;
+    EXPECT_TRUE (companion.listeners.empty()) << "a queue that goes leaves the module";
+    midi::CompanionModule::install (nullptr);
 }
 
 /** Thread t sends controllers on channel t + 1 whose number and value count up from 0. */

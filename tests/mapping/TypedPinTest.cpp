@@ -1,6 +1,8 @@
 #include "mapping/EnumPin.h"
+#include "mapping/SpartanPin.h"
 #include "mapping/TriggerPin.h"
 #include "mapping/ModPin.h"
+#include "mapping/ValueArrayPin.h"
 #include "mapping/ValuePins.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +91,13 @@ TEST (TypedPinTest, TextsParseAndPrintAsTheGraphFilesWriteThem)
         { "ushort pair", make<UnsignedShort2Pin>(), "65535 65536", false, "0 0" },
         { "string array", make<StringArrayPin>(), "a\n\nb", true, "a\n\nb" },
         { "trigger", make<TriggerPin>(), "whatever", true, "" },
+        { "doubles", make<DoubleArrayPin>(), "[.25, 0, .55, .30]", true, "[0.25, 0, 0.55, 0.3]" },
+        { "doubles", make<DoubleArrayPin>(), "[]", true, "[]" },
+        { "doubles", make<DoubleArrayPin>(), "[1, 2", false, "[]" },
+        { "doubles", make<DoubleArrayPin>(), "[1e999]", false, "[]" },
+        { "spartan", make<SpartanPin>(), "Right on", true, "Right on" },
+        { "spartan", make<SpartanPin>(), "", true, "This is Sparta" },
+        { "spartan", make<SpartanPin>(), "right on", false, "This is Sparta" },
     };
 
     for (const auto& c : cases)

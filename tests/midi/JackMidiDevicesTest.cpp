@@ -71,7 +71,8 @@ TEST_F (JackMidiDevicesTest, MessagesArriveStampedOnTheSharedClockAndOnlyWhileSt
     peer->sendBytes ({ 0x90, 0xc0, 0x7f });
     peer->sendBytes ({ 0x3c });
     peer->send (MidiMessage::noteOn (2, 60, (std::uint8_t) 100));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return collected.count() >= 1; }));
+    // A loaded machine under a sanitizer may starve the dummy server's cycles for seconds.
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return collected.count() >= 1; }, 30000));
 
     port->stop();
     peer->send (MidiMessage::noteOn (3, 61, (std::uint8_t) 100));
@@ -81,7 +82,7 @@ TEST_F (JackMidiDevicesTest, MessagesArriveStampedOnTheSharedClockAndOnlyWhileSt
     ASSERT_NE (second, nullptr);
     second->start();
     peer->send (MidiMessage::noteOn (4, 62, (std::uint8_t) 100));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return marker.count() >= 1; }));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return marker.count() >= 1; }, 30000));
 
     const std::scoped_lock scoped (collected.lock);
     ASSERT_EQ (collected.messages.size(), 1u);

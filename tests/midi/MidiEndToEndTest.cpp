@@ -2,7 +2,9 @@
 #include "control/StateChangeListener.h"
 #include "midi/device/JackMidiDevices.h"
 #include "midi/mapping/MidiControllerMapping.h"
+#include "midi/controllers/MidiControllerList.h"
 #include "midi/presets/BuiltInMidiPresets.h"
+#include "tests/midi/GridPad.h"
 #include "tests/midi/JackMidiPeer.h"
 #include "tests/midi/Pads.h"
 #include "tests/support/JackServer.h"
@@ -29,6 +31,10 @@ struct Feedback : control::StateChangeListener
 class MidiEndToEndTest : public ::testing::Test
 {
 protected:
+    /** A message crosses two JACK clients and a delivery thread before the message loop sees it:
+        seconds, on a loaded machine under a sanitizer. */
+    static bool arrives (const std::function<bool()>& condition) { return test_support::runMessageLoopUntil (condition, 60000); }
+
     void SetUp() override
     {
         ASSERT_TRUE (server.isRunning());
@@ -98,11 +104,11 @@ TEST_F (MidiEndToEndTest, APadPlayedFromTheControllerLightsItsLamp)
 
     peer.send (MidiMessage::noteOn (1, 36, (std::uint8_t) 100));
     peer.send (MidiMessage::noteOff (1, 36, (std::uint8_t) 0));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return lamps().contains ("90 24 7F"); }));
+    ASSERT_TRUE (arrives ([&] { return lamps().contains ("90 24 7F"); }));
     EXPECT_TRUE (pads.playing);
 
     peer.send (MidiMessage::noteOn (1, 36, (std::uint8_t) 100));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return lamps().contains ("90 24 00"); }));
+    ASSERT_TRUE (arrives ([&] { return lamps().contains ("90 24 00"); }));
     EXPECT_FALSE (pads.playing);
     EXPECT_EQ (lamps().joinIntoString (", "), "90 24 7F, 90 24 00");
 }
@@ -114,13 +120,13 @@ TEST_F (MidiEndToEndTest, ANoteFromAnotherProgramPlaysAndStopsAPad)
     ASSERT_TRUE (controller->isPlugged());
 
     peer.send (MidiMessage::noteOn (1, 36, (std::uint8_t) 100));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return pads.playing; }));
+    ASSERT_TRUE (arrives ([&] { return pads.playing; }));
     peer.send (MidiMessage::noteOff (1, 36, (std::uint8_t) 0));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! pads.playing; }));
+    ASSERT_TRUE (arrives ([&] { return ! pads.playing; }));
     // Another note on another channel is not the mapped one: the marker after it proves it passed.
     peer.send (MidiMessage::noteOn (2, 36, (std::uint8_t) 100));
     peer.send (MidiMessage::noteOn (1, 36, (std::uint8_t) 100));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return pads.playing; }));
+    ASSERT_TRUE (arrives ([&] { return pads.playing; }));
     EXPECT_EQ (pads.take(), "play on, play off, play on");
 }
 
@@ -144,11 +150,47 @@ TEST_F (MidiEndToEndTest, DisablingTheInputDropsItsEvents)
     controller->getEnablingInputPin().set (false);
     peer.send (MidiMessage::noteOn (1, 36, (std::uint8_t) 100));
     // The disabled input's port is closed: once played, the note has gone nowhere.
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! peer.hasPending(); }));
+    ASSERT_TRUE (arrives ([&] { return ! peer.hasPending(); }));
     controller->getEnablingInputPin().set (true);
+    // A note played before the port is open again goes nowhere.
+    ASSERT_TRUE (arrives ([&] { return inputs.getOpenNames().contains (peer.getOutputPortName()); }));
     peer.send (MidiMessage::noteOn (1, 37, (std::uint8_t) 100));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return pads.looping; }));
+    ASSERT_TRUE (arrives ([&] { return pads.looping; }));
     EXPECT_EQ (pads.take(), "loop on");
+}
+
+// The built-in Launchpad document attached to the device's mapping: its top-left pad plays the
+// grid's first pad, whose published state lights the pad green.
+TEST_F (MidiEndToEndTest, ABuiltInControllerDocumentPlaysAPadAndLightsIt)
+{
+    if (auto* registry = midi::MidiPresetRegistry::getInstance(); registry->getNumPresets() == 0)
+    {
+        std::uint64_t id = 1;
+        midi::addBuiltInMidiPresets (*registry, id);
+    }
+
+    midi_test::GridPad pad (1, 1);
+    midi_test::PadAliases aliases;
+    centre.addControllable (pad);
+    pads.setNextControllable (&pad);
+    pad.addAliases (aliases);
+    centre.setAliasTranslator (&aliases);
+    midi::createMidiControllerList (midi::getBuiltInMidiControllers(), false);
+    controller->setController (midi::midiControllerList->findByDeviceName ("Launchpad MK2 MIDI 1"));
+    plugIn();
+
+    peer.send (MidiMessage::noteOn (1, 81, (std::uint8_t) 100));
+    ASSERT_TRUE (arrives ([&] { return lamps().contains ("90 51 15"); }));
+    EXPECT_TRUE (pad.playing);
+    peer.send (MidiMessage::noteOn (1, 81, (std::uint8_t) 0));
+    ASSERT_TRUE (arrives ([&] { return lamps().contains ("90 51 0D"); }));
+    EXPECT_FALSE (pad.playing);
+
+    centre.removeListener (&feedback);
+    controller->setController ({});
+    midi::deleteMidiControllerList();
+    centre.setAliasTranslator (nullptr);
+    pads.setNextControllable (nullptr);
 }
 
 } // namespace midi_end_to_end_test

@@ -361,7 +361,7 @@ TEST_F (MidiEventMappingSetTest, TakeOverIsSwitchedForEveryDirectFader)
 // Each template is read whole: every object, port and connection it names exists.
 TEST_F (MidiEventMappingSetTest, EveryBuiltInPresetBuildsItsWholeGraph)
 {
-    EXPECT_EQ (presets.getNumPresets(), 37);
+    EXPECT_EQ (presets.getNumPresets(), 44);
 
     for (int i = 0; i < presets.getNumPresets(); ++i)
     {

@@ -193,7 +193,8 @@ TEST (MidiSequence, TwoStepsOfHalfASecondBlinkWithTheSlowBlinker)
     EXPECT_EQ (blinking.getBlinker(), vice::SlowBlinker::getInstance());
     blinking.blink (false);
     blinking.blink (true);
-    EXPECT_EQ (out->sent(), "90 24 7F, 90 24 00, 90 24 7F");
+    // The first batch is the test's; the running slow blinker may add its own phases after it.
+    EXPECT_EQ (out->sent().upToFirstOccurrenceOf (" |", false, false), "90 24 7F, 90 24 00, 90 24 7F");
     blinking.reset();
     EXPECT_EQ (blinking.getBlinker(), nullptr);
 }

@@ -23,11 +23,19 @@ struct Received : midi::MidiInCallback
         events.push_back (event);
     }
 
+    void handlePartialSysex (const juce::String& source, const std::uint8_t* bytes, int count, double) override
+    {
+        const std::scoped_lock scoped (lock);
+        partials.add (source + ": " + juce::String::toHexString (bytes, count).toUpperCase());
+    }
+
     size_t count()
     {
         const std::scoped_lock scoped (lock);
         return events.size();
     }
+
+    juce::StringArray partials;
 };
 
 struct Read
@@ -152,6 +160,20 @@ TEST (MidiIn, StartsOnlyAListedNameWithItsCaseAndReopensAfterStop)
 
     ASSERT_EQ (received.events.size(), 2u);
     EXPECT_EQ (received.events[1].getMessage().getNoteNumber(), 62);
+}
+
+// The first bytes of a long SysEx message reach the listener with the input's name, as they came.
+TEST (MidiIn, PartialSysexReachesTheListener)
+{
+    midi::FakeMidiDevices devices;
+    Received received;
+    const auto id = devices.plugInput ("Pad");
+    midi::MidiIn input (devices, "Pad", received);
+    ASSERT_TRUE (input.start());
+    EXPECT_TRUE (devices.sendPartialSysex (id, { 0xf0, 0x47, 0x7f }));
+    EXPECT_TRUE (devices.sendPartialSysex (id, {}));
+    EXPECT_EQ (received.partials.joinIntoString ("; "), "Pad: F0 47 7F");
+    EXPECT_EQ (received.count(), 0u);
 }
 
 TEST (MidiIn, VirtualInputIsOpenWithoutDevice)

@@ -2,7 +2,10 @@
 #include "midi/device/FakeMidiDevices.h"
 #include "midi/presets/BuiltInMidiPresets.h"
 #include "midi/setup/MidiSetup.h"
+#include "tests/midi/PadAliases.h"
 #include "tests/midi/Pads.h"
+#include "mapping/ChipPinListener.h"
+#include "mapping/control/ControllerFactory.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +139,76 @@ TEST_F (MidiSetupTest, EchoesAreFilteredPerDevice)
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! devices.getSent (outputA).empty(); }));
     ASSERT_EQ (devices.getSent (outputA).size(), 1u);
     EXPECT_TRUE (devices.getSent (outputA)[0].isNoteOn());
+}
+
+// A slot restored at start replaces the mapping the scan made for its device, without a change
+// signal; the status strip reads what is open.
+TEST_F (MidiSetupTest, ARestoredSlotReplacesTheScannedMapping)
+{
+    midi::MidiSetup setup (inputs, centre);
+    inputs.setAutoOpen (true);
+    plug ("Pad");
+    scan();
+    const auto scanned = setup.getMappingOfDevice ("Pad");
+    ASSERT_NE (scanned, nullptr);
+
+    bool inputOpen = false, outputOpen = false;
+    setup.getDeviceStatus ("Pad", inputOpen, outputOpen);
+    EXPECT_TRUE (inputOpen && outputOpen);
+    setup.getDeviceStatus ("Gone", inputOpen, outputOpen);
+    EXPECT_FALSE (inputOpen || outputOpen);
+
+    auto fired = 0;
+    struct Counter : mapping::ChipPinListener
+    {
+        explicit Counter (int& c) : count (c) {}
+        void pinChanged (mapping::ChipPin*) override { ++count; }
+        int& count;
+    } counter (fired);
+    setup.getChangeTrigger().addListener (&counter);
+
+    const auto restored = setup.createMapping();
+    restored->getInputDeviceNamePin().set ("Pad");
+    setup.removeMappingOfDevice (restored);
+    ASSERT_TRUE (test_support::runPostedMessages());
+    EXPECT_EQ (setup.getNumMappings(), 0);
+    EXPECT_EQ (fired, 0);
+
+    setup.addMapping (restored);
+    EXPECT_EQ (fired, 0); // added: the signal comes once the message loop runs
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return fired == 1; }));
+    EXPECT_EQ (setup.getMappingOfDevice ("Pad"), restored);
+
+    // A mapping without a device name removes nothing.
+    setup.removeMappingOfDevice (setup.createMapping());
+    EXPECT_EQ (setup.getNumMappings(), 1);
+    setup.getChangeTrigger().removeListener (&counter);
+}
+
+// Mappings read before their control was registered take effect once it is.
+TEST_F (MidiSetupTest, PendingMappingsResolveWhenTheirControlsExist)
+{
+    midi_test::PadAliases aliases;
+    centre.setAliasTranslator (&aliases);
+    midi::MidiSetup setup (inputs, centre);
+    inputs.setAutoOpen (true);
+    const auto [input, output] = plug ("Pad");
+    scan();
+    const auto mapping = setup.getMappingOfDevice ("Pad");
+    mapping->getEventMappingSet().setPresetRegistry (&presets);
+    const juce::String document = R"(<main><version major="1" minor="0"/><controller kind="midi"><id ID="7"/><properties Model="Pad"/><icon Data=""/>)"
+                                  R"(<mappings><input-mappings><mapping><events><midi type="Note" parameter="0x24" channel="1" value="1"/></events>)"
+                                  R"(<controls><control alias="later.play"/></controls><preset name="Holder Button"/></mapping></input-mappings>)"
+                                  R"(<output-mappings/></mappings></controller></main>)";
+    const auto controller = control::ControllerFactory::getInstance()->createBuiltinController (document.toRawUTF8(), document.getNumBytesAsUTF8());
+    ASSERT_NE (controller, nullptr);
+    mapping->setController (controller);
+
+    aliases.addAlias ("later.play", pads.play);
+    setup.resolvePendingMappings();
+    devices.send (input, MidiMessage::noteOn (1, 36, (std::uint8_t) 100));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return pads.playing; }));
+    centre.setAliasTranslator (nullptr);
 }
 
 TEST_F (MidiSetupTest, EveryDeviceHearsItsShutdown)

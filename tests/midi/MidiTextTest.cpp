@@ -1,3 +1,4 @@
+#include "mapping/Chip.h"
 #include "midi/text/MidiText.h"
 #include "tests/support/MessageLoop.h"
 

@@ -11,7 +11,7 @@ namespace midi_mapping_slots_test
 using marlowfen_engine::MidiMappingSlots;
 using Slot = settings::ControllerMappingPropertyValue;
 
-Slot mapping (int n, int controllerId)
+Slot slotOf (int n, int controllerId)
 {
     return { "in " + juce::String (n), "out " + juce::String (n), controllerId, true, n % 2 == 0, false };
 }
@@ -43,7 +43,7 @@ TEST_F (SlotsFixture, EveryMappingUpToTheLastSlotIsKeptAndNoneBeyond)
         std::vector<Slot> mappings;
 
         for (size_t n = 0; n < count; ++n)
-            mappings.push_back (mapping ((int) n, 100 + (int) n));
+            mappings.push_back (slotOf ((int) n, 100 + (int) n));
 
         MidiMappingSlots::store (settingsManager, mappings, true);
         // The setting after the last slot is another one altogether.
@@ -63,8 +63,8 @@ TEST_F (SlotsFixture, EveryMappingUpToTheLastSlotIsKeptAndNoneBeyond)
 
 TEST_F (SlotsFixture, AMappingWithoutControllerLeavesItsSlotAndNothingIsWrittenBeforeTheSetUp)
 {
-    MidiMappingSlots::store (settingsManager, { mapping (0, 5), mapping (1, 6) }, true);
-    MidiMappingSlots::store (settingsManager, { mapping (7, 0), mapping (8, 9) }, true);
+    MidiMappingSlots::store (settingsManager, { slotOf (0, 5), slotOf (1, 6) }, true);
+    MidiMappingSlots::store (settingsManager, { slotOf (7, 0), slotOf (8, 9) }, true);
     EXPECT_EQ (slotInput (0), "in 0");
     EXPECT_EQ (slotInput (1), "in 8");
 

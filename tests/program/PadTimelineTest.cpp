@@ -6,6 +6,7 @@
 #include "engine/session/PadSequenceFile.h"
 #include "maquillage/layout/LayoutComponentStyle.h"
 #include "maquillage/layout/LayoutManager.h"
+#include "ombra/media/ExtendedAudioFormatReader.h"
 #include "services/settings/Setting.h"
 #include "services/settings/SettingsManager.h"
 #include "services/settings/SettingsProvider.h"
@@ -198,6 +199,72 @@ TEST_F (TimelineFixture, ASequenceShowsOneLanePerPadAndANoteStartsAtItsFirstUnre
     EXPECT_EQ (notes[1].on, 0.0);
     EXPECT_EQ (notes[1].off, 2.0 * marlowfen_engine::PadSequence::ticksPerBeat);
     EXPECT_FALSE (timeline->isEnvelopeDrawn()) << "a recorded sequence has no envelope to edit";
+}
+
+/** A clip whose loading in the background is not over: what is not loaded yet reads as silence, as
+    the loader's memory readers give it, and its progress says so until `loaded` is set. */
+struct LoadingClip : ombra::ExtendedAudioFormatReader
+{
+    struct Samples : juce::AudioFormatReader
+    {
+        explicit Samples (const std::atomic<bool>& done) : juce::AudioFormatReader (nullptr, "loading"), loaded (done)
+        {
+            sampleRate = 48000.0;
+            lengthInSamples = 96000;
+            numChannels = 1;
+            bitsPerSample = 32;
+            usesFloatingPointData = true;
+        }
+
+        bool readSamples (int* const* channels, int numChannelsWanted, int offset, juce::int64, int count) override
+        {
+            for (int c = 0; c < numChannelsWanted; ++c)
+                if (channels[c] != nullptr)
+                    juce::FloatVectorOperations::fill (reinterpret_cast<float*> (channels[c]) + offset, loaded ? 0.5f : 0.0f, count);
+            return true;
+        }
+
+        const std::atomic<bool>& loaded;
+    };
+
+    explicit LoadingClip (const std::atomic<bool>& done) : ombra::ExtendedAudioFormatReader (new Samples (done), true, 1, false), loaded (done) {}
+
+    LoadProgress getLoadProgress() const override { return { loaded.load(), 0.0, loaded ? 2.0 : 0.0 }; }
+
+    const std::atomic<bool>& loaded;
+};
+
+/** Whether the drawn levels reach a quarter of the height above the middle anywhere. */
+bool levelsDrawn (marlowfen_program::PeakWaveform& waveform)
+{
+    juce::Image image (juce::Image::ARGB, 200, 100, true);
+    {
+        juce::Graphics g (image);
+        g.setColour (juce::Colours::white);
+        waveform.drawChannels (g, image.getBounds(), 0.0, waveform.getTotalLength(), 1.0f);
+    }
+    for (int x = 0; x < image.getWidth(); ++x)
+        if (image.getPixelAt (x, 25).getAlpha() > 0)
+            return true;
+    return false;
+}
+
+TEST_F (TimelineFixture, AClipStillLoadingIsDrawnAgainOnceItHasLoaded)
+{
+    start();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return timeline->getWaveform().isComplete(); }, 20000));
+
+    std::atomic<bool> loaded { false };
+    timeline->handReaderOver (new LoadingClip (loaded));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] {
+        return timeline->getWaveform().isComplete() && timeline->getWaveform().getTotalLength() == 2.0;
+    }, 20000));
+    EXPECT_FALSE (levelsDrawn (timeline->getWaveform())) << "nothing is loaded yet: silence";
+
+    loaded = true;
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([this] {
+        return timeline->getWaveform().isComplete() && levelsDrawn (timeline->getWaveform());
+    }, 20000)) << "the levels were never read again once the clip had loaded";
 }
 
 } // namespace pad_timeline_test

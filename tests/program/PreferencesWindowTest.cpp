@@ -10,6 +10,7 @@
 #include "engine/audio/PendrelAudioIO.h"
 #include "tests/support/JackServer.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ protected:
         settingsManager.addProvider (provider);
         settingsManager.addGroup (std::make_unique<marlowfen_program::CategoryPageGroup> ("General", settingsManager,
                                                                                           juce::StringArray { "General", "Display" }));
-        settingsManager.addGroup (std::make_unique<marlowfen_program::AudioSettingsGroup> (settingsManager, [this] { return &devices; }));
+        settingsManager.addGroup (std::make_unique<marlowfen_program::AudioSettingsGroup> (settingsManager, [this] { return &audio; }));
         settingsManager.addGroup (std::make_unique<marlowfen_program::CategoryPageGroup> ("Autopilot", settingsManager,
                                                                                           juce::StringArray { "No such category" }));
     }
@@ -45,9 +46,53 @@ protected:
         return *dynamic_cast<marlowfen_engine::SettingsPanel*> (window.getContentComponent());
     }
 
+    /** The combo box on the page that offers the item, or null. */
+    static juce::ComboBox* comboOffering (juce::Component& root, const juce::String& item)
+    {
+        for (auto* child : root.getChildren())
+        {
+            if (auto* combo = dynamic_cast<juce::ComboBox*> (child))
+                for (int i = 0; i < combo->getNumItems(); ++i)
+                    if (combo->getItemText (i) == item)
+                        return combo;
+
+            if (auto* deeper = comboOffering (*child, item))
+                return deeper;
+        }
+
+        return nullptr;
+    }
+
+    static void choose (juce::ComboBox& combo, const juce::String& item)
+    {
+        for (int i = 0; i < combo.getNumItems(); ++i)
+            if (combo.getItemText (i) == item)
+                combo.setSelectedItemIndex (i, juce::sendNotificationSync);
+    }
+
+    juce::String storedSoundCard() const { return settingsManager.copyValue (Ids::soundcardConfiguration).getString(); }
+
+    /** Counts the starts of the device it is given the blocks of. */
+    struct StartCounter : public juce::AudioIODeviceCallback
+    {
+        void audioDeviceIOCallbackWithContext (const float* const*, int, float* const* outputs, int numOutputs, int numSamples,
+                                               const juce::AudioIODeviceCallbackContext&) override
+        {
+            for (int channel = 0; channel < numOutputs; ++channel)
+                if (outputs[channel] != nullptr)
+                    juce::FloatVectorOperations::clear (outputs[channel], numSamples);
+        }
+
+        void audioDeviceAboutToStart (juce::AudioIODevice*) override { ++starts; }
+        void audioDeviceStopped() override {}
+
+        std::atomic<int> starts { 0 };
+    };
+
     marlowfen_engine::MarlowfenSettingsProvider provider { 0, juce::File() };
     settings::SettingsManager settingsManager;
-    juce::AudioDeviceManager devices;
+    // No settings: its device stays whatever the test's page chooses.
+    marlowfen_engine::PendrelAudioIO audio { nullptr, [] (const juce::String&) {} };
     int saves = 0;
 };
 
@@ -82,42 +127,62 @@ TEST_F (PreferencesFixture, EveryAvailablePageShowsItsSettingsAndAnUnavailableOn
     EXPECT_EQ (saves, 1);
 }
 
-TEST_F (PreferencesFixture, ChoosingTheJackServerOnTheAudioPageStoresItAsTheSoundCard)
+TEST_F (PreferencesFixture, ChoosingTheJackServerOnTheAudioPageStoresItAndOpensItOnce)
 {
     // The device opens before the server runs, as on a machine where the user starts JACK later.
     marlowfen_engine::PendrelAudioIO device (&settingsManager, [] (const juce::String&) {});
     test_support::JackServer server;
     ASSERT_TRUE (server.isRunning());
     ASSERT_TRUE (device.getCurrentDevice() == nullptr || device.getCurrentDevice()->getTypeName() != "JACK");
-    marlowfen_program::AudioSettingsGroup group (settingsManager, [&] { return &device.getDeviceManager(); });
+    StartCounter counter;
+    device.setCallback (&counter);
+    const int startsBefore = counter.starts;
+
+    marlowfen_program::AudioSettingsGroup group (settingsManager, [&] { return &device; });
     auto page = group.createComponent();
     ASSERT_NE (page, nullptr);
+    page->setSize (600, 400);
+    auto* types = comboOffering (*page, "JACK");
+    ASSERT_NE (types, nullptr) << "JACK is not offered";
+    choose (*types, "JACK");
 
-    juce::ComboBox* list = nullptr;
-
-    for (auto* child : page->getChildren())
-        if (child->getName() == "audioOutputDevice")
-            list = dynamic_cast<juce::ComboBox*> (child);
-
-    ASSERT_NE (list, nullptr);
-    int jack = -1;
-
-    for (int i = 0; i < list->getNumItems(); ++i)
-        if (list->getItemText (i).startsWith ("JACK: "))
-            jack = i;
-
-    ASSERT_GE (jack, 0) << "the JACK server is not listed";
-    list->setSelectedItemIndex (jack, juce::sendNotificationSync);
-
-    const auto stored = settingsManager.copyValue (Ids::soundcardConfiguration).getString();
-    const auto xml = juce::XmlDocument::parse (stored);
-    ASSERT_NE (xml, nullptr) << stored;
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return storedSoundCard().isNotEmpty(); }));
+    const auto xml = juce::XmlDocument::parse (storedSoundCard());
+    ASSERT_NE (xml, nullptr) << storedSoundCard();
     EXPECT_EQ (xml->getStringAttribute ("deviceType"), "JACK");
-    EXPECT_EQ (xml->getStringAttribute ("audioOutputDeviceName"), list->getText().fromFirstOccurrenceOf ("JACK: ", false, false));
+    auto* running = device.getDeviceManager().getCurrentAudioDevice();
+    ASSERT_NE (running, nullptr);
+    EXPECT_EQ (running->getTypeName(), "JACK");
+    EXPECT_EQ (xml->getStringAttribute ("audioOutputDeviceName"), running->getName());
+    EXPECT_NE (comboOffering (*page, running->getName()), nullptr) << "the server's device is not listed";
 
-    // Hostile device names stay data.
-    const auto odd = marlowfen_program::AudioSettingsGroup::configurationFor ("JACK", "a\"b<c>&'");
-    EXPECT_EQ (juce::XmlDocument::parse (odd)->getStringAttribute ("audioOutputDeviceName"), "a\"b<c>&'");
+    // Stored, the choice reaches the device's settings listener, which finds it already running.
+    test_support::runPostedMessages();
+    EXPECT_EQ (counter.starts - startsBefore, 1) << "the device was opened again for its own stored choice";
+    EXPECT_EQ (device.getDeviceManager().getCurrentAudioDevice(), running);
+    device.setCallback (nullptr);
+    // The client goes before its server, as in the program, whose server outlives it.
+    device.getDeviceManager().closeAudioDevice();
+}
+
+TEST_F (PreferencesFixture, ADeviceThatFailsToOpenLeavesTheStoredSoundCard)
+{
+    // No server of that name runs: JACK is offered but opens nothing.
+    test_support::ScopedEnvironment noServer { "JACK_DEFAULT_SERVER", "calderwave-test-no-such-server" };
+    const juce::String before ("<DEVICESETUP deviceType=\"ALSA\" audioOutputDeviceName=\"earlier\"/>");
+    settingsManager.setValue (Ids::soundcardConfiguration, settings::PropertyValue (before));
+
+    auto page = settingsManager.createGroupComponent ("Audio");
+    ASSERT_NE (page, nullptr);
+    page->setSize (600, 400);
+    auto* types = comboOffering (*page, "JACK");
+    ASSERT_NE (types, nullptr) << "JACK is not offered";
+    choose (*types, "JACK");
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return audio.getDeviceManager().getCurrentAudioDeviceType() == "JACK"; }));
+    test_support::runPostedMessages();
+
+    EXPECT_EQ (audio.getDeviceManager().getCurrentAudioDevice(), nullptr);
+    EXPECT_EQ (storedSoundCard(), before);
 }
 
 TEST_F (PreferencesFixture, TheWindowComesBackWhereItWasAndOnThePageItShowed)

@@ -24,20 +24,22 @@ namespace program_executable_test
 
 using namespace program_window;
 
+/** A sanitised program on a loaded machine starts, imports and opens windows several times more
+    slowly: the waits below allow for it (they end as soon as what they wait for happens). */
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int slowness = 4;
+#elif defined(__has_feature)
+  #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr int slowness = 4;
+  #else
+constexpr int slowness = 1;
+  #endif
+#else
+constexpr int slowness = 1;
+#endif
+
 /** Alerts carry the bare product name; the main window has the version as well. */
 constexpr const char* mainWindowTitle = "Calderwave 1.4.7";
-
-/** Pixels of exactly that colour in the picture. */
-int countPixels (const juce::Image& image, juce::Colour colour)
-{
-    int n = 0;
-
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            n += image.getPixelAt (x, y) == colour ? 1 : 0;
-
-    return n;
-}
 
 struct Outcome
 {
@@ -159,7 +161,7 @@ bool waitForDefaultPacks()
     const auto settingsFile = juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {}))
                                   .getChildFile (".config/Calderwave/calderwave.settings");
 
-    for (int attempt = 0; attempt < 1200; ++attempt)
+    for (int attempt = 0; attempt < 1200 * slowness; ++attempt)
     {
         if (readSettings (settingsFile)["Last Installed Pack Version"] == "2")
             return true;
@@ -229,6 +231,17 @@ void runWithWindow (const std::function<void (Display*, Window)>& check)
     EXPECT_EQ (program.getExitCode(), 0u);
 }
 
+/** The names of the program's threads as the kernel has them (at most 15 bytes each). */
+juce::StringArray threadNames (long pid)
+{
+    juce::StringArray names;
+
+    for (const auto& task : juce::File ("/proc/" + juce::String (pid) + "/task").findChildFiles (juce::File::findDirectories, false))
+        names.add (task.getChildFile ("comm").loadFileAsString().trim());
+
+    return names;
+}
+
 /** Whether the server shows the window. */
 bool isViewable (Display* display, Window window)
 {
@@ -236,11 +249,27 @@ bool isViewable (Display* display, Window window)
     return window != 0 && XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
+/** The program's main window once it maps (at the end of start-up), or 0 when it ended first. */
+Window waitForMappedWindow (Display* display, const juce::ChildProcess& program)
+{
+    for (int attempt = 0; attempt < 1200 * slowness && program.isRunning(); ++attempt)
+    {
+        const auto window = findWindowTitled (display, DefaultRootWindow (display), mainWindowTitle, programPid);
+
+        if (window != 0 && isViewable (display, window))
+            return window;
+
+        juce::Thread::sleep (25);
+    }
+
+    return 0;
+}
+
 /** The program's shown window whose title starts so, waiting up to 20 s (or that many checks 25 ms
-    apart); 0 when none showed. */
+    apart; longer under a sanitizer); 0 when none showed. */
 Window waitForWindow (Display* display, const juce::String& title, int checks = 800)
 {
-    for (int attempt = 0; attempt < checks; ++attempt)
+    for (int attempt = 0; attempt < checks * slowness; ++attempt)
     {
         const auto window = findWindowTitled (display, DefaultRootWindow (display), title, programPid);
 
@@ -305,11 +334,12 @@ Window waitForSkin (Display* display)
 /** Points of a 4-pixel grid below the page buttons where the two pictures differ. */
 int countDifferences (const juce::Image& a, const juce::Image& b)
 {
+    const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly), second (b, juce::Image::BitmapData::readOnly);
     int differing = 0;
 
     for (int y = 100; y < a.getHeight() && y < b.getHeight(); y += 4)
         for (int x = 0; x < a.getWidth() && x < b.getWidth(); x += 4)
-            differing += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+            differing += first.getPixelColour (x, y) != second.getPixelColour (x, y) ? 1 : 0;
 
     return differing;
 }
@@ -376,6 +406,10 @@ TEST (ProgramExecutable, FirstStartShowsTheSkinAndCreatesTheSettingsAndTheLibrar
 
         EXPECT_GT (countPixels (picture, emptyPadFace), 64 * 100) << "no pads";
         EXPECT_GT (countPixels (picture, juce::Colour (0xff222529)), 1000) << "no background";
+
+        // The session's renderer runs on its own thread; the MIDI layer found no device (there is
+        // no sequencer here) and the program runs on regardless.
+        EXPECT_TRUE (threadNames (programPid).contains ("video::Core")) << threadNames (programPid).joinIntoString (",");
     });
 
     ASSERT_TRUE (home.getSettingsFile().existsAsFile());
@@ -508,22 +542,7 @@ TEST (ProgramExecutable, AKillQuitsInOrderAndSavesTheSettings)
     ASSERT_TRUE (program.start (juce::StringArray { CALDERWAVE_EXECUTABLE }, 0));
     programPid = childPid (program);
     ASSERT_GT (programPid, 0);
-
-    Window window = 0;
-
-    // Once start-up ended: the window maps at its end.
-    for (int attempt = 0; attempt < 1200 && window == 0 && program.isRunning(); ++attempt)
-    {
-        window = findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle, programPid);
-        XWindowAttributes attributes {};
-
-        if (window != 0 && (XGetWindowAttributes (display.get(), window, &attributes) == 0 || attributes.map_state != IsViewable))
-            window = 0;
-
-        juce::Thread::sleep (window == 0 ? 25 : 0);
-    }
-
-    ASSERT_NE (window, 0u);
+    ASSERT_NE (waitForMappedWindow (display.get(), program), 0u);
     ASSERT_TRUE (waitForDefaultPacks());
     ASSERT_EQ (::kill ((pid_t) programPid, SIGTERM), 0);
 
@@ -531,6 +550,28 @@ TEST (ProgramExecutable, AKillQuitsInOrderAndSavesTheSettings)
     EXPECT_EQ (program.getExitCode(), 0u);
     EXPECT_EQ (readSettings (home.getSettingsFile())["launchCount"], "1");
     EXPECT_FALSE (home.runtime.getChildFile ("calderwave").exists());
+}
+
+TEST (ProgramExecutable, ACrashLeavesAReportInTheCrashesFolder)
+{
+    EmptyHome home;
+    home.declineDefaultPacks();
+    std::unique_ptr<Display, DisplayCloser> display (XOpenDisplay (nullptr));
+    ASSERT_NE (display, nullptr);
+    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+
+    juce::ChildProcess program;
+    ASSERT_TRUE (program.start (juce::StringArray { CALDERWAVE_EXECUTABLE }, 0));
+    programPid = childPid (program);
+    ASSERT_GT (programPid, 0);
+    ASSERT_NE (waitForMappedWindow (display.get(), program), 0u);
+
+    ASSERT_EQ (::kill ((pid_t) programPid, SIGSEGV), 0);
+    ASSERT_TRUE (program.waitForProcessToFinish (60000));
+
+    const auto reports = home.getSettingsFolder().getChildFile ("Crashes").findChildFiles (juce::File::findFiles, false, "*.crash");
+    ASSERT_EQ (reports.size(), 1) << "no crash report";
+    EXPECT_TRUE (reports.getReference (0).loadFileAsString().contains ("signal " + juce::String (SIGSEGV)));
 }
 
 TEST (ProgramExecutable, CommandLinesWithoutADisplay)
@@ -568,7 +609,7 @@ TEST (ProgramExecutable, CommandLinesWithoutADisplay)
     EXPECT_FALSE (home.getSettingsFile().exists());
 }
 
-TEST (ProgramExecutable, TheGeneralMenuOpensTheAboutBoxAndThePreferencesWhosePagesAllShow)
+TEST (ProgramMenus, TheGeneralMenuOpensTheAboutBoxAndThePreferencesWhosePagesAllShow)
 {
     EmptyHome home;
     // The menus are what this test is about: a first start's pack import would keep the program
@@ -599,8 +640,8 @@ TEST (ProgramExecutable, TheGeneralMenuOpensTheAboutBoxAndThePreferencesWhosePag
         ASSERT_NE (preferences, 0u) << "no Preferences window";
 
         // One 62-pixel button per page along the top, under the window's 26-pixel title bar and
-        // inside its 4-pixel border: General, Audio, Autopilot, Recording, Video. Each page looks
-        // different.
+        // inside its 4-pixel border: General, Audio, Autopilot, Recording, Keyboard, Midi, Video. Each
+        // page looks different.
         juce::Array<juce::Image> pages;
 
         // The first page, General, shows from the start once the window has painted.
@@ -608,7 +649,7 @@ TEST (ProgramExecutable, TheGeneralMenuOpensTheAboutBoxAndThePreferencesWhosePag
              ++attempt)
             juce::Thread::sleep (25);
 
-        for (int page = 0; page < 5; ++page)
+        for (int page = 0; page < 7; ++page)
         {
             const auto before = captureWindow (display, preferences);
             clickAt (display, preferences, 4 + 31 + 62 * page, 4 + 26 + 31);
@@ -629,9 +670,10 @@ TEST (ProgramExecutable, TheGeneralMenuOpensTheAboutBoxAndThePreferencesWhosePag
                     juce::PNGImageFormat().writeImageToStream (shown, out);
         }
 
-        // The General and Autopilot pages are rows on a light grey ground.
-        EXPECT_GT (countPixels (pages[0], juce::Colour (237, 237, 237)), 20000);
-        EXPECT_GT (countPixels (pages[2], juce::Colour (237, 237, 237)), 20000);
+        // The General and Autopilot pages are rows on a light grey ground, the Audio page's device
+        // selector as well.
+        for (const int page : { 0, 1, 2 })
+            EXPECT_GT (countPixels (pages[page], juce::Colour (237, 237, 237)), 20000) << "page " << page;
 
         for (int a = 0; a < pages.size(); ++a)
             for (int b = a + 1; b < pages.size(); ++b)

@@ -105,18 +105,49 @@ inline juce::Image captureWindow (Display* display, Window window)
     if (picture == nullptr)
         return {};
 
+    // Row by row through the pixels' memory: a call per pixel made each picture of a large window
+    // cost a second or more under the sanitizers, and tests take hundreds of them while they wait.
     juce::Image image (juce::Image::RGB, attributes.width, attributes.height, false);
+    const juce::Image::BitmapData out (image, juce::Image::BitmapData::writeOnly);
+    const bool plainWords = picture->bits_per_pixel == 32 && picture->byte_order == LSBFirst && picture->red_mask == 0xff0000
+                         && picture->green_mask == 0xff00 && picture->blue_mask == 0xff;
 
     for (int y = 0; y < attributes.height; ++y)
+    {
+        const auto* words = reinterpret_cast<const juce::uint32*> (picture->data + (size_t) y * (size_t) picture->bytes_per_line);
+        auto* row = reinterpret_cast<juce::PixelRGB*> (out.getLinePointer (y));
+
         for (int x = 0; x < attributes.width; ++x)
         {
-            const auto pixel = XGetPixel (picture, x, y);
-            image.setPixelAt (x, y, juce::Colour ((juce::uint8) ((pixel >> 16) & 0xff), (juce::uint8) ((pixel >> 8) & 0xff),
-                                                  (juce::uint8) (pixel & 0xff)));
+            const auto pixel = plainWords ? (unsigned long) words[x] : XGetPixel (picture, x, y);
+            row[x].setARGB (255, (juce::uint8) ((pixel >> 16) & 0xff), (juce::uint8) ((pixel >> 8) & 0xff), (juce::uint8) (pixel & 0xff));
         }
+    }
 
     XDestroyImage (picture);
     return image;
+}
+
+/** Pixels of exactly that colour inside the area of the picture, read a row at a time. */
+inline int countPixels (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    area = area.getIntersection (image.getBounds());
+    if (area.isEmpty())
+        return 0;
+
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+    int n = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += data.getPixelColour (x, y) == colour ? 1 : 0;
+
+    return n;
+}
+
+inline int countPixels (const juce::Image& image, juce::Colour colour)
+{
+    return countPixels (image, image.getBounds(), colour);
 }
 
 /** The colour the screen shows at a point of the window; transparent black when it cannot be read. */

@@ -1,9 +1,12 @@
 #include "remote_media/WebRequests.h"
+#include "remote_media/RemoteSettings.h"
 #include "remote_media/sites/FacebookAuthToken.h"
+#include "remote_media/sites/FacebookService.h"
 #include "remote_media/sites/FacebookServiceInfos.h"
 #include "tests/remote_media/support/LocalSiteServer.h"
 #include "tests/remote_media/support/WebEngineSkip.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +131,45 @@ TEST_F (FacebookSignIn, AStoredTokenWithinItsLifetimeOpensNothing)
     auto& current = *madeCurrent;
     ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_FALSE (current.isSignInPending());
+}
+
+TEST_F (FacebookSignIn, AnUploadWaitsForTheSignInAndThenShowsItsForm)
+{
+    test_support::ScopedEnvironment noBus { "DBUS_SESSION_BUS_ADDRESS", "" };
+    test_support::ScopedEnvironment noRuntime { "XDG_RUNTIME_DIR", "" };
+    RemoteSettings::deleteInstance();
+    core::Ref<FacebookService> site (new FacebookService (configuration()));
+    auto& token = site->getToken();
+    UploadDetails request;
+    request.title = "Night";
+
+    EXPECT_TRUE (site->startUpload (request).failed) << "the browser shows the sign-in; nothing starts yet";
+    EXPECT_TRUE (site->hasPendingUpload());
+    ASSERT_TRUE (dialogShows (token));
+
+    // The form of the waiting request shows once the sign-in ends; the user cancels it.
+    juce::String shownTitle;
+    std::function<void()> cancelForm = [&]
+    {
+        auto* top = dynamic_cast<juce::DialogWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+
+        if (auto* form = top != nullptr ? dynamic_cast<FacebookUploadDetailsForm*> (top->getContentComponent()) : nullptr)
+        {
+            shownTitle = form->getTitleEditor().getText();
+            form->getCancelButton().triggerClick();
+        }
+        else
+            juce::Timer::callAfterDelay (10, cancelForm);
+    };
+    juce::Timer::callAfterDelay (10, cancelForm);
+
+    token.handleBrowserAddress (redirectFrom (token.getAuthorizationAddress()));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return shownTitle.isNotEmpty(); }, 30000));
+    EXPECT_EQ (shownTitle, "Night");
+    EXPECT_FALSE (site->hasPendingUpload());
+    EXPECT_FALSE (token.needsSignIn());
+    site = nullptr;
+    RemoteSettings::deleteInstance();
 }
 
 } // namespace

@@ -135,4 +135,14 @@ TEST_F (Profiles, CredentialsComeFromTheConfigurationInAnyCase)
     EXPECT_EQ (SoundcloudServiceInfos (set).tokenEndpoint, "https://api.soundcloud.com/oauth2/token");
 }
 
+TEST_F (Profiles, EachSiteAsksOnlyForWhatUploadsAndTheProfileNeed)
+{
+    auto set = configuration();
+    EXPECT_EQ (YoutubeServiceInfos (set).scope,
+               "https://www.googleapis.com/auth/youtube.upload https://www.googleapis.com/auth/youtube.readonly")
+        << "uploading and reading the channel, never managing or deleting its videos";
+    EXPECT_EQ (DailymotionServiceInfos (set).scope, "userinfo manage_videos");
+    EXPECT_EQ (SoundcloudServiceInfos (set).scope, "non-expiring");
+}
+
 } // namespace

@@ -81,6 +81,10 @@ TEST_F (WebRequests, ContentTypeComesFromTheHeadersTheCallerOrTheDefault)
     auto inHeaders = echo (FormRequest (url), "POST", "content-type: text/plain\r\nX-Extra: yes");
     EXPECT_EQ (member (inHeaders, "headers/content-type").toString(), "text/plain");
     EXPECT_EQ (member (inHeaders, "headers/x-extra").toString(), "yes");
+
+    // A header that only holds the name in its own is no content type.
+    auto namedAlike = echo (FormRequest (url), "POST", "X-Upload-Content-Type: video/*", "application/json");
+    EXPECT_EQ (member (namedAlike, "headers/content-type").toString(), "application/json");
 }
 
 TEST_F (WebRequests, PutIsSentAsPutWithItsBody)

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <juce_events/juce_events.h>
 
+#include "platform/process/EndWithParent.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -47,7 +49,10 @@ int main (int argc, char** argv)
 {
     // A web browser widget's page process: nothing of the tests runs in it.
     if (argc > 1 && std::strcmp (argv[1], "--juce-gtkwebkitfork-child") == 0)
+    {
+        platform::endWithParent();
         return juce::juce_gtkWebkitMain (argc, const_cast<const char**> (argv));
+    }
 
     isolateSharedMemory();
     useGivenDisplay();

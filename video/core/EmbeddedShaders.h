@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 namespace video
 {
 
@@ -17,7 +19,15 @@ struct EmbeddedFile
 extern const EmbeddedFile builtInShaderFiles[];
 extern const int builtInShaderFilesCount;
 
-/** The bytes of the built-in file of exactly that name and their size; null and 0 when none. Any thread. */
+/** The built-in pictures (the channel textures user shaders name as "%builtin%/..."), sorted by path. */
+extern const EmbeddedFile builtInImageFiles[];
+extern const int builtInImageFilesCount;
+
+/** The bytes of the built-in file of exactly that name, shaders first, then pictures; null and 0
+    when none. Any thread. */
 const unsigned char* getEmbeddedResource (const juce::String& name, int& size);
+
+/** Calls the function for every built-in file: the shaders in their order, then the pictures. */
+void forEachEmbeddedResource (const std::function<void (const EmbeddedFile&)>& function);
 
 } // namespace video

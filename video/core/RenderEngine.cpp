@@ -3,6 +3,8 @@
 #include "video/core/ResourceArchive.h"
 #include "video/core/ResourceArchiveFactory.h"
 
+#include "platform/x11/InterfaceErrorHandlerKept.h"
+
 #include <OGRE/OgreArchiveManager.h>
 #include <OGRE/OgreLogManager.h>
 #include <OGRE/OgreTextureManager.h>
@@ -11,6 +13,7 @@
 #include <OGRE/OgreResourceGroupManager.h>
 #include <OGRE/OgreRoot.h>
 #include <OGRE/OgreWorkQueue.h>
+#include <OGRE/Overlay/OgreOverlaySystem.h>
 
 #include <atomic>
 #include <stdexcept>
@@ -24,6 +27,9 @@ namespace render_engine
 std::atomic<bool> engineExists { false };
 
 constexpr const char* openGlName = "OpenGL Rendering Subsystem";
+
+/** The one running engine's overlays (there is at most one engine). */
+std::atomic<Ogre::OverlaySystem*> overlays { nullptr };
 } // namespace render_engine
 
 RenderEngine::RenderEngine (const juce::File& logFile, bool vsync)
@@ -38,13 +44,19 @@ RenderEngine::RenderEngine (const juce::File& logFile, bool vsync)
         logManager->createLog (logFile.getFullPathName().toStdString(), true, false, false);
         root = std::make_unique<Ogre::Root> ("", "", "");
         keepResourceLoadingOnThisThread();
-        useOpenGl (vsync);
-        root->initialise (false, "OGRE Render Window");
-        createContextWindow();
+        {
+            const platform::InterfaceErrorHandlerKept interfaceHandlerKept;
+            useOpenGl (vsync);
+            root->initialise (false, "OGRE Render Window");
+            createContextWindow();
+        }
         registerBuiltInShaders();
+        overlaySystem = std::make_unique<Ogre::OverlaySystem>();
+        render_engine::overlays.store (overlaySystem.get());
     }
     catch (...)
     {
+        overlaySystem.reset();
         root.reset();
         archiveFactory.reset();
         logManager.reset();
@@ -55,6 +67,8 @@ RenderEngine::RenderEngine (const juce::File& logFile, bool vsync)
 
 RenderEngine::~RenderEngine()
 {
+    render_engine::overlays.store (nullptr);
+    overlaySystem.reset();
     root.reset();
     archiveFactory.reset();
     logManager.reset();
@@ -104,6 +118,11 @@ void RenderEngine::registerBuiltInShaders()
 void RenderEngine::renderOneFrame()
 {
     root->renderOneFrame();
+}
+
+Ogre::OverlaySystem* RenderEngine::getOverlaySystem() noexcept
+{
+    return render_engine::overlays.load();
 }
 
 void RenderEngine::log (const juce::String& text)

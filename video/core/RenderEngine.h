@@ -7,6 +7,7 @@
 namespace Ogre
 {
 class LogManager;
+class OverlaySystem;
 class Root;
 class RenderWindow;
 } // namespace Ogre
@@ -35,6 +36,9 @@ public:
 
     /** Writes a line to the render log; nothing while no engine exists. Render thread. */
     static void log (const juce::String& text);
+    /** The overlays drawn over the viewports of the scene managers that listen to it (the
+        titler's); null while no renderer runs. Render thread. */
+    static Ogre::OverlaySystem* getOverlaySystem() noexcept;
 
 private:
     void keepResourceLoadingOnThisThread();
@@ -45,6 +49,7 @@ private:
     std::unique_ptr<Ogre::LogManager> logManager;
     std::unique_ptr<ResourceArchiveFactory> archiveFactory; // outlives the root, which holds its archives
     std::unique_ptr<Ogre::Root> root;
+    std::unique_ptr<Ogre::OverlaySystem> overlaySystem; // made after the root, given up before it
     Ogre::RenderWindow* contextWindow = nullptr; // the root's
 
     JUCE_DECLARE_NON_COPYABLE (RenderEngine)

@@ -76,8 +76,7 @@ void ResourceArchive::remove (const Ogre::String&)
 Ogre::StringVectorPtr ResourceArchive::list (bool, bool) const
 {
     auto names = std::make_shared<Ogre::StringVector>();
-    for (int i = 0; i < builtInShaderFilesCount; ++i)
-        names->push_back (builtInShaderFiles[i].path);
+    forEachEmbeddedResource ([&names] (const EmbeddedFile& file) { names->push_back (file.path); });
     return names;
 }
 
@@ -109,17 +108,15 @@ time_t ResourceArchive::getModifiedTime (const Ogre::String&) const
 Ogre::FileInfoListPtr ResourceArchive::findFileInfo (const Ogre::String& pattern, bool, bool) const
 {
     auto found = std::make_shared<Ogre::FileInfoList>();
-    for (int i = 0; i < builtInShaderFilesCount; ++i)
-    {
-        const auto& file = builtInShaderFiles[i];
+    forEachEmbeddedResource ([&] (const EmbeddedFile& file) {
         if (! juce::String (file.path).matchesWildcard (pattern, true))
-            continue;
+            return;
         Ogre::FileInfo info;
         info.archive = this;
         info.filename = file.path;
         info.compressedSize = info.uncompressedSize = (size_t) file.size;
         found->push_back (info);
-    }
+    });
     return found;
 }
 

@@ -6,6 +6,8 @@
 #include "video/core/ControlMessage.h"
 #include "video/core/Core.h"
 #include "video/core/RenderCommands.h"
+#include "video/core/SamplerDataSourceRegistrar.h"
+#include "video/core/VideoImagePickerComponent.h"
 #include "video/render/SamplerCoreRenderTree.h"
 
 namespace marlowfen_engine_video
@@ -17,7 +19,8 @@ std::atomic<int> liveCount { 0 };
 constexpr int gridSize = 8;
 } // namespace video_controller
 
-Video::Video (marlowfen_engine::Session& s, const juce::File& renderLogFile, const juce::Array<void*>& handles)
+Video::Video (marlowfen_engine::Session& s, const juce::File& renderLogFile, const juce::Array<void*>& handles,
+              const VideoServices& services)
     : session (s)
 {
     video_controller::liveCount.fetch_add (1);
@@ -26,15 +29,26 @@ Video::Video (marlowfen_engine::Session& s, const juce::File& renderLogFile, con
     tree->setOutputWindowHandles (handles);
     core = std::make_unique<video::Core> (numSlots, std::move (owned), renderLogFile);
     tree->setCore (core.get());
-    core->setSyncClock (this);
+    dataSources = std::make_unique<video::SamplerDataSourceRegistrar> (*core, services.userFxFolder);
+    tree->setDataSources (dataSources.get());
+    sync = std::make_unique<SessionSync> (session, video_controller::gridSize);
+    core->setSyncClock (sync.get());
+    core->setSyncAudio (sync.get());
     core->addListener (this);
+    video::VideoImagePickerComponent::registerWithSkin();
+    commands = std::make_unique<VideoCommands> (*this, services.settings, services.screenSharing, services.tracker);
+    session.getDeviceMapper().addControllable (commands.get(), VideoCommands::family, VideoCommands::device);
     attach (true);
 }
 
 Video::~Video()
 {
     attach (false);
-    core.reset(); // stops the render thread before the clock it asks goes
+    session.getDeviceMapper().removeControllable (VideoCommands::family, VideoCommands::device);
+    core->stop(); // the render thread reads the lists and asks the clock: it ends first
+    commands.reset();
+    dataSources.reset();
+    core.reset();
     video_controller::liveCount.fetch_sub (1);
 }
 
@@ -59,6 +73,8 @@ void Video::attach (bool shouldAttach)
     forEachColumn ([this, shouldAttach] (marlowfen_engine::MixerChannel& channel) {
         shouldAttach ? channel.addListener (this) : channel.removeListener (this);
     });
+    for (int i = 0; auto* fx = session.getFxSlot (i); ++i)
+        shouldAttach ? fx->addListener (this) : fx->removeListener (this);
     if (auto* clock = session.getBeatDeviceController())
         shouldAttach ? clock->addListener (this) : clock->removeListener (this);
     shouldAttach ? session.addSessionListener (this) : session.removeSessionListener (this);
@@ -97,11 +113,38 @@ void Video::stop()
 {
     core->stop();
     slotMedia.clear(); // the sources went with the render thread
+    commands->engineStateChanged();
+}
+
+void Video::setLayoutReady (bool ready)
+{
+    layoutReady.store (ready);
+    commands->engineStateChanged();
+}
+
+int Video::getNumTransitions() const
+{
+    return dataSources->getNumTransitions();
+}
+
+int Video::getSelectedTransition() const
+{
+    return dataSources->getSelectedTransitionIndex();
+}
+
+int Video::getNumFx() const
+{
+    return dataSources->getNumItems();
 }
 
 bool Video::isReady() const
 {
     return core->isReady();
+}
+
+double Video::getAverageFps() const
+{
+    return isReady() && tree != nullptr ? (double) tree->getAverageFps() : 0.0;
 }
 
 video::PreviewImage& Video::getPreviewImage() const
@@ -189,22 +232,6 @@ void Video::playStateChanged (marlowfen_engine::Pad* pad, bool playing)
         videoSettingsChanged (pad);
 }
 
-void Video::progressChanged (marlowfen_engine::Pad* pad, double progress)
-{
-    if (const int slot = slotOf (pad); slot != -1)
-        positions[(size_t) slot].store (progress);
-}
-
-double Video::getPadPosition (int slot)
-{
-    return juce::isPositiveAndBelow (slot, numSlots) ? positions[(size_t) slot].load() : 0.0;
-}
-
-double Video::getPadPlayTime (int)
-{
-    return 0.0;
-}
-
 void Video::gridSizeChanged (int columns, int rows)
 {
     post (-1, video::RenderCommands::SetInputGrid, columns, rows);
@@ -212,6 +239,8 @@ void Video::gridSizeChanged (int columns, int rows)
 
 void Video::coreReady()
 {
+    tree->applyOutputWindowState();
+    commands->engineStateChanged();
     gridSizeChanged (session.getGridSize(), session.getGridSize());
     // Loads remembered before the start ran with it; play states are announced again.
     forEachGridPad ([this] (marlowfen_engine::Pad& pad) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/audio/MixerChannel.h"
+#include "engine/session/Fx.h"
 #include "engine/session/Pad.h"
 #include "engine/tempo/BeatDeviceController.h"
 #include "engine/session/SessionListener.h"
 #include "video/core/CoreListener.h"
-#include "video/core/SyncClock.h"
+#include "video/core/SessionSync.h"
+#include "video/core/VideoCommands.h"
 
 #include <juce_core/juce_core.h>
 
@@ -19,9 +21,20 @@ namespace marlowfen_engine
 class Session;
 }
 
+namespace google_analytics
+{
+class TrackerBase;
+}
+
+namespace settings
+{
+class SettingsManager;
+}
+
 namespace video
 {
 class Core;
+class SamplerDataSourceRegistrar;
 class PreviewImage;
 class SamplerCoreRenderTree;
 } // namespace video
@@ -29,28 +42,42 @@ class SamplerCoreRenderTree;
 namespace marlowfen_engine_video
 {
 
+/** What the program around the controller supplies; each may be left empty. */
+struct VideoServices
+{
+    /** Where the picture controls and output choices are written. */
+    settings::SettingsManager* settings = nullptr;
+    /** The user's FX shader files ("*.glsl", searched recursively). */
+    juce::File userFxFolder;
+    /** Null: the process-wide tracker. */
+    google_analytics::TrackerBase* tracker = nullptr;
+    bool screenSharing = true;
+};
+
 /** The session's video controller: it owns the renderer (the render thread and its sampler render
     tree) and turns what the session's grid pads do into render commands: a pad's media is loaded
     into its slot (slot = column × 8 + row), its play state switches the slot on and off in its
     column's mixer input, and its play position reaches the sources that follow it. It never touches
     the 3D engine itself.
 
-    Message thread, but for the clock answers, which the render thread asks for. The session must
+    Message thread; the render thread reads the session through its SessionSync. The session must
     outlive the controller. */
-class Video : public marlowfen_engine::Pad::Listener,
+class Video : public marlowfen_engine::Fx::Listener,
+              public marlowfen_engine::Pad::Listener,
               public marlowfen_engine::SessionListener,
               public marlowfen_engine::MixerChannel::Listener,
               public marlowfen_engine::BeatDeviceController::Listener,
-              public video::SyncClock,
-              private video::CoreListener
+              private video::CoreListener,
+              public VideoCommands::Host
 {
 public:
     static constexpr int numSlots = 64;
 
-    /** Attaches to the session's 64 grid pads. handles: native windows of the full-screen output
-        and of the preview (null: that output draws into a texture). */
+    /** Attaches to the session's 64 grid pads, publishes the video lists and registers the "Video"
+        command family under the session. handles: native windows of the full-screen output and of
+        the preview (null: that output draws into a texture). */
     Video (marlowfen_engine::Session& session, const juce::File& renderLogFile,
-           const juce::Array<void*>& handles = { nullptr, nullptr });
+           const juce::Array<void*>& handles = { nullptr, nullptr }, const VideoServices& services = {});
     ~Video() override;
 
     /** Starts the render thread; the pads' media and play states are announced to it again once
@@ -60,15 +87,24 @@ public:
     void stop();
 
     bool isReady() const;
+    /** The frame rate of the full-screen output (or, while it is hidden, of the preview); 0 while
+        the renderer is not ready. */
+    double getAverageFps() const;
+    /** The skin's layout (with the output widgets) was loaded, or is about to be replaced. */
+    void setLayoutReady (bool ready);
     video::Core& getCore() const noexcept { return *core; }
+    VideoCommands& getCommands() const noexcept { return *commands; }
+    video::SamplerDataSourceRegistrar& getDataSources() const noexcept { return *dataSources; }
     video::SamplerCoreRenderTree& getRenderTree() const noexcept { return *tree; }
     /** The preview's pictures for the interface. */
     video::PreviewImage& getPreviewImage() const;
 
+    // Fx::Listener: the audio FX slots' changes are heard and leave the picture alone (the video
+    // FX are the "Video" family's); the default bodies stay.
+
     // Pad::Listener
     void playStateChanged (marlowfen_engine::Pad* pad, bool playing) override;
     void mediaChanged (marlowfen_engine::Pad* pad) override;
-    void progressChanged (marlowfen_engine::Pad* pad, double progress) override;
     /** A playing pad's picture controls, key, placement and looping, from its media track. */
     void videoSettingsChanged (marlowfen_engine::Pad* pad) override;
     /** A shader pad's inputs, from its library row's generator state (a JSON object). */
@@ -86,10 +122,6 @@ public:
     /** The mixer shows as many columns as the grid has. */
     void gridSizeChanged (int columns, int rows) override;
 
-    // SyncClock (render thread)
-    double getPadPosition (int slot) override;
-    double getPadPlayTime (int slot) override;
-    double getClockValue() override { return 0.0; }
 
     static int getLiveCount() noexcept;
 
@@ -97,6 +129,15 @@ private:
     void coreReady() override;
     void coreError (const juce::String& text) override;
     void coreStatus (const juce::String&) override {}
+
+    // VideoCommands::Host
+    void postRenderCommand (int target, int id, const juce::var& argument) override { post (target, id, argument); }
+    bool hasRenderer() const override { return true; }
+    bool isLayoutReady() const override { return layoutReady.load(); }
+    bool isRendererReady() const override { return isReady(); }
+    int getNumTransitions() const override;
+    int getSelectedTransition() const override;
+    int getNumFx() const override;
 
     /** The slot of a grid pad; -1 for any other pad. */
     int slotOf (const marlowfen_engine::Pad* pad) const;
@@ -109,9 +150,12 @@ private:
 
     marlowfen_engine::Session& session;
     video::SamplerCoreRenderTree* tree = nullptr; // the core's
+    std::unique_ptr<SessionSync> sync; // outlives the render thread that reads it
     std::unique_ptr<video::Core> core;
+    std::unique_ptr<video::SamplerDataSourceRegistrar> dataSources;
+    std::unique_ptr<VideoCommands> commands;
+    std::atomic<bool> layoutReady { false };
     std::map<int, juce::String> slotMedia;
-    std::array<std::atomic<double>, numSlots> positions {};
 
     JUCE_DECLARE_NON_COPYABLE (Video)
 };

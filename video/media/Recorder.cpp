@@ -113,7 +113,7 @@ void Recorder::prepareStore()
     }
     frameStore.reset();
     // In the user's own folder the store's fixed name is safe; without one it lives in memory.
-    const auto file = getStoreFile();
+    const auto file = memoryStore ? juce::File() : getStoreFile();
     frameStore = file != juce::File()
                      ? std::make_unique<FrameCache> (storeBytes, (std::uint64_t) frameBytes, FrameCache::Storage::mappedFile,
                                                      file.getFullPathName())

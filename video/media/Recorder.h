@@ -47,6 +47,8 @@ public:
                 int height);
     void stop();
     bool isRecording() const noexcept { return recording.load(); }
+    /** Asked to stop: the file is being finished. */
+    bool isStopping() const noexcept { return stopping.load(); }
     bool isRecordingLongEnough() const;
 
     /** Render thread: takes a frame when one is due; readBack fills the given block with the
@@ -56,6 +58,11 @@ public:
     int getWidth() const noexcept { return width.load(); }
     int getHeight() const noexcept { return height.load(); }
     void setKeepAudioFile (bool keep) noexcept { keepAudioFile.store (keep); }
+    /** True until the file of the last recording is finished (its thread still runs). */
+    bool isFinishing() const { return isThreadRunning(); }
+    /** Keeps the frame store in memory rather than in the store's file: for a recorder that starts
+        while another one still reads frames from that file. Before start. */
+    void useMemoryStore() noexcept { memoryStore = true; }
     bool isKeepingAudioFile() const noexcept { return keepAudioFile.load(); }
     int getDroppedFrameCount() const noexcept { return droppedFrames.load(); }
     std::int64_t getQueuedBytes() const;
@@ -91,6 +98,7 @@ private:
     const int preset;
     juce::String outputPath, audioPath, extraFiles;
     std::atomic<bool> recording { false }, stopping { false }, keepAudioFile { false };
+    bool memoryStore = false;
     double lastCaptureTime = 0.0;
     int capturedFrames = 0;
     std::atomic<int> width { -1 }, height { -1 };

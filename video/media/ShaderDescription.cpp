@@ -14,16 +14,27 @@ namespace shader_description
 {
 constexpr std::int64_t largestFile = 1 << 20;
 
+// The renderer cannot feed uniform arrays that the compiler shrinks (a shader reading only
+// iChannelResolution[0] aborts it): the channels' values come as single uniforms and main copies
+// them into the arrays shadertoy code reads.
 const char* const shadertoyPrelude = R"(#ifdef GL_ES
 precision highp float;
 #endif
 uniform vec3 iResolution;
 uniform float iGlobalTime;
-uniform float iChannelTime[4];
+uniform float iChannelTime0;
+uniform float iChannelTime1;
+uniform float iChannelTime2;
+uniform float iChannelTime3;
+float iChannelTime[4];
 uniform vec4 iMouse;
 uniform vec4 iDate;
 uniform float iSampleRate;
-uniform vec3 iChannelResolution[4];
+uniform vec3 iChannelResolution0;
+uniform vec3 iChannelResolution1;
+uniform vec3 iChannelResolution2;
+uniform vec3 iChannelResolution3;
+vec3 iChannelResolution[4];
 uniform int iFrame;
 uniform float iTimeDelta;
 uniform float iFrameRate;
@@ -39,6 +50,14 @@ vec4 texture(sampler2D s, vec2 uv) { return texture2D(s, uv); }
 const char* const shadertoyEpilogue = R"(
 void main()
 {
+    iChannelTime[0] = iChannelTime0;
+    iChannelTime[1] = iChannelTime1;
+    iChannelTime[2] = iChannelTime2;
+    iChannelTime[3] = iChannelTime3;
+    iChannelResolution[0] = iChannelResolution0;
+    iChannelResolution[1] = iChannelResolution1;
+    iChannelResolution[2] = iChannelResolution2;
+    iChannelResolution[3] = iChannelResolution3;
     vec4 color = vec4(0.0, 0.0, 0.0, 1.0);
     mainImage(color, gl_FragCoord.xy);
     color.w = 1.0;
@@ -90,8 +109,9 @@ juce::String declarations (const juce::Array<ShaderInput>& inputs)
         const auto* parts = input.value.getArray();
         if (input.type == "float")
             text << "uniform float   " << input.name << ";\n";
-        else if (input.type == "bool")
-            text << "uniform bool  " << input.name << ";\n";
+        else if (input.type == "bool") // the renderer feeds no bool uniforms: an int stands in
+            text << "uniform int " << ShaderDescription::boolUniformName (input.name) << ";\n#define " << input.name << " ("
+                 << ShaderDescription::boolUniformName (input.name) << " != 0)\n";
         else if (input.type == "color" && parts != nullptr && (parts->size() == 3 || parts->size() == 4))
             text << "uniform vec" << parts->size() << "  " << input.name << ";\n";
     }
@@ -206,20 +226,39 @@ juce::Array<ShaderInput> ShaderDescription::getInputs() const
     return header.getInputs();
 }
 
+juce::String ShaderDescription::boolUniformName (const juce::String& inputName)
+{
+    return inputName + "_isfBool";
+}
+
+void ShaderDescription::setInputs (const juce::Array<ShaderInput>& inputs)
+{
+    const std::lock_guard<std::mutex> guard (textLock);
+    header.setInputs (inputs);
+}
+
 void ShaderDescription::addListener (Listener* listener)
 {
+    const std::lock_guard<std::mutex> guard (listenerLock);
     if (std::find (listeners.begin(), listeners.end(), listener) == listeners.end())
         listeners.push_back (listener);
 }
 
 void ShaderDescription::removeListener (Listener* listener)
 {
+    const std::lock_guard<std::mutex> guard (listenerLock);
     listeners.erase (std::remove (listeners.begin(), listeners.end(), listener), listeners.end());
+}
+
+bool ShaderDescription::hasListeners()
+{
+    const std::lock_guard<std::mutex> guard (listenerLock);
+    return ! listeners.empty();
 }
 
 void ShaderDescription::updateWatch()
 {
-    if (listeners.empty())
+    if (! hasListeners())
     {
         if (watchId.load() >= 0)
             core::FileWatch::removeWatch (watchId.exchange (-1));
@@ -250,9 +289,11 @@ void ShaderDescription::handleFileAction (int, const std::string& directory, con
         text = newText;
         header.parse (newText);
     }
+    // Listeners only note the change, so they are told under the lock that their removal takes:
+    // once removeListener returns, a listener is never called again.
+    const std::lock_guard<std::mutex> guard (listenerLock);
     for (auto i = (int) listeners.size() - 1; i >= 0; --i)
-        if (i < (int) listeners.size())
-            listeners[(size_t) i]->shaderDescriptionChanged (this);
+        listeners[(size_t) i]->shaderDescriptionChanged (this);
 }
 
 } // namespace video

@@ -53,6 +53,10 @@ public:
     /** The rewriting of create, without Ogre. */
     static Rewritten rewrite (const juce::String& text, const IsfHeader& header, const juce::File& folder);
 
+    /** The int uniform that carries an ISF bool input (the renderer feeds no bool uniforms); the
+        input's name stands for it in the shader's text. */
+    static juce::String boolUniformName (const juce::String& inputName);
+
     void loadFile (const juce::File& newFile);
     /** Starts watching the file's folder when somebody listens, stops when nobody does. */
     void updateWatch();
@@ -70,11 +74,14 @@ public:
     const juce::String& getCompileError() const noexcept { return compileError; }
     const juce::StringPairArray& getChannelInputs() const noexcept { return channelInputs; }
     juce::Array<ShaderInput> getInputs() const;
+    /** New values of the header's inputs (a shader source's input commands); any thread. */
+    void setInputs (const juce::Array<ShaderInput>& inputs);
 
 private:
     ShaderDescription() = default;
 
     void compile();
+    bool hasListeners();
     void handleFileAction (int watchId, const std::string& directory, const std::string& fileName,
                            core::FileWatcher::Listener::Action action, const std::string& oldFileName) override;
 
@@ -87,6 +94,7 @@ private:
     juce::StringPairArray channelInputs { true };
     IsfHeader header;
     juce::File file;
+    std::mutex listenerLock; // the watcher's thread notifies while the render thread adds and removes
     std::vector<Listener*> listeners;
     std::atomic<int> watchId { -1 };
     mutable std::mutex textLock; // the watcher's thread re-reads text and header

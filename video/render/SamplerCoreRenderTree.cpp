@@ -1,9 +1,16 @@
 #include "video/render/SamplerCoreRenderTree.h"
+#include "video/render/OutputWindowOperations.h"
+#include "video/titler/TitlerImageOverlay.h"
+#include "video/titler/TitlerTextOverlay.h"
 
 #include "video/core/Core.h"
+#include "video/core/RenderEngine.h"
 #include "video/core/FrameCache.h"
+#include "video/core/RenderTargetOrder.h"
 #include "video/core/SyncAudio.h"
 #include "video/core/SyncClock.h"
+#include "video/core/SamplerDataSourceRegistrar.h"
+#include "video/render/RenderTreeRecording.h"
 #include "video/sources/FxBox.h"
 #include "video/sources/MixerPlane.h"
 #include "video/sources/Source.h"
@@ -18,6 +25,7 @@
 #include <OGRE/OgreSceneManagerEnumerator.h>
 #include <OGRE/OgreSceneNode.h>
 #include <OGRE/OgreTextureManager.h>
+#include <OGRE/Overlay/OgreOverlaySystem.h>
 
 #include <algorithm>
 
@@ -57,6 +65,7 @@ SamplerCoreRenderTree::SamplerCoreRenderTree (int slotCount, const FxList* fxLis
         cornerY[i].store (startY[i]);
     }
     outputs[1].visible.store (true); // the preview shows in the skin unless told otherwise
+    recording = makeRecording();
     displayConfigurationChanged();
     startTimer (1000); // the toolkit reports no display changes: a disconnected display is seen within a second
 }
@@ -109,6 +118,27 @@ void SamplerCoreRenderTree::setOutputVisible (int output, bool visible)
         outputs[(size_t) output].visible.store (visible);
 }
 
+void* SamplerCoreRenderTree::getOutputWindowHandle (int output) const noexcept
+{
+    return output >= 0 && output < numOutputs ? outputs[(size_t) output].handle : nullptr;
+}
+
+void SamplerCoreRenderTree::applyOutputWindowState()
+{
+    for (int i = 0; i < numOutputs; ++i)
+    {
+        if (outputs[(size_t) i].handle == nullptr)
+            continue;
+        const auto bounds = [this, i] {
+            const std::lock_guard<std::mutex> guard (boundsLock);
+            return outputBounds[(size_t) i];
+        }();
+        if (! bounds.isEmpty())
+            OutputWindowOperations::setOutputWindowBounds (*this, i, bounds);
+        OutputWindowOperations::showOutputWindow (*this, i, outputs[(size_t) i].visible.load());
+    }
+}
+
 // ---- set-up, render thread -------------------------------------------------------------------
 
 bool SamplerCoreRenderTree::createScene (Ogre::Root& ogreRoot)
@@ -154,7 +184,7 @@ void SamplerCoreRenderTree::createOutputTarget (Output& output, const std::strin
     output.target = texture->getBuffer()->getRenderTarget();
     // Drawn after the planes' own render textures, as a window is: the preview shows this
     // frame's mix, not the last one's.
-    output.target->setPriority (OGRE_DEFAULT_RT_GROUP);
+    setRenderTargetGroup (*output.target, OGRE_DEFAULT_RT_GROUP);
 }
 
 void SamplerCoreRenderTree::createScene (Output& output, int index)
@@ -165,6 +195,9 @@ void SamplerCoreRenderTree::createScene (Output& output, int index)
     output.backgroundViewport = output.target->addViewport (backgroundCamera, 0, 0.0f, 0.0f, 1.0f, 1.0f);
     output.backgroundViewport->setOverlaysEnabled (false);
     output.viewport = output.target->addViewport (output.camera, 1, 0.0f, 0.0f, 1.0f, 1.0f);
+    // The titler's overlays are drawn over the outputs' pictures, never inside the planes'.
+    if (auto* overlays = RenderEngine::getOverlaySystem())
+        output.sceneManager->addRenderQueueListener (overlays);
 }
 
 void SamplerCoreRenderTree::createBlankTexture()
@@ -176,6 +209,12 @@ void SamplerCoreRenderTree::createBlankTexture()
         blankTexture, sampler_core_render_tree::group, Ogre::TEX_TYPE_2D, 2, 2, 0, Ogre::PF_BYTE_RGBA);
     const std::array<Ogre::uint8, 16> transparent {};
     texture->getBuffer()->blitFromMemory (Ogre::PixelBox (2, 2, 1, Ogre::PF_BYTE_RGBA, (void*) transparent.data()));
+}
+
+void SamplerCoreRenderTree::setDataSources (SamplerDataSourceRegistrar* lists)
+{
+    dataSources = lists;
+    fxBox->setFxList (lists);
 }
 
 void SamplerCoreRenderTree::createBlankSources()
@@ -198,17 +237,23 @@ void SamplerCoreRenderTree::createPlanes()
     mixerPlane = std::make_unique<MixerPlane> ("MixerPlane", mixerOutput.sceneManager, mixerOutput.viewport,
                                                mixerOutput.backgroundViewport, core, false);
     mixerPlane->setStretched (true);
-    mixerPlane->setShader (sampler_core_render_tree::startingMixer);
+    const auto chosen = dataSources != nullptr ? dataSources->getSelectedTransitionShaderUri() : juce::String();
+    if (chosen.isEmpty())
+        mixerPlane->setShader (sampler_core_render_tree::startingMixer);
+    else
+        mixerPlane->setFx (chosen.toStdString());
     for (int input = 0; input < SlotGrid::numColumns; ++input)
     {
         mixerPlane->setInputTexture (blankTextureName(), input, 0);
         mixerPlane->setInputVisible (input, false);
     }
     setRatioModeOfInputs();
+    fxBox->setTargetPlane (mixerPlane.get(), 0);
     fxBox->setFxTarget (0, 0);
     fxBox->setFxTarget (1, 0);
     fxBox->setFxUri (1, sampler_core_render_tree::pictureControl);
     fxBox->setFxActive (1, true);
+    mixerPlane->setChainAddressing (1, 3); // border: perspective corners moved inwards show black around
 
     auto& previewOutput = outputs[1];
     previewPlane = std::make_unique<Plane> ("PreviewPlane", previewOutput.sceneManager, previewOutput.viewport,
@@ -275,6 +320,9 @@ void SamplerCoreRenderTree::shutDown()
 {
     if (root == nullptr)
         return;
+    recording->stopRecording();
+    titlerImage.reset();
+    titlerText.reset();
     fxBox->clearTargetPlanes();
     for (int i = 0; i < numSlots; ++i)
     {
@@ -320,10 +368,15 @@ bool SamplerCoreRenderTree::update()
 {
     if (ratioModeChanged.exchange (false))
         setRatioModeOfInputs();
+    recording->captureRecordingFrame(); // the picture of the last pass
     const bool shown = prepareFrame();
-    if (! shown)
+    if (! shown && ! recording->isRecording()) // a recording draws with no output on screen
         return false;
+    if (recording->isRecordingFrameDue())
+        dirty.store (true);
     updateClock();
+    if (updateTitler())
+        dirty.store (true);
     const bool audioChanged = updateAudio();
     if (updateSources (dirty.load()) || audioChanged)
         dirty.store (true);
@@ -333,6 +386,7 @@ bool SamplerCoreRenderTree::update()
 bool SamplerCoreRenderTree::prepareFrame()
 {
     bool someShown = false;
+    float fps = 0.0f;
     for (int i = 0; i < numOutputs; ++i)
     {
         auto* target = outputs[(size_t) i].target;
@@ -340,8 +394,11 @@ bool SamplerCoreRenderTree::prepareFrame()
             continue;
         const bool shown = isOutputOnScreen (i);
         target->setActive (shown);
+        if (shown && ! someShown)
+            fps = target->getStatistics().avgFPS;
         someShown = someShown || shown;
     }
+    averageFps.store (fps);
     return someShown;
 }
 
@@ -375,6 +432,30 @@ bool SamplerCoreRenderTree::overlapsADisplay (juce::Rectangle<int> area) const
     // No display known (a display server that reports none): trust the window.
     return displays.isEmpty()
         || std::any_of (displays.begin(), displays.end(), [area] (auto display) { return ! display.getIntersection (area).isEmpty(); });
+}
+
+bool SamplerCoreRenderTree::updateTitler()
+{
+    if (titlerImage == nullptr && titlerText == nullptr)
+        return false;
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    const auto seconds = lastTitlerFrameMs > 0.0 ? (now - lastTitlerFrameMs) / 1000.0 : 0.0;
+    lastTitlerFrameMs = now;
+    // The full-screen output's size, or the preview's while it has none.
+    auto* target = outputs[0].target != nullptr ? outputs[0].target : outputs[1].target;
+    const int width = target != nullptr ? (int) target->getWidth() : 0, height = target != nullptr ? (int) target->getHeight() : 0;
+    bool changed = false;
+    if (titlerImage != nullptr)
+    {
+        titlerImage->setViewportSize (seconds, width, height);
+        changed = titlerImage->consumeChanged();
+    }
+    if (titlerText != nullptr)
+    {
+        titlerText->setViewportSize (seconds, width, height);
+        changed = titlerText->consumeChanged() || changed;
+    }
+    return changed;
 }
 
 void SamplerCoreRenderTree::updateClock()
@@ -469,6 +550,7 @@ void SamplerCoreRenderTree::settingChanged (const juce::String& key, const juce:
         ratioMode.store (value.getIntValue());
         ratioModeChanged.store (true);
     }
+    mediaSettingChanged (key, value);
 }
 
 void SamplerCoreRenderTree::setRatioModeOfInputs()

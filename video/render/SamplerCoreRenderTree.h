@@ -29,9 +29,13 @@ namespace video
 class Core;
 class FrameCache;
 class FxBox;
+class TitlerImageOverlay;
+class TitlerTextOverlay;
 class FxList;
 class MixerPlane;
 class Plane;
+class SamplerDataSourceRegistrar;
+class RenderTreeRecording;
 class Source;
 
 /** The scene of the pad-grid sampler: one slot per pad with its source, the mixer plane that
@@ -42,7 +46,7 @@ class Source;
     there through getPreviewImage).
 
     Known limits: the picture controls and FX of the FX box are kept but not drawn yet (the mixer
-    has no FX chain); recording, output sharing and titler commands are accepted and do nothing.
+    has no FX chain); output sharing and titler commands are accepted and do nothing.
 
     Built on the message thread, set up, driven and shut down on the render thread of its core.
     Commands reach it through the core's queue (handleMessage); slot loads come from the thread
@@ -58,6 +62,9 @@ public:
 
     /** Message thread, before the core starts: the core that owns the tree. */
     void setCore (Core* owner) noexcept { core = owner; }
+    /** Message thread, before the core starts: the video lists, which give the FX box its FX list,
+        the mixer its first transition, and a transition chosen by index its item. Null: none. */
+    void setDataSources (SamplerDataSourceRegistrar* lists);
 
     /** Message thread, before the core starts: the native windows of outputs 0 and 1 (X window
         ids; null: that output draws into a render texture instead). False, and nothing changes,
@@ -73,6 +80,12 @@ public:
     void storeOutputWindowVisible (void* handle, bool visible);
     /** Any thread: whether output i (with or without a window) is wanted on screen. */
     void setOutputVisible (int output, bool visible);
+    /** The native window of output i; null without one. */
+    void* getOutputWindowHandle (int output) const noexcept;
+    /** Message thread: gives the output windows the position, size and visibility stored for
+        them (a window whose bounds were never stored keeps its own). Done once the render thread
+        is ready, as the skin may have placed the windows before they had a renderer. */
+    void applyOutputWindowState();
 
     /** The pictures output i draws, for the user interface (the preview, output 1) and checks. */
     PreviewImage& getOutputImage (int output) noexcept { return outputImages[(size_t) juce::jlimit (0, numOutputs - 1, output)]; }
@@ -101,6 +114,9 @@ public:
     /** Render thread: where output i draws; null without it. */
     Ogre::RenderTarget* getOutputTarget (int output) const;
     bool isOutputOnScreen (int output) const;
+    /** Any thread: the average frames per second of output 0 while it shows, else of output 1
+        while it shows, else 0 (as of the last pass). */
+    float getAverageFps() const noexcept { return averageFps.load(); }
 
     /** Any thread: the last master values of the picture commands. */
     double getMasterAlpha() const noexcept { return masterAlpha.load(); }
@@ -131,6 +147,9 @@ public:
 
     /** Render thread: the next pass renders. */
     void requestRedraw() { dirty.store (true); }
+
+    /** Recording the program picture (the preview plane's input); see RenderTreeRecording for threads. */
+    RenderTreeRecording& getRecording() noexcept { return *recording; }
 
     static int getLiveCount() noexcept;
 
@@ -174,6 +193,9 @@ private:
     // Per frame
     bool prepareFrame();
     void updateClock();
+    /** Tells the titler's overlays the output's size and the frame's time; true when they
+        changed what the outputs show. */
+    bool updateTitler();
     bool updateAudio();
     bool updateSources (bool force);
     void relayout();
@@ -192,12 +214,17 @@ private:
     static bool isEmptySource (const Source* source);
     bool isSlotIndex (int slot) const noexcept { return slot >= 0 && slot < numSlots; }
 
+    // Recording, and the sizes of shader and camera sources
+    std::unique_ptr<RenderTreeRecording> makeRecording();
+    void mediaSettingChanged (const juce::String& key, const juce::String& value);
+
     // Commands
     bool handlePictureCommand (const ControlMessage& message);
     bool handleColumnCommand (const ControlMessage& message);
     bool handleSlotCommand (const ControlMessage& message);
     bool handleFxCommand (const ControlMessage& message);
     bool handleOtherCommand (const ControlMessage& message);
+    bool handleTitlerCommand (const ControlMessage& message);
     bool setMixer (const std::string& name, float value);
     bool setPictureValue (const char* name, int column, double value, double parameterValue, std::atomic<double>& master);
     bool setPerspective (const char* name, int corner, int target, double value, std::array<std::atomic<double>, 4>& corners);
@@ -218,6 +245,7 @@ private:
     const int numSlots;
     Core* core = nullptr;
     std::atomic<bool> dirty { true };
+    std::atomic<float> averageFps { 0.0f };
     Ogre::Root* root = nullptr;
     std::array<Output, numOutputs> outputs;
     std::atomic<int> offscreenWidth { 640 }, offscreenHeight { 360 };
@@ -229,6 +257,11 @@ private:
     std::unique_ptr<Plane> previewPlane;
     std::array<std::unique_ptr<CaptureListener>, numOutputs> captureListeners;
     std::unique_ptr<FxBox> fxBox;
+    SamplerDataSourceRegistrar* dataSources = nullptr;
+    std::unique_ptr<RenderTreeRecording> recording;
+    std::unique_ptr<TitlerImageOverlay> titlerImage; // made by the first image load
+    std::unique_ptr<TitlerTextOverlay> titlerText;   // made by the first text
+    double lastTitlerFrameMs = 0.0;
     std::string blankTexture;
     int route = 0;
 

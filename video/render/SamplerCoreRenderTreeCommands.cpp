@@ -3,9 +3,14 @@
 
 #include "video/core/ControlMessage.h"
 #include "video/core/RenderCommands.h"
+#include "video/render/RenderTreeRecording.h"
 #include "video/render/SlotSourceHandle.h"
+#include "video/core/SamplerDataSourceRegistrar.h"
 #include "video/sources/FxBox.h"
 #include "video/sources/MixerPlane.h"
+#include "video/titler/TitlerImageOverlay.h"
+#include "video/titler/TitlerTextOverlay.h"
+#include "video/sources/ShaderStill.h"
 #include "video/sources/Source.h"
 
 #include <OGRE/OgreVector3.h>
@@ -120,8 +125,15 @@ bool SamplerCoreRenderTree::handlePictureCommand (const ControlMessage& message)
     const double a0 = number (message.getArg0());
     if (id == SetMixerShader)
     {
-        if (mixerPlane != nullptr && message.getArg0().isString())
-            mixerPlane->setFx (text (message.getArg0()));
+        // A uri goes to the mixer; an index picks the transitions list's item, whose pick comes
+        // back with its uri.
+        if (message.getArg0().isString())
+        {
+            if (mixerPlane != nullptr)
+                mixerPlane->setFx (text (message.getArg0()));
+        }
+        else if (dataSources != nullptr)
+            dataSources->selectTransition (integer (message.getArg0()));
         return true;
     }
     if (id == SetInputGrid)
@@ -357,15 +369,77 @@ bool SamplerCoreRenderTree::handleOtherCommand (const ControlMessage& message)
 {
     using namespace sampler_core_render_tree_commands;
     const int id = message.getId();
-    // Recording, sharing and titler commands: accepted as the catalogue says; their subjects
-    // (recorder, sharing sender, overlays) are not attached to this tree.
-    if (id >= SetRecordingFolder && id <= SetRecordingFiles)
-        return false;
-    if (id >= PrepareRecording && id <= StopOutputSharing)
+    if (RenderTreeRecording::isCommand (id))
+        return recording->handleMessage (message);
+    // Sharing commands: accepted as the catalogue says; no sharing sender is attached to this tree.
+    if (id > StopRecording && id <= StopOutputSharing)
         return true;
     if (id >= SetTitlerImageVisible && id <= SetTitlerTextPositionY)
-        return id != 154 && id != 165;
-    return false; // RenderStillFrame without a still-frame maker, and 170
+        return handleTitlerCommand (message);
+    if (id == RenderStillFrame) // a shader's picture for the interface; the output does not change
+        message.reply (renderShaderStill (text (message.getArg0()), number (message.getArg1())));
+    return false; // 170
+}
+
+bool SamplerCoreRenderTree::handleTitlerCommand (const ControlMessage& message)
+{
+    using namespace sampler_core_render_tree_commands;
+    const auto a0 = message.getArg0();
+    const auto id = message.getId();
+    const auto words = a0.isString() ? a0.toString() : juce::String(); // a text argument, as the toolkit holds it
+    switch (id)
+    {
+        case SetTitlerImageVisible:
+        case SetTitlerTextVisible:
+            if (id == SetTitlerImageVisible && titlerImage != nullptr)
+                titlerImage->setVisible ((bool) a0);
+            if (id == SetTitlerTextVisible && titlerText != nullptr)
+                titlerText->setVisible ((bool) a0);
+            if ((bool) a0)
+                requestRedraw();
+            return true;
+        case LoadTitlerImage:
+        {
+            // A new image is a new overlay that keeps the old one's wish to be seen.
+            const bool wanted = titlerImage != nullptr && titlerImage->isVisibleRequested();
+            titlerImage.reset();
+            titlerImage = std::make_unique<TitlerImageOverlay>();
+            titlerImage->loadImage (text (a0));
+            titlerImage->setVisible (wanted);
+            return true;
+        }
+        case SetTitlerText:
+        {
+            const bool wanted = titlerText != nullptr && titlerText->isVisibleRequested();
+            titlerText.reset();
+            titlerText = std::make_unique<TitlerTextOverlay>();
+            titlerText->setText (words);
+            titlerText->setVisible (wanted);
+            return true;
+        }
+        case SetTitlerImageScale: titlerImage != nullptr ? titlerImage->setScale (number (a0)) : TitlerImageOverlay::storeScale (number (a0)); return true;
+        case SetTitlerImageOpacity: titlerImage != nullptr ? titlerImage->setOpacity (number (a0)) : TitlerImageOverlay::storeOpacity (number (a0)); return true;
+        case SetTitlerImageJustification:
+            titlerImage != nullptr ? titlerImage->setJustification (integer (a0)) : TitlerImageOverlay::storeJustification (integer (a0));
+            return true;
+        case SetTitlerTextOpacity: titlerText != nullptr ? titlerText->setOpacity (number (a0)) : TitlerTextOverlay::storeOpacity (number (a0)); return true;
+        default: break;
+    }
+    if (titlerText == nullptr)
+        return id != 154 && id != 165; // the style of a text that does not exist yet is not kept
+    switch (id)
+    {
+        case SetTitlerTextSize: titlerText->setFontSize (number (a0)); return true;
+        case SetTitlerTextOutlineWidth: titlerText->setOutlineWidth (number (a0)); return true;
+        case SetTitlerTextJustification: titlerText->setJustification (integer (a0)); return true;
+        case SetTitlerTextColour: titlerText->setTextColour (words); return true;
+        case SetTitlerTextOutlineColour: titlerText->setOutlineColour (words); return true;
+        case SetTitlerTextFont: titlerText->setFontName (words); return true;
+        case SetTitlerTextStyle: titlerText->setFontStyle (integer (a0)); return true;
+        case SetTitlerTextPositionX: TitlerTextOverlay::storePositionX (number (a0)); return true;
+        case SetTitlerTextPositionY: TitlerTextOverlay::storePositionY (number (a0)); return true;
+        default: return false; // 154, 165
+    }
 }
 
 } // namespace video

@@ -6,6 +6,7 @@
 #include "video/core/Core.h"
 #include "video/core/FrameCache.h"
 #include "video/core/RenderCommands.h"
+#include "video/render/RenderTreeRecording.h"
 #include "video/render/SlotSourceHandle.h"
 #include "video/sources/FxBox.h"
 #include "video/sources/MixerPlane.h"
@@ -193,8 +194,9 @@ void SamplerCoreRenderTree::applyRoute (int group, bool force)
 
 void SamplerCoreRenderTree::bindPreviewInput()
 {
+    const auto [width, height] = recording->getBindSize(); // the recording's while one runs
     if (previewPlane != nullptr)
-        previewPlane->createInputTexture (outputs[0].camera, 0, -1, -1, false);
+        previewPlane->createInputTexture (outputs[0].camera, 0, width, height, false);
 }
 
 bool SamplerCoreRenderTree::columnHasActiveSource (int column) const

@@ -1,7 +1,9 @@
 #include "video/sources/MixerPlane.h"
 
+#include "video/sources/FxModel.h"
+
 #include <OGRE/OgrePass.h>
-#include <OGRE/OgreTextureUnitState.h>
+#include <OGRE/OgreRenderTarget.h>
 
 #include <algorithm>
 #include <atomic>
@@ -42,7 +44,7 @@ int inputOf (const std::string& name, const std::string& prefix)
 
 MixerPlane::MixerPlane (const std::string& name, Ogre::SceneManager* sceneManager, Ogre::Viewport* viewport,
                         Ogre::Viewport* fullViewport, void* owner, bool routing)
-    : Plane (name, sceneManager, viewport, fullViewport, owner, true), routingEnabled (routing)
+    : SourcePlane (name, sceneManager, viewport, fullViewport, owner), routingEnabled (routing)
 {
     mixer_plane::liveCount.fetch_add (1);
     MixerPlane::reset();
@@ -88,7 +90,7 @@ std::string MixerPlane::routeSuffix() const
 bool MixerPlane::setShader (const std::string& programName)
 {
     mixerShaderName = programName;
-    if (! Plane::setShader (programName + routeSuffix()))
+    if (! SourcePlane::setShader (programName + routeSuffix()))
         return false;
     if (getPass()->hasFragmentProgram())
         resendRemembered();
@@ -137,33 +139,62 @@ void MixerPlane::setInputMuted (int input, bool shouldMute)
 {
     if (input >= 0 && input < numInputs)
         muted[(size_t) input] = shouldMute;
-    Plane::setInputMuted (input, shouldMute);
+    SourcePlane::setInputMuted (input, shouldMute);
 }
 
 void MixerPlane::setInputTexture (const std::string& textureName, int input, int filtering)
 {
-    Plane::setInputTexture (textureName, input, filtering);
+    // Not the plane's version: that would put FX model 0 on the mixer's own material.
+    Modifier::setInputTexture (textureName, input, filtering);
+    setChainAddressing (input, 3);
+    refreshFx (true, true, true, true);
+    viewportDimensionsChanged (viewport);
+    viewportDimensionsChanged (fullViewport);
     updateMaxSize();
 }
 
 void MixerPlane::updateMaxSize()
 {
-    int width = 0, height = 0;
-    auto* pass = getPass();
-    for (unsigned short i = 0; i < pass->getNumTextureUnitStates(); ++i)
-    {
-        const auto texture = pass->getTextureUnitState (i)->_getTexturePtr();
-        if (texture != nullptr && texture->isLoaded())
+    const auto [width, height] = largestInputSize (0, 0);
+    if (width == 0 || height == 0)
+        return;
+    resizeChain (width, height);
+    maxWidth = width;
+    maxHeight = height;
+}
+
+void MixerPlane::refreshFx (bool shader, bool parameters, bool clock, bool audio)
+{
+    for (int fxIndex = 0; fxIndex <= maxFxIndex; ++fxIndex)
+        if (auto* model = getChainFx (fxIndex))
         {
-            width = std::max (width, (int) texture->getWidth());
-            height = std::max (height, (int) texture->getHeight());
+            applyChainFx (fxIndex, model, shader, parameters, clock, audio);
+            model->setAllChanged (false);
         }
-    }
-    if (width != 0 && height != 0)
-    {
-        maxWidth = width;
-        maxHeight = height;
-    }
+}
+
+const std::string& MixerPlane::materialBefore (int pass) const
+{
+    for (int before = pass - 1; before >= 0; --before)
+        if (isPassActive (before))
+            return passMaterial (before);
+    return materialName;
+}
+
+void MixerPlane::preRenderTargetUpdate (const Ogre::RenderTargetEvent& event)
+{
+    const int pass = passOfTarget (event.source);
+    if (pass == -1)
+        return;
+    const auto& material = materialBefore (pass);
+    setMaterialName (material, &material != &materialName);
+}
+
+void MixerPlane::postRenderTargetUpdate (const Ogre::RenderTargetEvent& event)
+{
+    const int pass = passOfTarget (event.source);
+    if (pass != -1)
+        setMaterialName (passMaterial (pass), true);
 }
 
 } // namespace video

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "video/sources/Plane.h"
+#include "video/sources/SourcePlane.h"
 
 #include <array>
 #include <map>
@@ -13,8 +13,12 @@ namespace video
     controls, grid counts, corners, per-column alphas, activity and keys) and sends them again
     whenever the mixer shader changes, so that a new transition starts from the same picture.
     Routes of inputs to the sides of the fader make part of the program's name when routing is
-    enabled. Render thread only. */
-class MixerPlane : public Plane
+    enabled.
+
+    Its FX run as a real chain after the mix: FX model 0 on pass 0, model k on pass k; pass 0
+    draws the mix, each later pass draws what the active pass before it shows, and the screen
+    shows the last active pass. The mixer's own material only mixes. Render thread only. */
+class MixerPlane : public SourcePlane
 {
 public:
     MixerPlane (const std::string& name, Ogre::SceneManager* sceneManager, Ogre::Viewport* viewport,
@@ -31,10 +35,15 @@ public:
 
     /** A muted input's remembered alpha is only stored; unmuting sends it. */
     void setParameter (const std::string& parameterName, float value, bool remember, bool force) override;
-    using Plane::setParameter;
+    using SourcePlane::setParameter;
 
     void setInputMuted (int input, bool muted) override;
     void setInputTexture (const std::string& textureName, int input, int filtering) override;
+
+    /** FX index k runs on pass k (0..11); the changes are consumed. */
+    void refreshFx (bool shader, bool parameters, bool clock, bool audio) override;
+    void preRenderTargetUpdate (const Ogre::RenderTargetEvent& event) override;
+    void postRenderTargetUpdate (const Ogre::RenderTargetEvent& event) override;
 
     /** "_A<code>_C<code>_B<code>_D<code>" with routing enabled (codes T, R, L, X), else empty. */
     std::string routeSuffix() const;
@@ -54,6 +63,8 @@ private:
     void remember (const std::string& parameterName, float value);
     void resendRemembered();
     void updateMaxSize();
+    /** The material a pass draws: the nearest active pass before it, else the mix. */
+    const std::string& materialBefore (int pass) const;
 
     const bool routingEnabled;
     std::array<int, numInputs> routes {};

@@ -44,7 +44,7 @@ std::mutex& SourceKinds::lock()
 
 SourceKinds::Makers& SourceKinds::makers()
 {
-    static Makers registered;
+    static Makers registered = builtIn();
     return registered;
 }
 

@@ -43,6 +43,11 @@ Source* SourceVideoClientThreaded::make (FrameCache* first, FrameCache* second)
     return source;
 }
 
+void SourceVideoClientThreaded::registerKind (SourceKinds::Makers& makers)
+{
+    makers.videoFile = &SourceVideoClientThreaded::make;
+}
+
 void SourceVideoClientThreaded::setFrameCaches (FrameCache* first, FrameCache* second) noexcept
 {
     firstCache = first;

@@ -2,6 +2,7 @@
 
 #include "video/media/DecodingClient.h"
 #include "video/sources/Source.h"
+#include "video/sources/SourceKinds.h"
 
 #include <atomic>
 #include <memory>
@@ -28,8 +29,9 @@ public:
     SourceVideoClientThreaded();
     ~SourceVideoClientThreaded() override;
 
-    /** The maker the source kinds register: a source over the render tree's two frame caches. */
+    /** A source over the render tree's two frame caches. */
     static Source* make (FrameCache* first, FrameCache* second);
+    static void registerKind (SourceKinds::Makers& makers);
 
     void setFrameCaches (FrameCache* first, FrameCache* second) noexcept;
 

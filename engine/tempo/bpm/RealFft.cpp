@@ -1,23 +1,19 @@
 #include "engine/tempo/bpm/RealFft.h"
 
+#include "fx/vsp/RealFft.h"
+
 #include <fftw3.h>
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace bpm
 {
 
-namespace real_fft
-{
-/** FFTW's planner is not thread-safe: plans are made and destroyed under this lock. */
-std::mutex plannerLock;
-} // namespace real_fft
-
 RealFft::RealFft (int n) : size (n)
 {
-    const std::lock_guard<std::mutex> lock (real_fft::plannerLock);
+    // The planner is the process's: a lock of our own would not keep out the other planners.
+    vsp::RealFft::makePlannerThreadSafe();
     timeData = fftwf_alloc_real ((size_t) n);
     auto* bins = fftwf_alloc_complex ((size_t) n / 2 + 1);
     spectrum = bins;
@@ -26,7 +22,7 @@ RealFft::RealFft (int n) : size (n)
 
 RealFft::~RealFft()
 {
-    const std::lock_guard<std::mutex> lock (real_fft::plannerLock);
+    vsp::RealFft::makePlannerThreadSafe();
     fftwf_destroy_plan (static_cast<fftwf_plan> (plan));
     fftwf_free (spectrum);
     fftwf_free (timeData);

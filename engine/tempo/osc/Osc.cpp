@@ -10,7 +10,9 @@ Osc::Osc()
 
 Osc::~Osc()
 {
-    osc::Server::getInstance()->removeListener (this);
+    // A server deleted first is not made again only to be left.
+    if (auto* server = osc::Server::getInstanceWithoutCreating())
+        server->removeListener (this);
 }
 
 void Osc::clientCountChanged (int count)

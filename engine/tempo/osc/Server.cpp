@@ -32,6 +32,11 @@ Server* Server::getInstance()
     return server::instance;
 }
 
+Server* Server::getInstanceWithoutCreating()
+{
+    return server::instance.load();
+}
+
 void Server::deleteInstance()
 {
     const juce::ScopedLock lock (server::instanceLock);

@@ -72,6 +72,8 @@ public:
 
     /** The server, created on first use. Any thread. */
     static Server* getInstance();
+    /** The server, or null when there is none: never creates it. Any thread. */
+    static Server* getInstanceWithoutCreating();
     /** Deletes the server; at shutdown, after its listeners are gone. */
     static void deleteInstance();
     /** Creates the server when needed and gives it the alias translator; runs a start asked for before. */

@@ -135,7 +135,7 @@ control::ControlAddress Server::findRemoteAddress (const juce::String& key)
 void Server::dispatch (const control::ControlAddress& address, const control::ControlAction& action)
 {
     if (controlCenter != nullptr && address.isValid())
-        controlCenter->dispatchCommand (control::ControlCommand (address, action), control::Modifiers());
+        controlCenter->dispatchCommand (control::ControlCommand (address, action), control::Modifiers::none());
 }
 
 void Server::handleFloatMessage (const juce::String& key, float value)

@@ -1,6 +1,6 @@
 // The drawer and the side panes it opens beside the grid.
 
-var sidePanes = { collection: 'collectionPane', recordings: 'recordingsPane' };
+var sidePanes = { collection: 'collectionPane', recordings: 'recordingsPane', video: 'videoPane', fx: 'fxPane' };
 
 function showOnly (paneId)
 {
@@ -10,6 +10,7 @@ function showOnly (paneId)
     if (paneId !== null)
         removeClass (paneId, 'hidden', false);
     updateLayout ('content');
+    recordingsPaneShown (paneId === sidePanes.recordings);
 }
 
 function showPane (name)
@@ -21,4 +22,11 @@ function showPane (name)
 function toggleDrawer ()
 {
     hasClass ('drawer', 'hidden') ? removeClass ('drawer', 'hidden') : addClass ('drawer', 'hidden');
+}
+
+/** A column's FX button: the FX pane shows that column's place (0 is the master's). */
+function editColumnFx (place)
+{
+    dispatchIntegerControl ('fam(FocusedFx)[0x1].Focus', place);
+    showOnly (sidePanes.fx);
 }

@@ -8,12 +8,13 @@ var stateClasses = 'empty loaded queued playing blinkOff';
 var tintClasses = 'tint0 tint1 tint2 tint3 tint4 tint5 tint6 tint7';
 var stateNames = [ 'empty', 'loaded', 'queued', 'playing' ];
 
-/** The pad's classes in the order that lets the state win over the tint: empty pads stay dim
-    whatever colour they were given. */
+/** The pad's classes in the order that lets the tint win over the state's plain face: a pad
+    with media shows its colour whether it rests, waits or plays; empty pads stay dim whatever
+    colour they were given. */
 function restylePad (column, row)
 {
     var state = padStates[column][row];
-    var added = (state > 0 ? 'tint' + padTints[column][row] + ' ' : '') + stateNames[state];
+    var added = stateNames[state] + (state > 0 ? ' tint' + padTints[column][row] : '');
     modifyClasses (padId (column, row), stateClasses + ' ' + tintClasses, added, false);
 }
 

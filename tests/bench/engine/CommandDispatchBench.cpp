@@ -64,7 +64,7 @@ void BM_EveryCommandOfA64PadSession (benchmark::State& state)
         for (auto _ : state)
         {
             for (const auto& command : commands)
-                centre.dispatchCommand (command, control::Modifiers());
+                centre.dispatchCommand (command, control::Modifiers::none());
 
             state.PauseTiming();
             juce::MessageManager::getInstance()->runDispatchLoopUntil (1);

@@ -4,7 +4,7 @@
 // shows what the blocks cost rather than when they were preempted.
 //
 // eightStretchedPadsStartedInOneBlock: eight clip pads at 120 BPM following a clock at 132 BPM, all
-// pressed in the same block, again and again after playing and stopping. "start_worst_ms" is the
+// pressed in the same block, again and again after playing and stopping, each from its start. "start_worst_ms" is the
 // worst of the eight blocks from the press on; the goal is under half the deadline.
 // sixtyFourPadsPressedEveryBeat: a full grid of 64 pads playing, eight of them stopped and eight
 // others started on every beat; "stretcher:1" stretches every clip.
@@ -47,6 +47,14 @@ struct PadGrid
                 pad->setParameterById (PadAudioProcessor::timeStretchId, 0.0f, false);
             pads.push_back (std::move (pad));
         }
+    }
+
+    /** Starts a pad as a press on the grid does: from its start offset. A bare start resumes
+        where the pad last stopped, which leaves the stretcher running and costs nothing. */
+    static void press (PadAudioProcessor& pad)
+    {
+        pad.seekTo (pad.getParameterById (PadAudioProcessor::startOffsetId));
+        pad.start (false);
     }
 
     /** Renders one block and returns the CPU time it took, in milliseconds. */
@@ -103,7 +111,7 @@ void eightStretchedPadsStartedInOneBlock (benchmark::State& state)
     for (auto _ : state)
     {
         for (auto& pad : grid.pads)
-            pad->start (false);
+            grid.press (*pad);
 
         double worst = 0.0;
         for (int b = 0; b < blocksAfterPress; ++b)
@@ -144,7 +152,7 @@ void sixtyFourPadsPressedEveryBeat (benchmark::State& state)
             for (int i = 0; i < pressedPerBeat; ++i)
             {
                 grid.pads[(size_t) ((beat * pressedPerBeat + i) % pads)]->stop (true);
-                grid.pads[(size_t) ((beat * pressedPerBeat + i + pads - pressedPerBeat) % pads)]->start (false);
+                PadGrid::press (*grid.pads[(size_t) ((beat * pressedPerBeat + i + pads - pressedPerBeat) % pads)]);
             }
 
             for (int b = 0; b < blocksPerBeat; ++b)

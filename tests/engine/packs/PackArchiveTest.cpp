@@ -288,4 +288,33 @@ TEST_F (PackArchives, ADamagedArchiveImportsNothing)
     EXPECT_TRUE (database().getItems (samples::SamplePack::tableName, {}).isEmpty());
 }
 
+// Older packs were shared as archives whose entries are encrypted with the program's password: they
+// import with it, and with another password nothing of them is imported.
+TEST_F (PackArchives, EncryptedOlderArchivesReadWithTheProgramsPassword)
+{
+    makeCollection();
+    wav ("old/samples/kick.wav", 0.3);
+    text ("old/2x2.json", R"({"row_number":2,"column_number":2,"grids":[{"grid_type":0,"pads":[{"col":0,"line":0,"sampleName":"kick.wav"}]}]})");
+    text ("old/Old Pack.json", R"({"name":"Old Pack","sessions":["2x2.json"]})");
+    const auto archive = folder.getChildFile ("old.zvkv");
+    juce::ChildProcess zip;
+    ASSERT_TRUE (zip.start (juce::StringArray { "bash", "-c", R"(cd "$1" && zip -q -r -P "$2" "$3" .)", "zip",
+                                                media.getChildFile ("old").getFullPathName(),
+                                                marlowfen_engine::PackCollection::builtInArchivePassword,
+                                                archive.getFullPathName() }));
+    zip.waitForProcessToFinish (30000);
+    ASSERT_EQ (zip.getExitCode(), 0u) << zip.readAllProcessOutput();
+
+    for (const auto* password : { "not the password", marlowfen_engine::PackCollection::builtInArchivePassword })
+    {
+        SCOPED_TRACE (password);
+        const bool right = juce::String (password) == marlowfen_engine::PackCollection::builtInArchivePassword;
+        auto context = collection->makeContext();
+        context.archivePassword = password;
+        EXPECT_EQ (context.unarchive (archive), right);
+        EXPECT_EQ (database().findId (samples::SamplePack::tableName, { { "name", "Old Pack" } }) >= 0, right);
+        EXPECT_EQ (samples::getSamplesFolder().getChildFile ("old/samples/kick.wav").existsAsFile(), right);
+    }
+}
+
 } // namespace pack_tests

@@ -1,6 +1,8 @@
 #include "tests/engine/packs/PackTestSupport.h"
 
+#include "engine/packs/AnalyseTrackJob.h"
 #include "engine/pads/PadAudioProcessor.h"
+#include "engine/session/PadSetting.h"
 
 namespace pack_tests
 {
@@ -67,6 +69,29 @@ TEST_F (PackCollectionFixture, APadRefusesFilesThatAreNoMedia)
     EXPECT_EQ (collection->importMediaFile (media.getChildFile ("gone.wav")), -1);
     EXPECT_EQ (collection->importMediaFile (media), -1);
     EXPECT_TRUE (database().getItems (samples::SampleTrack::tableName, {}).isEmpty());
+}
+
+// A pad's "Reset Artwork" has its track looked at again in the background; the pad sees the row's
+// new artwork (none, for a sound).
+TEST_F (PackCollectionFixture, ResettingAPadsArtworkAnalysesItsTrack)
+{
+    makeCollection();
+    auto options = makeOptions();
+    options.analyseTrack = [this] (juce::int64 id) { marlowfen_engine::AnalyseTrackJob::launch (*collection, id); };
+    auto& s = makeSession (std::move (options));
+    const auto pack = library().addPack ("Art", 2, 2);
+    const auto track = library().addClipTrack ("loop", 0.5);
+    database().update (samples::SampleTrack::tableName, { { "artworkId", "stale" } }, { { "id", track } });
+    library().addPad (pack.grid, track, 0, 0);
+    s.loadSamplePackById (pack.pack);
+    ASSERT_TRUE (waitForPads());
+    auto& pad = *s.getPad (0, 0);
+    ASSERT_NE (pad.getMediaTrack(), nullptr);
+    EXPECT_EQ (pad.getMediaTrack()->getArtworkId(), "stale");
+
+    marlowfen_engine::PadSetting (pad, Pad::resetArtworkCommand).trigger();
+    ASSERT_TRUE (waitForJobs());
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&pad] { return pad.getMediaTrack()->getArtworkId().isEmpty(); }));
 }
 
 } // namespace pack_tests

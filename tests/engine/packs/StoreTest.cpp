@@ -1,18 +1,7 @@
-#include "tests/engine/packs/LoopbackServer.h"
-#include "tests/engine/packs/PackTestSupport.h"
-
-#include "engine/packs/PackExport.h"
-#include "engine/packs/Store.h"
-#include "engine/packs/StoreDownloadJob.h"
-
-#include <mutex>
+#include "tests/engine/packs/StoreFixture.h"
 
 namespace pack_tests
 {
-
-using marlowfen_engine::Inapplist;
-using marlowfen_engine::PackExport;
-using marlowfen_engine::Store;
 
 namespace
 {
@@ -80,69 +69,6 @@ TEST (StoreCatalogue, ProductIdsBecomePlainNames)
 }
 
 /** A store over a loopback server that serves one pack archive, and the states it reports. */
-struct StoreDownloads : PackCollectionFixture, Store::StoreItemListener
-{
-    LoopbackServer server;
-    std::mutex statesLock;
-    juce::StringArray states;
-    juce::File archive;
-
-    void productStateChanged (Store&, const juce::String& id, double state) override
-    {
-        const std::lock_guard<std::mutex> guard (statesLock);
-        if (states.isEmpty() || states[states.size() - 1] != id + " " + juce::String (state))
-            states.add (id + " " + juce::String (state));
-    }
-
-    juce::String lastState()
-    {
-        const std::lock_guard<std::mutex> guard (statesLock);
-        return states[states.size() - 1];
-    }
-
-    /** A pack folder of one clip zipped as the archive the server serves. */
-    void makeArchive()
-    {
-        wav ("pack/samples/kick.wav", 0.5);
-        text ("pack/2x2.json", R"({"row_number":2,"column_number":2,"grids":[{"grid_type":0,"pads":[{"col":0,"line":0,"sampleName":"kick.wav"}]}]})");
-        text ("pack/Downloaded.json", R"({"name":"Downloaded","sessions":["2x2.json"]})");
-        archive = folder.getChildFile ("served.zip");
-        ASSERT_TRUE (PackExport::archiveFolder (archive, media.getChildFile ("pack")));
-        server.serve (archive, "pack.zip");
-    }
-
-    /** The catalogue the server answers, with one pack whose link, digest and size are given. */
-    void serveCatalogue (const juce::String& link, const juce::String& sha256, juce::int64 size)
-    {
-        const auto file = folder.getChildFile ("inapplist_desktop.json");
-        file.replaceWithText (R"({"inapp":[{"type":"pack","title":"Downloaded","inapplink":"com.zentrova.marlowfen.downloaded",
-            "resourcelink":")" + link + R"(","sha256":")" + sha256 + R"(","size":)" + juce::String (size) + "}]}");
-        server.serve (file, "inapplist_desktop.json");
-    }
-
-    std::unique_ptr<Store> makeStore()
-    {
-        Store::Setup setup;
-        // The catalogue path is fixed; the server answers any path's last name from its folder.
-        setup.endpoint = juce::URL (server.base() + "/files");
-        setup.allowLoopbackHttp = true;
-        setup.collection = collection.get();
-        auto made = std::make_unique<Store> (std::move (setup));
-        made->addStoreItemListener (this);
-        return made;
-    }
-
-    bool waitForState (const juce::String& wanted)
-    {
-        return test_support::runMessageLoopUntil ([&] { return lastState() == wanted; }, 60000);
-    }
-
-    bool waitForCatalogue (Store& store)
-    {
-        return test_support::runMessageLoopUntil ([&] { return store.getCatalogue().getNumSamplePacks() > 0; }, 30000);
-    }
-};
-
 // The whole road: the catalogue names the pack, the archive arrives, is checked, unpacked under the
 // product id and imported; the button's states pass through downloading and importing to "open".
 TEST_F (StoreDownloads, ADownloadedPackIsCheckedImportedAndOpened)
@@ -216,6 +142,64 @@ TEST_F (StoreDownloads, DamagedOrMisdirectedDownloadsAreNeverInstalled)
         EXPECT_FALSE (samples::getSamplesFolder().getChildFile (id).exists()) << c.what;
         store->removeStoreItemListener (this);
     }
+}
+
+// A download cut short earlier goes on from where it stopped; once installed, nothing of it stays
+// in the download folder.
+TEST_F (StoreDownloads, APartialDownloadIsResumed)
+{
+    ASSERT_TRUE (server.isRunning());
+    makeCollection();
+    makeArchive();
+    serveCatalogue (server.fileUrl ("pack.zip"), Store::DownloadJob::sha256Of (archive), archive.getSize());
+    const juce::String id ("com.zentrova.marlowfen.downloaded");
+    auto store = makeStore();
+    ASSERT_TRUE (waitForCatalogue (*store));
+
+    const auto folder = store->getDownloadFolder().getChildFile (Store::sanitiseProductId (id));
+    juce::MemoryBlock whole;
+    ASSERT_TRUE (archive.loadFileAsData (whole));
+    const auto half = whole.getSize() / 2;
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    ASSERT_TRUE (folder.getChildFile ("pack.zip").replaceWithData (whole.getData(), half));
+
+    store->requestProduct (id);
+    // Input events keep changing the modifier keys on the message thread while the download runs.
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+        return lastState() == id + " 1";
+    }, 60000)) << states.joinIntoString (", ");
+    EXPECT_TRUE (server.requests().contains ("/files/pack.zip bytes=" + juce::String ((juce::int64) half) + "-"))
+        << server.requests().joinIntoString ("; ");
+    EXPECT_GE (database().findId (samples::SamplePack::tableName, { { "productId", id } }), 0);
+    EXPECT_FALSE (folder.exists());
+}
+
+// Pressing the ring of a download from a slow server stops it: the product is absent again and
+// nothing the download made is left, in the download folder or in the library.
+TEST_F (StoreDownloads, ACancelledDownloadLeavesNothing)
+{
+    ASSERT_TRUE (server.isRunning());
+    makeCollection();
+    makeArchive (5.0);
+    serveCatalogue (server.slowUrl ("pack.zip"), Store::DownloadJob::sha256Of (archive), archive.getSize());
+    const juce::String id ("com.zentrova.marlowfen.downloaded");
+    auto store = makeStore();
+    ASSERT_TRUE (waitForCatalogue (*store));
+
+    store->requestProduct (id);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { const auto v = lastStateValue(); return v > 0.0 && v < 1.0; }, 30000))
+        << states.joinIntoString (", ");
+    store->requestProduct (id);
+    ASSERT_TRUE (waitForState (id + " -1")) << states.joinIntoString (", ");
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! store->isDownloadQueued (id) && ! store->isDownloadRunning (id); },
+                                                    30000));
+
+    EXPECT_FALSE (states.contains (id + " 1"));
+    EXPECT_FALSE (store->getDownloadFolder().getChildFile (Store::sanitiseProductId (id)).exists());
+    EXPECT_FALSE (samples::getSamplesFolder().getChildFile (id).exists());
+    EXPECT_EQ (database().findId (samples::SamplePack::tableName, { { "productId", id } }), -1);
 }
 
 } // namespace pack_tests

@@ -1,6 +1,7 @@
 #include "tests/engine/session/PackFixture.h"
 #include "tests/engine/session/StateCollector.h"
 
+#include "control/Modifiers.h"
 #include "engine/session/FocusedPad.h"
 
 namespace session_tests

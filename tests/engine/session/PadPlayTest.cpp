@@ -226,6 +226,31 @@ TEST_F (PlaySession, AOneShotPlaysToItsEndAndTheStopReachesTheListeners)
     EXPECT_FALSE (plays.back().getLogic());
 }
 
+// The editor changes a pad's play mode while the pad plays: the pass playing ends as the new
+// mode says, a loop made a one-shot once, a one-shot made a loop never.
+TEST_F (PlaySession, APlayModeChangedWhilePlayingRulesThePassInProgress)
+{
+    struct Case { int from, to; bool heardAfterThePass; };
+    int column = 0;
+    for (auto c : { Case { PadAudioProcessor::loopMode, PadAudioProcessor::oneShotMode, false },
+                    Case { PadAudioProcessor::oneShotMode, PadAudioProcessor::loopMode, true } })
+    {
+        auto& pad = loadPad (column++, 0, c.from, 1);
+        const auto start = (juce::int64) left.size();
+        pad.setQuantizeValue (0.0);
+        pad.setPlay (true);
+        renderUntil (start + beatSamples / 2);
+        ASSERT_TRUE (soundAt (start + beatSamples / 4)) << c.from;
+
+        pad.setPlayModeCommand (c.to);
+        renderUntil (start + 3 * beatSamples);
+        EXPECT_EQ (! silentBetween (start + beatSamples + 4 * block, start + 3 * beatSamples), c.heardAfterThePass)
+            << "from mode " << c.from << " to " << c.to;
+        pad.setDirectPlay (false);
+        renderUntil (start + 4 * beatSamples);
+    }
+}
+
 TEST_F (PlaySession, ThePadsOfAColumnExcludeEachOther)
 {
     auto& first = loadPad (0, 0, PadAudioProcessor::loopMode, 2);

@@ -1,3 +1,4 @@
+#include "control/Modifiers.h"
 #include "engine/audio/PendrelAudioIO.h"
 #include "fx/fx/LimiterKernel.h"
 #include "tests/engine/pads/MemoryClip.h"

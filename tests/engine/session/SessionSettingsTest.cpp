@@ -17,7 +17,7 @@ using marlowfen_engine::Session;
 /** The settings the session follows, under the keys the shell's schema gives them. */
 struct SessionSettings : settings::SettingsProvider
 {
-    static constexpr const char* keys[] { "Exclusive Mode", "One Shot Retrigger Mode", "MIDI Velocity Enabled",
+    static constexpr const char* keys[] { "Exclusive Column Mode", "One Shot Retrigger Mode", "MIDI Velocity Enabled",
                                           "Focus Pad On Play", "Metronome Sound", "Generators React to Audio Input Features" };
 
     int getNumSettings() const override { return 6; }
@@ -53,7 +53,7 @@ TEST_F (SessionSettingsFixture, TheSessionFollowsItsSettings)
     auto& s = makeSessionWithSettings();
     auto& pad = *s.getPad (2, 3);
 
-    manager.setValueByKey ("Exclusive Mode", settings::PropertyValue (2));
+    manager.setValueByKey ("Exclusive Column Mode", settings::PropertyValue (2));
     EXPECT_EQ (s.getExclusiveMode(), 2);
 
     manager.setValueByKey ("Focus Pad On Play", settings::PropertyValue (true));
@@ -81,7 +81,7 @@ TEST_F (SessionSettingsFixture, TheSessionFollowsItsSettings)
 
 TEST_F (SessionSettingsFixture, SettingsAlreadyStoredApplyAtStart)
 {
-    manager.setValueByKey ("Exclusive Mode", settings::PropertyValue (0));
+    manager.setValueByKey ("Exclusive Column Mode", settings::PropertyValue (0));
     manager.setValueByKey ("Generators React to Audio Input Features", settings::PropertyValue (true));
     auto& s = makeSessionWithSettings();
     EXPECT_EQ (s.getExclusiveMode(), 0);
@@ -101,7 +101,7 @@ TEST_F (SessionSettingsFixture, NonExclusiveColumnsWarnOnlyInTheVideoProductOnce
         o.isApplicationStarted = [&started] { return started; };
     });
 
-    manager.setValueByKey ("Exclusive Mode", settings::PropertyValue (3));
+    manager.setValueByKey ("Exclusive Column Mode", settings::PropertyValue (3));
     EXPECT_TRUE (warnings.isEmpty());
     EXPECT_EQ (s.getExclusiveMode(), 3);
 

@@ -225,6 +225,45 @@ TEST_F (IIRFilters, RiaaIsZeroDecibelsAtOneKilohertzAtEveryRateAndFollowsTheCurv
         EXPECT_EQ (unknownRate.coefficients[(size_t) i], 0.0);
 }
 
+TEST_F (IIRFilters, EqualLoudnessFollowsThePublishedCurveAtEveryRate)
+{
+    // The response of the published 44100 Hz set, its transfer function evaluated on the unit
+    // circle outside this code base: the inverted 80-phon contour, 0 dB taken 8.3 dB down at 1 kHz.
+    const std::pair<double, double> curve44100[] = { { 30, -7.41 },    { 100, -7.42 },   { 1000, -8.30 },  { 2000, -6.02 },
+                                                     { 3000, -1.62 },  { 4000, -0.85 },  { 8000, -15.69 }, { 12000, -23.60 },
+                                                     { 16000, -40.70 } };
+    IIRFilterDesc reference (IIRFilterDesc::equalLoudness, 44100.0);
+    ASSERT_TRUE (vsp::designIIRFilter (reference));
+    EXPECT_EQ (reference.order, 10);
+    EXPECT_FALSE (reference.cascaded);
+    EXPECT_EQ (reference.coefficientCount, 22);
+    EXPECT_EQ (reference.coefficients[0], 0.05418656406430);
+    EXPECT_EQ (reference.coefficients[11], 1.0);
+    auto filter44100 = make (reference);
+    for (const auto& [f, expected] : curve44100)
+        EXPECT_NEAR (vsp_test::measuredGainDb (*filter44100, f, 44100.0), expected, 0.1) << f;
+
+    // Every rate's set approximates the same curve: where the sets are fitted best they agree
+    // with the 44100 Hz set within 1.5 dB. A mistyped coefficient moves a pole and the curve by far more.
+    for (const double fs : { 8000.0, 11025.0, 12000.0, 16000.0, 22050.0, 24000.0, 32000.0, 48000.0, 64000.0, 96000.0 })
+    {
+        IIRFilterDesc d (IIRFilterDesc::equalLoudness, fs);
+        ASSERT_TRUE (vsp::designIIRFilter (d)) << fs;
+        auto filter = make (d);
+        for (const double f : { 300.0, 1000.0, 2000.0, 3000.0 })
+            EXPECT_NEAR (vsp_test::measuredGainDb (*filter, f, fs), vsp_test::measuredGainDb (*filter44100, f, 44100.0), 1.5)
+                << fs << " Hz at " << f;
+    }
+
+    for (const double fs : { 88200.0, 44100.5, 192000.0 })
+    {
+        IIRFilterDesc unsupported (IIRFilterDesc::equalLoudness, fs);
+        unsupported.coefficients[0] = 7.0;
+        EXPECT_FALSE (vsp::designIIRFilter (unsupported)) << fs;
+        EXPECT_EQ (unsupported.coefficients[0], 7.0) << "an unsupported rate keeps the coefficients";
+    }
+}
+
 TEST_F (IIRFilters, DesignRefusesWhatItCannotMake)
 {
     vsp::IIRFilterDesc equalLoudness (IIRFilterDesc::equalLoudnessHighPass, 88200.0);

@@ -3,6 +3,7 @@
 #include "control/AliasTranslator.h"
 #include "control/ControlCenter.h"
 #include "control/Controlled.h"
+#include "control/EventTime.h"
 #include "control/MethodControls.h"
 #include "maquillage/scripting/GuiActionManager.h"
 #include "tests/maquillage/scripting/ScriptFixture.h"
@@ -51,10 +52,12 @@ public:
     double getVolume() { return volumeValue; }
     void setTempo (double v) { tempoValue = v; received.add ("tempo=" + juce::String (v)); }
     double getTempo() { return tempoValue; }
-    void resetAll() { received.add ("reset"); }
+    void resetAll() { received.add ("reset"); resetHappenedAt = control::EventTime::counterWhenItHappened(); }
 
     ControlAddress play, count, title, volume, tempo, reset;
     juce::StringArray received;
+    /** When the user's event behind the last reset happened, on the millisecond counter. */
+    double resetHappenedAt = 0.0;
 
 private:
     void publish (const ControlAddress& address, const ControlValue& value)

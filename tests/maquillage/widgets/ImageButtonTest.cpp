@@ -39,6 +39,7 @@ const char* const buttons = R"(
     <option id="1">low</option>
     <option id="2">high</option>
   </button>
+  <button id="reset" class="pad" onClickControlAddressOut="$reset">reset</button>
   <button id="ghost" class="pad">
     <param name="editable" value="false"/>
     <option id="1">a</option>
@@ -66,6 +67,22 @@ TEST_F (ImageButtonTest, AClickTogglesTheControlAndItsStateComesBack)
     deck.received.clear();
     ASSERT_TRUE (stateComesBack (deck.play, ControlValue::logic (false), [&] { return ! play.getToggleState(); }));
     EXPECT_TRUE (deck.received.isEmpty());
+}
+
+// A busy message thread may take its time over a press: what the button dispatches carries the
+// moment the press happened (a tapped tempo is timed by it).
+TEST_F (ImageButtonTest, WhatAPressDispatchesHappenedWhenThePressDid)
+{
+    auto& reset = widget<StylableImageButtonComponent> ("reset");
+    auto pressed = test_support::mouseEventOn (reset, { 5.0f, 5.0f });
+    const auto twoSecondsAgo = juce::Time::getCurrentTime() - juce::RelativeTime::seconds (2.0);
+    const juce::MouseEvent late (pressed.source, pressed.position, pressed.mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &reset, &reset,
+                                 twoSecondsAgo, pressed.position, twoSecondsAgo, 1, false);
+    const auto before = juce::Time::getMillisecondCounterHiRes();
+    reset.mouseDown (late);
+    reset.mouseUp (test_support::mouseEventOn (reset, { 5.0f, 5.0f }));
+    ASSERT_TRUE (deckReceived ("reset"));
+    EXPECT_NEAR (deck.resetHappenedAt, before - 2000.0, 100.0);
 }
 
 TEST_F (ImageButtonTest, SeparatorsStandOnlyBetweenOptions)

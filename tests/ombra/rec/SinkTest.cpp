@@ -146,6 +146,9 @@ TEST (BufferingAudioSinkThread, BlocksPushedWhileTheChannelsChangeEnterOrAreCoun
             ++pushes;
         }
     });
+    // The changes start once the audio thread is pushing, or they could all be over before it is.
+    while (pushes.load() == 0)
+        std::this_thread::yield();
     for (int i = 0; i < 300; ++i)
         sink.setInputChannels (i % 2 == 0 ? 1 : 3);
     done = true;

@@ -55,7 +55,7 @@ public:
 
     remote_media::UploadResult startUpload (const remote_media::UploadDetails&) override
     {
-        return remote_media::UploadResult (! remote_media::startServiceTask (*this));
+        return remote_media::UploadResult (remote_media::startServiceTask (*this));
     }
 
     void runTask (remote_media::ServiceTask& task) override

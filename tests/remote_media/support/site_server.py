@@ -22,6 +22,28 @@ def form(body):
     return {k: v[0] for k, v in urllib.parse.parse_qs(body.decode(), keep_blank_values=True).items()}
 
 
+def parse_multipart(content_type, body):
+    """The fields and files of a multipart/form-data body, parsed by python-multipart; the fields
+    also as a list, in the order they came."""
+    import io, multipart
+    fields, files, order = {}, {}, []
+    def on_field(field):
+        fields[field.field_name.decode()] = field.value.decode()
+        order.append(field.field_name.decode())
+    def on_file(f):
+        f.file_object.seek(0)
+        files[f.field_name.decode()] = {'filename': f.file_name.decode(),
+                                        'data': base64.b64encode(f.file_object.read()).decode()}
+        order.append(f.field_name.decode())
+    headers = {'Content-Type': content_type.encode(), 'Content-Length': str(len(body)).encode()}
+    multipart.parse_form(headers, io.BytesIO(body), on_field, on_file)
+    return {'fields': fields, 'files': files, 'order': order}
+
+
+# The resumable upload sessions: the bytes each holds so far.
+sessions = {}
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = 'HTTP/1.1'
 
@@ -51,22 +73,28 @@ class Handler(http.server.BaseHTTPRequestHandler):
         entry = {'method': self.command, 'path': self.path,
                  'headers': {k.lower(): v for k, v in self.headers.items()},
                  'body': base64.b64encode(body).decode()}
-        with open(log, 'a') as f:
-            f.write(json.dumps(entry) + '\n')
+        if self.headers.get('Content-Type', '').startswith('multipart/form-data'):
+            entry['form'] = parse_multipart(self.headers['Content-Type'], body)
+        self.log_entry(entry)
         return entry
 
     def handle_any(self):
-        body = self.body()
-        entry = self.record(body)
         split = urllib.parse.urlsplit(self.path)
         mode, _, rest = split.path[1:].partition('/')
         query = urllib.parse.parse_qs(split.query)
-
         control = oauth['control']
+        if mode == 'session':
+            return self.resumable(rest, control)
+        body = self.body()
+        entry = self.record(body)
+
+        if 'answer ' + split.path in control:
+            extra = [('Location', control['location ' + split.path])] if 'location ' + split.path in control else []
+            return self.answer(int(control.get('code ' + split.path, '200')), control['answer ' + split.path].encode(), extra=extra)
         if split.path == '/control':
             with lock:
                 for name, value in form(body).items():
-                    if value:
+                    if value or name.startswith('answer '):
                         control[name] = value
                     else:
                         control.pop(name, None)
@@ -85,19 +113,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if mode == 'echo':
             return self.answer(200, json.dumps(entry).encode())
         if mode == 'multipart':
-            import multipart
-            fields, files = {}, {}
-            def on_field(field):
-                fields[field.field_name.decode()] = field.value.decode()
-            def on_file(f):
-                f.file_object.seek(0)
-                files[f.field_name.decode()] = {'filename': f.file_name.decode(),
-                                                'data': base64.b64encode(f.file_object.read()).decode()}
-            headers = {'Content-Type': self.headers['Content-Type'].encode(),
-                       'Content-Length': str(len(body)).encode()}
-            import io
-            multipart.parse_form(headers, io.BytesIO(body), on_field, on_file)
-            return self.answer(200, json.dumps({'fields': fields, 'files': files}).encode())
+            return self.answer(200, json.dumps(parse_multipart(self.headers['Content-Type'], body)).encode())
         if mode == 'status':
             return self.answer(int(rest), b'{"error":{"message":"refused"}}')
         if mode == 'redirect':
@@ -136,6 +152,52 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if os.path.isfile(fixture):
             return self.answer(200, open(fixture, 'rb').read())
         return self.answer(404, b'{}')
+
+    def resumable(self, name, control):
+        """A resumable upload session: a PUT with "Content-Range: bytes */<size>" asks how much
+        arrived (308 and a Range header while incomplete); any other PUT appends its body. With
+        the control value "drop_after", the first PUT's connection is cut after that many bytes."""
+        length = int(self.headers.get('Content-Length', '0') or '0')
+        held = sessions.setdefault(name, bytearray())
+        entry = {'method': self.command, 'path': self.path,
+                 'headers': {k.lower(): v for k, v in self.headers.items()}, 'body': ''}
+        asked = self.headers.get('Content-Range', '')
+        total = int(asked.rpartition('/')[2]) if '/' in asked else length
+        if asked.startswith('bytes */'):
+            self.body()
+            entry['held'] = len(held)
+            self.log_entry(entry)
+            if len(held) >= total:
+                return self.finished(name)
+            extra = [('Range', 'bytes=0-%d' % (len(held) - 1))] if held else []
+            return self.answer(308, b'', 'text/plain', extra)
+        drop = int(control.get('drop_after', '-1'))
+        if drop >= 0 and not control.get('dropped'):
+            control['dropped'] = '1'
+            held += self.rfile.read(min(drop, length))
+            entry['dropped_after'] = len(held)
+            self.log_entry(entry)
+            self.close_connection = True
+            import socket
+            self.connection.shutdown(socket.SHUT_RDWR)
+            return
+        held += self.rfile.read(length)
+        entry['held'] = len(held)
+        self.log_entry(entry)
+        if len(held) < total:
+            return self.answer(308, b'', 'text/plain', [('Range', 'bytes=0-%d' % (len(held) - 1))])
+        return self.finished(name)
+
+    def finished(self, name):
+        data = bytes(sessions[name])
+        with open(os.path.join(root, 'session_' + name), 'wb') as f:
+            f.write(data)
+        return self.answer(200, json.dumps({'id': 'vid-' + name, 'snippet': {'thumbnails': {'default': {
+            'url': 'https://127.0.0.1/thumb/' + name}}}}).encode())
+
+    def log_entry(self, entry):
+        with open(log, 'a') as f:
+            f.write(json.dumps(entry) + '\n')
 
     def authorize(self, q, control):
         code = secrets.token_urlsafe(16)

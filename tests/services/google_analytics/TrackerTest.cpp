@@ -3,6 +3,7 @@
 #include "services/google_analytics/Tracker.h"
 #include "services/settings/BoolPropertyEditor.h"
 #include "services/settings/SettingsManager.h"
+#include "tests/support/AnalyticsCollector.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -13,49 +14,16 @@ namespace tracker_test
 using google_analytics::Tracker;
 using google_analytics::TrackerBase;
 
-/** A collection server on 127.0.0.1: logs each request's path and body, one per line, and answers
-    with the status written in its "status" file (200 when there is none). */
-const char* const serverScript = R"(
-import http.server, os, sys
-folder = sys.argv[1]
-class Handler(http.server.BaseHTTPRequestHandler):
-    def do_POST(self):
-        body = self.rfile.read(int(self.headers.get('Content-Length', 0))).decode('utf-8', 'replace')
-        with open(os.path.join(folder, 'log'), 'a') as log:
-            log.write(self.path + ' ' + self.headers.get('User-Agent', '') + ' ' + body + '\n')
-        try:
-            status = int(open(os.path.join(folder, 'status')).read())
-        except Exception:
-            status = 200
-        self.send_response(status)
-        self.send_header('Content-Length', '0')
-        self.end_headers()
-    def log_message(self, *args):
-        pass
-server = http.server.HTTPServer(('127.0.0.1', 0), Handler)
-open(os.path.join(folder, 'port.tmp'), 'w').write(str(server.server_port))
-os.rename(os.path.join(folder, 'port.tmp'), os.path.join(folder, 'port'))
-server.serve_forever()
-)";
-
 struct LocalServer : testing::Test
 {
     void SetUp() override
     {
-        folder = juce::File::createTempFile ("analytics");
-        folder.createDirectory();
-        folder.getChildFile ("server.py").replaceWithText (serverScript);
-        ASSERT_TRUE (server.start (juce::StringArray { "python3", folder.getChildFile ("server.py").getFullPathName(),
-                                                       folder.getFullPathName() }, 0));
-        ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return folder.getChildFile ("port").exists(); }, 20000));
-        endpoint = "http://127.0.0.1:" + folder.getChildFile ("port").loadFileAsString().trim() + "/collect";
+        collector = std::make_unique<test_support::AnalyticsCollector>();
+        ASSERT_TRUE (collector->isRunning());
+        endpoint = collector->getEndpoint();
     }
 
-    void TearDown() override
-    {
-        server.kill();
-        folder.deleteRecursively();
-    }
+    void TearDown() override { collector.reset(); }
 
     TrackerBase::Config config (bool allowed = true) const
     {
@@ -69,23 +37,11 @@ struct LocalServer : testing::Test
         return c;
     }
 
-    juce::StringArray received() const
-    {
-        juce::StringArray lines;
-        lines.addLines (folder.getChildFile ("log").loadFileAsString());
-        lines.removeEmptyStrings();
-        return lines;
-    }
+    juce::StringArray received() const { return collector->received(); }
 
     static juce::StringPairArray parametersOf (const juce::String& line)
     {
-        juce::StringPairArray parameters (false);
-
-        for (const auto& pair : juce::StringArray::fromTokens (line.fromLastOccurrenceOf (" ", false, false), "&", ""))
-            parameters.set (juce::URL::removeEscapeChars (pair.upToFirstOccurrenceOf ("=", false, false)),
-                            juce::URL::removeEscapeChars (pair.fromFirstOccurrenceOf ("=", false, false)));
-
-        return parameters;
+        return test_support::AnalyticsCollector::parametersOf (line);
     }
 
     static juce::String keysOf (const juce::String& line)
@@ -99,8 +55,7 @@ struct LocalServer : testing::Test
         ASSERT_TRUE (tracker.waitForFlush (20000));
     }
 
-    juce::File folder;
-    juce::ChildProcess server;
+    std::unique_ptr<test_support::AnalyticsCollector> collector;
     juce::String endpoint;
 };
 
@@ -177,9 +132,32 @@ TEST_F (LocalServer, NothingIsRecordedOrSentWhileTheUserSaysNo)
     EXPECT_EQ (parametersOf (lines[1])["ec"], "after");
 }
 
+TEST_F (LocalServer, SwitchingOnWhileAFlushRunsIsKept)
+{
+    Tracker tracker (config());
+
+    for (int i = 0; i < 10; ++i)
+        tracker.trackEvent ("queued", juce::String (i), "", 0, true);
+
+    // Off and on again while the sender is still busy with the queue.
+    tracker.flushNow();
+    tracker.optOut();
+    tracker.optIn();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&]
+    {
+        const auto lines = received();
+        return ! lines.isEmpty() && parametersOf (lines[lines.size() - 1])["ea"] == "Opt-out";
+    }, 20000)) << "the opt-in was not sent";
+
+    tracker.trackEvent ("after", "opt-in", "", 0, true);
+    flushAndWait (tracker);
+    const auto lines = received();
+    EXPECT_EQ (parametersOf (lines[lines.size() - 1])["ec"], "after") << "switched on, the tracker records again";
+}
+
 TEST_F (LocalServer, AFailedSendSwitchesTheTrackerOffUntilTheNextSession)
 {
-    folder.getChildFile ("status").replaceWithText ("500");
+    collector->setStatus (500);
     Tracker tracker (config());
     tracker.trackEvent ("first", "", "", 0, true);
     tracker.trackEvent ("second", "", "", 0, true);
@@ -187,7 +165,7 @@ TEST_F (LocalServer, AFailedSendSwitchesTheTrackerOffUntilTheNextSession)
     EXPECT_TRUE (tracker.isDisabled());
     EXPECT_EQ (received().size(), 1);   // the second was dropped unsent
 
-    folder.getChildFile ("status").replaceWithText ("204");
+    collector->setStatus (204);
     tracker.trackEvent ("refused", "", "", 0, true);
     tracker.startSession();
     tracker.trackEvent ("third", "", "", 0, true);

@@ -24,9 +24,10 @@ protected:
     juce::StringArray builtInNames (const juce::String& pattern)
     {
         juce::StringArray names;
-        for (int i = 0; i < video::builtInShaderFilesCount; ++i)
-            if (juce::String (video::builtInShaderFiles[i].path).matchesWildcard (pattern, true))
-                names.add (video::builtInShaderFiles[i].path);
+        video::forEachEmbeddedResource ([&] (const video::EmbeddedFile& file) {
+            if (juce::String (file.path).matchesWildcard (pattern, true))
+                names.add (file.path);
+        });
         return names;
     }
 };
@@ -51,6 +52,13 @@ TEST_F (BuiltInShadersTest, OgreReadsTheArchiveWithIncludesExpanded)
             EXPECT_TRUE (groups.resourceExists ("Popular", name.toStdString())) << name;
         auto* archive = groups.findResourceFileInfo ("Popular", "zentrova_colors.glsl")->front().archive;
         ASSERT_NE (nullptr, archive);
+        // Built-in pictures are served as stored, under either separator.
+        int size = 0;
+        const auto* stored = video::getEmbeddedResource ("shadertoy\\tex05.jpg", size);
+        ASSERT_NE (nullptr, stored);
+        const auto picture = archive->open ("shadertoy/tex05.jpg");
+        EXPECT_EQ ("shadertoy/tex05.jpg", picture->getName());
+        EXPECT_EQ (std::string ((const char*) stored, (size_t) size), picture->getAsString());
         EXPECT_EQ (0u, archive->open ("no such shader.glsl")->size());
         auto* writable = const_cast<Ogre::Archive*> (archive);
         EXPECT_THROW (writable->create ("new.glsl"), Ogre::Exception);
@@ -129,7 +137,12 @@ TEST_F (BuiltInShadersTest, ProgramsDrawWhatTheirNamesSay)
         { "zentrova_color_magenta", {}, {}, 255, 0, 255 },
         { "zentrova_fx_identity", { grey }, {}, 51, 102, 153 },
         { "zentrova_fx_volume", { white }, { { "intensity", 0.5 } }, 128, 128, 128 },
-        { "zentrova_fx_picturecontrol", { grey }, {}, 51, 102, 153 }, // 0.5 everywhere leaves it unchanged
+        { "zentrova_fx_picturecontrol", { grey }, {}, 51, 102, 153 }, // its defaults leave the picture unchanged
+        // The values the picture commands send: for 0.5, hue 0 and the others 1, the picture as it is.
+        { "zentrova_fx_picturecontrol", { grey }, { { "hueM", 0.0 }, { "contrastM", 1.0 }, { "brightnessM", 1.0 } }, 51, 102, 153 },
+        { "zentrova_fx_picturecontrol", { grey }, { { "brightnessM", 0.5 } }, 26, 51, 77 },
+        { "zentrova_fx_picturecontrol", { red }, { { "hueM", 1.0 } }, 0, 255, 255 }, // half a turn: red becomes cyan
+        { "zentrova_fx_picturecontrol", { grey }, { { "saturationM", -1.0 } }, 93, 93, 93 }, // below 0 counts as 0: grey
         { "zentrova_fx_contrastmore", { grey }, { { "intensity", 0.0 }, { "parameter", 0.0 } }, 51, 102, 153 },
         { "zentrova_fx_timedFade", { white }, { { "fxStartTime", 1.0e6 } }, 255, 255, 255 }, // not started yet
         { "zentrova_fx_flash", { black }, { { "barClock", 0.0 }, { "flashG", 0.0 } }, 255, 0, 255 },

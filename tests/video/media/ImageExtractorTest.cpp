@@ -72,6 +72,13 @@ TEST_F (ImageExtractorTest, ImagesLoadAndWhatCannotBeAStillGivesNone)
     ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
     out.flush();
     EXPECT_EQ (6, extractor.getStillImage (path ("picture.png"), -1, -1).getWidth());
+    // A bitmap is a picture too, not a video the decoders would refuse.
+    TestMedia::run ({ "ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "color=c=red:s=6x4", "-frames:v", "1",
+                      "-pix_fmt", "bgr24", media->file ("picture.bmp").getFullPathName() });
+    const auto bitmap = extractor.getStillImage (path ("picture.bmp"), -1, -1);
+    ASSERT_EQ (6, bitmap.getWidth());
+    EXPECT_GT (bitmap.getPixelAt (2, 1).getRed(), 240);
+    EXPECT_LT (bitmap.getPixelAt (2, 1).getGreen() + bitmap.getPixelAt (2, 1).getBlue(), 30);
 
     media->file ("junk.mp4").replaceWithText ("junk");
     const std::string overlong = media->getFolder().getFullPathName().toStdString() + "/\xc0\xaf" "clip.mp4";

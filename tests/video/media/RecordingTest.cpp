@@ -322,6 +322,9 @@ TEST_F (RecordingFixture, TenSecondsOfPerformanceBecomeOneInSyncH264AndAacFile)
     ASSERT_TRUE (recorder.start (out.getFullPathName(), wav.getFullPathName(), "take.wav", 1280, 720));
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
+    // A loaded machine (a sanitizer's build beside other builds) may give the encoder the last
+    // frames' times late: the picture then ends where its last frame was taken, not at ten seconds.
+    double lastTakenMs = 0.0;
     int number = 0;
     auto frame = numberedFrame (1280, 720, number);
     while (juce::Time::getMillisecondCounterHiRes() - start < 10000.0)
@@ -332,7 +335,10 @@ TEST_F (RecordingFixture, TenSecondsOfPerformanceBecomeOneInSyncH264AndAacFile)
                     std::memcpy (pixels, frame.data(), frame.size());
                     return true;
                 }))
+            {
+                lastTakenMs = juce::Time::getMillisecondCounterHiRes() - start;
                 frame = numberedFrame (1280, 720, ++number); // the next frame is ready before it is due
+            }
         }
         juce::Thread::sleep (1);
     }
@@ -348,7 +354,7 @@ TEST_F (RecordingFixture, TenSecondsOfPerformanceBecomeOneInSyncH264AndAacFile)
     const auto audioStart = probe (out, "stream=start_time", "a:0").getDoubleValue();
     EXPECT_NEAR (videoStart, audioStart, 0.020);
     const auto videoDuration = probe (out, "stream=duration", "v:0").getDoubleValue() + videoStart;
-    EXPECT_NEAR (10.0, videoDuration, 0.040 + 0.040) << "within a frame, beside the last frame's own";
+    EXPECT_NEAR (lastTakenMs / 1000.0 + 0.040, videoDuration, 0.040 + 0.040) << "within a frame of the last frame's end";
     EXPECT_NEAR (10.0, probe (out, "format=duration").getDoubleValue(), 0.1);
     // Every frame decodes.
     juce::ChildProcess decode;

@@ -43,7 +43,7 @@ TEST (ShaderRewriting, AnIsfHeaderDeclaresItsNumberBoolAndColourInputs)
     ASSERT_TRUE (header.parse (text));
     const auto rewritten = ShaderDescription::rewrite (text, header, fixtures);
     EXPECT_EQ (ShaderDescription::plain | ShaderDescription::isf, rewritten.kind);
-    EXPECT_TRUE (rewritten.text.contains ("uniform float   width;\nuniform vec4  tint;\nuniform bool  invert;\n"));
+    EXPECT_TRUE (rewritten.text.contains ("uniform float   width;\nuniform vec4  tint;\nuniform int invert_isfBool;\n#define invert (invert_isfBool != 0)\n"));
     EXPECT_TRUE (rewritten.text.startsWith ("#define isf_FragNormCoord"));
 }
 

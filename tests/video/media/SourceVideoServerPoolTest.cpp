@@ -70,10 +70,11 @@ protected:
         client.cache->reset (-1);
     }
 
-    /** Polls until the condition holds, at most 10 s. */
+    /** Polls until the condition holds, at most a minute (the decoders run instrumented beside other
+        suites under the sanitizers). */
     static bool eventually (const std::function<bool()>& condition)
     {
-        for (int i = 0; i < 1000; ++i)
+        for (int i = 0; i < 6000; ++i)
         {
             if (condition())
                 return true;

@@ -1,5 +1,8 @@
 #include "RenderTreeFixture.h"
 
+#include "platform/x11/X11ChildWindow.h"
+#include "video/render/OutputWindowOperations.h"
+
 namespace video_test
 {
 namespace output_window_test
@@ -48,6 +51,49 @@ TEST_F (RenderTreeTest, TheFullScreenOutputDrawsIntoItsWindowAndFollowsItsVisibi
     EXPECT_EQ (hidden, tree->getOutputImage (0).getSerial());
     tree->storeOutputWindowVisible (nullptr, true); // not an output's handle: nothing changes
     EXPECT_EQ (hidden, tree->getOutputImage (0).getSerial());
+}
+
+TEST_F (RenderTreeTest, TheOutputWindowTakesItsStoredPlaceAndVisibilityAndReportsThemRelativeToItsParent)
+{
+    using Operations = video::OutputWindowOperations;
+    HostWindow host; // at (100, 80) on the screen
+    ASSERT_NE (nullptr, host.handle());
+    auto output = std::make_unique<platform::X11ChildWindow> ((platform::X11ChildWindow::WindowId) host.handle());
+    ASSERT_NE (0u, output->getId());
+    auto* handle = reinterpret_cast<void*> (output->getId());
+    start ({ handle, nullptr });
+    tree->storeOutputWindowBounds (handle, 20, 30, 100, 50);
+    tree->storeOutputWindowVisible (handle, true);
+    EXPECT_FALSE (Operations::isOutputWindowVisible (*tree, 0)) << "a new child window is not mapped";
+
+    tree->applyOutputWindowState();
+    EXPECT_EQ (juce::Rectangle<int> (20, 30, 100, 50), Operations::getOutputWindowBounds (*tree, 0));
+    EXPECT_TRUE (Operations::isOutputWindowVisible (*tree, 0));
+
+    EXPECT_TRUE (Operations::setOutputWindowBounds (*tree, 0, { 5, 6, 0, -3 })); // X has no empty windows
+    EXPECT_EQ (juce::Rectangle<int> (5, 6, 1, 1), Operations::getOutputWindowBounds (*tree, 0));
+    EXPECT_TRUE (Operations::showOutputWindow (*tree, 0, false));
+    EXPECT_FALSE (Operations::isOutputWindowVisible (*tree, 0));
+    tree->storeOutputWindowVisible (handle, false);
+    tree->storeOutputWindowBounds (handle, 40, 10, 64, 32);
+    tree->applyOutputWindowState();
+    EXPECT_EQ (juce::Rectangle<int> (40, 10, 64, 32), Operations::getOutputWindowBounds (*tree, 0));
+    EXPECT_FALSE (Operations::isOutputWindowVisible (*tree, 0));
+
+    // No window (output 1), no output, and a window the server no longer has: nothing to read or change.
+    for (const int index : { 1, 2, -1 })
+    {
+        EXPECT_TRUE (Operations::getOutputWindowBounds (*tree, index).isEmpty()) << index;
+        EXPECT_FALSE (Operations::isOutputWindowVisible (*tree, index)) << index;
+        EXPECT_FALSE (Operations::showOutputWindow (*tree, index, true)) << index;
+        EXPECT_FALSE (Operations::setOutputWindowBounds (*tree, index, { 0, 0, 10, 10 })) << index;
+    }
+    core->stop(); // Ogre lets go of the window first
+    output.reset();
+    EXPECT_TRUE (Operations::getOutputWindowBounds (*tree, 0).isEmpty());
+    EXPECT_FALSE (Operations::showOutputWindow (*tree, 0, true));
+    EXPECT_FALSE (Operations::setOutputWindowBounds (*tree, 0, { 0, 0, 10, 10 }));
+    tree->applyOutputWindowState(); // quietly does nothing
 }
 
 } // namespace output_window_test

@@ -9,6 +9,7 @@
 #include "video/core/CoreListener.h"
 #include "video/core/RenderCommands.h"
 #include "video/render/SamplerCoreRenderTree.h"
+#include "video/sources/FxList.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ protected:
     void start (juce::Array<void*> handles = { nullptr, nullptr },
                 const std::function<void (video::SamplerCoreRenderTree&)>& configure = {})
     {
-        auto owned = std::make_unique<video::SamplerCoreRenderTree> (64, nullptr);
+        auto owned = std::make_unique<video::SamplerCoreRenderTree> (64, fxList);
         tree = owned.get();
         if (configure)
             configure (*tree);
@@ -94,11 +95,27 @@ protected:
         expectColour (expected, centreOf (1));
     }
 
+    /** Posts what the session sends for an untouched picture: controls at 0.5, corners where the
+        picture's own are. */
+    void untouchPictureControls()
+    {
+        for (const int id : { Cmd::SetHue, Cmd::SetContrast, Cmd::SetBrightness, Cmd::SetSaturation })
+            post (-1, id, 0.5);
+        const double xs[] = { 0.0, 1.0, 1.0, 0.0 }, ys[] = { 0.0, 0.0, 1.0, 1.0 };
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            post (-1, Cmd::SetPerspectiveX + corner, xs[corner]);
+            post (-1, Cmd::SetPerspectiveY + corner, ys[corner]);
+        }
+    }
+
     void loadSlot (int slot, const juce::String& uri) { EXPECT_TRUE (core->loadSlot (slot, uri, this, false, false)); }
 
     void setActive (int column, int row, bool active) { post (row, Cmd::SetSlotActive + column, active); }
 
     juce::File folder = test_support::createUniqueTempFolder ("render-tree-");
+    /** The user's FX list the tree is made with; none unless a test sets one before starting. */
+    const video::FxList* fxList = nullptr;
     video::SamplerCoreRenderTree* tree = nullptr;
     std::unique_ptr<video::Core> core;
     bool ready = false;

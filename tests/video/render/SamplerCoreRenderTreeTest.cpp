@@ -112,6 +112,49 @@ TEST_F (RenderTreeTest, PictureValuesAndCornersAreKeptForTheMasterOnly)
     EXPECT_DOUBLE_EQ (-1.0, tree->getCornerY (1));
 }
 
+/** A user's FX list of two items. */
+struct TwoFx : video::FxList
+{
+    int getNumItems() const override { return 2; }
+    std::string getItemShaderUri (int item) const override
+    {
+        return item == 0 ? "zentrova_fx_volume/" : item == 1 ? "glow_from_an_older_list/?intensity=1" : std::string();
+    }
+};
+
+TEST_F (RenderTreeTest, TheChosenFxAndThePictureControlsShowOnTheMixInBothOutputs)
+{
+    TwoFx list;
+    fxList = &list;
+    start();
+    loadSlot (0, red);
+    setActive (0, 0, true);
+    untouchPictureControls();
+    expectShown (redColour);
+    post (0, Cmd::SelectFxItem, 0);
+    post (0, Cmd::SetFxParamX, 0.5);
+    post (0, Cmd::SetFxActive, true);
+    expectShown (juce::Colour (128, 0, 0));
+    post (-1, Cmd::SetBrightness, 0.375); // brightness 0.5 after the FX
+    expectShown (juce::Colour (64, 0, 0));
+    post (-1, Cmd::SetHue, 1.0); // half a turn: red becomes cyan
+    expectShown (juce::Colour (0, 64, 64));
+    post (0, Cmd::SelectFxItem, 1); // an FX with no program here: the picture carries on
+    expectShown (juce::Colour (0, 128, 128));
+    EXPECT_TRUE (errors.isEmpty()) << errors.joinIntoString ("\n");
+    post (0, Cmd::SetFxActive, false);
+    post (-1, Cmd::SetHue, 0.5);
+    expectShown (juce::Colour (128, 0, 0));
+    post (-1, Cmd::SetBrightness, 0.5);
+    expectShown (redColour);
+    post (-1, Cmd::SetPerspectiveX + 0, 0.6); // the left corners moved past the middle: black there
+    post (-1, Cmd::SetPerspectiveX + 3, 0.6);
+    expectShown (black);
+    expectColour (redColour, tree->getOutputImage (0).get().getPixelAt (150, 45));
+    untouchPictureControls();
+    expectShown (redColour);
+}
+
 TEST_F (RenderTreeTest, AHiddenOutputIsNotDrawnWhileTheOtherIs)
 {
     start();
@@ -150,6 +193,7 @@ TEST_F (RenderTreeTest, EveryCommandWithAnyTargetAndArgumentsLeavesTheRendererWo
     post (-1, Cmd::SetColumnChromaKey, {}, 0, 0.0, 0.0);
     post (-1, Cmd::SetColumnTransform, 0.5, 0.5, 0.5);
     post (-1, Cmd::SetColumnColour, 0.5, 0.5, 0.5, 0.5);
+    untouchPictureControls();
     expectShown (redColour);
 }
 

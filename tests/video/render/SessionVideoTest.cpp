@@ -3,7 +3,9 @@
 #include "control/ControlCenter.h"
 #include "control/Modifiers.h"
 #include "engine/pads/PadAudioProcessor.h"
+#include "engine/audio/GroupAudioProcessor.h"
 #include "engine/session/Session.h"
+#include "maquillage/scripting/DataSourceRegistry.h"
 #include "ombra/rec/Recorder.h"
 #include "samples/Collection.h"
 #include "samples/LibraryEnvironment.h"
@@ -73,6 +75,7 @@ protected:
     {
         centre.setFirstCommandTarget (nullptr);
         video.reset();
+        maquillage::DataSourceRegistry::deleteInstance();
         session.reset();
         ombra::Recorder::deleteInstance();
         samples::Collection::deleteInstance();
@@ -186,6 +189,87 @@ TEST_F (SessionVideoTest, APadPressedThroughItsAddressShowsInThePreviewWithinTwo
     click (redPad);
     ASSERT_TRUE (renderUntil (redPad, false));
     EXPECT_GE (shownAt (juce::Colour (0, 255, 0)), 0);
+}
+
+TEST_F (SessionVideoTest, TheVideoFamilysPictureControlsAndTransitionReachThePreview)
+{
+    auto& red = givePicture (0, 0, "/pictures/ff0000ff.png");
+    auto& green = givePicture (1, 0, "/pictures/00ff00ff.png");
+    video->start();
+    click (red);
+    click (green);
+    ASSERT_TRUE (renderUntil (green, true));
+    ASSERT_GE (shownAt (juce::Colour (255, 255, 0)), 0) << "the first transition screens the columns together";
+    const auto set = [this] (int command, const control::ControlValue& value, int actionType) {
+        const control::ControlAddress address (control::FamilyIndex (35), control::DeviceIndex (1),
+                                               control::ControlIndex ((std::uint32_t) command));
+        EXPECT_TRUE (centre.dispatchCommand (control::ControlCommand (address, control::ControlAction (actionType, value)),
+                                             control::Modifiers()));
+    };
+    set (5, control::ControlValue::integer (2), control::ControlAction::setIntegerType); // "LAYERS ←": A on top
+    EXPECT_GE (shownAt (juce::Colour (255, 0, 0)), 0);
+    EXPECT_EQ (2, video->getCommands().getTransitionType());
+    set (11, control::ControlValue::normal (0.375), control::ControlAction::setNormalType); // "MasterBrightness"
+    EXPECT_GE (shownAt (juce::Colour (128, 0, 0)), 0);
+}
+
+TEST_F (SessionVideoTest, TheRenderThreadReadsLevelsPositionsAndTheClockOfTheSession)
+{
+    marlowfen_engine_video::SessionSync sync (*session, 8);
+    auto& pad = givePicture (2, 3, "/pictures/ff0000ff.png");
+    click (pad);
+    ASSERT_TRUE (renderUntil (pad, true));
+    juce::AudioBuffer<float> buffer (2, pad_tests::block);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 20; ++i)
+        session->getAudioProcessor()->processBlock (buffer, midi);
+    auto* root = session->getAudioProcessor();
+    EXPECT_FLOAT_EQ ((float) root->getOutputMeter (-1), sync.getLevel (0));
+    EXPECT_FLOAT_EQ ((float) root->getGroup (2)->getMeterLevel(), sync.getLevel (3));
+    EXPECT_GT (sync.getLevel (3), 0.0f) << "the playing column sounds";
+    for (const int index : { 9, 100, -1 })
+        EXPECT_EQ (0.0f, sync.getLevel (index)) << index;
+
+    const int slot = 2 * 8 + 3;
+    EXPECT_GT (sync.getPadPosition (slot), 0.0);
+    EXPECT_GT (sync.getPadPlayTime (slot), 0.0);
+    for (const int outside : { -1, 64, 1000 })
+        EXPECT_EQ (0.0, sync.getPadPosition (outside)) << outside;
+    EXPECT_DOUBLE_EQ (root->getMasterClock().getBeatsElapsed() * 500.0, sync.getClockValue());
+    EXPECT_GT (sync.getClockValue(), 0.0);
+
+    // The picture hears the master output: its latest samples and their spectrum.
+    float samples[8] = {};
+    EXPECT_EQ (8, sync.getWaveform (-1, samples, 8));
+    EXPECT_TRUE (std::any_of (std::begin (samples), std::end (samples), [] (float x) { return x != 0.0f; }));
+    std::vector<float> spectrum (512, -1.0f);
+    EXPECT_EQ (1024, sync.getSpectrum (-1, spectrum.data(), 512, 0.0f));
+    EXPECT_TRUE (std::any_of (spectrum.begin(), spectrum.end(), [] (float x) { return x > 0.0f; }));
+    EXPECT_TRUE (std::none_of (spectrum.begin(), spectrum.end(), [] (float x) { return x < 0.0f || ! std::isfinite (x); }));
+    // A column's own sound is not captured: nothing, and zeros.
+    float column[8] = { 1, 1, 1, 1, 1, 1, 1, 1 };
+    EXPECT_EQ (0, sync.getWaveform (2, column, 8));
+    EXPECT_EQ (0.0f, column[7]);
+    EXPECT_EQ (0, sync.getSpectrum (2, spectrum.data(), 512, 0.0f));
+    EXPECT_EQ (0, sync.getWaveform (-1, nullptr, 8));
+    sync.setAnalysisSwitch1 (-1, true);
+    sync.setAnalysisSwitch2 (2, true);
+    sync.setAnalysisSwitch2 (40, true); // no such group: nothing
+    EXPECT_EQ (1.0f, root->getSessionParameter (marlowfen_engine::SessionAudioProcessor::needFftOnPast));
+    EXPECT_EQ (1.0f, root->getGroup (2)->getGroupParameter (marlowfen_engine::GroupAudioProcessor::needPastAudio));
+}
+
+TEST_F (SessionVideoTest, TheAudioFxSlotsForgetTheControllerWhenItGoes)
+{
+    auto* master = session->getFxSlot (0);
+    ASSERT_NE (nullptr, master);
+    master->setX (0.3); // heard by the controller, which leaves the picture alone
+    video.reset();
+    for (int i = 0; auto* fx = session->getFxSlot (i); ++i)
+    {
+        fx->setX (0.6); // would call the deleted controller
+        fx->setOn (true);
+    }
 }
 
 TEST_F (SessionVideoTest, AColumnsLevelAndMuteAreItsPicturesAlphaAndMute)

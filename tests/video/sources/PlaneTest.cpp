@@ -1,4 +1,5 @@
 #include "../core/CoreFixture.h"
+#include "PlaneStage.h"
 
 #include "video/sources/FxBox.h"
 #include "video/sources/FxModel.h"
@@ -18,37 +19,6 @@ namespace video_test
 namespace plane_test
 {
 
-/** A 16:9 render target with a camera and the plane's two viewports, and a 4:3 picture. */
-struct Stage
-{
-    Stage()
-    {
-        auto& textures = Ogre::TextureManager::getSingleton();
-        scene = Ogre::Root::getSingleton().createSceneManager();
-        camera = scene->createCamera ("plane test camera");
-        target = textures.createManual ("plane test target", "General", Ogre::TEX_TYPE_2D, 192, 108, 0, Ogre::PF_BYTE_RGBA,
-                                        Ogre::TU_RENDERTARGET);
-        auto* renderTarget = target->getBuffer()->getRenderTarget();
-        shown = renderTarget->addViewport (camera, 0);
-        full = renderTarget->addViewport (camera, 1);
-        picture = textures.createManual ("plane test picture", "General", Ogre::TEX_TYPE_2D, 40, 30, 0, Ogre::PF_BYTE_RGBA);
-    }
-
-    ~Stage()
-    {
-        auto& textures = Ogre::TextureManager::getSingleton();
-        textures.remove (picture);
-        textures.remove (target);
-        Ogre::Root::getSingleton().destroySceneManager (scene);
-    }
-
-    Ogre::SceneManager* scene = nullptr;
-    Ogre::Camera* camera = nullptr;
-    Ogre::TexturePtr target, picture;
-    Ogre::Viewport* shown = nullptr;
-    Ogre::Viewport* full = nullptr;
-};
-
 struct Fitting
 {
     int ratioMode;
@@ -62,7 +32,7 @@ TEST_F (PlaneTest, TheViewportFitsFillsOrStretchesToTheSource)
 {
     startAndWaitUntilReady();
     onRenderThread ([] {
-        Stage stage;
+        PlaneStage stage;
         const Fitting fittings[] = {
             { 0, false, 0.125f, 0.0f, 0.75f, 1.0f },          // fit: bars left and right
             { 1, false, 0.0f, -1.0f / 6.0f, 1.0f, 4.0f / 3.0f }, // fill: cropped above and below
@@ -95,7 +65,7 @@ TEST_F (PlaneTest, AspectsWithoutViewportOrSizeAndTextureRatiosByMode)
 {
     startAndWaitUntilReady();
     onRenderThread ([] {
-        Stage stage;
+        PlaneStage stage;
         video::Plane unseen ("unseen plane", nullptr, nullptr, nullptr, nullptr, false);
         EXPECT_EQ (1.0f, unseen.getAspectRatio());
         EXPECT_EQ (1.0f, unseen.getTextureAspect (0)) << "no texture";
@@ -141,7 +111,7 @@ TEST_F (PlaneTest, ResolutionIsSentOncePerAspectAndOnlyFxZeroIsTaken)
 {
     startAndWaitUntilReady();
     onRenderThread ([] {
-        Stage stage;
+        PlaneStage stage;
         video::Plane plane ("resolution plane", stage.scene, stage.shown, stage.full, nullptr, true);
         plane.setShader ("zentrova_sampler_transition_screen");
         stage.shown->setDimensions (0.0f, 0.0f, 0.5f, 1.0f); // 96 by 108: a new aspect
@@ -178,7 +148,7 @@ TEST_F (PlaneTest, AnFxFromTheBoxChangesWhatThePlaneDraws)
 {
     startAndWaitUntilReady();
     onRenderThread ([] {
-        Stage stage;
+        PlaneStage stage;
         std::vector<Ogre::uint8> white (4 * 4 * 4, 255);
         auto input = Ogre::TextureManager::getSingleton().createManual ("white input", "General", Ogre::TEX_TYPE_2D, 4, 4, 0,
                                                                          Ogre::PF_BYTE_RGBA);

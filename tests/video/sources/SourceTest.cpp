@@ -156,7 +156,7 @@ protected:
 
     ~SourceFactory() override
     {
-        SourceKinds::setMakers ({});
+        SourceKinds::setMakers (SourceKinds::builtIn());
         folder.deleteRecursively();
     }
 

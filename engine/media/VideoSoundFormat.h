@@ -2,11 +2,11 @@
 
 #include "ombra/media/SeekableUMCReader.h"
 
-namespace ffmpegutils
+namespace marlowfen_engine
 {
 
 /** The sound of video and other media files, decoded by the program's FFmpeg container reader. */
-class FfmpegAudioFormat : public media::SeekableUMCAudioFormat
+class VideoSoundFormat : public media::SeekableUMCAudioFormat
 {
 public:
     bool canHandleFile (const juce::File& file) override
@@ -15,4 +15,4 @@ public:
     }
 };
 
-} // namespace ffmpegutils
+} // namespace marlowfen_engine

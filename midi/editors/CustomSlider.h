@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace mapping
+{
+
+/** The knob of a parameter slider: decimal, or hexadecimal with the prefix "0x" ("0xFF"). A text
+    that is not a number reads as 0, which the range then clamps. */
+class CustomSlider : public juce::Slider
+{
+public:
+    explicit CustomSlider (const juce::String& name) : juce::Slider (name) {}
+
+    void setHexadecimal (bool shouldBeHexadecimal);
+    bool isHexadecimal() const noexcept { return hexadecimal; }
+
+    juce::String getTextFromValue (double value) override;
+    double getValueFromText (const juce::String& text) override;
+
+    /** The text as a double; NaN (which no range can clamp) reads as 0. */
+    static double readDecimal (const juce::String& text);
+
+private:
+    bool hexadecimal = false;
+};
+
+} // namespace mapping

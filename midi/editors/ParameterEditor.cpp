@@ -1,0 +1,12 @@
+#include "midi/editors/ParameterEditor.h"
+
+namespace mapping
+{
+
+void ParameterEditor::notifyChanged()
+{
+    core::NullaryNotification<ParameterEditor, ParameterEditorListener, &ParameterEditorListener::parameterChanged> changed;
+    listeners.notify (this, changed);
+}
+
+} // namespace mapping

@@ -1,0 +1,194 @@
+// The real executable with the built-in skin while the Default pack's 16 pads are pressed and the
+// mixer's meters move: the share of one core that its message thread uses (the goal is under 15%
+// on 2 cores), measured from the kernel's account of that thread over the timed window. Each run
+// starts with an empty home folder whose first start installs the default packs. This product's
+// columns are exclusive (its Preferences offer no other mode), so of each column's four pads the
+// last one pressed plays: the counter pads_playing says how many the grid showed playing.
+// Needs an X display (run it under xvfb-run) and xdotool; pin it to two cores with taskset.
+#include "tests/support/JackServer.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+// Last: Xlib's macros clash with names in the headers above.
+#include "tests/program/ProgramWindow.h"
+
+namespace default_pack_playing_bench
+{
+
+constexpr const char* mainWindowTitle = "Calderwave 1.4.7";
+const juce::Colour emptyPadFace (0xff26292d);
+
+/** The centre of a pad in the 1280 x 800 window, below its menu bar. */
+juce::Point<int> padCentre (int column, int row) { return { 209 + 141 * column, 154 + 65 * row }; }
+
+/** Clock ticks the kernel has counted for one thread of the process (user and system), -1 when
+    it cannot be read. */
+long long threadTicks (int pid, int tid)
+{
+    const auto stat = juce::File ("/proc/" + juce::String (pid) + "/task/" + juce::String (tid) + "/stat").loadFileAsString();
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", {});
+    // utime and stime are fields 14 and 15 of the line; the state (field 3) comes first here.
+    return fields.size() > 13 ? fields[11].getLargeIntValue() + fields[12].getLargeIntValue() : -1;
+}
+
+class ProgramWithPacks
+{
+public:
+    ProgramWithPacks()
+    {
+        auto settings = home.getChildFile (".config/Calderwave");
+        settings.createDirectory();
+        ::chmod (settings.getFullPathName().toRawUTF8(), 0700);
+        settings.getChildFile ("calderwave.settings")
+            .replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                              "  <VALUE name=\"mainWindowPosition\" val=\"0,0\"/>\n"
+                              "  <VALUE name=\"mainWindowSize\" val=\"1280,800\"/>\n"
+                              "</PROPERTIES>\n");
+        auto runtime = home.getChildFile ("run");
+        runtime.createDirectory();
+        ::chmod (runtime.getFullPathName().toRawUTF8(), 0700);
+        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        ::setenv ("XDG_RUNTIME_DIR", runtime.getFullPathName().toRawUTF8(), 1);
+        ::unsetenv ("XDG_CONFIG_HOME");
+        ::unsetenv ("XDG_DATA_HOME");
+
+        if (display != nullptr && jack.isRunning())
+        {
+            XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+            for (auto* atom : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS" })
+                XInternAtom (display, atom, False);
+            program.start (juce::StringArray { CALDERWAVE_EXECUTABLE }, 0);
+        }
+    }
+
+    ~ProgramWithPacks()
+    {
+        for (int attempt = 0; attempt < 60 && program.isRunning(); ++attempt)
+        {
+            if (const auto w = window(); w != 0)
+                program_window::requestClose (display, w);
+            program.waitForProcessToFinish (500);
+        }
+        if (program.isRunning())
+            program.kill();
+        if (display != nullptr)
+            XCloseDisplay (display);
+        home.deleteRecursively();
+    }
+
+    Window window() const { return program_window::findWindowTitled (display, DefaultRootWindow (display), mainWindowTitle); }
+
+    /** Waits until the grid shows the 16 pads of the Default pack loaded. */
+    bool waitForLoadedPads()
+    {
+        for (const auto end = juce::Time::getMillisecondCounter() + 300000u; juce::Time::getMillisecondCounter() < end && program.isRunning();)
+        {
+            const auto picture = program_window::captureWindow (display, window());
+            bool loaded = picture.getWidth() == 1280 && picture.getHeight() == 800;
+
+            for (int i = 0; i < 16 && loaded; ++i)
+                loaded = picture.getPixelAt (padCentre (i / 4, i % 4).x, padCentre (i / 4, i % 4).y - 20) != emptyPadFace;
+
+            if (loaded)
+                return true;
+
+            juce::Thread::sleep (100);
+        }
+        return false;
+    }
+
+    void playSixteenPads()
+    {
+        for (int i = 0; i < 16; ++i)
+        {
+            const auto at = padCentre (i / 4, i % 4);
+            const auto command = "xdotool mousemove --sync " + juce::String (at.x) + " " + juce::String (at.y) + " click 1";
+            std::system (command.toRawUTF8());
+        }
+        std::system ("xdotool mousemove --sync 90 28");
+    }
+
+    /** Pads of the Default pack that the grid shows playing: a white border at the face's left edge. */
+    int countPlayingPads() const
+    {
+        const auto picture = program_window::captureWindow (display, window());
+        int playing = 0;
+        for (int i = 0; i < 16 && picture.isValid(); ++i)
+            playing += picture.getPixelAt (padCentre (i / 4, i % 4).x - 64, padCentre (i / 4, i % 4).y) == juce::Colours::white ? 1 : 0;
+        return playing;
+    }
+
+    /** The program's process id (its main thread's id too); 0 before it runs. */
+    int pid()
+    {
+        if (programPid == 0)
+        {
+            juce::ChildProcess pgrep;
+            if (pgrep.start ("pgrep -n -P " + juce::String ((int) ::getpid()) + " calderwave"))
+                programPid = pgrep.readAllProcessOutput().trim().getIntValue();
+        }
+        return programPid;
+    }
+    bool isRunning() const { return program.isRunning(); }
+
+private:
+    juce::File home { juce::File::createTempFile ("sixteen-pads-home") };
+    test_support::JackServer jack;
+    Display* display = XOpenDisplay (nullptr);
+    juce::ChildProcess program;
+    int programPid = 0;
+};
+
+void BM_MessageThreadWhileTheDefaultPackPlays (benchmark::State& state)
+{
+    ProgramWithPacks program;
+
+    if (! program.waitForLoadedPads())
+    {
+        state.SkipWithError ("the Default pack's pads never showed (needs an X display, jackd and xdotool)");
+        return;
+    }
+
+    program.playSixteenPads();
+    // Every pad waits for its bar: the window starts once they play.
+    juce::Thread::sleep (4000);
+    const auto playing = program.countPlayingPads();
+    const auto ticksPerSecond = (double) ::sysconf (_SC_CLK_TCK);
+    long long totalTicks = 0;
+    double totalWall = 0.0;
+
+    for (auto _ : state)
+    {
+        const auto ticksBefore = threadTicks (program.pid(), program.pid());
+        const auto started = std::chrono::steady_clock::now();
+        juce::Thread::sleep (10000);
+        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
+        const auto ticks = threadTicks (program.pid(), program.pid()) - ticksBefore;
+
+        if (ticksBefore < 0 || ! program.isRunning())
+        {
+            state.SkipWithError ("the program ended");
+            break;
+        }
+
+        state.SetIterationTime (wall.count());
+        totalTicks += ticks;
+        totalWall += wall.count();
+    }
+
+    state.counters["pads_playing"] = playing;
+    if (totalWall > 0.0)
+        state.counters["message_thread_percent_of_a_core"] = 100.0 * (double) totalTicks / ticksPerSecond / totalWall;
+}
+
+BENCHMARK (BM_MessageThreadWhileTheDefaultPackPlays)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (3);
+
+} // namespace default_pack_playing_bench

@@ -1,0 +1,127 @@
+// The sampler's renderer as a performance uses it: four columns playing 640 by 360 pictures through
+// the mixer, its FX chain (the picture control) and both outputs (640 by 360 textures, the
+// preview read back as the skin's preview does), on the render thread's own pace.
+// - passes per second held (goal: 60 on 2 cores with llvmpipe);
+// - the time from the render command a pad's start posts to the first preview picture showing
+//   the pad, in milliseconds and in drawn previews.
+#include "PatternSource.h"
+
+#include "video/core/ControlMessage.h"
+#include "video/core/Core.h"
+#include "video/core/RenderCommands.h"
+#include "video/render/SamplerCoreRenderTree.h"
+#include "video/render/SlotGrid.h"
+
+#include <benchmark/benchmark.h>
+
+namespace renderer_pacing_benchmark
+{
+
+namespace Cmd = video::RenderCommands;
+
+const char* const layers[] = { "/pattern/ff0000.png", "/pattern/00c000.png", "/pattern/0000ff.png", "/pattern/808000.png" };
+
+/** The renderer with the four pictures loaded into row 0 of columns A to D. */
+class Renderer
+{
+public:
+    Renderer()
+    {
+        video_bench::PatternSource::registerKinds (true);
+        auto owned = std::make_unique<video::SamplerCoreRenderTree> (64, nullptr);
+        tree = owned.get();
+        tree->setOffscreenOutputSize (video_bench::PatternSource::width, video_bench::PatternSource::height);
+        tree->setOutputWindowHandles ({ nullptr, nullptr });
+        core = std::make_unique<video::Core> (64, std::move (owned), log);
+        tree->setCore (core.get());
+        tree->setOutputVisible (0, true);
+        tree->getOutputImage (1).setWanted (true);
+        core->start();
+        while (! core->isReady())
+            juce::Thread::sleep (10);
+        for (int column = 0; column < 4; ++column)
+            core->loadSlot (video::SlotGrid::slotOf (column, 0), layers[column], this, false, false);
+    }
+
+    ~Renderer()
+    {
+        core->stop();
+        core.reset();
+        video_bench::PatternSource::registerKinds (false);
+        log.deleteFile();
+    }
+
+    void setPlaying (int column, bool playing) { core->post (video::ControlMessage (0, Cmd::SetSlotActive + column, playing)); }
+
+    /** Waits until the drawn frames passed the count. */
+    void waitForFrames (int count) const
+    {
+        while (core->getNumFramesDrawn() < count)
+            juce::Thread::sleep (1);
+    }
+
+    /** Waits for a preview whose centre is (nearly) red or not; answers its serial. */
+    int waitForPreview (bool red) const
+    {
+        auto& preview = tree->getOutputImage (1);
+        for (int seen = -1;; juce::Thread::sleep (1))
+        {
+            if (preview.getSerial() == seen)
+                continue;
+            const auto image = preview.get (&seen);
+            if (! image.isValid())
+                continue;
+            const auto centre = image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2);
+            if ((centre.getRed() > 200 && centre.getGreen() < 60) == red)
+                return seen;
+        }
+    }
+
+    const juce::File log = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("pacing-bench", ".log");
+    video::SamplerCoreRenderTree* tree = nullptr;
+    std::unique_ptr<video::Core> core;
+};
+
+void passesPerSecondWithFourLayers (benchmark::State& state)
+{
+    Renderer renderer;
+    for (int column = 0; column < 4; ++column)
+        renderer.setPlaying (column, true);
+    renderer.waitForFrames (90); // past the unpaced warm-up and the first compiles
+    double passes = 0.0, seconds = 0.0;
+    for (auto _ : state)
+    {
+        const int frames = renderer.core->getNumFramesDrawn();
+        const double start = juce::Time::getMillisecondCounterHiRes();
+        juce::Thread::sleep (2000);
+        passes += renderer.core->getNumFramesDrawn() - frames;
+        seconds += (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+    }
+    state.counters["passes_per_second"] = passes / seconds;
+}
+
+void padStartToFirstPreview (benchmark::State& state)
+{
+    Renderer renderer;
+    for (int column = 1; column < 4; ++column)
+        renderer.setPlaying (column, false);
+    renderer.waitForFrames (90);
+    double previews = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        renderer.setPlaying (0, false);
+        renderer.waitForPreview (false);
+        juce::Thread::sleep (50); // start between passes, as a press does
+        const int atStart = renderer.tree->getOutputImage (1).getSerial();
+        state.ResumeTiming();
+        renderer.setPlaying (0, true);
+        previews += renderer.waitForPreview (true) - atStart;
+    }
+    state.counters["previews_drawn"] = benchmark::Counter (previews, benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK (passesPerSecondWithFourLayers)->Iterations (3)->UseRealTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (padStartToFirstPreview)->Iterations (20)->UseRealTime()->Unit (benchmark::kMillisecond);
+
+} // namespace renderer_pacing_benchmark

@@ -1,0 +1,129 @@
+#include "control/StateChangeListener.h"
+#include "engine/audio/PendrelAudioIO.h"
+#include "midi/device/JackMidiDevices.h"
+#include "midi/mapping/MidiControllerMapping.h"
+#include "midi/presets/BuiltInMidiPresets.h"
+#include "tests/engine/pads/MemoryClip.h"
+#include "tests/engine/session/EngineSessionFixture.h"
+#include "tests/midi/JackMidiPeer.h"
+#include "tests/support/JackCapture.h"
+#include "tests/support/JackServer.h"
+#include "tests/support/MessageLoop.h"
+
+#include <cmath>
+
+namespace midi_pad_through_jack_test
+{
+
+using juce::MidiMessage;
+using midi::MidiEvent;
+
+/** Passes every published state to the controller's feedback, as the MIDI set-up does. */
+struct Feedback : control::StateChangeListener
+{
+    explicit Feedback (midi::MidiControllerMapping& c) : controller (c) {}
+    void stateChanged (const control::ControlState& state) override { controller.feedState (state); }
+    midi::MidiControllerMapping& controller;
+};
+
+using MidiPadThroughJack = session_tests::EngineSessionFixture;
+
+// A controller on a private JACK server plays a pad of a session that plays on the same server: its
+// note starts the pad on the next bar, another client hears it, and the controller's pad lights up
+// once the pad plays.
+TEST_F (MidiPadThroughJack, AMidiNoteStartsAPadHeardThroughJackAndLightsItsLamp)
+{
+    test_support::JackServer server;
+    ASSERT_TRUE (server.isRunning());
+    midi::JackMidiDevices devices { "calderwave", server.getName() };
+    midi_test::JackMidiPeer controllerPorts { server.getName(), "controller" };
+    ASSERT_TRUE (devices.isConnected() && controllerPorts.isOpen());
+    midi::MidiInputs inputs { devices };
+    inputs.setAutoOpen (true);
+
+    auto options = makeOptions();
+    options.makePadProcessor = [] (const juce::String& name, bool) -> marlowfen_engine::PadProcessor* {
+        return new marlowfen_engine::PadAudioProcessor (name, false);
+    };
+    auto& s = makeSession (std::move (options));
+    centre.setFirstCommandTarget (&s);
+    auto& pad = *s.getPad (2, 5);
+    static_cast<marlowfen_engine::PadAudioProcessor*> (pad.getAudioProcessor())
+        ->setSource (pad_tests::makeRampClip (4 * pad_tests::beatSamples), 120.0, 4);
+    pad.setSourceReady (true);
+    pad.setPlayModeId (marlowfen_engine::PadAudioProcessor::loopMode);
+    pad.setQuantizeValue (4.0);
+
+    auto* root = s.getAudioProcessor();
+    root->setSessionParameter (marlowfen_engine::SessionAudioProcessor::activeColumns, 1.0f, false);
+    root->setSessionParameter (marlowfen_engine::SessionAudioProcessor::activePadsPerColumn, 1.0f, false);
+    root->setMasterVolume (1.0f);
+    s.setClockStopped (false);
+    root->getMasterClock().start (0.0);
+
+    // The controller's pad 36 toggles "Play" of column 3, row 6, and mirrors it on its lamp.
+    control::PresetRegistry<midi::MidiMappingPreset> presets;
+    std::uint64_t id = 1;
+    midi::addBuiltInMidiPresets (presets, id);
+    core::Ref<midi::MidiControllerMapping> controller (new midi::MidiControllerMapping (centre, inputs));
+    control::ControlCommand play;
+    ASSERT_TRUE (play.parse ("@ctl[0x8][0x6][][0x21] .= SetLogic(true)"));
+    control::EventMapping entry;
+    entry.addCommand (control::ControlCommand (play.getAddress()));
+    entry.addEvent (new MidiEvent (MidiMessage::noteOn (1, 36, (std::uint8_t) 1)));
+    mapping::PresetSettings settings;
+    settings.setPreset (presets.findByName ("Toggler Button"));
+    settings.setAutoMirrorMidiOut (true);
+    ASSERT_TRUE (controller->getEventMappingSet().addMapping (entry, settings, -1));
+    ASSERT_TRUE (inputs.getOpenNames().contains (controllerPorts.getOutputPortName()));
+    controller->getInputDeviceNamePin().set (controllerPorts.getOutputPortName());
+    controller->getOutputDeviceNamePin().set (inputs.getPairedOutputName (controllerPorts.getOutputPortName()));
+    controller->getOutputEnablingPin().set (true);
+    Feedback feedback (*controller);
+    centre.addListener (&feedback);
+
+    marlowfen_engine::PendrelAudioIO io (nullptr, [] (const juce::String& text) { ADD_FAILURE() << text; });
+    io.openConfiguration ("<DEVICESETUP deviceType=\"JACK\" audioOutputDeviceName=\"system\" audioInputDeviceName=\"system\"/>");
+    ASSERT_NE (io.getCurrentDevice(), nullptr);
+    test_support::JackCapture capture (server.getName(), 1, 6 * 48000);
+    ASSERT_TRUE (capture.connect ("JUCEJack:out_1", 0));
+    s.startAudio();
+    io.setCallback (&s.getAudioIO());
+    // Press in the first beat of a bar (120 BPM: 500 clock units a beat), for a start on the next bar.
+    // Preparing the pads holds the device silent for long under a sanitizer: the clock may start late.
+    const auto& clock = root->getMasterClock();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+        return clock.getSampleCount() > 4096 && std::fmod (clock.getPositionUnits(), 2000.0) < 500.0;
+    }, 180000)) << "clock at " << clock.getSampleCount() << " samples, " << clock.getPositionUnits() << " units";
+    capture.start();
+
+    controllerPorts.send (MidiMessage::noteOn (1, 36, (std::uint8_t) 100));
+    controllerPorts.send (MidiMessage::noteOn (1, 36, (std::uint8_t) 0));
+    // The press waits for the bar: the pad is pending first, then plays.
+    auto waitedForTheBar = false;
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+        waitedForTheBar = waitedForTheBar || pad.isQuantizePending();
+        return pad.isPlaying();
+    }, 60000));
+    EXPECT_TRUE (waitedForTheBar);
+
+    juce::StringArray lamps;
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+        for (const auto& message : controllerPorts.getReceived())
+            lamps.addIfNotAlreadyThere (juce::String::toHexString (message.getRawData(), message.getRawDataSize()).toUpperCase());
+        return lamps.contains ("90 24 7F");
+    }, 60000)) << lamps.joinIntoString (", ");
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return capture.getNumFramesCaptured() >= 5 * 48000; }, 180000));
+    centre.removeListener (&feedback);
+    io.setCallback (nullptr);
+    s.stopAudio();
+    centre.setFirstCommandTarget (nullptr);
+
+    const auto captured = capture.getChannel (0);
+    const auto firstSound = pad_tests::firstSoundAt (captured);
+    ASSERT_GE (firstSound, 0) << "the pad is heard";
+    EXPECT_GT (std::abs (captured[(size_t) firstSound + 2000]), 0.05f) << "the pad keeps playing";
+}
+
+} // namespace midi_pad_through_jack_test

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace editors_test
+{
+
+/** A top-level window on the test display holding one component at its top left, so that real
+    pointer events from the X server reach it. */
+class ShownOnScreen
+{
+public:
+    ShownOnScreen (juce::Component& content, juce::Point<int> topLeft);
+    ~ShownOnScreen();
+
+    /** Moves the X pointer over the point of the component (in its own coordinates) from outside
+        and clicks with the button (1 left, 3 right); true once the condition holds. */
+    bool click (juce::Component& target, juce::Point<int> point, int button, const std::function<bool()>& until);
+    /** Same with the middle of the component. */
+    bool click (juce::Component& target, int button, const std::function<bool()>& until);
+
+    static bool canClick() { return xdotool().existsAsFile(); }
+
+private:
+    juce::Component& shown;
+
+    static juce::File xdotool() { return juce::File ("/usr/bin/xdotool"); }
+};
+
+} // namespace editors_test

@@ -1,0 +1,218 @@
+// The keyboard controller the program starts with, and the user's pick kept in the settings.
+#include "mapping/control/ControllerFactory.h"
+#include "mapping/control/KeyboardSingleEventMappingWindow.h"
+#include "midi/editors/ControllerInfoWindow.h"
+#include "program/marlowfen/ControllerEditorPage.h"
+#include "program/marlowfen/KeyboardControllerChoice.h"
+#include "program/marlowfen/KeyboardSettingsGroup.h"
+#include "program/marlowfen/MarlowfenSettingsProvider.h"
+#include "services/settings/ControllerMappingPropertyValue.h"
+#include "services/settings/SettingsManager.h"
+#include "tests/mapping/KeyboardDeck.h"
+#include "tests/support/MessageLoop.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace keyboard_controller_choice_test
+{
+
+using marlowfen_program::KeyboardControllerChoice;
+using Ids = marlowfen_engine::MarlowfenSettingsProvider;
+
+/** Answers the next modal component once it runs (its modal loop would wait for the user),
+    noting whether it was a window of the type on screen, whole. */
+template <typename Wanted>
+class ModalAnswerer : private juce::Timer
+{
+public:
+    ModalAnswerer() { startTimer (20); }
+
+    bool answered = false, wasWantedAndShowing = false;
+
+private:
+    void timerCallback() override
+    {
+        if (auto* modal = juce::Component::getCurrentlyModalComponent())
+        {
+            answered = true;
+            const auto* parent = modal->getParentComponent();
+            wasWantedAndShowing = dynamic_cast<Wanted*> (modal) != nullptr && modal->isShowing() && modal->getWidth() > 300
+                                  && modal->getHeight() > 200 && (parent == nullptr || parent->getLocalBounds().contains (modal->getBounds()));
+            stopTimer();
+            modal->exitModalState (0);
+        }
+    }
+};
+
+class KeyboardControllerChoiceTest : public ::testing::Test
+{
+protected:
+    KeyboardControllerChoiceTest() { manager.addProvider (provider); }
+
+    ~KeyboardControllerChoiceTest() override
+    {
+        world.centre.clearControllerMappings();
+        folder.deleteRecursively();
+    }
+
+    int storedId() const
+    {
+        settings::ControllerMappingPropertyValue stored;
+        stored.fromString (manager.copyValue (Ids::keyboardControllerMapping).toString());
+        return stored.getControllerId();
+    }
+
+    void store (int controllerId)
+    {
+        manager.setValue (Ids::keyboardControllerMapping,
+                          settings::PropertyValue (settings::ControllerMappingPropertyValue ({}, {}, controllerId, false, false, false)));
+    }
+
+    static juce::String modelOf (const core::Ref<control::Controller>& controller)
+    {
+        return controller != nullptr ? controller->getDocument().getInfo().getProperty (control::ControllerInfo::model) : "none";
+    }
+
+    /** The id of the built-in controller of that model. */
+    int idOf (const juce::String& model)
+    {
+        KeyboardControllerChoice probe (manager, world.centre, folder, "en");
+        auto* list = probe.getMapping().getControllerList();
+
+        for (int i = 0; i < list->size (false); ++i)
+            if (modelOf (list->getController (i)) == model)
+                return list->getController (i)->getDocument().getId();
+
+        return 0;
+    }
+
+    const juce::File folder { test_support::createUniqueTempFolder ("keyboard-choice") };
+    mapping_test::KeyboardWorld world;
+    settings::SettingsManager manager;
+    Ids provider { 0, folder };
+};
+
+TEST_F (KeyboardControllerChoiceTest, AFreshInstallationFollowsTheLanguageAndAStoredChoiceWins)
+{
+    const int azerty = idOf ("PC AZERTY");
+    ASSERT_NE (azerty, 0);
+    world.centre.clearControllerMappings();
+
+    struct Case
+    {
+        const char* language;
+        int stored;
+        const char* expected;
+    };
+
+    const Case cases[] = {
+        { "en", 0, "PC QWERTY" },
+        { "fr", 0, "PC AZERTY" },
+        { "de", 0, "PC QWERTY" },
+        { "en", azerty, "PC AZERTY" },
+        { "fr", 123456, "PC AZERTY" }, // an id no controller has counts as no choice
+        { "en", -1, "PC QWERTY" },
+    };
+
+    for (const auto& c : cases)
+    {
+        store (c.stored);
+        KeyboardControllerChoice choice (manager, world.centre, folder, c.language);
+        EXPECT_EQ (modelOf (choice.getMapping().getController()), c.expected) << c.language << " " << c.stored;
+        EXPECT_EQ (storedId(), c.stored) << "the start-up's own choice is not stored";
+        world.centre.clearControllerMappings();
+    }
+}
+
+TEST_F (KeyboardControllerChoiceTest, APickIsStoredAtOnceAndTheKeyboardPageShowsTheMapping)
+{
+    const int azerty = idOf ("PC AZERTY");
+    world.centre.clearControllerMappings();
+    marlowfen_program::KeyboardSettingsGroup group (world.centre);
+    EXPECT_FALSE (group.isAvailable()) << "no keyboard mapping yet";
+
+    KeyboardControllerChoice choice (manager, world.centre, folder, "en");
+    ASSERT_TRUE (group.isAvailable());
+    const auto page = group.createComponent();
+    ASSERT_NE (page, nullptr);
+    page->setSize (800, 500);
+
+    auto* list = choice.getMapping().getControllerList();
+
+    for (int i = 0; i < list->size (false); ++i)
+        if (list->getController (i)->getDocument().getId() == azerty)
+            choice.getMapping().setController (list->getController (i));
+
+    test_support::runPostedMessages();
+    EXPECT_EQ (storedId(), azerty);
+}
+
+TEST_F (KeyboardControllerChoiceTest, TheKeyboardPageLearnsInTheCommandTreeAndEditsInformationInItsDialog)
+{
+    KeyboardControllerChoice choice (manager, world.centre, folder, "en");
+    marlowfen_program::KeyboardSettingsGroup group (world.centre);
+    const auto page = group.createComponent();
+    ASSERT_NE (page, nullptr);
+    // In a window, as the Preferences show it.
+    juce::DocumentWindow window ("Preferences", juce::Colours::lightgrey, 0);
+    window.setContentNonOwned (page.get(), false);
+    window.setBounds (0, 0, 800, 600);
+    window.setVisible (true);
+
+    marlowfen_program::ControllerEditorPage* editor = nullptr;
+
+    for (auto* child : page->getChildren())
+        if (auto* found = dynamic_cast<marlowfen_program::ControllerEditorPage*> (child))
+            editor = found;
+
+    ASSERT_NE (editor, nullptr);
+    auto& toolbar = editor->getControllersEditor().getToolbar();
+
+    for (const auto* text : { "+", "x2", "-", "i", "->[]", "[]->" })
+        EXPECT_NE (toolbar.findButton (text), nullptr) << text;
+
+    auto& mapping = choice.getMapping();
+    auto& tree = editor->getMappingsEditor();
+    EXPECT_TRUE (tree.isReadOnly()) << "the built-in controller is only shown";
+    EXPECT_FALSE (toolbar.findButton ("i")->isEnabled());
+
+    // A copy of it asks for its information, then is attached and editable.
+    {
+        ModalAnswerer<control::ControllerInfoWindow> cancel;
+        toolbar.findButton ("x2")->triggerClick();
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return cancel.answered; }));
+        EXPECT_TRUE (cancel.wasWantedAndShowing) << "no information dialog on screen";
+    }
+
+    ASSERT_NE (mapping.getController(), nullptr);
+    EXPECT_FALSE (mapping.getController()->isBuiltin());
+    EXPECT_FALSE (tree.isReadOnly());
+    ASSERT_TRUE (toolbar.findButton ("i")->isEnabled());
+
+    // The button's dialog shows inside the window, not inside the button.
+    {
+        ModalAnswerer<control::ControllerInfoWindow> cancel;
+        toolbar.findButton ("i")->triggerClick();
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return cancel.answered; }));
+        EXPECT_TRUE (cancel.wasWantedAndShowing) << "the information dialog is not on screen";
+    }
+
+    // A command's key is learnt in the keyboard's learn window.
+    {
+        ModalAnswerer<control::KeyboardSingleEventMappingWindow> cancel;
+        tree.startLiveMapping (world.deck.fire, -1);
+        EXPECT_TRUE (cancel.wasWantedAndShowing) << "no learn window on screen";
+    }
+
+    window.clearContentComponent();
+}
+
+TEST (KeyboardControllerChoice, TheUserLanguageIsTwoLowerCaseLetters)
+{
+    const auto language = KeyboardControllerChoice::getUserLanguage();
+    EXPECT_EQ (language.length(), 2);
+    EXPECT_TRUE (language.containsOnly ("abcdefghijklmnopqrstuvwxyz")) << language;
+}
+
+} // namespace keyboard_controller_choice_test

@@ -1,0 +1,224 @@
+// The library's browsers inside the skin: their widget kinds, their rows built from cell templates
+// by the layout manager, and the row values that reach scripts.
+#include "maquillage/layout/ComponentAdditionalBehaviour.h"
+#include "maquillage/layout/LayoutComponent.h"
+#include "maquillage/layout/LayoutManager.h"
+#include "program/marlowfen/LibraryBrowserSkin.h"
+#include "program/marlowfen/SkinDatabaseBrowser.h"
+#include "program/marlowfen/SkinFilesBrowser.h"
+#include "program/marlowfen/SkinTemplateRow.h"
+
+#include "tests/engine/session/PackFixture.h"
+#include "tests/support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <unordered_map>
+
+namespace library_browser_skin_test
+{
+
+using marlowfen_program::LibraryBrowserSkin;
+
+/** The browser skin installed before the layout manager makes its component factory, as at start-up. */
+class LibraryBrowserSkinTest : public ::testing::Test
+{
+protected:
+    LibraryBrowserSkinTest() { maquillage::LayoutManager::deleteInstance(); }
+    ~LibraryBrowserSkinTest() override { maquillage::LayoutManager::deleteInstance(); }
+
+    LibraryBrowserSkin skin;
+};
+
+TEST_F (LibraryBrowserSkinTest, SkinsCanNameBothBrowsers)
+{
+    auto& factory = maquillage::LayoutManager::getInstance().getComponentFactory();
+    EXPECT_EQ (samples::getBrowserSkin(), &skin);
+
+    for (const juce::String tag : { "databaseColumnNavigation", "filesColumnNavigation" })
+    {
+        auto* widget = factory.createComponent (tag);
+        ASSERT_NE (widget, nullptr) << tag;
+        auto* behaviour = maquillage::ComponentAdditionalBehaviour::of (widget);
+        ASSERT_NE (behaviour, nullptr) << tag;
+        EXPECT_EQ (behaviour->getTagName(), tag);
+        EXPECT_NE (dynamic_cast<samples::ColumnNavigationComponent*> (widget), nullptr) << tag;
+        factory.destroyComponent (widget);
+    }
+}
+
+TEST_F (LibraryBrowserSkinTest, ARowTakesItsValuesAndKeepsItsScriptsTemplates)
+{
+    maquillage::LayoutManager::getInstance();
+    const auto row = skin.buildRow (R"row(<block id="row" onClick="pick('{{name}}')" onDblClick="open('{{name}}')">{{name}}<block id="size">{{size}}</block></block>)row",
+                                    false);
+    ASSERT_NE (row, nullptr);
+
+    auto keys = row->getTemplateKeys();
+    keys.sort (false);
+    EXPECT_EQ (keys, juce::StringArray ({ "name", "size" }));
+    EXPECT_EQ (row->getClickScript(), "pick('{{name}}')");
+    EXPECT_EQ (row->getDoubleClickScript(), "open('{{name}}')");
+
+    juce::StringPairArray values;
+    values.set ("name", "Drums");
+    values.set ("size", "12");
+    EXPECT_TRUE (row->applyTemplateValues (values));
+    EXPECT_FALSE (row->applyTemplateValues (values)) << "the same values change nothing";
+
+    auto& root = dynamic_cast<marlowfen_program::SkinTemplateRow&> (*row).getTemplateRoot();
+    EXPECT_EQ (root.getText(), "Drums");
+    juce::StringArray childTexts;
+
+    for (int i = 0; i < root.getNumLayoutChildren(); ++i)
+        if (auto* child = dynamic_cast<maquillage::LayoutComponent*> (root.getLayoutChild (i)))
+            childTexts.add (child->getId() + "=" + child->getText());
+
+    EXPECT_EQ (childTexts, juce::StringArray ({ "size=12" }));
+
+    row->setSize (300, 40);
+    EXPECT_EQ (root.getParentComponent()->getBounds(), juce::Rectangle<int> (0, 0, 300, 40)) << "the template is laid out in the row";
+}
+
+TEST_F (LibraryBrowserSkinTest, TemplatesThatBuildNothingGiveNoRow)
+{
+    maquillage::LayoutManager::getInstance();
+
+    for (const char* text : { "", "just text", "<unclosed", "<!-- a comment -->", "<?xml version=\"1.0\"?>" })
+    {
+        EXPECT_EQ (skin.buildRow (juce::String::fromUTF8 (text), false), nullptr) << text;
+        EXPECT_EQ (skin.buildComponent (juce::String::fromUTF8 (text)), nullptr) << text;
+    }
+
+    EXPECT_EQ (skin.getDrawable ("button-normal.svg"), nullptr) << "no skin is loaded";
+}
+
+TEST_F (LibraryBrowserSkinTest, AFilesBrowserInASkinListsItsFolderInRowsTheSkinBuilt)
+{
+    const auto folder = juce::File::createTempFile ("browser");
+    ASSERT_TRUE (folder.createDirectory());
+    folder.getChildFile ("kick.wav").create();
+    folder.getChildFile ("snare.wav").create();
+
+    auto& layout = maquillage::LayoutManager::getInstance();
+    const auto element = juce::parseXML ("<skin><filesColumnNavigation id=\"files\"><param name=\"displayStyle\" value=\"columns\"/>"
+                                         "<navigationStep><param name=\"rootDirectory\" value=\"" + folder.getFullPathName() + "\"/>"
+                                         "<param name=\"filesFilter\" value=\"*.wav\"/>"
+                                         "<cellTemplate><block>{{fileName}}</block></cellTemplate></navigationStep>"
+                                         "</filesColumnNavigation></skin>");
+    ASSERT_NE (element, nullptr);
+
+    maquillage::LayoutComponent holder (nullptr, nullptr, nullptr, true);
+    std::unordered_map<juce::String, juce::String> defaultCases;
+    layout.buildChildren (*element, &holder, defaultCases, -1, false);
+    ASSERT_EQ (holder.getNumChildComponents(), 1);
+    auto& placed = dynamic_cast<maquillage::LayoutComponent&> (*holder.getChildComponent (0));
+    auto* browser = dynamic_cast<marlowfen_program::SkinFilesBrowser*> (placed.getHostedComponent());
+    ASSERT_NE (browser, nullptr);
+
+    // Its steps are made once it shows.
+    juce::Component window;
+    window.setBounds (0, 0, 400, 300);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    holder.setBounds (window.getLocalBounds());
+    placed.setBounds (holder.getLocalBounds());
+    placed.setVisible (true);
+    browser->setBounds (placed.getLocalBounds());
+    window.addAndMakeVisible (holder);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return browser->getNumSteps() == 1 && browser->getList (0)->getNumRows() == 2; }));
+
+    auto& list = browser->getList (0)->getListBox();
+    list.updateContent();
+    juce::StringArray shown;
+
+    for (int row = 0; row < 2; ++row)
+        if (auto* built = dynamic_cast<marlowfen_program::SkinTemplateRow*> (list.getComponentForRowNumber (row)))
+            shown.add (built->getTemplateRoot().getText());
+
+    shown.sort (false);
+    EXPECT_EQ (shown, juce::StringArray ({ "kick.wav", "snare.wav" }));
+
+    window.removeChildComponent (&holder);
+    folder.deleteRecursively();
+}
+
+/** The browser skin over a library that holds packs, as in the running program. */
+struct DatabaseBrowserSkin : session_tests::PackFixture
+{
+    DatabaseBrowserSkin()
+    {
+        maquillage::LayoutManager::deleteInstance();
+        makePackSession();
+        library().addPack ("Drums", 8, 8);
+        library().addPack ("Keys", 8, 8);
+    }
+    ~DatabaseBrowserSkin() override { maquillage::LayoutManager::deleteInstance(); }
+
+    LibraryBrowserSkin skin;
+};
+
+TEST_F (DatabaseBrowserSkin, ADatabaseBrowserInASkinListsThePacksInRowsTheSkinBuilt)
+{
+    auto& layout = maquillage::LayoutManager::getInstance();
+    const auto element = juce::parseXML (R"(<skin><databaseColumnNavigation id="library"><param name="displayStyle" value="slider"/>
+        <navigationStep><param name="tableName" value="samplePacks"/><param name="filterColumn" value="samplePacks.name"/>
+        <param name="sortColumns" value="Name:samplePacks.name"/>
+        <cellTemplate><block>{{samplePacks.name}}</block></cellTemplate></navigationStep>
+        </databaseColumnNavigation></skin>)");
+    ASSERT_NE (element, nullptr);
+
+    maquillage::LayoutComponent holder (nullptr, nullptr, nullptr, true);
+    std::unordered_map<juce::String, juce::String> defaultCases;
+    layout.buildChildren (*element, &holder, defaultCases, -1, false);
+    ASSERT_EQ (holder.getNumChildComponents(), 1);
+    auto& placed = dynamic_cast<maquillage::LayoutComponent&> (*holder.getChildComponent (0));
+    auto* browser = dynamic_cast<marlowfen_program::SkinDatabaseBrowser*> (placed.getHostedComponent());
+    ASSERT_NE (browser, nullptr);
+
+    juce::Component window;
+    window.setBounds (0, 0, 400, 300);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    holder.setBounds (window.getLocalBounds());
+    placed.setBounds (holder.getLocalBounds());
+    placed.setVisible (true);
+    browser->setBounds (placed.getLocalBounds());
+    window.addAndMakeVisible (holder);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return browser->getNumSteps() == 1 && browser->getList (0)->getNumRows() >= 2; }));
+
+    auto& list = browser->getList (0)->getListBox();
+    list.updateContent();
+    juce::StringArray shown;
+    for (int row = 0; row < browser->getList (0)->getNumRows(); ++row)
+        if (auto* built = dynamic_cast<marlowfen_program::SkinTemplateRow*> (list.getComponentForRowNumber (row)))
+            shown.add (built->getTemplateRoot().getText());
+    EXPECT_TRUE (shown.contains ("Drums") && shown.contains ("Keys")) << shown.joinIntoString (", ");
+
+    window.removeChildComponent (&holder);
+}
+
+TEST (LibraryBrowserSkin, ValuesStayTextInsideScriptStrings)
+{
+    const struct
+    {
+        const char* value;
+        const char* escaped;
+    } cases[] = {
+        { "Drums", "Drums" },
+        { "it's", "it\\'s" },
+        { "say \"hi\"", "say \\\"hi\\\"" },
+        { "');quit();('", "\\');quit();(\\'" },
+        { "back\\slash", "back\\\\slash" },
+        { "two\nlines\r", "two\\nlines\\r" },
+        { "</script><b>", "\\x3c/script>\\x3cb>" },
+        { "tab\tbell\a", "tab\\x09bell\\x07" },
+        { "\xe2\x80\xa8", "\\u2028" },
+        { "caf\xc3\xa9", "caf\xc3\xa9" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (LibraryBrowserSkin::escapeForScript (juce::String::fromUTF8 (c.value)), juce::String::fromUTF8 (c.escaped)) << c.value;
+}
+
+} // namespace library_browser_skin_test

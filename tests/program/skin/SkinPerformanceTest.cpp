@@ -1,0 +1,384 @@
+// The built-in skin played as on stage: the real program with the default packs of a first start,
+// pads clicked on the screen and heard by another JACK client that records what the program puts
+// on the server.
+#include "tests/program/skin/SkinProgram.h"
+#include "tests/support/JackCapture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+#include <utility>
+
+namespace skin_performance_test
+{
+
+using namespace skin_program;
+
+/** The Default pack plays at 120 BPM on the test's 48 kHz server: a beat is half a second. */
+constexpr int sampleRate = 48000, beatFrames = sampleRate / 2;
+/** How far from its beat a start may be heard: the first samples of a sound fading in are too
+    quiet to tell from silence. */
+constexpr int onsetTolerance = 96;
+constexpr float silence = 1.0e-4f, heard = 2.0e-3f;
+
+/** The face of a pad, its border included, and the inside of it that shows its colour. */
+juce::Rectangle<int> padOf (juce::Point<int> pad) { return { pad.x - 66, pad.y - 31, 132, 62 }; }
+juce::Rectangle<int> faceOf (juce::Point<int> pad) { return { pad.x - 40, pad.y - 20, 80, 40 }; }
+
+/** A pad of the grid has its pack's media once its face is no longer the empty one. */
+bool showsLoadedPad (const juce::Image& picture, juce::Point<int> pad)
+{
+    const auto face = faceOf (pad);
+    return picture.isValid() && countPixels (picture, face, emptyPadFace) < 100 && countPixels (picture, face, juce::Colours::black) < 100;
+}
+
+/** The first frame from `from` on that is louder than the level, or -1. */
+int firstLouder (const std::vector<float>& samples, int from, float level)
+{
+    for (auto i = (size_t) juce::jmax (0, from); i < samples.size(); ++i)
+        if (std::abs (samples[i]) > level)
+            return (int) i;
+    return -1;
+}
+
+/** The first frame from `from` on where the sound stops repeating what it played a period
+    earlier: where something new joins a loop of that period. -1 when it never does. */
+int firstChangeOfLoop (const std::vector<float>& samples, int from, int period, float level)
+{
+    for (auto i = (size_t) juce::jmax (period, from); i < samples.size(); ++i)
+        if (std::abs (samples[i] - samples[i - (size_t) period]) > level)
+            return (int) i;
+    return -1;
+}
+
+/** How far a frame lies after the nearest beat of a grid that has a beat at `beat`: negative
+    when it comes before it. */
+int offsetFromBeat (int frame, int beat)
+{
+    const auto offset = ((frame - beat) % beatFrames + beatFrames) % beatFrames;
+    return offset > beatFrames / 2 ? offset - beatFrames : offset;
+}
+
+/** The power of one frequency in a stretch of the sound (Goertzel's filter), per frame. */
+double powerAt (const std::vector<float>& samples, int from, int length, double frequency)
+{
+    const auto coefficient = 2.0 * std::cos (juce::MathConstants<double>::twoPi * frequency / sampleRate);
+    double previous = 0.0, beforePrevious = 0.0;
+    for (auto i = (size_t) from; i < (size_t) (from + length) && i < samples.size(); ++i)
+    {
+        const auto current = samples[i] + coefficient * previous - beforePrevious;
+        beforePrevious = std::exchange (previous, current);
+    }
+    return (previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious) / juce::jmax (1, length);
+}
+
+/** The loudness of a stretch of the sound. */
+double rms (const std::vector<float>& samples, int from, int length)
+{
+    double sum = 0.0;
+    for (auto i = (size_t) from; i < (size_t) (from + length) && i < samples.size(); ++i)
+        sum += (double) samples[i] * samples[i];
+    return std::sqrt (sum / juce::jmax (1, length));
+}
+
+/** The program's sound on the server, from its first output, recorded by a client of the test. */
+class HeardProgram
+{
+public:
+    explicit HeardProgram (ProgramScreen& programScreen, int seconds = 120)
+        : screen (programScreen), capture (programScreen.getJack().getName(), 1, seconds * sampleRate)
+    {
+        // The program opens its sound card once its window shows; its port may come a moment later.
+        for (int attempt = 0; attempt < 400 && ! connected; ++attempt, juce::Thread::sleep (50))
+            connected = capture.isOpen() && capture.connect ("JUCEJack:out_1", 0);
+
+        if (connected)
+            capture.start();
+    }
+
+    bool isListening() const noexcept { return connected; }
+
+    /** The frame the server is playing now, as far as the capture has come. */
+    int now() const noexcept { return capture.getNumFramesCaptured(); }
+
+    /** Waits until the capture holds the frame; false when the server stopped feeding it. */
+    bool waitFor (int frame) const
+    {
+        for (const auto end = juce::Time::getMillisecondCounter() + 120000u; now() < frame;)
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+            juce::Thread::sleep (20);
+        }
+        return true;
+    }
+
+    /** Clicks the point and returns the frame the server played when the click was sent. */
+    int clickAt (juce::Point<int> point)
+    {
+        const auto at = now();
+        screen.click (point.x, point.y);
+        return at;
+    }
+
+    std::vector<float> samples() const { return capture.getChannel (0); }
+
+private:
+    ProgramScreen& screen;
+    test_support::JackCapture capture;
+    bool connected = false;
+};
+
+} // namespace skin_performance_test
+
+using namespace skin_performance_test;
+
+TEST (SkinPerformance, APadClickedOnTheGridIsHeardFromItsBeatAndStops)
+{
+    ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::installedAtStart);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+
+    // The first start installs the default packs, and the grid shows the Default pack.
+    const auto kick = at1280::pad (0, 0), bass = at1280::pad (1, 0);
+    const auto loaded = screen.waitForPicture ([&] (const juce::Image& p) { return showsLoadedPad (p, kick) && showsLoadedPad (p, bass); },
+                                               packsInstalledWithinMs);
+    ASSERT_TRUE (showsLoadedPad (loaded, kick) && showsLoadedPad (loaded, bass)) << "the Default pack's pads never showed";
+    const auto resting = screen.settledPicture();
+    keepForInspection (resting, "pads-loaded");
+
+    HeardProgram program (screen);
+    ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
+    ASSERT_TRUE (program.waitFor (sampleRate));
+    EXPECT_EQ (firstLouder (program.samples(), 0, silence), -1) << "sound before any pad was played";
+
+    // The kick, a loop one beat long, starts the clock: heard from the click on, beat after beat.
+    const auto kickClick = program.clickAt (kick);
+    ASSERT_TRUE (program.waitFor (kickClick + 4 * beatFrames));
+    const auto kickStart = firstLouder (program.samples(), kickClick, heard);
+    ASSERT_GE (kickStart, 0) << "the kick was never heard";
+    EXPECT_LT (kickStart - kickClick, 4 * beatFrames) << "the kick came later than its bar";
+    const auto playing = screen.picture();
+    keepForInspection (playing, "kick-playing");
+    EXPECT_GT (differingPixels (playing.getClippedImage (padOf (kick)), resting.getClippedImage (padOf (kick))), 50)
+        << "the pad does not look played";
+
+    // The bass, clicked between two beats, joins the kick on one of the kick's beats: where the
+    // sound first stops repeating the kick's loop.
+    const auto bassClick = program.clickAt (bass);
+    ASSERT_TRUE (program.waitFor (bassClick + 6 * beatFrames));
+    const auto bassStart = firstChangeOfLoop (program.samples(), kickStart + 2 * beatFrames, beatFrames, heard);
+    ASSERT_GE (bassStart, 0) << "the bass was never heard";
+    EXPECT_GE (bassStart, bassClick - beatFrames / 8) << "something joined the kick before the bass was clicked";
+    EXPECT_LE (std::abs (offsetFromBeat (bassStart, kickStart)), onsetTolerance)
+        << "the bass started " << offsetFromBeat (bassStart, kickStart) << " frames from a beat of the kick";
+
+    // The bass's face shows how far its four-beat loop has played: a line that grows from the left.
+    const auto lineShown = [&] (const juce::Image& p) { return countLightPixels (p, at1280::progressLine (bass)) > 20; };
+    const auto early = screen.waitForPicture (lineShown, 10000);
+    EXPECT_TRUE (lineShown (early)) << "the playing pad shows no progress line";
+    EXPECT_EQ (countLightPixels (resting, at1280::progressLine (bass)), 0) << "a pad at rest shows a progress line";
+    const auto moved = screen.waitForPicture ([&] (const juce::Image& p) {
+        return lineShown (p) && countLightPixels (p, at1280::progressLine (bass)) != countLightPixels (early, at1280::progressLine (bass)); }, 10000);
+    EXPECT_NE (countLightPixels (moved, at1280::progressLine (bass)), countLightPixels (early, at1280::progressLine (bass)))
+        << "the progress line does not move";
+
+    // Clicked again, a playing loop stops; the column's stop button stops the other.
+    program.clickAt (kick);
+    const auto stopClick = program.clickAt (at1280::columnStop (1));
+    ASSERT_TRUE (program.waitFor (stopClick + 8 * beatFrames));
+    EXPECT_EQ (firstLouder (program.samples(), stopClick + 6 * beatFrames, silence), -1) << "the pads were still heard two bars after their stop";
+
+    // And the grid shows the two pads at rest again.
+    const auto stopped = screen.waitForPicture ([&] (const juce::Image& p) { return differingPixels (p, resting) == 0; }, 20000);
+    keepForInspection (stopped, "pads-stopped");
+    EXPECT_EQ (differingPixels (stopped, resting), 0) << "the grid still shows a pad playing";
+}
+
+namespace skin_performance_test
+{
+
+/** A pad the performance plays: where it is, how many beats its loop lasts and how long its sound
+    fades in (its first samples are too quiet to hear). */
+struct PlayedPad
+{
+    juce::Point<int> at;
+    int loopBeats;
+    double fadeInSeconds;
+    const char* name;
+};
+
+/** The frames of an audio file, decoded to one channel at the server's rate; empty when it cannot be. */
+std::vector<float> decodeTake (const juce::File& file)
+{
+    const auto command = "ffmpeg -v error -i '" + file.getFullPathName() + "' -f f32le -ac 1 -ar " + juce::String (sampleRate) + " -";
+    std::vector<float> samples;
+    if (auto* pipe = popen (command.toRawUTF8(), "r"))
+    {
+        float buffer[4096];
+        for (size_t n; (n = fread (buffer, sizeof (float), 4096, pipe)) > 0;)
+            samples.insert (samples.end(), buffer, buffer + n);
+        pclose (pipe);
+    }
+    return samples;
+}
+
+/** The output of a shell command, trimmed. */
+juce::String shellOutput (const juce::String& command)
+{
+    juce::ChildProcess process;
+    return process.start (juce::StringArray { "sh", "-c", command }) ? process.readAllProcessOutput().trim() : juce::String();
+}
+
+} // namespace skin_performance_test
+
+// The performance the built-in skin is made for, by real pointer events, heard and pictured step
+// by step: four pads on four columns, a column lowered and one muted, the tempo nudged and
+// tapped, a pad made a one-shot in its editor, 8 bars recorded from the toolbar, the Preferences
+// opened from the toolbar's menu and closed, and the program quit.
+TEST (SkinPerformance, AScriptedPerformanceIsHeardRecordedAndPicturedStepByStep)
+{
+    ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::installedAtStart);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+
+    const PlayedPad pads[] = { { at1280::pad (0, 0), 1, 0.0, "kick" },
+                               { at1280::pad (1, 0), 4, 0.01, "bass A" },
+                               { at1280::pad (2, 0), 8, 0.2, "chord Am" },
+                               { at1280::pad (3, 0), 4, 0.05, "lead" } };
+    screen.waitForPicture ([&] (const juce::Image& p) { return showsLoadedPad (p, pads[0].at) && showsLoadedPad (p, pads[3].at); }, packsInstalledWithinMs);
+    expectLooksLikeReference (screen.settledPicture(), "performance-packs-1280x800");
+
+    HeardProgram program (screen, 240);
+    ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
+    ASSERT_TRUE (program.waitFor (sampleRate));
+
+    // The kick starts the clock; each other pad joins the loops already playing on one of the
+    // kick's beats, heard where the sound first stops repeating what those loops played.
+    const auto kickClick = program.clickAt (pads[0].at);
+    ASSERT_TRUE (program.waitFor (kickClick + 4 * beatFrames));
+    const auto kickStart = firstLouder (program.samples(), kickClick, heard);
+    ASSERT_GE (kickStart, 0) << "the kick was never heard";
+    int period = beatFrames, lastJoin = kickStart;
+
+    for (size_t i = 1; i < std::size (pads); ++i)
+    {
+        const auto& pad = pads[i];
+        // A whole period of what plays, to compare the sound with, before the click.
+        ASSERT_TRUE (program.waitFor (lastJoin + period + beatFrames / 3));
+        const auto click = program.clickAt (pad.at);
+        ASSERT_TRUE (program.waitFor (click + 12 * beatFrames));
+        const auto start = firstChangeOfLoop (program.samples(), click - beatFrames / 8, period, heard);
+        ASSERT_GE (start, 0) << pad.name << " was never heard";
+        const auto offset = offsetFromBeat (start, kickStart);
+        EXPECT_GE (offset, -onsetTolerance) << pad.name << " started before a beat";
+        EXPECT_LE (offset, onsetTolerance + (int) (pad.fadeInSeconds * sampleRate)) << pad.name << " started after a beat";
+        lastJoin = start - offset;
+        period = std::lcm (period, pad.loopBeats * beatFrames);
+    }
+
+    expectLooksLikeReference (screen.picture(), "performance-four-pads-1280x800", at1280::movingMixer);
+
+    // Lowering the chords' column and muting the bass's take each out of the sound what only it
+    // plays: the chord's C (261.63 Hz) and the bass's second harmonic (110 Hz). The loops repeat
+    // every period, so a period before and a period after compare like with like; the output's
+    // own levelling may make the rest louder meanwhile.
+    const auto power = [&] (int from, double frequency) { return powerAt (program.samples(), from, period, frequency); };
+    constexpr double chordC = 261.63, bassHarmonic = 110.0;
+    const auto beforeFader = program.now() - period;
+    screen.drag (at1280::volumeThumb (2), at1280::volumeThumb (2).translated (0, 95));
+    const auto afterFader = program.now() + beatFrames;
+    ASSERT_TRUE (program.waitFor (afterFader + period));
+    EXPECT_LT (power (afterFader, chordC), 0.25 * power (beforeFader, chordC)) << "the lowered column is as loud as before";
+
+    program.clickAt (at1280::mute (1));
+    const auto afterMute = program.now() + beatFrames;
+    ASSERT_TRUE (program.waitFor (afterMute + period));
+    EXPECT_LT (power (afterMute, bassHarmonic), 0.1 * power (afterFader, bassHarmonic)) << "the muted column is still heard";
+    const auto mixed = screen.picture();
+    EXPECT_GT (countPixels (mixed, at1280::muteArea (1), mutedButton), 200) << "the column's mute did not light";
+    expectLooksLikeReference (mixed, "performance-mixed-1280x800", at1280::movingMixer);
+
+    // The tempo: nudged with +, then tapped at 150 BPM.
+    const auto tempoBefore = screen.picture().getClippedImage (at1280::tempoText);
+    screen.click (at1280::tempoUpX, at1280::tempoUpY);
+    const auto nudged = screen.waitForPicture ([&] (const juce::Image& p) {
+        return differingPixels (p.getClippedImage (at1280::tempoText), tempoBefore) > 20; }, 10000);
+    EXPECT_GT (differingPixels (nudged.getClippedImage (at1280::tempoText), tempoBefore), 20) << "+ did not change the tempo";
+    expectLooksLikeReference (nudged, "performance-nudged-1280x800", at1280::movingMixer);
+
+    // The tapper takes a tempo from taps that agree within a few percent, each timed by when its
+    // press happened; a series the X server itself delivered unevenly is tapped again.
+    const auto tempoChanged = [&] (const juce::Image& p) {
+        return differingPixels (p.getClippedImage (at1280::tempoText), nudged.getClippedImage (at1280::tempoText)) > 20; };
+    auto tapped = nudged;
+    for (int series = 0; series < 5 && ! tempoChanged (tapped); ++series)
+    {
+        screen.xdotool ("mousemove --sync " + juce::String (at1280::tapX) + " " + juce::String (at1280::tapY) + " click --repeat 6 --delay 400 1");
+        screen.restPointer();
+        tapped = screen.waitForPicture (tempoChanged, 3000);
+    }
+    EXPECT_GT (differingPixels (tapped.getClippedImage (at1280::tempoText), nudged.getClippedImage (at1280::tempoText)), 20)
+        << "tapping did not change the tempo";
+    expectLooksLikeReference (tapped, "performance-tapped-1280x800", at1280::movingMixer);
+
+    // The kick's editor, switched to one-shot from its play mode's menu.
+    screen.click (pads[0].at.x, pads[0].at.y, 3);
+    screen.waitForPicture ([&] (const juce::Image& p) { return countPixels (p, at1280::quickTab, chosenTab) > 1000; }, 10000);
+    const auto loopMode = screen.picture().getClippedImage (at1280::playModeArea);
+    screen.click (at1280::playModeX, at1280::playModeY);
+    ASSERT_TRUE (screen.chooseFromMenu ({ at1280::oneShotX, at1280::oneShotY })) << "the play mode's menu did not open";
+    const auto oneShot = screen.waitForPicture ([&] (const juce::Image& p) {
+        return countPixels (p, at1280::playModeMenu, juce::Colours::white) < 100
+               && differingPixels (p.getClippedImage (at1280::playModeArea), loopMode) > 20; }, 10000);
+    EXPECT_GT (differingPixels (oneShot.getClippedImage (at1280::playModeArea), loopMode), 20) << "the play mode did not change";
+    expectLooksLikeReference (oneShot, "performance-one-shot-1280x800", at1280::movingMixer);
+    screen.click (at1280::editorCloseX, at1280::editorCloseY);
+
+    // Eight bars recorded from the toolbar: the take is a file of the performance, and the library lists it.
+    const auto recordClick = program.clickAt ({ at1280::recordX, at1280::recordY });
+    // Eight bars at the slowest tempo the performance had.
+    ASSERT_TRUE (program.waitFor (recordClick + 32 * beatFrames));
+    const auto recording = screen.picture();
+    EXPECT_GT (countPixels (recording, at1280::recordTime, juce::Colour (0xffd8574a)), 20) << "the elapsed time is not shown as recording";
+    const auto stopClick = program.clickAt ({ at1280::recordX, at1280::recordY });
+    const auto recorded = screen.waitForPicture ([&] (const juce::Image& p) { return countPixels (p, at1280::recordTime, juce::Colour (0xffd8574a)) == 0; },
+                                                 20000);
+    expectLooksLikeReference (recorded, "performance-recorded-1280x800", at1280::movingMixer);
+
+    // The take is listed in the Recordings pane, newest first, as soon as the library has it.
+    screen.click (at1280::recordingsX, at1280::recordingsY);
+    const auto takes = screen.waitForPicture ([] (const juce::Image& p) { return countLightPixels (p, at1280::firstTake) > 50; }, 20000);
+    EXPECT_GT (countLightPixels (takes, at1280::firstTake), 50) << "the Recordings pane lists no take";
+    screen.click (at1280::recordingsX, at1280::recordingsY);
+
+    // The Preferences, opened from the toolbar's menu and closed again.
+    screen.click (at1280::menuX, at1280::menuY);
+    ASSERT_TRUE (screen.chooseFromMenu ({ at1280::preferencesItemX, at1280::preferencesItemY })) << "the toolbar's menu did not open";
+    const auto preferences = screen.waitForWindowTitled ("Calderwave Preferences");
+    ASSERT_NE (preferences, 0u) << "the toolbar's menu did not open the Preferences";
+    requestClose (screen.getDisplay(), preferences);
+    EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Calderwave Preferences"));
+
+    // And the program quits while it plays.
+    screen.quit();
+    EXPECT_FALSE (screen.isRunning());
+    EXPECT_EQ (screen.getExitCode(), 0u);
+
+    // The library, which the program holds while it runs, lists the take; its file holds the
+    // performance as the server played it.
+    const auto library = screen.getHome().getContentFolder().getChildFile ("calderwave.marlowfendb").getFullPathName();
+    const auto listed = shellOutput ("sqlite3 '" + library + "' 'SELECT filePath FROM sessionRecordings;'");
+    ASSERT_TRUE (listed.isNotEmpty() && ! listed.containsChar ('\n')) << "the library lists no single take: " << listed;
+    const juce::File takeFile (listed);
+    ASSERT_TRUE (takeFile.existsAsFile()) << listed;
+    const auto take = decodeTake (takeFile);
+    const auto recordedFrames = stopClick - recordClick;
+    EXPECT_NEAR ((double) take.size(), (double) recordedFrames, 1.5 * sampleRate) << "the take is not as long as the recording was";
+
+    for (int second = 0; second + sampleRate <= (int) take.size() - sampleRate / 2; second += sampleRate)
+        EXPECT_GT (rms (take, second, sampleRate), 1.0e-3) << "the take is silent at " << second / sampleRate << " s";
+
+    const auto heardLoudness = rms (program.samples(), recordClick + sampleRate, recordedFrames - 2 * sampleRate);
+    const auto takeLoudness = rms (take, sampleRate, (int) take.size() - 2 * sampleRate);
+    EXPECT_GT (takeLoudness, 0.5 * heardLoudness);
+    EXPECT_LT (takeLoudness, 2.0 * heardLoudness) << "the take does not sound like the performance";
+}

@@ -1,0 +1,401 @@
+#pragma once
+
+// The real program on the test's display, as a performer meets it: a home folder of its own, a JACK
+// server of its own, real pointer and key events, pictures of its main window compared with the
+// references stored beside the skin's tests.
+//
+// After an intended change of the skin, store new references with:
+//   CALDERWAVE_WRITE_SKIN_REFERENCES=1 bash scripts/run-tests build 1 -R 'Skin(Screen|Performance)'
+#include "tests/support/JackServer.h"
+#include "tests/support/ScopedEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Last: Xlib's macros clash with names in the headers above.
+#include "tests/program/ProgramWindow.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace skin_program
+{
+
+using namespace program_window;
+
+constexpr const char* mainWindowTitle = "Calderwave 1.4.7";
+
+/** Colours of the skin that show a state: an empty pad's face, a muted column's button, the chosen
+    tab of a pane; and its background. */
+const juce::Colour emptyPadFace (0xff26292d), mutedButton (0xffd8574a), chosenTab (0xffe0a040), skinBackground (0xff222529);
+
+/** How long a first start may take to install the default packs: seconds in a plain build,
+    minutes under a sanitizer. */
+constexpr int packsInstalledWithinMs = 600000;
+
+inline juce::File referenceFolder()
+{
+    return juce::File (CALDERWAVE_SOURCE_DIR).getChildFile ("tests/program/skin/references");
+}
+
+/** Pixels that differ by more than the tolerance in a channel; every pixel when the sizes differ. */
+inline int differingPixels (const juce::Image& a, const juce::Image& b, int tolerance = 24)
+{
+    if (a.getBounds() != b.getBounds())
+        return a.getWidth() * a.getHeight() + 1;
+
+    const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly), second (b, juce::Image::BitmapData::readOnly);
+    int count = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = first.getPixelColour (x, y), q = second.getPixelColour (x, y);
+            const auto d = juce::jmax (std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                       std::abs (p.getBlue() - q.getBlue()));
+            count += d > tolerance ? 1 : 0;
+        }
+
+    return count;
+}
+
+/** Pixels near white inside the area: lines and texts drawn in the skin's active colour. */
+inline int countLightPixels (const juce::Image& image, juce::Rectangle<int> area)
+{
+    area = area.getIntersection (image.getBounds());
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = data.getPixelColour (x, y);
+            n += juce::jmin (p.getRed(), p.getGreen(), p.getBlue()) > 200 ? 1 : 0;
+        }
+    return n;
+}
+
+/** Keeps a picture for a person to look at when CALDERWAVE_SKIN_PICTURES names a folder. */
+inline void keepForInspection (const juce::Image& picture, const juce::String& name)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("CALDERWAVE_SKIN_PICTURES", {});
+
+    if (folder.isEmpty() || ! picture.isValid())
+        return;
+
+    const auto file = juce::File (folder).getChildFile (name + ".png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    if (out.openedOk())
+        juce::PNGImageFormat().writeImageToStream (picture, out);
+}
+
+/** Compares the picture with the stored reference of that name, or stores it as the new one when
+    CALDERWAVE_WRITE_SKIN_REFERENCES is set. Text rendering may move a few edge pixels. */
+inline void expectLooksLikeReference (const juce::Image& shown, const juce::String& name, juce::Rectangle<int> moving = {})
+{
+    // What moves with the sound (meters) is left out of the comparison: painted over on both sides.
+    const auto hideMoving = [moving] (const juce::Image& image)
+    {
+        auto copy = image.createCopy();
+        juce::Graphics (copy).fillRect (moving);
+        return copy;
+    };
+    const auto picture = moving.isEmpty() || ! shown.isValid() ? shown : hideMoving (shown);
+    keepForInspection (shown, name);
+
+    ASSERT_TRUE (picture.isValid()) << name << ": the window never settled at its size";
+    const auto file = referenceFolder().getChildFile (name + ".png");
+
+    if (juce::SystemStats::getEnvironmentVariable ("CALDERWAVE_WRITE_SKIN_REFERENCES", {}).isNotEmpty())
+    {
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (shown, out)) << name;
+        return;
+    }
+
+    auto reference = juce::ImageFileFormat::loadFrom (file);
+    ASSERT_TRUE (reference.isValid()) << "no reference picture " << file.getFullPathName();
+    reference = reference.convertedToFormat (juce::Image::RGB);
+    if (! moving.isEmpty())
+        reference = hideMoving (reference);
+    EXPECT_LE (differingPixels (picture, reference), picture.getWidth() * picture.getHeight() / 200)
+        << name << " looks different from its reference";
+}
+
+/** A home folder of its own whose settings place the main window at the top left with the size.
+    With packs, the first start installs the default packs and the grid shows one of them;
+    without, the user declined them at an earlier start and the grid is empty. */
+class HomeWithWindowSize
+{
+public:
+    enum class Packs { declined, installedAtStart };
+
+    HomeWithWindowSize (int width, int height, Packs packs)
+    {
+        auto settings = folder.getChildFile (".config/Calderwave");
+        settings.createDirectory();
+        ::chmod (settings.getFullPathName().toRawUTF8(), 0700);
+        settings.getChildFile ("calderwave.settings")
+            .replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                              "  <VALUE name=\"mainWindowPosition\" val=\"0,0\"/>\n"
+                              "  <VALUE name=\"mainWindowSize\" val=\"" + juce::String (width) + "," + juce::String (height) + "\"/>\n"
+                              + (packs == Packs::declined ? "  <VALUE name=\"Last Installed Pack Version\" val=\"2\"/>\n" : "")
+                              + "</PROPERTIES>\n");
+        ::chmod (runtime.getFullPathName().toRawUTF8(), 0700);
+    }
+
+    ~HomeWithWindowSize() { folder.deleteRecursively(); }
+
+    juce::File getSettingsFile() const { return folder.getChildFile (".config/Calderwave/calderwave.settings"); }
+    juce::File getContentFolder() const { return folder.getChildFile ("Videos/Zentrova"); }
+
+    juce::File folder = [] { auto f = juce::File::createTempFile ("home"); f.createDirectory(); return f; }();
+    juce::File runtime = [this] { auto f = folder.getChildFile ("run"); f.createDirectory(); return f; }();
+    test_support::ScopedEnvironment home { "HOME", folder.getFullPathName().toRawUTF8() };
+    test_support::ScopedEnvironment config { "XDG_CONFIG_HOME", "" };
+    test_support::ScopedEnvironment data { "XDG_DATA_HOME", "" };
+    test_support::ScopedEnvironment runtimeFolder { "XDG_RUNTIME_DIR", runtime.getFullPathName().toRawUTF8() };
+};
+
+/** The program running on the test's display until the screen closes it as a window manager would. */
+class ProgramScreen
+{
+public:
+    ProgramScreen (int width, int height, HomeWithWindowSize::Packs packs = HomeWithWindowSize::Packs::declined)
+        : home (width, height, packs), size (width, height)
+    {
+        if (display == nullptr || ! jack.isRunning())
+            return;
+
+        // A window manager would have made these atoms; JUCE only uses atoms that already exist.
+        for (auto* atom : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS" })
+            XInternAtom (display.get(), atom, False);
+
+        XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+
+        if (program.start (juce::StringArray { CALDERWAVE_EXECUTABLE }, 0))
+            window = waitForWindow();
+
+        restPointer();
+    }
+
+    ~ProgramScreen() { quit(); }
+
+    bool isShown() const noexcept { return window != 0; }
+    bool isRunning() const { return program.isRunning(); }
+    const HomeWithWindowSize& getHome() const noexcept { return home; }
+    const test_support::JackServer& getJack() const noexcept { return jack; }
+    Display* getDisplay() const noexcept { return display.get(); }
+
+    /** Asks the program to quit as a window manager would, and waits until it has. */
+    void quit()
+    {
+        for (int attempt = 0; attempt < 120 && program.isRunning(); ++attempt)
+        {
+            if (auto w = findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle); w != 0)
+                requestClose (display.get(), w);
+
+            program.waitForProcessToFinish (500);
+        }
+
+        if (program.isRunning())
+            program.kill();
+    }
+
+    /** The window as it is now (an invalid image when it cannot be read). */
+    juce::Image picture()
+    {
+        window = findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle);
+        return captureWindow (display.get(), window);
+    }
+
+    /** Waits until the window shows what the condition looks for; returns the last picture. */
+    template <typename Condition>
+    juce::Image waitForPicture (Condition&& condition, int timeoutMs = 60000)
+    {
+        auto shown = picture();
+
+        for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+             ! condition (shown) && juce::Time::getMillisecondCounter() < end;)
+        {
+            juce::Thread::sleep (50);
+            shown = picture();
+        }
+
+        return shown;
+    }
+
+    /** The window once it has settled at its size: the same picture three times in a row. The
+        window is looked up each time: the program may replace it while it sets itself up. */
+    juce::Image settledPicture()
+    {
+        constexpr int caretPixels = 64;
+        juce::Image last;
+        int same = 0;
+
+        for (int attempt = 0; attempt < 300 && same < 3; ++attempt)
+        {
+            juce::Thread::sleep (150);
+            auto shown = picture();
+
+            // A window not painted yet is blank, and stays so for a while on a busy machine: the
+            // skin's own background must show.
+            if (shown.getWidth() != size.x || shown.getHeight() != size.y || countPixels (shown, shown.getBounds(), skinBackground) < 1000)
+                continue;
+
+            // A focused text field's caret blinks for ever: a few pixels may change.
+            same = last.isValid() && differingPixels (shown, last, 0) <= caretPixels ? same + 1 : 0;
+            last = shown;
+        }
+
+        return same >= 3 ? last : juce::Image();
+    }
+
+    /** A real pointer event at a point of the window, then the pointer rests on the title, where
+        no control shows a hover look or a tooltip. */
+    void click (int x, int y, int button = 1)
+    {
+        xdotool ("mousemove --sync " + juce::String (x) + " " + juce::String (y) + " click " + juce::String (button));
+        restPointer();
+    }
+
+    /** A press at one point, a drag to another and the release there. */
+    void drag (juce::Point<int> from, juce::Point<int> to)
+    {
+        xdotool ("mousemove --sync " + juce::String (from.x) + " " + juce::String (from.y) + " mousedown 1 mousemove --sync "
+                 + juce::String ((from.x + to.x) / 2) + " " + juce::String ((from.y + to.y) / 2) + " mousemove --sync "
+                 + juce::String (to.x) + " " + juce::String (to.y) + " mouseup 1");
+        restPointer();
+    }
+
+    void restPointer() { xdotool ("mousemove --sync 90 28"); }
+
+    /** Another window of the program, once it shows; 0 when none does within the time. */
+    Window waitForWindowTitled (const juce::String& title, int timeoutMs = 20000)
+    {
+        for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs; juce::Time::getMillisecondCounter() < end;)
+        {
+            if (const auto w = findWindowTitled (display.get(), DefaultRootWindow (display.get()), title); isViewable (w))
+                return w;
+            juce::Thread::sleep (25);
+        }
+        return 0;
+    }
+
+    bool waitUntilNoWindowTitled (const juce::String& title, int timeoutMs = 20000)
+    {
+        for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs; juce::Time::getMillisecondCounter() < end;)
+        {
+            if (! isViewable (findWindowTitled (display.get(), DefaultRootWindow (display.get()), title)))
+                return true;
+            juce::Thread::sleep (25);
+        }
+        return false;
+    }
+
+    /** Picks the item at the point of a popup menu that a click has opened. A menu takes no
+        click in its first moments, so the click is repeated until the menu closes. */
+    bool chooseFromMenu (juce::Point<int> item)
+    {
+        for (int attempt = 0; attempt < 10; ++attempt)
+        {
+            if (waitForWindowTitled ("menu", 5000) == 0)
+                return false;
+            click (item.x, item.y);
+            if (waitUntilNoWindowTitled ("menu", 1000))
+                return true;
+        }
+        return false;
+    }
+
+    /** The exit code once the program has ended (quit() waits for that). */
+    juce::uint32 getExitCode() { return program.getExitCode(); }
+
+    void xdotool (const juce::String& arguments)
+    {
+        const auto command = "xdotool " + arguments;
+        EXPECT_EQ (std::system (command.toRawUTF8()), 0) << command;
+    }
+
+private:
+    bool isViewable (Window w) const
+    {
+        XWindowAttributes attributes {};
+        return w != 0 && XGetWindowAttributes (display.get(), w, &attributes) != 0 && attributes.map_state == IsViewable;
+    }
+
+    Window waitForWindow()
+    {
+        for (int attempt = 0; attempt < 1200 && program.isRunning(); ++attempt)
+        {
+            const auto w = findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle);
+            XWindowAttributes attributes {};
+
+            if (w != 0 && XGetWindowAttributes (display.get(), w, &attributes) != 0 && attributes.map_state == IsViewable)
+                return w;
+
+            juce::Thread::sleep (50);
+        }
+
+        return 0;
+    }
+
+    HomeWithWindowSize home;
+    juce::Point<int> size;
+    test_support::JackServer jack;
+    std::unique_ptr<Display, DisplayCloser> display { XOpenDisplay (nullptr) };
+    juce::ChildProcess program;
+    Window window = 0;
+};
+
+/** Where the controls are in the 1280 x 800 window. */
+namespace at1280
+{
+// The skin starts below the main window's menu bar (the look's default bar height); the grid
+// gives up that height, so the mixer below it stays nearly where it was.
+constexpr int menuBar = 24;
+constexpr int tempoUpX = 396, tempoUpY = menuBar + 27;
+constexpr int firstMuteX = 213, firstMuteY = 667;
+constexpr int firstPadX = 209, firstPadY = menuBar + 130;
+constexpr int collectionX = 80, collectionY = menuBar + 86;
+const juce::Rectangle<int> tempoText (250, menuBar + 10, 90, 36), firstMute (196, 653, 34, 28),
+    grid (140, menuBar + 100, 1130, 550), quickTab (990, menuBar + 135, 80, 35);
+
+/** The centre of a pad of the grid, columns and rows from 0, while no side pane is open. */
+inline juce::Point<int> pad (int column, int row) { return { firstPadX + 141 * column, firstPadY + 65 * row }; }
+/** The stop button at the head of a column. */
+inline juce::Point<int> columnStop (int column) { return { 271 + 141 * column, 102 }; }
+inline juce::Point<int> mute (int column) { return { firstMuteX + 141 * column, firstMuteY }; }
+inline juce::Rectangle<int> muteArea (int column) { return firstMute.translated (141 * column, 0); }
+/** A column's treble knob (mid and bass below it) and its FX button, under the mute button. */
+inline juce::Point<int> trebleKnob (int column) { return { 211 + 141 * column, 693 }; }
+inline juce::Rectangle<int> trebleKnobArea (int column) { return { 198 + 141 * column, 680, 26, 26 }; }
+inline juce::Point<int> fxButton (int column) { return { 213 + 141 * column, 771 }; }
+/** The FX pane's title, in the active colour. */
+const juce::Rectangle<int> fxTitle (146, menuBar + 72, 60, 26);
+/** The progress line of a pad's face, under its name. */
+inline juce::Rectangle<int> progressLine (juce::Point<int> pad) { return { pad.x - 62, pad.y + 4, 124, 10 }; }
+/** The thumb of a column's volume fader at its default level. */
+inline juce::Point<int> volumeThumb (int column) { return { 165 + 141 * column, 683 }; }
+/** The mixer's strips below the mute buttons: meters that move with the sound. */
+const juce::Rectangle<int> movingMixer (0, 690, 1280, 110);
+constexpr int videoX = 944, videoY = menuBar + 27;
+/** The drawer's entries that open the learning layer and the Recordings pane; the pane's first take. */
+constexpr int learnX = 80, learnY = menuBar + 218, recordingsX = 80, recordingsY = menuBar + 350;
+const juce::Rectangle<int> firstTake (146, menuBar + 104, 250, 26), learnEntry (12, menuBar + 198, 118, 40);
+const juce::Rectangle<int> videoPreview (150, 136, 244, 126);
+constexpr int tapX = 446, tapY = menuBar + 26, recordX = 1161, recordY = menuBar + 27, menuX = 1271, menuY = menuBar + 26;
+const juce::Rectangle<int> recordTime (1180, menuBar + 14, 60, 26);
+/** The Quick tab of the pad editor: its play mode selector and, in its menu, One-shot. */
+constexpr int playModeX = 1130, playModeY = 292, oneShotX = 1053, oneShotY = 344, editorCloseX = 1251, editorCloseY = 106;
+const juce::Rectangle<int> playModeArea (1000, 280, 260, 24), playModeMenu (994, 308, 272, 98);
+/** The toolbar menu opens beside its button, below the window's right edge. */
+constexpr int preferencesItemX = 1300, preferencesItemY = 77;
+} // namespace at1280
+
+} // namespace skin_program

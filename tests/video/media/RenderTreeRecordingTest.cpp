@@ -1,0 +1,177 @@
+#include "../render/RenderTreeFixture.h"
+#include "../sources/FakeCamera.h"
+#include "TestMedia.h"
+
+#include "video/media/ImageExtractor.h"
+#include "video/media/Recorder.h"
+#include "video/render/RenderTreeRecording.h"
+#include "video/sources/SourceCamera.h"
+#include "video/sources/SourceShader.h"
+
+#include <mutex>
+
+namespace video_test
+{
+namespace render_tree_recording_test
+{
+
+using video::RenderTreeRecording;
+
+/** Records what recorders report, from whichever thread. */
+struct Reports final : video::RecorderListener
+{
+    void recordingFinished (video::Recorder*, const juce::String& files, double) override { add ("finished " + files); }
+    void recordingFailed (video::Recorder*, const juce::String& reason) override { add ("failed " + reason); }
+
+    void add (const juce::String& text)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        lines.add (text);
+    }
+    juce::String find (const juce::String& start)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        for (const auto& line : lines)
+            if (line.startsWith (start))
+                return line;
+        return {};
+    }
+    std::mutex lock;
+    juce::StringArray lines;
+};
+
+/** A recording control whose tree only counts what it is asked. */
+struct RecordingControl : testing::Test
+{
+    RecordingControl()
+    {
+        RenderTreeRecording::Tree tree;
+        tree.inputTextureName = [] (int) { return std::string(); };
+        tree.bindInput = [this] (int plane, int width, int height, bool) { binds.add (juce::String (plane) + " " + juce::String (width) + "x" + juce::String (height)); };
+        tree.requestRedraw = [] {};
+        recording = std::make_unique<RenderTreeRecording> (std::move (tree));
+    }
+
+    void send (int id, const juce::var& argument = {}) { recording->handleMessage (video::ControlMessage (-1, id, argument)); }
+
+    juce::StringArray binds;
+    std::unique_ptr<RenderTreeRecording> recording;
+};
+
+TEST_F (RecordingControl, TheFileListNamesTheSoundAndTheOtherFiles)
+{
+    recording->setRecordingMode (1);
+    struct Case { const char* list; const char* audio; const char* others; };
+    const Case cases[] = {
+        { "take.wav", "take.wav", "" },
+        { "a.wav;b.wav;c.wav", "c.wav", "a.wav;b.wav" },
+        { " ;a.wav; ;b.wav; c.wav ;", "c.wav", "a.wav;b.wav" },
+        { "a.wav;b.wav", "", "a.wav;b.wav" }, // two files: no sound file
+        { "", "", "" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.list);
+        send (Cmd::SetRecordingFiles, c.list);
+        EXPECT_TRUE (recording->prepareRecording (1));
+        EXPECT_EQ (juce::String (c.audio), recording->getRecordingAudioFile());
+        EXPECT_EQ (juce::String (c.others), recording->getRecordingFiles().joinIntoString (";"));
+    }
+    EXPECT_EQ ("1 640x360", binds[0]) << "the recorded plane is bound at the preset's size";
+}
+
+TEST_F (RecordingControl, WithVideoRecordingOffNothingIsPreparedAndKeepAudioReachesTheRecorderAtOnce)
+{
+    for (int mode : { -1, -2 })
+    {
+        recording->setRecordingMode (mode);
+        EXPECT_FALSE (recording->prepareRecording (1));
+        recording->startRecording (1);
+        EXPECT_EQ (nullptr, recording->getRecorder());
+    }
+    EXPECT_TRUE (binds.isEmpty());
+    recording->setRecordingMode (0);
+    ASSERT_TRUE (recording->prepareRecording (1));
+    EXPECT_FALSE (recording->getRecorder()->isKeepingAudioFile());
+    recording->setKeepAudio (true);
+    EXPECT_TRUE (recording->getRecorder()->isKeepingAudioFile());
+}
+
+/** The sampler's render tree on a running core, recording its program picture. */
+struct RecordingTree : RenderTreeTest
+{
+    TestMedia media;
+    Reports reports;
+};
+
+TEST_F (RecordingTree, ASessionsPictureAndSoundAreRecordedIntoTheFolderUnderTheTemplatesName)
+{
+    // Two seconds of the session's sound, as the audio recorder writes it beside the video.
+    TestMedia::run ({ "ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=2", "-ac",
+                      "2", "-c:a", "pcm_s16le", media.file ("take.wav").getFullPathName() });
+    ASSERT_TRUE (media.file ("take.wav").existsAsFile());
+    start ({ nullptr, nullptr }, [this] (video::SamplerCoreRenderTree& t) {
+        t.settingChanged ("VideoRecordingMode", "0"); // 426 × 240
+        t.getRecording().setRecorderListener (&reports);
+    });
+    loadSlot (0, "/pictures/ff0000ff.png");
+    setActive (0, 0, true);
+    expectShown (juce::Colour (255, 0, 0));
+
+    const auto folder = media.getFolder().getChildFile ("Recordings");
+    ASSERT_TRUE (folder.createDirectory());
+    post (-1, Cmd::SetRecordingFolder, folder.getFullPathName());
+    post (-1, Cmd::SetRecordingFileName, "show");
+    post (-1, Cmd::SetRecordingFiles, media.file ("take.wav").getFullPathName());
+    post (-1, Cmd::PrepareRecording);
+    post (-1, Cmd::StartRecording);
+    post (-1, Cmd::StartRecording); // running: ignored
+    settle();
+    const auto started = juce::Time::getMillisecondCounter();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return juce::Time::getMillisecondCounter() > started + 2000; }, 10000));
+    post (-1, Cmd::StopRecording);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return reports.find ("finished").isNotEmpty() || reports.find ("failed").isNotEmpty(); }, 120000));
+    ASSERT_TRUE (reports.find ("failed").isEmpty()) << reports.find ("failed");
+
+    const auto output = folder.getChildFile ("show Video.mp4");
+    ASSERT_TRUE (output.existsAsFile()) << reports.find ("finished");
+    EXPECT_EQ (1, folder.getNumberOfChildFiles (juce::File::findFiles));
+    const auto streams = TestMedia::run ({ "ffprobe", "-v", "error", "-show_entries", "stream=codec_name,width,height", "-of", "csv=p=0",
+                                           output.getFullPathName() });
+    EXPECT_TRUE (streams.contains ("h264,426,240")) << streams;
+    EXPECT_TRUE (streams.contains ("aac")) << streams;
+    const auto still = video::ImageExtractor().getStillImage (output.getFullPathName().toStdString(), 1000.0, -1.0);
+    ASSERT_TRUE (still.isValid());
+    const auto centre = still.getPixelAt (still.getWidth() / 2, still.getHeight() / 2);
+    EXPECT_GT (centre.getRed(), 200);
+    EXPECT_LT (centre.getGreen(), 40);
+
+    // After the recording the preview is bound at its own size again.
+    expectShown (juce::Colour (255, 0, 0));
+}
+
+TEST (RenderTreeMediaSettings, TheGeneratorAndCaptureModesSizeShaderAndCameraSources)
+{
+    video::SamplerCoreRenderTree tree (64, nullptr);
+    video::SourceShader shader;
+    tree.settingChanged ("VideoGeneratorResolutionMode", "1");
+    EXPECT_EQ (640, shader.getWidth());
+    EXPECT_EQ (360, shader.getHeight());
+    tree.settingChanged ("VideoGeneratorResolutionMode", "9"); // no such preset: kept
+    EXPECT_EQ (640, shader.getWidth());
+    tree.settingChanged ("VideoGeneratorResolutionMode", "3");
+
+    // A camera of 1280 × 720 is within the bounds of mode 3, not of mode 2.
+    FakeCamera::Installed cameras (1, 1280, 720);
+    for (const auto& [mode, width] : { std::pair { "2", 128 }, std::pair { "3", 1280 } })
+    {
+        tree.settingChanged ("VideoCaptureMode", mode);
+        video::SourceCamera camera;
+        ASSERT_TRUE (camera.open ("device://1", false));
+        EXPECT_EQ (width, camera.getWidth()) << mode;
+    }
+    tree.settingChanged ("VideoCaptureMode", "4");
+}
+
+} // namespace render_tree_recording_test
+} // namespace video_test

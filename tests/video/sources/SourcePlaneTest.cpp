@@ -1,0 +1,182 @@
+#include "../core/CoreFixture.h"
+#include "PlaneStage.h"
+
+#include "video/sources/FxModel.h"
+#include "video/sources/MixerPlane.h"
+#include "video/sources/SourcePlane.h"
+
+#include <OGRE/OgreMaterialManager.h>
+#include <OGRE/OgrePass.h>
+#include <OGRE/OgreRenderSystem.h>
+#include <OGRE/OgreTextureUnitState.h>
+
+namespace video_test
+{
+namespace source_plane_test
+{
+
+using SourcePlaneTest = CoreTest;
+
+/** Draws every target as a frame does: the chains' passes first. */
+void drawFrame()
+{
+    Ogre::Root::getSingleton().getRenderSystem()->_updateAllRenderTargets (true);
+}
+
+video::FxModel activeModel (const std::string& uri, bool active = true)
+{
+    video::FxModel model;
+    model.setUri (0, uri);
+    model.setActive (active);
+    return model;
+}
+
+TEST_F (SourcePlaneTest, PassesAreNamedAfterThePlaneAndShareTheLargestInputSize)
+{
+    startAndWaitUntilReady();
+    onRenderThread ([] {
+        PlaneStage stage;
+        auto small = makeTwoBandTexture ("small input", 8, 8, 0xffffffff, 0xffffffff);
+        auto wide = makeTwoBandTexture ("wide input", 256, 144, 0xffffffff, 0xffffffff);
+        auto tall = makeTwoBandTexture ("tall input", 128, 216, 0xffffffff, 0xffffffff);
+        auto large = makeTwoBandTexture ("large input", 400, 240, 0xffffffff, 0xffffffff);
+        {
+            video::SourcePlane plane ("chained", stage.scene, stage.shown, stage.full, nullptr);
+            auto& materials = Ogre::MaterialManager::getSingleton();
+            for (int i = 0; i < video::SourcePlane::numPasses; ++i)
+            {
+                const auto* pass = plane.getChainPass (i);
+                ASSERT_NE (nullptr, pass);
+                EXPECT_EQ ("chained/fx" + std::to_string (i + 2), pass->getName());
+                EXPECT_TRUE (materials.resourceExists (pass->getName(), "General"));
+                EXPECT_EQ (nullptr, pass->getTarget()) << "no size yet";
+                EXPECT_FALSE (plane.isPassActive (i));
+            }
+            EXPECT_EQ (nullptr, plane.getChainPass (-1));
+            EXPECT_EQ (nullptr, plane.getChainPass (24));
+            plane.resizeFxTextures (0, 50);
+            EXPECT_EQ (nullptr, plane.getChainPass (0)->getTarget()) << "a zero side makes nothing";
+
+            plane.setInputTexture ("small input", 0, 1);
+            EXPECT_EQ (192, plane.getChainPass (23)->getWidth()) << "never coarser than the viewport shows";
+            EXPECT_EQ (108, plane.getChainPass (23)->getHeight());
+            plane.setInputTexture ("wide input", 0, 1);
+            EXPECT_EQ (256, plane.getChainPass (23)->getWidth());
+            EXPECT_EQ (144, plane.getChainPass (23)->getHeight());
+            plane.setPassActive (3, true);
+            plane.setInputTexture ("tall input", 1, 1);
+            EXPECT_EQ (256, plane.getChainPass (0)->getWidth()) << "the largest width and the largest height";
+            EXPECT_EQ (216, plane.getChainPass (0)->getHeight());
+            const auto* before = plane.getChainPass (3)->getTarget();
+            plane.setInputTexture ("wide input", 2, 1); // no larger: the textures stay
+            EXPECT_EQ (before, plane.getChainPass (3)->getTarget());
+            plane.setInputTexture ("large input", 0, 1);
+            for (int i = 0; i < video::SourcePlane::numPasses; ++i)
+            {
+                EXPECT_EQ (400, plane.getChainPass (i)->getWidth());
+                EXPECT_EQ (240, plane.getChainPass (i)->getHeight());
+                EXPECT_EQ (i == 3, plane.isPassActive (i)) << "pass " << i << " keeps its state through the resize";
+            }
+            EXPECT_EQ ("chained/fx3", plane.getChainPass (1)->getPass()->getTextureUnitState (0)->getTextureName())
+                << "a pass reads its own texture";
+        }
+        EXPECT_FALSE (Ogre::MaterialManager::getSingleton().resourceExists ("chained/fx2", "General"));
+        EXPECT_FALSE (Ogre::TextureManager::getSingleton().resourceExists ("chained/fx25", "General"));
+        for (auto* texture : { &small, &wide, &tall, &large })
+            Ogre::TextureManager::getSingleton().remove (*texture);
+    });
+}
+
+TEST_F (SourcePlaneTest, FxIndicesReachTheirPassesAndAnInactiveModelGivesTheQuadBack)
+{
+    startAndWaitUntilReady();
+    onRenderThread ([] {
+        PlaneStage stage;
+        auto input = makeTwoBandTexture ("indexed input", 8, 8, 0xffffffff, 0xffffffff);
+        {
+            video::SourcePlane plane ("indexed", stage.scene, stage.shown, stage.full, nullptr);
+            plane.setInputTexture ("indexed input", 0, 1);
+            auto volume = activeModel ("zentrova_fx_volume/?textureAddressingMode=Wrap&intensity=0.25");
+            plane.applyFx (1, &volume, true, true, true, true);
+            const auto* pass = plane.getChainPass (0);
+            EXPECT_EQ ("zentrova_fx_volume", pass->getPass()->getFragmentProgramName());
+            EXPECT_TRUE (plane.isPassActive (0));
+            EXPECT_EQ (Ogre::TAM_WRAP, pass->getPass()->getTextureUnitState (0)->getTextureAddressingMode().u);
+            EXPECT_EQ ("indexed", plane.getQuadMaterialName()) << "the pass draws the plane's own material";
+
+            auto flash = activeModel ("zentrova_fx_flash/");
+            plane.applyFx (12, &flash, true, true, true, true);
+            plane.applyFx (-1, &flash, true, true, true, true);
+            EXPECT_EQ (nullptr, plane.getChainFx (12));
+            for (int i = 1; i < video::SourcePlane::numPasses; ++i)
+                EXPECT_FALSE (plane.isPassActive (i)) << i;
+            plane.applyFx (0, &flash, true, true, true, true);
+            EXPECT_EQ ("zentrova_fx_flash", plane.getPass()->getFragmentProgramName()) << "index 0: the plane's own material";
+            EXPECT_EQ ("zentrova_fx_volume", pass->getPass()->getFragmentProgramName());
+
+            video::FxModel broken; // held by the plane from here on, as the FX box's models are
+            broken.setActive (true);
+            for (const char* unknown : { "no_such_fx/?intensity=1", "/home/someone/fx.glsl?clock=true", "" })
+            {
+                broken.setUri (0, unknown);
+                plane.applyFx (2, &broken, true, true, true, true); // no exception: the picture as it is
+                EXPECT_EQ ("zentrova_fx_identity", plane.getChainPass (1)->getPass()->getFragmentProgramName()) << unknown;
+            }
+            volume.setActive (false);
+            plane.applyFx (1, &volume, true, true, true, true);
+            EXPECT_FALSE (plane.isPassActive (0));
+            EXPECT_EQ ("zentrova_fx_identity", pass->getPass()->getFragmentProgramName());
+            EXPECT_EQ ("indexed", plane.getQuadMaterialName());
+        }
+        Ogre::TextureManager::getSingleton().remove (input);
+    });
+}
+
+/** What a mixer with FX 0 and FX 1 in the given states shows, the top band's and the bottom band's red. */
+struct ChainCase
+{
+    bool fx0, fx1;
+    int top, bottom;
+};
+
+TEST_F (SourcePlaneTest, AMixersChainDrawsEachActiveFxOverThePictureOfTheOneBefore)
+{
+    startAndWaitUntilReady();
+    onRenderThread ([] {
+        PlaneStage stage;
+        auto input = makeTwoBandTexture ("banded input", 8, 8, 0xffffffff, 0x000000ff); // white above, black below
+        {
+            video::MixerPlane plane ("chain mixer", stage.scene, stage.shown, nullptr, nullptr, false);
+            plane.setStretched (true);
+            plane.setInputTexture ("banded input", 0, 0);
+            auto& target = *stage.target->getBuffer()->getRenderTarget();
+            target.removeViewport (1); // the second viewport would clear over the first
+            auto halve = activeModel ("zentrova_fx_volume/"), halveAgain = activeModel ("zentrova_fx_volume/");
+            halve.setX (0.5); // X is the FX's "intensity"
+            halveAgain.setX (0.5);
+            const ChainCase cases[] = {
+                { false, false, 255, 0 }, { true, false, 128, 0 }, { false, true, 128, 0 },
+                { true, true, 64, 0 },    { false, false, 255, 0 },
+            };
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE (std::string ("FX 0 ") + (c.fx0 ? "on" : "off") + ", FX 1 " + (c.fx1 ? "on" : "off"));
+                halve.setActive (c.fx0);
+                halveAgain.setActive (c.fx1);
+                plane.applyFx (0, &halve, true, true, true, true);
+                plane.applyFx (1, &halveAgain, true, true, true, true);
+                EXPECT_EQ (c.fx0, plane.isPassActive (0));
+                EXPECT_EQ (c.fx1, plane.isPassActive (1));
+                drawFrame();
+                const int width = (int) target.getWidth(), height = (int) target.getHeight();
+                // Upright however many passes the picture went through.
+                EXPECT_NEAR (c.top, pixelOf (target, width / 2, height / 4)[0], 2);
+                EXPECT_NEAR (c.bottom, pixelOf (target, width / 2, height * 3 / 4)[0], 2);
+            }
+        }
+        Ogre::TextureManager::getSingleton().remove (input);
+    });
+}
+
+} // namespace source_plane_test
+} // namespace video_test

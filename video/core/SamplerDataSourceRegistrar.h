@@ -1,0 +1,86 @@
+#pragma once
+
+#include "maquillage/scripting/DataSource.h"
+#include "maquillage/scripting/DataSourceListener.h"
+#include "video/sources/FxList.h"
+
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <functional>
+#include <atomic>
+#include <memory>
+
+namespace video
+{
+
+class CoreBase;
+
+/** The lists the skin shows for the video side: the master transitions, the FX (the built-in ones,
+    then the user's shader files) and the audio/video routing choices, registered under their
+    "data://video/..." addresses. A pick in the transitions list becomes the mixer's transition and
+    a pick of the first FX loads it into the FX box's first slot, both as render commands. It also
+    lists the cameras under "data://video/devices", looking for changes once a second (the system
+    sends no notice of a camera plugged in that the toolkit passes on).
+
+    The FX box reads the FX list through this object (any thread: the list guards its entries).
+    Made, listened to and destroyed on the message thread; the render thread may select a
+    transition and read the selected one. */
+class SamplerDataSourceRegistrar final : private maquillage::DataSourceListener, public FxList, private juce::Timer
+{
+public:
+    using DeviceLister = std::function<juce::StringArray()>;
+
+    static constexpr const char* transitionsUri = "data://video/transitions";
+    static constexpr const char* fxUri = "data://video/fx";
+    static constexpr const char* devicesUri = "data://video/devices";
+    static constexpr int devicePollMs = 1000;
+
+    /** The user's FX are the "*.glsl" files found under userFxFolder (none when it is missing).
+        The cameras' names come from listDevices (empty: the system's video capture devices). */
+    SamplerDataSourceRegistrar (CoreBase& core, const juce::File& userFxFolder, DeviceLister listDevices = {});
+    ~SamplerDataSourceRegistrar() override;
+
+    /** Selects item 0 first, without notice, when nothing is; -1 for an empty list. */
+    int getSelectedTransitionIndex();
+    /** Empty when there is no transition. */
+    juce::String getSelectedTransitionShaderUri();
+    /** An index past the end selects the first, a negative one the last; the pick is announced. */
+    void selectTransition (int index);
+    bool transitionUsesTime() const noexcept { return usesTime.load(); }
+    int getNumTransitions() const { return transitions[0]->getNumItems(); }
+
+    // FxList: the "data://video/fx" list
+    int getNumItems() const override { return fx[0]->getNumItems(); }
+    std::string getItemShaderUri (int itemIndex) const override;
+
+    maquillage::DataSource& getTransitions() const noexcept { return *transitions[0]; }
+    maquillage::DataSource& getFx() const noexcept { return *fx[0]; }
+    maquillage::DataSource& getRouting (int index) const { return *routing[(size_t) juce::jlimit (0, 2, index)]; }
+    maquillage::DataSource& getDevices() const noexcept { return *devices; }
+    /** Reads the camera names and fills the list again when they differ from its items. */
+    void refreshDevices();
+
+    static int getLiveCount() noexcept;
+
+private:
+    using Sources = std::array<std::unique_ptr<maquillage::DataSource>, 3>;
+
+    void createTransitions();
+    void createFx (const juce::File& userFxFolder);
+    void createRouting();
+    void createDevices();
+    void fillDevices (const juce::StringArray& names);
+    void timerCallback() override { refreshDevices(); }
+    void selectionChanged (maquillage::DataSourceBase* source) override;
+
+    CoreBase& core;
+    const DeviceLister deviceLister;
+    Sources transitions, fx, routing;
+    std::unique_ptr<maquillage::DataSource> devices;
+    std::atomic<bool> usesTime { false };
+
+    JUCE_DECLARE_NON_COPYABLE (SamplerDataSourceRegistrar)
+};
+
+} // namespace video

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "video/core/SyncAudio.h"
+#include "video/core/SyncClock.h"
+#include "video/core/SpectrumAnalyser.h"
+
+namespace marlowfen_engine
+{
+class PadAudioProcessor;
+class Session;
+} // namespace marlowfen_engine
+
+namespace marlowfen_engine_video
+{
+
+/** What the render thread reads of the session: levels from the meters, pad positions and play
+    times from the pads' audio processors, the beat clock's running total. Each answer reads fields
+    the audio thread writes, without a lock and without allocating; a frame may mix values of two
+    audio blocks, which a picture tolerates.
+
+    Waveforms and spectra are those of the master output's captured samples; the columns' own
+    sound is not captured, so a column's answers nothing (size 0, zeros). The analysis switches
+    reach the processors' parameters. */
+class SessionSync : public video::SyncAudio, public video::SyncClock
+{
+public:
+    /** gridSize: pads per column and row of the slot numbering (slot = column × gridSize + row). */
+    SessionSync (marlowfen_engine::Session& session, int gridSize);
+
+    // SyncAudio
+    float getLevel (int index) override;
+    int getSpectrum (int index, float* out, int count, float smoothing) override;
+    int getWaveform (int index, float* out, int count) override;
+    void setAnalysisSwitch1 (int index, bool on) override;
+    void setAnalysisSwitch2 (int index, bool on) override;
+
+    // SyncClock
+    double getPadPosition (int slot) override;
+    double getPadPlayTime (int slot) override;
+    double getClockValue() override;
+
+private:
+    marlowfen_engine::PadAudioProcessor* processorOf (int slot) const;
+    void setSwitch (int index, bool on, int sessionParameter, int groupParameter);
+
+    marlowfen_engine::Session& session;
+    const int gridSize;
+    SpectrumAnalyser spectrum; // render thread
+};
+
+} // namespace marlowfen_engine_video

@@ -1,0 +1,26 @@
+#include "video/preferences/VideoSettingsGroup.h"
+
+#include "services/settings/SettingsManager.h"
+#include "video/preferences/VideoSettingsComponent.h"
+
+namespace marlowfen_engine_video
+{
+
+VideoSettingsGroup::VideoSettingsGroup (settings::SettingsManager& settingsManager, std::function<double()> averageFpsOfRenderer)
+    : SettingsGroup ("Video"), manager (settingsManager), averageFps (std::move (averageFpsOfRenderer))
+{
+}
+
+std::unique_ptr<juce::Component> VideoSettingsGroup::createComponent()
+{
+    return std::make_unique<VideoSettingsComponent> (manager, averageFps);
+}
+
+bool VideoSettingsGroup::isAvailable() const
+{
+    juce::StringArray categories;
+    manager.addCategoriesTo (categories);
+    return categories.contains ("Video");
+}
+
+} // namespace marlowfen_engine_video

@@ -1,0 +1,149 @@
+#include "video/sources/FxPass.h"
+
+#include "video/core/RenderTargetOrder.h"
+#include "video/core/VideoTextureManager.h"
+
+#include <OGRE/OgreControllerManager.h>
+#include <OGRE/OgreGpuProgramManager.h>
+#include <OGRE/OgreGpuProgramParams.h>
+#include <OGRE/OgreHardwarePixelBuffer.h>
+#include <OGRE/OgreMaterialManager.h>
+#include <OGRE/OgrePass.h>
+#include <OGRE/OgreRenderTexture.h>
+#include <OGRE/OgreTechnique.h>
+#include <OGRE/OgreTextureManager.h>
+#include <OGRE/OgreTextureUnitState.h>
+#include <OGRE/OgreViewport.h>
+
+namespace video
+{
+
+namespace fx_pass
+{
+constexpr const char* group = "General";
+const std::string neutralProgram = "zentrova_fx_identity";
+
+/** Below the render-texture group Ogre gives every render texture: a chain is drawn before the
+    planes' input textures and the outputs that show it, so they show this frame's picture. */
+constexpr unsigned char chainGroup = OGRE_REND_TO_TEX_RT_GROUP - 1;
+} // namespace fx_pass
+
+FxPass::FxPass (const std::string& passName) : name (passName)
+{
+    auto& materials = Ogre::MaterialManager::getSingleton();
+    if (materials.resourceExists (name, fx_pass::group))
+        materials.remove (name, fx_pass::group); // left by a plane of the same name that failed half-way
+    material = materials.create (name, fx_pass::group);
+    pass = material->getTechnique (0)->getPass (0);
+    pass->setLightingEnabled (false);
+    pass->setDepthCheckEnabled (false);
+    pass->setDepthWriteEnabled (false);
+}
+
+FxPass::~FxPass()
+{
+    if (texture != nullptr)
+        VideoTextureManager::getInstance().removeTexture (name);
+    material->unload();
+    Ogre::MaterialManager::getSingleton().remove (material);
+}
+
+bool FxPass::isActive() const
+{
+    return target != nullptr && target->isActive();
+}
+
+int FxPass::getWidth() const
+{
+    return texture != nullptr ? (int) texture->getWidth() : 0;
+}
+
+int FxPass::getHeight() const
+{
+    return texture != nullptr ? (int) texture->getHeight() : 0;
+}
+
+void FxPass::resize (int width, int height, Ogre::Camera& camera, Ogre::RenderTargetListener& listener)
+{
+    if (width < 1 || height < 1 || (getWidth() == width && getHeight() == height))
+        return;
+    const bool wasActive = isActive();
+    destroyTexture (listener);
+    texture = Ogre::TextureManager::getSingleton().createManual (name, fx_pass::group, Ogre::TEX_TYPE_2D, (Ogre::uint) width,
+                                                                 (Ogre::uint) height, 1, 0, Ogre::PF_A8R8G8B8,
+                                                                 Ogre::TU_RENDERTARGET);
+    target = texture->getBuffer()->getRenderTarget();
+    setRenderTargetGroup (*target, fx_pass::chainGroup);
+    auto* viewport = target->addViewport (&camera, 0, 0.0f, 0.0f, 1.0f, 1.0f);
+    viewport->setClearEveryFrame (true, Ogre::FBT_COLOUR | Ogre::FBT_DEPTH);
+    viewport->setBackgroundColour (Ogre::ColourValue::Black);
+    viewport->setOverlaysEnabled (false);
+    viewport->clear (Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL, Ogre::ColourValue::Black, 1.0f, 0);
+    target->setAutoUpdated (true);
+    bindOwnTexture();
+    setActive (wasActive, listener);
+}
+
+void FxPass::bindOwnTexture()
+{
+    pass->removeAllTextureUnitStates();
+    auto* unit = pass->createTextureUnitState (name, 0);
+    unit->setTextureAddressingMode (Ogre::TextureUnitState::TAM_BORDER);
+}
+
+void FxPass::destroyTexture (Ogre::RenderTargetListener& listener)
+{
+    if (texture == nullptr)
+        return;
+    target->removeListener (&listener);
+    target = nullptr;
+    texture.reset();
+    VideoTextureManager::getInstance().removeTexture (name);
+}
+
+void FxPass::setActive (bool active, Ogre::RenderTargetListener& listener)
+{
+    if (target == nullptr)
+        return;
+    target->removeListener (&listener);
+    target->addListener (&listener);
+    target->setActive (active);
+}
+
+bool FxPass::setShader (const std::string& wantedProgram, bool force)
+{
+    // An FX naming no program (a typing error in a list, a file that is no built-in FX) shows the
+    // picture unchanged: Ogre would throw at each frame's hand-over and no frame would be drawn.
+    const auto& programName = Ogre::GpuProgramManager::getSingleton().getByName (wantedProgram, Ogre::RGN_AUTODETECT) != nullptr
+                                  ? wantedProgram : fx_pass::neutralProgram;
+    if (! force && pass->hasFragmentProgram() && pass->getFragmentProgramName() == programName)
+        return false;
+    if (pass->hasFragmentProgram())
+        pass->getFragmentProgramParameters()->clearAutoConstants();
+    pass->setFragmentProgram (programName, false);
+    setAddressing (3);
+    setParameter ("fxStartTime", Ogre::ControllerManager::getSingleton().getElapsedTime());
+    return true;
+}
+
+void FxPass::setParameter (const std::string& parameterName, float value)
+{
+    if (! pass->hasFragmentProgram())
+        return;
+    auto parameters = pass->getFragmentProgramParameters();
+    parameters->setIgnoreMissingParams (true);
+    parameters->setNamedConstant (parameterName, value);
+    pass->setFragmentProgramParameters (parameters);
+}
+
+void FxPass::setAddressing (int mode)
+{
+    if (mode < 0 || mode > 3)
+        return;
+    const Ogre::TextureAddressingMode modes[] = { Ogre::TextureUnitState::TAM_WRAP, Ogre::TextureUnitState::TAM_MIRROR,
+                                                  Ogre::TextureUnitState::TAM_CLAMP, Ogre::TextureUnitState::TAM_BORDER };
+    for (unsigned short i = 0; i < pass->getNumTextureUnitStates(); ++i)
+        pass->getTextureUnitState (i)->setTextureAddressingMode (modes[mode]);
+}
+
+} // namespace video
