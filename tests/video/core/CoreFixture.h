@@ -52,7 +52,8 @@ protected:
         core->start();
         // Starting Ogre on the software renderer takes a minute and more under AddressSanitizer
         // on a loaded machine.
-        ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return listener.readyCount > 0; }, 180000));
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return listener.readyCount > 0; }, 180000))
+            << "errors: " << listener.errors.joinIntoString (" | ") << "; statuses: " << listener.statuses.joinIntoString (" | ");
     }
 
     /** Runs the check on the render thread, where Ogre may be used; what it throws fails the test. */
