@@ -65,6 +65,7 @@ TEST_F (JackMidiDevicesTest, MessagesArriveStampedOnTheSharedClockAndOnlyWhileSt
     ASSERT_NE (port, nullptr);
 
     port->start();
+    ASSERT_TRUE (peer->waitForCycles (2));
     const auto before = midi::MidiDeviceLayer::now();
     // Malformed bytes from the peer never become messages; the well-formed one behind them does.
     peer->sendBytes ({ 0x90, 60 });
@@ -81,6 +82,7 @@ TEST_F (JackMidiDevicesTest, MessagesArriveStampedOnTheSharedClockAndOnlyWhileSt
     auto second = devices->openInput (peer->getOutputPortName(), marker);
     ASSERT_NE (second, nullptr);
     second->start();
+    ASSERT_TRUE (peer->waitForCycles (2));
     peer->send (MidiMessage::noteOn (4, 62, (std::uint8_t) 100));
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return marker.count() >= 1; }, 30000));
 

@@ -1,5 +1,7 @@
 #include "tests/midi/JackMidiPeer.h"
 
+#include "tests/support/MessageLoop.h"
+
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
@@ -49,6 +51,12 @@ bool JackMidiPeer::hasPending()
     return ! pending.empty();
 }
 
+bool JackMidiPeer::waitForCycles (int cycles, int timeoutMs) const
+{
+    const auto target = cyclesRun.load() + (std::uint64_t) cycles;
+    return test_support::runMessageLoopUntil ([&] { return cyclesRun.load() >= target; }, timeoutMs);
+}
+
 std::vector<juce::MidiMessage> JackMidiPeer::getReceived() const
 {
     std::vector<juce::MidiMessage> messages;
@@ -95,6 +103,8 @@ void JackMidiPeer::process (unsigned int frames)
             receivedCount.store (index + 1, std::memory_order_release);
         }
     }
+
+    cyclesRun.fetch_add (1);
 }
 
 } // namespace midi_test

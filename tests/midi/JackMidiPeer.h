@@ -30,6 +30,9 @@ public:
     void send (const juce::MidiMessage& message) { sendBytes ({ message.getRawData(), message.getRawData() + message.getRawDataSize() }); }
     /** Whether queued messages wait for the next cycle. */
     bool hasPending();
+    /** Waits for the cycles to pass: a connection made to a port takes effect from a later cycle
+        than the one running when it was made, so a note sent at once could go through the old graph. */
+    bool waitForCycles (int cycles, int timeoutMs = 30000) const;
     /** What reached "in" so far. */
     std::vector<juce::MidiMessage> getReceived() const;
 
@@ -44,6 +47,7 @@ private:
     std::array<std::array<std::uint8_t, 4>, capacity> received {};
     std::array<int, capacity> receivedSizes {};
     std::atomic<int> receivedCount { 0 };
+    std::atomic<std::uint64_t> cyclesRun { 0 };
 
     static int processCallback (unsigned int frames, void* self);
     void process (unsigned int frames);

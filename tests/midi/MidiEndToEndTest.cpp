@@ -47,6 +47,7 @@ protected:
         midi::addBuiltInMidiPresets (presets, id);
         inputs.setAutoOpen (true);
         ASSERT_TRUE (inputs.getOpenNames().contains (peer.getOutputPortName()));
+        ASSERT_TRUE (peer.waitForCycles (2));
     }
 
     void TearDown() override { centre.removeListener (&feedback); }
@@ -154,6 +155,7 @@ TEST_F (MidiEndToEndTest, DisablingTheInputDropsItsEvents)
     controller->getEnablingInputPin().set (true);
     // A note played before the port is open again goes nowhere.
     ASSERT_TRUE (arrives ([&] { return inputs.getOpenNames().contains (peer.getOutputPortName()); }));
+    ASSERT_TRUE (peer.waitForCycles (2));
     peer.send (MidiMessage::noteOn (1, 37, (std::uint8_t) 100));
     ASSERT_TRUE (arrives ([&] { return pads.looping; }));
     EXPECT_EQ (pads.take(), "loop on");
@@ -183,7 +185,13 @@ TEST_F (MidiEndToEndTest, ABuiltInControllerDocumentPlaysAPadAndLightsIt)
     ASSERT_TRUE (arrives ([&] { return lamps().contains ("90 51 15"); }));
     EXPECT_TRUE (pad.playing);
     peer.send (MidiMessage::noteOn (1, 81, (std::uint8_t) 0));
-    ASSERT_TRUE (arrives ([&] { return lamps().contains ("90 51 0D"); }));
+    // The lamp showed the stopped colour already when the document was attached: the one that
+    // counts comes after the playing one.
+    ASSERT_TRUE (arrives ([&] {
+        const auto shown = lamps();
+        const auto lit = shown.indexOf ("90 51 15");
+        return lit >= 0 && shown.indexOf ("90 51 0D", false, lit + 1) > lit;
+    }));
     EXPECT_FALSE (pad.playing);
 
     centre.removeListener (&feedback);

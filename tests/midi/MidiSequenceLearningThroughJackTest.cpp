@@ -72,6 +72,7 @@ protected:
         inputs.setAutoOpen (true);
         ASSERT_TRUE (inputs.getOpenNames().contains (peer.getOutputPortName()));
         controller->getInputDeviceNamePin().set (peer.getOutputPortName());
+        ASSERT_TRUE (peer.waitForCycles (2));
     }
 
     void TearDown() override { controller->endLearning(); }

@@ -22,6 +22,11 @@ public:
     static bool canClick() { return xdotool().existsAsFile(); }
 
 private:
+    /** One move and click; true once the condition holds. */
+    static bool clickOnce (juce::Point<int> screen, int button, const std::function<bool()>& until);
+    /** What a test's log needs when a click had no effect: where the pointer is and what is under it. */
+    static void describeMissedClick (juce::Component& target, juce::Point<int> screen);
+
     juce::Component& shown;
 
     static juce::File xdotool() { return juce::File ("/usr/bin/xdotool"); }
