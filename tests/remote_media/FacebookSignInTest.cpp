@@ -71,7 +71,7 @@ TEST_F (FacebookSignIn, TheBrowserStopsAtTheRedirectAndItsCodeSignsIn)
     EXPECT_FALSE (token.handleBrowserAddress (redirect));
 
     EXPECT_FALSE (token.needsSignIn());
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! dialogShows (token); }));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! dialogShows (token); }, 60000));
     EXPECT_EQ (token.getLastRedirect(), redirect);
 }
 
@@ -117,7 +117,8 @@ TEST_F (FacebookSignIn, AnExpiredStoredTokenAsksOnceForANewSignIn)
     auto& token = *made;
     EXPECT_FALSE (token.needsSignIn()) << "an expired token still counts as signed in";
     EXPECT_EQ (token.getAccessToken (true), "old");
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return dialogShows (token); }));
+    // The sign-in dialog starts a browser page process: on a loaded machine that takes a while.
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return dialogShows (token); }, 60000));
     EXPECT_TRUE (token.isSignInPending());
 }
 

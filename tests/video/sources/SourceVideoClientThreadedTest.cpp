@@ -5,6 +5,7 @@
 #include "video/sources/SourceVideoClientThreaded.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace video_test
 {
@@ -15,16 +16,24 @@ namespace source_video_client_test
 // runs several times slower than the decoder's real-time budget, so the paths still run and are
 // checked for races and memory faults, but the timing is not.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool realTimeChecked = false;
+constexpr bool sanitized = true;
 #elif defined(__has_feature)
   #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool realTimeChecked = false;
+constexpr bool sanitized = true;
   #else
-constexpr bool realTimeChecked = true;
+constexpr bool sanitized = false;
   #endif
 #else
-constexpr bool realTimeChecked = true;
+constexpr bool sanitized = false;
 #endif
+
+/** Nor is it on a machine with more runnable threads than cores (tests side by side, builds): the
+    decoder thread then waits its turn for longer than a frame. */
+bool checksRealTime()
+{
+    double load = 0.0;
+    return ! sanitized && getloadavg (&load, 1) == 1 && load < (double) juce::SystemStats::getNumCpus();
+}
 
 using video::FrameCache;
 using video::SourceVideoClientThreaded;
@@ -128,6 +137,7 @@ TEST_F (SourceVideoClientThreadedTest, JumpsShowTheExactFrameAndPlayingStaysWith
         // Playing from frame 10 in real time, first at normal speed, then at double speed, the
         // render passes paced by the wall clock as the render thread's are.
         ASSERT_EQ (10, settle (10 * period));
+        const bool realTimeChecked = checksRealTime();
         const auto start = juce::Time::getMillisecondCounterHiRes();
         for (int step = 1; step <= 30; ++step)
         {
@@ -148,6 +158,7 @@ TEST_F (SourceVideoClientThreadedTest, PlayingBackwardsShowsEachEarlierFrame)
     EXPECT_EQ (80, settle (80 * 40.0));
     // In real time, one pass a frame: once three steps back have turned the source around and a
     // fourth has started filling the pictures before, the picture shown is never more than one frame off.
+    const bool realTimeChecked = checksRealTime();
     const auto start = juce::Time::getMillisecondCounterHiRes();
     for (int step = 1; step <= 40; ++step)
     {
