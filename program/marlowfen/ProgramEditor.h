@@ -88,7 +88,6 @@ public:
     void togglePreferences();
     bool arePreferencesVisible() const;
     PreferencesWindow* getPreferencesWindow() const noexcept { return preferencesWindow; }
-    ProgramStore& getStore() const noexcept { return *store; }
 
     /** The editor's commands (see EditorCommands). The Preferences commands may come from any thread:
         they are then performed later on the message thread. */
