@@ -58,6 +58,8 @@ void PackCollection::registerControls()
                       "Import file or directory", ioIn);
     addEngineControl (*this, new StringMethodInputControl<Self> (this, &Self::importAndLoadPath), importAndLoadFileCommand,
                       "ImportAndLoadFile", "Import And Load file or directory", ioIn);
+    addEngineControl (*this, new StringMethodInputControl<Self> (this, &Self::showRecordDetails), showRecordDetailsCommand,
+                      "ShowRecordDetails", "Show Record Details", ioIn);
     addEngineControl (*this, new TriggerMethodInputControl<Self> (this, &Self::showNewPackDialog), showNewPackDialogCommand,
                       "ShowNewPackDialog", "Show New Pack Dialog", ioIn);
     addEngineControl (*this, new StringMethodInputControl<Self> (this, &Self::showPackDetails), showPackDetailsCommand,
@@ -228,6 +230,7 @@ void PackCollection::handleMessage (const juce::Message& message)
         case exportPackMessage: exportPack (command->text.getIntValue()); break;
         case showNewPackDialogMessage: showNewPackDialog(); break;
         case showPackDetailsMessage: showPackDetails (command->text); break;
+        case showRecordDetailsMessage: showRecordDetails (command->text); break;
         case deletePackMessage: deletePack (command->text.getIntValue()); break;
         case duplicatePackMessage: duplicatePack (command->text.getIntValue()); break;
         case resetPackMessage: resetPack (command->text.getIntValue()); break;

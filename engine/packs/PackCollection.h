@@ -29,7 +29,7 @@ class PackCollection : public control::Controlled,
                        private juce::MessageListener
 {
 public:
-    enum Command { importFileCommand = 1, importAndLoadFileCommand = 2, deletePackCommand = 6, duplicatePackCommand = 7,
+    enum Command { importFileCommand = 1, importAndLoadFileCommand = 2, showRecordDetailsCommand = 3, deletePackCommand = 6, duplicatePackCommand = 7,
                    resetPackCommand = 8, exportPackCommand = 9, showPackDetailsCommand = 4, showNewPackDialogCommand = 5, deleteSampleTrackCommand = 10, revealSampleTrackCommand = 11,
                    deleteSessionRecordingCommand = 12, importRunningCommand = 13, importStateCommand = 14 };
     static constexpr int family = 29, instance = 1;
@@ -71,6 +71,10 @@ public:
         std::function<void (NewPackDetails::Setup&)> describeLoadedPack;
         /** Whether Ctrl is held now (the dialogs then show the publishing fields); null reads the keyboard. */
         std::function<bool()> isCtrlHeld;
+        /** Makes the details panel of the recording whose library id the text holds (message
+            thread). The uploads it offers sit above the library, so the program supplies it; null
+            shows nothing. */
+        std::function<std::unique_ptr<juce::Component> (const juce::String& recordingIdText)> makeRecordDetails;
     };
 
     /** Registers the commands with the control centre when one exists, and creates the library's
@@ -107,6 +111,8 @@ public:
     void showNewPackDialog();
     /** The editor of the pack whose id the text holds. */
     void showPackDetails (const juce::String& packIdText);
+    /** The details of the recording whose id the text holds, titled "Record". */
+    void showRecordDetails (const juce::String& recordingIdText);
 
     /** What the analysis of a file needs of this collection's product, with the loaded pack's tempo
         read now. Message thread. */
@@ -152,7 +158,7 @@ public:
     static juce::File getDownloadFolder();
 
 private:
-    enum MessageKind { importPathMessage = 1, importAndLoadPathMessage = 2, deletePackMessage = 6, duplicatePackMessage = 7,
+    enum MessageKind { importPathMessage = 1, importAndLoadPathMessage = 2, showRecordDetailsMessage = 3, deletePackMessage = 6, duplicatePackMessage = 7,
                        resetPackMessage = 8, exportPackMessage = 9, showPackDetailsMessage = 4, showNewPackDialogMessage = 5, deleteSampleTrackMessage = 10, revealSampleTrackMessage = 11,
                        deleteSessionRecordingMessage = 12 };
 

@@ -55,4 +55,14 @@ void PackCollection::showPackDetails (const juce::String& packIdText)
     openDialog ("Pack", new PackDetails (packIdText, isCtrlHeld(), std::move (details)));
 }
 
+void PackCollection::showRecordDetails (const juce::String& recordingIdText)
+{
+    if (postUnlessMessageThread (showRecordDetailsMessage, recordingIdText))
+        return;
+
+    if (setup.makeRecordDetails)
+        if (auto details = setup.makeRecordDetails (recordingIdText))
+            openDialog ("Record", details.release());
+}
+
 } // namespace marlowfen_engine

@@ -4,6 +4,7 @@
 #include "engine/packs/ImportContext.h"
 #include "engine/packs/PackCollection.h"
 #include "engine/session/Session.h"
+#include "remote_media/recording/RecordDetails.h"
 
 namespace marlowfen_program
 {
@@ -40,6 +41,9 @@ void EnginePackImports::attachSession (marlowfen_engine::Session& session)
     setup.describeLoadedPack = [] (marlowfen_engine::NewPackDetails::Setup& details) {
         if (auto* s = Session::getInstance())
             marlowfen_engine::NewPackDetails::describeLoadedPack (*s, details);
+    };
+    setup.makeRecordDetails = [] (const juce::String& recordingId) {
+        return std::make_unique<marlowfen_engine::RecordDetails> (recordingId);
     };
     collection = std::make_unique<marlowfen_engine::PackCollection> (std::move (setup));
     session.getDeviceMapper().addControllable (collection.get(), marlowfen_engine::PackCollection::family,

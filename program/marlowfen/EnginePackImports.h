@@ -29,7 +29,7 @@ public:
     juce::int64 importMediaFile (const juce::File& file) override;
     void analyseTrack (juce::int64 trackId) override;
 
-    marlowfen_engine::PackCollection* getCollection() const noexcept { return collection.get(); }
+    marlowfen_engine::PackCollection* getCollection() const override { return collection.get(); }
 
 private:
     std::unique_ptr<marlowfen_engine::PackCollection> collection;

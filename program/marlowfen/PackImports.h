@@ -6,6 +6,7 @@
 
 namespace marlowfen_engine
 {
+class PackCollection;
 class Session;
 }
 
@@ -37,6 +38,8 @@ public:
     virtual juce::int64 importMediaFile (const juce::File&) { return -1; }
     /** Makes a library track's artwork again in the background. */
     virtual void analyseTrack (juce::int64) {}
+    /** The collection the imports run in; null while there is none. */
+    virtual marlowfen_engine::PackCollection* getCollection() const { return nullptr; }
 };
 
 /** Until the pack library has its import jobs: nothing runs, and every import fails at once. */

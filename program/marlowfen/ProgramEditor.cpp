@@ -17,6 +17,7 @@
 #include "program/marlowfen/MarlowfenProgramer.h"
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
 #include "program/marlowfen/PreferencesWindow.h"
+#include "program/marlowfen/ProgramStore.h"
 #include "program/marlowfen/RecordingsList.h"
 #include "samples/Collection.h"
 #include "samples/LibraryEnvironment.h"
@@ -96,6 +97,8 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
     // The skin opens and closes the Preferences through the session's command, as the menu bar does.
     options.showPreferences = [this] (bool show) { if (show != arePreferencesVisible()) togglePreferences(); };
     options.isPreferencesVisible = [this] { return arePreferencesVisible(); };
+    store = std::make_unique<ProgramStore> (options.features.isEnabled ("AudioPluginSpec"), program.getProductName());
+    store->attachTo (options);
     // The session's chain of commands and command targets ends here.
     session = std::make_unique<marlowfen_engine::Session> (this, std::move (options));
 
@@ -107,6 +110,7 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
     }
 
     packImports->attachSession (*session);
+    store->start (ProgramStore::makeSetup (settingsManager, *session, packImports->getCollection()));
 
     // The skin reads every state once it has loaded: the session must answer by then, its lists
     // be published, and the editor's own commands be registered.
@@ -154,6 +158,8 @@ ProgramEditor::~ProgramEditor()
     }
 
     settingsManager.removeListener (this);
+    // Downloads import into the session's collection and the rows play on its preview pad.
+    store->stop();
 
     if (audioDevice != nullptr)
         audioDevice->setCallback (nullptr);

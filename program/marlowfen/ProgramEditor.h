@@ -45,6 +45,7 @@ class LibraryBrowserSkin;
 class PadTimeline;
 class MarlowfenProgramer;
 class PreferencesWindow;
+class ProgramStore;
 class RecordingsList;
 
 /** What sits behind the main window: the session (with its library and audio), the built-in skin
@@ -145,6 +146,7 @@ private:
     settings::SettingsManager& settingsManager;
     QuitConfirmation quitConfirmation;
     DefaultPacks defaultPacks;
+    std::unique_ptr<ProgramStore> store; // the session's store commands reach it while the session lives
     std::unique_ptr<marlowfen_engine::Session> session;
     std::unique_ptr<DataSourceRegistrar> dataSources; // the session's lists for the skin
     std::unique_ptr<RecordingsList> recordings; // the library's takes for the skin

@@ -9,6 +9,7 @@
 #include "program/framework/ProgramApplication.h"
 #include "program/marlowfen/AnalyticsSettingsProvider.h"
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
+#include "program/marlowfen/StoreSettingsProvider.h"
 #include "services/crash/CrashHandler.h"
 #include "services/settings/SettingsFile.h"
 
@@ -146,6 +147,8 @@ void CalderwaveProgram::registerSettings()
     remote_media::RemoteSettings::createInstance();
     marlowfen_program::AnalyticsSettingsProvider analytics;
     getSettings()->addProvider (analytics);
+    marlowfen_program::StoreSettingsProvider store;
+    getSettings()->addProvider (store);
     registerPreferencesPages();
     startAnalytics();
 }

@@ -84,8 +84,8 @@ TEST_F (LibraryCommandsFixture, TheCommandsAreRegisteredAndReachTheirHandlers)
             identifiers.add (description.identifier);
     }
 
-    EXPECT_EQ (identifiers, juce::StringArray ({ "ImportFile", "ImportAndLoadFile", "ShowNewPackDialog", "ShowPackDetails", "DeletePack",
-                                                 "ExportPack", "DeleteSessionRecorging", "DuplicatePack", "ResetPack", "ImportState",
+    EXPECT_EQ (identifiers, juce::StringArray ({ "ImportFile", "ImportAndLoadFile", "ShowRecordDetails", "ShowNewPackDialog",
+                                                 "ShowPackDetails", "DeletePack", "ExportPack", "DeleteSessionRecorging", "DuplicatePack", "ResetPack", "ImportState",
                                                  "ImportRunning", "DeleteSampleTrack", "RevealSampleTrack" }));
 
     const auto pack = packWithTrack ("Sent", sampleFile ("sent"));

@@ -67,7 +67,9 @@ server.serve_forever()
 )");
         process.start (juce::StringArray { "python3", script.getFullPathName(), files.getFullPathName(), portFile.getFullPathName() }, 0);
 
-        for (int i = 0; i < 400 && ! portFile.existsAsFile(); ++i)
+        // A loaded machine may take long to start python: wait for the port or the server's end.
+        for (const auto end = juce::Time::getMillisecondCounter() + 120000;
+             ! portFile.existsAsFile() && process.isRunning() && juce::Time::getMillisecondCounter() < end;)
             juce::Thread::sleep (10);
 
         port = portFile.loadFileAsString().getIntValue();

@@ -129,13 +129,14 @@ inline void expectLooksLikeReference (const juce::Image& shown, const juce::Stri
 
 /** A home folder of its own whose settings place the main window at the top left with the size.
     With packs, the first start installs the default packs and the grid shows one of them;
-    without, the user declined them at an earlier start and the grid is empty. */
+    without, the user declined them at an earlier start and the grid is empty. Further settings
+    (VALUE lines of the settings file) may be given. */
 class HomeWithWindowSize
 {
 public:
     enum class Packs { declined, installedAtStart };
 
-    HomeWithWindowSize (int width, int height, Packs packs)
+    HomeWithWindowSize (int width, int height, Packs packs, const juce::String& moreSettings = {})
     {
         auto settings = folder.getChildFile (".config/Calderwave");
         settings.createDirectory();
@@ -145,7 +146,7 @@ public:
                               "  <VALUE name=\"mainWindowPosition\" val=\"0,0\"/>\n"
                               "  <VALUE name=\"mainWindowSize\" val=\"" + juce::String (width) + "," + juce::String (height) + "\"/>\n"
                               + (packs == Packs::declined ? "  <VALUE name=\"Last Installed Pack Version\" val=\"2\"/>\n" : "")
-                              + "</PROPERTIES>\n");
+                              + moreSettings + "</PROPERTIES>\n");
         ::chmod (runtime.getFullPathName().toRawUTF8(), 0700);
     }
 
@@ -166,8 +167,9 @@ public:
 class ProgramScreen
 {
 public:
-    ProgramScreen (int width, int height, HomeWithWindowSize::Packs packs = HomeWithWindowSize::Packs::declined)
-        : home (width, height, packs), size (width, height)
+    ProgramScreen (int width, int height, HomeWithWindowSize::Packs packs = HomeWithWindowSize::Packs::declined,
+                   const juce::String& moreSettings = {})
+        : home (width, height, packs, moreSettings), size (width, height)
     {
         if (display == nullptr || ! jack.isRunning())
             return;
@@ -385,8 +387,8 @@ inline juce::Point<int> volumeThumb (int column) { return { 165 + 141 * column, 
 /** The mixer's strips below the mute buttons: meters that move with the sound. */
 const juce::Rectangle<int> movingMixer (0, 690, 1280, 110);
 constexpr int videoX = 944, videoY = menuBar + 27;
-/** The drawer's entries that open the learning layer and the Recordings pane; the pane's first take. */
-constexpr int learnX = 80, learnY = menuBar + 218, recordingsX = 80, recordingsY = menuBar + 350;
+/** The drawer's entries that open the learning layer, the store and the Recordings pane; the pane's first take. */
+constexpr int learnX = 80, learnY = menuBar + 218, storeX = 80, storeY = menuBar + 306, recordingsX = 80, recordingsY = menuBar + 350;
 const juce::Rectangle<int> firstTake (146, menuBar + 104, 250, 26), learnEntry (12, menuBar + 198, 118, 40);
 const juce::Rectangle<int> videoPreview (150, 136, 244, 126);
 constexpr int tapX = 446, tapY = menuBar + 26, recordX = 1161, recordY = menuBar + 27, menuX = 1271, menuY = menuBar + 26;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "services/settings/SettingsProvider.h"
+
+#include <juce_core/juce_core.h>
+
+namespace settings
+{
+class SettingsManager;
+}
+
+namespace marlowfen_program
+{
+
+/** Describes the hidden setting that names the maker's resource server, which serves the store's
+    catalogue and pack archives: its scheme and host, https only. */
+class StoreSettingsProvider : public settings::SettingsProvider
+{
+public:
+    static constexpr int storeServer = (int) 0xFF080000;
+    static constexpr const char* defaultServer = "https://zentrova.example";
+
+    int getNumSettings() const override { return 1; }
+    void getSettingIds (juce::Array<int>& ids) const override { ids.add (storeServer); }
+    void describeSetting (int id, settings::Setting& setting) override;
+
+    /** The server as stored. The file is edited by hand at times: anything but "https://" and a
+        host (letters, digits, dots and dashes) with an optional port, a trailing "/" allowed,
+        falls back to the default server. */
+    static juce::URL read (const settings::SettingsManager& manager);
+};
+
+} // namespace marlowfen_program
