@@ -37,6 +37,21 @@ float pcmSample (const juce::MemoryBlock& pcm, int channels, juce::int64 frame, 
     return (float) samples[frame * channels + channel] / 32768.0f;
 }
 
+/** Samples of every channel, from the start and as far as both go, in which the reader and FFmpeg's own decoding differ. */
+int differingSamples (juce::AudioFormatReader& reader, const juce::MemoryBlock& pcm, bool& ok)
+{
+    const auto channels = (int) reader.numChannels;
+    const auto count = (int) juce::jmin ((juce::int64) pcm.getSize() / (2 * channels), reader.lengthInSamples);
+    const auto read = readAt (reader, 0, count, ok);
+    int differing = 0;
+
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < count; ++i)
+            differing += read.getSample (ch, i) != pcmSample (pcm, channels, i, ch) ? 1 : 0;
+
+    return differing;
+}
+
 class FfmpegAudioFormatTest : public ::testing::Test
 {
 protected:
@@ -58,25 +73,15 @@ TEST_F (FfmpegAudioFormatTest, ReadsCompressedSoundAsFfmpegDecodesIt)
         const auto file = tools.generate (c.name, "aevalsrc=0.4*sin(2*PI*330*t)|0.4*sin(2*PI*440*t):s=48000:d=3", c.codec);
         ASSERT_TRUE (file.existsAsFile()) << c.name;
         const auto pcm = tools.decodePcm (file);
-        const auto frames = (juce::int64) pcm.getSize() / 4;
         auto reader = openReader (file);
         ASSERT_NE (reader, nullptr) << c.name;
         EXPECT_EQ (reader->sampleRate, 48000.0);
         EXPECT_EQ (reader->numChannels, 2u);
         // Within one frame (an MP3 frame is 1152 samples).
-        EXPECT_NEAR ((double) reader->lengthInSamples, (double) frames, 1152) << c.name;
-
+        EXPECT_NEAR ((double) reader->lengthInSamples, (double) pcm.getSize() / 4, 1152) << c.name;
         bool ok = false;
-        const auto count = (int) juce::jmin (frames, reader->lengthInSamples);
-        const auto read = readAt (*reader, 0, count, ok);
+        EXPECT_EQ (differingSamples (*reader, pcm, ok), 0) << c.name;
         EXPECT_TRUE (ok) << c.name;
-        int differing = 0;
-
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < count; ++i)
-                differing += read.getSample (ch, i) != pcmSample (pcm, 2, i, ch) ? 1 : 0;
-
-        EXPECT_EQ (differing, 0) << c.name;
     }
 }
 
@@ -150,21 +155,6 @@ TEST_F (FfmpegAudioFormatTest, DeliversSurroundSoundAsStereo)
     bool ok = false;
     EXPECT_GT (readAt (*reader, 0, 20000, ok).getMagnitude (1, 0, 20000), 0.1f);
     EXPECT_TRUE (ok);
-}
-
-/** Frames of the same channel that differ between the reader and FFmpeg's own decoding. */
-int differingSamples (juce::AudioFormatReader& reader, const juce::MemoryBlock& pcm, bool& ok)
-{
-    const auto channels = (int) reader.numChannels;
-    const auto count = (int) juce::jmin ((juce::int64) pcm.getSize() / (2 * channels), reader.lengthInSamples);
-    const auto read = readAt (reader, 0, count, ok);
-    int differing = 0;
-
-    for (int ch = 0; ch < channels; ++ch)
-        for (int i = 0; i < count; ++i)
-            differing += read.getSample (ch, i) != pcmSample (pcm, channels, i, ch) ? 1 : 0;
-
-    return differing;
 }
 
 // Files written as a live stream state no duration in their header: the length comes from the
