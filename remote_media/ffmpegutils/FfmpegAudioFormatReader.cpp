@@ -139,7 +139,7 @@ bool FfmpegAudioFormatReader::analyse()
     return lengthInSamples > 0;
 }
 
-juce::int64 FfmpegAudioFormatReader::soundTrackLength() const
+juce::int64 FfmpegAudioFormatReader::soundTrackLength()
 {
     using ffmpeg_audio_format_reader::toSamples;
     const auto rate = (int) sampleRate;
@@ -161,7 +161,58 @@ juce::int64 FfmpegAudioFormatReader::soundTrackLength() const
         return length;
     }
 
-    return format->duration > 0 ? toSamples (format->duration, AV_TIME_BASE_Q, rate) : 0;
+    if (format->duration > 0)
+        return toSamples (format->duration, AV_TIME_BASE_Q, rate);
+
+    return av_rescale (estimatedLengthMs (audioStream), rate, 1000);
+}
+
+juce::int64 FfmpegAudioFormatReader::soundStartOverPicture (const AVStream& measured) const
+{
+    constexpr int64_t leastOffset = 50;
+
+    if (audioStream < 0 || videoStream < 0)
+        return 0;
+
+    const auto& sound = *format->streams[audioStream];
+    const auto& picture = *format->streams[videoStream];
+
+    if (sound.start_time == AV_NOPTS_VALUE || picture.start_time == AV_NOPTS_VALUE)
+        return 0;
+
+    const auto offset = sound.start_time - av_rescale_q (picture.start_time, picture.time_base, sound.time_base);
+    return offset >= leastOffset ? av_rescale_q (offset, sound.time_base, measured.time_base) : 0;
+}
+
+juce::int64 FfmpegAudioFormatReader::estimatedLengthMs (int index)
+{
+    auto& wrapper = *AvWrapper::getInstance();
+    const auto& measured = *format->streams[index];
+
+    for (unsigned int i = 0; i < format->nb_streams; ++i)
+        format->streams[i]->discard = (int) i == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+
+    // The sound's last packets lie near the end of the file: what comes before need not be read.
+    if (index == audioStream)
+        wrapper.seekFrame (format, -1, avio_size (format->pb) / 10 * 9, AVSEEK_FLAG_BYTE);
+
+    const auto offset = soundStartOverPicture (measured);
+    juce::int64 endMs = 0;
+
+    while (wrapper.readFrame (format, packet) >= 0)
+    {
+        if (packet->stream_index == index && packet->dts != AV_NOPTS_VALUE)
+            endMs = av_rescale_q (std::max<int64_t> (0, packet->dts + packet->duration - 1) - offset, measured.time_base,
+                                  AVRational { 1, 1000 });
+
+        av_packet_unref (packet);
+    }
+
+    for (unsigned int i = 0; i < format->nb_streams; ++i)
+        format->streams[i]->discard = (int) i == audioStream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+
+    inputAtStart = false;
+    return endMs;
 }
 
 bool FfmpegAudioFormatReader::useSoundTrack()
@@ -179,9 +230,9 @@ bool FfmpegAudioFormatReader::useSoundTrack()
 
     if (openDecoder())
     {
-        // Read from the start, the first frame is sample 0.
+        // Read from the start, the first frame is sample 0; an input read away from it is sought back.
         positionKnown = true;
-        nextPosition = 0;
+        nextPosition = inputAtStart ? 0 : -1;
         return true;
     }
 
@@ -211,7 +262,14 @@ void FfmpegAudioFormatReader::useSilence()
     noAudio = true;
     sampleRate = silentRate;
     numChannels = 2;
-    lengthInSamples = format->duration > 0 ? toSamples (format->duration, AV_TIME_BASE_Q, silentRate) : 0;
+
+    if (format->duration <= 0)
+    {
+        lengthInSamples = videoStream >= 0 ? av_rescale (estimatedLengthMs (videoStream), silentRate, 1000) : 0;
+        return;
+    }
+
+    lengthInSamples = toSamples (format->duration, AV_TIME_BASE_Q, silentRate);
 
     if (videoStream < 0)
         return;

@@ -11,6 +11,7 @@ struct AVFormatContext;
 struct AVFrame;
 struct AVIOContext;
 struct AVPacket;
+struct AVStream;
 struct SwrContext;
 }
 
@@ -55,7 +56,9 @@ private:
     bool useSoundTrack();
     bool openDecoder();
     void useSilence();
-    juce::int64 soundTrackLength() const;
+    juce::int64 soundTrackLength();
+    juce::int64 estimatedLengthMs (int index);
+    juce::int64 soundStartOverPicture (const AVStream& measured) const;
     bool seekTo (juce::int64 position);
     Decoded decodeNextFrame();
     bool convertFrame();
@@ -77,6 +80,8 @@ private:
     bool draining = false;
     bool readFailed = false;
     bool positionKnown = false;
+    /** False once the input was read away from its start while the file was analysed. */
+    bool inputAtStart = true;
     juce::int64 streamStart = 0;
     juce::int64 decodePosition = 0;
     /** The position that follows the last sample handed out; -1 when the next read must seek. */

@@ -1,5 +1,6 @@
 #include "remote_media/transcode/Job.h"
 
+#include <cmath>
 #include <cstring>
 #include <stdlib.h>
 #include <unistd.h>
@@ -68,14 +69,13 @@ std::unique_ptr<juce::AudioFormatReader> Job::openReader() const
     return std::unique_ptr<juce::AudioFormatReader> (inputFormat.createReaderFor (stream.release(), true));
 }
 
-std::unique_ptr<juce::AudioFormatWriter> Job::openWriter (const juce::AudioFormatReader& reader) const
+std::unique_ptr<juce::AudioFormatWriter> Job::openWriter (const juce::AudioFormatReader& reader, int rate) const
 {
     auto stream = std::make_unique<juce::FileOutputStream> (soundFile, transcode_job::outputBufferBytes);
 
     if (stream->failedToOpen() || ! stream->setPosition (0) || ! stream->truncate().wasOk())
         return nullptr;
 
-    const auto rate = closestListed (juce::roundToInt (reader.sampleRate), outputFormat.getPossibleSampleRates());
     const auto bits = closestListed ((int) reader.bitsPerSample, outputFormat.getPossibleBitDepths());
     const auto channels = juce::jmin ((int) reader.numChannels, outputFormat.canDoStereo() ? 2 : 1);
     const auto quality = outputFormat.getQualityOptions().size() / 2;
@@ -89,26 +89,15 @@ std::unique_ptr<juce::AudioFormatWriter> Job::openWriter (const juce::AudioForma
     return writer;
 }
 
-bool Job::convertSound (ProgressCallback callback, void* context)
+bool Job::writeBlocks (juce::int64 total, const BlockWriter& writeBlock, ProgressCallback callback, void* context)
 {
-    auto reader = openReader();
-
-    if (reader == nullptr)
-        return false;
-
-    auto writer = openWriter (*reader);
-
-    if (writer == nullptr)
-        return false;
-
-    const auto total = reader->lengthInSamples;
     juce::int64 written = 0;
 
     while (written < total)
     {
-        const auto block = juce::jmin<juce::int64> (transcode_job::blockSamples, total - written);
+        const auto block = (int) juce::jmin<juce::int64> (transcode_job::blockSamples, total - written);
 
-        if (! writer->writeFromAudioReader (*reader, written, block))
+        if (! writeBlock (written, block))
             break;
 
         written += block;
@@ -117,8 +106,44 @@ bool Job::convertSound (ProgressCallback callback, void* context)
             break;
     }
 
-    writer.reset(); // flushes and closes the sound file before anyone reads it
     return written >= total;
+}
+
+bool Job::writeResampled (juce::AudioFormatReader& reader, juce::AudioFormatWriter& writer, ProgressCallback callback,
+                          void* context)
+{
+    // Written at a rate other than its own, the sound would play faster or slower and at another pitch.
+    const auto rate = writer.getSampleRate();
+    juce::AudioFormatReaderSource source (&reader, false);
+    juce::ResamplingAudioSource resampler (&source, false, (int) writer.getNumChannels());
+    resampler.setResamplingRatio (reader.sampleRate / rate);
+    resampler.prepareToPlay (transcode_job::blockSamples, rate);
+    const auto total = (juce::int64) std::llround ((double) reader.lengthInSamples * rate / reader.sampleRate);
+    return writeBlocks (total, [&] (juce::int64, int count) { return writer.writeFromAudioSource (resampler, count, count); },
+                        callback, context);
+}
+
+bool Job::convertSound (ProgressCallback callback, void* context)
+{
+    auto reader = openReader();
+
+    if (reader == nullptr)
+        return false;
+
+    const auto ownRate = juce::roundToInt (reader->sampleRate);
+    auto writer = openWriter (*reader, closestListed (ownRate, outputFormat.getPossibleSampleRates()));
+
+    if (writer == nullptr)
+        return false;
+
+    const auto converted = juce::roundToInt (writer->getSampleRate()) == ownRate
+        ? writeBlocks (reader->lengthInSamples,
+                       [&] (juce::int64 start, int count) { return writer->writeFromAudioReader (*reader, start, count); },
+                       callback, context)
+        : writeResampled (*reader, *writer, callback, context);
+
+    writer.reset(); // flushes and closes the sound file before anyone reads it
+    return converted;
 }
 
 bool Job::run (ProgressCallback callback, void* context)

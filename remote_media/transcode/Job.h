@@ -4,6 +4,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <functional>
 #include <memory>
 
 namespace transcode
@@ -27,9 +28,17 @@ public:
     bool run (ProgressCallback callback, void* context);
 
 private:
+    /** Writes count samples of the output from the given output position; false when it failed. */
+    using BlockWriter = std::function<bool (juce::int64 start, int count)>;
+
     bool convertSound (ProgressCallback callback, void* context);
     std::unique_ptr<juce::AudioFormatReader> openReader() const;
-    std::unique_ptr<juce::AudioFormatWriter> openWriter (const juce::AudioFormatReader& reader) const;
+    std::unique_ptr<juce::AudioFormatWriter> openWriter (const juce::AudioFormatReader& reader, int rate) const;
+    /** Writes total samples in blocks, telling the callback after every block but the last. */
+    static bool writeBlocks (juce::int64 total, const BlockWriter& writeBlock, ProgressCallback callback, void* context);
+    /** For an output format that does not take the sound's own rate. */
+    static bool writeResampled (juce::AudioFormatReader& reader, juce::AudioFormatWriter& writer, ProgressCallback callback,
+                                void* context);
     static int closestListed (int wanted, const juce::Array<int>& possible);
 
     const juce::String sourcePath;

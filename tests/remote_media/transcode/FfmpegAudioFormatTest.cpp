@@ -37,6 +37,21 @@ float pcmSample (const juce::MemoryBlock& pcm, int channels, juce::int64 frame, 
     return (float) samples[frame * channels + channel] / 32768.0f;
 }
 
+/** Samples of every channel, from the start and as far as both go, in which the reader and FFmpeg's own decoding differ. */
+int differingSamples (juce::AudioFormatReader& reader, const juce::MemoryBlock& pcm, bool& ok)
+{
+    const auto channels = (int) reader.numChannels;
+    const auto count = (int) juce::jmin ((juce::int64) pcm.getSize() / (2 * channels), reader.lengthInSamples);
+    const auto read = readAt (reader, 0, count, ok);
+    int differing = 0;
+
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < count; ++i)
+            differing += read.getSample (ch, i) != pcmSample (pcm, channels, i, ch) ? 1 : 0;
+
+    return differing;
+}
+
 class FfmpegAudioFormatTest : public ::testing::Test
 {
 protected:
@@ -58,25 +73,15 @@ TEST_F (FfmpegAudioFormatTest, ReadsCompressedSoundAsFfmpegDecodesIt)
         const auto file = tools.generate (c.name, "aevalsrc=0.4*sin(2*PI*330*t)|0.4*sin(2*PI*440*t):s=48000:d=3", c.codec);
         ASSERT_TRUE (file.existsAsFile()) << c.name;
         const auto pcm = tools.decodePcm (file);
-        const auto frames = (juce::int64) pcm.getSize() / 4;
         auto reader = openReader (file);
         ASSERT_NE (reader, nullptr) << c.name;
         EXPECT_EQ (reader->sampleRate, 48000.0);
         EXPECT_EQ (reader->numChannels, 2u);
         // Within one frame (an MP3 frame is 1152 samples).
-        EXPECT_NEAR ((double) reader->lengthInSamples, (double) frames, 1152) << c.name;
-
+        EXPECT_NEAR ((double) reader->lengthInSamples, (double) pcm.getSize() / 4, 1152) << c.name;
         bool ok = false;
-        const auto count = (int) juce::jmin (frames, reader->lengthInSamples);
-        const auto read = readAt (*reader, 0, count, ok);
+        EXPECT_EQ (differingSamples (*reader, pcm, ok), 0) << c.name;
         EXPECT_TRUE (ok) << c.name;
-        int differing = 0;
-
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < count; ++i)
-                differing += read.getSample (ch, i) != pcmSample (pcm, 2, i, ch) ? 1 : 0;
-
-        EXPECT_EQ (differing, 0) << c.name;
     }
 }
 
@@ -149,6 +154,125 @@ TEST_F (FfmpegAudioFormatTest, DeliversSurroundSoundAsStereo)
     EXPECT_EQ (reader->numChannels, 2u);
     bool ok = false;
     EXPECT_GT (readAt (*reader, 0, 20000, ok).getMagnitude (1, 0, 20000), 0.1f);
+    EXPECT_TRUE (ok);
+}
+
+// Files written as a live stream state no duration in their header: the length comes from the
+// timestamps of the track's last packets, and reading still starts at the first sample.
+TEST_F (FfmpegAudioFormatTest, MeasuresTheSoundOfAFileThatStatesNoLength)
+{
+    struct Case
+    {
+        const char* name;
+        const char* source;
+        juce::StringArray extra;
+        int frameSamples;
+    };
+
+    const juce::String tone = "aevalsrc=0.4*sin(2*PI*330*t)|0.4*sin(2*PI*440*t):s=48000:d=5";
+
+    for (const auto& c : { Case { "live.webm", tone.toRawUTF8(), { "-c:a", "libvorbis", "-live", "1" }, 1024 },
+                           Case { "live.mka", tone.toRawUTF8(), { "-c:a", "libopus", "-live", "1", "-f", "matroska" }, 960 },
+                           Case { "live-aac.mka", tone.toRawUTF8(), { "-c:a", "aac", "-live", "1", "-f", "matroska" }, 1024 } })
+    {
+        const auto file = tools.generate (c.name, c.source, c.extra);
+        ASSERT_TRUE (file.existsAsFile()) << c.name;
+        ASSERT_EQ (MediaTools::probe (file, "a:0", "format=duration"), "N/A") << c.name;
+        const auto pcm = tools.decodePcm (file);
+        auto reader = openReader (file);
+        ASSERT_NE (reader, nullptr) << c.name;
+        EXPECT_NEAR ((double) reader->lengthInSamples, (double) pcm.getSize() / 4, c.frameSamples) << c.name;
+        bool ok = false;
+        EXPECT_EQ (differingSamples (*reader, pcm, ok), 0) << c.name;
+        EXPECT_TRUE (ok) << c.name;
+    }
+}
+
+// What lies at the end of such a file is not necessarily sound: a recording cut short, or one
+// followed by bytes of something else.
+TEST_F (FfmpegAudioFormatTest, MeasuresAFileThatStatesNoLengthCutShortOrFollowedByJunk)
+{
+    const auto whole = tools.generate ("whole.webm", "sine=frequency=440:sample_rate=44100:duration=8",
+                                       { "-c:a", "libvorbis", "-live", "1" });
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (whole.loadFileAsData (bytes));
+    juce::Random random (43);
+    juce::MemoryBlock junk (bytes.getSize() / 4);
+
+    for (size_t i = 0; i < junk.getSize(); ++i)
+        junk[i] = (char) random.nextInt (256);
+
+    struct Case
+    {
+        const char* name;
+        size_t kept;
+        bool junkAfter;
+    };
+
+    for (const auto& c : { Case { "cut.webm", bytes.getSize() * 6 / 10, false },
+                           Case { "junk.webm", bytes.getSize(), true },
+                           Case { "cut-junk.webm", bytes.getSize() / 2, true } })
+    {
+        juce::MemoryBlock damaged (bytes.getData(), c.kept);
+
+        if (c.junkAfter)
+            damaged.append (junk.getData(), junk.getSize());
+
+        const auto file = tools.file (c.name);
+        ASSERT_TRUE (file.replaceWithData (damaged.getData(), damaged.getSize()));
+        const auto pcm = tools.decodePcm (file);
+        ASSERT_GT (pcm.getSize(), 0u) << c.name;
+        auto reader = openReader (file);
+        ASSERT_NE (reader, nullptr) << c.name;
+        EXPECT_NEAR ((double) reader->lengthInSamples, (double) pcm.getSize() / 2, 1024) << c.name;
+        bool ok = false;
+        EXPECT_EQ (differingSamples (*reader, pcm, ok), 0) << c.name;
+    }
+}
+
+// The track's last packet may lie anywhere: a short sound in a long video ends early in the file,
+// and a sound that starts after the picture is as long as its own packets, not the picture's time.
+TEST_F (FfmpegAudioFormatTest, MeasuresTheSoundOfAVideoThatStatesNoLength)
+{
+    struct Case
+    {
+        const char* name;
+        double videoSeconds, soundStart, soundSeconds;
+    };
+
+    for (const auto& c : { Case { "late.mkv", 2.0, 0.5, 3.0 }, Case { "short.mkv", 40.0, 0.0, 2.0 } })
+    {
+        const auto file = tools.file (c.name);
+        bool made = false;
+        MediaTools::run ({ "ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                           "testsrc=size=320x240:rate=25:duration=" + juce::String (c.videoSeconds), "-f", "lavfi",
+                           "-itsoffset", juce::String (c.soundStart), "-i",
+                           "sine=frequency=440:sample_rate=44100:duration=" + juce::String (c.soundSeconds), "-c:v",
+                           "mpeg4", "-q:v", "2", "-c:a", "libvorbis", "-live", "1", "-f", "matroska", file.getFullPathName() },
+                         made);
+        ASSERT_TRUE (made) << c.name;
+        const auto pcm = tools.decodePcm (file);
+        auto reader = openReader (file);
+        ASSERT_NE (reader, nullptr) << c.name;
+        EXPECT_NEAR ((double) reader->lengthInSamples, (double) pcm.getSize() / 2, 1024) << c.name;
+        EXPECT_NEAR ((double) reader->lengthInSamples, c.soundSeconds * 44100, 1024) << c.name;
+        bool ok = false;
+        EXPECT_EQ (differingSamples (*reader, pcm, ok), 0) << c.name;
+        EXPECT_TRUE (ok) << c.name;
+    }
+}
+
+TEST_F (FfmpegAudioFormatTest, ReadsAVideoWithoutSoundThatStatesNoLengthAsSilenceOfItsPictures)
+{
+    const auto file = tools.generate ("silent.mkv", "testsrc=size=160x120:rate=25:duration=2",
+                                      { "-c:v", "mpeg4", "-live", "1", "-f", "matroska" });
+    auto reader = openReader (file);
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->sampleRate, 44100.0);
+    // Up to the end of the last picture.
+    EXPECT_NEAR ((double) reader->lengthInSamples, 2 * 44100, 44100 / 1000);
+    bool ok = false;
+    EXPECT_EQ (readAt (*reader, 0, 4096, ok).getMagnitude (0, 4096), 0.0f);
     EXPECT_TRUE (ok);
 }
 

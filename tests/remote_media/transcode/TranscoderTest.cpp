@@ -98,6 +98,57 @@ TEST (Transcoder, ConvertsCompressedRecordingsAsFfmpegDecodesThem)
     EXPECT_EQ (std::memcmp (ours.getData(), theirs.getData(), common), 0);
 }
 
+/** Sign changes per second of the first channel of signed 16-bit interleaved samples. */
+double crossingsPerSecond (const juce::MemoryBlock& pcm, int channels, int rate)
+{
+    const auto* samples = static_cast<const juce::int16*> (pcm.getData());
+    const auto frames = (int) (pcm.getSize() / (2 * (size_t) channels));
+    int crossings = 0;
+
+    for (int i = 1; i < frames; ++i)
+        crossings += (samples[(i - 1) * channels] < 0) != (samples[i * channels] < 0) ? 1 : 0;
+
+    return frames > 0 ? crossings * (double) rate / frames : 0.0;
+}
+
+// A format that does not list the sound's rate gets it at the last rate it lists, resampled: the
+// sound keeps its length and its pitch.
+TEST (Transcoder, ResamplesToARateTheOutputFormatTakes)
+{
+    MediaTools tools;
+
+    struct Case
+    {
+        int sourceRate;
+        const char* target;
+        juce::Array<int> targetRates;
+    };
+
+    const Case cases[] = {
+        { 24000, "low.ogg", juce::OggVorbisAudioFormat().getPossibleSampleRates() },
+        { 16000, "voice.aiff", juce::AiffAudioFormat().getPossibleSampleRates() },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_FALSE (c.targetRates.contains (c.sourceRate)) << c.target;
+        const auto source = tools.generate (juce::String (c.sourceRate) + ".wav",
+                                            "sine=frequency=1000:sample_rate=" + juce::String (c.sourceRate) + ":duration=2",
+                                            { "-ac", "2", "-c:a", "pcm_s16le" });
+        ASSERT_TRUE (source.existsAsFile()) << c.target;
+        const auto target = tools.file (c.target);
+        auto job = transcode::Manager::getInstance().makeJob (source.getFullPathName(), target.getFullPathName(), 10, {});
+        ASSERT_NE (job, nullptr) << c.target;
+        EXPECT_TRUE (job->run (nullptr, nullptr)) << c.target;
+        EXPECT_EQ (MediaTools::decodingErrors (target), "") << c.target;
+        const auto rate = c.targetRates.getLast();
+        EXPECT_EQ (MediaTools::probe (target, "a:0", "stream=sample_rate"), juce::String (rate)) << c.target;
+        const auto decoded = tools.decodePcm (target);
+        EXPECT_NEAR ((double) decoded.getSize() / 4, 2.0 * rate, 2048.0 * rate / 44100) << c.target;
+        EXPECT_NEAR (crossingsPerSecond (decoded, 2, rate), 2000.0, 20.0) << c.target;
+    }
+}
+
 TEST (Transcoder, ReportsProgressAfterEveryBlockButTheLast)
 {
     MediaTools tools;
