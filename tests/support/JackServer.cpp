@@ -64,9 +64,10 @@ JackServer::JackServer (int rate, int block)
 {
     // Synchronous mode: every client finishes its cycle before the next one reads its ports, so
     // a slow client (a sanitizer build on a loaded machine) is late rather than read half-written.
-    // A client is given 10 s for a cycle before the server gives up on it: a sanitizer build's
-    // first cycles on a loaded machine can take longer than the default half second.
-    pid = jack_server::spawn ({ "jackd", "--no-realtime", "-S", "-t", "10000", "-n", name, "-d", "dummy",
+    // A client is given a minute for a cycle before the server gives up on it for good: a
+    // sanitizer build's first cycles on a loaded machine take longer than the default half
+    // second, and a session preparing its pads holds its callback for seconds on a loaded core.
+    pid = jack_server::spawn ({ "jackd", "--no-realtime", "-S", "-t", "60000", "-n", name, "-d", "dummy",
                                 "-r", juce::String (rate), "-p", juce::String (block) });
     if (pid <= 0)
         return;
