@@ -1,7 +1,5 @@
 #include "tests/midi/JackMidiPeer.h"
 
-#include "tests/support/MessageLoop.h"
-
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
@@ -54,7 +52,14 @@ bool JackMidiPeer::hasPending()
 bool JackMidiPeer::waitForCycles (int cycles, int timeoutMs) const
 {
     const auto target = cyclesRun.load() + (std::uint64_t) cycles;
-    return test_support::runMessageLoopUntil ([&] { return cyclesRun.load() >= target; }, timeoutMs);
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (cyclesRun.load() < target)
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::Thread::sleep (1);
+    }
+    return true;
 }
 
 std::vector<juce::MidiMessage> JackMidiPeer::getReceived() const
