@@ -20,8 +20,9 @@ namespace ombra
 
     A reset on the audio thread costs a pointer swap: a spare instance, reset and primed by the
     priming thread, takes the place of the one in play, which the priming thread then resets for
-    the next time (primed with the last start's input, see TimeStretchKit::primeWithLastStart). Only a reset that comes before the priming thread is done with the last one
-    (a few milliseconds) resets the instance in place. */
+    the next time, primed with the last start's input (see TimeStretchKit::primeWithLastStart).
+    Only a reset that comes before the priming thread is done with the last one (a few
+    milliseconds) resets the instance in place. */
 class StretcherPrimingThread;
 
 class ElastiqueStretcher
