@@ -127,6 +127,8 @@ void ElastiqueStretcher::process (const juce::AudioSourceChannelInfo& input, con
         framesQueried = false;
         const int status = instance->process (inputPointers, input.numSamples, outputPointers);
         touched = true;
+        if (instance->hasRecordedAStart())
+            handStartToSpare();
 
         if (status == 0)
         {
@@ -179,12 +181,25 @@ void ElastiqueStretcher::resetInstance()
     framesQueried = false;
 }
 
+void ElastiqueStretcher::handStartToSpare()
+{
+    // A pad is mostly started again from where it was started last: the spare, once primed with this
+    // start, spares the next one the stretcher's start delay. A spare that is not ready is the
+    // instance given up at this start, which holds the start before and gets this one next time.
+    if (spareState.load (std::memory_order_acquire) != spareReady)
+        return;
+
+    spare->takeLastStartOf (*instance);
+    spareState.store (spareStale, std::memory_order_release);
+}
+
 void ElastiqueStretcher::primeSpare()
 {
     if (spareState.load (std::memory_order_acquire) != spareStale)
         return;
 
-    resetKit (*spare, spare->getPitch());
+    if (! spare->primeWithLastStart())
+        resetKit (*spare, spare->getPitch());
     spareState.store (spareReady, std::memory_order_release);
 }
 

@@ -20,8 +20,9 @@ namespace ombra
 
     A reset on the audio thread costs a pointer swap: a spare instance, reset and primed by the
     priming thread, takes the place of the one in play, which the priming thread then resets for
-    the next time. Only a reset that comes before the priming thread is done with the last one
-    (a few milliseconds) resets the instance in place. */
+    the next time, primed with the last start's input (see TimeStretchKit::primeWithLastStart).
+    Only a reset that comes before the priming thread is done with the last one (a few
+    milliseconds) resets the instance in place. */
 class StretcherPrimingThread;
 
 class ElastiqueStretcher
@@ -47,10 +48,14 @@ public:
         holds the lock, at the next block instead. Audio thread. */
     void reset();
 
-    /** Resets the spare once the audio thread has given it back. The priming thread. */
+    /** Resets the spare once the audio thread has given it back, and primes it with the input of the
+        last start it knows of: a start from there with the same tempo and pitch then costs no more
+        than a block. The priming thread. */
     void primeSpare();
     /** Whether a reset now would only swap instances. Any thread; for tests. */
     bool isSpareReady() const noexcept { return spareState.load() == spareReady; }
+    /** Whether a reset now would take a spare primed with a start's input. The audio thread; for tests. */
+    bool isSparePrimed() const noexcept { return isSpareReady() && spare->isPrimed(); }
 
     /** Tempo from 0.1 to 4; the pitch is brought back inside the stretcher's range. Audio thread. */
     void setTempo (float tempo);
@@ -100,6 +105,8 @@ private:
 
     void applyParameters (TimeStretchKit* kit = nullptr);
     void resetInstance();
+    /** Gives the input of the start just made to a ready spare, which is then primed with it. */
+    void handStartToSpare();
     void replaceInstances (std::unique_ptr<TimeStretchKit> kit, std::unique_ptr<TimeStretchKit> spareKit);
     /** Empties a kit for a start, as a new kit at the given pitch. */
     static void resetKit (TimeStretchKit& kit, float pitchInUse);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -25,6 +26,8 @@ constexpr float maxTempo = 4.0f;
 constexpr double minPitch = 0.25, maxPitch = 4.0;
 // Input asked beyond the estimate, so that the stretcher's uneven output rarely falls short.
 constexpr double inputMargin = 1.25;
+// How far a start's stretch may lie from the one a kit was primed at for the priming to stand.
+constexpr float primedStretchTolerance = 0.02f;
 
 /** How the stretcher shifts pitch. At unity pitch the stretcher needs no resampler, which is
     about half its work; the method made for changing pitch resamples always, so that its window,
@@ -97,6 +100,8 @@ public:
         work out their hops in the same blocks, and those blocks take the work of all of them;
         different leads spread it. The lead grows a little each block, so that a start costs no more. */
     void setLead (int frames) noexcept { targetLead = frames; }
+    /** A start prepared off the audio thread costs the audio thread nothing, and takes its whole lead at once. */
+    void takeFullLead() noexcept { lead = targetLead; }
     static constexpr int maxLead = 192;
 
     int framesNeeded (int outputFrames, double tempo)
@@ -275,6 +280,59 @@ double measureExcess (float sampleRate, int channels, double tempo, PitchMethod 
     return sum / impulses;
 }
 
+/** The input a start was fed in its first blocks after a reset, and the stretch and pitch of its
+    first block: a start given the same input again can find it stretched already. */
+struct RecordedStart
+{
+    std::vector<float> input[maxChannels];
+    int frames = 0;
+    float stretch = 1.0f, pitch = 1.0f;
+
+    RecordedStart (int channels, int capacity)
+    {
+        for (int c = 0; c < channels; ++c)
+            input[(size_t) c].assign ((size_t) capacity, 0.0f);
+    }
+
+    void begin (float atStretch, float atPitch) noexcept
+    {
+        frames = 0;
+        stretch = atStretch;
+        pitch = atPitch;
+    }
+
+    /** Adds a block's input; returns false once the record is full. */
+    bool append (const float* const* from, int count, int channels) noexcept
+    {
+        const int taken = std::clamp (count, 0, (int) input[0].size() - frames);
+        for (int c = 0; c < channels; ++c)
+            std::copy (from[c], from[c] + taken, input[(size_t) c].begin() + frames);
+        frames += taken;
+        return frames < (int) input[0].size();
+    }
+
+    /** Copies another kit's record; both kits were made alike, so nothing grows. */
+    void copy (const RecordedStart& other, int channels) noexcept
+    {
+        frames = std::min (other.frames, (int) input[0].size());
+        for (int c = 0; c < channels; ++c)
+            std::copy (other.input[(size_t) c].begin(), other.input[(size_t) c].begin() + frames, input[(size_t) c].begin());
+        stretch = other.stretch;
+        pitch = other.pitch;
+    }
+
+    /** Bit for bit: only the very same input leaves the stretcher as a fresh start would. */
+    bool begins (const float* const* with, int count, int channels) const noexcept
+    {
+        if (count > frames)
+            return false;
+        for (int c = 0; c < channels; ++c)
+            if (std::memcmp (with[c], input[(size_t) c].data(), sizeof (float) * (size_t) count) != 0)
+                return false;
+        return true;
+    }
+};
+
 Delays delaysFor (float sampleRate, int channels, PitchMethod method)
 {
     static std::mutex lock;
@@ -308,7 +366,8 @@ struct TimeStretchKit::Impl
           delays { delaysFor (rate, channels, PitchMethod::unityOnly), delaysFor (rate, channels, PitchMethod::changing) },
           largest ((int) std::ceil ((maxOutput + Feeder::maxLead + (int) longestStartDelay (stretcher)) * time_stretch_kit::maxTempo * inputMargin)
                    + (int) stretcher.getSamplesRequired()),
-          feeder (stretcher, channels, largest)
+          feeder (stretcher, channels, largest),
+          lastStart (channels, largest)
     {
         stretcher.setMaxProcessSize (Feeder::maxPiece);
         growBuffers (stretcher, method);
@@ -330,8 +389,124 @@ struct TimeStretchKit::Impl
     Feeder feeder;
     PitchMethod method = PitchMethod::unityOnly;
     double tempo = 1.0, pitch = 1.0;
+    float stretch = 1.0f;
     int requestedOutput = 0;
     std::int64_t fed = 0, base = 0, position = 0;
+
+    // The input after a restart is recorded until the record is full; recordedNow tells the owner
+    // that the last block filled it. Blocks come in pieces of any length, so the record goes by frames.
+    RecordedStart lastStart;
+    bool recording = true, recordBegun = false, recordedNow = false;
+    // Primed: lastStart's first primedAsk frames went in already, which fed primedFed to the stretcher.
+    bool primed = false;
+    int primedAsk = 0, primedFed = 0;
+
+    void setStretchAndPitch (float newStretch, float newPitch)
+    {
+        const double clamped = std::clamp ((double) newPitch, minPitch, maxPitch);
+        if (primed && ! keepsPriming (newStretch, clamped))
+            discardPriming();
+
+        stretch = newStretch;
+        tempo = 1.0 / newStretch;
+        pitch = clamped;
+        if (pitch != 1.0)
+            usePitchMethod (PitchMethod::changing);
+        stretcher.setTimeRatio (newStretch);
+        stretcher.setPitchScale (pitch);
+        restartIfStartedOtherwise();
+    }
+
+    void reset()
+    {
+        if (pitch == 1.0 && method != PitchMethod::unityOnly)
+        {
+            method = PitchMethod::unityOnly;
+            stretcher.setPitchOption (pitchOption (method));
+        }
+        restart();
+        base = position;
+        fed = 0;
+    }
+
+    /** A start as the owner makes one: the start pad goes through at unity stretch, then the
+        stretch of the block applies. */
+    void startAt (float newStretch, float newPitch)
+    {
+        setStretchAndPitch (1.0f, newPitch);
+        reset();
+        setStretchAndPitch (newStretch, newPitch);
+    }
+
+    /** The kit's state unless it had been primed: reset at unity stretch with the pitch in use. */
+    void discardPriming()
+    {
+        primed = false;
+        const float kept = stretch;
+        startAt (kept, (float) pitch);
+    }
+
+    /** A pad corrects its phase through its speed, so a start rarely comes at exactly the stretch
+        of the last one. Priming still stands for a start within a small fraction of it: the new
+        stretch applies from the next hop, and only the output the kit holds ready (a block and its
+        lead) was stretched at the old one, a few frames' difference. Positions count input frames,
+        so they stay exact. */
+    bool keepsPriming (float newStretch, double newPitch) const noexcept
+    {
+        return newPitch == pitch && std::abs (newStretch / lastStart.stretch - 1.0f) <= primedStretchTolerance;
+    }
+
+    void prime()
+    {
+        primed = false;
+        startAt (lastStart.stretch, lastStart.pitch);
+        // Ready for the largest block: a start's first block may come in a piece of any length.
+        requestedOutput = maxOutput;
+        feeder.takeFullLead();
+        const int asked = feeder.framesNeeded (requestedOutput, tempo);
+        // A record shorter than the start asks for cannot stand for it: the kit stays merely reset.
+        if (asked == 0 || asked > lastStart.frames)
+            return;
+
+        const float* input[maxChannels] { lastStart.input[0].data(), lastStart.input[(size_t) (channels - 1)].data() };
+        primedFed = feeder.feed (input, asked, requestedOutput);
+        primedAsk = asked;
+        primed = true;
+        recording = false;
+    }
+
+    int framesNeeded() { return primed ? primedAsk : feeder.framesNeeded (requestedOutput, tempo); }
+
+    /** Feeds a block's input; returns the input frames the stretcher took. */
+    int feed (const float* const* input, int inputFrames)
+    {
+        recordedNow = false;
+        if (primed)
+        {
+            if (inputFrames == primedAsk && lastStart.begins (input, inputFrames, channels))
+            {
+                primed = false;
+                return primedFed;
+            }
+            // Another start than the one recorded: it stretches from scratch, as without priming.
+            discardPriming();
+            feeder.framesNeeded (requestedOutput, tempo);
+        }
+
+        if (recording)
+            record (input, inputFrames);
+        return feeder.feed (input, inputFrames, requestedOutput);
+    }
+
+    void record (const float* const* input, int inputFrames)
+    {
+        if (! recordBegun)
+            lastStart.begin (stretch, (float) pitch);
+        recordBegun = true;
+
+        recording = lastStart.append (input, inputFrames, channels);
+        recordedNow = ! recording;
+    }
 
     void updatePosition()
     {
@@ -358,6 +533,9 @@ struct TimeStretchKit::Impl
         feeder.start();
         startPitch = pitch;
         startMethod = method;
+        primed = false;
+        recording = true;
+        recordBegun = false;
     }
 
     /** The delay dropped after a start depends on the pitch and the method it went through at:
@@ -382,7 +560,7 @@ TimeStretchKit::~TimeStretchKit() = default;
 int TimeStretchKit::getFramesNeeded (int outputFrames)
 {
     impl->requestedOutput = std::clamp (outputFrames, 0, impl->maxOutput);
-    return impl->feeder.framesNeeded (impl->requestedOutput, impl->tempo);
+    return impl->framesNeeded();
 }
 
 int TimeStretchKit::getLargestFramesNeeded() const noexcept { return impl->largest; }
@@ -390,18 +568,12 @@ int TimeStretchKit::getMaxOutputFrames() const noexcept { return impl->maxOutput
 
 void TimeStretchKit::setStretchAndPitch (float stretch, float pitch)
 {
-    impl->tempo = 1.0 / stretch;
-    impl->pitch = std::clamp ((double) pitch, minPitch, maxPitch);
-    if (impl->pitch != 1.0)
-        impl->usePitchMethod (PitchMethod::changing);
-    impl->stretcher.setTimeRatio (stretch);
-    impl->stretcher.setPitchScale (impl->pitch);
-    impl->restartIfStartedOtherwise();
+    impl->setStretchAndPitch (stretch, pitch);
 }
 
 int TimeStretchKit::process (const float* const* input, int inputFrames, float* const* output)
 {
-    impl->fed += impl->feeder.feed (input, inputFrames, impl->requestedOutput);
+    impl->fed += impl->feed (input, inputFrames);
     impl->feeder.retrieve (output, impl->requestedOutput);
     impl->updatePosition();
     return 0;
@@ -409,15 +581,26 @@ int TimeStretchKit::process (const float* const* input, int inputFrames, float* 
 
 void TimeStretchKit::reset()
 {
-    if (impl->pitch == 1.0 && impl->method != PitchMethod::unityOnly)
-    {
-        impl->method = PitchMethod::unityOnly;
-        impl->stretcher.setPitchOption (pitchOption (impl->method));
-    }
-    impl->restart();
-    impl->base = impl->position;
-    impl->fed = 0;
+    impl->reset();
 }
+
+bool TimeStretchKit::primeWithLastStart()
+{
+    if (impl->lastStart.frames == 0)
+        return false;
+
+    impl->prime();
+    return true;
+}
+
+bool TimeStretchKit::hasRecordedAStart() const noexcept { return impl->recordedNow; }
+
+void TimeStretchKit::takeLastStartOf (const TimeStretchKit& other) noexcept
+{
+    impl->lastStart.copy (other.impl->lastStart, impl->channels);
+}
+
+bool TimeStretchKit::isPrimed() const noexcept { return impl->primed; }
 
 std::int64_t TimeStretchKit::getPosition() const noexcept { return impl->position; }
 float TimeStretchKit::getPitch() const noexcept { return (float) impl->pitch; }

@@ -51,6 +51,22 @@ public:
     void reset();
     float getPitch() const noexcept;
 
+    /** A start costs as much stretching as a few dozen blocks: the stretcher has to work through its
+        start delay before the first block can play. The kit records the input of the first blocks
+        after each reset, and this starts it afresh and feeds it that input, at the stretch and
+        pitch the first came with, until a largest block and the kit's lead are ready. A start then
+        given the same input, bit for bit, at the same pitch and about the same stretch finds it
+        stretched already, and sounds as it would from a reset; any other start stretches from
+        scratch. Returns false, leaving the kit as it was, when there is no record.
+        Off the audio thread, while the kit is out of play. */
+    bool primeWithLastStart();
+    /** Whether the last process call completed the record of a start's input. */
+    bool hasRecordedAStart() const noexcept;
+    /** Takes the record of another kit made with the same arguments; never allocates. */
+    void takeLastStartOf (const TimeStretchKit& other) noexcept;
+    /** Primed and not yet started. */
+    bool isPrimed() const noexcept;
+
     /** A running count of input frames played; only differences between readings mean anything. */
     std::int64_t getPosition() const noexcept;
 

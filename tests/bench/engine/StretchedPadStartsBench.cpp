@@ -5,7 +5,10 @@
 //
 // eightStretchedPadsStartedInOneBlock: eight clip pads at 120 BPM following a clock at 132 BPM, all
 // pressed in the same block, again and again after playing and stopping, each from its start. "start_worst_ms" is the
-// worst of the eight blocks from the press on; the goal is under half the deadline.
+// worst of the eight blocks from the press on; the goal is under half the deadline. A press from where
+// the pad started last finds its stretcher primed with that start: "again_" counts only those, every
+// press but the first two (the first press after loading plays its first block unstretched, so its
+// stretcher starts a block later than at the presses after it).
 // sixtyFourPadsPressedEveryBeat: a full grid of 64 pads playing, eight of them stopped and eight
 // others started on every beat; "stretcher:1" stretches every clip.
 #include "engine/pads/PadAudioProcessor.h"
@@ -106,7 +109,8 @@ void eightStretchedPadsStartedInOneBlock (benchmark::State& state)
 {
     constexpr int blocksAfterPress = 8, playedBlocks = 400;
     PadGrid grid (8, true);
-    BlockTimes starts, steady;
+    BlockTimes starts, again, steady;
+    int presses = 0;
 
     for (auto _ : state)
     {
@@ -117,6 +121,8 @@ void eightStretchedPadsStartedInOneBlock (benchmark::State& state)
         for (int b = 0; b < blocksAfterPress; ++b)
             worst = std::max (worst, grid.renderBlock());
         starts.ms.push_back (worst);
+        if (++presses > 2)
+            again.ms.push_back (worst);
         state.SetIterationTime (worst / 1000.0);
 
         for (int b = 0; b < playedBlocks; ++b)
@@ -130,6 +136,7 @@ void eightStretchedPadsStartedInOneBlock (benchmark::State& state)
     }
 
     starts.report (state, "start_");
+    again.report (state, "again_");
     steady.report (state, "steady_");
     state.counters["deadline_ms"] = deadlineMs;
 }

@@ -291,6 +291,39 @@ TEST (ElastiqueStretcher, AResetOnTheAudioThreadStartsAfreshWithoutAllocating)
     }
 }
 
+TEST (ElastiqueStretcher, StartsAgainFromTheSamePlaceSoundLikeTheFirst)
+{
+    juce::AudioBuffer<float> in (2, 8192), first (2, 64 * block), again (2, 64 * block);
+    ombra::ElastiqueStretcher stretcher (2);
+    stretcher.prepare (rate, block);
+    stretcher.setTempo (1.1f);
+    const int heardFirst = stretchAClick (stretcher, in, first);
+    const auto consumedFirst = stretcher.takeConsumedFrames();
+
+    // The start's input goes to the spare, which the priming thread primes with it. Starts that
+    // come sooner find the spare busy and reset in place; either way they sound as the first.
+    ASSERT_TRUE (waitUntil ([&] { return stretcher.isSparePrimed(); }));
+    for (int start = 0; start < 8; ++start)
+    {
+        SCOPED_TRACE (start);
+        if (start % 2 == 0)
+        {
+            ASSERT_TRUE (waitUntil ([&] { return stretcher.isSparePrimed(); }));
+        }
+        test_support::AllocationGuard::resetViolations();
+        int heard = -1;
+        {
+            test_support::AllocationGuard::ScopedRealTimeSection realTime;
+            stretcher.reset();
+            heard = stretchAClick (stretcher, in, again);
+        }
+        EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+        EXPECT_NEAR (heard, heardFirst, 8);
+        EXPECT_NEAR (again.getMagnitude (0, heard - 64, 128), first.getMagnitude (0, heardFirst - 64, 128), 0.1f);
+        EXPECT_NEAR (stretcher.takeConsumedFrames(), consumedFirst, block);
+    }
+}
+
 TEST (ElastiqueAudioSource, RendersWithoutAllocatingWhileTempoPitchAndPositionChange)
 {
     Stretched stretched (GeneratedSource::Kind::sine);

@@ -1,0 +1,272 @@
+#include "ombra/warp/TimeStretchKit.h"
+
+#include "tests/support/AllocationGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace time_stretch_kit_test
+{
+
+constexpr float rate = 48000.0f;
+constexpr int block = 128, framesPerCall = block / 4, blocks = 200, clickFrame = 4800;
+
+/** Two seconds of a quiet tone over noise with a click, the same on both channels. */
+std::vector<float> makeSignal()
+{
+    std::vector<float> signal ((size_t) rate * 2);
+    juce::Random random (29);
+    for (size_t i = 0; i < signal.size(); ++i)
+        signal[i] = 0.1f * (float) std::sin (0.05 * (double) i) + 0.05f * (random.nextFloat() - 0.5f);
+    signal[clickFrame] = 1.0f;
+    return signal;
+}
+
+const std::vector<float>& signal()
+{
+    static const auto made = makeSignal();
+    return made;
+}
+
+struct Start
+{
+    float stretch = 1.0f / 1.1f, pitch = 1.0f;
+    int from = 0;
+    /** A changed input frame, counted from the start, or -1. */
+    int alteredFrame = -1;
+    float alteredValue = 0.0f;
+};
+
+std::vector<float> inputOf (const Start& start)
+{
+    std::vector<float> input (signal().begin() + start.from, signal().end());
+    if (start.alteredFrame >= 0)
+        input[(size_t) start.alteredFrame] = start.alteredValue;
+    return input;
+}
+
+struct Played
+{
+    Played()
+    {
+        output.reserve ((size_t) (blocks * block));
+        positions.reserve ((size_t) blocks);
+    }
+
+    std::vector<float> output;
+    std::vector<std::int64_t> positions;
+
+    /** The output frame where the click is loudest. */
+    int heardClick() const
+    {
+        return (int) (std::max_element (output.begin(), output.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); })
+                      - output.begin());
+    }
+};
+
+/** Starts the kit as its owner does: the start pad at unity stretch, then the start's stretch. */
+void startFresh (ombra::TimeStretchKit& kit, const Start& start)
+{
+    kit.setStretchAndPitch (1.0f, start.pitch);
+    kit.reset();
+    kit.setStretchAndPitch (start.stretch, start.pitch);
+}
+
+/** Plays the start block by block, as the audio thread does; positions count from the start.
+    Allocates nothing. */
+void play (ombra::TimeStretchKit& kit, const Start& start, const std::vector<float>& input, Played& played)
+{
+    float left[block], right[block];
+    const auto origin = kit.getPosition();
+    kit.setStretchAndPitch (start.stretch, start.pitch);
+
+    for (size_t at = 0; played.positions.size() < (size_t) blocks;)
+    {
+        const int needed = kit.getFramesNeeded (block);
+        const float* in[] { input.data() + at, input.data() + at };
+        float* out[] { left, right };
+        kit.process (in, needed, out);
+        at += (size_t) needed;
+        played.output.insert (played.output.end(), left, left + block);
+        played.positions.push_back (kit.getPosition() - origin);
+    }
+}
+
+Played play (ombra::TimeStretchKit& kit, const Start& start)
+{
+    Played played;
+    play (kit, start, inputOf (start), played);
+    return played;
+}
+
+/** A kit that played `recorded` and then, as a reset kit would, `next`. */
+Played playAfter (const Start& recorded, const Start& next)
+{
+    ombra::TimeStretchKit kit (framesPerCall, 2, rate, 1);
+    startFresh (kit, recorded);
+    play (kit, recorded);
+    startFresh (kit, next);
+    return play (kit, next);
+}
+
+/** A kit that played `recorded` and was then primed with it. */
+struct PrimedKit
+{
+    explicit PrimedKit (const Start& recorded)
+    {
+        startFresh (kit, recorded);
+        play (kit, recorded);
+        primedWithRecord = kit.primeWithLastStart();
+    }
+
+    /** Plays a start as the audio thread would, counting what allocates meanwhile. */
+    Played start (const Start& next)
+    {
+        const auto input = inputOf (next);
+        Played played;
+        test_support::AllocationGuard::resetViolations();
+        {
+            test_support::AllocationGuard::ScopedRealTimeSection realTime;
+            play (kit, next, input, played);
+        }
+        return played;
+    }
+
+    ombra::TimeStretchKit kit { framesPerCall, 2, rate, 1 };
+    bool primedWithRecord = false;
+};
+
+/** Within the input of one block: the estimate rounds differently as the stretcher runs ahead. */
+void expectPositionsNear (const Played& played, const Played& expected, const Start& start)
+{
+    for (size_t b = 0; b < played.positions.size(); ++b)
+        ASSERT_NEAR ((double) played.positions[b], (double) expected.positions[b], block / start.stretch) << "block " << b;
+}
+
+TEST (TimeStretchKit, APrimedStartPlaysWhatAStartFromAResetPlays)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+    // Shifting the pitch resamples the stretcher's output in the pieces it comes in, which a
+    // primed kit gives in other lengths: the output differs a little, never where the click is.
+    const struct
+    {
+        const char* name;
+        Start start;
+        bool sampleForSample;
+    } cases[] = {
+        { "following a faster clock", {}, true },
+        { "at half the tempo", { 2.0f, 1.0f, 2400 }, true },
+        { "at twice the tempo", { 0.5f, 1.0f, 100 }, true },
+        { "a NaN early in the input", { 1.0f / 1.1f, 1.0f, 0, 700, nan }, true },
+        { "an infinity late in the input", { 1.0f / 1.1f, 1.0f, 0, 2000, infinity }, true },
+        { "shifted up", { 1.0f / 1.1f, 1.5f }, false },
+        { "slower, shifted down", { 1.5f, 0.75f, 1000 }, false },
+    };
+
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE (each.name);
+        PrimedKit primed (each.start);
+        ASSERT_TRUE (primed.primedWithRecord);
+        ASSERT_TRUE (primed.kit.isPrimed());
+
+        const auto played = primed.start (each.start);
+        EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+        EXPECT_FALSE (primed.kit.isPrimed());
+        // Sample for sample what the kit would play from a reset after the same start.
+        const auto expected = playAfter (each.start, each.start);
+        EXPECT_GT (juce::FloatVectorOperations::findMaximum (played.output.data(), (int) played.output.size()), 0.05f);
+        if (each.sampleForSample)
+            EXPECT_TRUE (played.output == expected.output);
+        EXPECT_NEAR (played.heardClick(), expected.heardClick(), 2);
+        expectPositionsNear (played, expected, each.start);
+    }
+}
+
+TEST (TimeStretchKit, AnyOtherStartStretchesFromScratch)
+{
+    const Start recorded, shifted { recorded.stretch, 1.5f };
+    const struct
+    {
+        const char* name;
+        Start recorded, start;
+    } cases[] = {
+        { "from another place", recorded, { recorded.stretch, 1.0f, 2400 } },
+        { "one frame changed, the last the start reads at once", recorded, { recorded.stretch, 1.0f, 0, 2500, 0.25f } },
+        { "a NaN where the record has a number", recorded, { recorded.stretch, 1.0f, 0, 3, std::numeric_limits<float>::quiet_NaN() } },
+        { "the stretch moved by more than a phase correction", recorded, { recorded.stretch * 1.05f, 1.0f } },
+        { "another pitch", shifted, { recorded.stretch, 1.51f } },
+    };
+
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE (each.name);
+        PrimedKit primed (each.recorded);
+        ASSERT_TRUE (primed.kit.isPrimed());
+
+        const auto played = primed.start (each.start);
+        EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+        // The click comes where it would from a reset, and nothing of the record is left before it.
+        const auto expected = playAfter (each.recorded, each.start);
+        const int heard = played.heardClick();
+        EXPECT_NEAR (heard, expected.heardClick(), 8);
+        EXPECT_LT (juce::FloatVectorOperations::findMaximum (played.output.data(), heard - 1024), 0.3f);
+        expectPositionsNear (played, expected, each.start);
+    }
+}
+
+TEST (TimeStretchKit, APhaseCorrectionKeepsThePrimingAndThePositions)
+{
+    // A start a little faster than the one recorded: the kit holds a block and its lead stretched
+    // at the recorded stretch, so the output differs a little from a reset's; the click and the
+    // positions stay where a reset puts them.
+    const Start recorded;
+    Start corrected;
+    corrected.stretch *= 1.01f;
+    PrimedKit primed (recorded);
+    const auto played = primed.start (corrected);
+    const auto expected = playAfter (recorded, corrected);
+
+    // At most what the stretch difference makes of the input primed, all of it ahead of the click.
+    EXPECT_NEAR (played.heardClick(), expected.heardClick(), expected.heardClick() * 0.01);
+    expectPositionsNear (played, expected, corrected);
+    EXPECT_NEAR ((double) played.positions.back(), (double) (blocks * block) / corrected.stretch, 2 * block);
+}
+
+TEST (TimeStretchKit, WithoutACompleteRecordThereIsNothingToPrimeWith)
+{
+    ombra::TimeStretchKit unused (framesPerCall, 2, rate, 1);
+    EXPECT_FALSE (unused.primeWithLastStart());
+    EXPECT_FALSE (unused.isPrimed());
+
+    // A start stopped after its first block leaves a record too short for a whole start.
+    ombra::TimeStretchKit kit (framesPerCall, 2, rate, 1);
+    const Start start;
+    startFresh (kit, start);
+    float left[block], right[block];
+    const float* in[] { signal().data(), signal().data() };
+    float* out[] { left, right };
+    kit.process (in, kit.getFramesNeeded (block), out);
+    EXPECT_FALSE (kit.hasRecordedAStart());
+
+    EXPECT_TRUE (kit.primeWithLastStart());
+    EXPECT_FALSE (kit.isPrimed());
+    EXPECT_NEAR (play (kit, start).heardClick(), playAfter (start, start).heardClick(), 8);
+}
+
+TEST (TimeStretchKit, AnotherKitsRecordPrimesAsItsOwn)
+{
+    const Start start;
+    PrimedKit recorder (start);
+    ombra::TimeStretchKit kit (framesPerCall, 2, rate, 1);
+    kit.takeLastStartOf (recorder.kit);
+    ASSERT_TRUE (kit.primeWithLastStart());
+    ASSERT_TRUE (kit.isPrimed());
+    EXPECT_NEAR (play (kit, start).heardClick(), playAfter (start, start).heardClick(), 8);
+}
+
+} // namespace time_stretch_kit_test
