@@ -1,6 +1,6 @@
 // The library as the performer browses it in the collection pane of the running program: after a
-// first start the default packs are listed, choosing one lists its tracks, and the back button
-// returns to the packs.
+// first start the default packs are listed, choosing one lists its tracks, a track dragged onto a
+// pad becomes its media, and the back button returns to the packs.
 #include "tests/program/skin/SkinProgram.h"
 
 namespace skin_library_test
@@ -61,6 +61,20 @@ TEST (SkinLibrary, TheCollectionListsTheDefaultPacksAndTheTracksOfTheChosenOne)
     EXPECT_EQ (rowsWithText (tracks, pane::firstTrackRow), 16) << "the Default pack's tracks are not listed";
     EXPECT_GT (countLightPixels (tracks, pane::trackPanelTitle), 100) << "the tracks' panel has no title";
     expectLooksLikeReference (screen.settledPicture(), "collection-tracks-1280x800");
+
+    // A track dragged from the list onto an empty pad becomes its media. The pointer rests inside
+    // the pad before the release: the drop goes where the drag was last seen.
+    const juce::Point<int> emptyPad (900, 154);
+    const auto padFace = juce::Rectangle<int> (emptyPad.x - 30, emptyPad.y - 15, 60, 30);
+    ASSERT_GT (countPixels (tracks, padFace, emptyPadFace), 1000) << "the pad is not empty to begin with";
+    const auto firstTrack = pane::centreOfRow (pane::firstTrackRow, 0);
+    screen.xdotool ("mousemove --sync " + juce::String (firstTrack.x) + " " + juce::String (firstTrack.y) + " mousedown 1 mousemove --sync "
+                    + juce::String (firstTrack.x + 12) + " " + juce::String (firstTrack.y + 2) + " mousemove --sync " + juce::String (emptyPad.x)
+                    + " " + juce::String (emptyPad.y) + " mousemove --sync " + juce::String (emptyPad.x + 2) + " " + juce::String (emptyPad.y + 2)
+                    + " mouseup 1");
+    screen.restPointer();
+    const auto loaded = [&padFace] (const juce::Image& p) { return p.isValid() && countPixels (p, padFace, emptyPadFace) == 0; };
+    EXPECT_TRUE (loaded (screen.waitForPicture (loaded))) << "the dropped track did not reach the pad";
 
     // Back to the packs, and on to every pack's tracks: more than a screenful.
     screen.click (pane::backX, pane::backY);
