@@ -18,7 +18,7 @@ public:
     virtual juce::String getDoubleClickScript() const = 0;
     /** The height the template asks for in pixels; 0 when it gives none or a relative one. */
     virtual int getFixedHeight() const = 0;
-    /** Makes the style's size numbers (their units kept) these; true when the style changed. */
+    /** Makes the template's size this many pixels; true when the style changed. */
     virtual bool setStyleSize (int width, int height) = 0;
     /** Fills the placeholders; true when a text changed. */
     virtual bool applyTemplateValues (const juce::StringPairArray& values) = 0;

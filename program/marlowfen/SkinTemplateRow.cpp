@@ -13,6 +13,9 @@ std::unique_ptr<SkinTemplateRow> SkinTemplateRow::build (maquillage::LayoutManag
 {
     // The holder has no style: the row sizes it, and the layout manager places the template in it.
     auto holder = std::make_unique<maquillage::LayoutComponent> (nullptr, nullptr, layout.getSkinSource(), true);
+    // Without a style it would take every click: those belong to the template's controls and,
+    // around them, to the list that selects and drags its rows.
+    holder->setHandlesMouseEvents (false);
     juce::XmlElement block ("block");
     block.addChildElement (new juce::XmlElement (element));
     std::unordered_map<juce::String, juce::String> defaultCases;
@@ -63,11 +66,13 @@ bool SkinTemplateRow::setStyleSize (int width, int height)
 {
     auto& style = root.describedStyle;
 
-    if (style.width.getValue() == width && style.height.getValue() == height)
+    if (style.width.isAbsolute() && style.width.getValue() == width && style.height.isAbsolute() && style.height.getValue() == height)
         return false;
 
-    style.width.setValue (width);
-    style.height.setValue (height);
+    // In pixels whatever the template's units: the holder is sized by the list, not laid out by
+    // the skin, so a share of it ("100%") would come to nothing and the row would show empty.
+    style.width = juce::String (width);
+    style.height = juce::String (height);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "maquillage/layout/ComponentAdditionalBehaviour.h"
 #include "maquillage/layout/LayoutComponent.h"
 #include "maquillage/layout/LayoutManager.h"
+#include "maquillage/scripting/SkinSourceFile.h"
 #include "program/marlowfen/LibraryBrowserSkin.h"
 #include "program/marlowfen/SkinDatabaseBrowser.h"
 #include "program/marlowfen/SkinFilesBrowser.h"
@@ -10,6 +11,7 @@
 
 #include "tests/engine/session/PackFixture.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +198,67 @@ TEST_F (DatabaseBrowserSkin, ADatabaseBrowserInASkinListsThePacksInRowsTheSkinBu
     EXPECT_TRUE (shown.contains ("Drums") && shown.contains ("Keys")) << shown.joinIntoString (", ");
 
     window.removeChildComponent (&holder);
+}
+
+/** A skin whose rows ask for a share of their list's width and leave clicks to it, as the
+    built-in skin's do. */
+const char* const shareOfTheListSkin = R"(<?xml version="1.0" encoding="UTF-8"?>
+<application>
+  <head>
+    <style>
+      <fill width="100%" height="100%"/>
+      <row width="100%" height="30" forceHandleMouseEvents="false" background-color="ffff0000"/>
+    </style>
+  </head>
+  <body class="fill">
+    <databaseColumnNavigation id="library" class="fill">
+      <param name="displayStyle" value="columns"/>
+      <navigationStep><param name="tableName" value="samplePacks"/>
+        <cellTemplate><block class="row">{{samplePacks.name}}</block></cellTemplate></navigationStep>
+    </databaseColumnNavigation>
+  </body>
+</application>
+)";
+
+TEST_F (DatabaseBrowserSkin, RowsOfAShareOfTheListFillTheirRowAndTheListTakesTheirClicks)
+{
+    const auto folder = test_support::createUniqueTempFolder ("browser-skin-");
+    folder.getChildFile ("application.xml").replaceWithText (shareOfTheListSkin);
+    maquillage::SkinSourceFile source { folder.getFullPathName(), -1 };
+
+    juce::Component window;
+    window.setBounds (0, 0, 400, 300);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    auto& layout = maquillage::LayoutManager::getInstance();
+    layout.initialise (&window);
+    ASSERT_EQ (layout.loadApplication (&source, true, true, true), maquillage::LayoutManager::loaded);
+
+    auto* placed = layout.findComponent ("library");
+    ASSERT_NE (placed, nullptr);
+    auto* browser = dynamic_cast<marlowfen_program::SkinDatabaseBrowser*> (placed->getHostedComponent());
+    ASSERT_NE (browser, nullptr);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return browser->getNumSteps() == 1 && browser->getList (0)->getNumRows() >= 2 && browser->getWidth() > 0; }))
+        << browser->getNumSteps() << " steps, " << browser->getWidth() << " wide";
+
+    auto& list = browser->getList (0)->getListBox();
+    list.updateContent();
+    ASSERT_EQ (list.getRowHeight(), 30);
+
+    for (int row = 0; row < 2; ++row)
+    {
+        auto* built = dynamic_cast<marlowfen_program::SkinTemplateRow*> (list.getComponentForRowNumber (row));
+        ASSERT_NE (built, nullptr) << row;
+        EXPECT_EQ (built->getTemplateRoot().getBounds(), built->getLocalBounds()) << "row " << row << " does not show its template across the row";
+        EXPECT_EQ (built->getWidth(), list.getVisibleRowWidth()) << row;
+
+        // What the pointer meets in the middle of the row is the list's own row, which selects it.
+        auto* listRow = built->getParentComponent();
+        EXPECT_EQ (listRow->getComponentAt (listRow->getLocalBounds().getCentre()), listRow) << "row " << row << " keeps its clicks from the list";
+    }
+
+    maquillage::LayoutManager::deleteInstance();
+    folder.deleteRecursively();
 }
 
 TEST (LibraryBrowserSkin, ValuesStayTextInsideScriptStrings)

@@ -59,6 +59,24 @@ function stopColumn (column)
     }
 }
 
+/** What the collection's lists drag: a table, "|" and the ids of the chosen rows. A pad takes one
+    track of the library as its media. */
+function isLibraryTrack (description)
+{
+    return typeof description === 'string' && /^sampleTracks\|\d+$/.test (description);
+}
+
+/** The handler a pad names for a drop: a global function of its own, since a handler gets only
+    the dragged description. */
+function makeDropHandler (column, row)
+{
+    return function (description)
+    {
+        if (isLibraryTrack (description))
+            dispatchStringControl (padAlias (column, row, 'MediaId'), description);
+    };
+}
+
 for (var column = 0; column < columnCount; ++column)
 {
     padStates.push ([]);
@@ -69,6 +87,7 @@ for (var column = 0; column < columnCount; ++column)
         padTints[column].push (0);
         registerCommandHandler (padAlias (column, row, 'PadState'), 'onPadState');
         registerCommandHandler (padAlias (column, row, 'ColorId'), 'onPadColour');
+        this['dropOnPad_' + column + '_' + row] = makeDropHandler (column, row);
     }
 }
 

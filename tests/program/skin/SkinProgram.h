@@ -66,6 +66,10 @@ inline int differingPixels (const juce::Image& a, const juce::Image& b, int tole
 inline int countLightPixels (const juce::Image& image, juce::Rectangle<int> area)
 {
     area = area.getIntersection (image.getBounds());
+    // A picture taken while the window was replaced is empty: it has no pixels to read.
+    if (area.isEmpty())
+        return 0;
+
     const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
     int n = 0;
     for (int y = area.getY(); y < area.getBottom(); ++y)
