@@ -138,9 +138,7 @@ void ControlCenter::Impl::run()
         const auto hadStates = ! readQueue->empty();
         centre.judgeStates (*readQueue, deliverable);
 
-        for (size_t i = 0; i < readQueue->size() && ! threadShouldExit(); ++i)
-            if (deliverable[i])
-                centre.notifyStateListeners ((*readQueue)[i]);
+        centre.notifyStateListeners (*readQueue, deliverable);
 
         readQueue->clear();
 
@@ -509,7 +507,7 @@ void ControlCenter::processTakeOver (const ControlCommand& command, NormalValueC
     const auto& address = command.getAddress();
     current.setNormal (control.getNormal());
 
-    auto& track = takeOverTracks[address.getPackedKey()];
+    auto& track = trackOf (address);
     auto& lastOperand = track.lastOperand;
     auto& stamp = track.stamp;
 
@@ -537,6 +535,21 @@ void ControlCenter::processTakeOver (const ControlCommand& command, NormalValueC
 
     control.setNormal (current.getNormal());
     stamp = 0;
+}
+
+ControlCenter::TakeOverTrack& ControlCenter::trackOf (const ControlAddress& address)
+{
+    const auto key = address.getPackedKey();
+    auto position = takeOverPositions.find (key);
+
+    if (position == PackedAddressIndex::notFound)
+    {
+        position = (int) takeOverTracks.size();
+        takeOverTracks.emplace_back();
+        takeOverPositions.insertOrAssign (key, position);
+    }
+
+    return takeOverTracks[(size_t) position];
 }
 
 void ControlCenter::postTakeOverNotice (const ControlAddress& address, const ControlValue& requested)
@@ -754,6 +767,22 @@ void ControlCenter::notifyStateListeners (const ControlState& state)
     StateChanged notification (state);
     const juce::ScopedLock sl (impl->listenerLock);
     notify (this, notification);
+}
+
+void ControlCenter::notifyStateListeners (const std::vector<ControlState>& states, const std::vector<bool>& deliverable)
+{
+    // The listener lock is taken once for the batch, as taking it for each state cost more than an empty
+    // delivery; it is still let go during every listener call, where others may add and remove listeners.
+    const juce::ScopedLock sl (impl->listenerLock);
+
+    for (size_t i = 0; i < states.size() && ! impl->threadShouldExit(); ++i)
+    {
+        if (deliverable[i])
+        {
+            StateChanged notification (states[i]);
+            notify (this, notification);
+        }
+    }
 }
 
 void ControlCenter::callStateListener (StateChangeListener& listener, const ControlState& state)

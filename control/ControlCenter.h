@@ -4,6 +4,7 @@
 #include "control/ControllerMapping.h"
 #include "control/Controllable.h"
 #include "control/Modifiable.h"
+#include "control/PackedAddressIndex.h"
 #include "control/RegistersListener.h"
 #include "control/StateChangeListener.h"
 
@@ -11,7 +12,6 @@
 
 #include <deque>
 #include <map>
-#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -112,7 +112,7 @@ public:
     /** Applies a command to a Normal value control, following the take-over rule when it is on. */
     void processTakeOver (const ControlCommand& command, NormalValueControl& control, ControlValue& cachedValue);
     /** The next take-over action on the address starts a new movement. Message thread. */
-    void resetTakeOverStamp (const ControlAddress& address) { takeOverTracks[address.getPackedKey()].stamp = 0; }
+    void resetTakeOverStamp (const ControlAddress& address) { trackOf (address).stamp = 0; }
     /** Queues a notice that the controller asked for `requested`. */
     void postTakeOverNotice (const ControlAddress& address, const ControlValue& requested);
     void addTakeOverListener (TakeOverListener* listener);
@@ -194,8 +194,10 @@ private:
         int stamp = 0;
     };
 
-    // By packed address: looked up for every Normal command dispatched.
-    std::unordered_map<std::uint64_t, TakeOverTrack> takeOverTracks;
+    // Looked up for every Normal command dispatched: positions by packed address in a flat index. A deque,
+    // as a setter may dispatch further commands while its own track is in use, and adding must not move it.
+    std::deque<TakeOverTrack> takeOverTracks;
+    PackedAddressIndex takeOverPositions;
     juce::CriticalSection noticeLock;
     core::Notifier<ControlCenter, TakeOverListener> takeOverListeners;
     std::atomic<AliasTranslator*> aliasTranslator { nullptr };
@@ -203,6 +205,8 @@ private:
     void handleAsyncUpdate() override;
     void timerCallback (int timerID) override;
     void trackPendingTakeOver (const TakeOverNotice& notice);
+    /** The address's track, added when it has none. Message thread. */
+    TakeOverTrack& trackOf (const ControlAddress& address);
 
     template <typename State>
     static void publishState (State&& state);
@@ -219,6 +223,9 @@ private:
     void judgeStates (const std::vector<ControlState>& states, std::vector<bool>& deliverable);
     /** State-out thread: tells every listener of a state already judged. */
     void notifyStateListeners (const ControlState& state);
+    /** State-out thread: tells every listener of each state of the batch that was judged deliverable, in
+        order, until the thread is asked to stop. */
+    void notifyStateListeners (const std::vector<ControlState>& states, const std::vector<bool>& deliverable);
     /** State-out thread, listenerLock held: calls the listener with the lock released. */
     void callStateListener (StateChangeListener& listener, const ControlState& state);
     void postAll (Controllable& space, int refreshTag);

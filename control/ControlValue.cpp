@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace control
 {
@@ -30,7 +31,6 @@ protected:
     static Payload& payloadOf (ControlValue& value) noexcept             { return value.payload; }
     static const Payload& payloadOf (const ControlValue& value) noexcept { return value.payload; }
     static void setKind (ControlValue& value, int kind) noexcept          { value.kind = kind; }
-    static std::unique_ptr<juce::String>& textOf (ControlValue& value) noexcept { return value.text; }
 
     template <typename T>
     static int compareNumbers (T a, T b) noexcept
@@ -396,13 +396,13 @@ ControlValue::ControlValue (int k)
 
 ControlValue::ControlValue (const ControlValue& other)
     : kind (other.kind),
-      text (other.text != nullptr ? std::make_unique<juce::String> (*other.text) : nullptr)
+      text (other.text)
 {
     std::memcpy (&payload, &other.payload, sizeof (payload));
 }
 
 ControlValue::ControlValue (ControlValue&& other) noexcept
-    : kind (other.kind), text (std::move (other.text))
+    : kind (other.kind), text (std::exchange (other.text, std::nullopt))
 {
     std::memcpy (&payload, &other.payload, sizeof (payload));
 }
@@ -421,7 +421,7 @@ ControlValue& ControlValue::operator= (const ControlValue& other)
 ControlValue& ControlValue::operator= (ControlValue&& other) noexcept
 {
     kind = other.kind;
-    text = std::move (other.text);
+    text = std::exchange (other.text, std::nullopt);
     std::memcpy (&payload, &other.payload, sizeof (payload));
     return *this;
 }
@@ -468,7 +468,7 @@ void ControlValue::setModifier (int v)   { text.reset(); kind = Modifier; payloa
 
 void ControlValue::setString (const juce::String& v)
 {
-    text = std::make_unique<juce::String> (v);
+    text = v;
     kind = String;
 }
 

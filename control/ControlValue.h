@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include <memory>
+#include <optional>
 
 namespace lube
 {
@@ -101,7 +101,7 @@ public:
     double getReal() const noexcept     { return payload.number; }
     ScratchData getScratch() const noexcept { return payload.scratch; }
     /** The text, or null when unset. */
-    const juce::String* getString() const noexcept { return text.get(); }
+    const juce::String* getString() const noexcept { return text.has_value() ? &*text : nullptr; }
     int getModifier() const noexcept    { return payload.integer; }
 
     /** The kind's reset value; nothing for no value. */
@@ -143,7 +143,9 @@ private:
     };
 
     int kind = None;
-    std::unique_ptr<juce::String> text;
+    // Held in place: values are copied for every state published, and a text on the heap cost each copy
+    // an allocation (juce::String itself shares its characters).
+    std::optional<juce::String> text;
     Payload payload;
 
     const Type* getType() const;

@@ -188,6 +188,22 @@ bool Controlled::getControlValue (const ControlAddress& address, ControlValue& v
     return false;
 }
 
+bool Controlled::getOutputValue (const ControlAddress& address, ControlValue& value) const
+{
+    const auto* entry = std::as_const (*table).findByAddress (address);
+
+    if (entry == nullptr || ! entry->description.isOutput() || entry->description.kind == ControlValue::Trigger)
+        return false;
+
+    auto* output = controlled::controlAs (*entry, &Control::asOutput);
+
+    if (output == nullptr)
+        return false;
+
+    output->getValue (value);
+    return true;
+}
+
 bool Controlled::handleCommand (const ControlCommand& command, const Modifiers&)
 {
     auto* entry = table->findByAddress (command.getAddress());

@@ -47,6 +47,10 @@ public:
         answers for the object's enabled flag too), or null. */
     const ControlDescription* findDescription (const ControlAddress& address) const;
     bool getControlValue (const ControlAddress& address, ControlValue& value) override;
+    /** Reads the value of one of this object's output commands that carries a value (not a trigger) from
+        its table, with one lookup; false for any other address. What findDescription and getControlValue
+        answer together, for callers that republish a whole table of states. */
+    bool getOutputValue (const ControlAddress& address, ControlValue& value) const;
 
 protected:
     void copyDescription (ControlDescription& description, const OldControlRegistry::Entry& entry) const;

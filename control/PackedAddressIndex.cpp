@@ -3,19 +3,18 @@
 namespace control
 {
 
-// A packed key's low 16 bits are the command number (or the whole number of a smaller space) and the
-// bits above say whose command it is. The owner part is scattered; the command number is added as it
-// is, so an owner's commands lie side by side: dispatching them in turn, as a round over a pad or the
-// state-out thread's run over a pad's states does, reads neighbouring slots instead of a cache line each.
+// Every bit of the key is mixed, the command number too. Placing an owner's commands side by side
+// (a scattered owner part plus the plain command number) made each owner a run of a hundred filled
+// slots: with linear probing the runs of a full session merged into clusters of thousands, and a lookup
+// walked dozens of slots on average and hundreds at worst.
 std::size_t PackedAddressIndex::slotHash (std::uint64_t key) noexcept
 {
-    auto owner = key >> 16;
-    owner ^= owner >> 33;
-    owner *= 0xff51afd7ed558ccdULL;
-    owner ^= owner >> 33;
-    owner *= 0xc4ceb9fe1a85ec53ULL;
-    owner ^= owner >> 33;
-    return (std::size_t) (owner + (key & 0xffff));
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    key *= 0xc4ceb9fe1a85ec53ULL;
+    key ^= key >> 33;
+    return (std::size_t) key;
 }
 
 void PackedAddressIndex::insertOrAssign (std::uint64_t key, int position)

@@ -198,10 +198,7 @@ void FocusedPad::publishSourceStates()
         const auto own = control::ControlAddress (control::FamilyIndex ((std::uint32_t) getFamilyIndex()),
                                                   control::DeviceIndex ((std::uint32_t) getDeviceIndex()),
                                                   control::ControlIndex ((std::uint32_t) id));
-        const auto* description = forwardedAddress (own, forwarded) ? sourcePad->findDescription (forwarded) : nullptr;
-
-        if (description != nullptr && description->isOutput() && description->kind != control::ControlValue::Trigger
-            && sourcePad->getControlValue (forwarded, value))
+        if (forwardedAddress (own, forwarded) && sourcePad->getOutputValue (forwarded, value))
             publishEngineState (getFamilyIndex(), getDeviceIndex(), id, value);
     }
 }

@@ -134,6 +134,36 @@ TEST (Controlled, ReadsValuesOfOutputsOnly)
     EXPECT_FALSE (w.getControlValue (ControlAddress (FamilyIndex (3), DeviceIndex (1), ControlIndex (77)), v));
 }
 
+// The one-lookup read answers as the description and the value read together: outputs carrying a value
+// only, so not triggers (with or without a control), input-only commands, nor a value control registered
+// as input only.
+TEST (Controlled, OutputValuesAreWhatDescriptionAndValueSay)
+{
+    Widget w;
+    w.labelValue = "take two";
+    const auto inputOnlyValue = w.addControl (core::Owned<Control> (new IntegerMethodValueControl<Widget> (&w, &Widget::setCount, &Widget::getCount)),
+                                              ControlIndex (10), "Hidden", "Hidden", ioIn);
+    const struct
+    {
+        ControlAddress address;
+        bool expected;
+    } cases[] = { { w.level, true }, { w.count, true }, { w.gain, true }, { w.label, true }, { w.armed, true },
+                  { w.fire, false }, { w.denied, false }, { w.pan, false }, { w.steps, false }, { inputOnlyValue, false },
+                  { ControlAddress (FamilyIndex (3), DeviceIndex (1), ControlIndex (77)), false },
+                  { ControlAddress (FamilyIndex (3), DeviceIndex (2), ControlIndex (2)), false } };
+
+    for (const auto& c : cases)
+    {
+        ControlValue read, expected;
+        const auto* description = w.findDescription (c.address);
+        const bool agrees = description != nullptr && description->isOutput() && description->kind != ControlValue::Trigger
+                         && w.getControlValue (c.address, expected);
+        EXPECT_EQ (agrees, c.expected) << c.address.toString();
+        EXPECT_EQ (w.getOutputValue (c.address, read), c.expected) << c.address.toString();
+        EXPECT_EQ (read, expected) << c.address.toString();
+    }
+}
+
 TEST (Controlled, DisabledObjectsHandleNothing)
 {
     Widget w;

@@ -3,6 +3,7 @@
 #include "control/Controlled.h"
 #include "control/MethodControls.h"
 #include "control/Modifiers.h"
+#include "control/PackedAddressIndex.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -111,10 +112,34 @@ void parseAddress (benchmark::State& state)
         benchmark::DoNotOptimize (address.parse (text));
 }
 
+/** Finds every command of a session-shaped catalogue in the index: 64 pads of 130 numbered commands in
+    eight families, as the state-out thread looks up each state it delivers. */
+void findInSessionCatalogue (benchmark::State& state)
+{
+    std::vector<std::uint64_t> keys;
+
+    for (std::uint32_t family = 6; family < 14; ++family)
+        for (std::uint32_t device = 1; device <= 8; ++device)
+            for (std::uint32_t command = 1; command <= 130; ++command)
+                keys.push_back (ControlAddress (FamilyIndex (family), DeviceIndex (device), ControlIndex (command)).getPackedKey());
+
+    PackedAddressIndex index;
+
+    for (size_t i = 0; i < keys.size(); ++i)
+        index.insertOrAssign (keys[i], (int) i);
+
+    for (auto _ : state)
+        for (const auto key : keys)
+            benchmark::DoNotOptimize (index.find (key));
+
+    state.SetItemsProcessed (state.iterations() * (std::int64_t) keys.size());
+}
+
 BENCHMARK (dispatchAlongChain)->Arg (1)->Arg (10)->Arg (100);
 BENCHMARK (postState)->UseManualTime();
 BENCHMARK (postStateFromWorkerThread)->UseManualTime();
 BENCHMARK (parseAddress)->Arg (0)->Arg (1);
+BENCHMARK (findInSessionCatalogue);
 
 } // namespace control_bench
 
