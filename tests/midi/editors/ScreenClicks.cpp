@@ -69,19 +69,26 @@ bool ShownOnScreen::clickOnce (juce::Component& target, juce::Point<int> point, 
     const auto screen = target.localPointToGlobal (point);
     PointerWatch watch;
 
-    // Another test window may lie over the target's (a shown editor over the learn window it
-    // opened): the target's window comes to the front, as the one a performer clicks into.
-    if (auto* window = target.getTopLevelComponent(); window->isOnDesktop())
-        window->toFront (false);
+    // The target's window must be on the screen (a window just shown may not be yet, under a
+    // sanitizer), and another test window may lie over it (a shown editor over the learn window it
+    // opened): the X server is asked to have it mapped, then raised, as the window a performer
+    // clicks into; the toolkit would only ask a window manager, which the test display lacks.
+    auto* peer = target.getPeer();
 
-    if (! runXdotool (xdotool(), { "mousemove", "--sync", juce::String (from.x), juce::String (from.y), "mousemove", "--sync",
-                                   juce::String (screen.x), juce::String (screen.y) }))
+    if (peer == nullptr)
+        return false;
+
+    const juce::String window ((juce::pointer_sized_uint) peer->getNativeHandle());
+
+    if (! runXdotool (xdotool(), { "windowmap", "--sync", window, "windowraise", window,
+                                   "mousemove", "--sync", juce::String (from.x), juce::String (from.y),
+                                   "mousemove", "--sync", juce::String (screen.x), juce::String (screen.y) }))
         return false;
 
     // The click waits until the toolkit has handed the pointer's arrival to a component: a window
     // only just mapped, or a pop-up menu that highlights the item under the pointer, misses a
     // click that comes first.
-    if (! test_support::runMessageLoopUntil ([&watch, screen] { return watch.seen == screen; }, answerMs))
+    if (! test_support::runMessageLoopUntil ([&] { return watch.seen == screen && target.isMouseOver (true); }, answerMs))
         return false;
 
     return runXdotool (xdotool(), { "click", juce::String (button) }) && test_support::runMessageLoopUntil (until, waitMs);
