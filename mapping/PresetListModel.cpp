@@ -10,11 +10,9 @@ void PresetListModel::paintListBoxItem (int row, juce::Graphics& g, int width, i
     if (preset == nullptr)
         return;
 
-    if (isSelected)
-        g.fillAll (juce::Colour (240, 135, 48));
-
-    g.setColour (juce::Colour (21, 21, 21));
-    g.drawText (juce::translate (preset->getName()), 4, 0, width - 8, height, juce::Justification::centredLeft, true);
+    g.fillAll (isSelected ? juce::Colours::white : juce::Colours::black);
+    g.setColour (isSelected ? juce::Colour (255, 165, 0) : juce::Colours::white);
+    g.drawText (preset->getName(), 0, 0, width, height, juce::Justification::centred, false);
 }
 
 MappingPreset* PresetListModel::getPreset (int row) const
@@ -43,19 +41,14 @@ void PresetListModel::select (int row, bool force)
     listeners.call ([preset] (MappingPresetListener& l) { l.presetChanged (preset); });
 }
 
-void PresetListModel::selectPresetFor (const PresetSettings& options)
+void PresetListModel::selectPresetFor (const PresetSettings& options, bool force)
 {
-    for (int row = 0; row < getNumRows(); ++row)
-    {
-        if (auto* preset = getPreset (row); preset->getName() == options.getPresetName())
-        {
-            preset->loadOptions (options);
-            select (row);
-            return;
-        }
-    }
+    const auto row = findRow (options.getPresetName());
 
-    select (-1);
+    if (auto* preset = getPreset (row))
+        preset->loadOptions (options);
+
+    select (row, force);
 }
 
 void PresetListModel::optionsEdited (MappingPreset* preset)
@@ -65,14 +58,21 @@ void PresetListModel::optionsEdited (MappingPreset* preset)
 
 void PresetListModel::setPresets (std::vector<core::Ref<MappingPreset>> newPresets)
 {
-    const auto* before = getSelectedPreset();
-    const auto name = before != nullptr ? before->getName() : juce::String();
+    // Held while the list changes: the old list may have been its last owner.
+    const core::Ref<MappingPreset> before (getSelectedPreset());
     presets = std::move (newPresets);
     selected = -1;
 
     for (int row = 0; row < getNumRows(); ++row)
-        if (name.isNotEmpty() && getPreset (row)->getName() == name)
+        if (getPreset (row) == before.get())
             selected = row;
+
+    // A list without the selected preset offers its first one instead, so that a window never shows
+    // the options of a preset it no longer lists.
+    if (selected < 0 && before.isNotNull())
+        select (0, true);
+    else if (selected < 0)
+        select (0);
 }
 
 } // namespace mapping

@@ -18,7 +18,7 @@ class PresetListModel : public juce::ListBoxModel
 public:
     ~PresetListModel() override = default;
 
-    /** Lists the presets anew; the selection follows its preset by name, or goes. */
+    /** Lists the presets anew; the selected preset stays selected while it is listed. */
     virtual void refresh() = 0;
 
     int getNumRows() override { return (int) presets.size(); }
@@ -33,8 +33,9 @@ public:
     /** Selects the row (-1: none) and tells the listeners when the selection changed, or always
         when forced (a window that shows the preset anew after its list was rebuilt). */
     void select (int row, bool force = false);
-    /** Selects the settings' preset, by name, and loads its options into its editors. */
-    void selectPresetFor (const PresetSettings& options);
+    /** Selects the settings' preset, by name, after loading its options into its editors. Forced,
+        the listeners hear of it even when it was selected already: its options changed. */
+    void selectPresetFor (const PresetSettings& options, bool force = false);
 
     void addListener (MappingPresetListener* listener)    { listeners.add (listener); }
     void removeListener (MappingPresetListener* listener) { listeners.remove (listener); }
@@ -42,12 +43,16 @@ public:
     void optionsEdited (MappingPreset* preset);
 
 protected:
+    /** The selection stays, unheard, when its preset is still listed; otherwise the first preset
+        listed is selected, or none, and the listeners are told. */
     void setPresets (std::vector<core::Ref<MappingPreset>> newPresets);
 
 private:
     std::vector<core::Ref<MappingPreset>> presets;
     int selected = -1;
     juce::ListenerList<MappingPresetListener> listeners;
+
+    JUCE_LEAK_DETECTOR (PresetListModel)
 };
 
 } // namespace mapping

@@ -5,13 +5,16 @@ namespace mapping
 
 namespace options_view
 {
-constexpr int margin = 5, gap = 10;
+constexpr int margin = 5, gap = 10, titleHeight = 20, viewTop = 25;
 } // namespace options_view
 
-PresetOptionsViewport::PresetOptionsViewport (PresetListModel& model) : presets (model)
+PresetOptionsViewport::PresetOptionsViewport (PresetListModel& model)
+    : presets (model), title ({}, juce::translate ("Preset Options"))
 {
-    setViewedComponent (&content, false);
-    setScrollBarsShown (false, true);
+    addAndMakeVisible (title);
+    addAndMakeVisible (viewport);
+    viewport.setViewedComponent (&content, false);
+    viewport.setScrollBarsShown (false, true);
     layout.setMargins (options_view::margin, options_view::margin);
     layout.setGaps (options_view::gap, 0);
 }
@@ -64,9 +67,17 @@ void PresetOptionsViewport::addEditor (MappingOptionEditor* editor)
     editors.push_back (editor);
 }
 
+void PresetOptionsViewport::paint (juce::Graphics& g)
+{
+    // The panel's own colour only: a window's list colour must not tint it.
+    g.fillAll (findColour (juce::ListBox::backgroundColourId, false));
+    g.fillRect (viewport.getBounds());
+}
+
 void PresetOptionsViewport::resized()
 {
-    juce::Viewport::resized();
+    title.setBounds (0, 0, getWidth(), options_view::titleHeight);
+    viewport.setBounds (0, options_view::viewTop, getWidth(), getHeight() - options_view::viewTop);
     layOutEditors();
 }
 
@@ -75,9 +86,10 @@ void PresetOptionsViewport::layOutEditors()
     const auto columns = (int) editors.size();
     const auto width = columnWidth * columns;
     // A row wider than the view scrolls: room for the scroll bar under it.
-    const auto height = getHeight() - (width > getWidth() ? getScrollBarThickness() : 0);
-    const auto left = juce::jmax (0, (getWidth() - width) / 2);
-    content.setBounds (0, 0, juce::jmax (width, getWidth()), height);
+    const auto viewWidth = viewport.getWidth();
+    const auto height = viewport.getHeight() - (width > viewWidth ? viewport.getScrollBarThickness() : 0);
+    const auto left = juce::jmax (0, (viewWidth - width) / 2);
+    content.setBounds (0, 0, juce::jmax (width, viewWidth), height);
     layout.layout ({ left, 0, width, height });
 }
 

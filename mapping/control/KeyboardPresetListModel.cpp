@@ -26,10 +26,10 @@ void KeyboardPresetListModel::refresh()
     setPresets (std::move (presets));
 }
 
-void KeyboardPresetListModel::selectPresetForEntry()
+void KeyboardPresetListModel::selectSettings (const mapping::PresetSettings& options)
 {
-    if (getSelectedPreset() == nullptr)
-        select (0);
+    refresh();
+    selectPresetFor (options, true);
 }
 
 } // namespace control

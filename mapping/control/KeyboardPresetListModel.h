@@ -16,8 +16,9 @@ public:
     KeyboardPresetListModel (ControlCenter& centre, const EventMapping& entry);
 
     void refresh() override;
-    /** Selects the first listed preset when none is selected. */
-    void selectPresetForEntry();
+    /** Lists the presets anew and shows the settings of an existing mapping: its preset selected,
+        or none when it no longer suits the target, and always told to the listeners. */
+    void selectSettings (const mapping::PresetSettings& options);
 
 private:
     ControlCenter& centre;

@@ -13,13 +13,10 @@ public:
     explicit KeyboardSingleEventLiveMappingEngineAdapter (KeyboardPresetListModel& list) : presets (list) {}
 
     void* getPresetList() override { return &presets; }
-    /** A first capture selects the first fitting preset, so that the key drives the target at once. */
-    void eventCaptured (const Event&) override
-    {
-        presets.refresh();
-        presets.selectPresetForEntry();
-    }
-    void showMapping (const EventMapping&, const mapping::PresetSettings& options) override { presets.selectPresetFor (options); }
+    /** A capture keeps the preset chosen, or selects the first fitting one, so that the key drives
+        the target at once. */
+    void eventCaptured (const Event&) override { presets.refresh(); }
+    void showMapping (const EventMapping&, const mapping::PresetSettings& options) override { presets.selectSettings (options); }
     /** Learning from the skin names the preset its element suggests ("Holder Button" for a button
         that holds while pressed): it wins over the first fitting one when the target takes it. */
     void setPreferredPreset (const juce::String& presetName) { preferred = presetName; }

@@ -19,7 +19,6 @@ MidiPresetListModel::MidiPresetListModel (control::ControlCenter& controlCenter,
         feedback = centre.describeControl (command->getAddress(), description) && description.isOutput();
 
     addListener (this);
-    refresh();
 }
 
 MidiPresetListModel::~MidiPresetListModel()
@@ -89,7 +88,7 @@ void MidiPresetListModel::refreshForGroup()
     setPresets (std::move (listed));
 }
 
-void MidiPresetListModel::applySettings (const mapping::PresetSettings& settings)
+void MidiPresetListModel::applySettings (const mapping::PresetSettings& settings, bool force)
 {
     // The editors are made before they take the settings: made later, they would start from their
     // own values.
@@ -97,7 +96,7 @@ void MidiPresetListModel::applySettings (const mapping::PresetSettings& settings
         for (int i = 0; i < preset->getNumOptions(); ++i)
             preset->getOrCreateOptionEditor (i);
 
-    selectPresetFor (settings);
+    selectPresetFor (settings, force);
 }
 
 void MidiPresetListModel::selectForMapping (const control::EventMapping& mapping, const mapping::PresetSettings& settings)
@@ -107,7 +106,7 @@ void MidiPresetListModel::selectForMapping (const control::EventMapping& mapping
     if (const auto* event = dynamic_cast<const MidiEvent*> (mapping.getFirstEvent()))
         refreshForEvent (*event);
 
-    applySettings (settings);
+    applySettings (settings, true);
 }
 
 MidiOptionPreset* MidiPresetListModel::findPreset (const juce::String& name) const

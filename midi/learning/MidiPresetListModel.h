@@ -31,10 +31,12 @@ public:
     void refreshForEvent (const MidiEvent& event);
     /** Lists the sequence presets that accept the target's preset text; nothing without one. */
     void refreshForGroup();
-    /** Selects the settings' preset and loads the settings into its editors. */
-    void applySettings (const mapping::PresetSettings& settings);
-    /** An existing mapping: the presets for its first event, its preset selected with its settings,
-        and the auto-mirror choice as the mapping had it. */
+    /** Selects the settings' preset and loads the settings into its editors; forced, the listeners
+        hear of it even when that preset was selected already. */
+    void applySettings (const mapping::PresetSettings& settings, bool force = false);
+    /** An existing mapping: the presets for its first event, its preset selected with its settings
+        (always told, so that the window shows its options), and the auto-mirror choice as the
+        mapping had it. */
     void selectForMapping (const control::EventMapping& mapping, const mapping::PresetSettings& settings);
     /** The listed preset of exactly that name, or null. */
     MidiOptionPreset* findPreset (const juce::String& name) const;

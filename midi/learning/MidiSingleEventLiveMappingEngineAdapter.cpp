@@ -11,9 +11,6 @@ void MidiSingleEventLiveMappingEngineAdapter::eventCaptured (const control::Even
         return;
 
     presets.refreshForEvent (*midiEvent);
-
-    if (presets.getSelectedPreset() == nullptr)
-        presets.select (0);
 }
 
 bool MidiSingleEventLiveMappingEngineAdapter::readOptions (mapping::PresetSettings& settings)

@@ -180,6 +180,8 @@ TEST_F (MidiLiveMappingTest, ThePresetsListedSuitTheControlAndTheEvent)
     EXPECT_EQ (listed (levels).size(), 5);
 
     midi::MidiPresetListModel jogs (centre, entryOf (deck.scratch), &presets);
+    EXPECT_EQ (jogs.getNumRows(), 0) << "listed once asked";
+    jogs.refreshForGroup();
     EXPECT_EQ (listed (jogs), juce::StringArray ({ "Basic", "Bidirectional", "Position", "Touch", "Bidirectional Touch", "Touch Alt.", "Touch Position" }));
     midi::MidiPresetListModel noGroup (centre, entryOf (pads.level), &presets);
     noGroup.refreshForGroup();

@@ -124,7 +124,7 @@ TEST_F (MidiSequenceLearningThroughJackTest, AJogWheelAndItsTouchSensorAreLearnt
     std::optional<editors_test::ShownOnScreen> shown (std::in_place, *window, juce::Point<int> (20, 20));
     auto& screen = *shown;
     window->enterModalState (false);
-    auto& selector = window->getPresetSelector();
+    auto& selector = window->getPresetSelector().getListBox();
     const auto touchRow = list.findRow ("Touch");
     ASSERT_TRUE (screen.click (selector, selector.getRowPosition (touchRow, true).getCentre(), 1,
                                [&] { return list.getSelectedPreset() != nullptr && list.getSelectedPreset()->getName() == "Touch"; }));

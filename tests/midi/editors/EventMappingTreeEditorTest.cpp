@@ -141,8 +141,8 @@ TEST_F (EventMappingTreeEditorTest, AKeyLearntInTheWindowIsFoundInTheTreeAndRemo
     auto& list = mapping->getLiveMapper()->getPresetList();
     ASSERT_EQ (list.getNumRows(), 2) << "the presets of an integer command";
     ASSERT_EQ (list.getPreset (1)->getName(), "Direct Integer Button");
-    const auto secondRow = presets->getRowPosition (1, true);
-    ASSERT_TRUE (screen.click (*presets, secondRow.getCentre(), 1,
+    const auto secondRow = presets->getListBox().getRowPosition (1, true);
+    ASSERT_TRUE (screen.click (presets->getListBox(), secondRow.getCentre(), 1,
                                [&] { return window->getOptionsView().getShownPreset() == list.getPreset (1); }));
 
     auto* value = findChild<mapping::ValueOptionEditor> (window->getOptionsView());
@@ -226,6 +226,65 @@ TEST_F (EventMappingTreeEditorTest, ANewLanguageRebuildsTheTreeKeepingOpenGroups
 
     localisation.setLanguage (babylon::noLanguage);
     EXPECT_EQ (editor.getSearchField().getTextToShowWhenEmpty(), "Search");
+}
+
+/** The texts of the items of a shown pop-up menu, in order. */
+juce::StringArray menuItems (juce::Component& menu)
+{
+    juce::StringArray items;
+
+    for (auto* child : menu.getChildren())
+        if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem)
+            items.add (handler->getTitle());
+
+    return items;
+}
+
+/** The item of a shown pop-up menu with that text, or null. */
+juce::Component* menuItem (juce::Component& menu, const juce::String& text)
+{
+    for (auto* child : menu.getChildren())
+        if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
+            return child;
+
+    return nullptr;
+}
+
+TEST_F (EventMappingTreeEditorTest, ThreeMappingsAreThreeButtonsAndTheRemoveMenuTakesAwayTheOneChosen)
+{
+    if (! editors_test::ShownOnScreen::canClick())
+        GTEST_SKIP() << "xdotool is not installed";
+
+    mapping::PresetSettings direct;
+    direct.setPreset (world.preset ("Direct Integer Button"));
+
+    for (const auto key : { 'A', 'B', 'C' })
+    {
+        auto entry = mapping->getEventMappingSet().makeMapping (world.deck.count);
+        entry.addEvent (new control::KeyboardEvent (juce::KeyPress (key)));
+        ASSERT_TRUE (mapping->getEventMappingSet().addMapping (entry, direct, -1));
+    }
+
+    editors_test::ShownOnScreen screen (editor, { 60, 60 });
+    group ("Deck")->setOpen (true);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return row ("Count") != nullptr && row ("Count")->isShowing(); }));
+    auto* count = row ("Count");
+    ASSERT_EQ (count->getNumMappingButtons(), 3);
+    EXPECT_EQ (count->getMappingButton (2).getLabel(), "C");
+    ASSERT_TRUE (count->getRemoveButton().isVisible());
+
+    ASSERT_TRUE (screen.click (count->getRemoveButton(), 1, [] { return juce::Component::getCurrentlyModalComponent() != nullptr; }));
+    auto* menu = juce::Component::getCurrentlyModalComponent();
+    ASSERT_EQ (menuItems (*menu), juce::StringArray ({ "A", "B", "C" })) << "one item a mapping";
+    auto* second = menuItem (*menu, "B");
+    ASSERT_NE (second, nullptr);
+    const auto entry = mapping->getEventMappingSet().makeMapping (world.deck.count);
+    ASSERT_TRUE (screen.chooseFromMenu (*menu, second->getBoundsInParent().getCentre(),
+                                        [&] { return mapping->getEventMappingSet().countMappings (entry) == 2; }));
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return row ("Count") != nullptr && row ("Count")->getNumMappingButtons() == 2; }));
+    EXPECT_EQ (row ("Count")->getMappingButton (0).getLabel(), "A");
+    EXPECT_EQ (row ("Count")->getMappingButton (1).getLabel(), "C") << "the one chosen went, without a question";
 }
 
 TEST_F (EventMappingTreeEditorTest, ABuiltInControllerIsShownReadOnly)

@@ -224,7 +224,7 @@ TEST (OptionEditorsTest, ARightClickSwitchesAHexadecimalRangeToDecimalWhenAllowe
     ASSERT_TRUE (screen.click (*centre, { 70, 10 }, 3, [] { return juce::Component::getCurrentlyModalComponent() != nullptr; }));
     auto* menu = juce::Component::getCurrentlyModalComponent();
     ASSERT_NE (menu, nullptr);
-    ASSERT_TRUE (screen.click (*menu, { menu->getWidth() / 2, menu->getHeight() / 2 }, 1, [&] { return ! centre->isHexadecimal(); }));
+    ASSERT_TRUE (screen.chooseFromMenu (*menu, { menu->getWidth() / 2, menu->getHeight() / 2 }, [&] { return ! centre->isHexadecimal(); }));
     EXPECT_EQ (centre->getEnd().getSlider().getTextFromValue (127.0), "127");
 
     const std::unique_ptr<Value2OptionEditor> fixed (

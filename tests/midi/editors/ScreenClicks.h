@@ -13,11 +13,16 @@ public:
     ShownOnScreen (juce::Component& content, juce::Point<int> topLeft);
     ~ShownOnScreen();
 
-    /** Moves the X pointer over the point of the component (in its own coordinates) from outside
-        and clicks with the button (1 left, 3 right); true once the condition holds. */
+    /** Moves the X pointer onto the point of the component (in its own coordinates), waits until
+        the component knows the pointer is there, and clicks with the button (1 left, 3 right);
+        true once the condition holds. */
     bool click (juce::Component& target, juce::Point<int> point, int button, const std::function<bool()>& until);
     /** Same with the middle of the component. */
     bool click (juce::Component& target, int button, const std::function<bool()>& until);
+
+    /** Clicks the item at the point of a pop-up menu (in the menu's coordinates) with the left
+        button; true once the condition holds. */
+    bool chooseFromMenu (juce::Component& menu, juce::Point<int> point, const std::function<bool()>& until);
 
     static bool canClick() { return xdotool().existsAsFile(); }
 
@@ -28,6 +33,10 @@ private:
     static void describeMissedClick (juce::Component& target, juce::Point<int> screen);
 
     juce::Component& shown;
+
+    /** What a test's log needs when a click had no effect: where the pointer is and what is under it. */
+    static void describeMissedClick (juce::Component& target, juce::Point<int> screen);
+    bool clickOnce (juce::Component& target, juce::Point<int> point, int button, const std::function<bool()>& until, int waitMs);
 
     static juce::File xdotool() { return juce::File ("/usr/bin/xdotool"); }
 };
