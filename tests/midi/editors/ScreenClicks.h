@@ -27,11 +27,6 @@ public:
     static bool canClick() { return xdotool().existsAsFile(); }
 
 private:
-    /** One move and click; true once the condition holds. */
-    static bool clickOnce (juce::Point<int> screen, int button, const std::function<bool()>& until);
-    /** What a test's log needs when a click had no effect: where the pointer is and what is under it. */
-    static void describeMissedClick (juce::Component& target, juce::Point<int> screen);
-
     juce::Component& shown;
 
     /** What a test's log needs when a click had no effect: where the pointer is and what is under it. */
