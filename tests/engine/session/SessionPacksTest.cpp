@@ -23,11 +23,13 @@ TEST_F (PackFixture, LoadingAPackFillsTheGridAndReportsMissingMediaByName)
     s.loadSamplePackById (pack.pack);
     ASSERT_TRUE (waitForPads());
     ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return ! missingAlerts.isEmpty(); }));
+    // A column's pads may not have begun loading when the others have ended (a slow machine).
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return countPads (loadedPads) == 62; }, 30000))
+        << countPads (loadedPads) << " pads loaded";
 
     EXPECT_EQ (s.getSamplePackId(), pack.pack);
     EXPECT_EQ (s.getColumnCount(), 8);
     EXPECT_EQ (s.getRowCount(), 8);
-    EXPECT_EQ (countPads (loadedPads), 62);
     EXPECT_EQ (s.getPad (3, 4)->getMediaName(), PackLibrary::cellName ("Beat", 3, 4));
     EXPECT_NE (testPadOf (*s.getPad (3, 4)).getSource(), nullptr);
 
