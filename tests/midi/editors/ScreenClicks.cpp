@@ -11,7 +11,7 @@ namespace editors_test
 namespace
 {
 // Under a sanitizer on a loaded machine a window can take several seconds to answer.
-constexpr int answerMs = 30000, menuAttempts = 5;
+constexpr int answerMs = 30000, menuAttempts = 5, clickAttempts = 3;
 
 /** Runs xdotool with the arguments and waits, serving the message loop meanwhile, until it ends. */
 bool runXdotool (const juce::File& xdotool, juce::StringArray arguments)
@@ -52,6 +52,8 @@ ShownOnScreen::ShownOnScreen (juce::Component& content, juce::Point<int> topLeft
     shown.setVisible (true);
     shown.toFront (false);
     test_support::runMessageLoopUntil ([this] { return shown.isShowing() && shown.getPeer() != nullptr; }, answerMs);
+    // The window manager of the test display may place the window after it appears.
+    test_support::runMessageLoopFor (100);
 }
 
 ShownOnScreen::~ShownOnScreen()
@@ -61,10 +63,36 @@ ShownOnScreen::~ShownOnScreen()
 
 bool ShownOnScreen::click (juce::Component& target, juce::Point<int> point, int button, const std::function<bool()>& until)
 {
-    if (clickOnce (target, point, button, until, answerMs))
-        return true;
-    describeMissedClick (target, target.localPointToGlobal (point));
+    const auto screen = target.localPointToGlobal (point);
+
+    // On a loaded machine a click sent by xdotool was now and then never seen by the window, though
+    // the pointer had moved over it: a target still showing with nothing done is clicked again.
+    for (int attempt = 0; attempt < clickAttempts; ++attempt)
+    {
+        if (attempt > 0 && ! target.isShowing())
+            break;
+        if (clickFromOutside (screen, button, until))
+            return true;
+    }
+    describeMissedClick (target, screen);
     return false;
+}
+
+bool ShownOnScreen::clickFromOutside (juce::Point<int> screen, int button, const std::function<bool()>& until)
+{
+    // The pointer comes from outside, so that the target hears it arrive; a pop-up menu highlights
+    // the item under the pointer on its own timer: the click waits for it.
+    juce::ChildProcess process;
+
+    if (! process.start (juce::StringArray { xdotool().getFullPathName(), "mousemove", juce::String (screen.x - 200),
+                                             juce::String (screen.y - 200), "mousemove", "--sync", juce::String (screen.x),
+                                             juce::String (screen.y), "sleep", "0.3", "click", juce::String (button) }))
+        return false;
+
+    const auto reached = test_support::runMessageLoopUntil ([&] { return until() || ! process.isRunning(); }, answerMs)
+                         && test_support::runMessageLoopUntil (until, answerMs / 2);
+    process.waitForProcessToFinish (10000);
+    return reached;
 }
 
 void ShownOnScreen::describeMissedClick (juce::Component& target, juce::Point<int> screen)

@@ -31,6 +31,8 @@ private:
 
     /** What a test's log needs when a click had no effect: where the pointer is and what is under it. */
     static void describeMissedClick (juce::Component& target, juce::Point<int> screen);
+    bool clickFromOutside (juce::Point<int> screen, int button, const std::function<bool()>& until);
+    /** From close by inside the target, its window mapped and raised: a menu closes when the pointer leaves it. */
     bool clickOnce (juce::Component& target, juce::Point<int> point, int button, const std::function<bool()>& until, int waitMs);
 
     static juce::File xdotool() { return juce::File ("/usr/bin/xdotool"); }
