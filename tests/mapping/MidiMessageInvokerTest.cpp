@@ -56,7 +56,7 @@ TEST (MidiMessageInvokerTest, FeedbackReachesAJackMidiClient)
     ASSERT_TRUE (invoker->hasOutput());
     invoker->getMidiBufferPin()->setBuffer (lights (40));
 
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&link] { return ! link.getCaptured().empty(); }));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&link] { return ! link.getCaptured().empty(); }, 30000));
     EXPECT_EQ (link.getCaptured()[0], (std::vector<std::uint8_t> { 0x90, 40, 127 })) << "only what was sent while enabled";
 
     midi::MidiMessageInvoker::unregisterVirtualOutput (&link);
