@@ -82,11 +82,17 @@ TEST_F (ControlFixture, AHandlerSlowerThanItsStatesMeetsOnlyTheNewest)
               "function onSlow (alias, value) { var end = Date.now() + 20; while (Date.now() < end) {} slowSeen.push (value); }");
     connect (0);
 
+    const auto postingStarted = juce::Time::getMillisecondCounterHiRes();
+
     for (int i = 0; i < 2000; ++i)
         manager().stateChanged (ControlState (deck.count, ControlValue::integer (i)));
 
+    const auto postingTime = juce::Time::getMillisecondCounterHiRes() - postingStarted;
     ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return evaluate ("slowSeen[slowSeen.length - 1]") == "1999"; }, 20000));
-    EXPECT_LT (evaluate ("slowSeen.length").getIntValue(), 10);
+    // The handler takes 20 ms a state: while the states were being posted it could meet at most
+    // one per 20 ms, then only the newest. A loaded machine posts slowly, so the bound follows
+    // how long posting took rather than a fixed count.
+    EXPECT_LE (evaluate ("slowSeen.length").getIntValue(), (int) (postingTime / 20.0) + 3) << "posting took " << postingTime << " ms";
 }
 
 TEST_F (ControlFixture, StateArgumentsFollowTheValueKind)
