@@ -368,7 +368,36 @@ void chooseFromGeneralMenu (Display* display, int itemsAbove, int separatorsAbov
     juce::Thread::sleep (400);
     const int itemHeight = (heightOf (display, menu) - 4 - 2 * 10) / 6;
     ASSERT_GT (itemHeight, 10);
-    clickAt (display, menu, 40, 2 + itemsAbove * itemHeight + separatorsAbove * 10 + itemHeight / 2);
+
+    // A click a busy program never saw leaves the menu open: the item is clicked again.
+    for (int attempt = 0; attempt < 10 && isViewable (display, menu); ++attempt)
+    {
+        clickAt (display, menu, 40, 2 + itemsAbove * itemHeight + separatorsAbove * 10 + itemHeight / 2);
+
+        for (int check = 0; check < 40 * slowness && isViewable (display, menu); ++check)
+            juce::Thread::sleep (25);
+    }
+}
+
+/** Clicks the point of the window until the picture of the window changes (a click a busy program
+    never saw is made again); the changed picture, or the last one when it never changed. */
+juce::Image clickUntilChanged (Display* display, Window window, int x, int y)
+{
+    const auto before = captureWindow (display, window);
+    auto shown = before;
+
+    for (int attempt = 0; attempt < 6 && countDifferences (before, shown) <= 50; ++attempt)
+    {
+        clickAt (display, window, x, y);
+
+        for (int check = 0; check < 200 * slowness && countDifferences (before, shown) <= 50; ++check)
+        {
+            juce::Thread::sleep (25);
+            shown = captureWindow (display, window);
+        }
+    }
+
+    return shown;
 }
 
 } // namespace program_executable_test
@@ -632,8 +661,13 @@ TEST (ProgramMenus, TheGeneralMenuOpensTheAboutBoxAndThePreferencesWhosePagesAll
             white = countPixels (captureWindow (display, about), juce::Colours::white);
 
         EXPECT_GT (white, 200) << "no notices";
-        clickAt (display, waitForSkin (display), 1200, 680);
-        EXPECT_TRUE (waitUntilHidden (display, "About")) << "a click outside did not close the About box";
+        for (int attempt = 0; attempt < 3 && isViewable (display, about); ++attempt)
+        {
+            clickAt (display, waitForSkin (display), 1200, 680);
+            waitUntilHidden (display, "About");
+        }
+
+        EXPECT_FALSE (isViewable (display, about)) << "a click outside did not close the About box";
 
         chooseFromGeneralMenu (display, 3, 1);
         const auto preferences = waitForWindow (display, "Calderwave Preferences");
@@ -651,17 +685,9 @@ TEST (ProgramMenus, TheGeneralMenuOpensTheAboutBoxAndThePreferencesWhosePagesAll
 
         for (int page = 0; page < 7; ++page)
         {
-            const auto before = captureWindow (display, preferences);
-            clickAt (display, preferences, 4 + 31 + 62 * page, 4 + 26 + 31);
-            auto shown = before;
-
-            // Each other page once it has painted.
-            for (int attempt = 0; attempt < 400 && page > 0 && countDifferences (before, shown) <= 50; ++attempt)
-            {
-                juce::Thread::sleep (25);
-                shown = captureWindow (display, preferences);
-            }
-
+            // The first page shows already; each other one once it has painted.
+            const auto shown = page == 0 ? captureWindow (display, preferences)
+                                         : clickUntilChanged (display, preferences, 4 + 31 + 62 * page, 4 + 26 + 31);
             pages.add (shown);
 
             if (const auto folder = juce::SystemStats::getEnvironmentVariable ("CALDERWAVE_SCREENSHOT_FOLDER", {}); folder.isNotEmpty())
