@@ -334,14 +334,19 @@ TEST (SkinPerformance, AScriptedPerformanceIsHeardRecordedAndPicturedStepByStep)
     screen.click (at1280::editorCloseX, at1280::editorCloseY);
 
     // Eight bars recorded from the toolbar: the take is a file of the performance, and the library lists it.
+    // A busy program answers a click late: the take begins somewhere between the click and the
+    // moment the elapsed time shows as recording, and ends between the stop's click and the moment
+    // it no longer does.
+    const auto showsRecording = [] (const juce::Image& p) { return countPixels (p, at1280::recordTime, juce::Colour (0xffd8574a)) > 20; };
     const auto recordClick = program.clickAt ({ at1280::recordX, at1280::recordY });
+    const auto recording = screen.waitForPicture (showsRecording, 60000);
+    const auto recordShown = program.now();
+    EXPECT_TRUE (showsRecording (recording)) << "the elapsed time is not shown as recording";
     // Eight bars at the slowest tempo the performance had.
-    ASSERT_TRUE (program.waitFor (recordClick + 32 * beatFrames));
-    const auto recording = screen.picture();
-    EXPECT_GT (countPixels (recording, at1280::recordTime, juce::Colour (0xffd8574a)), 20) << "the elapsed time is not shown as recording";
+    ASSERT_TRUE (program.waitFor (recordShown + 32 * beatFrames));
     const auto stopClick = program.clickAt ({ at1280::recordX, at1280::recordY });
-    const auto recorded = screen.waitForPicture ([&] (const juce::Image& p) { return countPixels (p, at1280::recordTime, juce::Colour (0xffd8574a)) == 0; },
-                                                 20000);
+    const auto recorded = screen.waitForPicture ([&] (const juce::Image& p) { return ! showsRecording (p); }, 60000);
+    const auto stopShown = program.now();
     expectLooksLikeReference (recorded, "performance-recorded-1280x800", at1280::movingMixer);
 
     // The take is listed in the Recordings pane, newest first, as soon as the library has it.
@@ -371,8 +376,11 @@ TEST (SkinPerformance, AScriptedPerformanceIsHeardRecordedAndPicturedStepByStep)
     const juce::File takeFile (listed);
     ASSERT_TRUE (takeFile.existsAsFile()) << listed;
     const auto take = decodeTake (takeFile);
+    const auto described = shellOutput ("sqlite3 '" + library + "' 'SELECT duration, description FROM sessionRecordings;'");
+    const auto slack = sampleRate / 4;
+    EXPECT_GE ((int) take.size(), stopClick - recordShown - slack) << "the take is shorter than the recording was; the library says " << described;
+    EXPECT_LE ((int) take.size(), stopShown - recordClick + slack) << "the take is longer than the recording was; the library says " << described;
     const auto recordedFrames = stopClick - recordClick;
-    EXPECT_NEAR ((double) take.size(), (double) recordedFrames, 1.5 * sampleRate) << "the take is not as long as the recording was";
 
     for (int second = 0; second + sampleRate <= (int) take.size() - sampleRate / 2; second += sampleRate)
         EXPECT_GT (rms (take, second, sampleRate), 1.0e-3) << "the take is silent at " << second / sampleRate << " s";
