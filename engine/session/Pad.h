@@ -277,9 +277,12 @@ public:
                           replayQuantizeCommand = 82, dropBpmCommand = 83, calcBpmCommand = 84, toggleBpmCommand = 85,
                           doubleBpmCommand = 86, doubleBpmEnabledCommand = 87, halveBpmCommand = 88,
                           halveBpmEnabledCommand = 89, mixerChannelCommand = 90, videoHueCommand = 92,
+                          videoContrastCommand = 93, videoBrightnessCommand = 94, videoSaturationCommand = 95,
                           videoKeyOnCommand = 96, videoKeyColorCommand = 97, videoKeyRedCommand = 98,
-                          videoKeyGreenCommand = 99, videoKeyBlueCommand = 100, videoYPositionCommand = 105,
-                          declareGeneratorCommand = 106, firstGeneratorCommand = 107, lastGeneratorCommand = 114 };
+                          videoKeyGreenCommand = 99, videoKeyBlueCommand = 100, videoKeyParam1Command = 101,
+                          videoKeyParam2Command = 102, videoScaleCommand = 103, videoXPositionCommand = 104,
+                          videoYPositionCommand = 105, declareGeneratorCommand = 106, firstGeneratorCommand = 107,
+                          lastGeneratorCommand = 114 };
 
     /** Adds the whole command table; the family is set first. */
     void registerCommands();
@@ -303,6 +306,44 @@ public:
     static bool swap (Pad& a, Pad& b);
     /** This pad's contents go to the other pad, which may be in another session; this pad is emptied. */
     bool moveTo (Pad& target);
+    //==============================================================================
+    // The picture's settings and the generator's controls (PadVideo.cpp). Message thread.
+    /** One control a generator declares: its type ("float", "bool", ...), its name in the generator
+        state, and its value from 0 to 1 (or a switch) before the performer moved it. */
+    struct GeneratorControl
+    {
+        juce::String type, name;
+        juce::var normalValue;
+    };
+    static constexpr int numGeneratorControls = 4;
+
+    /** A colour or placement value of the media's track (command 92..95 or 101..105); without a media
+        track nothing is stored. The value is published in every case. */
+    void setVideoValue (int command, double x);
+    /** The track's value, or the default shown without a media track. */
+    double getVideoValue (int command) const;
+    void setVideoKeyEnabled (bool on);
+    bool isVideoKeyEnabled() const;
+    /** Six or eight hexadecimal digits, read as ARGB (six give alpha 0); any other text only
+        republishes the stored colour. */
+    void setVideoKeyColorText (const juce::String& text);
+    /** component 0, 1 or 2 (red, green, blue) of the key colour, x from 0 to 1. */
+    void setVideoKeyColorComponent (int component, double x);
+    /** Lower-case hexadecimal ARGB without leading zeros; empty without a media track. */
+    juce::String getVideoKeyColorText() const;
+    double getVideoKeyColorComponent (int component) const;
+    void publishVideoKeyColor();
+
+    /** The video engine's word that the pad's generator now declares these controls. */
+    void declareGeneratorControls (const std::vector<GeneratorControl>& declarations);
+    const juce::Array<juce::var>& getGeneratorControls() const noexcept { return isfControls; }
+    /** Control n from 1: its value in the pad row's generator state, else its declared value; 0
+        without a pad row or past the declared controls. */
+    double getGeneratorFloat (int n) const;
+    void setGeneratorFloat (int n, double x);
+    bool getGeneratorBool (int n) const;
+    void setGeneratorBool (int n, bool on);
+
     //==============================================================================
     // Recording into the pad (PadRecording.cpp). Message thread.
     /** "Record": a sample from the recording input becomes the pad's clip. */
@@ -425,6 +466,7 @@ private:
     void timerCallback (int timerId) override;
 
     std::map<int, double> settings;
+    juce::Array<juce::var> isfControls;
     std::vector<std::unique_ptr<PadSetting>> settingBindings;
     bool applyingRows = false;
 
@@ -441,7 +483,16 @@ private:
     void setMediaName (const juce::String& name);
     void setMediaKey (const juce::String& name);
     void setArtworkPath (const juce::String& path);
-    void setVideoKeyColor (const juce::String& text);
+    /** The commands of the picture and the generator, reached through the shared setting binding. */
+    static bool isVideoCommand (int command) noexcept;
+    void setVideoSetting (int command, double value);
+    double getVideoSetting (int command) const;
+    void publishVideoSettings();
+    void publishGeneratorControls();
+    juce::var getGeneratorValue (int n) const;
+    void setGeneratorValue (int n, const juce::var& value);
+    void storeVideoKeyColor (juce::uint32 argb);
+    void tellVideoSettingsChanged();
     void revealFile (const juce::String& path);
     void sendToDrumPad (int packedPosition);
     void select();

@@ -1,6 +1,6 @@
 // What the pad's command table does to a pad's contents: files written as its media path, media
-// identifiers (library rows, copies and moves of other pads), renames, keys, artwork, the key colour,
-// unloading, copies to the drumming grid, selection and the pad's triggers.
+// identifiers (library rows, copies and moves of other pads), renames, keys, artwork, unloading,
+// copies to the drumming grid, selection and the pad's triggers.
 #include "engine/session/Pad.h"
 
 #include "engine/media/MediaLoader.h"
@@ -43,6 +43,7 @@ juce::String Pad::getSettingText (int command)
     {
         case mediaPathCommand: return mediaPath;
         case substitutePathCommand: return audioSubstituteTrack != nullptr ? audioSubstitutePath : juce::String();
+        case videoKeyColorCommand: return getVideoKeyColorText();
         default: return getPublishedString (command);
     }
 }
@@ -56,7 +57,7 @@ void Pad::setSettingText (int command, const juce::String& text)
         case mediaNameCommand: setMediaName (text); break;
         case mediaKeyCommand: setMediaKey (text); break;
         case artworkPathCommand: setArtworkPath (text); break;
-        case videoKeyColorCommand: setVideoKeyColor (text); break;
+        case videoKeyColorCommand: setVideoKeyColorText (text); break;
         default: break;
     }
 }
@@ -276,20 +277,6 @@ void Pad::setArtworkPath (const juce::String& path)
     mediaTrack->setArtwork (juce::File (path), saveToDatabase);
     publishString (artworkPathCommand, mediaTrack->getArtworkFile (false));
     publishString (artworkThumbCommand, mediaTrack->getArtworkFile (true));
-}
-
-void Pad::setVideoKeyColor (const juce::String& text)
-{
-    // Six hexadecimal digits are RGB, eight ARGB; anything else is refused.
-    const auto digits = text.trim().trimCharactersAtStart ("#");
-
-    if ((digits.length() != 6 && digits.length() != 8) || ! digits.containsOnly ("0123456789abcdefABCDEF"))
-        return;
-
-    const auto colour = juce::Colour ((juce::uint32) digits.getHexValue64() | (digits.length() == 6 ? 0xff000000u : 0u));
-    setSetting (videoKeyRedCommand, colour.getFloatRed());
-    setSetting (videoKeyGreenCommand, colour.getFloatGreen());
-    setSetting (videoKeyBlueCommand, colour.getFloatBlue());
 }
 
 void Pad::revealFile (const juce::String& path)

@@ -429,6 +429,12 @@ void Pad::refreshFromRows()
 
     publishState (hasSubstituteCommand, control::ControlValue::logic (audioSubstituteTrack != nullptr));
     loadSettingsFromRows();
+
+    if (auto* session = Session::getInstance(); session != nullptr && session->getFeatures().isEnabled ("Calderwave"))
+    {
+        publishVideoSettings();
+        publishGeneratorControls();
+    }
 }
 
 void Pad::publishTempoStates (int beatCount, double tempo)

@@ -1,6 +1,6 @@
 // The pad's plain settings reached through its command table: sound (kept in the pad row and given
-// to the processor's parameters), media fields and picture (kept in the media's track row),
-// generator parameters, the record switches and the texts derived from them.
+// to the processor's parameters), media fields (kept in the media's track row), the record switches
+// and the texts derived from them. The picture and the generator have their own file.
 #include "engine/session/Pad.h"
 
 #include "engine/pads/PadAudioProcessor.h"
@@ -47,14 +47,6 @@ constexpr Setting settingTable[] = {
     { Pad::overdubCommand, 0, 0, 1, noParameter }, { Pad::recordLengthCommand, 7, 5, 9, noParameter },
     { Pad::recordProgressCommand, 0, 0, 1, noParameter }, { Pad::recordCountDownCommand, -1, -1, 64, noParameter },
     { Pad::replayQuantizeCommand, -1, -1, 32, noParameter }, { Pad::mixerChannelCommand, -1, -1, 255, noParameter },
-    { 92, 0.5, 0, 1, noParameter }, { 93, 0.5, 0, 1, noParameter }, { 94, 0.5, 0, 1, noParameter },
-    { 95, 0.5, 0, 1, noParameter }, { Pad::videoKeyOnCommand, 0, 0, 1, noParameter },
-    { 98, 0, 0, 1, noParameter }, { 99, 1, 0, 1, noParameter }, { 100, 0, 0, 1, noParameter },
-    { 101, 0.5, 0, 1, noParameter }, { 102, 0.5, 0, 1, noParameter }, { 103, 0.5, 0, 1, noParameter },
-    { 104, 0.5, 0, 1, noParameter }, { 105, 0.5, 0, 1, noParameter },
-    { 107, 0, 0, 1, noParameter }, { 108, 0, 0, 1, noParameter }, { 109, 0, 0, 1, noParameter },
-    { 110, 0, 0, 1, noParameter }, { 111, 0, 0, 1, noParameter }, { 112, 0, 0, 1, noParameter },
-    { 113, 0, 0, 1, noParameter }, { 114, 0, 0, 1, noParameter },
 };
 
 constexpr int largestCommand()
@@ -87,18 +79,7 @@ const Setting* find (int command)
 bool isTrackSetting (int command)
 {
     return command == Pad::instrumentIdCommand || command == Pad::videoCategoryIdCommand || command == Pad::sampleTypeIdCommand
-        || (command >= Pad::startCommand && command <= Pad::releaseCommand)
-        || (command >= Pad::videoHueCommand && command <= Pad::videoYPositionCommand);
-}
-
-bool isGeneratorSetting (int command)
-{
-    return command >= Pad::firstGeneratorCommand && command <= Pad::lastGeneratorCommand;
-}
-
-juce::String generatorKey (int command)
-{
-    return "c" + juce::String (command);
+        || (command >= Pad::startCommand && command <= Pad::releaseCommand);
 }
 
 const char* const noteNames[] { "-", "1/64", "1/32", "1/16", "1/8", "1/4", "1/2", "1", "2", "4" };
@@ -111,11 +92,6 @@ juce::String gainText (double gain)
     const double linear = gain * 2.0;
     return linear <= 0.0 ? juce::String (juce::CharPointer_UTF8 ("-\xe2\x88\x9e"))
                          : juce::String (20.0 * std::log10 (linear), 1) + "dB";
-}
-
-int keyColourComponent (double unit)
-{
-    return juce::roundToInt (juce::jlimit (0.0, 1.0, unit) * 255.0);
 }
 
 } // namespace pad_settings
@@ -134,6 +110,12 @@ void Pad::setSetting (int command, double value)
 {
     if (! std::isfinite (value))
         return;
+
+    if (isVideoCommand (command))
+    {
+        setVideoSetting (command, value);
+        return;
+    }
 
     switch (command)
     {
@@ -215,6 +197,9 @@ double Pad::getSetting (int command)
         default: break;
     }
 
+    if (isVideoCommand (command))
+        return getVideoSetting (command);
+
     if (auto found = settings.find (command); found != settings.end())
         return found->second;
 
@@ -231,8 +216,7 @@ void Pad::publishSetting (int command, double value)
     const bool logic = s != nullptr && s->maximum == 1.0 && s->minimum == 0.0
                        && (command == muteCommand || command == tempoFollowCommand || command == timeStretchCommand
                            || command == reverseCommand || command == recordCommand || command == recordDrumsCommand
-                           || command == overdubCommand || command == videoKeyOnCommand
-                           || (isGeneratorSetting (command) && (command - firstGeneratorCommand) % 2 == 1));
+                           || command == overdubCommand);
     const bool integer = command == repeatCommand || command == transposeCommand || command == recordLengthCommand
                          || command == recordCountDownCommand || command == mixerChannelCommand
                          || command == instrumentIdCommand || command == videoCategoryIdCommand || command == sampleTypeIdCommand;
@@ -268,14 +252,6 @@ void Pad::publishSettingTexts (int command)
     if (all || command == recordLengthCommand)
         publishString (recordLengthTextCommand,
                        juce::String (recordLengthBeats[juce::jlimit (5, 9, (int) getSetting (recordLengthCommand))]));
-
-    if (all || (command >= videoKeyRedCommand && command <= videoKeyBlueCommand))
-    {
-        const auto colour = juce::Colour ((juce::uint8) keyColourComponent (getSetting (videoKeyRedCommand)),
-                                          (juce::uint8) keyColourComponent (getSetting (videoKeyGreenCommand)),
-                                          (juce::uint8) keyColourComponent (getSetting (videoKeyBlueCommand)));
-        publishString (videoKeyColorCommand, colour.toDisplayString (true));
-    }
 }
 
 //==============================================================================
@@ -283,14 +259,12 @@ void Pad::storeSettingInRows (int command, double value)
 {
     const bool later = saveToDatabase;
 
-    if (isTrackSetting (command) || command == videoKeyRedCommand || command == videoKeyGreenCommand
-        || command == videoKeyBlueCommand)
+    if (isTrackSetting (command))
     {
         if (mediaTrack == nullptr)
             return;
 
         auto& t = *mediaTrack;
-        const auto f = (float) value;
 
         switch (command)
         {
@@ -302,23 +276,7 @@ void Pad::storeSettingInRows (int command, double value)
             case attackCommand: t.setAttack (value, later); break;
             case decayCommand: t.setDecay (value, later); break;
             case sustainCommand: t.setSustain (value, later); break;
-            case releaseCommand: t.setRelease (value, later); break;
-            case videoHueCommand: t.setVideoHue (f, later); break;
-            case 93: t.setVideoContrast (f, later); break;
-            case 94: t.setVideoBrightness (f, later); break;
-            case 95: t.setVideoSaturation (f, later); break;
-            case videoKeyOnCommand: t.setVideoKeyEnabled (value >= 0.5, later); break;
-            case 101: t.setVideoKeyParam1 (f, later); break;
-            case 102: t.setVideoKeyParam2 (f, later); break;
-            case 103: t.setVideoScale (f, later); break;
-            case 104: t.setVideoXPosition (f, later); break;
-            case videoYPositionCommand: t.setVideoYPosition (f, later); break;
-            default:
-                t.setVideoKeyColor ((int) juce::Colour ((juce::uint8) keyColourComponent (getSetting (videoKeyRedCommand)),
-                                                        (juce::uint8) keyColourComponent (getSetting (videoKeyGreenCommand)),
-                                                        (juce::uint8) keyColourComponent (getSetting (videoKeyBlueCommand)))
-                                        .getARGB(), later);
-                break;
+            default: t.setRelease (value, later); break;
         }
         return;
     }
@@ -341,16 +299,7 @@ void Pad::storeSettingInRows (int command, double value)
         case transposeCommand: p.setPitch (value, later); break;
         case replayQuantizeCommand: p.setReplaySequenceQuantize (value, later); break;
         case mixerChannelCommand: p.setMixerChannel ((int) value, later); break;
-        default:
-            if (isGeneratorSetting (command))
-            {
-                auto state = p.getGeneratorState();
-                auto* object = state.getDynamicObject();
-                juce::DynamicObject::Ptr values = object != nullptr ? object : new juce::DynamicObject();
-                values->setProperty (generatorKey (command), value);
-                p.setGeneratorState (juce::JSON::toString (juce::var (values.get()), true), later);
-            }
-            break;
+        default: break;
     }
 }
 
@@ -373,17 +322,7 @@ bool Pad::readSettingFromRows (int command, double& value) const
             case attackCommand: value = t.getAttack(); return true;
             case decayCommand: value = t.getDecay(); return true;
             case sustainCommand: value = t.getSustain(); return true;
-            case releaseCommand: value = t.getRelease(); return true;
-            case videoHueCommand: value = t.getVideoHue(); return true;
-            case 93: value = t.getVideoContrast(); return true;
-            case 94: value = t.getVideoBrightness(); return true;
-            case 95: value = t.getVideoSaturation(); return true;
-            case videoKeyOnCommand: value = t.isVideoKeyEnabled() ? 1.0 : 0.0; return true;
-            case 101: value = t.getVideoKeyParam1(); return true;
-            case 102: value = t.getVideoKeyParam2(); return true;
-            case 103: value = t.getVideoScale(); return true;
-            case 104: value = t.getVideoXPosition(); return true;
-            default: value = t.getVideoYPosition(); return true;
+            default: value = t.getRelease(); return true;
         }
     }
 
@@ -405,18 +344,8 @@ bool Pad::readSettingFromRows (int command, double& value) const
         case transposeCommand: value = p.getPitch(); return true;
         case replayQuantizeCommand: value = p.getReplaySequenceQuantize(); return true;
         case mixerChannelCommand: value = p.getMixerChannel(); return kind == drummingPad;
-        default: break;
+        default: return false;
     }
-
-    if (! isGeneratorSetting (command))
-        return false;
-
-    const auto stored = p.getGeneratorState().getProperty (generatorKey (command), juce::var());
-    if (stored.isVoid())
-        return false;
-
-    value = (double) stored;
-    return std::isfinite (value);
 }
 
 void Pad::loadSettingsFromRows()
@@ -433,14 +362,6 @@ void Pad::loadSettingsFromRows()
             applySetting (s.command, juce::jlimit (s.minimum, s.maximum, value));
         else
             settings.erase (s.command);
-    }
-
-    if (mediaTrack != nullptr)
-    {
-        const auto colour = juce::Colour ((juce::uint32) mediaTrack->getVideoKeyColor());
-        applySetting (videoKeyRedCommand, colour.getFloatRed());
-        applySetting (videoKeyGreenCommand, colour.getFloatGreen());
-        applySetting (videoKeyBlueCommand, colour.getFloatBlue());
     }
 
     publishSettingTexts (-1);

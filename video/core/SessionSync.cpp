@@ -64,11 +64,14 @@ void SessionSync::setAnalysisSwitch2 (int index, bool on)
                marlowfen_engine::GroupAudioProcessor::needPastAudio);
 }
 
+marlowfen_engine::Pad* SessionSync::padOf (int slot) const
+{
+    return slot >= 0 && slot < gridSize * gridSize ? session.getPad (slot / gridSize, slot % gridSize) : nullptr;
+}
+
 marlowfen_engine::PadAudioProcessor* SessionSync::processorOf (int slot) const
 {
-    if (slot < 0 || slot >= gridSize * gridSize)
-        return nullptr;
-    auto* pad = session.getPad (slot / gridSize, slot % gridSize);
+    auto* pad = padOf (slot);
     return pad != nullptr ? dynamic_cast<marlowfen_engine::PadAudioProcessor*> (pad->getAudioProcessor()) : nullptr;
 }
 
@@ -88,6 +91,38 @@ double SessionSync::getClockValue()
 {
     auto* root = session.getAudioProcessor();
     return root != nullptr ? root->getMasterClock().getBeatsElapsed() * 500.0 : 0.0;
+}
+
+void SessionSync::shaderInputsDeclared (int slot, const juce::Array<juce::var>& inputs)
+{
+    if (slot < 0 || slot >= gridSize * gridSize)
+        return;
+
+    // A value that is a list (a point, a colour) is copied whole: the message thread must not share
+    // it with the source that reported it.
+    std::vector<marlowfen_engine::Pad::GeneratorControl> controls;
+    controls.reserve ((size_t) inputs.size());
+    for (const auto& input : inputs)
+        controls.push_back ({ input.getProperty ("type", {}).toString(), input.getProperty ("name", {}).toString(),
+                              input.getProperty ("value", {}).clone() });
+
+    {
+        const juce::ScopedLock sl (declaredLock);
+        declared[slot] = std::move (controls);
+    }
+    triggerAsyncUpdate();
+}
+
+void SessionSync::handleAsyncUpdate()
+{
+    std::map<int, std::vector<marlowfen_engine::Pad::GeneratorControl>> taken;
+    {
+        const juce::ScopedLock sl (declaredLock);
+        taken.swap (declared);
+    }
+    for (const auto& [slot, controls] : taken)
+        if (auto* pad = padOf (slot))
+            pad->declareGeneratorControls (controls);
 }
 
 } // namespace marlowfen_engine_video

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "engine/session/Pad.h"
 #include "video/core/SyncAudio.h"
 #include "video/core/SyncClock.h"
+#include "video/core/SyncISF.h"
 #include "video/core/SpectrumAnalyser.h"
+
+#include <map>
+#include <vector>
 
 namespace marlowfen_engine
 {
@@ -20,8 +25,12 @@ namespace marlowfen_engine_video
 
     Waveforms and spectra are those of the master output's captured samples; the columns' own
     sound is not captured, so a column's answers nothing (size 0, zeros). The analysis switches
-    reach the processors' parameters. */
-class SessionSync : public video::SyncAudio, public video::SyncClock
+    reach the processors' parameters.
+
+    The inputs a slot's shader declares go to the slot's pad as its generator's controls, on the
+    message thread: the pad and its states belong to it. Only the latest list of each slot is kept
+    until then. Created and deleted on the message thread, after the render thread stopped. */
+class SessionSync : public video::SyncAudio, public video::SyncClock, public video::SyncISF, private juce::AsyncUpdater
 {
 public:
     /** gridSize: pads per column and row of the slot numbering (slot = column × gridSize + row). */
@@ -39,13 +48,22 @@ public:
     double getPadPlayTime (int slot) override;
     double getClockValue() override;
 
+    // SyncISF
+    void shaderInputsDeclared (int slot, const juce::Array<juce::var>& inputs) override;
+    float getIsfValue() override { return 1.0f; }
+    bool getIsfFlag() override { return true; }
+
 private:
     marlowfen_engine::PadAudioProcessor* processorOf (int slot) const;
     void setSwitch (int index, bool on, int sessionParameter, int groupParameter);
+    marlowfen_engine::Pad* padOf (int slot) const;
+    void handleAsyncUpdate() override;
 
     marlowfen_engine::Session& session;
     const int gridSize;
     SpectrumAnalyser spectrum; // render thread
+    juce::CriticalSection declaredLock;
+    std::map<int, std::vector<marlowfen_engine::Pad::GeneratorControl>> declared; // by slot, under declaredLock
 };
 
 } // namespace marlowfen_engine_video

@@ -34,6 +34,7 @@ Video::Video (marlowfen_engine::Session& s, const juce::File& renderLogFile, con
     sync = std::make_unique<SessionSync> (session, video_controller::gridSize);
     core->setSyncClock (sync.get());
     core->setSyncAudio (sync.get());
+    core->setSyncISF (sync.get());
     core->addListener (this);
     video::VideoImagePickerComponent::registerWithSkin();
     commands = std::make_unique<VideoCommands> (*this, services.settings, services.screenSharing, services.tracker);

@@ -213,12 +213,12 @@ TEST_F (PadCommandFixture, ValueCommandsReadBackWhatWasWritten)
         { "VideoBrightness", "SetNormal(.[0.25])", ControlValue::normal (0.25) },
         { "VideoSaturation", "SetNormal(.[0.25])", ControlValue::normal (0.25) },
         { "VideoKeyOnOff", "SetLogic(true)", ControlValue::logic (true) },
-        { "VideoKeyColor", "SetString(ff00ff)", ControlValue::string ("FFFF00FF") },
+        { "VideoKeyColor", "SetString(ff00ff)", ControlValue::string ("ff00ff") },
         { "VideoKeyColorG", "", ControlValue::normal (0.0) },
         { "VideoKeyColorR", "SetNormal(.[0])", ControlValue::normal (0.0) },
-        { "VideoKeyColor", "", ControlValue::string ("FF0000FF") },
-        { "VideoKeyColor", "SetString(zz00ff)", ControlValue::string ("FF0000FF") },
-        { "VideoKeyColorB", "SetNormal(.[0.5])", ControlValue::normal (0.5) },
+        { "VideoKeyColor", "", ControlValue::string ("ff") },
+        { "VideoKeyColor", "SetString(zz00ff)", ControlValue::string ("ff") },
+        { "VideoKeyColorB", "SetNormal(.[0.5])", ControlValue::normal (128.0 / 255.0) },
         { "VideoKeyParam1", "SetNormal(.[0.25])", ControlValue::normal (0.25) },
         { "VideoKeyParam2", "SetNormal(.[0.25])", ControlValue::normal (0.25) },
         { "VideoScale", "SetNormal(.[0.25])", ControlValue::normal (0.25) },
@@ -236,6 +236,11 @@ TEST_F (PadCommandFixture, ValueCommandsReadBackWhatWasWritten)
 
     auto& kick = pad (0, 0);
     auto& snare = pad (1, 0);
+    // As the video engine does once it compiled a generator with four controls.
+    const std::vector<Pad::GeneratorControl> controls { { "float", "a", 0.0 }, { "bool", "b", false },
+                                                        { "float", "c", 0.0 }, { "bool", "d", false } };
+    kick.declareGeneratorControls (controls);
+    snare.declareGeneratorControls (controls);
 
     // The same table through both forms of address: kick by canonical address, snare by alias.
     CatalogueAliases catalogue (centre);
@@ -274,6 +279,7 @@ TEST_F (PadCommandFixture, ValueCommandsReadBackWhatWasWritten)
     ASSERT_TRUE (waitForPads());
     auto& reloaded = pad (0, 0);
     ASSERT_NE (reloaded.getMediaTrack(), nullptr);
+    reloaded.declareGeneratorControls (controls);
     EXPECT_DOUBLE_EQ (reloaded.getSetting (Pad::gainCommand), 0.25);
     EXPECT_DOUBLE_EQ (reloaded.getSetting (Pad::repeatCommand), 9.0);
     EXPECT_DOUBLE_EQ (reloaded.getSetting (Pad::transposeCommand), -3.0);

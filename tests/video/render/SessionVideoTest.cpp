@@ -336,5 +336,52 @@ TEST_F (SessionVideoTest, TheControllerDeletedWhileCommandsFlowLeavesTheSessionW
     EXPECT_TRUE (renderUntil (pad, false));
 }
 
+TEST_F (SessionVideoTest, TheInputsAShaderDeclaresBecomeItsPadsGeneratorControls)
+{
+    auto& pad = givePicture (2, 3, "/pictures/ff0000ff.png");
+    const auto input = [] (const char* type, const char* name, const juce::var& value) {
+        auto* object = new juce::DynamicObject();
+        object->setProperty ("type", type);
+        object->setProperty ("name", name);
+        object->setProperty ("value", value);
+        return juce::var (object);
+    };
+    juce::Array<juce::var> point;
+    point.add (0.5, 0.25);
+
+    // From a thread of its own, as the render thread reports each shader it loads; only the latest
+    // list of a slot reaches the pad, and slots outside the grid are nobody's.
+    std::thread render ([&] {
+        auto& core = video->getCore();
+        core.shaderInputsDeclared (19, { input ("float", "old", 1.0) });
+        core.shaderInputsDeclared (19, { input ("float", "speed", 0.25), input ("bool", "invert", true),
+                                         input ("point2D", "centre", point) });
+        for (const int outside : { -1, 64, 1000 })
+            core.shaderInputsDeclared (outside, { input ("float", "lost", 1.0) });
+    });
+    render.join();
+    EXPECT_EQ (1.0f, video->getCore().getIsfValue());
+    EXPECT_TRUE (video->getCore().getIsfFlag());
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return pad.getGeneratorControls().size() == 3; }, 20000));
+    const auto address = [&pad] (int command) {
+        return control::ControlAddress (control::FamilyIndex ((std::uint32_t) pad.getFamilyIndex()),
+                                        control::DeviceIndex ((std::uint32_t) pad.getDeviceIndex()),
+                                        control::ControlIndex ((std::uint32_t) command));
+    };
+    control::ControlValue declared;
+    ASSERT_TRUE (centre.getControlValue (address (Pad::declareGeneratorCommand), declared));
+    EXPECT_EQ (declared, control::ControlValue::string ("[{\"type\": \"float\", \"name\": \"speed\", \"normalValue\": 0.25}, "
+                                     "{\"type\": \"bool\", \"name\": \"invert\", \"normalValue\": true}, "
+                                     "{\"type\": \"point2D\", \"name\": \"centre\", \"normalValue\": [0.5, 0.25]}]"));
+
+    // A report still on its way when the controller goes is dropped with it.
+    std::thread late ([&] { video->getCore().shaderInputsDeclared (19, {}); });
+    late.join();
+    video.reset();
+    test_support::runPostedMessages();
+    EXPECT_EQ (pad.getGeneratorControls().size(), 3);
+}
+
 } // namespace session_video_test
 } // namespace video_test
