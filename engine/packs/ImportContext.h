@@ -85,7 +85,10 @@ public:
     // Export (PackExport.cpp); on the export's thread.
     /** The name the track's media file gets in an exported pack. */
     juce::String exportFileName (const samples::SampleTrack& track) const;
-    /** Copies the media file into the exported pack; false when it could not. */
+    /** Whether the track's media file is exported in convertFormat: sound only. */
+    bool isConverted (const samples::SampleTrack& track) const;
+    /** Copies the media file into the exported pack, or converts it through the collection's
+        converter; false, with nothing left at the target, when it could not. */
     bool copyMedia (const samples::SampleTrack& track, const juce::File& source, const juce::File& target) const;
 
     // Pack archives (PackArchiveImport.cpp); on the import's thread.

@@ -126,4 +126,47 @@ TEST_F (PackMedia, VideoFilesImportAsVideoTracks)
     EXPECT_NEAR ((double) trackOf (voice)->getValue ("duration"), 1.0, 0.1);
 }
 
+// Sound exported in FLAC or Ogg Vorbis is converted by the program's transcoder: FFmpeg's own tool
+// finds the codec, decodes every frame without complaint and the same length as the original.
+TEST_F (PackMedia, ExportedSoundIsConvertedToTheChosenFormat)
+{
+    startSession();
+    session_tests::PackLibrary library (database(), folder.getChildFile ("clips"));
+    const auto pack = library.addPack ("Tones 2x2", 2, 2);
+    const auto wav = session_tests::PackLibrary::writeClip (folder.getChildFile ("clips/tone one.wav"), 1.5, 48000.0);
+    library.addPad (pack.grid, library.addTrack (wav.getFullPathName(), 1.5), 0, 0);
+
+    for (const juce::String format : { "flac", "ogg" })
+    {
+        SCOPED_TRACE (format);
+        const auto archive = folder.getChildFile ("Tones-" + format + ".zvkv");
+        auto context = collection().makeContext();
+        context.convertFormat = format;
+        auto result = std::make_shared<std::optional<bool>>();
+        collection().launchExport (archive, pack.pack, {}, context, recordInto (result));
+        ASSERT_TRUE (waitFor (result));
+
+        juce::ZipFile zip (archive);
+        const auto* entry = zip.getEntry ("samples/tone one." + format);
+        ASSERT_NE (entry, nullptr);
+        EXPECT_EQ (zip.getEntry ("samples/tone one.wav"), nullptr);
+        const auto unpacked = folder.getChildFile ("unpacked-" + format);
+        ASSERT_TRUE (zip.uncompressEntry (zip.getIndexOfFileName (entry->filename), unpacked).wasOk());
+        const auto sound = unpacked.getChildFile (entry->filename);
+
+        juce::ChildProcess probe;
+        ASSERT_TRUE (probe.start (juce::StringArray { "ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
+                                                      "stream=codec_name", "-of", "default=nw=1:nk=1", sound.getFullPathName() }));
+        EXPECT_EQ (probe.readAllProcessOutput().trim(), format == "flac" ? "flac" : "vorbis");
+
+        // Decoded by FFmpeg's tool to raw samples at the original rate: every frame decodes and the
+        // length is the original's within a block.
+        const auto raw = unpacked.getChildFile ("decoded.raw");
+        EXPECT_EQ (runTool ({ "ffmpeg", "-v", "error", "-xerror", "-i", sound.getFullPathName(), "-f", "s16le", "-ac", "2", "-ar",
+                              "48000", "-y", raw.getFullPathName() }),
+                   "");
+        EXPECT_NEAR ((double) raw.getSize() / 4.0, 1.5 * 48000.0, 1024.0);
+    }
+}
+
 } // namespace pack_media_test
