@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <unordered_set>
 
 namespace juce
 {
@@ -135,6 +136,9 @@ private:
     bool importDirectoryEntries (const juce::File& folder);
     bool importDescriptionFile (const juce::File& file);
     bool isSkipped (const juce::File& file) const;
+    /** Adds the path to imported unless it is there already. */
+    void noteImported (const juce::String& path);
+    bool wasImported (const juce::String& path) const { return importedPaths.count (path) > 0; }
     juce::String storedPathOf (const juce::File& file) const;
     juce::int64 insertTrack (const juce::File& file, const juce::String& storedPath);
     juce::int64 writeTrackRow (const juce::String& storedPath, juce::NamedValueSet& row);
@@ -165,6 +169,8 @@ private:
     Batch batch;
     bool videoProduct = true;
     ImportAnalyser::Setup analysis;
+    /** The paths of imported, looked up for every file a folder holds. */
+    std::unordered_set<juce::String> importedPaths;
     /** Folders walked in this run, by their real path. */
     std::set<std::string> walkedFolders;
 };
