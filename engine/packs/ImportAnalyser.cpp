@@ -80,7 +80,9 @@ bool ImportAnalyser::measure()
 bool ImportAnalyser::measureSound()
 {
     juce::String decoderError;
-    std::unique_ptr<juce::AudioFormatReader> reader (MediaLoader::getInstance()->openFile (file, decoderError));
+    // Only the header is read: through a buffer, not a system call for every few bytes.
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        MediaLoader::getInstance()->openFile (file, decoderError, MediaLoader::Reading::buffered));
 
     if (reader == nullptr || reader->lengthInSamples <= 0 || ! (reader->sampleRate > 0.0))
         return false;
