@@ -48,7 +48,10 @@ void ImportAnalyser::detectKind()
     else if (MediaFilters::isPicture (file))
         kind = still;
 
-    picture = setup.stillFrame ? setup.stillFrame (file) : loadPicture (file);
+    // Decoding a picture opens the file's container: a sound file is not opened for one (its cover
+    // picture would be no video anyway), which keeps a folder of sounds from paying for it.
+    if (! MediaFilters::isSoundOnly (file))
+        picture = setup.stillFrame ? setup.stillFrame (file) : loadPicture (file);
 
     if (kind == live || kind == generator)
     {

@@ -170,3 +170,4 @@ TEST_F (PackMedia, ExportedSoundIsConvertedToTheChosenFormat)
 }
 
 } // namespace pack_media_test
+
