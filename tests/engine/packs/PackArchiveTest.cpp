@@ -323,6 +323,22 @@ struct PackExportCommand : PackArchives
 {
     static constexpr const char* converted = "converted sound";
 
+    PackExportCommand()
+    {
+        ask = [this] (const marlowfen_engine::PackQuestion& question, marlowfen_engine::PackQuestion::Answer answer)
+        {
+            const auto index = (size_t) questions.size();
+            questions.add (question.title + ": " + question.buttons.joinIntoString ("|"));
+            EXPECT_EQ (question.icon, juce::MessageBoxIconType::QuestionIcon);
+            juce::MessageManager::callAsync ([answer, result = index < answers.size() ? answers[index] : 0] { answer (result); });
+        };
+        chooseExportFile = [this] (const juce::File& suggested, std::function<void (const juce::File&)> chosen)
+        {
+            suggestedName = suggested.getFileName();
+            juce::MessageManager::callAsync ([this, chosen] { chosen (archive); });
+        };
+    }
+
     /** A sound named "Kick: hard" in k.wav, a loop in "loop 1.wav" and a video clip.mp4. */
     juce::int64 makeMixedPack()
     {
@@ -338,27 +354,19 @@ struct PackExportCommand : PackArchives
     }
 
     /** Sends the command with the modifier held or not, answers the questions in turn and saves to
-        the archive; the media entries of the archive written. */
-    juce::StringArray exportAnswering (bool modifier, std::vector<int> answers)
+        the archive; the media entries of the archive written. The collection is made on the first
+        export, with the converter set then. */
+    juce::StringArray exportAnswering (bool modifier, std::vector<int> answersInTurn)
     {
         modifierHeld = modifier;
+        answers = std::move (answersInTurn);
         questions.clearQuick();
-        ask = [this, answers] (const marlowfen_engine::PackQuestion& question, marlowfen_engine::PackQuestion::Answer answer)
-        {
-            const auto index = (size_t) questions.size();
-            questions.add (question.title + ": " + question.buttons.joinIntoString ("|"));
-            EXPECT_EQ (question.icon, juce::MessageBoxIconType::QuestionIcon);
-            juce::MessageManager::callAsync ([answer, result = index < answers.size() ? answers[index] : 0] { answer (result); });
-        };
-        chooseExportFile = [this] (const juce::File& suggested, std::function<void (const juce::File&)> chosen)
-        {
-            suggestedName = suggested.getFileName();
-            juce::MessageManager::callAsync ([this, chosen] { chosen (archive); });
-        };
         archive.deleteFile();
-        makeCollection();
-        if (packId < 0)
+        if (collection == nullptr)
+        {
+            makeCollection();
             packId = makeMixedPack();
+        }
         collection->exportPack ((int) packId);
         EXPECT_TRUE (test_support::runMessageLoopUntil ([this] { return archive.existsAsFile(); }, 60000));
         EXPECT_TRUE (waitForJobs());
@@ -385,6 +393,7 @@ struct PackExportCommand : PackArchives
 
     juce::File archive = folder.getChildFile ("Mixed.zvkv");
     juce::int64 packId = -1;
+    std::vector<int> answers;
     juce::StringArray questions;
     juce::String suggestedName;
 };
@@ -447,10 +456,13 @@ TEST_F (PackExportCommand, AFailedConversionLeavesTheSoundOut)
     juce::ZipFile zip (archive);
     EXPECT_NE (zip.getEntry ("samples/k.json"), nullptr);
     EXPECT_NE (zip.getEntry ("samples/loop 1.json"), nullptr);
+}
 
-    // Without a converter at all the same holds.
-    convertMedia = nullptr;
+// A program without a converter leaves the sound out in the same way, and keeps it when asked to.
+TEST_F (PackExportCommand, WithoutAConverterOnlyKeptSoundIsExported)
+{
     EXPECT_EQ (exportAnswering (true, { 2, 0 }), juce::StringArray { "clip.mp4" });
+    EXPECT_EQ (exportAnswering (true, { 1, 0 }), (juce::StringArray { "clip.mp4", "k.wav", "loop 1.wav" }));
 }
 
 } // namespace pack_tests
