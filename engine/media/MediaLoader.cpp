@@ -22,6 +22,9 @@ namespace media_loader
 juce::CriticalSection instanceLock;
 MediaLoader* instance = nullptr;
 
+/** Enough for the header of a sound file and the start of its data. */
+constexpr int measuringBufferBytes = 8192;
+
 /** Holds the result of a load its caller waits for. */
 struct WaitingReceiver : AsyncReaderCreationCallback
 {
@@ -286,22 +289,26 @@ void MediaLoader::disposeReader (ombra::ExtendedAudioFormatReader* reader)
     ombra::MediaFormatTrasher::getInstance()->dispose (reader);
 }
 
-juce::AudioFormatReader* MediaLoader::openFile (const juce::File& file, juce::String& decoderError)
+juce::AudioFormatReader* MediaLoader::openFile (const juce::File& file, juce::String& decoderError, Reading reading)
 {
     for (auto* format : formatManager)
         if (format->canHandleFile (file))
-            if (auto* reader = openWith (*format, file, decoderError))
+            if (auto* reader = openWith (*format, file, decoderError, reading))
                 return reader;
 
     return nullptr;
 }
 
-juce::AudioFormatReader* MediaLoader::openWith (juce::AudioFormat& format, const juce::File& file, juce::String& decoderError)
+juce::AudioFormatReader* MediaLoader::openWith (juce::AudioFormat& format, const juce::File& file, juce::String& decoderError,
+                                                Reading reading)
 {
-    auto stream = file.createInputStream();
+    std::unique_ptr<juce::InputStream> stream = file.createInputStream();
 
     if (stream == nullptr)
         return nullptr;
+
+    if (reading == Reading::buffered)
+        stream = std::make_unique<juce::BufferedInputStream> (stream.release(), media_loader::measuringBufferBytes, true);
 
     if (auto* reader = format.createReaderFor (stream.release(), true))
         return reader;

@@ -78,10 +78,16 @@ public:
     juce::AudioFormat& getVideoFormat() noexcept { return *videoFormat; }
     juce::AudioFormat& getPictureFormat() noexcept { return *pictureFormat; }
 
+    /** How a reader reads its file: straight from the file, or through a buffer, for a reader that
+        only tells a file's length and rate (a header is parsed a few bytes at a time, each a
+        system call on the file itself). */
+    enum class Reading { direct, buffered };
+
     /** The reader of the first format that opens the local file; the decoder's reason stays in
         decoderError when none does. Any thread. */
-    juce::AudioFormatReader* openFile (const juce::File& file, juce::String& decoderError);
-    juce::AudioFormatReader* openWith (juce::AudioFormat& format, const juce::File& file, juce::String& decoderError);
+    juce::AudioFormatReader* openFile (const juce::File& file, juce::String& decoderError, Reading reading = Reading::direct);
+    juce::AudioFormatReader* openWith (juce::AudioFormat& format, const juce::File& file, juce::String& decoderError,
+                                       Reading reading = Reading::direct);
 
     /** Whether the name is the absolute path of a regular file (never a device, a pipe or a web address). */
     static bool isLocalFileName (const juce::String& name);

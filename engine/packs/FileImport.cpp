@@ -21,11 +21,23 @@ constexpr int userType = 1;
 /** Source of tracks read from track description files. */
 constexpr int trackDescriptionSource = 4;
 
-juce::Array<juce::File> sortedChildren (const juce::File& folder, int types, const juce::String& pattern)
+/** A folder's files and subfolders, each sorted; links followed. */
+struct Listing
 {
-    auto children = folder.findChildFiles (types, false, pattern);
-    children.sort();
-    return children;
+    juce::Array<juce::File> files, folders;
+};
+
+/** One pass over the folder: every entry is looked at once, however many kinds the import asks for. */
+Listing listFolder (const juce::File& folder)
+{
+    Listing listing;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+        (entry.isDirectory() ? listing.folders : listing.files).add (entry.getFile());
+
+    listing.files.sort();
+    listing.folders.sort();
+    return listing;
 }
 
 /** The folder's real path, links resolved; empty when it cannot be resolved. */
@@ -40,6 +52,12 @@ std::string realPathOf (const juce::File& folder)
 bool ImportContext::isSkipped (const juce::File& file) const
 {
     return skipPaths.contains (file.getFullPathName());
+}
+
+void ImportContext::noteImported (const juce::String& path)
+{
+    if (importedPaths.insert (path).second)
+        imported.add (path);
 }
 
 juce::String ImportContext::storedPathOf (const juce::File& file) const
@@ -60,7 +78,7 @@ bool ImportContext::importFile (const juce::File& file)
     if (MediaFilters::isPackArchive (file) && file.existsAsFile())
         return unarchive (file);
 
-    if (imported.contains (path))
+    if (wasImported (path))
         return false;
 
     if (! MediaFilters::isMedia (file, videoProduct))
@@ -108,18 +126,19 @@ bool ImportContext::importDirectory (const juce::File& folder)
 
 bool ImportContext::importDirectoryEntries (const juce::File& folder)
 {
-    using file_import::sortedChildren;
+    const auto listing = file_import::listFolder (folder);
     bool any = false;
 
-    for (const auto& description : sortedChildren (folder, juce::File::findFiles, "*.json"))
-        any = importFile (description) || any;
+    for (const auto& file : listing.files)
+        if (file.getFileName().matchesWildcard ("*.json", ! juce::File::areFileNamesCaseSensitive()))
+            any = importFile (file) || any;
 
     if (installDefaults)
         for (const auto* name : { "default.zvkl", "default.zvkv", "default.json" })
             if (folder.getChildFile (name).existsAsFile())
                 any = importFile (folder.getChildFile (name)) || any;
 
-    for (const auto& file : sortedChildren (folder, juce::File::findFiles, "*"))
+    for (const auto& file : listing.files)
     {
         if (shouldStop())
             return any;
@@ -127,7 +146,7 @@ bool ImportContext::importDirectoryEntries (const juce::File& folder)
         any = importFile (file) || any;
     }
 
-    for (const auto& subfolder : sortedChildren (folder, juce::File::findDirectories, "*"))
+    for (const auto& subfolder : listing.folders)
         any = importDirectory (subfolder) || any;
 
     return any;
@@ -183,7 +202,7 @@ juce::int64 ImportContext::insertTrack (const juce::File& file, const juce::Stri
 
     if (id >= 0)
     {
-        imported.add (file.getFullPathName());
+        noteImported (file.getFullPathName());
         trackId = id;
     }
 

@@ -48,7 +48,10 @@ void ImportAnalyser::detectKind()
     else if (MediaFilters::isPicture (file))
         kind = still;
 
-    picture = setup.stillFrame ? setup.stillFrame (file) : loadPicture (file);
+    // Decoding a picture opens the file's container: a sound file is not opened for one (its cover
+    // picture would be no video anyway), which keeps a folder of sounds from paying for it.
+    if (! MediaFilters::isSoundOnly (file))
+        picture = setup.stillFrame ? setup.stillFrame (file) : loadPicture (file);
 
     if (kind == live || kind == generator)
     {
@@ -80,7 +83,9 @@ bool ImportAnalyser::measure()
 bool ImportAnalyser::measureSound()
 {
     juce::String decoderError;
-    std::unique_ptr<juce::AudioFormatReader> reader (MediaLoader::getInstance()->openFile (file, decoderError));
+    // Only the header is read: through a buffer, not a system call for every few bytes.
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        MediaLoader::getInstance()->openFile (file, decoderError, MediaLoader::Reading::buffered));
 
     if (reader == nullptr || reader->lengthInSamples <= 0 || ! (reader->sampleRate > 0.0))
         return false;

@@ -21,10 +21,7 @@ ImportContext::ImportContext (PackCollection* owner) : archivePassword (PackColl
     const auto& setup = collection->getSetup();
     videoProduct = setup.videoProduct;
     analysis = collection->makeAnalysisSetup();
-    modifierHeld = setup.isModifierHeld ? setup.isModifierHeld()
-                                        : juce::ModifierKeys::getCurrentModifiers().testFlags (
-                                              juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier
-                                              | juce::ModifierKeys::altModifier);
+    modifierHeld = collection->isModifierHeld();
     collection->setImportRunning (true, {});
 }
 

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <unordered_set>
 
 namespace juce
 {
@@ -85,7 +86,10 @@ public:
     // Export (PackExport.cpp); on the export's thread.
     /** The name the track's media file gets in an exported pack. */
     juce::String exportFileName (const samples::SampleTrack& track) const;
-    /** Copies the media file into the exported pack; false when it could not. */
+    /** Whether the track's media file is exported in convertFormat: sound only. */
+    bool isConverted (const samples::SampleTrack& track) const;
+    /** Copies the media file into the exported pack, or converts it through the collection's
+        converter; false, with nothing left at the target, when it could not. */
     bool copyMedia (const samples::SampleTrack& track, const juce::File& source, const juce::File& target) const;
 
     // Pack archives (PackArchiveImport.cpp); on the import's thread.
@@ -132,6 +136,9 @@ private:
     bool importDirectoryEntries (const juce::File& folder);
     bool importDescriptionFile (const juce::File& file);
     bool isSkipped (const juce::File& file) const;
+    /** Adds the path to imported unless it is there already. */
+    void noteImported (const juce::String& path);
+    bool wasImported (const juce::String& path) const { return importedPaths.count (path) > 0; }
     juce::String storedPathOf (const juce::File& file) const;
     juce::int64 insertTrack (const juce::File& file, const juce::String& storedPath);
     juce::int64 writeTrackRow (const juce::String& storedPath, juce::NamedValueSet& row);
@@ -162,6 +169,8 @@ private:
     Batch batch;
     bool videoProduct = true;
     ImportAnalyser::Setup analysis;
+    /** The paths of imported, looked up for every file a folder holds. */
+    std::unordered_set<juce::String> importedPaths;
     /** Folders walked in this run, by their real path. */
     std::set<std::string> walkedFolders;
 };

@@ -15,7 +15,7 @@ bool hasExtensionIn (const juce::File& file, const char* list)
     return juce::StringArray::fromTokens (list, ";", {}).contains (extension);
 }
 
-constexpr const char* audio = "wav;aif;aiff;mp3;m4a;aac;flac;ogg;mp4;wma";
+constexpr const char* soundOnly = "wav;aif;aiff;mp3;m4a;aac;flac;ogg;wma";
 constexpr const char* video = "avi;mpg;mpeg;m2v;m4v;mkv;vob;flv;divx;mov;webm;wmv";
 constexpr const char* pictures = "jpg;jpeg;png;bmp;gif";
 } // namespace media_filters
@@ -24,13 +24,18 @@ bool MediaFilters::isMedia (const juce::File& file, bool videoProduct)
 {
     using namespace media_filters;
 
-    if (hasExtensionIn (file, audio))
+    if (hasExtensionIn (file, soundOnly) || hasExtensionIn (file, "mp4"))
         return true;
 
     if (! videoProduct)
         return isSequence (file);
 
     return hasExtensionIn (file, video) || isPicture (file) || isGenerator (file);
+}
+
+bool MediaFilters::isSoundOnly (const juce::File& file)
+{
+    return media_filters::hasExtensionIn (file, media_filters::soundOnly);
 }
 
 bool MediaFilters::isSequence (const juce::File& file)

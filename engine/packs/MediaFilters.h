@@ -11,6 +11,8 @@ struct MediaFilters
     /** The media the product plays: audio and video files, and in the video product pictures and
         generators, in the audio product pad sequences. */
     static bool isMedia (const juce::File& file, bool videoProduct);
+    /** Files whose formats carry sound and at most a cover picture: the audio files but ".mp4". */
+    static bool isSoundOnly (const juce::File& file);
     /** Pad sequences (".mid", ".midi"). */
     static bool isSequence (const juce::File& file);
     /** Generator shaders (".glsl"). */

@@ -173,34 +173,6 @@ void PackCollection::launchImport (const juce::String& paths, const ImportContex
     ImportPathJob::launch (*this, paths, context, std::move (done));
 }
 
-void PackCollection::exportPack (int packId)
-{
-    if (postUnlessMessageThread (exportPackMessage, juce::String (packId)))
-        return;
-
-    auto* database = samples::Collection::getInstance()->getDatabase();
-    auto item = database != nullptr ? database->getSamplePack (packId) : nullptr;
-
-    if (item == nullptr)
-        return;
-
-    const samples::SamplePack pack (item);
-    const auto extension = getArchiveExtension();
-    const auto suggested = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-                               .getChildFile (juce::File::createLegalFileName (pack.getBaseName()) + extension);
-    exportChooser = std::make_unique<juce::FileChooser> (juce::translate ("Please choose save path"), suggested, "*" + extension);
-    constexpr int flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                          | juce::FileBrowserComponent::warnAboutOverwriting;
-
-    exportChooser->launchAsync (flags, [this, id = (juce::int64) packId, productId = pack.getProductId()] (const juce::FileChooser& chooser)
-    {
-        const auto target = chooser.getResult();
-
-        if (target != juce::File())
-            launchExport (target, id, productId, makeContext());
-    });
-}
-
 void PackCollection::launchExport (const juce::File& target, juce::int64 packId, const juce::String& productId,
                                    const ImportContext& context, std::function<void (bool)> done)
 {

@@ -49,6 +49,13 @@ public:
         bool videoProduct = true;
         /** Pictures of video files for the import; null for pictures only. */
         ImportAnalyser::StillFrame stillFrame;
+        /** Writes the sound of the source into the target in the format of the target's extension
+            (export thread); true when the whole sound was written. Null: no sound can be
+            converted, and an export asked to convert leaves the sound files out. */
+        std::function<bool (const juce::File& source, const juce::File& target)> convertMedia;
+        /** Asks where to save an exported pack, starting from the suggested file, and calls back with
+            the choice, or with no file when cancelled (message thread); null opens a file chooser. */
+        std::function<void (const juce::File& suggested, std::function<void (const juce::File&)> chosen)> chooseExportFile;
         /** Whether Shift, Ctrl or Alt is held now; null reads the keyboard. */
         std::function<bool()> isModifierHeld;
         /** The loaded pack's tempo (message thread); null for none. */
@@ -121,8 +128,9 @@ public:
     /** "Samples/_default packs/<version>": the packs this version of the program installed. */
     static juce::File getDefaultPacksFolder();
 
-    /** The command: asks where to save the pack (with its product id, every pack of that id) as a
-        pack archive and exports it there on the job pool. */
+    /** The command (PackExportCommand.cpp): asks where to save the pack (with its product id, every
+        pack of that id) as a pack archive and exports it there on the job pool. With a modifier key
+        held it first asks whether sound is converted and file names cleaned up. */
     void exportPack (int packId);
     /** Exports on the pool; done (may be null) is called on the message thread with the result. */
     void launchExport (const juce::File& target, juce::int64 packId, const juce::String& productId,
@@ -133,6 +141,9 @@ public:
     /** Runs an import of the paths with the context on the pool; done (may be null) is called on the
         message thread with whether anything was imported, unless the job was stopped. */
     void launchImport (const juce::String& paths, const ImportContext& context, std::function<void (bool)> done = {});
+
+    /** Whether Shift, Ctrl or Alt is held now. */
+    bool isModifierHeld() const;
 
     // For the jobs and contexts; any thread.
     void setImportRunning (bool running, const juce::String& text);
@@ -176,6 +187,18 @@ private:
     /** Asks through the setup; the answer is dropped when the collection is gone by then. */
     void ask (Question question, std::function<void (int)> answer);
     void askHowToDeleteTracks (juce::int64 packId);
+
+    /** What the export command has gathered before its job starts. */
+    struct ExportRequest
+    {
+        juce::int64 packId = -1;
+        juce::String productId;
+        juce::File suggested;
+        juce::String convertFormat;
+        bool cleanupNames = false;
+    };
+    void askExportOptions (ExportRequest request);
+    void chooseExportFile (ExportRequest request);
     bool isCtrlHeld() const;
     void openDialog (const juce::String& title, juce::Component* content);
     void handleMessage (const juce::Message& message) override;

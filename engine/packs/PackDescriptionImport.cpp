@@ -471,8 +471,8 @@ juce::int64 ImportContext::importTrackDescription (const juce::var& object, cons
 
     if (id >= 0)
     {
-        imported.addIfNotAlreadyThere (media.getFullPathName());
-        imported.addIfNotAlreadyThere (file.getFullPathName());
+        noteImported (media.getFullPathName());
+        noteImported (file.getFullPathName());
         trackId = id;
     }
 

@@ -2,6 +2,7 @@
 
 #include "base/vice/ZipWriter.h"
 #include "engine/packs/ImportContext.h"
+#include "engine/packs/PackCollection.h"
 #include "engine/packs/PackFolderWriter.h"
 #include "samples/Collection.h"
 #include "samples/SamplePack.h"
@@ -35,17 +36,43 @@ juce::String cleanName (const juce::String& name)
 juce::String ImportContext::exportFileName (const samples::SampleTrack& track) const
 {
     const juce::File media (track.getFilePath());
+    auto name = media.getFileName();
 
-    if (! cleanupNames)
-        return media.getFileName();
+    if (cleanupNames)
+    {
+        const auto clean = pack_export::cleanName (track.getName());
 
-    const auto name = pack_export::cleanName (track.getName());
-    return name.isNotEmpty() ? name + media.getFileExtension() : media.getFileName();
+        if (clean.isNotEmpty())
+            name = clean + media.getFileExtension();
+    }
+
+    if (isConverted (track))
+        name = name.upToLastOccurrenceOf (".", false, false) + "." + convertFormat;
+
+    return name;
 }
 
-bool ImportContext::copyMedia (const samples::SampleTrack&, const juce::File& source, const juce::File& target) const
+bool ImportContext::isConverted (const samples::SampleTrack& track) const
 {
-    return source.existsAsFile() && source.copyFileTo (target);
+    return convertFormat.isNotEmpty() && track.getMediaType() == samples::SampleTrack::audio;
+}
+
+bool ImportContext::copyMedia (const samples::SampleTrack& track, const juce::File& source, const juce::File& target) const
+{
+    if (! source.existsAsFile())
+        return false;
+
+    if (! isConverted (track))
+        return source.copyFileTo (target);
+
+    const auto& convert = collection != nullptr ? collection->getSetup().convertMedia : nullptr;
+
+    if (convert && convert (source, target))
+        return true;
+
+    // A conversion that stopped half-way must not reach the archive as if it were the sound.
+    target.deleteFile();
+    return false;
 }
 
 bool PackExport::exportPack (ImportContext& context, const juce::File& target, juce::int64 packId)

@@ -5,6 +5,8 @@
 #include "engine/packs/PackCollection.h"
 #include "engine/session/Session.h"
 #include "remote_media/recording/RecordDetails.h"
+#include "remote_media/transcode/Manager.h"
+#include "video/media/ImageExtractor.h"
 
 namespace marlowfen_program
 {
@@ -26,6 +28,16 @@ void EnginePackImports::attachSession (marlowfen_engine::Session& session)
     using marlowfen_engine::Session;
     marlowfen_engine::PackCollection::Setup setup;
     setup.videoProduct = session.getFeatures().isEnabled ("Calderwave");
+    // A video file is told from a sound file by the picture the video layer decodes from it.
+    if (setup.videoProduct)
+        setup.stillFrame = [] (const juce::File& file) {
+            return video::ImageExtractor().getStillImage (file.getFullPathName().toStdString(), -1.0, -1.0);
+        };
+    // Only sound is converted on export: a sound conversion has no slides.
+    setup.convertMedia = [] (const juce::File& source, const juce::File& target) {
+        auto job = transcode::Manager::getInstance().makeJob (source.getFullPathName(), target.getFullPathName(), 0, {});
+        return job != nullptr && job->run (nullptr, nullptr);
+    };
     // The session is reached through its instance: jobs may end after it is gone.
     setup.getPackBpm = [] { auto* s = Session::getInstance(); return s != nullptr ? s->getSamplePackBpm() : 0.0; };
     setup.isModifierHeld = [] { auto* s = Session::getInstance(); return s != nullptr && s->isModifierHeld(); };

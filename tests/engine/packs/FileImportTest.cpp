@@ -209,7 +209,8 @@ TEST_F (FileImport, TheImportCommandsRunOnTheMessageThread)
 TEST_F (FileImport, AStoppedJobKeepsWhatItImportedAndSaysNothing)
 {
     std::atomic<int> frames { 0 };
-    // The third file's analysis holds the job until the pool asks it to exit.
+    // The third file's analysis holds the job until the pool asks it to exit (sound files are not
+    // asked for a picture: these are MP4 files).
     stillFrame = [&frames] (const juce::File&) {
         if (++frames >= 3)
             while (! juce::ThreadPoolJob::getCurrentThreadPoolJob()->shouldExit())
@@ -218,7 +219,7 @@ TEST_F (FileImport, AStoppedJobKeepsWhatItImportedAndSaysNothing)
     };
     makeCollection();
     for (int i = 0; i < 10; ++i)
-        wav ("many/clip" + juce::String (i) + ".wav", 0.2);
+        wav ("many/clip" + juce::String (i) + ".mp4", 0.2);
 
     bool told = false;
     collection->launchImport (media.getChildFile ("many").getFullPathName(), collection->makeContext(), [&] (bool) { told = true; });
@@ -230,6 +231,23 @@ TEST_F (FileImport, AStoppedJobKeepsWhatItImportedAndSaysNothing)
     const auto kept = database().getItems (samples::SampleTrack::tableName, {}).size();
     EXPECT_GE (kept, 2);
     EXPECT_LT (kept, 10);
+}
+
+// Only files that may hold a video are decoded for a picture: sound files, covers and all, are not.
+TEST_F (FileImport, OnlyFilesThatMayHoldVideoAreAskedForAPicture)
+{
+    juce::StringArray asked;
+    stillFrame = [&asked] (const juce::File& file) {
+        asked.add (file.getFileName());
+        return juce::Image();
+    };
+    makeCollection();
+    for (const auto* name : { "a.wav", "b.AIFF", "c.mp3", "d.flac", "e.ogg", "f.m4a", "g.mp4", "h.mkv", "i.MOV" })
+        wav (juce::String ("kinds/") + name, 0.2);
+
+    auto context = collection->makeContext();
+    EXPECT_TRUE (context.importDirectory (media.getChildFile ("kinds")));
+    EXPECT_EQ (asked, (juce::StringArray { "g.mp4", "h.mkv", "i.MOV" }));
 }
 
 } // namespace pack_tests

@@ -317,4 +317,152 @@ TEST_F (PackArchives, EncryptedOlderArchivesReadWithTheProgramsPassword)
     }
 }
 
+/** The export command as the performer meets it: the questions a modifier key brings, answered in
+    turn, the save file chosen, and sound converted by a stand-in that marks what it wrote. */
+struct PackExportCommand : PackArchives
+{
+    static constexpr const char* converted = "converted sound";
+
+    PackExportCommand()
+    {
+        ask = [this] (const marlowfen_engine::PackQuestion& question, marlowfen_engine::PackQuestion::Answer answer)
+        {
+            const auto index = (size_t) questions.size();
+            questions.add (question.title + ": " + question.buttons.joinIntoString ("|"));
+            EXPECT_EQ (question.icon, juce::MessageBoxIconType::QuestionIcon);
+            juce::MessageManager::callAsync ([answer, result = index < answers.size() ? answers[index] : 0] { answer (result); });
+        };
+        chooseExportFile = [this] (const juce::File& suggested, std::function<void (const juce::File&)> chosen)
+        {
+            suggestedName = suggested.getFileName();
+            juce::MessageManager::callAsync ([this, chosen] { chosen (archive); });
+        };
+    }
+
+    /** A sound named "Kick: hard" in k.wav, a loop in "loop 1.wav" and a video clip.mp4. */
+    juce::int64 makeMixedPack()
+    {
+        auto& lib = library();
+        const auto pack = lib.addPack ("Mixed 2x2", 2, 2);
+        const auto kick = lib.addTrack (wav ("k.wav", 0.2).getFullPathName(), 0.2, samples::SampleTrack::audio, 0.0, 1, "Kick: hard");
+        const auto loop = lib.addTrack (wav ("loop 1.wav", 1.0).getFullPathName(), 1.0, samples::SampleTrack::audio, 120.0, 2, "loop 1");
+        const auto clip = lib.addTrack (text ("clip.mp4", "pictures").getFullPathName(), 2.0, samples::SampleTrack::video, 120.0, 4, "clip");
+        lib.addPad (pack.grid, kick, 0, 0);
+        lib.addPad (pack.grid, loop, 1, 0);
+        lib.addPad (pack.grid, clip, 0, 1);
+        return pack.pack;
+    }
+
+    /** Sends the command with the modifier held or not, answers the questions in turn and saves to
+        the archive; the media entries of the archive written. The collection is made on the first
+        export, with the converter set then. */
+    juce::StringArray exportAnswering (bool modifier, std::vector<int> answersInTurn)
+    {
+        modifierHeld = modifier;
+        answers = std::move (answersInTurn);
+        questions.clearQuick();
+        archive.deleteFile();
+        if (collection == nullptr)
+        {
+            makeCollection();
+            packId = makeMixedPack();
+        }
+        collection->exportPack ((int) packId);
+        EXPECT_TRUE (test_support::runMessageLoopUntil ([this] { return archive.existsAsFile(); }, 60000));
+        EXPECT_TRUE (waitForJobs());
+        return mediaEntries();
+    }
+
+    juce::StringArray mediaEntries() const
+    {
+        juce::StringArray names;
+        juce::ZipFile zip (archive);
+        for (int i = 0; i < zip.getNumEntries(); ++i)
+            if (const auto name = zip.getEntry (i)->filename; name.startsWith ("samples/") && ! name.endsWith (".json"))
+                names.add (name.fromFirstOccurrenceOf ("samples/", false, false));
+        names.sort (false);
+        return names;
+    }
+
+    juce::String entryText (const juce::String& name) const
+    {
+        juce::ZipFile zip (archive);
+        std::unique_ptr<juce::InputStream> stream (zip.getEntry (name) != nullptr ? zip.createStreamForEntry (*zip.getEntry (name)) : nullptr);
+        return stream != nullptr ? stream->readEntireStreamAsString() : juce::String();
+    }
+
+    juce::File archive = folder.getChildFile ("Mixed.zvkv");
+    juce::int64 packId = -1;
+    std::vector<int> answers;
+    juce::StringArray questions;
+    juce::String suggestedName;
+};
+
+// Without a modifier nothing is asked and media keep their names and formats; with one, the answers
+// choose the sound format (a box closed without a button, 0, means FLAC) and clean names. Pictures
+// keep their format whatever is chosen.
+TEST_F (PackExportCommand, TheAnswersChooseFormatAndNames)
+{
+    convertMedia = [] (const juce::File& source, const juce::File& target)
+    {
+        return source.existsAsFile() && target.replaceWithText (converted);
+    };
+
+    struct Case
+    {
+        bool modifier;
+        std::vector<int> answers;
+        juce::StringArray entries;
+    };
+    const Case cases[] = {
+        { false, {}, { "clip.mp4", "k.wav", "loop 1.wav" } },
+        { true, { 0, 0 }, { "clip.mp4", "k.flac", "loop 1.flac" } },
+        { true, { 2, 1 }, { "Kick hard.ogg", "clip.mp4", "loop 1.ogg" } },
+        { true, { 1, 1 }, { "Kick hard.wav", "clip.mp4", "loop 1.wav" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.entries.joinIntoString (", "));
+        EXPECT_EQ (exportAnswering (c.modifier, c.answers), c.entries);
+        EXPECT_EQ (suggestedName, "Mixed.zvkv");
+        EXPECT_EQ (entryText ("samples/clip.mp4"), "pictures");
+
+        if (! c.modifier)
+        {
+            EXPECT_TRUE (questions.isEmpty());
+            continue;
+        }
+
+        ASSERT_EQ (questions.size(), 2);
+        EXPECT_EQ (questions[0], "Convert: Keep original|Encode to OGG|Encode to FLAC");
+        EXPECT_EQ (questions[1], "Cleanup ?: OK|Cancel");
+        const bool converting = c.answers[0] != 1;
+        EXPECT_EQ (entryText ("samples/" + c.entries[c.entries.size() - 1]) == converted, converting);
+    }
+}
+
+// A conversion that fails half-way leaves its sound out of the archive rather than a broken file
+// under the sound's name; the track's description is still there, and the export goes on.
+TEST_F (PackExportCommand, AFailedConversionLeavesTheSoundOut)
+{
+    convertMedia = [] (const juce::File&, const juce::File& target)
+    {
+        target.replaceWithText ("half a sou");
+        return false;
+    };
+
+    EXPECT_EQ (exportAnswering (true, { 0, 0 }), juce::StringArray { "clip.mp4" });
+    juce::ZipFile zip (archive);
+    EXPECT_NE (zip.getEntry ("samples/k.json"), nullptr);
+    EXPECT_NE (zip.getEntry ("samples/loop 1.json"), nullptr);
+}
+
+// A program without a converter leaves the sound out in the same way, and keeps it when asked to.
+TEST_F (PackExportCommand, WithoutAConverterOnlyKeptSoundIsExported)
+{
+    EXPECT_EQ (exportAnswering (true, { 2, 0 }), juce::StringArray { "clip.mp4" });
+    EXPECT_EQ (exportAnswering (true, { 1, 0 }), (juce::StringArray { "clip.mp4", "k.wav", "loop 1.wav" }));
+}
+
 } // namespace pack_tests

@@ -32,6 +32,9 @@ protected:
         setup.stillFrame = stillFrame;
         setup.loadPack = [this] (juce::int64 id) { loadedPacks.add (id); };
         setup.showWarning = [this] (const juce::String& title, const juce::String& message) { warnings.add (title + message); };
+        setup.ask = ask;
+        setup.convertMedia = convertMedia;
+        setup.chooseExportFile = chooseExportFile;
         collection = std::make_unique<marlowfen_engine::PackCollection> (std::move (setup));
         return *collection;
     }
@@ -84,6 +87,12 @@ protected:
     marlowfen_engine::ImportAnalyser::StillFrame stillFrame;
     juce::Array<juce::int64> loadedPacks;
     juce::StringArray warnings;
+    /** Null: alert windows. */
+    marlowfen_engine::PackQuestion::Asker ask;
+    /** Null: no sound is converted. */
+    std::function<bool (const juce::File&, const juce::File&)> convertMedia;
+    /** Null: a file chooser. */
+    std::function<void (const juce::File&, std::function<void (const juce::File&)>)> chooseExportFile;
 };
 
 } // namespace pack_tests
