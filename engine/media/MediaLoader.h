@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/core/PatientThreadPool.h"
 #include "engine/media/AsyncCreateReader.h"
 
 #include <atomic>
@@ -119,7 +120,7 @@ private:
     juce::AudioFormatManager formatManager;
     juce::AudioFormat* videoFormat = nullptr;
     juce::AudioFormat* pictureFormat = nullptr;
-    juce::ThreadPool pool { 1 };
+    core::PatientThreadPool pool { 1 };
 
     static inline std::atomic<int> memoryPercentage { 60 };
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/core/PatientThreadPool.h"
 #include "control/Controlled.h"
 #include "engine/packs/ImportAnalyser.h"
 #include "engine/packs/NewPackDetails.h"
@@ -207,7 +208,7 @@ private:
     juce::CriticalSection stateLock;
     std::map<std::uint16_t, juce::String> stringStates;
     std::atomic<bool> importRunning { false };
-    juce::ThreadPool pool;
+    core::PatientThreadPool pool;
     std::unique_ptr<juce::FileChooser> exportChooser;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 

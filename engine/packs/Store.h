@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/core/PatientThreadPool.h"
 #include "engine/packs/Inapplist.h"
 
 #include <juce_core/juce_core.h>
@@ -104,7 +105,7 @@ private:
     juce::File downloadFolder;
     juce::CriticalSection storeLock;
     std::vector<RunningDownload> downloads;
-    juce::ThreadPool downloadPool { 2 };
+    core::PatientThreadPool downloadPool { 2 };
 };
 
 } // namespace marlowfen_engine
