@@ -442,6 +442,9 @@ void PadAudioProcessor::doStart (bool quantised)
     updateSpeed();
     warping.setSpeed (speedRatio);
     warping.jumpToSpeed();
+    // The blocks set the mode for the next one; the first block of a start must not wait for it,
+    // or a pad pressed first after its clip loaded plays that block resampled, at another pitch.
+    warping.setWarpingMode (getWarpingMode());
 }
 
 void PadAudioProcessor::doStop (bool resetPosition)

@@ -189,6 +189,12 @@ void growBuffers (Stretcher& stretcher, PitchMethod method)
     constexpr double changingCorners[][2] { { 0.25, 0.4 }, { 0.25, maxPitch }, { 2.5, maxPitch },
                                             { 10.0, 1.0 }, { 10.0, minPitch }, { 0.4, minPitch } };
     constexpr double unityCorners[][2] { { 0.25, 1.0 }, { 10.0, 1.0 } };
+    // The resampler that shifts the pitch keeps a table of one entry per phase, as many as the
+    // numerator of the fraction nearest its ratio (1 / pitch), and grows it when a ratio needs more:
+    // any pitch, a semitone as much as an odd value, may. Numerators stay within the resampler's
+    // denominator limit plus the ratio, so ratios just under 6.25 need more than any pitch in range;
+    // one each for the resampler's two states (it takes turns at a change) sizes both tables for good.
+    constexpr double phaseTableCorners[][2] { { 6.25, 0.16000007 }, { 6.25, 0.16000018 } };
     std::vector<float> silence ((size_t) Feeder::maxPiece, 0.0f);
     const float* input[maxChannels] { silence.data(), silence.data() };
 
@@ -204,6 +210,7 @@ void growBuffers (Stretcher& stretcher, PitchMethod method)
         stretcher.reset();
     };
     meet (PitchMethod::changing, changingCorners);
+    meet (PitchMethod::changing, phaseTableCorners);
     stretcher.setPitchScale (1.0);
     meet (PitchMethod::unityOnly, unityCorners);
 

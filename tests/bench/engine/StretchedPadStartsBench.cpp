@@ -7,8 +7,9 @@
 // pressed in the same block, again and again after playing and stopping, each from its start. "start_worst_ms" is the
 // worst of the eight blocks from the press on; the goal is under half the deadline. A press from where
 // the pad started last finds its stretcher primed with that start: "again_" counts only those, every
-// press but the first two (the first press after loading plays its first block unstretched, so its
-// stretcher starts a block later than at the presses after it).
+// press but the first two (the first press after loading has no start to be primed with, and its
+// input differs from the later presses' in its first frames: the pass on which the loop is switched
+// on plays without the loop's fade-in, so its record cannot stand for the second press).
 // sixtyFourPadsPressedEveryBeat: a full grid of 64 pads playing, eight of them stopped and eight
 // others started on every beat; "stretcher:1" stretches every clip.
 #include "engine/pads/PadAudioProcessor.h"

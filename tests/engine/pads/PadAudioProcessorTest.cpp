@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
+#include <utility>
 
 namespace pad_tests
 {
@@ -353,6 +355,82 @@ TEST_F (OfflinePad, APlayingLoopAllocatesNothingOnTheAudioThread)
         }
     }
     EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
+}
+
+/** A clip of a steady tone on both channels: a resampled block is heard at another pitch. */
+class ToneClipReader : public juce::AudioFormatReader
+{
+public:
+    static constexpr double hz = 6000.0;
+
+    explicit ToneClipReader (juce::int64 length) : juce::AudioFormatReader (nullptr, "tone clip")
+    {
+        sampleRate = rate;
+        numChannels = 2;
+        lengthInSamples = length;
+        bitsPerSample = 32;
+        usesFloatingPointData = true;
+    }
+
+    bool readSamples (int* const* channels, int numChannels, int offset, juce::int64 start, int count) override
+    {
+        for (int c = 0; c < numChannels; ++c)
+            if (channels[c] != nullptr)
+                for (int i = 0; i < count; ++i)
+                    reinterpret_cast<float*> (channels[c])[offset + i]
+                        = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * hz * (double) (start + i) / rate);
+        return true;
+    }
+};
+
+/** How much of a block's energy a tone of the given frequency explains, from 0 to 1. */
+double toneShare (const float* samples, int count, double hz)
+{
+    double c = 0.0, s = 0.0, energy = 0.0;
+    for (int i = 0; i < count; ++i)
+    {
+        const double phase = juce::MathConstants<double>::twoPi * hz * i / rate;
+        c += samples[i] * std::cos (phase);
+        s += samples[i] * std::sin (phase);
+        energy += (double) samples[i] * samples[i];
+    }
+    return energy > 0.0 ? 2.0 * (c * c + s * s) / count / energy : 0.0;
+}
+
+// A tempo-following pad keeps the clip's pitch from the first block of every press on, the first
+// press after the clip loaded among them.
+TEST_F (OfflinePad, EveryPressOfAStretchedPadKeepsThePitchFromItsFirstBlock)
+{
+    clock.setBpm (132.0);
+    pad.setSource (new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (new ToneClipReader (4 * beatSamples), true, 1, false)),
+                   120.0, 4);
+    clock.start (0.0);
+
+    // Each press's blocks, each block as the share of its energy at the clip's pitch and at the
+    // pitch the clip would have if it were resampled to the clock's tempo.
+    std::vector<std::vector<std::pair<double, double>>> presses;
+    for (int press = 0; press < 3; ++press)
+    {
+        pad.seekTo (pad.getParameterById (PadAudioProcessor::startOffsetId));
+        pad.start (false);
+        left.clear();
+        renderBlocks (8);
+        presses.emplace_back();
+        for (int b = 0; b < 8; ++b)
+            presses.back().emplace_back (toneShare (left.data() + b * block, block, ToneClipReader::hz),
+                                         toneShare (left.data() + b * block, block, ToneClipReader::hz * 132.0 / 120.0));
+        pad.stopNow();
+        renderBlocks (1);
+    }
+
+    for (size_t press = 0; press < presses.size(); ++press)
+        for (size_t b = 0; b < presses[press].size(); ++b)
+        {
+            const auto [kept, resampled] = presses[press][b];
+            EXPECT_GT (kept, 3.0 * resampled) << "press " << press << ", block " << b;
+        }
+    // The stretcher starts alike: the first block of the first press sounds as that of a later one.
+    EXPECT_NEAR (presses.front().front().first, presses.back().front().first, 0.25);
 }
 
 /** The ramp clip recorded at 44.1 kHz: a 48 kHz pad resamples it before the stretcher pulls it. */

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <thread>
 
@@ -249,45 +250,53 @@ bool waitUntil (const std::function<bool()>& condition)
 
 TEST (ElastiqueStretcher, AResetOnTheAudioThreadStartsAfreshWithoutAllocating)
 {
-    juce::AudioBuffer<float> in (2, 8192), expected (2, 64 * block), played (2, 64 * block), oneBlock (2, block);
-    ombra::ElastiqueStretcher fresh (2);
-    fresh.prepare (rate, block);
-    fresh.setTempo (1.25f);
-    const int heardFresh = stretchAClick (fresh, in, expected);
-    ASSERT_GT (expected.getMagnitude (0, 0, expected.getNumSamples()), 0.1f);
-
-    ombra::ElastiqueStretcher used (2);
-    used.prepare (rate, block);
-    used.setTempo (1.25f);
-    stretchAClick (used, in, played);
-
-    // Once with the spare primed, and once a block after the spare was taken, before the priming
-    // thread could reset the instance given up (as a rule): then the reset happens in place.
-    for (const bool primed : { true, false })
+    // A stretcher last used at unity starts at another pitch: the pitch's resampler meets a ratio it
+    // has not seen, which at a semitone, at 1.06 or at 20 semitones down is an awkward fraction.
+    for (const float pitch : { 1.0f, (float) std::pow (2.0, 1.0 / 12.0), 1.06f, (float) std::pow (2.0, -20.0 / 12.0) })
     {
-        SCOPED_TRACE (primed ? "primed spare" : "in place");
-        if (primed)
+        SCOPED_TRACE (pitch);
+        juce::AudioBuffer<float> in (2, 8192), expected (2, 64 * block), played (2, 64 * block), oneBlock (2, block);
+        ombra::ElastiqueStretcher fresh (2);
+        fresh.prepare (rate, block);
+        fresh.setTempo (1.25f);
+        fresh.setPitch (pitch);
+        const int heardFresh = stretchAClick (fresh, in, expected);
+        ASSERT_GT (expected.getMagnitude (0, 0, expected.getNumSamples()), 0.1f);
+
+        ombra::ElastiqueStretcher used (2);
+        used.prepare (rate, block);
+        used.setTempo (1.25f);
+        stretchAClick (used, in, played);
+
+        // Once with the spare primed, and once a block after the spare was taken, before the priming
+        // thread could reset the instance given up (as a rule): then the reset happens in place.
+        for (const bool primed : { true, false })
         {
-            ASSERT_TRUE (waitUntil ([&] { return used.isSpareReady(); }));
-        }
-        test_support::AllocationGuard::resetViolations();
-        int heard = -1;
-        {
-            test_support::AllocationGuard::ScopedRealTimeSection realTime;
-            if (! primed)
+            SCOPED_TRACE (primed ? "primed spare" : "in place");
+            if (primed)
             {
-                used.reset();
-                stretchAClick (used, in, oneBlock);
+                ASSERT_TRUE (waitUntil ([&] { return used.isSpareReady(); }));
             }
-            used.reset();
-            heard = stretchAClick (used, in, played);
+            test_support::AllocationGuard::resetViolations();
+            int heard = -1;
+            {
+                test_support::AllocationGuard::ScopedRealTimeSection realTime;
+                used.setPitch (pitch);
+                if (! primed)
+                {
+                    used.reset();
+                    stretchAClick (used, in, oneBlock);
+                }
+                used.reset();
+                heard = stretchAClick (used, in, played);
+            }
+            EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
+            // Nothing of the click played before the reset is left, and the new one comes where it would
+            // from a new stretcher.
+            EXPECT_NEAR (heard, heardFresh, 8);
+            EXPECT_NEAR (played.getMagnitude (0, heard - 64, 128), expected.getMagnitude (0, heardFresh - 64, 128), 0.1f);
+            EXPECT_LT (played.getMagnitude (0, 0, heard - 1024), 0.05f);
         }
-        EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
-        // Nothing of the click played before the reset is left, and the new one comes where it would
-        // from a new stretcher.
-        EXPECT_NEAR (heard, heardFresh, 8);
-        EXPECT_NEAR (played.getMagnitude (0, heard - 64, 128), expected.getMagnitude (0, heardFresh - 64, 128), 0.1f);
-        EXPECT_LT (played.getMagnitude (0, 0, heard - 1024), 0.05f);
     }
 }
 
