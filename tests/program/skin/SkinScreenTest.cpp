@@ -52,6 +52,16 @@ TEST (SkinScreen, APerformerWorksTheGridToolbarMixerAndPanesAt1280x800)
         << "the tempo did not change";
     expectLooksLikeReference (faster, "tempo-nudged-1280x800");
 
+    // The live-input tempo switch lights from the clock's state while the clock follows the
+    // audio input, and goes out again.
+    const auto inputFollowed = [] (const juce::Image& p) { return countPixels (p, at1280::inputTempoArea, chosenTab) > 500; };
+    EXPECT_FALSE (inputFollowed (faster));
+    screen.click (at1280::inputTempoX, at1280::inputTempoY);
+    EXPECT_TRUE (inputFollowed (screen.waitForPicture (inputFollowed))) << "the clock does not follow the input";
+    screen.click (at1280::inputTempoX, at1280::inputTempoY);
+    EXPECT_FALSE (inputFollowed (screen.waitForPicture ([&] (const juce::Image& p) { return ! inputFollowed (p); })))
+        << "the clock still follows the input";
+
     // Muting the first column lights its button from the column's state.
     EXPECT_EQ (countPixels (faster, at1280::firstMute, mutedButton), 0);
     screen.click (at1280::firstMuteX, at1280::firstMuteY);
