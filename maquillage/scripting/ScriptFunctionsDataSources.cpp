@@ -102,12 +102,15 @@ juce::var createDatasource (GuiActionManager&, const Arguments& arguments)
     return new ScriptList (args::text (arguments, 0));
 }
 
+/** An entry's "default" text, or its value under the key a third argument names: a list item
+    that stands for a row of the library carries the row's id beside the text it shows. */
 juce::var getDataSourceStringAt (GuiActionManager& manager, const Arguments& arguments)
 {
+    const auto key = args::isAbsent (arguments, 2) ? DataSource::defaultKey.toString() : args::text (arguments, 2);
     juce::String text;
     inListOrder (manager, [&] {
         if (auto* list = listFor (args::text (arguments, 0)))
-            text = list->getStringAt (args::int32 (arguments, 1), DataSource::defaultKey.toString());
+            text = list->getStringAt (args::int32 (arguments, 1), key);
     });
     return text;
 }

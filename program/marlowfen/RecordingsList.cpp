@@ -53,6 +53,7 @@ void RecordingsList::rebuild()
                            describe (row.getValue ("name").toString(), (double) row.getValue ("duration"),
                                      juce::Time ((juce::int64) row.getValue ("dateAdded") * 1000)));
             item.setValue ("filePath", row.getValue ("filePath"));
+            item.setValue ("id", juce::String (row.getId()));
             source->addItem (item, false);
         }
     }

@@ -15,7 +15,7 @@ namespace marlowfen_program
 
 /** The takes of the library's "sessionRecordings" table, newest first, published to the skin as
     "data://sessionRecordings": each item's text is one line for a person (name, length, day and
-    time), its "filePath" the take's file. Rebuilt when the table changes. Message thread; table
+    time), its "filePath" the take's file and its "id" the take's row. Rebuilt when the table changes. Message thread; table
     notices, which come on the writing thread, are handed to it. */
 class RecordingsList final : private sqlite_wrapper::Database::TableListener, private juce::AsyncUpdater
 {

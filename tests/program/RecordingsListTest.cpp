@@ -39,12 +39,13 @@ struct RecordingsFixture : session_tests::PackFixture
 
 TEST_F (RecordingsFixture, TheLibrarysTakesAreListedNewestFirstAndFollowTheTable)
 {
-    addTake ("Default", 16400.0, "/takes/first.wav");
+    const auto first = addTake ("Default", 16400.0, "/takes/first.wav");
     list = std::make_unique<RecordingsList> (&database());
     auto* source = published();
     ASSERT_EQ (source, &list->getSource()) << "the skin finds the list under its address";
     ASSERT_EQ (source->getNumItems(), 1);
     EXPECT_EQ (source->getStringAt (0, "filePath"), "/takes/first.wav");
+    EXPECT_EQ (source->getStringAt (0, "id"), juce::String (first)) << "the skin asks for a take's details by its id";
 
     // A take registered by the recording thread: the list changes on the message thread, later.
     std::thread recorder ([this] { addTake ("Default 2", 61000.0, "/takes/second.wav"); });
@@ -53,6 +54,7 @@ TEST_F (RecordingsFixture, TheLibrarysTakesAreListedNewestFirstAndFollowTheTable
     ASSERT_EQ (source->getNumItems(), 2);
     EXPECT_TRUE (source->getStringAt (0, "default").startsWith ("Default 2  1:01  ")) << source->getStringAt (0, "default");
     EXPECT_EQ (source->getStringAt (1, "filePath"), "/takes/first.wav");
+    EXPECT_EQ (source->getStringAt (1, "id"), juce::String (first)) << "a take keeps its id below a newer one";
 
     database().deleteWhere (samples::SessionRecording::tableName, { { "filePath", "/takes/first.wav" } });
     test_support::runPostedMessages();

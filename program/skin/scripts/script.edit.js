@@ -18,6 +18,7 @@ function editPad (column, row)
 {
     dispatchTriggerControl (padAlias (column, row, 'Select'));
     getComponent ('editorTitle').text = 'Pad ' + (column + 1) + '.' + (row + 1);
+    makeRoomForEditor ();
     removeClass ('editorPane', 'hidden');
     showEditorTab ('quick');
 }
@@ -25,6 +26,7 @@ function editPad (column, row)
 function closeEditor ()
 {
     addClass ('editorPane', 'hidden');
+    editorClosed ();
 }
 
 /** The media field's text, when the performer submits it, becomes the focused pad's media. */

@@ -1,26 +1,37 @@
 // The Recordings pane: the library's takes, newest first, one line each, as the program lists
-// them. The list is read again while the pane shows, so a take just stopped appears in it.
+// them. The list is read again while the pane shows, so a take just stopped appears in it. A
+// take's row, double-clicked, opens that take's details.
 
 var recordingsUri = 'data://sessionRecordings';
 var takeRowCount = 12;
 var takesTimer = null;
 var takesShown = false;
 var listedTakes = null;
+var listedTakeIds = [];
 
 function takeRowId (index) { return 'take_' + index; }
 
 /** The rows show the list's lines; the pane is laid out again only when they changed. */
 function refreshTakes ()
 {
-    var lines = [];
+    var lines = [], ids = [];
     for (var i = 0; i < takeRowCount; ++i)
     {
+        // The program rebuilds its list whenever the library's takes change: an id read again
+        // that differs says the line between came from another list, so the rows wait for the
+        // next look rather than open another take than the one they show.
+        var id = getDataSourceStringAt (recordingsUri, i, 'id');
         var line = getDataSourceStringAt (recordingsUri, i);
+        if (getDataSourceStringAt (recordingsUri, i, 'id') !== id)
+            return;
         lines.push (typeof line === 'string' ? line : '');
+        ids.push (id);
     }
-    if (listedTakes !== null && lines.join ('\n') === listedTakes)
+    var listed = lines.join ('\n') + '\n' + ids.join (',');
+    if (listedTakes !== null && listed === listedTakes)
         return;
-    listedTakes = lines.join ('\n');
+    listedTakes = listed;
+    listedTakeIds = ids;
 
     for (var row = 0; row < takeRowCount; ++row)
     {
@@ -47,4 +58,11 @@ function recordingsPaneShown (shown)
     takesShown = shown;
     if (shown && takesTimer === null)
         watchTakes ();
+}
+
+/** A take's row, double-clicked: the library opens the details of the take the row shows. */
+function showTakeDetails (row)
+{
+    if (listedTakeIds[row])
+        dispatchStringControl ('fam(Collection)[0x1].ShowRecordDetails', listedTakeIds[row]);
 }

@@ -45,6 +45,15 @@ TEST_F (DataSourceScriptFunctions, AScriptListTakesEntriesAsTextsAndAListWidgetH
     fruits.removeListener (&widget);
 }
 
+// A third argument reads another of the entry's values: what a row shows beside what it stands for.
+TEST_F (DataSourceScriptFunctions, AnEntrysOtherValuesAreReadByTheirKey)
+{
+    EXPECT_EQ ("7|apple|apple||", run ("var fruits = createDatasource ('data://test/keyed');\n"
+                                      "fruits.addEntry ({ default: 'apple', count: 7 });\n"
+                                      "var at = function (index, key) { return getDataSourceStringAt ('data://test/keyed', index, key); };\n"
+                                      "return [at (0, 'count'), at (0, undefined), at (0, 'default'), at (0, 'colour'), at (1, 'count')].join ('|');"));
+}
+
 TEST_F (DataSourceScriptFunctions, ReplaceEntryLeavesOnlyTheNewValues)
 {
     EXPECT_EQ ("b|b|a", run ("var list = createDatasource ('data://test/replace');\n"

@@ -52,6 +52,7 @@ TEST (SkinLibrary, TheCollectionListsTheDefaultPacksAndTheTracksOfTheChosenOne)
     const auto threePacks = [] (const juce::Image& p) { return rowsWithText (p, pane::firstPackRow) == 3; };
     const auto packs = screen.waitForPicture (threePacks);
     EXPECT_EQ (rowsWithText (packs, pane::firstPackRow), 3) << "the collection does not list All packs and the two default packs";
+    EXPECT_GT (textPixels (packs, at1280::packNameRow), 100) << "the loaded pack's name is not shown";
     expectLooksLikeReference (screen.settledPicture(), "collection-packs-1280x800");
 
     // The Default pack (second by name after the entry for all) holds sixteen tracks.

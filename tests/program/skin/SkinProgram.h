@@ -28,8 +28,8 @@ using namespace program_window;
 
 constexpr const char* mainWindowTitle = "Calderwave 1.4.7";
 
-/** Colours of the skin that show a state: an empty pad's face, a muted column's button, the chosen
-    tab of a pane; and its background. */
+/** Colours of the skin that show a state: an empty pad's face (the side panes' background too), a
+    muted column's button, the chosen tab of a pane; and its background. */
 const juce::Colour emptyPadFace (0xff26292d), mutedButton (0xffd8574a), chosenTab (0xffe0a040), skinBackground (0xff222529);
 
 /** How long a first start may take to install the default packs: seconds in a plain build,
@@ -79,6 +79,12 @@ inline int countLightPixels (const juce::Image& image, juce::Rectangle<int> area
             n += juce::jmin (p.getRed(), p.getGreen(), p.getBlue()) > 200 ? 1 : 0;
         }
     return n;
+}
+
+/** Pixels of the area that are not a side pane's background (an empty pad's colour): the text it shows. */
+inline int textPixels (const juce::Image& picture, juce::Rectangle<int> area)
+{
+    return area.getWidth() * area.getHeight() - countPixels (picture, area, emptyPadFace);
 }
 
 /** Keeps a picture for a person to look at when CALDERWAVE_SKIN_PICTURES names a folder. */
@@ -391,9 +397,14 @@ inline juce::Point<int> volumeThumb (int column) { return { 165 + 141 * column, 
 /** The mixer's strips below the mute buttons: meters that move with the sound. */
 const juce::Rectangle<int> movingMixer (0, 690, 1280, 110);
 constexpr int videoX = 944, videoY = menuBar + 27;
+/** The toolbar's live-input tempo switch, beside VIDEO. */
+constexpr int inputTempoX = 1040, inputTempoY = menuBar + 27;
+const juce::Rectangle<int> inputTempoArea (1008, menuBar + 13, 64, 30);
 /** The drawer's entries that open the learning layer, the store and the Recordings pane; the pane's first take. */
 constexpr int learnX = 80, learnY = menuBar + 218, storeX = 80, storeY = menuBar + 306, recordingsX = 80, recordingsY = menuBar + 350;
 const juce::Rectangle<int> firstTake (146, menuBar + 104, 250, 26), learnEntry (12, menuBar + 198, 118, 40);
+/** The collection pane's first row, which names the loaded pack. */
+const juce::Rectangle<int> packNameRow (146, menuBar + 110, 250, 24);
 const juce::Rectangle<int> videoPreview (150, 136, 244, 126);
 constexpr int tapX = 446, tapY = menuBar + 26, recordX = 1161, recordY = menuBar + 27, menuX = 1271, menuY = menuBar + 26;
 const juce::Rectangle<int> recordTime (1180, menuBar + 14, 60, 26);

@@ -7,6 +7,29 @@
 
 using namespace skin_program;
 
+namespace skin_screen_test
+{
+
+/** An empty pad's face is this wide at least where its column keeps its readable width (the
+    mixer strip below it whole); squeezed, the faces were some 60 pixels wide. */
+constexpr int readableFaceWidth = 90;
+
+/** The widest run of an empty pad's face along a line of the picture: how wide the columns are. */
+int widestEmptyFace (const juce::Image& picture, int y)
+{
+    int widest = 0, run = 0;
+    for (int x = 0; x < picture.getWidth(); ++x)
+    {
+        run = picture.getPixelAt (x, y) == emptyPadFace ? run + 1 : 0;
+        widest = juce::jmax (widest, run);
+    }
+    return widest;
+}
+
+} // namespace skin_screen_test
+
+using namespace skin_screen_test;
+
 TEST (SkinScreen, APerformerWorksTheGridToolbarMixerAndPanesAt1280x800)
 {
     ProgramScreen screen (1280, 800);
@@ -29,6 +52,16 @@ TEST (SkinScreen, APerformerWorksTheGridToolbarMixerAndPanesAt1280x800)
         << "the tempo did not change";
     expectLooksLikeReference (faster, "tempo-nudged-1280x800");
 
+    // The live-input tempo switch lights from the clock's state while the clock follows the
+    // audio input, and goes out again.
+    const auto inputFollowed = [] (const juce::Image& p) { return countPixels (p, at1280::inputTempoArea, chosenTab) > 500; };
+    EXPECT_FALSE (inputFollowed (faster));
+    screen.click (at1280::inputTempoX, at1280::inputTempoY);
+    EXPECT_TRUE (inputFollowed (screen.waitForPicture (inputFollowed))) << "the clock does not follow the input";
+    screen.click (at1280::inputTempoX, at1280::inputTempoY);
+    EXPECT_FALSE (inputFollowed (screen.waitForPicture ([&] (const juce::Image& p) { return ! inputFollowed (p); })))
+        << "the clock still follows the input";
+
     // Muting the first column lights its button from the column's state.
     EXPECT_EQ (countPixels (faster, at1280::firstMute, mutedButton), 0);
     screen.click (at1280::firstMuteX, at1280::firstMuteY);
@@ -43,9 +76,15 @@ TEST (SkinScreen, APerformerWorksTheGridToolbarMixerAndPanesAt1280x800)
     EXPECT_GT (countPixels (editing, at1280::quickTab, chosenTab), 1000) << "no pad editor on its quick tab";
     expectLooksLikeReference (editing, "pad-editor-1280x800");
 
-    // The drawer opens the collection, and the grid makes room for it.
+    // The drawer opens the collection. Beside both the pane and the editor the columns would be
+    // squeezed past reading at this width: the pane takes the editor's place. With no pack
+    // loaded, the pane's first row says so.
     screen.click (at1280::collectionX, at1280::collectionY);
-    expectLooksLikeReference (screen.settledPicture(), "collection-1280x800");
+    const auto collection = screen.settledPicture();
+    EXPECT_EQ (countPixels (collection, at1280::quickTab, chosenTab), 0) << "the editor stayed beside the collection";
+    EXPECT_GE (widestEmptyFace (collection, at1280::firstPadY), readableFaceWidth) << "the columns were squeezed";
+    EXPECT_GT (textPixels (collection, at1280::packNameRow), 100) << "the pack's row is blank";
+    expectLooksLikeReference (collection, "collection-1280x800");
 
     // The toolbar's VIDEO opens, in the collection's place, the pane where the renderer's preview
     // shows (black while nothing plays), and closes it again.
@@ -54,11 +93,8 @@ TEST (SkinScreen, APerformerWorksTheGridToolbarMixerAndPanesAt1280x800)
     EXPECT_GT (countPixels (video, at1280::videoPreview, juce::Colours::black), 20000) << "no preview in the video pane";
     expectLooksLikeReference (video, "video-pane-1280x800");
     screen.click (at1280::videoX, at1280::videoY);
-    EXPECT_EQ (countPixels (screen.settledPicture(), at1280::videoPreview, juce::Colours::black), 0) << "VIDEO did not close its pane";
-
-    // With the pad's editor closed, the mixer has its whole width again.
-    screen.click (at1280::editorCloseX, at1280::editorCloseY);
     const auto closed = screen.settledPicture();
+    EXPECT_EQ (countPixels (closed, at1280::videoPreview, juce::Colours::black), 0) << "VIDEO did not close its pane";
 
     // A column's treble knob, dragged up, boosts its EQ: the arc lights from the knob's centre.
     EXPECT_EQ (countPixels (closed, at1280::trebleKnobArea (0), chosenTab), 0);
@@ -87,6 +123,38 @@ TEST (SkinScreen, APerformerWorksTheGridToolbarMixerAndPanesAt1280x800)
     expectLooksLikeReference (fx, "fx-pane-1280x800");
 }
 
+// At 1280 pixels the grid cannot keep its columns readable beside both a side pane and the pad
+// editor: the editor takes the pane's place while it shows, and the pane comes back after it.
+TEST (SkinScreen, ThePadEditorTakesTheSidePanesPlaceWhereBothWouldSqueezeTheColumns)
+{
+    ProgramScreen screen (1280, 800);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    ASSERT_TRUE (screen.settledPicture().isValid());
+
+    screen.click (at1280::collectionX, at1280::collectionY);
+    const auto collection = screen.settledPicture();
+    ASSERT_GT (countLightPixels (collection, at1280::fxTitle), 20) << "no collection pane";
+
+    // The first pad, beside the pane: right-clicked, it opens its editor.
+    const juce::Point<int> firstPadBesidePane (456, at1280::firstPadY);
+    ASSERT_EQ (collection.getPixelAt (firstPadBesidePane.x, firstPadBesidePane.y), emptyPadFace);
+    screen.click (firstPadBesidePane.x, firstPadBesidePane.y, 3);
+    const auto editing = screen.settledPicture();
+    EXPECT_GT (countPixels (editing, at1280::quickTab, chosenTab), 1000) << "no pad editor";
+    EXPECT_EQ (countLightPixels (editing, at1280::fxTitle), 0) << "the collection stayed beside the editor";
+    EXPECT_GE (widestEmptyFace (editing, at1280::firstPadY), readableFaceWidth) << "the columns were squeezed";
+    keepForInspection (editing, "editor-in-the-collections-place-1280x800");
+
+    screen.click (at1280::editorCloseX, at1280::editorCloseY);
+    const auto closed = screen.settledPicture();
+    keepForInspection (closed, "collection-back-1280x800");
+    EXPECT_EQ (countPixels (closed, at1280::quickTab, chosenTab), 0) << "the editor did not close";
+    // The right-clicked pad is the focused one now: only the pane is compared.
+    const juce::Rectangle<int> collectionPane (133, at1280::menuBar + 57, 278, 700);
+    EXPECT_EQ (differingPixels (closed.getClippedImage (collectionPane), collection.getClippedImage (collectionPane)), 0)
+        << "the collection did not come back as it was";
+}
+
 TEST (SkinScreen, TheWholeInterfaceShowsAt1920x1080)
 {
     ProgramScreen screen (1920, 1080);
@@ -95,6 +163,17 @@ TEST (SkinScreen, TheWholeInterfaceShowsAt1920x1080)
     const auto picture = screen.settledPicture();
     EXPECT_GT (countPixels (picture, { 150, 70, 1760, 820 }, emptyPadFace), 64 * 2000) << "no grid of empty pads";
     expectLooksLikeReference (picture, "main-1920x1080");
+
+    // This wide, the collection and a pad's editor show side by side and the columns stay readable.
+    screen.click (at1280::collectionX, at1280::collectionY);
+    const juce::Point<int> firstPadBesidePane (515, at1280::firstPadY);
+    ASSERT_EQ (screen.settledPicture().getPixelAt (firstPadBesidePane.x, firstPadBesidePane.y), emptyPadFace);
+    screen.click (firstPadBesidePane.x, firstPadBesidePane.y, 3);
+    const auto both = screen.settledPicture();
+    EXPECT_GT (countPixels (both, at1280::quickTab.translated (640, 0), chosenTab), 1000) << "no pad editor";
+    EXPECT_GT (countLightPixels (both, at1280::fxTitle), 20) << "the collection made way though there was room";
+    EXPECT_GE (widestEmptyFace (both, at1280::firstPadY), readableFaceWidth);
+    keepForInspection (both, "collection-and-editor-1920x1080");
 }
 
 // What a performer sees on a first start: the default packs installed and the Default pack on
