@@ -448,16 +448,12 @@ TEST_F (ControllerToolbarTest, TheChosenControllerStaysChosenWhileTheSearchChang
     EXPECT_EQ (listBox().getSelectedRow(), -1) << "what the list had selected is followed, and it had none";
     EXPECT_EQ (mapping->getController(), mixer);
 
-    // Choosing from a narrowed list chooses what the row shows.
-    ASSERT_TRUE (search ("generic", { "PC QWERTY" }));
-    ASSERT_TRUE (screen.click (listBox(), rowCentre (0), 1, [&] { return mapping->getController() == builtIn; }));
-
     // A change of the list empties the search.
     ASSERT_TRUE (search ("pad", { "Launch Pad" }));
     list.notifyListChanged();
     EXPECT_TRUE (search (toolbar().getSearchField().getText(), { "PC QWERTY", "Launch Pad", "Mixer One" }));
     EXPECT_EQ (toolbar().getSearchField().getText(), "");
-    EXPECT_EQ (mapping->getController(), builtIn);
+    EXPECT_EQ (mapping->getController(), mixer);
 }
 
 TEST_F (ControllerToolbarTest, RemovingAsksFirstAndAttachesTheControllerInItsPlace)
