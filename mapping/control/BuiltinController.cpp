@@ -36,7 +36,7 @@ void BuiltinController::drawIcon (juce::Graphics& g, juce::Rectangle<int> area) 
                        juce::RectanglePlacement::xMid | juce::RectanglePlacement::yMid | juce::RectanglePlacement::onlyReduceInSize);
 }
 
-void BuiltinController::drawOverlay (juce::Graphics& g, juce::Rectangle<int> area) const
+void BuiltinController::drawBadge (juce::Graphics& g, juce::Rectangle<int> area) const
 {
     g.setColour (juce::Colour (240, 135, 48));
     g.fillPath (padlock, padlock.getTransformToScaleToFit (area.toFloat(), false));

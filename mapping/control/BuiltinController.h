@@ -16,7 +16,7 @@ public:
     /** The icon scaled to the area's width, centred, only ever made smaller. */
     void drawIcon (juce::Graphics& g, juce::Rectangle<int> area) const override;
     /** The padlock over the whole area. */
-    void drawOverlay (juce::Graphics& g, juce::Rectangle<int> area) const override;
+    void drawBadge (juce::Graphics& g, juce::Rectangle<int> area) const override;
 
 private:
     juce::Path padlock;

@@ -19,8 +19,8 @@ public:
     XmlControllerDocument& getDocument() const noexcept { return *document; }
     virtual bool isBuiltin() const = 0;
     virtual void drawIcon (juce::Graphics& g, juce::Rectangle<int> area) const = 0;
-    /** A badge over the icon; none by default. */
-    virtual void drawOverlay (juce::Graphics&, juce::Rectangle<int>) const {}
+    /** A badge in the corner of its row (built-in controllers show theirs); none by default. */
+    virtual void drawBadge (juce::Graphics&, juce::Rectangle<int>) const {}
 
 protected:
     explicit Controller (std::unique_ptr<XmlControllerDocument> ownDocument);

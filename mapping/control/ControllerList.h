@@ -23,9 +23,6 @@ public:
     std::int32_t makeUniqueId (std::int32_t id) const override;
     bool editInfo (Controller& controller, juce::LookAndFeel* lookAndFeel) override;
 
-    /** The editor of editInfo: the information to edit, whether it was confirmed. Tests give their own. */
-    std::function<bool (ControllerInfo& info, juce::LookAndFeel* lookAndFeel)> infoEditor;
-
 private:
     std::vector<core::Ref<Controller>> primary, secondary;
 

@@ -5,6 +5,8 @@
 #include "mapping/control/Controller.h"
 #include "mapping/control/ControllerListBaseListener.h"
 
+#include <functional>
+
 namespace control
 {
 
@@ -28,6 +30,10 @@ public:
     virtual std::int32_t makeUniqueId (std::int32_t id) const = 0;
     /** Lets the user edit the controller's information in a modal window; true when confirmed. */
     virtual bool editInfo (Controller& controller, juce::LookAndFeel* lookAndFeel) = 0;
+
+    /** The dialog of editInfo, given by the editors above: the information to edit, whether it was
+        confirmed. Without one nothing is edited. */
+    std::function<bool (ControllerInfo& info, juce::LookAndFeel* lookAndFeel)> infoEditor;
 
     void addListener (ControllerListBaseListener* listener)    { listeners.addListener (listener); }
     void removeListener (ControllerListBaseListener* listener) { listeners.removeListener (listener); }

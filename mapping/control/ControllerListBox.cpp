@@ -3,27 +3,26 @@
 namespace control
 {
 
-ControllerListBox::ControllerListBox (ControllerListBoxModel& model) : juce::ListBox ("Controllers", &model), rows (model)
+ControllerListBox::ControllerListBox (ControllerListBase& list, ControllerListBoxModel& model)
+    : juce::ListBox ("Controllers", &model), controllers (list), rows (model)
 {
-    setRowHeight (40);
-    rows.getList().addListener (this);
-    rows.onSelectionChanged = [this] (int)
-    {
-        if (! selectingQuietly)
-            sendSynchronousChangeMessage();
-    };
+    setRowHeight (68);
+    setColour (juce::ListBox::backgroundColourId, juce::Colour (0x00FFFFFF));
+    rows.addChangeListener (this);
+    controllers.addListener (this);
 }
 
 ControllerListBox::~ControllerListBox()
 {
-    rows.onSelectionChanged = nullptr;
-    rows.getList().removeListener (this);
+    controllers.removeListener (this);
+    rows.removeChangeListener (this);
 }
 
 void ControllerListBox::selectController (const Controller* controller)
 {
+    // The selection follows the mapping here: telling the listeners would attach it again.
     const juce::ScopedValueSetter<bool> quiet (selectingQuietly, true);
-    const auto row = rows.getList().indexOf (controller);
+    const auto row = rows.getRowForIndex (controllers.indexOf (controller));
 
     if (row >= 0)
         selectRow (row);
@@ -33,14 +32,31 @@ void ControllerListBox::selectController (const Controller* controller)
 
 core::Ref<Controller> ControllerListBox::getSelectedController() const
 {
-    return rows.getList().getController (getSelectedRow());
+    return rows.getController (getSelectedRow());
+}
+
+void ControllerListBox::showMatching (const juce::String& text, const Controller* selected)
+{
+    // Fewer rows may drop the selection or leave it on another controller: the mapping keeps its
+    // controller whatever is shown.
+    const juce::ScopedValueSetter<bool> quiet (selectingQuietly, true);
+    rows.setFilter (text);
+    updateContent();
+    selectController (selected);
+}
+
+void ControllerListBox::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    if (! selectingQuietly)
+        sendSynchronousChangeMessage();
+
+    rows.updateDialogLookAndFeel (getLookAndFeel());
 }
 
 void ControllerListBox::listChanged (ControllerListBase*)
 {
-    const auto selected = getSelectedController();
-    updateContent();
-    selectController (selected.get());
+    // Rows move when controllers come and go: the selected controller stays selected.
+    showMatching ({}, getSelectedController().get());
     repaint();
 }
 

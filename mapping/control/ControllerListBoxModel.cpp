@@ -1,34 +1,109 @@
 #include "mapping/control/ControllerListBoxModel.h"
 
+#include "mapping/control/Row.h"
+
 namespace control
 {
 
-void ControllerListBoxModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
+ControllerListBoxModel::ControllerListBoxModel (ControllerListBase& controllers) : list (controllers)
 {
-    const auto controller = list.getController (row);
+    setFilter ({});
+}
 
-    if (controller == nullptr)
-        return;
+juce::Component* ControllerListBoxModel::refreshComponentForRow (int row, bool selected, juce::Component* existing)
+{
+    if (row < 0 || row >= rowCount)
+        return existing;
 
-    if (selected)
-        g.fillAll (juce::Colour (240, 135, 48));
+    auto* rowComponent = dynamic_cast<Row*> (existing);
 
-    const juce::Rectangle<int> icon (2, 2, height - 4, height - 4);
-    controller->drawIcon (g, icon);
-    controller->drawOverlay (g, icon.withSizeKeepingCentre (icon.getWidth() / 2, icon.getHeight() / 2));
-    g.setColour (juce::Colour (21, 21, 21));
-    const auto& info = controller->getDocument().getInfo();
-    g.drawText (info.getProperty (ControllerInfo::model) + " - " + info.getProperty (ControllerInfo::manufacturer), height + 4, 0,
-                width - height - 8, height, juce::Justification::centredLeft, true);
+    if (rowComponent == nullptr)
+    {
+        delete existing;
+        rowComponent = new Row();
+    }
+
+    rowComponent->setController (getController (row));
+    rowComponent->setSelected (selected);
+    return rowComponent;
+}
+
+void ControllerListBoxModel::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
+{
+    const auto controller = getController (row);
+
+    if (controller != nullptr && ! controller->isBuiltin())
+        list.editInfo (*controller, dialogLookAndFeel.get());
 }
 
 void ControllerListBoxModel::selectedRowsChanged (int lastRowSelected)
 {
-    const auto controller = list.getController (lastRowSelected);
+    const auto controller = getController (lastRowSelected);
     tagValue = controller != nullptr ? controller->getDocument().getId() : 0;
+    sendSynchronousChangeMessage();
+}
 
-    if (onSelectionChanged != nullptr)
-        onSelectionChanged (lastRowSelected);
+void ControllerListBoxModel::setFilter (const juce::String& text)
+{
+    words.clear();
+    words.addTokens (text, true);
+    words.removeEmptyStrings();
+    visible.clear();
+    rowCount = 0;
+
+    for (int i = 0; i < list.size (true); ++i)
+    {
+        if (! matches (i))
+            continue;
+
+        visible.push_back (i);
+
+        if (i < list.size (false))
+            ++rowCount;
+    }
+}
+
+bool ControllerListBoxModel::matches (int index) const
+{
+    if (words.isEmpty())
+        return true;
+
+    const auto controller = list.getController (index);
+
+    if (controller == nullptr)
+        return false;
+
+    const auto& info = controller->getDocument().getInfo();
+    const auto holdsEveryWord = [this] (const juce::String& text)
+    {
+        for (const auto& word : words)
+            if (! text.containsIgnoreCase (word.unquoted()))
+                return false;
+
+        return true;
+    };
+
+    for (const auto property : { ControllerInfo::model, ControllerInfo::manufacturer, ControllerInfo::version, ControllerInfo::publisher })
+        if (holdsEveryWord (info.getProperty (property)))
+            return true;
+
+    return false;
+}
+
+int ControllerListBoxModel::getIndexForRow (int row) const
+{
+    return juce::isPositiveAndBelow (row, (int) visible.size()) ? visible[(size_t) row] : -1;
+}
+
+int ControllerListBoxModel::getRowForIndex (int index) const
+{
+    const auto found = std::find (visible.begin(), visible.end(), index);
+    return found != visible.end() ? (int) std::distance (visible.begin(), found) : -1;
+}
+
+core::Ref<Controller> ControllerListBoxModel::getController (int row) const
+{
+    return list.getController (getIndexForRow (row));
 }
 
 } // namespace control

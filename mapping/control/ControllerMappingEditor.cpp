@@ -31,7 +31,7 @@ bool ControllerMappingEditor::setObject (core::Ref<ControllerMappingBase> newMap
     }
 
     entryEditor.setMapping (mapping);
-    controllersEditor.getToolbar().setMapping (mapping);
+    controllersEditor.getToolbar().setControllerMapping (mapping);
     return true;
 }
 

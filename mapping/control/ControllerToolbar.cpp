@@ -2,25 +2,35 @@
 
 #include "mapping/control/ControllerToolbarAddButton.h"
 #include "mapping/control/ControllerToolbarDuplicateButton.h"
+#include "mapping/control/ControllerToolbarExportButton.h"
+#include "mapping/control/ControllerToolbarImportButton.h"
+#include "mapping/control/ControllerToolbarInfoButton.h"
 #include "mapping/control/ControllerToolbarRemoveButton.h"
 
 namespace control
 {
 
-ControllerToolbar::ControllerToolbar (ControllerListBase& controllers, ControllerListBoxModel&, ControllerListBox& box)
-    : infoEditor (&ControllerToolbar::editInfoInWindow), list (controllers), listBox (box)
+ControllerToolbar::ControllerToolbar (ControllerListBase& controllers, ControllerListBoxModel& rows, ControllerListBox& box)
+    : infoEditor (&ControllerToolbar::editInfoInWindow), list (controllers), model (rows), listBox (box)
 {
-    buttons.push_back (std::make_unique<ControllerToolbarAddButton> (*this));
-    buttons.push_back (std::make_unique<ControllerToolbarDuplicateButton> (*this));
-    buttons.push_back (std::make_unique<ControllerToolbarRemoveButton> (*this));
-
-    for (auto& button : buttons)
-        addAndMakeVisible (*button);
+    addAndMakeVisible (search);
+    search.addListener (this);
+    addButton (std::make_unique<ControllerToolbarAddButton> (*this));
+    addButton (std::make_unique<ControllerToolbarRemoveButton> (*this));
+    addButton (std::make_unique<ControllerToolbarInfoButton> (*this));
+    addButton (std::make_unique<ControllerToolbarDuplicateButton> (*this));
+    addButton (std::make_unique<ControllerToolbarImportButton> (*this));
+    addButton (std::make_unique<ControllerToolbarExportButton> (*this));
+    list.addListener (this);
 }
 
-ControllerToolbar::~ControllerToolbar() = default;
+ControllerToolbar::~ControllerToolbar()
+{
+    list.removeListener (this);
+    search.removeListener (this);
+}
 
-void ControllerToolbar::setMapping (core::Ref<ControllerMappingBase> mapping)
+void ControllerToolbar::setControllerMapping (core::Ref<ControllerMappingBase> mapping)
 {
     for (auto& button : buttons)
         button->setMapping (mapping);
@@ -44,11 +54,32 @@ juce::Button* ControllerToolbar::findButton (const juce::String& text) const
 
 void ControllerToolbar::resized()
 {
-    auto area = getLocalBounds().reduced (4);
-    const auto width = area.getWidth() / juce::jmax (1, (int) buttons.size());
+    const auto half = (int) (getHeight() * 0.5);
+    search.setBounds (0, 0, getWidth(), half - 2);
+
+    if (buttons.empty())
+        return;
+
+    const auto count = (int) buttons.size();
+    const auto width = getWidth() / count;
+    auto x = (getWidth() % count) / 2;
 
     for (auto& button : buttons)
-        button->setBounds (area.removeFromLeft (width).reduced (2));
+    {
+        button->setBounds (x, half, width, half - 2);
+        x += width;
+    }
+}
+
+void ControllerToolbar::textEditorTextChanged (juce::TextEditor&)
+{
+    const auto selectedIndex = model.getIndexForRow (listBox.getSelectedRow());
+    listBox.showMatching (search.getText(), list.getController (selectedIndex).get());
+}
+
+void ControllerToolbar::listChanged (ControllerListBase*)
+{
+    search.setText ({}, true);
 }
 
 bool ControllerToolbar::editInfoInWindow (ControllerInfo& info, juce::Component* owner, juce::LookAndFeel* lookAndFeel)

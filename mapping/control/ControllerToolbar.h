@@ -10,9 +10,9 @@
 namespace control
 {
 
-/** The buttons under a controller list: Add, Duplicate and Remove act on the edited mapping's
-    controller. Message thread. */
-class ControllerToolbar : public juce::Component
+/** Under a controller list: a search field that narrows the list, and the buttons that add, remove,
+    edit, duplicate, import and export controllers of the edited mapping. Message thread. */
+class ControllerToolbar : public juce::Component, private juce::TextEditor::Listener, private ControllerListBaseListener
 {
 public:
     using InfoEditor = std::function<bool (ControllerInfo& info, juce::Component* owner, juce::LookAndFeel* lookAndFeel)>;
@@ -20,17 +20,19 @@ public:
     ControllerToolbar (ControllerListBase& list, ControllerListBoxModel& model, ControllerListBox& listBox);
     ~ControllerToolbar() override;
 
-    void setMapping (core::Ref<ControllerMappingBase> mapping);
-    /** Adds a button at the end of the row (higher layers bring their own). */
+    void setControllerMapping (core::Ref<ControllerMappingBase> mapping);
+    /** Adds a button at the end of the row. */
     void addButton (std::unique_ptr<ControllerToolbarButton> button);
     ControllerListBase& getList() const noexcept { return list; }
     ControllerListBox& getListBox() const noexcept { return listBox; }
+    juce::TextEditor& getSearchField() noexcept { return search; }
     /** The button with that text, or null. */
     juce::Button* findButton (const juce::String& text) const;
 
     void resized() override;
 
-    /** Edits a controller's information: a modal window by default; tests give their own answer. */
+    /** Edits the information of a controller just added or duplicated: a modal window by default;
+        tests give their own answer. */
     InfoEditor infoEditor;
 
     /** The information in a modal window of seven text fields; true when confirmed. */
@@ -38,8 +40,13 @@ public:
 
 private:
     ControllerListBase& list;
+    ControllerListBoxModel& model;
     ControllerListBox& listBox;
+    juce::TextEditor search;
     std::vector<std::unique_ptr<ControllerToolbarButton>> buttons;
+
+    void textEditorTextChanged (juce::TextEditor&) override;
+    void listChanged (ControllerListBase*) override;
 };
 
 } // namespace control

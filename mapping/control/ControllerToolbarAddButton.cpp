@@ -8,10 +8,9 @@ namespace control
 
 ControllerToolbarAddButton::ControllerToolbarAddButton (ControllerToolbar& owner) : ControllerToolbarButton ("+", owner, "Add Controller Mappings")
 {
-    setEnabled (true);
 }
 
-void ControllerToolbarAddButton::onClick (core::Ref<Controller>, ControllerListBase& list)
+void ControllerToolbarAddButton::perform (core::Ref<Controller>, ControllerListBase& list)
 {
     if (mapping == nullptr)
         return;

@@ -12,7 +12,8 @@ public:
     explicit ControllerToolbarAddButton (ControllerToolbar& owner);
 
 protected:
-    void onClick (core::Ref<Controller> controller, ControllerListBase& list) override;
+    void perform (core::Ref<Controller> controller, ControllerListBase& list) override;
+    void update (const core::Ref<Controller>&, bool, bool) override { setEnabled (true); }
 };
 
 } // namespace control

@@ -13,7 +13,8 @@ ControllerToolbarButton::ControllerToolbarButton (const juce::String& text, Cont
 
 ControllerToolbarButton::~ControllerToolbarButton()
 {
-    setMapping ({});
+    if (mapping != nullptr)
+        mapping->removeListener (this);
 }
 
 void ControllerToolbarButton::setMapping (core::Ref<ControllerMappingBase> newMapping)
@@ -26,19 +27,19 @@ void ControllerToolbarButton::setMapping (core::Ref<ControllerMappingBase> newMa
     if (mapping != nullptr)
         mapping->addListener (this);
 
-    update();
+    refresh();
 }
 
-void ControllerToolbarButton::update()
+void ControllerToolbarButton::refresh()
 {
     const auto controller = mapping != nullptr ? mapping->getController() : core::Ref<Controller>();
-    const auto attached = controller != nullptr;
-    updateState (controller, attached, attached && ! controller->isBuiltin());
+    const auto present = controller != nullptr;
+    update (controller, present, present && ! controller->isBuiltin());
 }
 
 void ControllerToolbarButton::clicked()
 {
-    onClick (mapping != nullptr ? mapping->getController() : core::Ref<Controller>(), toolbar.getList());
+    perform (mapping != nullptr ? mapping->getController() : core::Ref<Controller>(), toolbar.getList());
 }
 
 void ControllerToolbarButton::addAndAttach (const core::Ref<Controller>& controller, ControllerListBase& list)

@@ -18,12 +18,12 @@ public:
     ~ControllerToolbarButton() override;
 
     void setMapping (core::Ref<ControllerMappingBase> newMapping);
-    void controllerChanged (ControllerMappingBase*, core::Ref<Controller>) override { update(); }
+    void controllerChanged (ControllerMappingBase*, core::Ref<Controller>) override { refresh(); }
 
 protected:
-    virtual void onClick (core::Ref<Controller> controller, ControllerListBase& list) = 0;
-    /** attached: the mapping has a controller; editable: one that is not built in. */
-    virtual void updateState (const core::Ref<Controller>&, bool, bool) {}
+    virtual void perform (core::Ref<Controller> controller, ControllerListBase& list) = 0;
+    /** The enabled state for the mapping's controller: a user controller is one present and not built in. */
+    virtual void update (const core::Ref<Controller>& controller, bool controllerPresent, bool isUserController) = 0;
 
     ControllerToolbar& toolbar;
     core::Ref<ControllerMappingBase> mapping;
@@ -35,7 +35,7 @@ protected:
 
 private:
     void clicked() override;
-    void update();
+    void refresh();
 };
 
 } // namespace control

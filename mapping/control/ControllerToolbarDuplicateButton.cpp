@@ -47,7 +47,7 @@ juce::String ControllerToolbarDuplicateButton::freeName (const juce::String& bas
     return base;
 }
 
-void ControllerToolbarDuplicateButton::onClick (core::Ref<Controller> source, ControllerListBase& list)
+void ControllerToolbarDuplicateButton::perform (core::Ref<Controller> source, ControllerListBase& list)
 {
     if (source == nullptr || mapping == nullptr)
         return;

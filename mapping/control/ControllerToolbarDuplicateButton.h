@@ -17,8 +17,8 @@ public:
     static juce::String freeName (const juce::String& base, const ControllerListBase& list);
 
 protected:
-    void onClick (core::Ref<Controller> controller, ControllerListBase& list) override;
-    void updateState (const core::Ref<Controller>&, bool attached, bool) override { setEnabled (attached); }
+    void perform (core::Ref<Controller> controller, ControllerListBase& list) override;
+    void update (const core::Ref<Controller>&, bool present, bool) override { setEnabled (present); }
 };
 
 } // namespace control

@@ -1,6 +1,7 @@
 #include "mapping/control/ControllerToolbarRemoveButton.h"
 
 #include "mapping/control/ControllerFactory.h"
+#include "mapping/control/ControllerToolbar.h"
 
 namespace control
 {
@@ -10,9 +11,27 @@ ControllerToolbarRemoveButton::ControllerToolbarRemoveButton (ControllerToolbar&
 {
 }
 
-void ControllerToolbarRemoveButton::onClick (core::Ref<Controller> controller, ControllerListBase& list)
+void ControllerToolbarRemoveButton::perform (core::Ref<Controller> controller, ControllerListBase&)
 {
     if (controller == nullptr || controller->isBuiltin())
+        return;
+
+    juce::Component::SafePointer<ControllerToolbarRemoveButton> button (this);
+    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::NoIcon, juce::translate ("Remove Controller"),
+                                        juce::translate ("Are you sure you want to delete this Controller?"), {}, {}, this,
+                                        juce::ModalCallbackFunction::create ([button, controller] (int result)
+                                                                             {
+                                                                                 if (result != 0 && button != nullptr)
+                                                                                     button->remove (controller, button->toolbar.getList());
+                                                                             }));
+}
+
+void ControllerToolbarRemoveButton::remove (const core::Ref<Controller>& controller, ControllerListBase& list)
+{
+    // The list may have changed while the question was open.
+    const auto index = list.indexOf (controller.get());
+
+    if (index < 0)
         return;
 
     // A file that stays is said, and the controller still leaves the list.
@@ -23,8 +42,11 @@ void ControllerToolbarRemoveButton::onClick (core::Ref<Controller> controller, C
 
     list.remove (controller.get());
 
-    if (mapping != nullptr)
-        mapping->setController (list.getController (0));
+    if (mapping == nullptr)
+        return;
+
+    const auto count = list.size (false);
+    mapping->setController (list.getController (index < count ? index : count - 1));
 }
 
 } // namespace control

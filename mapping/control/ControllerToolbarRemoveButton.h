@@ -5,16 +5,19 @@
 namespace control
 {
 
-/** "-": deletes the attached custom controller's file and takes it out of the list; the mapping
-    attaches the first controller left. */
+/** "-": once the user agrees, deletes the attached user controller's file and takes it out of the
+    list; the mapping attaches the controller that took its place (or the last one). */
 class ControllerToolbarRemoveButton : public ControllerToolbarButton
 {
 public:
     explicit ControllerToolbarRemoveButton (ControllerToolbar& owner);
 
 protected:
-    void onClick (core::Ref<Controller> controller, ControllerListBase& list) override;
-    void updateState (const core::Ref<Controller>&, bool, bool editable) override { setEnabled (editable); }
+    void perform (core::Ref<Controller> controller, ControllerListBase& list) override;
+    void update (const core::Ref<Controller>&, bool, bool isUserController) override { setEnabled (isUserController); }
+
+private:
+    void remove (const core::Ref<Controller>& controller, ControllerListBase& list);
 };
 
 } // namespace control

@@ -3,7 +3,7 @@
 namespace control
 {
 
-ControllersEditor::ControllersEditor (ControllerListBase& list) : model (list), toolbar (list, model, listBox)
+ControllersEditor::ControllersEditor (ControllerListBase& list) : model (list), listBox (list, model), toolbar (list, model, listBox)
 {
     addAndMakeVisible (listBox);
     addAndMakeVisible (toolbar);

@@ -19,7 +19,7 @@ public:
 
 private:
     ControllerListBoxModel model;
-    ControllerListBox listBox { model };
+    ControllerListBox listBox;
     ControllerToolbar toolbar;
 };
 

@@ -2,6 +2,7 @@
 
 #include "base/vice/HorizontalLayoutManager.h"
 #include "mapping/control/Controller.h"
+#include "midi/editors/ControllerInfoWindow.h"
 
 namespace midi
 {
@@ -29,6 +30,10 @@ MidiControllerMappingEditor::MidiControllerMappingEditor()
     for (juce::Component* child : std::initializer_list<juce::Component*> { &mappingEditor, &deviceFrame, &takeOverFrame })
         addAndMakeVisible (child);
 
+    // The "i" button and a double click on a row edit a controller's information in this dialog.
+    mappingEditor.getControllersEditor().getToolbar().getList().infoEditor = [this] (control::ControllerInfo& info, juce::LookAndFeel* lookAndFeel)
+    { return control::ControllerInfoWindow::edit (info, this, lookAndFeel); };
+
     auto rowLayout = std::make_unique<vice::HorizontalLayoutManager>();
     row = rowLayout.get();
     layout.addLayout (std::move (rowLayout), mapping_editor::rowHeight);
@@ -37,6 +42,7 @@ MidiControllerMappingEditor::MidiControllerMappingEditor()
 
 MidiControllerMappingEditor::~MidiControllerMappingEditor()
 {
+    mappingEditor.getControllersEditor().getToolbar().getList().infoEditor = nullptr;
     detach();
 }
 

@@ -104,11 +104,17 @@ void MidiMapping::feed (const MidiEvent& event)
     if (model == nullptr)
         return;
 
+    // A hand-edited file may list an event twice: the first with the key is the mapping's input.
     auto index = 0;
 
     for (int i = 0; i < entry.getEventCount(); ++i)
+    {
         if (const auto* own = dynamic_cast<const MidiEvent*> (entry.getEvent (i)); own != nullptr && controlOfKey (keyOf (*own)) == controlOfKey (keyOf (event)))
+        {
             index = i;
+            break;
+        }
+    }
 
     if (auto* source = findChip<MidiEventSource> (*model, "event-" + juce::String (index)))
         source->setInputEvent (event);

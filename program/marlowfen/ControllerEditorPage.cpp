@@ -1,16 +1,13 @@
 #include "program/marlowfen/ControllerEditorPage.h"
 
 #include "midi/editors/ControllerInfoWindow.h"
-#include "midi/editors/ControllerToolbarExportButton.h"
-#include "midi/editors/ControllerToolbarImportButton.h"
-#include "midi/editors/ControllerToolbarInfoButton.h"
 
 namespace marlowfen_program
 {
 
 namespace controller_editor_page
 {
-    /** The information dialog inside the window of the button that asks for it: the dialog joins
+    /** The information dialog inside the window of the component that asks for it: the dialog joins
         the component it is given, and a button is too small to show it (a window's own children are
         its frame, so its content is taken). */
     bool editInfo (control::ControllerInfo& info, juce::Component* owner, juce::LookAndFeel* lookAndFeel)
@@ -26,11 +23,9 @@ namespace controller_editor_page
 
 ControllerEditorPage::ControllerEditorPage (control::ControllerListBase& list) : controllers (list)
 {
-    auto& toolbar = controllers.getToolbar();
-    toolbar.infoEditor = &controller_editor_page::editInfo;
-    toolbar.addButton (std::make_unique<control::ControllerToolbarInfoButton> (toolbar));
-    toolbar.addButton (std::make_unique<control::ControllerToolbarImportButton> (toolbar));
-    toolbar.addButton (std::make_unique<control::ControllerToolbarExportButton> (toolbar));
+    controllers.getToolbar().infoEditor = &controller_editor_page::editInfo;
+    list.infoEditor = [this] (control::ControllerInfo& info, juce::LookAndFeel* lookAndFeel)
+    { return controller_editor_page::editInfo (info, this, lookAndFeel); };
 
     for (auto* child : std::initializer_list<juce::Component*> { &controllerFrame, &mappingsFrame, &controllers, &mappings })
         addAndMakeVisible (child);
@@ -41,6 +36,7 @@ ControllerEditorPage::ControllerEditorPage (control::ControllerListBase& list) :
 ControllerEditorPage::~ControllerEditorPage()
 {
     controllers.getListBox().removeChangeListener (this);
+    controllers.getToolbar().getList().infoEditor = nullptr;
     edit ({}, {});
 }
 
@@ -59,7 +55,7 @@ void ControllerEditorPage::edit (core::Ref<control::ControllerMappingBase> newMa
 
     mappings.setLiveMappingStarter (std::move (learn));
     mappings.setControllerMapping (mapping);
-    controllers.getToolbar().setMapping (mapping);
+    controllers.getToolbar().setControllerMapping (mapping);
 }
 
 void ControllerEditorPage::controllerChanged (control::ControllerMappingBase*, core::Ref<control::Controller> controller)

@@ -7,13 +7,12 @@ namespace marlowfen_program
 {
 
 /** A controller mapping as the preferences edit it: on the left the controllers of its kind with
-    their toolbar (add, duplicate and remove, then information, import and export), on the right the
-    tree of the commands the attached controller maps, where each command's mappings are learnt,
-    changed and removed. Choosing a controller in the list attaches it to the mapping at once.
+    their search field and toolbar, on the right the tree of the commands the attached controller
+    maps, where each command's mappings are learnt, changed and removed. Choosing a controller in the
+    list attaches it to the mapping at once.
 
-    The mapping layer's own editor shows the entries as a plain list: the tree, the information
-    dialog and the file buttons come from the editors above it, so the program puts them together
-    here. Message thread. */
+    The mapping layer's own editor shows the entries as a plain list: the tree and the information
+    dialog come from the editors above it, so the program puts them together here. Message thread. */
 class ControllerEditorPage : public juce::Component, private control::ControllerMappingListener, private juce::ChangeListener
 {
 public:

@@ -4,6 +4,7 @@
 #include "mapping/control/ControllerToolbarDuplicateButton.h"
 #include "mapping/control/KeyboardControllerMapping.h"
 #include "tests/mapping/KeyboardDeck.h"
+#include "tests/support/MessageLoop.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,15 @@ protected:
     control::ControllerToolbar& toolbar() { return editor.getControllersEditor().getToolbar(); }
     void click (const char* text) { toolbar().findButton (text)->triggerClick(); flush(); }
     static void flush() { juce::MessageManager::getInstance()->runDispatchLoopUntil (50); }
+    /** Says OK to the question the remove button asks. */
+    static void agreeToRemoval()
+    {
+        for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+            if (auto* question = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
+                question->exitModalState (1);
+
+        test_support::runPostedMessages();
+    }
     juce::String attachedModel() const { return mapping->getController()->getDocument().getInfo().getProperty (ControllerInfo::model); }
 
     const juce::File folder = test_support::createUniqueTempFolder ("controller-editor-");
@@ -86,9 +96,11 @@ TEST_F (ControllerEditorTest, TheEditorAddsDuplicatesAndRemovesControllers)
     ASSERT_TRUE (file.existsAsFile());
     ASSERT_TRUE (toolbar().findButton ("-")->isEnabled());
     click ("-");
+    EXPECT_EQ (list.indexOf (added.get()), 3) << "nothing goes before the user agrees";
+    agreeToRemoval();
     EXPECT_FALSE (file.exists());
     EXPECT_EQ (list.indexOf (added.get()), -1);
-    EXPECT_EQ (mapping->getController(), builtIn) << "the first controller left is attached";
+    EXPECT_EQ (mapping->getController(), list.getController (2)) << "the last controller left is attached";
     EXPECT_EQ (list.size (true), 3);
 }
 

@@ -1,6 +1,7 @@
 #include "control/ControlCenter.h"
 #include "mapping/control/ControllerFactory.h"
 #include "midi/device/FakeMidiDevices.h"
+#include "midi/editors/ControllerInfoWindow.h"
 #include "midi/editors/MidiControllerMappingEditor.h"
 #include "midi/input/MidiInputs.h"
 #include "midi/presets/BuiltInMidiPresets.h"
@@ -159,6 +160,37 @@ TEST_F (MidiControllerMappingEditorTest, ClicksSwitchTheDeviceAndPickingABuiltIn
                                [&] { return pad->getController() == midi::midiControllerList->getController (0); }));
     ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_TRUE (locked());
+}
+
+TEST_F (MidiControllerMappingEditorTest, TheInformationButtonOpensTheControllerInfoDialog)
+{
+    if (! editors_test::ShownOnScreen::canClick())
+        GTEST_SKIP() << "xdotool is not installed";
+
+    pad->setController (userController());
+    editor->edit (pad);
+    editors_test::ShownOnScreen screen (*editor, { 300, 200 });
+
+    /** The dialog runs its own loop: it is cancelled from there once it shows. */
+    struct Cancel : juce::Timer
+    {
+        void timerCallback() override
+        {
+            if (auto* dialog = dynamic_cast<control::ControllerInfoWindow*> (juce::Component::getCurrentlyModalComponent()); dialog != nullptr && dialog->isShowing())
+            {
+                shown = true;
+                dialog->exitModalState (0);
+            }
+        }
+
+        bool shown = false;
+    } cancel;
+
+    cancel.startTimer (20);
+    auto& info = *editor->getMappingEditor().getControllersEditor().getToolbar().findButton ("i");
+    ASSERT_TRUE (info.isEnabled());
+    ASSERT_TRUE (screen.click (info, 1, [&] { return cancel.shown && juce::Component::getCurrentlyModalComponent() == nullptr; }));
+    EXPECT_EQ (pad->getController()->getDocument().getInfo().getProperty (control::ControllerInfo::model), "My Pad") << "cancelled";
 }
 
 TEST_F (MidiControllerMappingEditorTest, AMappingLeftOrOutlivingTheEditorIsNoLongerWired)

@@ -37,6 +37,18 @@ struct PointerWatch : juce::MouseListener
     juce::Point<int> seen { -1, -1 };
 };
 
+/** The presses of a pointer button the toolkit handed to any component at a point of the screen. */
+struct PressWatch : juce::MouseListener
+{
+    explicit PressWatch (juce::Point<int> watched) : at (watched) { juce::Desktop::getInstance().addGlobalMouseListener (this); }
+    ~PressWatch() override { juce::Desktop::getInstance().removeGlobalMouseListener (this); }
+
+    void mouseDown (const juce::MouseEvent& e) override { pressed = pressed || e.getScreenPosition() == at; }
+
+    const juce::Point<int> at;
+    bool pressed = false;
+};
+
 /** A point a few pixels from the given one towards the middle of the target, still inside it. */
 juce::Point<int> nearbyInside (const juce::Component& target, juce::Point<int> point)
 {
@@ -63,6 +75,16 @@ ShownOnScreen::~ShownOnScreen()
 
 bool ShownOnScreen::click (juce::Component& target, juce::Point<int> point, int button, const std::function<bool()>& until)
 {
+    return clickRepeatedly (target, point, button, 1, until);
+}
+
+bool ShownOnScreen::doubleClick (juce::Component& target, juce::Point<int> point, const std::function<bool()>& until)
+{
+    return clickRepeatedly (target, point, 1, 2, until);
+}
+
+bool ShownOnScreen::clickRepeatedly (juce::Component& target, juce::Point<int> point, int button, int clicks, const std::function<bool()>& until)
+{
     const auto screen = target.localPointToGlobal (point);
 
     // On a loaded machine a click sent by xdotool was now and then never seen by the window, though
@@ -71,25 +93,33 @@ bool ShownOnScreen::click (juce::Component& target, juce::Point<int> point, int 
     {
         if (attempt > 0 && ! target.isShowing())
             break;
-        if (clickFromOutside (screen, button, until))
+        if (clickFromOutside (screen, button, clicks, until))
             return true;
     }
     describeMissedClick (target, screen);
     return false;
 }
 
-bool ShownOnScreen::clickFromOutside (juce::Point<int> screen, int button, const std::function<bool()>& until)
+bool ShownOnScreen::clickFromOutside (juce::Point<int> screen, int button, int clicks, const std::function<bool()>& until)
 {
     // The pointer comes from outside, so that the target hears it arrive; a pop-up menu highlights
-    // the item under the pointer on its own timer: the click waits for it.
+    // the item under the pointer on its own timer: the click waits for it. It starts on the screen:
+    // the X server keeps the pointer there, and a "--sync" move waits for it to arrive.
+    const juce::Point<int> from (juce::jmax (0, screen.x - 200), juce::jmax (0, screen.y - 200));
+    PressWatch press (screen);
     juce::ChildProcess process;
 
-    if (! process.start (juce::StringArray { xdotool().getFullPathName(), "mousemove", juce::String (screen.x - 200),
-                                             juce::String (screen.y - 200), "mousemove", "--sync", juce::String (screen.x),
-                                             juce::String (screen.y), "sleep", "0.3", "click", juce::String (button) }))
+    if (! process.start (juce::StringArray { xdotool().getFullPathName(), "mousemove", juce::String (from.x),
+                                             juce::String (from.y), "mousemove", "--sync", juce::String (screen.x),
+                                             juce::String (screen.y), "sleep", "0.3", "click", "--repeat", juce::String (clicks),
+                                             "--delay", "80", juce::String (button) }))
         return false;
 
+    // On a loaded machine the X server may hand the press to the window many seconds after xdotool
+    // has ended: the click is sent again only when it has not come by then, for a click that came
+    // late after its repetition would act twice.
     const auto reached = test_support::runMessageLoopUntil ([&] { return until() || ! process.isRunning(); }, answerMs)
+                         && test_support::runMessageLoopUntil ([&] { return until() || press.pressed; }, 2 * answerMs)
                          && test_support::runMessageLoopUntil (until, answerMs / 2);
     process.waitForProcessToFinish (10000);
     return reached;

@@ -19,6 +19,8 @@ public:
     bool click (juce::Component& target, juce::Point<int> point, int button, const std::function<bool()>& until);
     /** Same with the middle of the component. */
     bool click (juce::Component& target, int button, const std::function<bool()>& until);
+    /** Two quick left clicks on the point of the component; true once the condition holds. */
+    bool doubleClick (juce::Component& target, juce::Point<int> point, const std::function<bool()>& until);
 
     /** Clicks the item at the point of a pop-up menu (in the menu's coordinates) with the left
         button; true once the condition holds. */
@@ -31,7 +33,8 @@ private:
 
     /** What a test's log needs when a click had no effect: where the pointer is and what is under it. */
     static void describeMissedClick (juce::Component& target, juce::Point<int> screen);
-    bool clickFromOutside (juce::Point<int> screen, int button, const std::function<bool()>& until);
+    bool clickFromOutside (juce::Point<int> screen, int button, int clicks, const std::function<bool()>& until);
+    bool clickRepeatedly (juce::Component& target, juce::Point<int> point, int button, int clicks, const std::function<bool()>& until);
     /** From close by inside the target, its window mapped and raised: a menu closes when the pointer leaves it. */
     bool clickOnce (juce::Component& target, juce::Point<int> point, int button, const std::function<bool()>& until, int waitMs);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mapping/control/ControllerToolbarButton.h"
-#include "midi/editors/ControllerFileDialogs.h"
+#include "mapping/control/ControllerFileDialogs.h"
 
 namespace control
 {
@@ -20,8 +20,8 @@ public:
     ControllerFileDialogs dialogs;
 
 protected:
-    void onClick (core::Ref<Controller> controller, ControllerListBase& list) override;
-    void updateState (const core::Ref<Controller>&, bool, bool) override { setEnabled (mapping != nullptr); }
+    void perform (core::Ref<Controller> controller, ControllerListBase& list) override;
+    void update (const core::Ref<Controller>&, bool, bool) override { setEnabled (true); }
 };
 
 } // namespace control

@@ -1,4 +1,4 @@
-#include "midi/editors/ControllerFileDialogs.h"
+#include "mapping/control/ControllerFileDialogs.h"
 
 namespace control
 {

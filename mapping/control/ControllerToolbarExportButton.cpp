@@ -1,4 +1,4 @@
-#include "midi/editors/ControllerToolbarExportButton.h"
+#include "mapping/control/ControllerToolbarExportButton.h"
 
 #include "mapping/control/ControllerFactory.h"
 
@@ -10,7 +10,7 @@ ControllerToolbarExportButton::ControllerToolbarExportButton (ControllerToolbar&
 {
 }
 
-void ControllerToolbarExportButton::onClick (core::Ref<Controller> controller, ControllerListBase& list)
+void ControllerToolbarExportButton::perform (core::Ref<Controller> controller, ControllerListBase& list)
 {
     if (controller == nullptr)
         return;

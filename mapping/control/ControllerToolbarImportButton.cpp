@@ -1,4 +1,4 @@
-#include "midi/editors/ControllerToolbarImportButton.h"
+#include "mapping/control/ControllerToolbarImportButton.h"
 
 #include "mapping/control/ControllerFactory.h"
 #include "mapping/control/XmlControllerDocument.h"
@@ -11,7 +11,7 @@ ControllerToolbarImportButton::ControllerToolbarImportButton (ControllerToolbar&
 {
 }
 
-void ControllerToolbarImportButton::onClick (core::Ref<Controller>, ControllerListBase& list)
+void ControllerToolbarImportButton::perform (core::Ref<Controller>, ControllerListBase& list)
 {
     const auto file = dialogs.chooseFileToOpen ("Import Mapping");
 

@@ -5,7 +5,8 @@
 namespace control
 {
 
-/** "i": edits the information (model, manufacturer, version, publisher, icon) of a user controller. */
+/** "i": edits the information (model, manufacturer, version, publisher, icon) of a user controller
+    in the list's dialog. */
 class ControllerToolbarInfoButton : public ControllerToolbarButton
 {
 public:
@@ -15,13 +16,13 @@ public:
     }
 
 protected:
-    void onClick (core::Ref<Controller> controller, ControllerListBase&) override
+    void perform (core::Ref<Controller> controller, ControllerListBase& list) override
     {
         if (controller != nullptr && ! controller->isBuiltin())
-            editNewInfo (*controller, this);
+            list.editInfo (*controller, &getLookAndFeel());
     }
 
-    void updateState (const core::Ref<Controller>&, bool, bool editable) override { setEnabled (editable); }
+    void update (const core::Ref<Controller>&, bool, bool isUserController) override { setEnabled (isUserController); }
 };
 
 } // namespace control

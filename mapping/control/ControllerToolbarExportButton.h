@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mapping/control/ControllerToolbarButton.h"
-#include "midi/editors/ControllerFileDialogs.h"
+#include "mapping/control/ControllerFileDialogs.h"
 
 namespace control
 {
@@ -19,8 +19,8 @@ public:
     ControllerFileDialogs dialogs;
 
 protected:
-    void onClick (core::Ref<Controller> controller, ControllerListBase& list) override;
-    void updateState (const core::Ref<Controller>&, bool attached, bool) override { setEnabled (attached); }
+    void perform (core::Ref<Controller> controller, ControllerListBase& list) override;
+    void update (const core::Ref<Controller>&, bool present, bool) override { setEnabled (present); }
 };
 
 } // namespace control
