@@ -15,6 +15,7 @@
 #include "video/core/Core.h"
 #include "video/core/RenderCommands.h"
 #include "video/core/Video.h"
+#include "video/render/PreviewImage.h"
 #include "video/render/SamplerCoreRenderTree.h"
 #include "video/sources/SourceKinds.h"
 
@@ -187,7 +188,7 @@ TEST_F (PadMediaTest, AGeneratorStartsAtItsDeclaredDefaultAndItsPadReadsWhereTha
         { "0", "10", "5", 10.0, 0.0, 0.5, 0.25, 128, 64 },
         { "20", "10", "12", 20.0, 0.0, 0.2, 1.0, 153, 255 }, // bounds the wrong way round
         { "3", "3", "7", 6.0, 0.0, 0.0, 0.5, 128, 128 },     // nothing between the bounds
-        { "-1e300", "1e300", "0", 1.0, 0.5, 0.5, 0.5, 128, 128 },
+        { "-1.7e308", "1.7e308", "0", 1.0, 0.5, 0.5, 0.5, 128, 128 }, // a span beyond the largest double
     };
     video->start();
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->isReady(); }, 180000));
@@ -206,8 +207,13 @@ TEST_F (PadMediaTest, AGeneratorStartsAtItsDeclaredDefaultAndItsPadReadsWhereTha
         ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return pad.getGeneratorControls().size() == 1; }, 60000));
         EXPECT_NEAR (c.normalValue, (double) pad.getGeneratorControls()[0]["normalValue"], 1e-9);
 
-        // What the pad sends when the performer moves the control.
-        video->getCore().post (video::ControlMessage (0, video::RenderCommands::SetSlotShaderInput + column, "level", c.control));
+        // What the pad sends when the performer moves the control; the pictures drawn before it
+        // was handled do not count.
+        const auto handled = video->getCore().send (
+            video::ControlMessage (0, video::RenderCommands::SetSlotShaderInput + column, "level", c.control), 60000);
+        ASSERT_EQ (video::CommandCompletion::Outcome::handled, handled->getOutcome());
+        const int serial = video->getPreviewImage().getSerial();
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->getPreviewImage().getSerial() >= serial + 2; }, 60000));
         EXPECT_TRUE (shows (juce::Colour ((juce::uint8) c.controlledRed, 0, 0)));
         ASSERT_TRUE (press (pad, false));
     }
