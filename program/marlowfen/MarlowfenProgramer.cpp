@@ -16,6 +16,7 @@
 #include "program/marlowfen/MidiSettingsGroup.h"
 #include "program/marlowfen/ProgramAnalytics.h"
 #include "program/marlowfen/ProgramEditor.h"
+#include "program/marlowfen/RecordAndVideoSettings.h"
 #include "program/marlowfen/RecordSettings.h"
 #include "program/marlowfen/ServiceConfiguration.h"
 #include "program/marlowfen/SkinBinaryData.h"
@@ -262,7 +263,10 @@ void MarlowfenProgramer::registerPreferencesPages()
     if (video)
         settings.addGroup (std::make_unique<marlowfen_engine::AutopilotSettings> (settings, [] { return juce::StringArray(); }, 8));
 
-    settings.addGroup (std::make_unique<marlowfen_engine::RecordSettings> (settings));
+    if (video)
+        settings.addGroup (std::make_unique<marlowfen_engine::RecordAndVideoSettings> (settings));
+    else
+        settings.addGroup (std::make_unique<marlowfen_engine::RecordSettings> (settings));
 
     if (auto* centre = getControlCenter())
     {

@@ -151,22 +151,29 @@ void RecSettingsComponent::applyRecordingState()
 
 void RecSettingsComponent::resized()
 {
+    layOut (0);
+}
+
+void RecSettingsComponent::layOut (int rowsBelowFolder)
+{
     using rec_settings::fromTopRight;
     const int width = getWidth();
     const int column = (width - 20) / 2;
-    int y = 25;
+    int y = firstRowY;
 
     if (folderEditor != nullptr)
     {
         folderLabel->setBounds (10, y, column, 20);
         folderEditor->setBounds (fromTopRight (width - 10, y, column, 18));
-        y = 63;
+        y += rowPitch;
     }
+
+    y += rowPitch * rowsBelowFolder;
 
     formatLabel->setBounds (10, y, column, 20);
     formatEditor->setBounds (fromTopRight (width - 10, y - 4, column, 20));
-    qualityLabel->setBounds (10, y + 38, column, 20);
-    qualitySlider->setBounds (fromTopRight (width - 10, y + 38, column, 18));
+    qualityLabel->setBounds (10, y + rowPitch, column, 20);
+    qualitySlider->setBounds (fromTopRight (width - 10, y + rowPitch, column, 18));
 
     const auto rows = formatLabel->getBounds().getUnion (qualityLabel->getBounds());
     feedbackLabel.setBounds (rows.getX(), rows.getY() - 10, juce::jmax (0, width - 20), rows.getHeight() + 20);

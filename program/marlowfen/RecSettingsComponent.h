@@ -44,9 +44,18 @@ public:
     juce::Slider* getQualitySlider() const noexcept { return qualitySlider.get(); }
     const juce::Label& getFeedbackLabel() const noexcept { return feedbackLabel; }
 
+protected:
+    static constexpr int firstRowY = 25, rowPitch = 38;
+
+    /** Lays the rows out with room for `rowsBelowFolder` rows of a variant between the folder row
+        (when there is one) and the format row. */
+    void layOut (int rowsBelowFolder);
+    void languageChanged() override;
+
+    settings::SettingsManager& manager;
+
 private:
     void settingChanged (settings::SettingsManager* manager, int id) override;
-    void languageChanged() override;
     void recorderStateChanged (ombra::Recorder* recorder, ombra::RecorderState state) override;
     void handleAsyncUpdate() override;
 
@@ -54,7 +63,6 @@ private:
     void showQualityOf (int format);
     void applyRecordingState();
 
-    settings::SettingsManager& manager;
     ombra::Recorder& recorder;
     std::unique_ptr<settings::FilePropertyEditor> folderEditorFactory;
     std::unique_ptr<juce::Component> folderEditor, formatEditor;

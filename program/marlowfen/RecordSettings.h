@@ -18,7 +18,7 @@ public:
 
     std::unique_ptr<juce::Component> createComponent() override;
 
-private:
+protected:
     settings::SettingsManager& manager;
 };
 

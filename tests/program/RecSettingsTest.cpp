@@ -4,8 +4,10 @@
 #include "ombra/fx/QualityPropertySlider.h"
 #include "ombra/rec/Recorder.h"
 #include "ombra/rec/RecorderThread.h"
+#include "program/marlowfen/AudioAndVideoRecordSettingsComponent.h"
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
 #include "program/marlowfen/RecSettingsComponent.h"
+#include "program/marlowfen/RecordAndVideoSettings.h"
 #include "program/marlowfen/RecordSettings.h"
 #include "services/settings/ListPropertyEditorComponent.h"
 #include "services/settings/SettingsManager.h"
@@ -105,4 +107,41 @@ TEST_F (RecPageFixture, TheRowsAreLaidOutFromTheRightEdge)
     EXPECT_EQ (page->getFolderEditor()->getBounds(), juce::Rectangle<int> (250, 25, 240, 18));
     EXPECT_EQ (page->getFormatEditor()->getBounds(), juce::Rectangle<int> (250, 59, 240, 20));
     EXPECT_EQ (page->getQualitySlider()->getBounds(), juce::Rectangle<int> (250, 101, 240, 18));
+}
+
+TEST_F (RecPageFixture, TheVideoProductsPageChoosesHowTheVideoOutputIsRecordedBelowTheFolder)
+{
+    marlowfen_engine::RecordAndVideoSettings group (settingsManager);
+    EXPECT_EQ (group.getName(), "Recording");
+    auto component = group.createComponent();
+    auto* page = dynamic_cast<marlowfen_engine_video::AudioAndVideoRecordSettingsComponent*> (component.get());
+    ASSERT_NE (page, nullptr);
+    page->setSize (500, 300);
+
+    ASSERT_NE (page->getVideoOutputEditor(), nullptr);
+    auto& video = dynamic_cast<settings::ListPropertyEditorComponent&> (*page->getVideoOutputEditor()).getComboBox();
+    ASSERT_EQ (video.getNumItems(), 6);
+    EXPECT_EQ (video.getItemText (0), "Disabled");
+    EXPECT_EQ (video.getItemText (5), "Very High quality (1080p)");
+    EXPECT_EQ (video.getSelectedItemIndex(), 4) << "720p unless chosen otherwise";
+
+    video.setSelectedItemIndex (1, juce::sendNotificationSync);
+    EXPECT_EQ (settingsManager.copyValue (Ids::recordVideoOutput).getInt(), 1);
+    video.setSelectedItemIndex (0, juce::sendNotificationSync);
+    EXPECT_EQ (settingsManager.copyValue (Ids::recordVideoOutput).getInt(), 0);
+    EXPECT_EQ (formatOf (*page).getNumItems(), 4) << "the audio rows stay";
+
+    // The video row takes the format row's place; the audio rows move one row down, and the
+    // feedback over them leaves the video row free.
+    EXPECT_EQ (page->getFolderEditor()->getBounds(), juce::Rectangle<int> (250, 25, 240, 18));
+    EXPECT_EQ (page->getVideoOutputEditor()->getBounds(), juce::Rectangle<int> (250, 59, 240, 20));
+    EXPECT_EQ (page->getFormatEditor()->getBounds(), juce::Rectangle<int> (250, 97, 240, 20));
+    EXPECT_EQ (page->getQualitySlider()->getBounds(), juce::Rectangle<int> (250, 139, 240, 18));
+    EXPECT_FALSE (page->getFeedbackLabel().getBounds().intersects (page->getVideoOutputEditor()->getBounds()));
+
+    const auto children = page->getChildren();
+    const auto label = std::find_if (children.begin(), children.end(), [] (auto* c) { return c->getName() == "Record video output"; });
+    ASSERT_NE (label, children.end());
+    EXPECT_EQ (dynamic_cast<juce::Label&> (**label).getText(), "Record video output:");
+    EXPECT_EQ ((*label)->getBounds(), juce::Rectangle<int> (10, 63, 240, 20));
 }

@@ -275,11 +275,11 @@ void Core::warmUp()
 
 void Core::loop()
 {
+    auto due = juce::Time::getMillisecondCounterHiRes();
     while (! threadShouldExit())
     {
-        const auto passStart = juce::Time::getMillisecondCounterHiRes();
         pass (false);
-        waitForNextPass (passStart);
+        due = waitForNextPass (due);
     }
 }
 
@@ -305,13 +305,19 @@ void Core::removePendingTextures()
     });
 }
 
-void Core::waitForNextPass (double passStart)
+double Core::waitForNextPass (double lastDue)
 {
-    const auto remaining = video_core::framePeriodMs - (juce::Time::getMillisecondCounterHiRes() - passStart);
-    // A post wakes the loop at once; a period that ran out unwoken makes the next pass draw, so a
-    // shown picture keeps its pace even when nothing is posted.
-    if (remaining <= 0.0 || ! wait ((int) std::ceil (remaining)))
-        tree->setDirty (true);
+    // Passes are due one period after the last due one, not after the last one's start: what a
+    // wait oversleeps (whole milliseconds, a busy scheduler) comes off the next wait instead of
+    // slowing the pace. A pass that overran is followed at once, without catching up further.
+    const auto due = lastDue + video_core::framePeriodMs;
+    const auto remaining = due - juce::Time::getMillisecondCounterHiRes();
+    // A post wakes the loop at once and the same pass stays due; a period that ran out unwoken
+    // makes the next pass draw, so a shown picture keeps its pace even when nothing is posted.
+    if (remaining > 0.0 && wait ((int) std::ceil (remaining)))
+        return lastDue;
+    tree->setDirty (true);
+    return std::max (due, juce::Time::getMillisecondCounterHiRes() - video_core::framePeriodMs);
 }
 
 void Core::drawFrame()

@@ -136,7 +136,8 @@ private:
     void warmUp();
     void loop();
     void pass (bool drawAnyway);
-    void waitForNextPass (double passStart);
+    /** Waits until a period after lastDue or a post; answers when the coming pass counts as due. */
+    double waitForNextPass (double lastDue);
     void removePendingTextures();
     void shutDown();
     void drawFrame();

@@ -6,6 +6,7 @@
 #include "platform/x11/InterfaceErrorHandlerKept.h"
 
 #include <OGRE/OgreArchiveManager.h>
+#include <OGRE/OgreException.h>
 #include <OGRE/OgreLogManager.h>
 #include <OGRE/OgreTextureManager.h>
 #include <OGRE/OgreRenderSystem.h>
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <string>
 
 namespace video
 {
@@ -37,6 +39,9 @@ RenderEngine::RenderEngine (const juce::File& logFile, bool vsync)
     if (render_engine::engineExists.exchange (true))
         throw std::runtime_error ("another renderer is running in this process");
 
+    // What a failure says is copied before the root goes: an exception the GL render system threw
+    // points at texts inside that plugin, which the root unloads.
+    std::string failure;
     try
     {
         logFile.getParentDirectory().createDirectory();
@@ -53,16 +58,26 @@ RenderEngine::RenderEngine (const juce::File& logFile, bool vsync)
         registerBuiltInShaders();
         overlaySystem = std::make_unique<Ogre::OverlaySystem>();
         render_engine::overlays.store (overlaySystem.get());
+        return;
+    }
+    catch (const Ogre::Exception& e)
+    {
+        failure = e.getFullDescription();
+    }
+    catch (const std::exception& e)
+    {
+        failure = e.what();
     }
     catch (...)
     {
-        overlaySystem.reset();
-        root.reset();
-        archiveFactory.reset();
-        logManager.reset();
-        render_engine::engineExists.store (false);
-        throw;
+        failure = "unknown failure";
     }
+    overlaySystem.reset();
+    root.reset();
+    archiveFactory.reset();
+    logManager.reset();
+    render_engine::engineExists.store (false);
+    throw std::runtime_error (failure);
 }
 
 RenderEngine::~RenderEngine()

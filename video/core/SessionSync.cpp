@@ -104,7 +104,7 @@ void SessionSync::shaderInputsDeclared (int slot, const juce::Array<juce::var>& 
     controls.reserve ((size_t) inputs.size());
     for (const auto& input : inputs)
         controls.push_back ({ input.getProperty ("type", {}).toString(), input.getProperty ("name", {}).toString(),
-                              input.getProperty ("value", {}).clone() });
+                              input.getProperty ("normalValue", {}).clone() });
 
     {
         const juce::ScopedLock sl (declaredLock);

@@ -10,7 +10,8 @@ namespace video
 class SyncISF
 {
 public:
-    /** Each input an object with "type", "name" and "value" (as the shader receives it). The
+    /** Each input an object with "type", "name" and "normalValue" (a float's value in 0..1 of its
+        bounds, as controls speak of it; other kinds as the shader receives them). The
         implementation hands the list over; it must not keep a reference to it. */
     virtual void shaderInputsDeclared (int slot, const juce::Array<juce::var>& inputs) = 0;
 

@@ -5,7 +5,8 @@
 namespace video
 {
 
-/** One input an ISF header declares: a uniform the shader source feeds. */
+/** One input an ISF header declares: a uniform the shader source feeds. `value` is what the
+    shader receives (a float within minimum..maximum); controls speak of it in 0..1. */
 struct ShaderInput
 {
     juce::String name;
@@ -17,10 +18,14 @@ struct ShaderInput
 
     /** A number that is not finite is refused. */
     void setValue (const juce::var& newValue);
-    /** A number in 0..1 becomes minimum + v × (maximum − minimum); other kinds are stored as given. */
+    /** A number, held to 0..1, becomes the point that far from minimum to maximum; other kinds are
+        stored as given; a number that is not finite is refused. */
     void setNormalisedValue (const juce::var& normalised);
-    /** A floating-point value scaled from 0..1 onto minimum..maximum; other kinds unchanged. */
+    /** The value as the shader receives it. */
     juce::var getUniformValue() const;
+    /** Where a number lies between minimum and maximum, in 0..1 (0 when they are equal); other
+        kinds unchanged. */
+    juce::var getNormalisedValue() const;
 };
 
 } // namespace video

@@ -274,7 +274,7 @@ void SourceShader::setStartValues()
             auto* object = new juce::DynamicObject();
             object->setProperty ("type", input.type);
             object->setProperty ("name", input.name);
-            object->setProperty ("value", input.value);
+            object->setProperty ("normalValue", input.getNormalisedValue());
             inputs.add (juce::var (object));
         }
         owner->reportShaderInputs (this, inputs);
@@ -414,11 +414,12 @@ void SourceShader::writeIsfInputs()
     for (const auto& input : description->getInputs())
     {
         const auto name = input.name.toStdString();
+        const auto value = input.getUniformValue();
         if (input.type == "float")
-            params->setNamedConstant (name, (float) (double) input.value);
+            params->setNamedConstant (name, (float) (double) value);
         else if (input.type == "bool")
-            params->setNamedConstant (ShaderDescription::boolUniformName (input.name).toStdString(), (bool) input.value ? 1 : 0);
-        else if (const auto* parts = input.value.getArray(); input.type == "color" && parts != nullptr
+            params->setNamedConstant (ShaderDescription::boolUniformName (input.name).toStdString(), (bool) value ? 1 : 0);
+        else if (const auto* parts = value.getArray(); input.type == "color" && parts != nullptr
                                                              && (parts->size() == 3 || parts->size() == 4))
         {
             float colour[4] {};

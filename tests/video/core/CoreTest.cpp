@@ -1,5 +1,7 @@
 #include "CoreFixture.h"
 
+#include "tests/support/ScopedEnvironment.h"
+
 #include <OGRE/OgreException.h>
 
 #include <thread>
@@ -172,6 +174,19 @@ TEST_F (CoreTest, ASecondRendererInTheProcessIsRefusedAndReported)
     EXPECT_THAT (secondListener.errors[0].toStdString(), testing::HasSubstr ("another renderer"));
     second.stop();
     expectCentre (0, 0, 0); // the first one is untouched
+}
+
+TEST_F (CoreTest, ARendererThatCannotReachItsDisplayIsReportedAndTheNextStartWorks)
+{
+    {
+        const test_support::ScopedEnvironment noDisplay ("DISPLAY", ":999"); // no server there
+        core->start();
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return listener.errors.size() == 1; }, 60000));
+        core->stop();
+    }
+    EXPECT_THAT (listener.errors[0].toStdString(), testing::HasSubstr ("renderer set-up"));
+    startAndWaitUntilReady();
+    expectCentre (0, 0, 0);
 }
 
 } // namespace core_test

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace video_test
 {
 namespace isf_header_test
@@ -82,22 +85,64 @@ TEST (IsfHeader, WhatIsNoHeaderLeavesThePreviousOne)
     EXPECT_TRUE (header.isValid());
 }
 
-TEST (IsfHeader, InputValuesScaleByTheirBoundsAndRefuseWhatIsNotANumber)
+struct BoundsCase
+{
+    const char *minimum, *maximum, *fallback;
+    double uniform, normalised; // as parsed
+    double control, controlled, readBack; // a control's 0..1 value, what the shader then receives, what the control reads
+};
+
+/** Near, relative to the size of what is expected: some cases sit at the ends of the doubles. */
+void expectClose (double expected, const juce::var& actual)
+{
+    ASSERT_TRUE (actual.isDouble() || actual.isInt()) << actual.toString();
+    EXPECT_NEAR (expected, (double) actual, 1e-12 * std::max (1.0, std::abs (expected)));
+}
+
+TEST (IsfHeader, AFloatReachesTheShaderAsDeclaredAndItsControlsInZeroToOne)
+{
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    const BoundsCase cases[] = {
+        { "0", "10", "5", 5.0, 0.5, 0.25, 2.5, 0.25 },
+        { "10", "20", "12", 12.0, 0.2, 0.5, 15.0, 0.5 },
+        { "0", "1", "0.25", 0.25, 0.25, 1.0, 1.0, 1.0 },
+        { "20", "10", "12", 12.0, 0.2, 1.0, 20.0, 1.0 }, // bounds the wrong way round are taken in order
+        { "3", "3", "7", 3.0, 0.0, 0.5, 3.0, 0.0 }, // nothing to choose between
+        { "-1e300", "1e300", "0", 0.0, 0.5, 0.75, 5e299, 0.75 },
+        { "-1.7e308", "1.7e308", "1.7e308", 1.7e308, 1.0, 0.5, 0.0, 0.5 },
+        { "0", "10", "50", 10.0, 1.0, 7.0, 10.0, 1.0 }, // a control beyond 1 stops at the bound
+        { "0", "10", "1e999", 0.0, 0.0, -3.0, 0.0, 0.0 }, // an infinite default is no default
+        { "1e999", "10", "5", 5.0, 0.5, nan, 5.0, 0.5 }, // neither is an infinite bound; NaN changes nothing
+        { "0", "10", "\"junk\"", 0.0, 0.0, 0.1, 1.0, 0.1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("MIN ") + c.minimum + ", MAX " + c.maximum + ", DEFAULT " + c.fallback);
+        IsfHeader header;
+        ASSERT_TRUE (header.parse (withHeader (juce::String (R"({"INPUTS": [{"NAME": "level", "TYPE": "float", "MIN": )")
+                                               + c.minimum + ", \"MAX\": " + c.maximum + ", \"DEFAULT\": " + c.fallback + "}]}")));
+        ASSERT_EQ (1, header.getInputs().size());
+        auto input = header.getInputs()[0];
+        expectClose (c.uniform, input.getUniformValue());
+        expectClose (c.normalised, input.getNormalisedValue());
+
+        input.setNormalisedValue (c.control);
+        expectClose (c.controlled, input.getUniformValue());
+        expectClose (c.readBack, input.getNormalisedValue());
+    }
+}
+
+TEST (IsfHeader, ValuesThatAreNoNumbersPassUnchangedAndNoneThatIsNotFiniteIsTaken)
 {
     video::ShaderInput input;
-    input.minimum = 10.0;
-    input.maximum = 20.0;
-    input.setNormalisedValue (0.5);
-    EXPECT_EQ (15.0, (double) input.value);
-    input.setNormalisedValue (std::numeric_limits<double>::quiet_NaN());
     input.setValue (std::numeric_limits<double>::infinity());
-    EXPECT_EQ (15.0, (double) input.value);
-    input.setValue (3);
-    EXPECT_EQ (juce::var (3), input.getUniformValue());
-    input.setValue (0.5);
-    EXPECT_EQ (15.0, (double) input.getUniformValue());
+    EXPECT_EQ (0.0, (double) input.getUniformValue());
     input.setNormalisedValue (true);
-    EXPECT_TRUE ((bool) input.value);
+    EXPECT_EQ (juce::var (true), input.getUniformValue());
+    EXPECT_EQ (juce::var (true), input.getNormalisedValue());
+    juce::Array<juce::var> colour { 0.0, 0.5, 1.0 };
+    input.setNormalisedValue (colour);
+    EXPECT_EQ (juce::var (colour), input.getNormalisedValue());
 }
 
 } // namespace isf_header_test

@@ -343,7 +343,7 @@ TEST_F (SessionVideoTest, TheInputsAShaderDeclaresBecomeItsPadsGeneratorControls
         auto* object = new juce::DynamicObject();
         object->setProperty ("type", type);
         object->setProperty ("name", name);
-        object->setProperty ("value", value);
+        object->setProperty ("normalValue", value);
         return juce::var (object);
     };
     juce::Array<juce::var> point;

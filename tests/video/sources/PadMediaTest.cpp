@@ -11,8 +11,11 @@
 #include "tests/engine/pads/MemoryClip.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TempFolder.h"
+#include "video/core/ControlMessage.h"
 #include "video/core/Core.h"
+#include "video/core/RenderCommands.h"
 #include "video/core/Video.h"
+#include "video/render/PreviewImage.h"
 #include "video/render/SamplerCoreRenderTree.h"
 #include "video/sources/SourceKinds.h"
 
@@ -169,6 +172,50 @@ TEST_F (PadMediaTest, PadsShowTheirVideoFilesImagesCamerasAndShadersThroughTheSo
         ASSERT_TRUE (press (*pad, true));
         EXPECT_TRUE (shows (expected));
         ASSERT_TRUE (press (*pad, false));
+    }
+}
+
+TEST_F (PadMediaTest, AGeneratorStartsAtItsDeclaredDefaultAndItsPadReadsWhereThatLiesBetweenTheBounds)
+{
+    struct Case
+    {
+        const char *minimum, *maximum, *fallback;
+        double scale, offset; // the shader shows level / scale + offset in red
+        double normalValue, control;
+        int red, controlledRed;
+    };
+    const Case cases[] = {
+        { "0", "10", "5", 10.0, 0.0, 0.5, 0.25, 128, 64 },
+        { "20", "10", "12", 20.0, 0.0, 0.2, 1.0, 153, 255 }, // bounds the wrong way round
+        { "3", "3", "7", 6.0, 0.0, 0.0, 0.5, 128, 128 },     // nothing between the bounds
+        { "-1.7e308", "1.7e308", "0", 1.0, 0.5, 0.5, 0.5, 128, 128 }, // a span beyond the largest double
+    };
+    video->start();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->isReady(); }, 180000));
+    for (int column = 0; column < (int) std::size (cases); ++column)
+    {
+        const auto& c = cases[column];
+        SCOPED_TRACE (juce::String ("MIN ") + c.minimum + ", MAX " + c.maximum + ", DEFAULT " + c.fallback);
+        const auto file = media.file ("Level" + juce::String (column) + ".glsl");
+        file.replaceWithText (juce::String (R"(/*{ "INPUTS": [{ "NAME": "level", "TYPE": "float", "MIN": )") + c.minimum
+                              + ", \"MAX\": " + c.maximum + ", \"DEFAULT\": " + c.fallback + " }]}*/\n"
+                              + "void main() { gl_FragColor = vec4(level / " + juce::String (c.scale, 1) + " + "
+                              + juce::String (c.offset, 1) + ", 0.0, 0.0, 1.0); }\n");
+        auto& pad = giveMedia (column, 0, file);
+        ASSERT_TRUE (press (pad, true));
+        EXPECT_TRUE (shows (juce::Colour ((juce::uint8) c.red, 0, 0)));
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return pad.getGeneratorControls().size() == 1; }, 60000));
+        EXPECT_NEAR (c.normalValue, (double) pad.getGeneratorControls()[0]["normalValue"], 1e-9);
+
+        // What the pad sends when the performer moves the control; the pictures drawn before it
+        // was handled do not count.
+        const auto handled = video->getCore().send (
+            video::ControlMessage (0, video::RenderCommands::SetSlotShaderInput + column, "level", c.control), 60000);
+        ASSERT_EQ (video::CommandCompletion::Outcome::handled, handled->getOutcome());
+        const int serial = video->getPreviewImage().getSerial();
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->getPreviewImage().getSerial() >= serial + 2; }, 60000));
+        EXPECT_TRUE (shows (juce::Colour ((juce::uint8) c.controlledRed, 0, 0)));
+        ASSERT_TRUE (press (pad, false));
     }
 }
 
