@@ -138,6 +138,9 @@ void RecordDetails::showRecording()
     titleLabel.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     titleLabel.setEditable (true, false, false);
     titleLabel.addListener (this);
+    // The window's ground is dark whatever look the program gives its labels: the name is white.
+    titleLabel.setColour (juce::Label::textColourId, juce::Colours::white);
+    titleLabel.setColour (juce::Label::textWhenEditingColourId, juce::Colours::white);
 
     for (auto* label : { &tempoLabel, &lengthLabel, &dateLabel, &sizeLabel })
         label->setColour (juce::Label::textColourId, rd::greyText);

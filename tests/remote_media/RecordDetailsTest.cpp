@@ -73,6 +73,12 @@ TEST_F (RecordDetailsDialog, ShowsTheRecording)
     EXPECT_EQ (dialog.getSizeLabel().getText(), "1.5 KB");
     EXPECT_EQ (dialog.getDescriptionEditor().getText(), "Old words");
     EXPECT_EQ (dialog.getTempoLabel().findColour (juce::Label::textColourId), juce::Colour (0xff7c7e80));
+    // The program's look draws labels in black, unreadable on the window's dark ground.
+    juce::LookAndFeel_V4 blackLabels;
+    blackLabels.setColour (juce::Label::textColourId, juce::Colours::black);
+    dialog.setLookAndFeel (&blackLabels);
+    EXPECT_EQ (dialog.getTitleLabel().findColour (juce::Label::textColourId), juce::Colours::white);
+    dialog.setLookAndFeel (nullptr);
 
     EXPECT_EQ (dialog.getBounds().withZeroOrigin(), juce::Rectangle<int> (640, 480));
     EXPECT_EQ (dialog.getButton ("Open file").getBounds(), juce::Rectangle<int> (20, 410, 187, 50));
