@@ -104,7 +104,7 @@ TEST (ElastiqueAudioSource, ConsumedFramesTellTheAudiblePositionWithinOneBlock)
     for (const auto& c : { Case { 0.5f, 1.0f, false }, Case { 0.8f, 1.0f, false }, Case { 1.0f, 1.0f, false },
                            Case { 1.25f, 1.0f, false }, Case { 1.5f, 1.0f, false }, Case { 2.0f, 1.0f, false },
                            Case { 0.8f, 1.5f, false }, Case { 1.25f, 1.5f, false },
-                           Case { 1.0f, 1.5f, true }, Case { 1.25f, 0.75f, true } })
+                           Case { 1.25f, 0.75f, false }, Case { 1.0f, 1.5f, true }, Case { 1.25f, 0.75f, true } })
     {
         SCOPED_TRACE (testing::Message() << "tempo " << c.tempo << " pitch " << c.pitch << (c.pitchMovesWhilePlaying ? " moved" : ""));
         Stretched stretched (GeneratedSource::Kind::clicks);
