@@ -820,6 +820,10 @@ TEST (ProgramExecutable, AQuitLeavesNoThreadJackClientOrSocketRunning)
     test_support::JackServer jack;
     ASSERT_TRUE (jack.isRunning());
     ExitProbe probe;
+    // Outside a private network the server's discovery must not reach a DNS-SD daemon, which would
+    // multicast on the real interfaces: the system bus it asks is one that does not exist.
+    auto environment = probe.getEnvironment();
+    environment.add ("DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent/calderwave-test-bus");
 
     runWithWindow ([] (Display*, Window)
     {
@@ -832,7 +836,7 @@ TEST (ProgramExecutable, AQuitLeavesNoThreadJackClientOrSocketRunning)
             playing = ! programPorts().isEmpty();
 
         EXPECT_TRUE (playing) << "the program did not join the JACK server";
-    }, probe.getEnvironment());
+    }, environment);
 
     const auto left = probe.getLines();
     ASSERT_FALSE (left.isEmpty()) << "the probe did not run: the process did not end through exit";
