@@ -42,6 +42,19 @@ constexpr int slowness = 1;
 constexpr int slowness = 1;
 #endif
 
+/** ThreadSanitizer's runtime keeps a thread of its own, under the program's name, until the end. */
+#if defined(__SANITIZE_THREAD__)
+constexpr int runtimeThreads = 1;
+#elif defined(__has_feature)
+  #if __has_feature(thread_sanitizer)
+constexpr int runtimeThreads = 1;
+  #else
+constexpr int runtimeThreads = 0;
+  #endif
+#else
+constexpr int runtimeThreads = 0;
+#endif
+
 /** Alerts carry the bare product name; the main window has the version as well. */
 constexpr const char* mainWindowTitle = "Calderwave 1.4.7";
 
@@ -295,17 +308,21 @@ public:
     /** The variables that load the probe into the program. */
     juce::StringArray getEnvironment() const
     {
-        juce::StringArray variables { juce::String ("LD_PRELOAD=") + CALDERWAVE_EXIT_PROBE,
-                                      "CALDERWAVE_EXIT_PROBE=" + file.getFullPathName() };
-#if defined(__SANITIZE_ADDRESS__)
-        // The probe loads before the sanitizer's runtime, which would refuse to start.
-        variables.add ("ASAN_OPTIONS=" + juce::SystemStats::getEnvironmentVariable ("ASAN_OPTIONS", {}) + ":verify_asan_link_order=0");
-#endif
-        return variables;
+        // The probe loads before AddressSanitizer's runtime, which would refuse to start.
+        return { juce::String ("LD_PRELOAD=") + CALDERWAVE_EXIT_PROBE, "CALDERWAVE_EXIT_PROBE=" + file.getFullPathName(),
+                 "ASAN_OPTIONS=" + juce::SystemStats::getEnvironmentVariable ("ASAN_OPTIONS", {}) + ":verify_asan_link_order=0" };
     }
 
-    /** Its lines; the last is "end" when it wrote them all. */
-    juce::StringArray getLines() const { return juce::StringArray::fromLines (file.loadFileAsString().trimEnd()); }
+    /** Its lines but the sanitizer runtime's own thread; the last is "end" when it wrote them all. */
+    juce::StringArray getLeftovers() const
+    {
+        auto lines = juce::StringArray::fromLines (file.loadFileAsString().trimEnd());
+
+        for (int i = 0; i < runtimeThreads; ++i)
+            lines.remove (lines.indexOf ("thread calderwave"));
+
+        return lines;
+    }
 
 private:
     juce::File file { juce::File::createTempFile ("exit-probe") };
@@ -838,7 +855,7 @@ TEST (ProgramExecutable, AQuitLeavesNoThreadJackClientOrSocketRunning)
         EXPECT_TRUE (playing) << "the program did not join the JACK server";
     }, environment);
 
-    const auto left = probe.getLines();
+    const auto left = probe.getLeftovers();
     ASSERT_FALSE (left.isEmpty()) << "the probe did not run: the process did not end through exit";
     EXPECT_EQ (left.joinIntoString ("\n"), "end") << "left running at the end";
     EXPECT_TRUE (programPorts().isEmpty()) << programPorts().joinIntoString (",");
