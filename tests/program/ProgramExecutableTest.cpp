@@ -28,32 +28,31 @@ namespace program_executable_test
 
 using namespace program_window;
 
-/** A sanitised program on a loaded machine starts, imports and opens windows several times more
-    slowly: the waits below allow for it (they end as soon as what they wait for happens). */
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int slowness = 4;
-#elif defined(__has_feature)
-  #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr int slowness = 4;
-  #else
-constexpr int slowness = 1;
-  #endif
+// GCC and clang tell of their sanitizers differently.
+#if defined(__has_feature)
+  #define PROGRAM_TEST_HAS_FEATURE(name) __has_feature (name)
 #else
-constexpr int slowness = 1;
+  #define PROGRAM_TEST_HAS_FEATURE(name) 0
 #endif
 
-/** ThreadSanitizer's runtime keeps a thread of its own, under the program's name, until the end. */
-#if defined(__SANITIZE_THREAD__)
-constexpr int runtimeThreads = 1;
-#elif defined(__has_feature)
-  #if __has_feature(thread_sanitizer)
-constexpr int runtimeThreads = 1;
-  #else
-constexpr int runtimeThreads = 0;
-  #endif
+#if defined(__SANITIZE_THREAD__) || PROGRAM_TEST_HAS_FEATURE(thread_sanitizer)
+constexpr bool threadSanitized = true;
 #else
-constexpr int runtimeThreads = 0;
+constexpr bool threadSanitized = false;
 #endif
+
+#if defined(__SANITIZE_ADDRESS__) || PROGRAM_TEST_HAS_FEATURE(address_sanitizer)
+constexpr bool addressSanitized = true;
+#else
+constexpr bool addressSanitized = false;
+#endif
+
+/** A sanitised program on a loaded machine starts, imports and opens windows several times more
+    slowly: the waits below allow for it (they end as soon as what they wait for happens). */
+constexpr int slowness = threadSanitized || addressSanitized ? 4 : 1;
+
+/** ThreadSanitizer's runtime keeps a thread of its own, under the program's name, until the end. */
+constexpr int runtimeThreads = threadSanitized ? 1 : 0;
 
 /** Alerts carry the bare product name; the main window has the version as well. */
 constexpr const char* mainWindowTitle = "Calderwave 1.4.7";
