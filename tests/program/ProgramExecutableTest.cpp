@@ -1,6 +1,8 @@
 // Starts the real executable: on the test's display with an empty home folder, and without a display.
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
 #include "services/settings/Setting.h"
+#include "tests/engine/osc/OscTestRig.h"
+#include "tests/engine/osc/PrivateNetwork.h"
 #include "tests/support/JackServer.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/X11Probe.h"
@@ -11,11 +13,13 @@
 // Last: Xlib's macros clash with names in the headers above.
 #include "tests/program/ProgramWindow.h"
 
+#include <arpa/inet.h>
 #include <sys/stat.h>
 
 #include <csignal>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -24,19 +28,31 @@ namespace program_executable_test
 
 using namespace program_window;
 
+// GCC and clang tell of their sanitizers differently.
+#if defined(__has_feature)
+  #define PROGRAM_TEST_HAS_FEATURE(name) __has_feature (name)
+#else
+  #define PROGRAM_TEST_HAS_FEATURE(name) 0
+#endif
+
+#if defined(__SANITIZE_THREAD__) || PROGRAM_TEST_HAS_FEATURE(thread_sanitizer)
+constexpr bool threadSanitized = true;
+#else
+constexpr bool threadSanitized = false;
+#endif
+
+#if defined(__SANITIZE_ADDRESS__) || PROGRAM_TEST_HAS_FEATURE(address_sanitizer)
+constexpr bool addressSanitized = true;
+#else
+constexpr bool addressSanitized = false;
+#endif
+
 /** A sanitised program on a loaded machine starts, imports and opens windows several times more
     slowly: the waits below allow for it (they end as soon as what they wait for happens). */
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int slowness = 4;
-#elif defined(__has_feature)
-  #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr int slowness = 4;
-  #else
-constexpr int slowness = 1;
-  #endif
-#else
-constexpr int slowness = 1;
-#endif
+constexpr int slowness = threadSanitized || addressSanitized ? 4 : 1;
+
+/** ThreadSanitizer's runtime keeps a thread of its own, under the program's name, until the end. */
+constexpr int runtimeThreads = threadSanitized ? 1 : 0;
 
 /** Alerts carry the bare product name; the main window has the version as well. */
 constexpr const char* mainWindowTitle = "Calderwave 1.4.7";
@@ -111,12 +127,23 @@ public:
         return f;
     }
 
-    /** As a user who declined the default packs at an earlier start: nothing is imported at this one. */
-    void declineDefaultPacks() const
+    /** As a user who declined the default packs at an earlier start (nothing is imported at this
+        one) and stored the other values. */
+    void declineDefaultPacks (const juce::StringPairArray& otherValues = {}) const
     {
         makePrivate (getSettingsFolder());
-        getSettingsFile().replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
-                                           "  <VALUE name=\"Last Installed Pack Version\" val=\"2\"/>\n</PROPERTIES>\n");
+        juce::XmlElement properties ("PROPERTIES");
+        auto values = otherValues;
+        values.set ("Last Installed Pack Version", "2");
+
+        for (const auto& key : values.getAllKeys())
+        {
+            auto* value = properties.createNewChildElement ("VALUE");
+            value->setAttribute ("name", key);
+            value->setAttribute ("val", values[key]);
+        }
+
+        properties.writeTo (getSettingsFile());
     }
 
     juce::File getSettingsFolder() const { return folder.getChildFile (".config/Calderwave"); }
@@ -172,9 +199,24 @@ bool waitForDefaultPacks()
     return false;
 }
 
-/** Starts the program, waits for its window and the default packs, hands the window to the check,
-    then closes it as a window manager would and expects a clean exit. */
-void runWithWindow (const std::function<void (Display*, Window)>& check)
+/** The program's command line; through env when it is given variables ("NAME=value"). */
+juce::StringArray programCommand (const juce::StringArray& environment)
+{
+    juce::StringArray command;
+
+    if (! environment.isEmpty())
+    {
+        command.add ("env");
+        command.addArray (environment);
+    }
+
+    command.add (CALDERWAVE_EXECUTABLE);
+    return command;
+}
+
+/** Starts the program (with the variables, if any), waits for its window and the default packs,
+    hands the window to the check, then closes it as a window manager would and expects a clean exit. */
+void runWithWindow (const std::function<void (Display*, Window)>& check, const juce::StringArray& environment = {})
 {
     std::unique_ptr<Display, DisplayCloser> display (XOpenDisplay (nullptr));
     ASSERT_NE (display, nullptr) << "needs an X display";
@@ -187,7 +229,7 @@ void runWithWindow (const std::function<void (Display*, Window)>& check)
     XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
 
     juce::ChildProcess program;
-    ASSERT_TRUE (program.start (juce::StringArray { CALDERWAVE_EXECUTABLE }, 0));
+    ASSERT_TRUE (program.start (programCommand (environment), 0));
     programPid = childPid (program);
     ASSERT_GT (programPid, 0);
     const auto killOnFailure = std::unique_ptr<juce::ChildProcess, void (*) (juce::ChildProcess*)> (
@@ -241,6 +283,49 @@ juce::StringArray threadNames (long pid)
 
     return names;
 }
+
+/** Whether the program runs a thread of each name within two minutes. */
+bool waitForThreads (const juce::StringArray& wanted)
+{
+    for (int attempt = 0; attempt < 2400 * slowness; ++attempt, juce::Thread::sleep (50))
+    {
+        const auto names = threadNames (programPid);
+
+        if (std::all_of (wanted.begin(), wanted.end(), [&] (const juce::String& name) { return names.contains (name); }))
+            return true;
+    }
+
+    return false;
+}
+
+/** What the program left running as its process ended, as the preloaded probe wrote it down. */
+class ExitProbe
+{
+public:
+    ~ExitProbe() { file.deleteFile(); }
+
+    /** The variables that load the probe into the program. */
+    juce::StringArray getEnvironment() const
+    {
+        // The probe loads before AddressSanitizer's runtime, which would refuse to start.
+        return { juce::String ("LD_PRELOAD=") + CALDERWAVE_EXIT_PROBE, "CALDERWAVE_EXIT_PROBE=" + file.getFullPathName(),
+                 "ASAN_OPTIONS=" + juce::SystemStats::getEnvironmentVariable ("ASAN_OPTIONS", {}) + ":verify_asan_link_order=0" };
+    }
+
+    /** Its lines but the sanitizer runtime's own thread; the last is "end" when it wrote them all. */
+    juce::StringArray getLeftovers() const
+    {
+        auto lines = juce::StringArray::fromLines (file.loadFileAsString().trimEnd());
+
+        for (int i = 0; i < runtimeThreads; ++i)
+            lines.remove (lines.indexOf ("thread calderwave"));
+
+        return lines;
+    }
+
+private:
+    juce::File file { juce::File::createTempFile ("exit-probe") };
+};
 
 /** Whether the server shows the window. */
 bool isViewable (Display* display, Window window)
@@ -439,6 +524,8 @@ TEST (ProgramExecutable, FirstStartShowsTheSkinAndCreatesTheSettingsAndTheLibrar
         // The session's renderer runs on its own thread; the MIDI layer found no device (there is
         // no sequencer here) and the program runs on regardless.
         EXPECT_TRUE (threadNames (programPid).contains ("video::Core")) << threadNames (programPid).joinIntoString (",");
+        // Remote control is off until the user switches it on.
+        EXPECT_FALSE (threadNames (programPid).contains ("OSC::Server"));
     });
 
     ASSERT_TRUE (home.getSettingsFile().existsAsFile());
@@ -710,4 +797,112 @@ TEST (ProgramMenus, TheGeneralMenuOpensTheAboutBoxAndThePreferencesWhosePagesAll
     });
 
     EXPECT_EQ (readSettings (home.getSettingsFile())["preferencesAreOpened"], "0");
+}
+
+namespace program_executable_test
+{
+
+/** Remote control switched on, on loopback ports that are free now, for the local remote app. */
+juce::StringPairArray remoteControlOn (int udpPort)
+{
+    juce::StringPairArray values;
+    values.set ("oscRemoteControl", "1");
+    values.set ("oscUdpPort", juce::String (udpPort));
+    values.set ("oscTcpPort", juce::String (osc_test::findFreePort()));
+    values.set ("oscAllowedSenders", "127.0.0.1");
+    return values;
+}
+
+void DNSSD_API registered (DNSServiceRef, DNSServiceFlags, DNSServiceErrorType, const char*, const char*, const char*, void*) {}
+
+/** The ports of the JACK server's clients other than the server's own. */
+juce::StringArray programPorts()
+{
+    juce::StringArray ports;
+
+    for (const auto& port : juce::StringArray::fromLines (runShell ("jack_lsp").output))
+        if (port.isNotEmpty() && ! port.startsWith ("system:"))
+            ports.add (port);
+
+    return ports;
+}
+
+} // namespace program_executable_test
+
+TEST (ProgramExecutable, AQuitLeavesNoThreadJackClientOrSocketRunning)
+{
+    EmptyHome home;
+    home.declineDefaultPacks (remoteControlOn (osc_test::findFreePort()));
+    test_support::JackServer jack;
+    ASSERT_TRUE (jack.isRunning());
+    ExitProbe probe;
+    // Outside a private network the server's discovery must not reach a DNS-SD daemon, which would
+    // multicast on the real interfaces: the system bus it asks is one that does not exist.
+    auto environment = probe.getEnvironment();
+    environment.add ("DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent/calderwave-test-bus");
+
+    runWithWindow ([] (Display*, Window)
+    {
+        // What shut-down has to end is running: the renderer, the remote-control server, the sound
+        // card's JACK client.
+        EXPECT_TRUE (waitForThreads ({ "video::Core", "OSC::Server" })) << threadNames (programPid).joinIntoString (",");
+        bool playing = false;
+
+        for (int attempt = 0; attempt < 2400 * slowness && ! playing; ++attempt, juce::Thread::sleep (50))
+            playing = ! programPorts().isEmpty();
+
+        EXPECT_TRUE (playing) << "the program did not join the JACK server";
+    }, environment);
+
+    const auto left = probe.getLeftovers();
+    ASSERT_FALSE (left.isEmpty()) << "the probe did not run: the process did not end through exit";
+    EXPECT_EQ (left.joinIntoString ("\n"), "end") << "left running at the end";
+    EXPECT_TRUE (programPorts().isEmpty()) << programPorts().joinIntoString (",");
+}
+
+TEST (ProgramRemoteControl, ARemoteAppOnLoopbackIsAnsweredWhenSwitchedOnInTheSettings)
+{
+    if (const auto reason = osc_test::whyNoPrivateNetwork(); reason.isNotEmpty())
+        GTEST_SKIP() << reason;
+
+    osc_test::runInsidePrivateNetwork ("ProgramRemoteControlInside", 1, 240000 * slowness);
+}
+
+// Run only by ProgramRemoteControl, inside the namespace it makes: discovery multicasts.
+TEST (ProgramRemoteControlInside, DISABLED_ARemoteAppFoundOnLoopbackGetsItsPingAnswered)
+{
+    ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable (osc_test::insideVariable, {}).isNotEmpty())
+        << "multicast only inside the namespace that ProgramRemoteControl makes";
+    unsetenv ("DBUS_SYSTEM_BUS_ADDRESS");
+
+    EmptyHome home;
+    const int serverPort = osc_test::findFreePort();
+    home.declineDefaultPacks (remoteControlOn (serverPort));
+
+    // The remote app announces itself; the program's server finds it, and it then talks to the
+    // program's port.
+    osc_test::UdpRemoteApp app;
+    osc_test::ServiceReference announcement;
+    ASSERT_EQ (DNSServiceRegister (&announcement.reference, 0, 0, "Tablet", "_ZentrovaBraskRemoteClient._udp", "local", nullptr,
+                                   htons ((std::uint16_t) app.getPort()), 0, nullptr, registered, nullptr),
+               kDNSServiceErr_NoError);
+    announcement.serve();
+
+    runWithWindow ([&] (Display*, Window)
+    {
+        // Pings go unheard until the server has found the app: ask again each second.
+        bool answered = false;
+
+        for (int attempt = 0; attempt < 120 * slowness && ! answered; ++attempt)
+        {
+            app.send ({ "/ping", { osc::Argument::string ("hello") } }, serverPort);
+            const auto end = juce::Time::getMillisecondCounter() + 1000;
+
+            while (! answered && juce::Time::getMillisecondCounter() < end)
+                if (const auto message = app.receive (100))
+                    answered = *message == osc::Message { "/pong", { osc::Argument::string ("hello") } };
+        }
+
+        EXPECT_TRUE (answered) << "no answer on the program's port " << serverPort;
+    });
 }

@@ -1,10 +1,9 @@
-// DNS-SD end to end on a private avahi-daemon inside a private network namespace whose only interface is
-// loopback: no multicast ever reaches a real interface. The outer test builds the namespace and runs the
-// inner one inside it.
+// DNS-SD end to end on a private avahi-daemon inside a private network namespace (see PrivateNetwork.h).
 
 #include "engine/tempo/osc/Discovery.h"
 
 #include "tests/engine/osc/OscTestRig.h"
+#include "tests/engine/osc/PrivateNetwork.h"
 
 #include <arpa/inet.h>
 #include <dns_sd.h>
@@ -13,84 +12,13 @@
 namespace osc_test
 {
 
-constexpr const char* insideVariable = "CALDERWAVE_OSC_PRIVATE_NETWORK";
-
-/** Namespace, private buses and daemons; runs the test binary inside and ends the daemons after it. */
-constexpr const char* privateNetworkScript = R"(
-set -e
-mount -t tmpfs none /run/dbus
-mkdir -p /run/avahi-daemon
-mount -t tmpfs none /run/avahi-daemon
-ip link set lo up
-ip link set lo multicast on
-printf 'nameserver 127.0.0.1\noptions timeout:3 attempts:2\n' > /run/dbus/resolv.conf
-mount --bind /run/dbus/resolv.conf /etc/resolv.conf
-dbus-daemon --system --nofork --nopidfile & bus=$!
-for i in $(seq 200); do [ -S /run/dbus/system_bus_socket ] && break; sleep 0.05; done
-avahi-daemon --no-drop-root --no-chroot --no-rlimits --no-proc-title & avahi=$!
-for i in $(seq 200); do [ -S /run/avahi-daemon/socket ] && break; sleep 0.05; done
-set +e
-"$0" "$@"
-result=$?
-kill $avahi $bus
-wait
-exit $result
-)";
-
 TEST (OscDiscoveryInPrivateNetwork, RunsInsideANamespace)
 {
-    if (::geteuid() != 0 || ! juce::File ("/usr/sbin/avahi-daemon").existsAsFile() || ! juce::File ("/usr/bin/unshare").existsAsFile())
-        GTEST_SKIP() << "a private network namespace needs root, unshare and avahi-daemon: DNS-SD is not tested";
+    if (const auto reason = whyNoPrivateNetwork(); reason.isNotEmpty())
+        GTEST_SKIP() << reason;
 
-    test_support::ScopedEnvironment inside (insideVariable, "1");
-    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
-    juce::ChildProcess child;
-    ASSERT_TRUE (child.start (juce::StringArray { "unshare", "--net", "--mount", "--fork", "sh", "-c", privateNetworkScript, self,
-                                                  "--gtest_filter=OscDiscoveryInside.DISABLED_*", "--gtest_also_run_disabled_tests" },
-                              juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
-
-    const auto output = child.readAllProcessOutput();
-    child.waitForProcessToFinish (60000);
-    EXPECT_EQ (child.getExitCode(), 0u) << output;
-    EXPECT_TRUE (output.contains ("[  PASSED  ] 3 tests")) << output;
+    runInsidePrivateNetwork ("OscDiscoveryInside", 3);
 }
-
-/** A service registration or browse of the test's own, served on a thread of its own. */
-class ServiceReference
-{
-public:
-    ~ServiceReference()
-    {
-        stop = true;
-
-        if (thread.joinable())
-            thread.join();
-
-        if (reference != nullptr)
-            DNSServiceRefDeallocate (reference);
-    }
-
-    void serve()
-    {
-        thread = std::thread ([this] {
-            while (! stop)
-                if (reference != nullptr && DNSServiceRefSockFD (reference) >= 0)
-                {
-                    fd_set readable;
-                    FD_ZERO (&readable);
-                    FD_SET (DNSServiceRefSockFD (reference), &readable);
-                    timeval timeOut { 0, 50000 };
-
-                    if (::select (DNSServiceRefSockFD (reference) + 1, &readable, nullptr, nullptr, &timeOut) > 0)
-                        DNSServiceProcessResult (reference);
-                }
-        });
-    }
-
-    DNSServiceRef reference = nullptr;
-    std::atomic<bool> stop { false };
-    std::thread thread;
-};
 
 /** Names of the services of a type that are present now. */
 class Browser : public ServiceReference
