@@ -102,8 +102,11 @@ TEST (PadPrepare, AFirstStretchedPrepareAtARateLeavesTheDeviceRunningWhileTheStr
 
     // The tables were measured while the device played the stretched pad, not while it waited.
     EXPECT_GT (blocksBeforeTheTables.load(), 0);
-    EXPECT_TRUE (pad.isPlaying());
-    EXPECT_GT (buffer.getMagnitude (0, 0, block), 0.0f);
+    {
+        const juce::ScopedLock hold (device.callbackLock);
+        EXPECT_TRUE (pad.isPlaying());
+        EXPECT_GT (buffer.getMagnitude (0, 0, block), 0.0f);
+    }
     EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
 }
 
