@@ -425,6 +425,9 @@ public:
 
     bool isMeasured (float sampleRate)
     {
+        if (shipsFor ((int) sampleRate))
+            return true;
+
         const std::lock_guard<std::mutex> hold (lock);
         for (auto method : { PitchMethod::unityOnly, PitchMethod::changing })
         {
