@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
-#include <tuple>
+#include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace ombra
@@ -51,8 +55,8 @@ Stretcher::Options optionsFor (PitchMethod method)
 
 /** How far the input fed runs ahead of the input heard, in steady state, beyond the stretcher's
     available output converted to input less the input it still wants: a delay that depends
-    on the stretch (tempo / pitch), the rate and the stretcher's build. It is measured once per
-    rate, at a few stretches, by where impulses come out, and interpolated between them. */
+    on the stretch (tempo / pitch), the rate and the stretcher's build, not on the channels. It is
+    measured at a few stretches, by where impulses come out, and interpolated between them. */
 class Delays
 {
 public:
@@ -69,6 +73,14 @@ public:
             ++i;
         const double f = (stretch - stretches[i]) / (stretches[i + 1] - stretches[i]);
         return measured[i] + f * (measured[i + 1] - measured[i]);
+    }
+
+    Delays scaled (double factor) const noexcept
+    {
+        Delays result;
+        for (int i = 0; i < numPoints; ++i)
+            result.measured[i] = factor * measured[i];
+        return result;
     }
 };
 
@@ -235,7 +247,7 @@ size_t longestStartDelay (Stretcher& stretcher)
 /** Runs a stretcher at a steady tempo over a row of impulses and returns how far, on average
     when an impulse is heard, the input fed ran ahead of it, less the parts that getPosition
     reads from the stretcher itself. The impulses fall at different phases of its hops. */
-double measureExcess (float sampleRate, int channels, double tempo, PitchMethod method)
+double measureExcess (float sampleRate, int channels, double tempo, PitchMethod method, const std::atomic<bool>& abandon)
 {
     constexpr int block = 128, impulses = 6, spacing = 8192, drift = 97;
     const auto impulseAt = [] (int j) { return (std::int64_t) spacing * (j + 1) + drift * j; };
@@ -254,7 +266,7 @@ double measureExcess (float sampleRate, int channels, double tempo, PitchMethod 
     float loudest[impulses] {};
     double excess[impulses] {};
 
-    while (supplied < impulseAt (impulses))
+    while (supplied < impulseAt (impulses) && ! abandon.load (std::memory_order_relaxed))
     {
         const int needed = feeder.framesNeeded (block, tempo);
         std::fill (in.begin(), in.begin() + needed, 0.0f);
@@ -340,25 +352,142 @@ struct RecordedStart
     }
 };
 
-Delays delaysFor (float sampleRate, int channels, PitchMethod method)
+/** The delays of the stretcher of RUBBERBAND_VERSION shippedVersion at 48 kHz, for each pitch method
+    at Delays::stretches, as measureExcess gives them; 44.1 kHz gives the same within four frames.
+    Another build of the stretcher has its delays measured. */
+constexpr std::string_view shippedVersion = "3.1.2";
+constexpr double shippedStartDelay = 1024.0;
+const Delays shippedDelays[2] { { { 1087.3, 1083.9, 2048.0, 3883.5, 7465.7 } },
+                                { { 1118.4, 1146.3, 2175.0, 4143.0, 7804.2 } } };
+
+/** A rate's delays for one pitch method, as kits read them: measured is written once, before
+    isMeasured is set. */
+struct DelayTable
 {
-    static std::mutex lock;
-    static std::map<std::tuple<int, int, PitchMethod>, Delays> measuredDelays;
+    Delays measured;
+    std::atomic<bool> isMeasured { false };
+};
 
-    const std::lock_guard<std::mutex> hold (lock);
-    const auto key = std::make_tuple ((int) sampleRate, channels, method);
-    auto found = measuredDelays.find (key);
+/** The delay tables of the process, one per rate and pitch method. Measuring one costs about half
+    a second of a core, and kits are made while the device waits for them (pads are prepared inside
+    its callback lock), in every process that plays stretched pads: so the tables of the rates
+    sessions run at mostly ship with the code, and any other is measured once per process on a
+    worker of its own, never on the thread that asks. */
+class DelayTables
+{
+public:
+    static DelayTables& get()
+    {
+        static DelayTables tables;
+        return tables;
+    }
 
-    if (found == measuredDelays.end())
+    ~DelayTables()
+    {
+        {
+            const std::lock_guard<std::mutex> hold (lock);
+            stopping = true;
+        }
+        changed.notify_all();
+        if (worker.joinable())
+            worker.join();
+    }
+
+    /** The table for kits at this rate; one not measured yet is queued for the worker. */
+    const DelayTable& request (float sampleRate, PitchMethod method)
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        const Key key { (int) sampleRate, method };
+        auto& table = tables[key];
+        if (table == nullptr)
+        {
+            table = std::make_unique<DelayTable>();
+            if (shipsFor (key.first))
+            {
+                table->measured = shippedDelays[(int) method];
+                table->isMeasured = true;
+                return *table;
+            }
+
+            queue.push_back (key);
+            if (! worker.joinable())
+                worker = std::thread ([this] { run(); });
+            changed.notify_all();
+        }
+        return *table;
+    }
+
+    void waitUntilMeasured (const DelayTable& table)
+    {
+        std::unique_lock<std::mutex> hold (lock);
+        changed.wait (hold, [&] { return table.isMeasured.load() || stopping.load(); });
+    }
+
+    bool isMeasured (float sampleRate)
+    {
+        if (shipsFor ((int) sampleRate))
+            return true;
+
+        const std::lock_guard<std::mutex> hold (lock);
+        for (auto method : { PitchMethod::unityOnly, PitchMethod::changing })
+        {
+            const auto found = tables.find ({ (int) sampleRate, method });
+            if (found == tables.end() || ! found->second->isMeasured.load())
+                return false;
+        }
+        return true;
+    }
+
+private:
+    using Key = std::pair<int, PitchMethod>;
+
+    std::mutex lock;
+    std::condition_variable changed;
+    std::map<Key, std::unique_ptr<DelayTable>> tables;
+    std::vector<Key> queue;
+    // Also read by a measurement in progress, which it cuts short.
+    std::atomic<bool> stopping { false };
+    std::thread worker;
+
+    static bool shipsFor (int rate) noexcept
+    {
+        return (rate == 44100 || rate == 48000) && std::string_view (RUBBERBAND_VERSION) == shippedVersion;
+    }
+
+    void run()
+    {
+        juce::Thread::setCurrentThreadName ("StretchDelays");
+        std::unique_lock<std::mutex> hold (lock);
+        for (;;)
+        {
+            changed.wait (hold, [this] { return stopping.load() || ! queue.empty(); });
+            if (stopping)
+                return;
+
+            const auto key = queue.front();
+            queue.erase (queue.begin());
+            hold.unlock();
+            const auto delays = measure (key);
+            hold.lock();
+            // A measurement cut short is no table.
+            if (stopping)
+                return;
+
+            auto& table = *tables[key];
+            table.measured = delays;
+            table.isMeasured.store (true, std::memory_order_release);
+            changed.notify_all();
+        }
+    }
+
+    Delays measure (Key key) const
     {
         Delays delays;
         for (int i = 0; i < Delays::numPoints; ++i)
-            delays.measured[i] = measureExcess (sampleRate, channels, Delays::stretches[i], method);
-        found = measuredDelays.emplace (key, delays).first;
+            delays.measured[i] = measureExcess ((float) key.first, maxChannels, Delays::stretches[i], key.second, stopping);
+        return delays;
     }
-
-    return found->second;
-}
+};
 
 } // namespace time_stretch_kit
 
@@ -370,7 +499,8 @@ struct TimeStretchKit::Impl
         : channels (std::clamp (channelCount, 1, maxChannels)),
           maxOutput (4 * std::max (framesPerCall, 1)),
           stretcher ((size_t) rate, (size_t) channels, optionsFor (PitchMethod::changing)),
-          delays { delaysFor (rate, channels, PitchMethod::unityOnly), delaysFor (rate, channels, PitchMethod::changing) },
+          tables { &DelayTables::get().request (rate, PitchMethod::unityOnly), &DelayTables::get().request (rate, PitchMethod::changing) },
+          estimates { estimateFor (PitchMethod::unityOnly), estimateFor (PitchMethod::changing) },
           largest ((int) std::ceil ((maxOutput + Feeder::maxLead + (int) longestStartDelay (stretcher)) * time_stretch_kit::maxTempo * inputMargin)
                    + (int) stretcher.getSamplesRequired()),
           feeder (stretcher, channels, largest),
@@ -391,7 +521,9 @@ struct TimeStretchKit::Impl
 
     const int channels, maxOutput;
     Stretcher stretcher;
-    const Delays delays[2];
+    const DelayTable* const tables[2];
+    // Until a table is measured: the shipped one, scaled to this stretcher's window.
+    const Delays estimates[2];
     const int largest;
     Feeder feeder;
     PitchMethod method = PitchMethod::unityOnly;
@@ -515,10 +647,21 @@ struct TimeStretchKit::Impl
         recordedNow = ! recording;
     }
 
+    Delays estimateFor (PitchMethod each)
+    {
+        return shippedDelays[(int) each].scaled ((double) longestStartDelay (stretcher) / shippedStartDelay);
+    }
+
+    const Delays& delays() const noexcept
+    {
+        const auto& table = *tables[(int) method];
+        return table.isMeasured.load (std::memory_order_acquire) ? table.measured : estimates[(int) method];
+    }
+
     void updatePosition()
     {
         const double ahead = stretcher.available() * tempo - (double) stretcher.getSamplesRequired()
-                           + delays[(int) method].at (tempo / pitch);
+                           + delays().at (tempo / pitch);
         const auto heard = base + std::min (fed, (std::int64_t) std::llround ((double) fed - ahead));
         // The estimate steps when the tempo changes; the count never runs backwards.
         position = std::max (position, heard);
@@ -610,6 +753,18 @@ void TimeStretchKit::takeLastStartOf (const TimeStretchKit& other) noexcept
 bool TimeStretchKit::isPrimed() const noexcept { return impl->primed; }
 
 std::int64_t TimeStretchKit::getPosition() const noexcept { return impl->position; }
+
+void TimeStretchKit::waitForDelays (float sampleRate)
+{
+    auto& delayTables = DelayTables::get();
+    for (auto method : { PitchMethod::unityOnly, PitchMethod::changing })
+        delayTables.waitUntilMeasured (delayTables.request (sampleRate, method));
+}
+
+bool TimeStretchKit::hasDelays (float sampleRate)
+{
+    return DelayTables::get().isMeasured (sampleRate);
+}
 float TimeStretchKit::getPitch() const noexcept { return (float) impl->pitch; }
 
 } // namespace ombra

@@ -70,6 +70,15 @@ public:
     /** A running count of input frames played; only differences between readings mean anything. */
     std::int64_t getPosition() const noexcept;
 
+    /** Positions are estimated with tables of the stretcher's delays. Those of the rates sessions
+        mostly run at ship with the code; at any other rate a worker measures them once per process
+        when the first kit is made there, never the thread making it, and positions are coarser
+        until then. This waits until a rate's tables are there, asking for them if no kit has.
+        Off the audio thread. */
+    static void waitForDelays (float sampleRate);
+    /** Whether kits at this rate estimate positions with its own measured tables. Off the audio thread. */
+    static bool hasDelays (float sampleRate);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl;

@@ -1,4 +1,5 @@
 #include "ombra/warp/ElastiqueAudioSource.h"
+#include "ombra/warp/TimeStretchKit.h"
 
 #include "tests/ombra/warp/GeneratedSignals.h"
 #include "tests/support/AllocationGuard.h"
@@ -21,9 +22,10 @@ constexpr int block = 128;
 /** A stretching source over a generated signal, rendered block by block as an owner does. */
 struct Stretched
 {
-    explicit Stretched (GeneratedSource::Kind kind, double parameter = 440.0) : input (kind, parameter, rate)
+    explicit Stretched (GeneratedSource::Kind kind, double parameter = 440.0, double sampleRate = rate)
+        : input (kind, parameter, sampleRate)
     {
-        source.prepareToPlay (block, rate);
+        source.prepareToPlay (block, sampleRate);
     }
 
     /** Renders frames of output; returns channel 0 and adds the consumed frames to `consumed`. */
@@ -96,43 +98,75 @@ TEST (ElastiqueAudioSource, ThirtySecondsKeepTheirLengthAtEveryTempo)
     }
 }
 
+struct Play
+{
+    float tempo, pitch;
+    bool pitchMovesWhilePlaying;
+};
+
+/** Plays a click a second into the input; returns the consumed count before the block where it is
+    loudest, less the click's frame. */
+double heardClickError (Stretched& stretched, const Play& play, double sampleRate)
+{
+    const auto click = (juce::int64) sampleRate;
+    stretched.input.clickFrames = { click };
+    stretched.source.setTempo (play.tempo);
+    if (! play.pitchMovesWhilePlaying)
+        stretched.source.setPitch (play.pitch);
+
+    juce::int64 heardAt = -1;
+    float loudest = 0.0f;
+    const int pitchMoveBlock = (int) (sampleRate / 4 / block);
+    for (int b = 0; b < (int) (((double) click / play.tempo + sampleRate) / block); ++b)
+    {
+        if (b == pitchMoveBlock)
+            stretched.source.setPitch (play.pitch);
+        const auto before = stretched.consumed;
+        stretched.renderBlock();
+        if (stretched.buffer.getMagnitude (0, 0, block) > loudest)
+        {
+            loudest = stretched.buffer.getMagnitude (0, 0, block);
+            heardAt = before;
+        }
+    }
+
+    EXPECT_GT (loudest, 0.1f);
+    return (double) (heardAt - click);
+}
+
 TEST (ElastiqueAudioSource, ConsumedFramesTellTheAudiblePositionWithinOneBlock)
 {
     // At unity pitch the stretcher shifts pitch its cheaper way, and changes its way when the pitch
     // first moves: before any input, or while playing (then a quarter of a second in).
-    struct Case { float tempo, pitch; bool pitchMovesWhilePlaying; };
-    for (const auto& c : { Case { 0.5f, 1.0f, false }, Case { 0.8f, 1.0f, false }, Case { 1.0f, 1.0f, false },
-                           Case { 1.25f, 1.0f, false }, Case { 1.5f, 1.0f, false }, Case { 2.0f, 1.0f, false },
-                           Case { 0.8f, 1.5f, false }, Case { 1.25f, 1.5f, false },
-                           Case { 1.25f, 0.75f, false }, Case { 1.0f, 1.5f, true }, Case { 1.25f, 0.75f, true } })
+    for (const auto& play : { Play { 0.5f, 1.0f, false }, Play { 0.8f, 1.0f, false }, Play { 1.0f, 1.0f, false },
+                              Play { 1.25f, 1.0f, false }, Play { 1.5f, 1.0f, false }, Play { 2.0f, 1.0f, false },
+                              Play { 0.8f, 1.5f, false }, Play { 1.25f, 1.5f, false },
+                              Play { 1.0f, 1.5f, true }, Play { 1.25f, 0.75f, true } })
     {
-        SCOPED_TRACE (testing::Message() << "tempo " << c.tempo << " pitch " << c.pitch << (c.pitchMovesWhilePlaying ? " moved" : ""));
+        SCOPED_TRACE (testing::Message() << "tempo " << play.tempo << " pitch " << play.pitch << (play.pitchMovesWhilePlaying ? " moved" : ""));
         Stretched stretched (GeneratedSource::Kind::clicks);
-        const juce::int64 click = 48000;
-        stretched.input.clickFrames = { click };
-        stretched.source.setTempo (c.tempo);
-        if (! c.pitchMovesWhilePlaying)
-            stretched.source.setPitch (c.pitch);
+        EXPECT_NEAR (heardClickError (stretched, play, rate), 0.0, block);
+    }
+}
 
-        // The block where the click is loudest, and the consumed count before it.
-        juce::int64 heardAt = -1;
-        float loudest = 0.0f;
-        const int pitchMoveBlock = (int) (rate / 4 / block);
-        for (int b = 0; b < (int) (((double) click / c.tempo + rate) / block); ++b)
-        {
-            if (b == pitchMoveBlock)
-                stretched.source.setPitch (c.pitch);
-            const auto before = stretched.consumed;
-            stretched.renderBlock();
-            if (stretched.buffer.getMagnitude (0, 0, block) > loudest)
-            {
-                loudest = stretched.buffer.getMagnitude (0, 0, block);
-                heardAt = before;
-            }
-        }
+TEST (ElastiqueAudioSource, AtARateWithoutShippedDelaysTheyAreMeasuredOnceAndPositionsFollow)
+{
+    // The delay tables of 44.1 and 48 kHz ship with the code; no other test of this suite plays at 22.05 kHz.
+    constexpr double otherRate = 22050.0;
+    ASSERT_TRUE (ombra::TimeStretchKit::hasDelays ((float) rate));
+    ASSERT_FALSE (ombra::TimeStretchKit::hasDelays ((float) otherRate));
 
-        ASSERT_GT (loudest, 0.1f);
-        EXPECT_NEAR ((double) heardAt, (double) click, block);
+    // Made before the tables are there, a source plays at once.
+    Stretched early (GeneratedSource::Kind::sine, 440.0, otherRate);
+    EXPECT_GT (largestMagnitude (early.render (otherRate / 2)), 0.1f);
+
+    ombra::TimeStretchKit::waitForDelays ((float) otherRate);
+    EXPECT_TRUE (ombra::TimeStretchKit::hasDelays ((float) otherRate));
+    for (const auto& play : { Play { 0.8f, 1.0f, false }, Play { 1.5f, 1.0f, false }, Play { 0.8f, 1.5f, false } })
+    {
+        SCOPED_TRACE (testing::Message() << "tempo " << play.tempo << " pitch " << play.pitch);
+        Stretched stretched (GeneratedSource::Kind::clicks, 440.0, otherRate);
+        EXPECT_NEAR (heardClickError (stretched, play, otherRate), 0.0, block);
     }
 }
 

@@ -1,0 +1,113 @@
+#include "tests/engine/pads/MemoryClip.h"
+#include "tests/support/AllocationGuard.h"
+#include "tests/support/MessageLoop.h"
+
+#include "ombra/warp/TimeStretchKit.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace pad_tests
+{
+
+using marlowfen_engine::PadAudioProcessor;
+
+/** A device's thread as juce's device manager runs it: each block under the callback lock, which
+    the device manager also holds while it tells its callbacks that a device starts. Paced at
+    about the block's duration. */
+class LockedDevice
+{
+public:
+    LockedDevice (double sampleRate, std::function<void()> renderBlock)
+        : period (std::chrono::microseconds ((long long) (1.0e6 * block / sampleRate))),
+          thread ([this, render = std::move (renderBlock)] { run (render); })
+    {
+    }
+
+    ~LockedDevice()
+    {
+        stopping = true;
+        thread.join();
+    }
+
+    juce::CriticalSection callbackLock;
+    std::atomic<int> blocks { 0 };
+
+private:
+    const std::chrono::microseconds period;
+    std::atomic<bool> stopping { false };
+    std::thread thread;
+
+    void run (const std::function<void()>& render)
+    {
+        while (! stopping)
+        {
+            {
+                const juce::ScopedLock hold (callbackLock);
+                render();
+            }
+            ++blocks;
+            std::this_thread::sleep_for (period);
+        }
+    }
+};
+
+TEST (PadPrepare, AFirstStretchedPrepareAtARateLeavesTheDeviceRunningWhileTheStretcherIsMeasured)
+{
+    // The stretcher's delay tables ship for 44.1 and 48 kHz only; no other test of this suite plays at 32 kHz.
+    constexpr double otherRate = 32000.0;
+    ASSERT_FALSE (ombra::TimeStretchKit::hasDelays ((float) otherRate));
+
+    // The clock runs faster than the clip's tempo: the pad stretches.
+    marlowfen_engine::BeatClock clock;
+    clock.setSampleRate (otherRate);
+    clock.setBpm (132.0);
+    PadAudioProcessor pad { "Column1Pad1", true };
+    pad.setBeatClock (&clock);
+    pad.setSource (makeRampClip (8 * beatSamples), 120.0, 8);
+    juce::AudioBuffer<float> buffer { 2, block };
+    juce::MidiBuffer midi;
+
+    std::atomic<bool> playing { false };
+    std::atomic<int> blocksBeforeTheTables { 0 };
+    test_support::AllocationGuard::resetViolations();
+    LockedDevice device (otherRate, [&] {
+        if (! playing)
+            return;
+        {
+            const test_support::AllocationGuard::ScopedRealTimeSection realTime;
+            clock.advance (block);
+            pad.processBlock (buffer, midi);
+        }
+        if (! ombra::TimeStretchKit::hasDelays ((float) otherRate))
+            ++blocksBeforeTheTables;
+    });
+
+    {
+        // As the device manager does when the device starts: the device waits meanwhile.
+        const juce::ScopedLock hold (device.callbackLock);
+        pad.prepareToPlay (otherRate, block);
+        clock.start (0.0);
+        pad.start (false);
+        playing = true;
+    }
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([] { return ombra::TimeStretchKit::hasDelays ((float) otherRate); }, 180000));
+    const int measuredAt = device.blocks.load();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return device.blocks.load() > measuredAt + 100; }, 60000));
+
+    // The tables were measured while the device played the stretched pad, not while it waited.
+    EXPECT_GT (blocksBeforeTheTables.load(), 0);
+    {
+        const juce::ScopedLock hold (device.callbackLock);
+        EXPECT_TRUE (pad.isPlaying());
+        EXPECT_GT (buffer.getMagnitude (0, 0, block), 0.0f);
+    }
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
+}
+
+} // namespace pad_tests
