@@ -143,12 +143,27 @@ void ControlCenter::Impl::run()
         readQueue->clear();
 
         realTime.drain ([this] (const ControlState& state) { centre.deliver (state); });
+        republishWhatTheRealTimePosterRefused();
 
         if (hadStates)
             wait (1);
         else
             sleepUntilPosted();
     }
+}
+
+void ControlCenter::Impl::republishWhatTheRealTimePosterRefused()
+{
+    const auto refused = realTime.getNumRefused();
+
+    if (refused == refusedSeen)
+        return;
+
+    // The poster cannot say which addresses it refused, and the owners hold their current values:
+    // every state is published again from the message thread, so none stays stale.
+    refusedSeen = refused;
+    centre.republishPending.store (true);
+    centre.triggerAsyncUpdate();
 }
 
 void ControlCenter::Impl::sleepUntilPosted()
@@ -589,6 +604,9 @@ void ControlCenter::removeTakeOverListener (TakeOverListener* listener)
 
 void ControlCenter::handleAsyncUpdate()
 {
+    if (republishPending.exchange (false))
+        broadcastAllStates();
+
     for (;;)
     {
         TakeOverNotice notice;

@@ -126,7 +126,8 @@ public:
         that calls no owner: the posted state holds what listeners need. Any thread. On a thread inside
         RealTimeStatePoster::ScopedRealTimeThread (the audio callback) it takes the lock-free way of that
         poster instead: no allocation or lock, repeated states of an address coalesce into the newest, and
-        text states are refused. */
+        what it refuses (a text state, or an address more than it has room for) makes the centre publish
+        every state again from its owner on the message thread. */
     void postControlState (const ControlState& state);
     /** As above; the state is moved into the queue. */
     void postControlState (ControlState&& state);
@@ -186,6 +187,7 @@ private:
 
     std::unique_ptr<Impl> impl;
     std::atomic<bool> takeOverBypassed { true };
+    std::atomic<bool> republishPending { false };   // set by the state-out thread, answered on the message thread
     std::deque<TakeOverNotice> noticeQueue;
     std::vector<std::pair<ControlAddress, int>> pendingTakeOvers;
     struct TakeOverTrack

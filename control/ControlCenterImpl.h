@@ -69,10 +69,13 @@ private:
     std::mutex stateLock;
     std::atomic<bool> sleeping { false };   // the thread waits for posts, not pausing within a batch
     RealTimeStatePoster realTime;
+    int refusedSeen = 0;   // the real-time poster's refusals already answered; state-out thread
 
     template <typename State>
     void postState (State&& state);
 
+    /** Has every state published again when the real-time poster refused one since the last look. */
+    void republishWhatTheRealTimePosterRefused();
     /** Waits for a post, or for the real-time poster's next look. */
     void sleepUntilPosted();
 

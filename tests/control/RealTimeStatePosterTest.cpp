@@ -103,13 +103,16 @@ TEST (RealTimeStatePoster, RepeatedStatesOfOneAddressCoalesceIntoTheNewest)
     EXPECT_EQ (states[1].value, ControlValue::normal (1.0));
 }
 
-TEST (RealTimeStatePoster, AtTheBoundNewAddressesAreRefusedAndKnownOnesStillKeepTheirNewest)
+TEST (RealTimeStatePoster, AtTheBoundFurtherAddressesAreRefusedUntilTheNextDrainAndWaitingOnesKeepTheirNewest)
 {
     RealTimeStatePoster poster;
+    const auto fill = [&poster] (int round, int count) {
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE (poster.post (ControlState (meterAddress (1 + round * 10 + i / 200, 1 + i % 200), ControlValue::integer (i))))
+                << round << " " << i;
+    };
 
-    for (int i = 0; i < RealTimeStatePoster::numSlots; ++i)
-        ASSERT_TRUE (poster.post (ControlState (meterAddress (1 + i / 200, 1 + i % 200), ControlValue::integer (i)))) << i;
-
+    fill (0, RealTimeStatePoster::numSlots);
     EXPECT_FALSE (poster.post (ControlState (meterAddress (100), ControlValue::integer (-1))));
     EXPECT_FALSE (poster.post (ControlState (meterAddress (1), ControlValue::string ("text lives on the heap"))));
     EXPECT_FALSE (poster.post (ControlState (ControlAddress(), ControlValue::integer (1))));
@@ -117,14 +120,27 @@ TEST (RealTimeStatePoster, AtTheBoundNewAddressesAreRefusedAndKnownOnesStillKeep
 
     // Every slot taken and waiting: an address that has one still lands its newest state.
     EXPECT_TRUE (poster.post (ControlState (meterAddress (1, 1), ControlValue::integer (777))));
-    const auto states = drainAll (poster);
+    auto states = drainAll (poster);
     ASSERT_EQ (states.size(), (size_t) RealTimeStatePoster::numSlots);
     EXPECT_EQ (states.front().value, ControlValue::integer (777));
     EXPECT_EQ (states.back().value, ControlValue::integer (RealTimeStatePoster::numSlots - 1));
 
-    // Slots stay with their addresses once drained: the table does not refill with strangers.
-    EXPECT_TRUE (poster.post (ControlState (meterAddress (3, 3), ControlValue::integer (1))));
-    EXPECT_FALSE (poster.post (ControlState (meterAddress (101), ControlValue::integer (1))));
+    // The room comes back with every drain, for any addresses: the bound is on what waits at once,
+    // not on what was ever posted. Twice round, so each of the two tables is filled anew.
+    for (int round = 1; round <= 2; ++round)
+    {
+        EXPECT_TRUE (poster.post (ControlState (meterAddress (100), ControlValue::integer (round))));
+        fill (round, RealTimeStatePoster::numSlots - 1);
+        EXPECT_FALSE (poster.post (ControlState (meterAddress (101), ControlValue::integer (round))));
+        states = drainAll (poster);
+        ASSERT_EQ (states.size(), (size_t) RealTimeStatePoster::numSlots);
+        EXPECT_EQ (states.front().address, meterAddress (100));
+        EXPECT_EQ (states.back().address, meterAddress (1 + round * 10 + (RealTimeStatePoster::numSlots - 2) / 200,
+                                                        1 + (RealTimeStatePoster::numSlots - 2) % 200));
+    }
+
+    EXPECT_EQ (poster.getNumRefused(), 5);
+    EXPECT_TRUE (drainAll (poster).empty());
 }
 
 TEST (RealTimeStatePoster, ADrainEndsWhilePostersKeepUpWithIt)
