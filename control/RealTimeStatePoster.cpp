@@ -134,6 +134,8 @@ public:
     }
 
 private:
+    static_assert ((numSlots & (numSlots - 1)) == 0, "slots are found by a hash masked to their number");
+
     std::array<Slot, (size_t) numSlots> slots;
     std::array<int, (size_t) numSlots> order {};   // slot numbers by the time their address started waiting
     std::atomic<int> claimed { 0 };
