@@ -117,6 +117,9 @@ void ControlCenter::Impl::postState (State&& state)
     {
         const std::lock_guard sl (stateLock);
         writeQueue->push_back (std::forward<State> (state));
+
+        if (writeQueue->size() >= coalesceAt)
+            coalesceWaitingStates();
     }
 
     // Only a thread gone to sleep is woken: a busy one, or one pausing a millisecond after a batch,
@@ -126,6 +129,38 @@ void ControlCenter::Impl::postState (State&& state)
         notify();
 }
 
+void ControlCenter::Impl::coalesceWaitingStates()
+{
+    // From the newest back, the first state met of an address is its newest: it stays where it was
+    // posted, and the older ones go. The states that stay keep their order.
+    PackedAddressIndex newest;
+    auto& states = *writeQueue;
+    std::vector<bool> stays (states.size());
+
+    for (auto i = states.size(); i-- > 0;)
+    {
+        const auto key = states[i].address.getPackedKey();
+        stays[i] = newest.find (key) < 0;
+
+        if (stays[i])
+            newest.insertOrAssign (key, (int) i);
+    }
+
+    // Moved into a new vector: a state's assignment keeps its own modifiers and marker.
+    std::vector<ControlState> kept;
+    kept.reserve ((size_t) newest.size());
+
+    for (size_t i = 0; i < states.size(); ++i)
+        if (stays[i])
+            kept.push_back (std::move (states[i]));
+
+    states = std::move (kept);
+
+    // With as many addresses waiting as the bound, the next pass comes when as many states again have
+    // joined them: each state posted costs a bounded share of a pass.
+    coalesceAt = std::max ((size_t) maxWaitingStates, 2 * states.size());
+}
+
 void ControlCenter::Impl::run()
 {
     while (! threadShouldExit())
@@ -133,6 +168,7 @@ void ControlCenter::Impl::run()
         {
             const std::lock_guard sl (stateLock);
             std::swap (readQueue, writeQueue);
+            coalesceAt = (size_t) maxWaitingStates;
         }
 
         const auto hadStates = ! readQueue->empty();
@@ -143,12 +179,27 @@ void ControlCenter::Impl::run()
         readQueue->clear();
 
         realTime.drain ([this] (const ControlState& state) { centre.deliver (state); });
+        republishWhatTheRealTimePosterRefused();
 
         if (hadStates)
             wait (1);
         else
             sleepUntilPosted();
     }
+}
+
+void ControlCenter::Impl::republishWhatTheRealTimePosterRefused()
+{
+    const auto refused = realTime.getNumRefused();
+
+    if (refused == refusedSeen)
+        return;
+
+    // The poster cannot say which addresses it refused, and the owners hold their current values:
+    // every state is published again from the message thread, so none stays stale.
+    refusedSeen = refused;
+    centre.republishPending.store (true);
+    centre.triggerAsyncUpdate();
 }
 
 void ControlCenter::Impl::sleepUntilPosted()
@@ -589,6 +640,9 @@ void ControlCenter::removeTakeOverListener (TakeOverListener* listener)
 
 void ControlCenter::handleAsyncUpdate()
 {
+    if (republishPending.exchange (false))
+        broadcastAllStates();
+
     for (;;)
     {
         TakeOverNotice notice;

@@ -121,13 +121,20 @@ public:
     //==============================================================================
     // State publishing
     /** Queues the state for delivery to every state-change listener, in posting order. Never blocks for
-        longer than one append; states of commands that nothing publishes (neither an output nor a trigger),
+        longer than one append (and, once per maxWaitingStates posts at most, a pass over what waits);
+        states of commands that nothing publishes (neither an output nor a trigger),
         whose owner or description is disabled, or whose owner is gone, are dropped before delivery. Deciding
         that calls no owner: the posted state holds what listeners need. Any thread. On a thread inside
         RealTimeStatePoster::ScopedRealTimeThread (the audio callback) it takes the lock-free way of that
         poster instead: no allocation or lock, repeated states of an address coalesce into the newest, and
-        text states are refused. */
+        what it refuses (a text state, or an address more than it has room for) makes the centre publish
+        every state again from its owner on the message thread. */
     void postControlState (const ControlState& state);
+    /** The bound on what waits for delivery: once this many states wait (posting outpaces the listeners),
+        only the newest waiting state of each address is kept, where it was posted, and the kept ones
+        keep their order. A listener then misses intermediate states, never an address's newest, and the
+        memory follows the number of addresses rather than of posts. */
+    static constexpr int maxWaitingStates = 1 << 16;
     /** As above; the state is moved into the queue. */
     void postControlState (ControlState&& state);
     /** Posts the state to the centre of the process, if there is one. Unlike posting through
@@ -186,6 +193,7 @@ private:
 
     std::unique_ptr<Impl> impl;
     std::atomic<bool> takeOverBypassed { true };
+    std::atomic<bool> republishPending { false };   // set by the state-out thread, answered on the message thread
     std::deque<TakeOverNotice> noticeQueue;
     std::vector<std::pair<ControlAddress, int>> pendingTakeOvers;
     struct TakeOverTrack

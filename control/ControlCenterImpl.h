@@ -29,7 +29,8 @@ public:
 
     /** Any thread: appends the state under the state lock (a temporary is moved, not copied) and wakes
         the thread if it sleeps; a real-time thread's state goes to the real-time poster instead, which
-        the thread looks at every few milliseconds (waking it from there would take a system call). */
+        the thread looks at every few milliseconds (waking it from there would take a system call).
+        When delivery falls behind by maxWaitingStates, the waiting states coalesce (see postControlState). */
     void post (const ControlState& state) { postState (state); }
     void post (ControlState&& state) { postState (std::move (state)); }
 
@@ -64,15 +65,22 @@ private:
     std::vector<ControlState>* writeQueue = &queues[0];
     std::vector<ControlState>* readQueue = &queues[1];
     std::vector<bool> deliverable;   // the state-out thread's verdicts on readQueue, kept for their capacity
+    size_t coalesceAt = (size_t) maxWaitingStates;   // the write queue's size that coalesces it; under stateLock
     // Held for an append or a swap only, and never by the audio thread: a plain mutex, as the
     // priority-inheriting kind cost every post a slow path through the C library.
     std::mutex stateLock;
     std::atomic<bool> sleeping { false };   // the thread waits for posts, not pausing within a batch
     RealTimeStatePoster realTime;
+    int refusedSeen = 0;   // the real-time poster's refusals already answered; state-out thread
 
     template <typename State>
     void postState (State&& state);
 
+    /** Keeps only the newest waiting state of each address. stateLock held. */
+    void coalesceWaitingStates();
+
+    /** Has every state published again when the real-time poster refused one since the last look. */
+    void republishWhatTheRealTimePosterRefused();
     /** Waits for a post, or for the real-time poster's next look. */
     void sleepUntilPosted();
 

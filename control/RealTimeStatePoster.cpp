@@ -1,6 +1,6 @@
 #include "control/RealTimeStatePoster.h"
 
-#include <cstring>
+#include <array>
 #include <thread>
 
 namespace control
@@ -27,9 +27,6 @@ namespace real_time_state_poster
 
         PackedState() noexcept : scratch() {}
     };
-
-    constexpr size_t numWords = (sizeof (PackedState) + sizeof (std::uint64_t) - 1) / sizeof (std::uint64_t);
-    using Words = std::array<std::uint64_t, numWords>;
 
     PackedState pack (const ControlState& state) noexcept
     {
@@ -80,132 +77,102 @@ namespace real_time_state_poster
     }
 } // namespace real_time_state_poster
 
-/** One address's waiting state. The state is written under a sequence number (odd while a writer
-    is at it) into atomic words, so the draining thread reads it without a lock and sees a torn copy
-    never: it reads again when the number moved. */
+/** One address's waiting state. Its plain fields are written by posters inside the table and read
+    by the drainer only once every poster has left it. */
 struct RealTimeStatePoster::Slot
 {
     std::atomic<std::uint64_t> key { 0 };
-    std::atomic<std::uint32_t> sequence { 0 };
-    std::atomic<bool> waiting { false };
-    std::array<std::atomic<std::uint64_t>, real_time_state_poster::numWords> words {};
+    std::atomic<bool> writing { false };
+    real_time_state_poster::PackedState state;
+};
 
-    /** False when another thread is writing the slot at this instant. */
-    bool write (const real_time_state_poster::PackedState& packed) noexcept
+/** The slots of one interval between drains, found by address, and the order their addresses
+    started waiting in. */
+class RealTimeStatePoster::Table
+{
+public:
+    std::atomic<int> posters { 0 };   // posts inside the table now
+
+    /** Poster, inside the table. False when the table has no room for another address. */
+    bool write (std::uint64_t key, const real_time_state_poster::PackedState& packed) noexcept
     {
-        auto before = sequence.load (std::memory_order_relaxed);
+        auto* slot = findSlot (key);
 
-        if ((before & 1) != 0 || ! sequence.compare_exchange_strong (before, before + 1, std::memory_order_acquire))
+        if (slot == nullptr)
             return false;
 
-        std::atomic_thread_fence (std::memory_order_release);
-        real_time_state_poster::Words plain {};
-        std::memcpy (plain.data(), &packed, sizeof (packed));
+        // Another post of this address is writing at this instant: its state stands for both.
+        if (slot->writing.exchange (true, std::memory_order_acquire))
+            return true;
 
-        for (size_t i = 0; i < plain.size(); ++i)
-            words[i].store (plain[i], std::memory_order_relaxed);
-
-        sequence.store (before + 2, std::memory_order_release);
+        slot->state = packed;
+        slot->writing.store (false, std::memory_order_release);
         return true;
     }
 
-    real_time_state_poster::PackedState read() const noexcept
+    /** Drainer, once the posters were turned away: waits for the posts still inside. */
+    void waitUntilLeft() const noexcept
     {
-        real_time_state_poster::Words plain {};
-
-        for (;;)
-        {
-            const auto before = sequence.load (std::memory_order_acquire);
-
-            if ((before & 1) == 0)
-            {
-                for (size_t i = 0; i < plain.size(); ++i)
-                    plain[i] = words[i].load (std::memory_order_relaxed);
-
-                std::atomic_thread_fence (std::memory_order_acquire);
-
-                if (sequence.load (std::memory_order_relaxed) == before)
-                    break;
-            }
-
+        while (posters.load() != 0)
             std::this_thread::yield();
-        }
-
-        real_time_state_poster::PackedState packed;
-        std::memcpy (static_cast<void*> (&packed), plain.data(), sizeof (packed));
-        return packed;
-    }
-};
-
-/** The slots waiting to be drained, in the order they started waiting: a bounded ring of slot
-    numbers for many writers and one reader. A slot is in it at most once (it enters only when it
-    starts waiting, and waits again only once the reader took it out), so it never fills up. */
-class RealTimeStatePoster::PendingQueue
-{
-public:
-    PendingQueue()
-    {
-        for (size_t i = 0; i < cells.size(); ++i)
-            cells[i].turn.store (i, std::memory_order_relaxed);
     }
 
-    bool push (int slot) noexcept
+    /** Drainer, no poster inside: hands every waiting state over and empties the table. */
+    int drain (const std::function<void (const ControlState&)>& receiver)
     {
-        auto position = writePosition.load (std::memory_order_relaxed);
+        const auto count = claimed.load (std::memory_order_relaxed);
 
-        for (;;)
-        {
-            auto& cell = cells[position & mask];
-            const auto turn = cell.turn.load (std::memory_order_acquire);
-            const auto lag = (std::intptr_t) turn - (std::intptr_t) position;
+        for (int i = 0; i < count; ++i)
+            receiver (unpack (slots[(size_t) order[(size_t) i]]));
 
-            if (lag == 0)
-            {
-                if (writePosition.compare_exchange_weak (position, position + 1, std::memory_order_relaxed))
-                {
-                    cell.slot.store (slot, std::memory_order_relaxed);
-                    cell.turn.store (position + 1, std::memory_order_release);
-                    return true;
-                }
-            }
-            else if (lag < 0)
-            {
-                return false;
-            }
-            else
-            {
-                position = writePosition.load (std::memory_order_relaxed);
-            }
-        }
-    }
+        // Emptied before posters come back: they return only when the next drain turns them here.
+        for (int i = 0; i < count; ++i)
+            slots[(size_t) order[(size_t) i]].key.store (0, std::memory_order_relaxed);
 
-    /** Reader. -1 when nothing is waiting (or a writer has not finished its push yet). */
-    int pop() noexcept
-    {
-        auto& cell = cells[readPosition & mask];
-
-        if (cell.turn.load (std::memory_order_acquire) != readPosition + 1)
-            return -1;
-
-        const auto slot = cell.slot.load (std::memory_order_relaxed);
-        cell.turn.store (readPosition + cells.size(), std::memory_order_release);
-        ++readPosition;
-        return slot;
+        claimed.store (0, std::memory_order_relaxed);
+        return count;
     }
 
 private:
-    struct Cell
+    static_assert ((numSlots & (numSlots - 1)) == 0, "slots are found by a hash masked to their number");
+
+    std::array<Slot, (size_t) numSlots> slots;
+    std::array<int, (size_t) numSlots> order {};   // slot numbers by the time their address started waiting
+    std::atomic<int> claimed { 0 };
+
+    Slot* findSlot (std::uint64_t key) noexcept
     {
-        std::atomic<size_t> turn { 0 };
-        std::atomic<int> slot { 0 };
-    };
+        const auto start = real_time_state_poster::hashKey (key);
 
-    static constexpr size_t mask = (size_t) numSlots - 1;
-    static_assert ((numSlots & (numSlots - 1)) == 0, "the ring's size is a power of two");
+        for (size_t probe = 0; probe < (size_t) numSlots; ++probe)
+        {
+            const auto index = (start + probe) & ((size_t) numSlots - 1);
+            auto& slot = slots[index];
+            auto found = slot.key.load (std::memory_order_acquire);
 
-    std::array<Cell, (size_t) numSlots> cells;
-    std::atomic<size_t> writePosition { 0 };
-    size_t readPosition = 0;
+            if (found == 0 && slot.key.compare_exchange_strong (found, key, std::memory_order_acq_rel))
+            {
+                // At most numSlots keys are ever claimed in a table, so the order has room.
+                order[(size_t) claimed.fetch_add (1, std::memory_order_relaxed)] = (int) index;
+                return &slot;
+            }
+
+            if (found == key)
+                return &slot;
+        }
+
+        return nullptr;
+    }
+
+    static ControlState unpack (const Slot& slot)
+    {
+        const auto& packed = slot.state;
+        ControlState state (ControlAddress::fromPackedKey (slot.key.load (std::memory_order_relaxed)),
+                            real_time_state_poster::unpackValue (packed), packed.anyValue != 0);
+        state.modifiers = ModifierCondition (packed.modifiers);
+        state.setRefreshTag (packed.refreshTag);
+        return state;
+    }
 };
 
 //==============================================================================
@@ -218,8 +185,7 @@ bool RealTimeStatePoster::isRealTimeThread() noexcept
 }
 
 RealTimeStatePoster::RealTimeStatePoster()
-    : slots (std::make_unique<Slot[]> ((size_t) numSlots)),
-      pending (std::make_unique<PendingQueue>())
+    : tables (std::make_unique<Table[]> (2))
 {
 }
 
@@ -227,68 +193,42 @@ RealTimeStatePoster::~RealTimeStatePoster() = default;
 
 bool RealTimeStatePoster::post (const ControlState& state) noexcept
 {
-    if (state.value.isString())
-        return refuse();
-
     const auto key = state.address.getPackedKey();
-    auto* slot = key != 0 ? findSlot (key) : nullptr;
 
-    if (slot == nullptr || ! slot->write (real_time_state_poster::pack (state)))
+    if (state.value.isString() || key == 0)
         return refuse();
 
-    // Entered once per wait: a state that finds its slot already waiting only replaced its value.
-    if (! slot->waiting.exchange (true, std::memory_order_acq_rel) && ! pending->push ((int) (slot - slots.get())))
-    {
-        slot->waiting.store (false, std::memory_order_release);
-        return refuse();
-    }
-
-    return true;
+    auto& table = enter();
+    const auto written = table.write (key, real_time_state_poster::pack (state));
+    table.posters.fetch_sub (1, std::memory_order_release);
+    return written || refuse();
 }
 
 int RealTimeStatePoster::drain (const std::function<void (const ControlState&)>& receiver)
 {
-    int delivered = 0;
+    const auto drained = filling.load (std::memory_order_relaxed);
+    filling.store (1 - drained);
 
-    // One pass at most: addresses posted again while they are delivered wait for the next drain,
-    // so posters that outpace the receiver cannot keep the draining thread here.
-    for (auto index = pending->pop(); index >= 0; index = delivered < numSlots ? pending->pop() : -1)
-    {
-        auto& slot = slots[(size_t) index];
-
-        // Cleared before the read (and read-modify-write, so it sees the last writer's value): a
-        // state written from here on waits again and is delivered on a later drain.
-        slot.waiting.exchange (false, std::memory_order_acq_rel);
-        const auto packed = slot.read();
-
-        ControlState state (ControlAddress::fromPackedKey (slot.key.load (std::memory_order_acquire)),
-                            real_time_state_poster::unpackValue (packed), packed.anyValue != 0);
-        state.modifiers = ModifierCondition (packed.modifiers);
-        state.setRefreshTag (packed.refreshTag);
-        receiver (state);
-        ++delivered;
-    }
-
-    return delivered;
+    auto& table = tables[(size_t) drained];
+    table.waitUntilLeft();
+    return table.drain (receiver);
 }
 
-RealTimeStatePoster::Slot* RealTimeStatePoster::findSlot (std::uint64_t key) noexcept
+RealTimeStatePoster::Table& RealTimeStatePoster::enter() noexcept
 {
-    const auto start = real_time_state_poster::hashKey (key);
-
-    for (size_t probe = 0; probe < (size_t) numSlots; ++probe)
+    // Counted in, then checked: either the drainer sees this post inside and waits for it, or the
+    // post sees that the drainer turned posters away and goes to the other table.
+    for (;;)
     {
-        auto& slot = slots[(start + probe) & ((size_t) numSlots - 1)];
-        auto found = slot.key.load (std::memory_order_acquire);
+        const auto index = filling.load();
+        auto& table = tables[(size_t) index];
+        table.posters.fetch_add (1);
 
-        if (found == 0 && slot.key.compare_exchange_strong (found, key, std::memory_order_acq_rel))
-            return &slot;
+        if (filling.load() == index)
+            return table;
 
-        if (found == key)
-            return &slot;
+        table.posters.fetch_sub (1, std::memory_order_release);
     }
-
-    return nullptr;
 }
 
 bool RealTimeStatePoster::refuse() noexcept

@@ -2,7 +2,6 @@
 
 #include "control/ControlState.h"
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -12,16 +11,20 @@ namespace control
 {
 
 /** The way states leave a real-time thread (the audio callback) for the state-out thread: posting
-    is a few atomic operations on slots made once, with no allocation, lock, wake-up or system call.
+    is a few atomic operations on storage made once, with no allocation, lock, wake-up or system call.
 
-    Each address gets a slot of its own the first time it is posted, and keeps it for the poster's
-    life; a state overwrites its slot's waiting state, so a burst of states of one address coalesces
-    into its newest, and the newest state of an address that has a slot is never lost. The slots
-    bound the memory: once every slot is taken, the states of further addresses are refused and
-    counted (the caller may post again later; nothing already waiting is pushed out). Text states
-    are refused too: their text lives on the heap. Two threads posting one address at the same
-    instant have no order between them: the state of the one that finds the slot being written is
-    dropped and the other's stands.
+    Posts fill one of two tables of slots while the draining thread empties the other: each drain
+    turns the posters to the other table, waits for any post still inside the old one (a few
+    instructions; the drainer waits, never a poster) and then owns the old table alone. In a table
+    an address has one slot, so the states of an address posted between two drains coalesce into
+    the newest, which is never lost.
+
+    The bound: at most numSlots addresses wait in a table, so the memory is fixed however far
+    posting outpaces delivery. A state of a further address in the same interval is refused and
+    counted (getNumRefused), as is a text state, whose text lives on the heap; the control centre
+    then has every state published again from its owner on the message thread, so a refused
+    address's state is late, never lost for good. Nothing already waiting is pushed out. Two
+    threads posting one address at the same instant have no order between them: one state stands.
 
     Posting: any number of threads. Draining: one thread at a time. */
 class RealTimeStatePoster
@@ -49,8 +52,9 @@ public:
     /** Any thread. False when the state was refused (see the class notes). */
     bool post (const ControlState& state) noexcept;
 
-    /** Draining thread: hands the waiting states to the receiver, oldest first by the time its
-        address started waiting, and returns how many; at most one state per slot in one call. */
+    /** Draining thread: hands the states waiting in the table posters filled since the last drain
+        to the receiver, oldest first by the time their address started waiting, and returns how
+        many. States posted meanwhile (by the receiver too) wait for the next drain. */
     int drain (const std::function<void (const ControlState&)>& receiver);
 
     /** States refused since construction. Any thread. */
@@ -58,13 +62,14 @@ public:
 
 private:
     struct Slot;
-    class PendingQueue;
+    class Table;
 
-    std::unique_ptr<Slot[]> slots;
-    std::unique_ptr<PendingQueue> pending;
+    std::unique_ptr<Table[]> tables;
+    std::atomic<int> filling { 0 };   // the table posters write to
     std::atomic<int> refused { 0 };
 
-    Slot* findSlot (std::uint64_t key) noexcept;
+    /** Enters the table being filled; leave it with Table::leave. */
+    Table& enter() noexcept;
     bool refuse() noexcept;
 
     JUCE_DECLARE_NON_COPYABLE (RealTimeStatePoster)

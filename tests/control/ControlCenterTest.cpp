@@ -515,6 +515,59 @@ TEST_F (ControlCenterTest, StatesFromSeveralThreadsArriveCompleteAndInOrder)
     EXPECT_EQ (total, threads * perThread);
 }
 
+/** Holds the state-out thread in a delivery until opened, as a slow skin does. */
+class Gate : public StateChangeListener
+{
+public:
+    void stateChanged (const ControlState&) override
+    {
+        entered.store (true);
+        const auto giveUp = juce::Time::getMillisecondCounterHiRes() + 20000.0;
+
+        while (! open.load() && juce::Time::getMillisecondCounterHiRes() < giveUp)
+            std::this_thread::yield();
+    }
+
+    std::atomic<bool> entered { false }, open { false };
+};
+
+TEST_F (ControlCenterTest, AFloodWhileDeliveryStallsWaitsBoundedAndEachAddressEndsOnItsNewest)
+{
+    Gate gate;
+    centre.addListener (&gate, true);
+    const juce::ScopeGuard leave { [&] { gate.open = true; centre.removeListener (&gate); } };
+    centre.postControlState (ControlState (ControlAddress (RegisterIndex (1)), ControlValue::integer (-1)));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return gate.entered.load(); }, 10000));
+
+    // Five times the bound from a worker while the listeners are held up.
+    constexpr int registers = 8, rounds = 5 * ControlCenter::maxWaitingStates / registers;
+    std::thread worker ([this] {
+        for (int i = 0; i < rounds; ++i)
+            for (int r = 1; r <= registers; ++r)
+                centre.postControlState (ControlState (ControlAddress (RegisterIndex ((std::uint32_t) r)), ControlValue::integer (i)));
+    });
+    worker.join();
+    gate.open = true;
+    flush();
+
+    std::vector<int> last (registers + 1, -2);
+    int delivered = 0;
+
+    for (auto& s : statesExceptMarkers())
+    {
+        const auto r = (size_t) s.address.getRegister().get();
+        ASSERT_GT (s.value.getInteger(), last[r]) << "register " << r;   // skipped, never reordered
+        last[r] = s.value.getInteger();
+        ++delivered;
+    }
+
+    for (int r = 1; r <= registers; ++r)
+        EXPECT_EQ (last[(size_t) r], rounds - 1) << "register " << r;
+
+    // What waited never passed the bound: the state being delivered when the flood began, then one batch.
+    EXPECT_LE (delivered, 1 + ControlCenter::maxWaitingStates);
+}
+
 /** Removes itself and adds another listener while a state is delivered. */
 class SelfRemover : public StateChangeListener
 {

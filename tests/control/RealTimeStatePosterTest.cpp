@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace real_time_state_poster_test
@@ -103,13 +105,16 @@ TEST (RealTimeStatePoster, RepeatedStatesOfOneAddressCoalesceIntoTheNewest)
     EXPECT_EQ (states[1].value, ControlValue::normal (1.0));
 }
 
-TEST (RealTimeStatePoster, AtTheBoundNewAddressesAreRefusedAndKnownOnesStillKeepTheirNewest)
+TEST (RealTimeStatePoster, AtTheBoundFurtherAddressesAreRefusedUntilTheNextDrainAndWaitingOnesKeepTheirNewest)
 {
     RealTimeStatePoster poster;
+    const auto fill = [&poster] (int round, int count) {
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE (poster.post (ControlState (meterAddress (1 + round * 10 + i / 200, 1 + i % 200), ControlValue::integer (i))))
+                << round << " " << i;
+    };
 
-    for (int i = 0; i < RealTimeStatePoster::numSlots; ++i)
-        ASSERT_TRUE (poster.post (ControlState (meterAddress (1 + i / 200, 1 + i % 200), ControlValue::integer (i)))) << i;
-
+    fill (0, RealTimeStatePoster::numSlots);
     EXPECT_FALSE (poster.post (ControlState (meterAddress (100), ControlValue::integer (-1))));
     EXPECT_FALSE (poster.post (ControlState (meterAddress (1), ControlValue::string ("text lives on the heap"))));
     EXPECT_FALSE (poster.post (ControlState (ControlAddress(), ControlValue::integer (1))));
@@ -117,14 +122,27 @@ TEST (RealTimeStatePoster, AtTheBoundNewAddressesAreRefusedAndKnownOnesStillKeep
 
     // Every slot taken and waiting: an address that has one still lands its newest state.
     EXPECT_TRUE (poster.post (ControlState (meterAddress (1, 1), ControlValue::integer (777))));
-    const auto states = drainAll (poster);
+    auto states = drainAll (poster);
     ASSERT_EQ (states.size(), (size_t) RealTimeStatePoster::numSlots);
     EXPECT_EQ (states.front().value, ControlValue::integer (777));
     EXPECT_EQ (states.back().value, ControlValue::integer (RealTimeStatePoster::numSlots - 1));
 
-    // Slots stay with their addresses once drained: the table does not refill with strangers.
-    EXPECT_TRUE (poster.post (ControlState (meterAddress (3, 3), ControlValue::integer (1))));
-    EXPECT_FALSE (poster.post (ControlState (meterAddress (101), ControlValue::integer (1))));
+    // The room comes back with every drain, for any addresses: the bound is on what waits at once,
+    // not on what was ever posted. Twice round, so each of the two tables is filled anew.
+    for (int round = 1; round <= 2; ++round)
+    {
+        EXPECT_TRUE (poster.post (ControlState (meterAddress (100), ControlValue::integer (round))));
+        fill (round, RealTimeStatePoster::numSlots - 1);
+        EXPECT_FALSE (poster.post (ControlState (meterAddress (101), ControlValue::integer (round))));
+        states = drainAll (poster);
+        ASSERT_EQ (states.size(), (size_t) RealTimeStatePoster::numSlots);
+        EXPECT_EQ (states.front().address, meterAddress (100));
+        EXPECT_EQ (states.back().address, meterAddress (1 + round * 10 + (RealTimeStatePoster::numSlots - 2) / 200,
+                                                        1 + (RealTimeStatePoster::numSlots - 2) % 200));
+    }
+
+    EXPECT_EQ (poster.getNumRefused(), 5);
+    EXPECT_TRUE (drainAll (poster).empty());
 }
 
 TEST (RealTimeStatePoster, ADrainEndsWhilePostersKeepUpWithIt)
@@ -307,6 +325,203 @@ TEST (RealTimeStatePoster, TheCentreMayGoWhileAudioThreadsPublish)
 
     for (auto& thread : audio)
         thread.join();
+}
+
+/** Holds the state-out thread in its first delivery until opened, as a slow skin does, and keeps
+    each meter's newest level and the number of meter deliveries. */
+class GatedWatcher : public StateChangeListener
+{
+public:
+    void stateChanged (const ControlState& state) override
+    {
+        const auto giveUp = juce::Time::getMillisecondCounterHiRes() + 20000.0;
+
+        while (! open.load() && juce::Time::getMillisecondCounterHiRes() < giveUp)
+            std::this_thread::yield();
+
+        const auto device = (size_t) (std::uint32_t) state.address.getDevice();
+
+        if (state.address.getFamily() == FamilyIndex (6) && device < levels.size())
+        {
+            levels[device].store (state.value.getNormal());
+            meterDeliveries.fetch_add (1);
+        }
+    }
+
+    std::atomic<bool> open { false };
+    std::array<std::atomic<double>, 9> levels {};   // by device
+    std::atomic<int> meterDeliveries { 0 };
+};
+
+TEST (RealTimeStatePoster, AFloodFromTheAudioThreadWaitsInFixedMemoryAndEachAddressEndsOnItsNewest)
+{
+    constexpr int numMeters = 8, rounds = 50000;
+    ControlCenter centre;
+    std::vector<std::unique_ptr<Meter>> meters;
+
+    for (int device = 1; device <= numMeters; ++device)
+    {
+        meters.push_back (std::make_unique<Meter> (device));
+        centre.addControllable (*meters.back());
+    }
+
+    GatedWatcher watcher;
+    centre.addListener (&watcher);
+    const juce::ScopeGuard leave { [&] { watcher.open = true; centre.removeListener (&watcher); } };
+    test_support::AllocationGuard::resetViolations();
+
+    // Delivery stalls in the watcher while the audio thread posts 400,000 states: each meter's
+    // level rises to device / 8, so a state given to the wrong address or an older one shows.
+    std::thread audio ([&] {
+        const RealTimeStatePoster::ScopedRealTimeThread realTime;
+        const test_support::AllocationGuard::ScopedRealTimeSection guarded;
+
+        for (int i = 1; i <= rounds; ++i)
+            for (int m = 0; m < numMeters; ++m)
+                ControlCenter::publish (ControlState (meters[(size_t) m]->level, ControlValue::normal (i * (m + 1.0) / (rounds * numMeters))));
+    });
+    audio.join();
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
+
+    watcher.open = true;
+    const auto allNewest = [&] {
+        for (int device = 1; device <= numMeters; ++device)
+            if (watcher.levels[(size_t) device].load() != device / (double) numMeters)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE (test_support::runMessageLoopUntil (allNewest, 20000));
+
+    // What waited was at most one state per address in each of the two tables, not one per post.
+    EXPECT_LE (watcher.meterDeliveries.load(), 2 * numMeters);
+}
+
+/** A deck's title: a text, which cannot leave the audio thread without the heap. */
+class Title : public Controlled
+{
+public:
+    Title()
+    {
+        setFamily (FamilyIndex (7), DeviceIndex (1), "Title");
+        text = addControl (core::Owned<Control> (new StringMethodValueControl<Title> (this, &Title::setText, &Title::getText)),
+                           ControlIndex (1), "Text", "Text", ioInOut);
+    }
+
+    void setText (const juce::String& t) { current = t; }
+    juce::String getText() { return current; }
+
+    ControlAddress text;
+    juce::String current;
+};
+
+class TextWatcher : public StateChangeListener
+{
+public:
+    void stateChanged (const ControlState& state) override
+    {
+        const std::lock_guard lock (mutex);
+
+        if (const auto* text = state.value.getString())
+            texts.add (*text);
+    }
+
+    bool heard (const juce::String& text)
+    {
+        const std::lock_guard lock (mutex);
+        return texts.contains (text);
+    }
+
+private:
+    std::mutex mutex;
+    juce::StringArray texts;
+};
+
+TEST (RealTimeStatePoster, AStateTheAudioThreadCannotCarryReachesListenersFromItsOwner)
+{
+    ControlCenter centre;
+    Title title;
+    centre.addControllable (title);
+    centre.setFirstCommandTarget (&title);
+    TextWatcher watcher;
+    centre.addListener (&watcher);
+    title.current = "the owner's text";
+
+    std::thread audio ([&] {
+        const RealTimeStatePoster::ScopedRealTimeThread realTime;
+        ControlCenter::publish (ControlState (title.text, ControlValue::string ("a text posted on the audio thread")));
+    });
+    audio.join();
+
+    // Refused on the audio thread, the state is published again from its owner on the message thread.
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return watcher.heard ("the owner's text"); }, 20000));
+    EXPECT_FALSE (watcher.heard ("a text posted on the audio thread"));
+    centre.removeListener (&watcher);
+}
+
+/** A listener as a skin or a mapping keeps one: plain fields, written on the state-out thread. */
+class PlainListener : public StateChangeListener
+{
+public:
+    void stateChanged (const ControlState& state) override
+    {
+        last = state.value;
+        ++count;
+        heard.store (true);
+    }
+
+    ControlValue last;
+    int count = 0;
+    std::atomic<bool> heard { false };
+};
+
+TEST (RealTimeStatePoster, ListenersComeAndGoWhileAudioAndWorkerThreadsPost)
+{
+    // Careless threads: two audio threads and a worker post without pause while two threads make
+    // listeners, add them (at the front or the back), take them out, read their plain fields and
+    // destroy them.
+    ControlCenter centre;
+    Meter meter (1), other (2);
+    centre.addControllable (meter);
+    centre.addControllable (other);
+    std::atomic<bool> stop { false };
+    std::vector<std::thread> posters;
+
+    for (int t = 0; t < 3; ++t)
+        posters.emplace_back ([&, t] {
+            const auto realTime = t < 2 ? std::make_unique<RealTimeStatePoster::ScopedRealTimeThread>() : nullptr;
+
+            for (int i = 0; ! stop.load (std::memory_order_relaxed); ++i)
+                centre.postControlState (ControlState (t == 1 ? other.level : meter.level, ControlValue::normal ((i % 100) / 100.0)));
+        });
+
+    std::atomic<int> unheard { 0 };
+    const auto comeAndGo = [&] (int rounds) {
+        for (int round = 0; round < rounds; ++round)
+        {
+            auto listener = std::make_unique<PlainListener>();
+            centre.addListener (listener.get(), round % 2 == 0);
+
+            for (const auto giveUp = juce::Time::getMillisecondCounterHiRes() + 20000.0;
+                 ! listener->heard.load() && juce::Time::getMillisecondCounterHiRes() < giveUp;)
+                std::this_thread::yield();
+
+            centre.removeListener (listener.get());
+
+            // Taken out, it hears nothing more and its last call has ended: its fields are ours.
+            if (listener->count == 0 || ! listener->last.isNormal())
+                unheard.fetch_add (1);
+        }
+    };
+
+    std::thread second (comeAndGo, 40);
+    comeAndGo (40);
+    second.join();
+    stop = true;
+
+    for (auto& poster : posters)
+        poster.join();
+
+    EXPECT_EQ (unheard.load(), 0);
 }
 
 } // namespace real_time_state_poster_test

@@ -1,9 +1,11 @@
-// Dispatch down a chain of controllables, posting a state, and parsing an address.
+// Dispatch down a chain of controllables, posting a state (from the message, a worker and a real-time
+// thread), and parsing an address.
 #include "control/ControlCenter.h"
 #include "control/Controlled.h"
 #include "control/MethodControls.h"
 #include "control/Modifiers.h"
 #include "control/PackedAddressIndex.h"
+#include "control/RealTimeStatePoster.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -101,6 +103,40 @@ void postBatches (benchmark::State& state, bool fromWorkerThread)
 void postState (benchmark::State& state) { postBatches (state, false); }
 void postStateFromWorkerThread (benchmark::State& state) { postBatches (state, true); }
 
+/** The highest value delivered: each address's values rise, so the last one posted is the highest. */
+struct Newest : public StateChangeListener
+{
+    void stateChanged (const ControlState& s) override { value.store (std::max (value.load(), s.value.getInteger())); }
+    std::atomic<int> value { -1 };
+};
+
+/** Posts batches as an audio callback does, on a thread marked real time: the lock-free way, where
+    the states of one address coalesce. Nothing waits between batches, as the waiting states cannot
+    outgrow one per address; the newest is waited for at the end. Arg: addresses posted in turn. */
+void postStateFromRealTimeThread (benchmark::State& state)
+{
+    ControlCenter centre;
+    Newest newest;
+    centre.addListener (&newest);
+    const auto addresses = (int) state.range (0);
+    constexpr int batch = 1000;
+    int posted = 0;
+
+    {
+        const RealTimeStatePoster::ScopedRealTimeThread realTime;
+
+        for (auto _ : state)
+            for (int i = 0; i < batch; ++i, ++posted)
+                centre.postControlState (ControlState (ControlAddress (RegisterIndex ((std::uint32_t) (1 + posted % addresses))),
+                                                       ControlValue::integer (posted)));
+    }
+
+    state.SetItemsProcessed (state.iterations() * batch);
+    while (newest.value.load() < posted - 1)
+        std::this_thread::yield();
+    centre.removeListener (&newest);
+}
+
 // The written form, as skins, mappings and remotes send it; then the same address with spaces,
 // which only the token parser reads.
 void parseAddress (benchmark::State& state)
@@ -138,6 +174,7 @@ void findInSessionCatalogue (benchmark::State& state)
 BENCHMARK (dispatchAlongChain)->Arg (1)->Arg (10)->Arg (100);
 BENCHMARK (postState)->UseManualTime();
 BENCHMARK (postStateFromWorkerThread)->UseManualTime();
+BENCHMARK (postStateFromRealTimeThread)->Arg (1)->Arg (8);
 BENCHMARK (parseAddress)->Arg (0)->Arg (1);
 BENCHMARK (findInSessionCatalogue);
 
