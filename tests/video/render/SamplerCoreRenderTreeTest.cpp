@@ -95,6 +95,31 @@ TEST_F (RenderTreeTest, AChromaKeyMakesItsColourTransparent)
     expectShown (greenColour);
 }
 
+TEST_F (RenderTreeTest, AColumnsTransformMovesItsOwnPictureOnly)
+{
+    start();
+    loadSlot (0, red);                                // column A, on top
+    loadSlot (video::SlotGrid::slotOf (1, 0), green); // column B
+    setActive (0, 0, true);
+    setActive (1, 0, true);
+    expectShown (redColour);
+    post (-1, Cmd::SetColumnTransform + 0, 0.5, 0.0, 0.5); // A scrolled a whole width aside
+    expectShown (greenColour);
+    post (-1, Cmd::SetColumnTransform + 1, 0.5, 0.5, 0.0); // B a whole height
+    expectShown (black);
+    post (-1, Cmd::SetColumnTransform + 0, 0.5, 0.5, 0.5);
+    expectShown (redColour);
+    post (-1, Cmd::SetColumnTransform + 1, 0.5, 0.5, 0.5);
+    const double nan = std::numeric_limits<double>::quiet_NaN(), infinity = std::numeric_limits<double>::infinity();
+    post (-1, Cmd::SetColumnTransform + 0, nan, 1.0e300, -infinity); // wherever A goes, B stays
+    post (-1, Cmd::SetColumnTransform + 0, 1.0e300, nan, 1.0e300);
+    settle();
+    post (-1, Cmd::SetColumnTransform + 0, 0.5, 0.0, 0.5);
+    expectShown (greenColour);
+    post (-1, Cmd::SetColumnTransform + 0, 0.5, 0.5, 0.5);
+    expectShown (redColour);
+}
+
 TEST_F (RenderTreeTest, PictureValuesAndCornersAreKeptForTheMasterOnly)
 {
     start();
