@@ -1,6 +1,8 @@
 #include "RenderTreeFixture.h"
 
 #include "video/sources/Source.h"
+#include "video/sources/SourceKinds.h"
+#include "video/sources/SourceShader.h"
 
 #include <thread>
 
@@ -118,6 +120,39 @@ TEST_F (RenderTreeTest, AColumnsTransformMovesItsOwnPictureOnly)
     expectShown (greenColour);
     post (-1, Cmd::SetColumnTransform + 0, 0.5, 0.5, 0.5);
     expectShown (redColour);
+}
+
+/** A shader pad draws into a render texture, which is upside down: its column's input turns it
+    over, in whichever column it plays. */
+TEST_F (RenderTreeTest, AShaderPadIsUprightInEveryColumn)
+{
+    const auto shader = folder.getChildFile ("Halves.glsl");
+    ASSERT_TRUE (shader.replaceWithText ("#pragma shadertoy;\nvoid mainImage (out vec4 fragColor, in vec2 fragCoord)\n"
+                                         "{ fragColor = fragCoord.y > iResolution.y * 0.5 ? vec4 (1.0, 0.0, 0.0, 1.0) "
+                                         ": vec4 (0.0, 0.0, 1.0, 1.0); }\n"));
+    video::SourceKinds::Makers kinds; // the test's pictures and the real shader pads
+    kinds.empty = [] { return new ColourSource (true); };
+    kinds.image = [] { return new ColourSource (false); };
+    video::SourceShader::registerKind (kinds);
+    video::SourceKinds::setMakers (kinds);
+    start();
+    const auto rowsOf = [this] {
+        const auto image = tree->getOutputImage (0).get();
+        return std::make_pair (image.getPixelAt (80, 20), image.getPixelAt (80, 70));
+    };
+    loadSlot (0, shader.getFullPathName());
+    setActive (0, 0, true);
+    settle();
+    const auto inColumnA = rowsOf();
+    EXPECT_NE (inColumnA.first.getRed(), inColumnA.second.getRed()) << "the halves differ";
+    setActive (0, 0, false);
+    loadSlot (video::SlotGrid::slotOf (1, 0), shader.getFullPathName());
+    setActive (1, 0, true);
+    settle();
+    settle();
+    const auto inColumnB = rowsOf();
+    expectColour (inColumnA.first, inColumnB.first);
+    expectColour (inColumnA.second, inColumnB.second);
 }
 
 TEST_F (RenderTreeTest, PictureValuesAndCornersAreKeptForTheMasterOnly)
