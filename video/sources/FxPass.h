@@ -66,8 +66,6 @@ public:
     /** When the user's file changed on disk since the last call: compiles it again and, when the
         pass showed it, shows the new program; true then. */
     bool reloadChangedUserShader();
-    /** The program a user's shader file is compiled as: the pass's name followed by "/user". */
-    const std::string& getUserProgramName() const noexcept { return userProgramName; }
 
 private:
     void bindOwnTexture();
@@ -81,6 +79,7 @@ private:
     Ogre::Pass* pass = nullptr;
     Ogre::TexturePtr texture;
     Ogre::RenderTarget* target = nullptr;
+    /** What a user's shader file is compiled as: the pass's name followed by "/user". */
     const std::string userProgramName;
     std::unique_ptr<ShaderDescription> userShader;
     std::atomic<bool> userShaderChanged { false };
