@@ -507,6 +507,8 @@ bool SamplerCoreRenderTree::updateSources (bool force)
     for (auto* plane : { static_cast<Plane*> (mixerPlane.get()), previewPlane.get() })
         if (plane != nullptr)
             changed = plane->updateBehaviour() || changed;
+    if (mixerPlane != nullptr)
+        changed = mixerPlane->reloadChangedFx() || changed;
     for (int i = 0; i < numSlots; ++i)
     {
         auto& slot = slots[(size_t) i];

@@ -7,6 +7,8 @@
 #include <OGRE/OgreGpuProgramManager.h>
 #include <OGRE/OgreGpuProgramParams.h>
 #include <OGRE/OgreHardwarePixelBuffer.h>
+#include <OGRE/OgreHighLevelGpuProgramManager.h>
+#include <OGRE/OgreLogManager.h>
 #include <OGRE/OgreMaterialManager.h>
 #include <OGRE/OgrePass.h>
 #include <OGRE/OgreRenderTexture.h>
@@ -28,7 +30,7 @@ const std::string neutralProgram = "zentrova_fx_identity";
 constexpr unsigned char chainGroup = OGRE_REND_TO_TEX_RT_GROUP - 1;
 } // namespace fx_pass
 
-FxPass::FxPass (const std::string& passName) : name (passName)
+FxPass::FxPass (const std::string& passName) : name (passName), userProgramName (passName + "/user")
 {
     auto& materials = Ogre::MaterialManager::getSingleton();
     if (materials.resourceExists (name, fx_pass::group))
@@ -42,6 +44,7 @@ FxPass::FxPass (const std::string& passName) : name (passName)
 
 FxPass::~FxPass()
 {
+    forgetUserShader();
     if (texture != nullptr)
         VideoTextureManager::getInstance().removeTexture (name);
     material->unload();
@@ -144,6 +147,57 @@ void FxPass::setAddressing (int mode)
                                                   Ogre::TextureUnitState::TAM_CLAMP, Ogre::TextureUnitState::TAM_BORDER };
     for (unsigned short i = 0; i < pass->getNumTextureUnitStates(); ++i)
         pass->getTextureUnitState (i)->setTextureAddressingMode (modes[mode]);
+}
+
+void FxPass::setUserShader (const juce::File& file)
+{
+    if (userShader == nullptr || userShader->getFile() != file)
+        compileUserShader (file);
+    setShader (userShader->isCompiled() ? userProgramName : fx_pass::neutralProgram, false);
+}
+
+void FxPass::compileUserShader (const juce::File& file)
+{
+    // The program is made anew under the same name: the pass lets go of the old one first.
+    setShader (fx_pass::neutralProgram, false);
+    forgetUserShader();
+    userShader.reset (ShaderDescription::create (userProgramName, file));
+    if (userShader->isAutoReload())
+    {
+        userShader->addListener (this);
+        userShader->updateWatch();
+    }
+    if (! userShader->isCompiled())
+        Ogre::LogManager::getSingleton().logError ("FX " + name + ": " + userShader->getCompileError().toStdString());
+}
+
+void FxPass::forgetUserShader()
+{
+    if (userShader == nullptr)
+        return;
+    userShader->removeListener (this); // from here on the watcher's thread never calls this pass
+    userShader->updateWatch();
+    userShader.reset();
+    userShaderChanged.store (false);
+    auto& programs = Ogre::HighLevelGpuProgramManager::getSingleton();
+    if (programs.resourceExists (userProgramName, fx_pass::group))
+        programs.remove (userProgramName, fx_pass::group);
+}
+
+bool FxPass::showsUserShader() const
+{
+    return pass->hasFragmentProgram() && pass->getFragmentProgramName() == userProgramName;
+}
+
+bool FxPass::reloadChangedUserShader()
+{
+    if (! userShaderChanged.exchange (false) || userShader == nullptr)
+        return false;
+    const bool shown = showsUserShader();
+    compileUserShader (userShader->getFile());
+    if (shown && userShader->isCompiled())
+        setShader (userProgramName, true);
+    return shown;
 }
 
 } // namespace video

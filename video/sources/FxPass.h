@@ -1,8 +1,12 @@
 #pragma once
 
+#include "video/media/ShaderDescription.h"
+
 #include <OGRE/OgreMaterial.h>
 #include <OGRE/OgreTexture.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 
 namespace Ogre
@@ -19,13 +23,16 @@ namespace video
 /** One link of a plane's FX chain: a render texture the plane's quad is drawn into, and a
     material whose fragment program (an FX shader) reads that texture. The material exists from
     construction; the texture once the chain has a size. Only an active pass is drawn, so idle
-    passes cost nothing. Render thread only (render side: this header brings in Ogre's). */
-class FxPass
+    passes cost nothing. The FX may be a user's shader file, compiled as a program of the pass's
+    own and compiled again when a file that asks for it ("#pragma autoreload;") changes. Render
+    thread only, but for the file watcher's note of a change (render side: this header brings in
+    Ogre's). */
+class FxPass : private ShaderDescription::Listener
 {
 public:
     /** The material and, later, the texture are both called name. */
     explicit FxPass (const std::string& name);
-    ~FxPass();
+    ~FxPass() override;
 
     const std::string& getName() const noexcept { return name; }
     Ogre::Pass* getPass() const noexcept { return pass; }
@@ -50,14 +57,32 @@ public:
     /** 0 wrap, 1 mirror, 2 clamp, 3 border, for every texture unit; other modes change nothing. */
     void setAddressing (int mode);
 
+    /** A user's shader file as the FX; the file is compiled only when it is not the one the pass
+        holds already. A file that does not compile leaves the picture unchanged (the identity FX),
+        the compiler's report in the render log. */
+    void setUserShader (const juce::File& file);
+    /** Drops the user's shader file, its program and its watch; the pass must show another FX. */
+    void forgetUserShader();
+    /** When the user's file changed on disk since the last call: compiles it again and, when the
+        pass showed it, shows the new program; true then. */
+    bool reloadChangedUserShader();
+
 private:
     void bindOwnTexture();
+    void compileUserShader (const juce::File& file);
+    bool showsUserShader() const;
+    /** The file watcher's thread: only noted. */
+    void shaderDescriptionChanged (ShaderDescription*) override { userShaderChanged.store (true); }
 
     const std::string name;
     Ogre::MaterialPtr material;
     Ogre::Pass* pass = nullptr;
     Ogre::TexturePtr texture;
     Ogre::RenderTarget* target = nullptr;
+    /** What a user's shader file is compiled as: the pass's name followed by "/user". */
+    const std::string userProgramName;
+    std::unique_ptr<ShaderDescription> userShader;
+    std::atomic<bool> userShaderChanged { false };
 };
 
 } // namespace video

@@ -168,7 +168,11 @@ void MixerPlane::refreshFx (bool shader, bool parameters, bool clock, bool audio
     for (int fxIndex = 0; fxIndex <= maxFxIndex; ++fxIndex)
         if (auto* model = getChainFx (fxIndex))
         {
-            applyChainFx (fxIndex, model, shader, parameters, clock, audio);
+            // A held model's own changes go with those asked for: cleared unapplied, they would
+            // be lost (the FX box hands its models over one after another, and its timer hands
+            // them over with no change at all).
+            applyChainFx (fxIndex, model, shader || model->isShaderChanged(), parameters || model->isParametersChanged(),
+                          clock || model->isClockChanged(), audio || model->isAudioChanged());
             model->setAllChanged (false);
         }
 }

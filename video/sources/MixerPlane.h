@@ -40,7 +40,8 @@ public:
     void setInputMuted (int input, bool muted) override;
     void setInputTexture (const std::string& textureName, int input, int filtering) override;
 
-    /** FX index k runs on pass k (0..11); the changes are consumed. */
+    /** FX index k runs on pass k (0..11), each held model with the changes asked for and its
+        own; the changes are consumed. */
     void refreshFx (bool shader, bool parameters, bool clock, bool audio) override;
     void preRenderTargetUpdate (const Ogre::RenderTargetEvent& event) override;
     void postRenderTargetUpdate (const Ogre::RenderTargetEvent& event) override;

@@ -1,5 +1,6 @@
 #include "video/sources/SourcePlane.h"
 
+#include "base/vice/TextUtilities.h"
 #include "video/sources/FxModel.h"
 #include "video/sources/FxUri.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 namespace video
 {
@@ -23,6 +25,23 @@ std::atomic<int> liveCount { 0 };
 constexpr int borderAddressing = 3;
 /** The plane's own pass keeps at most its ten inputs: an eleventh unit is an FX image left over. */
 constexpr unsigned short maxOwnUnits = 10;
+
+/** The user's shader file an FX uri names: an absolute path before the "?", as the user FX list
+    gives it, of a ".glsl" file that exists. None for a built-in FX's uri, or a path that is no
+    valid UTF-8. */
+std::optional<juce::File> userShaderFile (const std::string& fxUri)
+{
+    const auto path = fxUri.substr (0, fxUri.find ('?'));
+    if (path.empty() || path[0] != '/')
+        return std::nullopt;
+    const auto text = vice::textFromOutside (path.data(), path.size(), vice::InvalidUtf8::refuse);
+    if (! text.has_value())
+        return std::nullopt;
+    const juce::File file (*text);
+    if (! file.existsAsFile() || ! file.hasFileExtension (".glsl"))
+        return std::nullopt;
+    return file;
+}
 } // namespace source_plane
 
 SourcePlane::SourcePlane (const std::string& name, Ogre::SceneManager* sceneManager, Ogre::Viewport* shownIn,
@@ -136,7 +155,14 @@ void SourcePlane::setChainFx (int pass, const std::string& fxUri)
     if (own->getNumTextureUnitStates() > source_plane::maxOwnUnits)
         own->removeTextureUnitState (source_plane::maxOwnUnits);
     const auto uri = FxUri::parse (fxUri);
-    setChainShader (pass, uri.shader, false);
+    auto& chained = *passes[(size_t) pass];
+    if (const auto file = source_plane::userShaderFile (fxUri))
+        chained.setUserShader (*file);
+    else
+    {
+        setChainShader (pass, uri.shader, false);
+        chained.forgetUserShader();
+    }
     setAllTextureAddressing (source_plane::borderAddressing);
     for (const auto& [key, value] : uri.parameters)
     {
@@ -177,6 +203,16 @@ void SourcePlane::setPassActive (int pass, bool active)
 {
     if (isPass (pass))
         passes[(size_t) pass]->setActive (active, *this);
+}
+
+bool SourcePlane::reloadChangedFx()
+{
+    bool reloaded = false;
+    for (auto& pass : passes)
+        reloaded = pass->reloadChangedUserShader() || reloaded;
+    if (reloaded) // the new program starts from its defaults
+        refreshFx (false, true, true, true);
+    return reloaded;
 }
 
 bool SourcePlane::isPassActive (int pass) const

@@ -45,7 +45,8 @@ public:
     /** Pass indices outside 0..23 are ignored by all of these. An inactive model puts the identity
         FX on the pass, switches it off and gives the quad the plane's own material again. */
     void applyChainFx (int pass, FxModel* model, bool shader, bool parameters, bool clock, bool audio);
-    /** An FX uri (program name, "/", "?" and parameters) for the pass. */
+    /** An FX uri (program name, "/", "?" and parameters) for the pass, or a user's shader file
+        (its absolute path, "?" and parameters). */
     void setChainFx (int pass, const std::string& fxUri);
     void setChainShader (int pass, const std::string& programName, bool force);
     void setChainParameter (int pass, const std::string& parameterName, float value);
@@ -54,6 +55,9 @@ public:
     void setChainAddressingByName (int pass, const std::string& modeName);
     void setPassActive (int pass, bool active);
     bool isPassActive (int pass) const;
+    /** Once a frame: the user's shader files of the passes that changed on disk are compiled and
+        shown again, given their FX's values anew; true when a shown one was. */
+    bool reloadChangedFx();
     /** Every pass at that size; a size with a zero side makes nothing. */
     void resizeFxTextures (int width, int height);
     /** Null outside 0..23. */

@@ -1,6 +1,8 @@
 #include "RenderTreeFixture.h"
 
 #include "video/sources/Source.h"
+#include "video/sources/SourceKinds.h"
+#include "video/sources/SourceShader.h"
 
 #include <thread>
 
@@ -95,6 +97,64 @@ TEST_F (RenderTreeTest, AChromaKeyMakesItsColourTransparent)
     expectShown (greenColour);
 }
 
+TEST_F (RenderTreeTest, AColumnsTransformMovesItsOwnPictureOnly)
+{
+    start();
+    loadSlot (0, red);                                // column A, on top
+    loadSlot (video::SlotGrid::slotOf (1, 0), green); // column B
+    setActive (0, 0, true);
+    setActive (1, 0, true);
+    expectShown (redColour);
+    post (-1, Cmd::SetColumnTransform + 0, 0.5, 0.0, 0.5); // A scrolled a whole width aside
+    expectShown (greenColour);
+    post (-1, Cmd::SetColumnTransform + 1, 0.5, 0.5, 0.0); // B a whole height
+    expectShown (black);
+    post (-1, Cmd::SetColumnTransform + 0, 0.5, 0.5, 0.5);
+    expectShown (redColour);
+    post (-1, Cmd::SetColumnTransform + 1, 0.5, 0.5, 0.5);
+    const double nan = std::numeric_limits<double>::quiet_NaN(), infinity = std::numeric_limits<double>::infinity();
+    post (-1, Cmd::SetColumnTransform + 0, nan, 1.0e300, -infinity); // wherever A goes, B stays
+    post (-1, Cmd::SetColumnTransform + 0, 1.0e300, nan, 1.0e300);
+    settle();
+    post (-1, Cmd::SetColumnTransform + 0, 0.5, 0.0, 0.5);
+    expectShown (greenColour);
+    post (-1, Cmd::SetColumnTransform + 0, 0.5, 0.5, 0.5);
+    expectShown (redColour);
+}
+
+/** A shader pad draws into a render texture, which is upside down: its column's input turns it
+    over, in whichever column it plays. */
+TEST_F (RenderTreeTest, AShaderPadIsUprightInEveryColumn)
+{
+    const auto shader = folder.getChildFile ("Halves.glsl");
+    ASSERT_TRUE (shader.replaceWithText ("#pragma shadertoy;\nvoid mainImage (out vec4 fragColor, in vec2 fragCoord)\n"
+                                         "{ fragColor = fragCoord.y > iResolution.y * 0.5 ? vec4 (1.0, 0.0, 0.0, 1.0) "
+                                         ": vec4 (0.0, 0.0, 1.0, 1.0); }\n"));
+    video::SourceKinds::Makers kinds; // the test's pictures and the real shader pads
+    kinds.empty = [] { return new ColourSource (true); };
+    kinds.image = [] { return new ColourSource (false); };
+    video::SourceShader::registerKind (kinds);
+    video::SourceKinds::setMakers (kinds);
+    start();
+    const auto rowsOf = [this] {
+        const auto image = tree->getOutputImage (0).get();
+        return std::make_pair (image.getPixelAt (80, 20), image.getPixelAt (80, 70));
+    };
+    loadSlot (0, shader.getFullPathName());
+    setActive (0, 0, true);
+    settle();
+    const auto inColumnA = rowsOf();
+    EXPECT_NE (inColumnA.first.getRed(), inColumnA.second.getRed()) << "the halves differ";
+    setActive (0, 0, false);
+    loadSlot (video::SlotGrid::slotOf (1, 0), shader.getFullPathName());
+    setActive (1, 0, true);
+    settle();
+    settle();
+    const auto inColumnB = rowsOf();
+    expectColour (inColumnA.first, inColumnB.first);
+    expectColour (inColumnA.second, inColumnB.second);
+}
+
 TEST_F (RenderTreeTest, PictureValuesAndCornersAreKeptForTheMasterOnly)
 {
     start();
@@ -153,6 +213,93 @@ TEST_F (RenderTreeTest, TheChosenFxAndThePictureControlsShowOnTheMixInBothOutput
     expectColour (redColour, tree->getOutputImage (0).get().getPixelAt (150, 45));
     untouchPictureControls();
     expectShown (redColour);
+}
+
+/** A user's FX folder as the FX list gives it: the built-in volume, then the user's files, each an
+    absolute path followed by "?". */
+struct UserFx : video::FxList
+{
+    explicit UserFx (const juce::File& folder)
+    {
+        uris = { "zentrova_fx_volume/",
+                 folder.getChildFile ("Fxs/Swap.glsl").getFullPathName().toStdString() + "?clock=true",
+                 folder.getChildFile ("Broken.glsl").getFullPathName().toStdString() + "?",
+                 folder.getChildFile ("Notes.txt").getFullPathName().toStdString() + "?",
+                 folder.getChildFile ("Folder.glsl").getFullPathName().toStdString() + "?",
+                 folder.getChildFile ("Missing.glsl").getFullPathName().toStdString() + "?",
+                 folder.getFullPathName().toStdString() + "/\xc0\xaf.glsl?" };
+    }
+    int getNumItems() const override { return (int) uris.size(); }
+    std::string getItemShaderUri (int item) const override
+    {
+        return item >= 0 && item < getNumItems() ? uris[(size_t) item] : std::string();
+    }
+    std::vector<std::string> uris;
+};
+
+/** An FX shader reading the pass's picture, its red put where the body says. */
+juce::String userFxText (const char* body)
+{
+    return juce::String ("#version 120\n#pragma autoreload;\nuniform sampler2D textureA;\nuniform float intensity;\n"
+                         "void main() { vec4 c = texture2D (textureA, gl_TexCoord[0].xy); gl_FragColor = ")
+           + body + "; }\n";
+}
+
+TEST_F (RenderTreeTest, AUsersFxFileIsDrawnOnTheMixAndDrawnAgainWhenItIsEdited)
+{
+    UserFx list (folder);
+    fxList = &list;
+    const auto swap = folder.getChildFile ("Fxs/Swap.glsl");
+    ASSERT_TRUE (swap.getParentDirectory().createDirectory());
+    ASSERT_TRUE (swap.replaceWithText (userFxText ("vec4 (0.0, c.r, 0.0, 1.0)")));
+    ASSERT_TRUE (folder.getChildFile ("Broken.glsl").replaceWithText ("void main() { gl_FragColor = nonsense; }"));
+    ASSERT_TRUE (folder.getChildFile ("Notes.txt").replaceWithText (userFxText ("vec4 (1.0)")));
+    ASSERT_TRUE (folder.getChildFile ("Folder.glsl").createDirectory());
+    start();
+    loadSlot (0, red);
+    setActive (0, 0, true);
+    untouchPictureControls();
+    post (0, Cmd::SelectFxItem, 1);
+    post (0, Cmd::SetFxParamX, 0.5);
+    post (0, Cmd::SetFxActive, true);
+    expectShown (greenColour);
+
+    // The edited file is compiled again and given the FX's values anew.
+    ASSERT_TRUE (swap.replaceWithText (userFxText ("vec4 (0.0, 0.0, c.r * intensity, 1.0)")));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { settle(); return centreOf (0).getBlue() > 100; }, 60000));
+    expectShown (juce::Colour (0, 0, 128));
+
+    // FX 2 aimed at the mixer runs after FX 0 and the picture controls.
+    post (2, Cmd::SetFxTarget, 0);
+    post (2, Cmd::SelectFxItem, 0);
+    post (2, Cmd::SetFxParamX, 0.5);
+    post (2, Cmd::SetFxActive, true);
+    expectShown (juce::Colour (0, 0, 64));
+
+    // Hostile values: a NaN is no value, a huge one is held to a float's range, a huge or NaN
+    // target aims nowhere or at the mixer, a huge item is no FX.
+    post (2, Cmd::SetFxParamX, std::numeric_limits<double>::quiet_NaN());
+    expectShown (black);
+    post (2, Cmd::SetFxParamX, 1.0e300);
+    expectShown (juce::Colour (0, 0, 255));
+    post (2, Cmd::SetFxParamX, 0.5);
+    post (2, Cmd::SetFxTarget, 1.0e300);
+    expectShown (juce::Colour (0, 0, 128));
+    post (2, Cmd::SetFxTarget, std::numeric_limits<double>::quiet_NaN());
+    expectShown (juce::Colour (0, 0, 64));
+    post (0, Cmd::SelectFxItem, (juce::int64) 1 << 40);
+    expectShown (juce::Colour (128, 0, 0));
+
+    // Files that do not compile, are no shader file, or are not there: the picture carries on.
+    for (int item = 2; item < list.getNumItems(); ++item)
+    {
+        SCOPED_TRACE (list.uris[(size_t) item]);
+        post (0, Cmd::SelectFxItem, item);
+        expectShown (juce::Colour (128, 0, 0));
+    }
+    post (0, Cmd::SelectFxItem, 1); // the same file again: the program it holds
+    expectShown (juce::Colour (0, 0, 64));
+    EXPECT_TRUE (errors.isEmpty()) << errors.joinIntoString ("\n");
 }
 
 TEST_F (RenderTreeTest, AHiddenOutputIsNotDrawnWhileTheOtherIs)

@@ -178,5 +178,38 @@ TEST_F (SourcePlaneTest, AMixersChainDrawsEachActiveFxOverThePictureOfTheOneBefo
     });
 }
 
+/** The FX box hands its models over one at a time, and every 40 ms all of them with no change:
+    a model's change waiting for its turn must survive another model's hand-over. */
+TEST_F (SourcePlaneTest, AMixersFxKeepsItsChangeThroughAnotherFxsHandOver)
+{
+    startAndWaitUntilReady();
+    onRenderThread ([] {
+        PlaneStage stage;
+        auto input = makeTwoBandTexture ("kept input", 8, 8, 0xffffffff, 0xffffffff);
+        {
+            video::MixerPlane plane ("kept mixer", stage.scene, stage.shown, nullptr, nullptr, false);
+            plane.setStretched (true);
+            plane.setInputTexture ("kept input", 0, 0);
+            auto& target = *stage.target->getBuffer()->getRenderTarget();
+            target.removeViewport (1);
+            auto first = activeModel ("zentrova_fx_volume/"), second = activeModel ("zentrova_fx_volume/");
+            first.setX (0.5);
+            second.setX (0.5);
+            plane.applyFx (0, &first, true, true, true, true);
+            plane.applyFx (2, &second, true, true, true, true);
+            drawFrame();
+            EXPECT_NEAR (64, pixelOf (target, 96, 54)[0], 2);
+
+            second.setX (0.0);
+            plane.applyFx (0, &first, false, false, false, false); // the timer's hand-over of model 0
+            plane.applyFx (2, &second, second.isShaderChanged(), second.isParametersChanged(), second.isClockChanged(),
+                           second.isAudioChanged());
+            drawFrame();
+            EXPECT_NEAR (0, pixelOf (target, 96, 54)[0], 2);
+        }
+        Ogre::TextureManager::getSingleton().remove (input);
+    });
+}
+
 } // namespace source_plane_test
 } // namespace video_test
