@@ -28,7 +28,26 @@ int interrupted (void* opaque)
     return stop != nullptr && stop->shouldStop() ? 1 : 0;
 }
 
-void discardLog (void*, int, const char*, va_list) {}
+/** The flag an errored context points to by its opaque field, or null. */
+std::atomic<bool>* damageFlagOf (void* context)
+{
+    if (context == nullptr)
+        return nullptr;
+    const auto* kind = *static_cast<const AVClass* const*> (context);
+    if (kind == avformat_get_class())
+        return static_cast<std::atomic<bool>*> (static_cast<AVFormatContext*> (context)->opaque);
+    if (kind == avcodec_get_class())
+        return static_cast<std::atomic<bool>*> (static_cast<AVCodecContext*> (context)->opaque);
+    return nullptr;
+}
+
+void noteDamage (void* context, int level, const char*, va_list)
+{
+    if (level > AV_LOG_ERROR)
+        return;
+    if (auto* damaged = damageFlagOf (context))
+        damaged->store (true);
+}
 } // namespace av_wrapper
 
 AvWrapper::OpenCloseLock::OpenCloseLock (AvWrapper& wrapper) : shared (wrapper.sharedLock.load()), own (wrapper.ownLock)
@@ -47,15 +66,23 @@ AvWrapper::OpenCloseLock::~OpenCloseLock()
 
 AvWrapper::AvWrapper()
 {
-    // FFmpeg's messages would go to standard error from the decoding threads: a damaged file is
-    // reported by the source that shows it, once.
-    av_log_set_callback (av_wrapper::discardLog);
+    // FFmpeg's messages would go to standard error from the decoding threads, many for one
+    // damaged file: its reader is told instead, and reports the file once.
+    av_log_set_callback (av_wrapper::noteDamage);
 }
 
 AvWrapper& AvWrapper::getInstance()
 {
     static AvWrapper instance;
     return instance;
+}
+
+void AvWrapper::reportDamageTo (AVFormatContext* format, AVCodecContext* codec, std::atomic<bool>& flag) noexcept
+{
+    if (format != nullptr)
+        format->opaque = &flag;
+    if (codec != nullptr)
+        codec->opaque = &flag;
 }
 
 const char* AvWrapper::allowedDemuxers() noexcept

@@ -54,6 +54,11 @@ public:
     int receiveFrame (AVCodecContext* codec, AVFrame* frame);
     void flushBuffers (AVCodecContext* codec);
 
+    /** From now on an error FFmpeg reports while reading the format or decoding with the codec
+        (either may be null) sets the flag, which must outlive both: how a reader learns that its
+        file is damaged.
+        The video code keeps the opaque fields of its contexts for this alone. */
+    static void reportDamageTo (AVFormatContext* format, AVCodecContext* codec, std::atomic<bool>& flag) noexcept;
     /** The demuxers openInput allows, comma-separated, as FFmpeg's format whitelist takes them. */
     static const char* allowedDemuxers() noexcept;
 

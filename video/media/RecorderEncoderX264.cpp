@@ -20,6 +20,8 @@ double now()
 {
     return juce::Time::getMillisecondCounterHiRes();
 }
+
+void leaveWithItsOwner (void*, std::uint8_t*) {}
 } // namespace recorder_encoder
 
 /** One open output file. */
@@ -28,6 +30,7 @@ struct RecorderEncoderX264::Writer
     ~Writer()
     {
         sws_freeContext (scaler);
+        av_frame_free (&source);
         av_frame_free (&picture);
         av_packet_free (&packet);
         avcodec_free_context (&encoder);
@@ -44,6 +47,7 @@ struct RecorderEncoderX264::Writer
     AVFormatContext* output = nullptr;
     AVCodecContext* encoder = nullptr;
     AVStream* stream = nullptr;
+    AVFrame* source = nullptr;
     AVFrame* picture = nullptr;
     AVPacket* packet = nullptr;
     SwsContext* scaler = nullptr;
@@ -62,9 +66,10 @@ bool RecorderEncoderX264::Writer::open (const std::string& path, int frameWidth,
         return false;
     encoder = avcodec_alloc_context3 (codec);
     stream = avformat_new_stream (output, nullptr);
+    source = av_frame_alloc();
     picture = av_frame_alloc();
     packet = av_packet_alloc();
-    if (encoder == nullptr || stream == nullptr || picture == nullptr || packet == nullptr)
+    if (encoder == nullptr || stream == nullptr || source == nullptr || picture == nullptr || packet == nullptr)
         return false;
 
     encoder->width = width;
@@ -119,9 +124,19 @@ bool RecorderEncoderX264::Writer::convert (const RecorderFrame& frame)
     if (frame.pixels == nullptr || frame.width < encoder->width || frame.height < encoder->height
         || frame.rowBytes < frame.width * 4 || av_frame_make_writable (picture) < 0)
         return false;
-    const std::uint8_t* planes[1] { frame.pixels };
-    const int strides[1] { frame.rowBytes };
-    return sws_scale (scaler, planes, strides, 0, encoder->height, picture->data, picture->linesize) > 0;
+    // Only a whole frame given to sws_scale_frame is cut into slices for the scaler's threads:
+    // sws_scale converts on the calling thread alone. The frame refers to the store's block, so
+    // nothing is copied and the block stays the store's.
+    source->format = AV_PIX_FMT_BGRA;
+    source->width = encoder->width;
+    source->height = encoder->height;
+    source->data[0] = const_cast<std::uint8_t*> (frame.pixels);
+    source->linesize[0] = frame.rowBytes;
+    source->buf[0] = av_buffer_create (source->data[0], (size_t) frame.rowBytes * (size_t) frame.height,
+                                       recorder_encoder::leaveWithItsOwner, nullptr, AV_BUFFER_FLAG_READONLY);
+    const bool converted = source->buf[0] != nullptr && sws_scale_frame (scaler, picture, source) >= 0;
+    av_frame_unref (source);
+    return converted;
 }
 
 bool RecorderEncoderX264::Writer::encode (AVFrame* frame)

@@ -1,6 +1,7 @@
 #include "video/media/SourceVideoServerZtVideo.h"
 
 #include "base/vice/StoppableThreadPoolJob.h"
+#include "base/vice/TextUtilities.h"
 #include "video/media/AvWrapper.h"
 #include "video/media/SourceVideoClientImageCache.h"
 
@@ -102,6 +103,8 @@ int SourceVideoServerZtVideo::getNumSeekJobs()
 void SourceVideoServerZtVideo::reset()
 {
     errorFlag = false;
+    damaged = false;
+    damageReported = false;
     duration = 0.0;
     startTime = 0.0;
     firstPicture = -2.0;
@@ -160,6 +163,7 @@ bool SourceVideoServerZtVideo::openFile (const std::string& newUri)
         return false;
     if (av.openInput (&format, newUri, stopObject) != 0)
         return fail();
+    AvWrapper::reportDamageTo (format, nullptr, damaged); // reading the stream's start may meet the damage
     if (stopRequested())
         return false;
     if (av.findStreamInfo (format) < 0)
@@ -179,6 +183,7 @@ bool SourceVideoServerZtVideo::openFile (const std::string& newUri)
     }
     if (! openDecoder())
         return false;
+    AvWrapper::reportDamageTo (nullptr, codec, damaged);
     {
         const juce::ScopedLock ul (uriLock);
         uri = newUri;
@@ -458,6 +463,7 @@ double SourceVideoServerZtVideo::decodeFrames (SourceVideoClientImageCache* cach
             if (! renderFrame (cache, counter, count, listIndex))
             {
                 restore();
+                reportDamage();
                 return lastPictureTime.load();
             }
             continue;
@@ -466,7 +472,19 @@ double SourceVideoServerZtVideo::decodeFrames (SourceVideoClientImageCache* cach
             break;
     }
     restore();
+    reportDamage();
     return -1.0;
+}
+
+void SourceVideoServerZtVideo::reportDamage()
+{
+    if (! damaged.load() || damageReported)
+        return;
+    damageReported = true;
+    const auto path = getUri();
+    const auto name = vice::isStrictlyValidUtf8 (path.data(), path.size()) ? juce::String::fromUTF8 (path.data(), (int) path.size())
+                                                                            : juce::String ("a video file");
+    juce::Logger::writeToLog ("video: " + name + " is damaged: where a picture cannot be decoded, the last good one stays");
 }
 
 bool SourceVideoServerZtVideo::renderFrame (SourceVideoClientImageCache* cache, int& counter, int maxCount, int listIndex)

@@ -93,6 +93,8 @@ private:
     bool feedDecoder (bool& draining);
     bool renderFrame (SourceVideoClientImageCache* cache, int& counter, int maxCount, int listIndex);
     void queueSeek (double time, bool flag);
+    /** Says once a file that FFmpeg found damaged, by a log line: its pictures stop or freeze there. */
+    void reportDamage();
 
     AvWrapper& av;
     const int outputPixelFormat;
@@ -104,6 +106,8 @@ private:
     std::string uri;
 
     std::atomic<bool> errorFlag { false };
+    std::atomic<bool> damaged { false }; // set by FFmpeg's errors while this file is read
+    bool damageReported = false;
     std::atomic<double> duration { 0.0 }, startTime { 0.0 }, firstPicture { -2.0 };
     std::atomic<double> width { 0.0 }, height { 0.0 }, aspectRatio { 1.0 }, frameRate { 25.0 };
     std::atomic<int> sourcePixelFormat { -1 }, pictureSize { 0 };

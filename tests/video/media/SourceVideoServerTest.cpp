@@ -168,8 +168,32 @@ TEST_F (SourceVideoServerTest, AFileUnderAnotherVideoExtensionStillOpens)
     EXPECT_TRUE (server.open (path ("renamed.avi")));
 }
 
+/** The lines logged while it is installed, from whichever thread. */
+struct LoggedLines final : juce::Logger
+{
+    LoggedLines() { juce::Logger::setCurrentLogger (this); }
+    ~LoggedLines() override { juce::Logger::setCurrentLogger (nullptr); }
+    void logMessage (const juce::String& message) override
+    {
+        const juce::ScopedLock sl (lock);
+        lines.add (message);
+    }
+    int countContaining (const juce::String& text) const
+    {
+        const juce::ScopedLock sl (lock);
+        int count = 0;
+        for (const auto& line : lines)
+            count += line.contains (text) ? 1 : 0;
+        return count;
+    }
+
+    juce::CriticalSection lock;
+    juce::StringArray lines;
+};
+
 TEST_F (SourceVideoServerTest, ATruncatedOrDamagedFileGivesItsGoodPicturesAndEnds)
 {
+    LoggedLines logged;
     // Matroska keeps its index in front: cut after 40% the file still opens and plays its first part.
     juce::MemoryBlock bytes;
     ASSERT_TRUE (media->file ("mjpeg.mkv").loadFileAsData (bytes));
@@ -190,7 +214,15 @@ TEST_F (SourceVideoServerTest, ATruncatedOrDamagedFileGivesItsGoodPicturesAndEnd
         EXPECT_GT (delivered, 10);
         EXPECT_EQ (0, shownFrame (server, 0)) << "the first pictures are whole";
         EXPECT_LT (server.decodeFrames (cache.get(), 1, 0, nullptr), 0) << "the end stays the end";
+        EXPECT_EQ (1, logged.countContaining (juce::String (name) + " is damaged")) << "said once, however many pictures it spoils";
     }
+
+    // The whole file plays through without a word.
+    ASSERT_TRUE (server.open (path ("mjpeg.mkv")));
+    prepareLists (server, 60);
+    for (int delivered = 0; server.decodeFrames (cache.get(), 1, 0, nullptr) >= 0 && delivered < 1000; ++delivered)
+        ;
+    EXPECT_EQ (0, logged.countContaining ("mjpeg.mkv is damaged"));
 }
 
 TEST_F (SourceVideoServerTest, ALargePictureIsScaledToTheLineLimit)
