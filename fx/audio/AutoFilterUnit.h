@@ -36,6 +36,8 @@ public:
 
     Band& getLowBand() noexcept { return low; }
     Band& getHighBand() noexcept { return high; }
+    const Band& getLowBand() const noexcept { return low; }
+    const Band& getHighBand() const noexcept { return high; }
     void setDryGain (double gain) noexcept { dryGain.store (gain); }
     void setDepth (double value) noexcept { depth.store (value); }
     /** 0 square, 1 sine, 2 triangle. */

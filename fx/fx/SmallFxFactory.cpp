@@ -16,7 +16,7 @@ using Tremolo = audio::TremoloUnit;
 using Noise = audio::NoiseUnit;
 using Crusher = audio::BitCrusherUnit;
 
-TweakInfo real (const char* name, double defaultValue)
+TweakInfo real (const juce::String& name, double defaultValue)
 {
     return { name, TweakInfo::real, 0, 3, defaultValue, 1 };
 }
@@ -94,6 +94,75 @@ const TableFx<Crusher>::Rows& crusherRows()
     return rows;
 }
 
+using AutoFilter = audio::AutoFilterUnit;
+using Band = audio::AutoFilterUnit::Band;
+
+const audio::MelRange autoFilterSweep (20.0, 22050.0);
+const DecibelRange autoFilterDry (-96.0, 6.0), autoFilterBandGain (-12.0, 12.0);
+constexpr double autoFilterLowestHz = 0.01, autoFilterSpanHz = 49.99, autoFilterLowestQ = 0.1, autoFilterSpanQ = 14.9;
+
+/** The low or the high shelf's settings. */
+template <typename Unit>
+auto& bandOf (Unit& u, bool high)
+{
+    return high ? u.getHighBand() : u.getLowBand();
+}
+
+/** A row reading and writing one of a band's frequencies, on the sweep's mel range. */
+TweakRow<AutoFilter> frequencyRow (const juce::String& name, double defaultHz, bool high, std::atomic<double> Band::*field)
+{
+    return { real (name, defaultHz), [=] (AutoFilter& u, double x) { (bandOf (u, high).*field).store (autoFilterSweep.toHz (x)); },
+             [=] (const AutoFilter& u) { return autoFilterSweep.toNormalised ((bandOf (u, high).*field).load()); },
+             [=] (const AutoFilter& u) { return value_text::hertz ((bandOf (u, high).*field).load()); } };
+}
+
+/** A row reading and writing one of a band's gains, on the band's decibel range. */
+TweakRow<AutoFilter> gainRow (const juce::String& name, bool high, std::atomic<double> Band::*field)
+{
+    return { real (name, 1.0), [=] (AutoFilter& u, double x) { (bandOf (u, high).*field).store (autoFilterBandGain.toGain (x)); },
+             [=] (const AutoFilter& u) { return autoFilterBandGain.toNormalised ((bandOf (u, high).*field).load()); },
+             [=] (const AutoFilter& u) { return value_text::decibels (autoFilterBandGain, (bandOf (u, high).*field).load()); } };
+}
+
+/** The six rows of one band: resonance, the sweep's two ends, the gains there and the mix. */
+void addBandRows (TableFx<AutoFilter>::Rows& rows, bool high, double defaultMinHz, double defaultMaxHz)
+{
+    const auto name = [high] (const char* what) { return juce::String (high ? "High " : "Low ") + what; };
+    rows.push_back ({ real (name ("resonance"), 0.5), [=] (AutoFilter& u, double x) { bandOf (u, high).q.store (autoFilterLowestQ + autoFilterSpanQ * x); },
+                      [=] (const AutoFilter& u) { return (bandOf (u, high).q.load() - autoFilterLowestQ) / autoFilterSpanQ; },
+                      [=] (const AutoFilter& u) { return value_text::wholePercent ((bandOf (u, high).q.load() - autoFilterLowestQ) / autoFilterSpanQ); } });
+    rows.push_back (frequencyRow (name ("min freq"), defaultMinHz, high, &Band::minFrequency));
+    rows.push_back (frequencyRow (name ("max freq"), defaultMaxHz, high, &Band::maxFrequency));
+    rows.push_back (gainRow (name ("min gain"), high, &Band::gainAtZero));
+    rows.push_back (gainRow (name ("max gain"), high, &Band::gainAtOne));
+    rows.push_back ({ real (name ("mix level"), 1.0), [=] (AutoFilter& u, double x) { bandOf (u, high).mix.store (x); },
+                      [=] (const AutoFilter& u) { return bandOf (u, high).mix.load(); },
+                      [=] (const AutoFilter& u) { return value_text::percent (bandOf (u, high).mix.load()); } });
+}
+
+const TableFx<AutoFilter>::Rows& autoFilterRows()
+{
+    static const TableFx<AutoFilter>::Rows rows = [] {
+        TableFx<AutoFilter>::Rows r {
+            { real ("Depth", 0.0), [] (AutoFilter& u, double x) { u.setDepth (x); }, [] (const AutoFilter& u) { return u.getDepth(); },
+              [] (const AutoFilter& u) { return value_text::percent (u.getDepth()); } },
+            { real ("Dry level", 1.0), [] (AutoFilter& u, double x) { u.setDryGain (autoFilterDry.toGain (x)); },
+              [] (const AutoFilter& u) { return autoFilterDry.toNormalised (u.getDryGain()); },
+              [] (const AutoFilter& u) { return value_text::decibels (autoFilterDry, u.getDryGain()); } },
+            { real ("Lfo kind", 0.0), [] (AutoFilter& u, double x) { u.setWaveform (tableIndex (x, 2.0, 3)); },
+              [] (const AutoFilter& u) { return u.getWaveform() * 0.5; },
+              [] (const AutoFilter& u) { return juce::String (shapeNames[juce::jlimit (0, 2, u.getWaveform())]); } },
+            { { "Lfo rate", TweakInfo::real, 1, 3, 0.5, 1 }, [] (AutoFilter& u, double x) { u.setLfoRate (autoFilterLowestHz + autoFilterSpanHz * x); },
+              [] (const AutoFilter& u) { return (u.getLfoRate() - autoFilterLowestHz) / autoFilterSpanHz; },
+              [] (const AutoFilter& u) { return value_text::hertz (u.getLfoRate()); } },
+        };
+        addBandRows (r, false, 50.0, 500.0);
+        addBandRows (r, true, 500.0, 5000.0);
+        return r;
+    }();
+    return rows;
+}
+
 /** The noise effect, whose dry level combines as a product. */
 class NoiseFx final : public TableFx<Noise>
 {
@@ -115,6 +184,22 @@ std::unique_ptr<TableFx<audio::TremoloUnit>> makeTremoloFx (int channels)
                                                1, 20.0, 100000.0, small_fx::tremoloLowestHz, small_fx::tremoloSpanHz };
     auto wrapper = std::make_unique<RateParametersWrapper> (settings, [&tremolo] (double hz) { tremolo.setRate (hz); });
     return std::make_unique<TableFx<audio::TremoloUnit>> ("Tremolo", std::move (unit), small_fx::tremoloRows(), std::move (wrapper));
+}
+
+std::unique_ptr<TableFx<audio::AutoFilterUnit>> makeAutoFilterFx (int channels)
+{
+    auto unit = std::make_unique<audio::AutoFilterUnit> (channels);
+    auto& autoFilter = *unit;
+    RateParametersWrapper::Settings settings {
+        { { "Depth", false, 0.5 }, { "Dry level", false, 0.5 }, { "LfoKind", false, 0.5 }, { "LfoRate", true, 0.5 },
+          { "Low filter Q", false, 0.5 }, { "Low filter min freq", false, 0.1 }, { "Low filter max freq", false, 0.5 },
+          { "Low filter min gain", false, 0.5 }, { "Low filter max gain", false, 0.5 }, { "Low mix level", false, 0.5 },
+          { "High filter Q", false, 0.5 }, { "High filter min freq", false, 0.1 }, { "High filter max freq", false, 0.5 },
+          { "High filter min gain", false, 0.5 }, { "High filter max gain", false, 0.5 }, { "High mix level", false, 0.5 } },
+        3, 20.0, 100000.0, small_fx::autoFilterLowestHz, small_fx::autoFilterSpanHz
+    };
+    auto wrapper = std::make_unique<RateParametersWrapper> (settings, [&autoFilter] (double hz) { autoFilter.setLfoRate (hz); });
+    return std::make_unique<TableFx<audio::AutoFilterUnit>> ("AutoFilter", std::move (unit), small_fx::autoFilterRows(), std::move (wrapper));
 }
 
 std::unique_ptr<UnitFx> makeNoiseFx (int channels)

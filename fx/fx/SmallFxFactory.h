@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fx/audio/AutoFilterUnit.h"
 #include "fx/audio/BitCrusherUnit.h"
 #include "fx/audio/NoiseUnit.h"
 #include "fx/audio/TremoloUnit.h"
@@ -8,6 +9,10 @@
 namespace fx
 {
 
+/** "AutoFilter": Depth, Dry level, Lfo kind (square, sine, triangle), Lfo rate (0.01 .. 50 Hz,
+    can follow the tempo), and for the low and the high shelf: resonance, the sweep's min and max
+    freq (20 Hz .. 22.05 kHz on the mel scale), the gains at those ends and the mix level. */
+std::unique_ptr<TableFx<audio::AutoFilterUnit>> makeAutoFilterFx (int channels);
 /** "Tremolo": Kind (square, sine, triangle, sawtooth), Rate (0.01 .. 50 Hz, can follow the
     tempo), Depth, Invert. */
 std::unique_ptr<TableFx<audio::TremoloUnit>> makeTremoloFx (int channels);

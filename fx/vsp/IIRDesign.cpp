@@ -238,14 +238,17 @@ bool designEqualLoudness (IIRFilterDesc& d)
     return true;
 }
 
-/** The equal-loudness filter's 150 Hz high-pass is a second-order Butterworth section. */
+/** The equal-loudness filter's high-pass is a second-order Butterworth section at its rate's
+    published cut-off (150 Hz from 32 kHz up; a fixed 150 Hz would differ from the published sets
+    below that). */
 bool designEqualLoudnessHighPass (IIRFilterDesc& d)
 {
-    if (findEqualLoudness (d) == nullptr)
+    const auto* row = findEqualLoudness (d);
+    if (row == nullptr)
         return false;
     d.order = 2;
     d.cascaded = true;
-    storeSection (d, butterworthSection (std::tan (pi * 150.0 / d.sampleRate), true), 1);
+    storeSection (d, butterworthSection (std::tan (pi * row->highPassCutOff / d.sampleRate), true), 1);
     return true;
 }
 
@@ -266,6 +269,12 @@ Desc* as (IIRFilterDesc& d)
 bool designIIRFilter (IIRFilterDesc& d)
 {
     using namespace iir_design;
+    // The equal-loudness types know their rates exactly, and any other rate (NaN, 0 or a huge one
+    // too) leaves the caller's previous coefficients in place.
+    if (d.type == IIRFilterDesc::equalLoudness)
+        return designEqualLoudness (d);
+    if (d.type == IIRFilterDesc::equalLoudnessHighPass)
+        return designEqualLoudnessHighPass (d);
     if (! (d.sampleRate > 0.0) || ! std::isfinite (d.sampleRate))
         return refuse (d);
     switch (d.type)
@@ -301,10 +310,6 @@ bool designIIRFilter (IIRFilterDesc& d)
             if (auto* antiAliasing = as<AntiAliasingFilterDesc> (d))
                 return designAntiAliasing (*antiAliasing);
             break;
-        case IIRFilterDesc::equalLoudness:
-            return designEqualLoudness (d);
-        case IIRFilterDesc::equalLoudnessHighPass:
-            return designEqualLoudnessHighPass (d);
         default:
             break;
     }

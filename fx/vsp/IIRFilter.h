@@ -18,9 +18,12 @@ public:
 
     /** Clears the history. */
     virtual void reset() = 0;
-    /** Filters in place when ready and not suspended; otherwise leaves the data as it is. */
+    /** Filters in place when ready and not suspended; otherwise leaves the data as it is. A block
+        whose output is not finite (a NaN or infinite input) comes out silent and the history
+        starts afresh. */
     virtual void process (float* data, int n) = 0;
-    /** Ignores a description whose order is not positive. */
+    /** Ignores a description whose order is not positive or whose coefficients, divided by a0,
+        are not all finite. */
     virtual void setDescription (const IIRFilterDesc& description) = 0;
     /** Frees the state; the filter is not ready until the next description. */
     virtual void release() = 0;

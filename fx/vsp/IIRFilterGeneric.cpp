@@ -1,6 +1,7 @@
 #include "fx/vsp/IIRFilterGeneric.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vsp
@@ -28,17 +29,23 @@ void IIRFilterGeneric::setDescription (const IIRFilterDesc& d)
 {
     if (d.order <= 0)
         return;
+    // Normalised apart first: a design from a zero gain or a NaN parameter (infinite or NaN
+    // coefficients, or a0 = 0) is ignored, so the filter keeps what it had instead of turning
+    // every later sample into NaN.
+    const auto count = d.cascaded ? 6 : std::clamp (d.coefficientCount, 0, IIRFilterDesc::maxCoefficients);
+    const auto a0 = d.coefficients[(size_t) (d.cascaded ? 3 : count / 2)];
+    std::array<double, IIRFilterDesc::maxCoefficients> normalised {};
+    for (int i = 0; i < count; ++i)
+        normalised[(size_t) i] = d.coefficients[(size_t) i] / a0;
+    if (! std::all_of (normalised.begin(), normalised.end(), [] (double c) { return std::isfinite (c); }))
+        return;
     const auto sections = d.cascaded ? std::max (d.sectionCount, 0) : 0;
     const auto structureChanged = ! ready || d.order != order || d.cascaded != cascaded || sections != sectionCount;
-    clearCoefficients();
     order = d.order;
     cascaded = d.cascaded;
     sectionCount = sections;
-    coefficientCount = cascaded ? 6 : std::clamp (d.coefficientCount, 0, IIRFilterDesc::maxCoefficients);
-    const auto a0Index = cascaded ? 3 : coefficientCount / 2;
-    const auto a0 = d.coefficients[(size_t) a0Index];
-    for (int i = 0; i < coefficientCount; ++i)
-        coefficients[(size_t) i] = d.coefficients[(size_t) i] / a0;
+    coefficientCount = count;
+    coefficients = normalised;
     if (structureChanged)
         history.assign (cascaded ? (size_t) sectionCount * 4 : (size_t) coefficientCount, 0.0);
     ready = true;
@@ -60,6 +67,14 @@ void IIRFilterGeneric::process (float* data, int n)
         processSections (data, n);
     else
         processDirect (data, n);
+    // A NaN or infinite sample (or one so loud that the output overflows) would stay in the
+    // recursion for good: the block is silenced and the filter starts afresh, so the next block
+    // is filtered again.
+    if (! std::all_of (data, data + n, [] (float y) { return std::isfinite (y); }))
+    {
+        reset();
+        std::fill (data, data + n, 0.0f);
+    }
 }
 
 void IIRFilterGeneric::processSections (float* data, int n) noexcept

@@ -1,7 +1,11 @@
 #include "fx/fx/SmallFxFactory.h"
 #include "tests/fx/TweakValues.h"
+#include "tests/support/AllocationGuard.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 namespace
 {
@@ -54,6 +58,150 @@ TEST (SmallFx, TablesMapTheirTweaksAndClampEveryTableIndex)
     double product = 0.0;
     ASSERT_TRUE (noise->createCombinator (0)->combine (inputs, product));
     EXPECT_EQ (product, 0.25);
+}
+
+/** The mel scale from its definition, for the frequency tweaks' expected values. */
+double melHz (double lowHz, double highHz, double x)
+{
+    const auto mel = [] (double hz) { return 2595.0 * std::log10 (1.0 + hz / 700.0); };
+    const auto m = mel (lowHz) + (mel (highHz) - mel (lowHz)) * x;
+    return 700.0 * (std::pow (10.0, m / 2595.0) - 1.0);
+}
+
+/** Where a frequency sits on the mel scale between two others, 0 .. 1. */
+double melPosition (double lowHz, double highHz, double hz)
+{
+    const auto mel = [] (double f) { return std::log10 (1.0 + f / 700.0); };
+    return (mel (hz) - mel (lowHz)) / (mel (highHz) - mel (lowHz));
+}
+
+TEST (SmallFx, TheAutoFilterMapsItsSixteenTweaksOntoTheUnitAndItsRateCanFollowTheTempo)
+{
+    auto autoFilter = fx::makeAutoFilterFx (2);
+    EXPECT_EQ (autoFilter->getName(), "AutoFilter");
+    EXPECT_EQ (autoFilter->getNumTweaks(), 16 + 4) << "the LFO rate can follow the tempo";
+    const char* const names[] = { "Depth",         "Dry level",    "Lfo kind",      "Lfo rate",      "Low resonance",  "Low min freq",
+                                  "Low max freq",  "Low min gain", "Low max gain",  "Low mix level", "High resonance", "High min freq",
+                                  "High max freq", "High min gain", "High max gain", "High mix level" };
+    const double defaults[] = { 0, 1, 0, 0.5, 0.5, 50, 500, 1, 1, 1, 0.5, 500, 5000, 1, 1, 1 };
+    for (int i = 0; i < 16; ++i)
+    {
+        const auto& info = autoFilter->getTweakInfo (i);
+        EXPECT_EQ (info.name, names[i]);
+        EXPECT_EQ (info.defaultValue, defaults[i]) << names[i] << ": the frequencies' defaults are in Hz";
+        EXPECT_EQ (info.auxFlag, i == 3 ? 1 : 0) << names[i];
+    }
+
+    const auto& unit = autoFilter->getTypedUnit();
+    struct Case
+    {
+        int index;
+        double x;
+        std::function<double()> unitValue;
+        double expected;
+        const char* text;
+    };
+    const auto low = [&unit] { return &unit.getLowBand(); };
+    const auto high = [&unit] { return &unit.getHighBand(); };
+    const Case cases[] = {
+        { 0, 0.25, [&] { return unit.getDepth(); }, 0.25, "25.00%" },
+        { 1, 0.0, [&] { return unit.getDryGain(); }, std::pow (10.0, -96.0 / 20.0), "-96.0dBFS" },
+        { 1, 1.0, [&] { return unit.getDryGain(); }, std::pow (10.0, 6.0 / 20.0), "6.0dBFS" },
+        { 2, 0.49, [&] { return (double) unit.getWaveform(); }, 0, "square" },
+        { 2, 0.5, [&] { return (double) unit.getWaveform(); }, 1, "sine" },
+        { 2, 1.0, [&] { return (double) unit.getWaveform(); }, 2, "triangle" },
+        { 4, 1.0, [&] { return low()->q.load(); }, 15.0, "100%" },
+        { 5, 0.0, [&] { return low()->minFrequency.load(); }, 20.0, "20.00Hz" },
+        { 6, 0.5, [&] { return low()->maxFrequency.load(); }, melHz (20.0, 22050.0, 0.5), nullptr },
+        { 7, 0.5, [&] { return low()->gainAtZero.load(); }, 1.0, "0.0dBFS" },
+        { 8, 1.0, [&] { return low()->gainAtOne.load(); }, std::pow (10.0, 12.0 / 20.0), "12.0dBFS" },
+        { 9, 0.3, [&] { return low()->mix.load(); }, 0.3, "30.00%" },
+        { 10, 0.0, [&] { return high()->q.load(); }, 0.1, "0%" },
+        { 11, 1.0, [&] { return high()->minFrequency.load(); }, 22050.0, "22050.00Hz" },
+        { 12, 0.25, [&] { return high()->maxFrequency.load(); }, melHz (20.0, 22050.0, 0.25), nullptr },
+        { 13, 0.0, [&] { return high()->gainAtZero.load(); }, std::pow (10.0, -12.0 / 20.0), "-12.0dBFS" },
+        { 14, 0.75, [&] { return high()->gainAtOne.load(); }, std::pow (10.0, 6.0 / 20.0), "6.0dBFS" },
+        { 15, 1.0, [&] { return high()->mix.load(); }, 1.0, "100.00%" },
+    };
+    for (const auto& c : cases)
+    {
+        autoFilter->setTweak (c.index, valueOf (c.x));
+        EXPECT_NEAR (c.unitValue(), c.expected, 1e-6 * std::max (1.0, c.expected)) << names[c.index] << " at " << c.x;
+        const auto readBack = c.index == 2 ? c.expected * 0.5 : c.x; // the shape reads back as shape × 0.5
+        EXPECT_NEAR (autoFilter->getTweak (c.index).getFirstValue(), readBack, 1e-9) << names[c.index] << " reads back";
+        if (c.text != nullptr)
+        {
+            EXPECT_EQ (autoFilter->getTweakText (c.index, 0), c.text) << names[c.index];
+        }
+    }
+
+    // Out of range is clamped, NaN changes nothing.
+    autoFilter->setTweak (5, valueOf (7.0));
+    EXPECT_NEAR (unit.getLowBand().minFrequency.load(), 22050.0, 1e-6);
+    autoFilter->setTweak (5, valueOf (std::nan ("")));
+    EXPECT_NEAR (unit.getLowBand().minFrequency.load(), 22050.0, 1e-6);
+
+    // The rate's knob: 0.01 + 49.99 × x Hz; switching sync off puts the list default back.
+    const auto sync = autoFilter->findTweakIndex ("LfoRateSyncOnBeat");
+    ASSERT_GE (sync, 16);
+    autoFilter->setTweak (sync, valueOf (1.0));
+    autoFilter->setTweak (sync, valueOf (0.0));
+    EXPECT_DOUBLE_EQ (unit.getLfoRate(), 25.005);
+    autoFilter->getParametersWrapper()->setParameter (3, 1.0, true);
+    EXPECT_DOUBLE_EQ (unit.getLfoRate(), 50.0);
+
+    // The rate as a period from the tempo: 1000 / ms Hz, the period within 20 .. 100000 ms.
+    auto* wrapper = autoFilter->getParametersWrapper();
+    ASSERT_NE (wrapper, nullptr);
+    ASSERT_EQ (wrapper->getParameters().size(), 16u);
+    EXPECT_EQ (wrapper->getParameters()[3].name, "LfoRate");
+    double lo = 0.0, hi = 0.0;
+    EXPECT_TRUE (wrapper->getTimeRange (3, lo, hi));
+    EXPECT_EQ (lo, 20.0);
+    EXPECT_EQ (hi, 100000.0);
+    EXPECT_FALSE (wrapper->getTimeRange (4, lo, hi));
+    wrapper->setParameter (3, 250.0, false);
+    EXPECT_DOUBLE_EQ (unit.getLfoRate(), 4.0);
+    wrapper->setParameter (3, 1.0, false);
+    EXPECT_DOUBLE_EQ (unit.getLfoRate(), 50.0) << "a period below 20 ms is taken as 20";
+    wrapper->setParameter (3, std::nan (""), false);
+    EXPECT_DOUBLE_EQ (unit.getLfoRate(), 50.0);
+}
+
+TEST (SmallFx, TheAutoFilterPlaysItsShelvesWhereItsTweaksPutThemWithoutTouchingTheHeap)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 256;
+    fx::Fx::allocateSharedScratch ({ rate, block });
+    {
+        auto autoFilter = fx::makeAutoFilterFx (2);
+        autoFilter->setTweak (0, valueOf (0.0)); // no depth: the low shelf sits at its max, the high at its min
+        autoFilter->setTweak (6, valueOf (melPosition (20.0, 22050.0, 300.0)));
+        autoFilter->setTweak (11, valueOf (melPosition (20.0, 22050.0, 3000.0)));
+        autoFilter->prepare ({ rate, block });
+        autoFilter->setBypassed (false);
+        autoFilter->setActivation (2);
+        juce::AudioBuffer<float> buffer (2, block);
+        audio::ProcessBuffer<float> view;
+        test_support::AllocationGuard::resetViolations();
+        for (int b = 0; b < 4; ++b)
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < block; ++i)
+                    buffer.setSample (c, i, (float) std::sin (0.05 * (b * block + i)));
+            view.view (buffer);
+            test_support::AllocationGuard::ScopedRealTimeSection realTime;
+            autoFilter->process (view);
+        }
+        EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
+        EXPECT_NEAR (autoFilter->getTypedUnit().getLowShelfFrequency(), 300.0, 1e-6);
+        EXPECT_NEAR (autoFilter->getTypedUnit().getHighShelfFrequency(), 3000.0, 1e-6);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < block; ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (c, i)));
+        autoFilter->release();
+    }
+    fx::Fx::freeSharedScratch();
 }
 
 } // namespace

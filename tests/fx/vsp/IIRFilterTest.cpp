@@ -6,7 +6,9 @@
 
 #include <complex>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -225,27 +227,58 @@ TEST_F (IIRFilters, RiaaIsZeroDecibelsAtOneKilohertzAtEveryRateAndFollowsTheCurv
         EXPECT_EQ (unknownRate.coefficients[(size_t) i], 0.0);
 }
 
+/** |H| in dB at f of a direct form from its description: b0..bN over a0..aN on the unit circle. */
+double directFormDb (const IIRFilterDesc& d, double f, double fs)
+{
+    const auto z1 = std::polar (1.0, -2.0 * pi * f / fs);
+    std::complex<double> numerator, denominator, zk (1.0);
+    for (int k = 0; k <= d.order; ++k, zk *= z1)
+    {
+        numerator += d.coefficients[(size_t) k] * zk;
+        denominator += d.coefficients[(size_t) (d.order + 1 + k)] * zk;
+    }
+    return db (std::abs (numerator / denominator));
+}
+
+constexpr double equalLoudnessRates[] = { 8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000, 64000, 96000 };
+
 TEST_F (IIRFilters, EqualLoudnessFollowsThePublishedCurveAtEveryRate)
 {
-    // The response of the published 44100 Hz set, its transfer function evaluated on the unit
-    // circle outside this code base: the inverted 80-phon contour, 0 dB taken 8.3 dB down at 1 kHz.
-    const std::pair<double, double> curve44100[] = { { 30, -7.41 },    { 100, -7.42 },   { 1000, -8.30 },  { 2000, -6.02 },
-                                                     { 3000, -1.62 },  { 4000, -0.85 },  { 8000, -15.69 }, { 12000, -23.60 },
-                                                     { 16000, -40.70 } };
+    // The responses of the published sets, their transfer functions evaluated on the unit circle
+    // outside this code base: the inverted 80-phon contour, 0 dB taken about 8 dB down at 1 kHz.
+    struct Curve
+    {
+        double sampleRate;
+        std::vector<std::pair<double, double>> points;
+    };
+    const Curve curves[] = {
+        { 44100.0, { { 30, -7.41 }, { 100, -7.42 }, { 1000, -8.30 }, { 2000, -6.02 }, { 3000, -1.62 }, { 4000, -0.85 },
+                     { 8000, -15.69 }, { 12000, -23.60 }, { 16000, -40.70 } } },
+        { 8000.0, { { 30, -17.17 }, { 100, -12.15 }, { 1000, -9.74 }, { 2000, -6.86 }, { 3000, -1.55 }, { 3500, -0.38 } } },
+        { 96000.0, { { 30, -8.23 }, { 100, -8.22 }, { 1000, -7.18 }, { 2000, -4.58 }, { 3000, -2.09 }, { 8000, -14.73 }, { 16000, -37.89 } } },
+    };
+    for (const auto& curve : curves)
+    {
+        IIRFilterDesc d (IIRFilterDesc::equalLoudness, curve.sampleRate);
+        ASSERT_TRUE (vsp::designIIRFilter (d));
+        EXPECT_EQ (d.order, 10);
+        EXPECT_FALSE (d.cascaded);
+        EXPECT_EQ (d.coefficientCount, 22);
+        EXPECT_EQ (d.coefficients[11], 1.0);
+        auto filter = make (d);
+        for (const auto& [f, expected] : curve.points)
+            EXPECT_NEAR (vsp_test::measuredGainDb (*filter, f, curve.sampleRate), expected, 0.1) << curve.sampleRate << " Hz at " << f;
+    }
     IIRFilterDesc reference (IIRFilterDesc::equalLoudness, 44100.0);
     ASSERT_TRUE (vsp::designIIRFilter (reference));
-    EXPECT_EQ (reference.order, 10);
-    EXPECT_FALSE (reference.cascaded);
-    EXPECT_EQ (reference.coefficientCount, 22);
     EXPECT_EQ (reference.coefficients[0], 0.05418656406430);
-    EXPECT_EQ (reference.coefficients[11], 1.0);
     auto filter44100 = make (reference);
-    for (const auto& [f, expected] : curve44100)
-        EXPECT_NEAR (vsp_test::measuredGainDb (*filter44100, f, 44100.0), expected, 0.1) << f;
 
     // Every rate's set approximates the same curve: where the sets are fitted best they agree
-    // with the 44100 Hz set within 1.5 dB. A mistyped coefficient moves a pole and the curve by far more.
-    for (const double fs : { 8000.0, 11025.0, 12000.0, 16000.0, 22050.0, 24000.0, 32000.0, 48000.0, 64000.0, 96000.0 })
+    // with the 44100 Hz set within 1.5 dB. A mistyped coefficient moves a pole and the curve by far
+    // more. And each runs as its own transfer function says, up to near Nyquist (the order-10
+    // direct form in double arithmetic on float data).
+    for (const double fs : equalLoudnessRates)
     {
         IIRFilterDesc d (IIRFilterDesc::equalLoudness, fs);
         ASSERT_TRUE (vsp::designIIRFilter (d)) << fs;
@@ -253,36 +286,150 @@ TEST_F (IIRFilters, EqualLoudnessFollowsThePublishedCurveAtEveryRate)
         for (const double f : { 300.0, 1000.0, 2000.0, 3000.0 })
             EXPECT_NEAR (vsp_test::measuredGainDb (*filter, f, fs), vsp_test::measuredGainDb (*filter44100, f, 44100.0), 1.5)
                 << fs << " Hz at " << f;
+        for (const double fraction : { 0.001, 0.01, 0.1, 0.25, 0.4, 0.45 })
+        {
+            const auto f = std::round (fraction * fs);
+            const auto expected = directFormDb (d, f, fs);
+            if (expected < -60.0)
+                continue; // below what a float signal measures well
+            EXPECT_NEAR (vsp_test::measuredGainDb (*filter, f, fs), expected, 0.1) << fs << " Hz at " << f;
+        }
     }
+}
 
-    for (const double fs : { 88200.0, 44100.5, 192000.0 })
+TEST_F (IIRFilters, EqualLoudnessHighPassIsThePublishedSetOfEachRate)
+{
+    // The published sets: 150 Hz from 32 kHz up, lower cut-offs below.
+    struct Case
     {
-        IIRFilterDesc unsupported (IIRFilterDesc::equalLoudness, fs);
-        unsupported.coefficients[0] = 7.0;
-        EXPECT_FALSE (vsp::designIIRFilter (unsupported)) << fs;
-        EXPECT_EQ (unsupported.coefficients[0], 7.0) << "an unsupported rate keeps the coefficients";
+        double sampleRate, b0, b1, a1, a2;
+    };
+    const Case cases[] = {
+        { 48000, 0.98621192462708, -1.97242384925416, -1.97223372919527, 0.97261396931306 },
+        { 44100, 0.98500175787242, -1.97000351574484, -1.96977855582618, 0.97022847566350 },
+        { 24000, 0.97531843204928, -1.95063686409857, -1.95002759149878, 0.95124613669835 },
+        { 16000, 0.96454515552826, -1.92909031105652, -1.92783286977036, 0.93034775234268 },
+        { 11025, 0.95856916599601, -1.91713833199203, -1.91542108074780, 0.91885558323625 },
+        { 8000, 0.94597685600279, -1.89195371200558, -1.88903307939452, 0.89487434461664 },
+    };
+    for (const auto& c : cases)
+    {
+        IIRFilterDesc d (IIRFilterDesc::equalLoudnessHighPass, c.sampleRate);
+        ASSERT_TRUE (vsp::designIIRFilter (d)) << c.sampleRate;
+        EXPECT_EQ (d.order, 2);
+        EXPECT_TRUE (d.cascaded);
+        EXPECT_EQ (d.sectionCount, 1);
+        const double published[] = { c.b0, c.b1, c.b0, 1.0, c.a1, c.a2 };
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR (d.coefficients[(size_t) i], published[i], 1e-12) << c.sampleRate << " coefficient " << i;
     }
+}
+
+TEST_F (IIRFilters, EqualLoudnessAtAHostileRateKeepsWhatTheFilterHad)
+{
+    auto& factory = vsp::Context::instance().filterFactory();
+    const double hostileRates[] = { std::nan (""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                    0.0, -44100.0, 1e300, 88200.0, 44100.5, 192000.0 };
+    for (const int type : { (int) IIRFilterDesc::equalLoudness, (int) IIRFilterDesc::equalLoudnessHighPass })
+        for (const double fs : hostileRates)
+        {
+            // Designing leaves the description as it was.
+            IIRFilterDesc untouched (type, fs);
+            untouched.coefficients[0] = 7.0;
+            EXPECT_FALSE (vsp::designIIRFilter (untouched)) << type << " at " << fs;
+            EXPECT_EQ (untouched.order, -1);
+            EXPECT_EQ (untouched.coefficients[0], 7.0) << "an unsupported rate keeps the coefficients";
+
+            // A filter made from it passes the signal through untouched.
+            IIRFilterDesc blank (type, fs);
+            auto bypassed = make (blank);
+            EXPECT_FALSE (bypassed->isReady());
+            std::vector<float> block { 0.5f, -0.25f, 0.125f };
+            const auto original = block;
+            bypassed->process (block.data(), (int) block.size());
+            EXPECT_EQ (block, original);
+
+            // A working filter whose next design is refused keeps filtering as before.
+            IIRFilterDesc d (type, 44100.0);
+            ASSERT_TRUE (vsp::designIIRFilter (d));
+            auto filter = make (d);
+            const auto before = vsp_test::measuredGainDb (*filter, 1000.0, 44100.0);
+            d.sampleRate = fs;
+            EXPECT_FALSE (vsp::designIIRFilter (d));
+            factory.update (*filter, d);
+            EXPECT_NEAR (vsp_test::measuredGainDb (*filter, 1000.0, 44100.0), before, 1e-9) << type << " at " << fs;
+        }
+}
+
+TEST_F (IIRFilters, ADesignWithNonFiniteCoefficientsIsIgnored)
+{
+    auto& factory = vsp::Context::instance().filterFactory();
+    // A zero gain gives infinite peaking coefficients, a NaN Q NaN ones, and a hand-made
+    // description an a0 of 0.
+    vsp::IIRPeakingDesc zeroGain (IIRFilterDesc::peaking, 48000.0, 2);
+    zeroGain.gain = 0.0;
+    vsp::IIRResoFilterDesc nanQ (IIRFilterDesc::resonantLowPass, 48000.0, 2);
+    nanQ.q = std::nan ("");
+    vsp::designIIRFilter (zeroGain);
+    vsp::designIIRFilter (nanQ);
+    IIRFilterDesc zeroA0 (IIRFilterDesc::none, 48000.0, 2);
+    zeroA0.coefficients = { 1.0, 0.5, 0.25, 0.0, 0.1, 0.1 };
+    zeroA0.coefficientCount = 6;
+
+    vsp::IIRBandCutDesc working (IIRFilterDesc::butterworthLowPass, 48000.0, 2);
+    working.frequency = 1000.0;
+    for (auto* hostile : { static_cast<IIRFilterDesc*> (&zeroGain), static_cast<IIRFilterDesc*> (&nanQ), &zeroA0 })
+    {
+        auto fresh = make (*hostile);
+        EXPECT_FALSE (fresh->isReady()) << hostile->type;
+        std::vector<float> block { 0.5f, -0.25f };
+        const auto original = block;
+        fresh->process (block.data(), 2);
+        EXPECT_EQ (block, original);
+
+        auto filter = make (working);
+        factory.update (*filter, *hostile);
+        EXPECT_NEAR (vsp_test::measuredGainDb (*filter, 4000.0, 48000.0), butterworthDb (4000.0, 1000.0, 48000.0, 2, false), 0.1)
+            << hostile->type;
+    }
+}
+
+TEST_F (IIRFilters, ANonFiniteSampleSilencesItsBlockAndTheNextIsFilteredAgain)
+{
+    IIRFilterDesc equalLoudness (IIRFilterDesc::equalLoudness, 48000.0), highPass (IIRFilterDesc::equalLoudnessHighPass, 48000.0);
+    vsp::IIRBandCutDesc steep (IIRFilterDesc::butterworthLowPass, 48000.0, 8, true);
+    steep.frequency = 2000.0;
+    const float hostileSamples[] = { std::nanf (""), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                                     std::numeric_limits<float>::max() };
+    for (auto* d : { &equalLoudness, &highPass, static_cast<IIRFilterDesc*> (&steep) })
+        for (const auto hostile : hostileSamples)
+        {
+            auto filter = make (*d);
+            const auto expected = vsp_test::measuredGainDb (*filter, 1000.0, 48000.0);
+            std::vector<float> block (256, 0.25f);
+            block[100] = hostile;
+            filter->process (block.data(), 256);
+            for (const auto y : block)
+            {
+                if (std::isfinite (hostile))
+                    ASSERT_TRUE (std::isfinite (y)) << d->type << ": the loudest float overflows nothing";
+                else
+                    ASSERT_EQ (y, 0.0f) << d->type << " after " << hostile;
+            }
+            std::vector<float> next (256, 0.25f);
+            filter->process (next.data(), 256);
+            for (const auto y : next)
+                ASSERT_TRUE (std::isfinite (y)) << d->type << " after " << hostile;
+            EXPECT_NEAR (vsp_test::measuredGainDb (*filter, 1000.0, 48000.0), expected, 1e-6);
+        }
 }
 
 TEST_F (IIRFilters, DesignRefusesWhatItCannotMake)
 {
-    vsp::IIRFilterDesc equalLoudness (IIRFilterDesc::equalLoudnessHighPass, 88200.0);
-    equalLoudness.coefficients[0] = 7.0;
-    EXPECT_FALSE (vsp::designIIRFilter (equalLoudness));
-    EXPECT_EQ (equalLoudness.coefficients[0], 7.0) << "an unsupported rate keeps the coefficients";
-
-    vsp::IIRFilterDesc highPass150 (IIRFilterDesc::equalLoudnessHighPass, 44100.0);
-    ASSERT_TRUE (vsp::designIIRFilter (highPass150));
-    EXPECT_TRUE (highPass150.cascaded);
-    EXPECT_EQ (highPass150.sectionCount, 1);
-    const double published[] = { 0.98500175787242, -1.97000351574484, 0.98500175787242, 1.0, -1.96977855582618, 0.97022847566350 };
-    for (int i = 0; i < 6; ++i)
-        EXPECT_NEAR (highPass150.coefficients[(size_t) i], published[i], 1e-12) << i;
-
-    // An unknown type, a description of another family, and a rate of 0 design nothing.
-    vsp::IIRFilterDesc unknown (42, 48000.0, 2), wrongFamily (IIRFilterDesc::peaking, 48000.0, 2), noRate (IIRFilterDesc::equalLoudness, 0.0);
-    vsp::IIRBandCutDesc zeroRate (IIRFilterDesc::butterworthLowPass, 0.0, 2);
-    for (auto* d : { &unknown, &wrongFamily, &noRate, static_cast<IIRFilterDesc*> (&zeroRate) })
+    // An unknown type, a description of another family, and a rate of 0 or NaN design nothing.
+    vsp::IIRFilterDesc unknown (42, 48000.0, 2), wrongFamily (IIRFilterDesc::peaking, 48000.0, 2);
+    vsp::IIRBandCutDesc zeroRate (IIRFilterDesc::butterworthLowPass, 0.0, 2), nanRate (IIRFilterDesc::butterworthLowPass, std::nan (""), 2);
+    for (auto* d : { &unknown, &wrongFamily, static_cast<IIRFilterDesc*> (&zeroRate), static_cast<IIRFilterDesc*> (&nanRate) })
     {
         d->coefficients[0] = 1.0;
         EXPECT_FALSE (vsp::designIIRFilter (*d)) << d->type;
