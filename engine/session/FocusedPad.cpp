@@ -87,21 +87,18 @@ void FocusedPad::setFocus (int column1, int row1)
     const int n = session->getGridSize();
     const bool changed = column1 != focusedColumn || row1 != focusedRow;
 
-    if (column1 <= n)
-    {
-        if (row1 < 1)
-            return;
+    if (row1 < 1)
+        return;
 
-        if (row1 <= n && changed && isSourceRecording())
-        {
+    // A recording pad keeps the focus, even against a cell beyond the grid: the drumming presses it
+    // records reach it through the focus. Only a refused cell of the grid is told.
+    if (changed && isSourceRecording())
+    {
+        if (column1 <= n && row1 <= n)
             if (auto* asked = session->getGridPad (getKind(), column1 - 1, row1 - 1))
                 asked->publishState (focusDeniedCommand, control::ControlValue::trigger());
-            return;
-        }
-    }
-
-    if (row1 <= 0)
         return;
+    }
 
     // The pad left behind ends its region editing before the focus lock is taken: it reloads its
     // clip under its own lock, which a pad delivering its clip holds while it tells the focus.

@@ -479,6 +479,9 @@ private:
     void publishSettingTexts (int command);
     void setMediaBpmAndBeats (double tempo, int beatCount);
     void calculateBpm();
+    /** Sets the region's tempo and beats, re-estimated from its length when it changed (or when
+        forced) near the tempo the clip had before region editing. */
+    void recalcBpm (bool force);
     void resetEnvelope();
     void setMediaName (const juce::String& name);
     void setMediaKey (const juce::String& name);

@@ -3,9 +3,13 @@
 // whole file and kept in the media's track row.
 #include "engine/session/Pad.h"
 
+#include "engine/packs/MediaTempo.h"
 #include "engine/pads/PadAudioProcessor.h"
+#include "engine/session/Sequencer.h"
 #include "engine/session/Session.h"
 #include "samples/SampleTrack.h"
+
+#include <cmath>
 
 namespace marlowfen_engine
 {
@@ -106,6 +110,10 @@ void Pad::applyEnvelope()
 
     if (regionMode)
     {
+        // The region is a loop of its own: its tempo and beats are guessed again from its length,
+        // near the tempo the whole clip had.
+        bpm = 0.0;
+        recalcBpm (false);
         // The region plays whole, with the default envelope's shape.
         processor->setParameterById (PadAudioProcessor::startOffsetId, (float) regionStart, false);
         processor->setParameterById (PadAudioProcessor::endOffsetId, (float) juce::jmin (1.0, regionStart + regionLength), false);
@@ -113,6 +121,8 @@ void Pad::applyEnvelope()
                                          { PadAudioProcessor::sustainId, 1.0f }, { PadAudioProcessor::releaseId, 0.0f } })
             processor->setParameterById (id, value, false);
         publishPositions();
+        if (baseBpm > 0.0)
+            recalcBpm (true);
         return;
     }
 
@@ -122,6 +132,38 @@ void Pad::applyEnvelope()
         for (const auto& [command, id] : { std::pair { attackCommand, PadAudioProcessor::attackId }, { decayCommand, PadAudioProcessor::decayId },
                                            { sustainCommand, PadAudioProcessor::sustainId }, { releaseCommand, PadAudioProcessor::releaseId } })
             processor->setParameterById (id, (float) getSetting (command), false);
+}
+
+void Pad::recalcBpm (bool force)
+{
+    auto* processor = playProcessor.load();
+    const double clipMs = processor != nullptr ? processor->getLengthMs() : 0.0;
+
+    if (! (clipMs > 0.0))
+        return;
+
+    // Forcing leaves a recorded sequence's tempo alone while its length stays.
+    const bool holdsSequence = sequencer != nullptr && sequencer->hasSequence();
+    bool estimate = force && ! holdsSequence;
+    double tempo = baseBpm;
+    int beatCount = beats;
+    const double loopMs = juce::jlimit (pad_region::shortestRegion, 1.0, regionLength) * clipMs;
+
+    if (std::abs (loopMs - processorLengthMs) > 1.0e-9)
+    {
+        processorLengthMs = loopMs;
+        estimate = force || tempo > 0.0;
+    }
+
+    auto* session = Session::getInstance();
+    const double packBpm = session != nullptr ? session->getSamplePackBpm() : 0.0;
+
+    if (estimate && ! media_tempo::estimateTempo (loopMs / 1000.0, tempo, beatCount, packBpm) && bpm > 0.0)
+        return;
+
+    if (baseBpm <= 0.0)
+        baseBpm = tempo;
+    setMediaBpmAndBeats (tempo, beatCount);
 }
 
 void Pad::tellSessionPadChanged()

@@ -395,8 +395,9 @@ void Pad::setMediaBpmAndBeats (double tempo, int beatCount)
         mediaTrack->setBeats (beatCount, true);
     }
 
+    // A region being edited plays over the whole file, not stretched to the clock.
     if (auto* processor = playProcessor.load())
-        processor->setTempo (tempo, beatCount);
+        processor->setTempo (regionMode ? 0.0 : tempo, beatCount);
 
     publishTempoStates (beatCount, tempo);
     publishState (doubleBpmEnabledCommand, control::ControlValue::logic (getSetting (doubleBpmEnabledCommand) >= 0.5));

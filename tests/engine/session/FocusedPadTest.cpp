@@ -128,6 +128,15 @@ TEST_F (FocusedPadFixture, TheFocusStaysWhileItsPadRecordsOrIsLocked)
     EXPECT_EQ (session->getFocusedCell (0), std::make_pair (1, 1));
     ASSERT_TRUE (collector.waitFor (padAddress (kick, Pad::focusDeniedCommand), 1));
 
+    // Nor does a cell beyond the grid take it, which would leave the recording without its presses.
+    const int beyond = session->getGridSize() + 1;
+    for (const auto& [column, row] : { std::pair { 1, beyond }, { beyond, 1 }, { beyond, beyond } })
+    {
+        session->focusCell (0, column, row);
+        EXPECT_EQ (session->getFocusedCell (0), std::make_pair (1, 1)) << column << ", " << row;
+        EXPECT_EQ (focused().getSourcePad(), &snare) << column << ", " << row;
+    }
+
     snare.setRecordAction (-1);
     focused().setFocusLocked (true);
     session->focusCell (0, 3, 2);

@@ -106,6 +106,37 @@ TEST_F (PadRegionFixture, InRegionModeTheCommandsEditThePartialRegionOfTheTrack)
     EXPECT_EQ (offset (PadAudioProcessor::editLoopModeId), 0.0f);
 }
 
+TEST_F (PadRegionFixture, ARegionTakesTheTempoAndBeatsOfItsOwnLengthNearTheClipsTempo)
+{
+    // The clip: two seconds, four beats at 120 BPM.
+    ASSERT_TRUE (setRegionMode (true));
+    struct Case { double start, end, bpm; int beats; };
+    const Case cases[] = {
+        { 0.0, 0.5, 120.0, 2 },
+        { 0.0, 0.25, 120.0, 1 },
+        { 0.25, 1.0, 160.0, 4 }, // three beats at 120 read as four at 160, as a loop is a power of two
+        { 0.0, 1.0, 120.0, 4 },
+        { 0.0, 0.1, 0.0, 1 },    // a fifth of a second is too short to be a loop: no tempo
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (sendToPad (Pad::startCommand, c.start));
+        ASSERT_TRUE (sendToPad (Pad::endCommand, c.end));
+        EXPECT_TRUE (test_support::runMessageLoopUntil ([&] {
+            return std::abs (pad().getMediaBpm() - c.bpm) < 1.0e-6 && pad().getBeats() == c.beats;
+        }, 5000)) << c.start << ".." << c.end << ": " << pad().getMediaBpm() << " BPM, " << pad().getBeats() << " beats";
+
+        // The track keeps them, and the state says them.
+        EXPECT_NEAR (pad().getMediaTrack()->getBpm(), c.bpm, 1.0e-6);
+        EXPECT_EQ (pad().getMediaTrack()->getBeats(), c.beats);
+        EXPECT_TRUE (test_support::runMessageLoopUntil ([&] {
+            const auto published = collector.valuesOf (padAddress (pad(), Pad::mediaBeatsCommand));
+            return ! published.empty() && published.back() == control::ControlValue::integer (c.beats);
+        }, 5000));
+    }
+}
+
 TEST_F (PadRegionFixture, OddRegionsAreRefusedOrHeldInRange)
 {
     pad().setRegionMode (true);
