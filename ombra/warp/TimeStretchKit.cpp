@@ -190,6 +190,32 @@ private:
     }
 };
 
+/** The input frames heard by the end of the output played. The input that the stretcher holds
+    wobbles with the phase of its hops, by more than a block away from unity pitch, so the input fed
+    less what is inside tells the position only on average. The output played, each frame worth the
+    tempo's input, tells it smoothly but drifts, as the stretcher's output length is only
+    approximate, and misses the shift of a change of pitch method while playing: it is pulled
+    towards the input's reading over settleFrames of output. */
+class HeardEstimate
+{
+public:
+    void restart (double at) noexcept { heard = at; }
+
+    /** After a block that played `played` frames, fromInput being the input fed less what the
+        stretcher holds. */
+    double advance (int played, double tempo, double fromInput) noexcept
+    {
+        heard += played * tempo;
+        heard += (fromInput - heard) * std::min (1.0, played / settleFrames);
+        return heard;
+    }
+
+    static constexpr double settleFrames = 8192.0;
+
+private:
+    double heard = 0.0;
+};
+
 /** A stretcher grows its buffers the first time it meets a larger stretch or pitch; this makes
     it meet the extremes at once with either pitch method, off the audio thread, so that rendering
     and a change of method never allocate. The stretch times the pitch stays within [0.1, 10], as
@@ -245,12 +271,14 @@ size_t longestStartDelay (Stretcher& stretcher)
 }
 
 /** Runs a stretcher at a steady tempo over a row of impulses and returns how far, on average
-    when an impulse is heard, the input fed ran ahead of it, less the parts that getPosition
-    reads from the stretcher itself. The impulses fall at different phases of its hops. */
+    when an impulse is heard, a HeardEstimate of the input fed less the parts that getPosition
+    reads from the stretcher itself ran ahead of it. The impulses come once the estimate has
+    settled, and fall at different phases of the stretcher's hops. */
 double measureExcess (float sampleRate, int channels, double tempo, PitchMethod method, const std::atomic<bool>& abandon)
 {
     constexpr int block = 128, impulses = 6, spacing = 8192, drift = 97;
-    const auto impulseAt = [] (int j) { return (std::int64_t) spacing * (j + 1) + drift * j; };
+    const auto settled = (std::int64_t) std::ceil (6 * HeardEstimate::settleFrames * tempo);
+    const auto impulseAt = [settled] (int j) { return settled + (std::int64_t) spacing * (j + 1) + drift * j; };
 
     Stretcher stretcher ((size_t) sampleRate, (size_t) channels, optionsFor (method));
     stretcher.setMaxProcessSize (Feeder::maxPiece);
@@ -263,6 +291,7 @@ double measureExcess (float sampleRate, int channels, double tempo, PitchMethod 
     const float* input[maxChannels] { in.data(), in.data() };
     float* output[maxChannels] { out.data(), otherChannel.data() };
     std::int64_t supplied = 0, fed = 0, emitted = 0;
+    HeardEstimate estimate;
     float loudest[impulses] {};
     double excess[impulses] {};
 
@@ -276,18 +305,20 @@ double measureExcess (float sampleRate, int channels, double tempo, PitchMethod 
 
         supplied += needed;
         fed += feeder.feed (input, needed, block);
-        feeder.retrieve (output, block);
+        const int played = feeder.retrieve (output, block);
+        const double estimated = estimate.advance (played, tempo, (double) fed - stretcher.available() * tempo
+                                                                    + (double) stretcher.getSamplesRequired());
 
         for (int i = 0; i < block; ++i)
         {
             // The impulse nearest to where this output sample roughly plays.
-            const auto j = std::clamp ((int) std::lround ((double) (emitted + i) * tempo / (spacing + drift)) - 1, 0, impulses - 1);
+            const auto j = std::clamp ((int) std::lround (((double) (emitted + i) * tempo - (double) settled) / (spacing + drift)) - 1,
+                                       0, impulses - 1);
             if (std::abs (out[(size_t) i]) > loudest[j])
             {
                 // Heard by the end of this block: the impulse and the output after it.
                 loudest[j] = std::abs (out[(size_t) i]);
-                const double heard = (double) impulseAt (j) + (block - i) * tempo;
-                excess[j] = (double) fed - heard - stretcher.available() * tempo + (double) stretcher.getSamplesRequired();
+                excess[j] = estimated - ((double) impulseAt (j) + (block - i) * tempo);
             }
         }
         emitted += block;
@@ -353,12 +384,12 @@ struct RecordedStart
 };
 
 /** The delays of the stretcher of RUBBERBAND_VERSION shippedVersion at 48 kHz, for each pitch method
-    at Delays::stretches, as measureExcess gives them; 44.1 kHz gives the same within four frames.
+    at Delays::stretches, as measureExcess gives them; 44.1 kHz gives the same within nine frames.
     Another build of the stretcher has its delays measured. */
 constexpr std::string_view shippedVersion = "3.1.2";
 constexpr double shippedStartDelay = 1024.0;
-const Delays shippedDelays[2] { { { 1087.3, 1083.9, 2048.0, 3883.5, 7465.7 } },
-                                { { 1118.4, 1146.3, 2175.0, 4143.0, 7804.2 } } };
+const Delays shippedDelays[2] { { { 1073.9, 1075.2, 2047.5, 3880.4, 7531.1 } },
+                                { { 1105.8, 1138.8, 2174.5, 4135.1, 8031.1 } } };
 
 /** A rate's delays for one pitch method, as kits read them: measured is written once, before
     isMeasured is set. */
@@ -531,6 +562,7 @@ struct TimeStretchKit::Impl
     float stretch = 1.0f;
     int requestedOutput = 0;
     std::int64_t fed = 0, base = 0, position = 0;
+    HeardEstimate estimate;
 
     // The input after a restart is recorded until the record is full; recordedNow tells the owner
     // that the last block filled it. Blocks come in pieces of any length, so the record goes by frames.
@@ -565,6 +597,7 @@ struct TimeStretchKit::Impl
         }
         restart();
         base = position;
+        estimate.restart ((double) position);
         fed = 0;
     }
 
@@ -658,12 +691,13 @@ struct TimeStretchKit::Impl
         return table.isMeasured.load (std::memory_order_acquire) ? table.measured : estimates[(int) method];
     }
 
-    void updatePosition()
+    void updatePosition (int played)
     {
         const double ahead = stretcher.available() * tempo - (double) stretcher.getSamplesRequired()
                            + delays().at (tempo / pitch);
-        const auto heard = base + std::min (fed, (std::int64_t) std::llround ((double) fed - ahead));
-        // The estimate steps when the tempo changes; the count never runs backwards.
+        const double estimated = estimate.advance (played, tempo, (double) (base + fed) - ahead);
+        const auto heard = std::min (base + fed, (std::int64_t) std::llround (estimated));
+        // The count never runs backwards.
         position = std::max (position, heard);
     }
 
@@ -724,8 +758,7 @@ void TimeStretchKit::setStretchAndPitch (float stretch, float pitch)
 int TimeStretchKit::process (const float* const* input, int inputFrames, float* const* output)
 {
     impl->fed += impl->feed (input, inputFrames);
-    impl->feeder.retrieve (output, impl->requestedOutput);
-    impl->updatePosition();
+    impl->updatePosition (impl->feeder.retrieve (output, impl->requestedOutput));
     return 0;
 }
 

@@ -104,8 +104,8 @@ struct Play
     bool pitchMovesWhilePlaying;
 };
 
-/** Plays a click a second into the input; returns the consumed count before the block where it is
-    loudest, less the click's frame. */
+/** Plays a click a second into the input; returns the consumed count at the output sample where it
+    is loudest, read between the counts before and after its block, less the click's frame. */
 double heardClickError (Stretched& stretched, const Play& play, double sampleRate)
 {
     const auto click = (juce::int64) sampleRate;
@@ -114,7 +114,7 @@ double heardClickError (Stretched& stretched, const Play& play, double sampleRat
     if (! play.pitchMovesWhilePlaying)
         stretched.source.setPitch (play.pitch);
 
-    juce::int64 heardAt = -1;
+    double heardAt = -1.0;
     float loudest = 0.0f;
     const int pitchMoveBlock = (int) (sampleRate / 4 / block);
     for (int b = 0; b < (int) (((double) click / play.tempo + sampleRate) / block); ++b)
@@ -123,15 +123,17 @@ double heardClickError (Stretched& stretched, const Play& play, double sampleRat
             stretched.source.setPitch (play.pitch);
         const auto before = stretched.consumed;
         stretched.renderBlock();
-        if (stretched.buffer.getMagnitude (0, 0, block) > loudest)
-        {
-            loudest = stretched.buffer.getMagnitude (0, 0, block);
-            heardAt = before;
-        }
+        const auto* samples = stretched.buffer.getReadPointer (0);
+        for (int i = 0; i < block; ++i)
+            if (std::abs (samples[i]) > loudest)
+            {
+                loudest = std::abs (samples[i]);
+                heardAt = (double) before + (double) (stretched.consumed - before) * i / block;
+            }
     }
 
     EXPECT_GT (loudest, 0.1f);
-    return (double) (heardAt - click);
+    return heardAt - (double) click;
 }
 
 TEST (ElastiqueAudioSource, ConsumedFramesTellTheAudiblePositionWithinOneBlock)
@@ -140,7 +142,7 @@ TEST (ElastiqueAudioSource, ConsumedFramesTellTheAudiblePositionWithinOneBlock)
     // first moves: before any input, or while playing (then a quarter of a second in).
     for (const auto& play : { Play { 0.5f, 1.0f, false }, Play { 0.8f, 1.0f, false }, Play { 1.0f, 1.0f, false },
                               Play { 1.25f, 1.0f, false }, Play { 1.5f, 1.0f, false }, Play { 2.0f, 1.0f, false },
-                              Play { 0.8f, 1.5f, false }, Play { 1.25f, 1.5f, false },
+                              Play { 0.8f, 1.5f, false }, Play { 1.25f, 1.5f, false }, Play { 1.25f, 0.75f, false },
                               Play { 1.0f, 1.5f, true }, Play { 1.25f, 0.75f, true } })
     {
         SCOPED_TRACE (testing::Message() << "tempo " << play.tempo << " pitch " << play.pitch << (play.pitchMovesWhilePlaying ? " moved" : ""));

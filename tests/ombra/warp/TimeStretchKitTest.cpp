@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace time_stretch_kit_test
@@ -267,6 +268,68 @@ TEST (TimeStretchKit, AnotherKitsRecordPrimesAsItsOwn)
     ASSERT_TRUE (kit.primeWithLastStart());
     ASSERT_TRUE (kit.isPrimed());
     EXPECT_NEAR (play (kit, start).heardClick(), playAfter (start, start).heardClick(), 8);
+}
+
+struct Heard
+{
+    float tempo, pitch;
+    bool pitchMovesWhilePlaying;
+};
+
+/** Plays a click a second into silence on the kit, block by block; the pitch moves a quarter of a
+    second in if it moves while playing. Returns the kit's position at the output sample where the
+    click is loudest, read between the positions before and after its block, less the click's frame. */
+double heardClickError (ombra::TimeStretchKit& kit, const Heard& heard)
+{
+    constexpr int click = (int) rate;
+    std::vector<float> input ((size_t) (3 * click), 0.0f);
+    input[(size_t) click] = 1.0f;
+    startFresh (kit, { 1.0f / heard.tempo, heard.pitchMovesWhilePlaying ? 1.0f : heard.pitch });
+
+    float left[block], right[block];
+    float* out[] { left, right };
+    double heardAt = -1.0;
+    float loudest = 0.0f;
+    const auto origin = kit.getPosition();
+    size_t at = 0;
+    for (int b = 0; b < (int) ((click / heard.tempo + rate / 4) / block); ++b)
+    {
+        if (b == (int) (rate / 4 / block))
+            kit.setStretchAndPitch (1.0f / heard.tempo, heard.pitch);
+        const auto before = kit.getPosition() - origin;
+        const float* in[] { input.data() + at, input.data() + at };
+        const int needed = kit.getFramesNeeded (block);
+        kit.process (in, needed, out);
+        at += (size_t) needed;
+        const auto after = kit.getPosition() - origin;
+        for (int i = 0; i < block; ++i)
+            if (std::abs (left[i]) > loudest)
+            {
+                loudest = std::abs (left[i]);
+                heardAt = (double) before + (double) (after - before) * i / block;
+            }
+    }
+
+    EXPECT_GT (loudest, 0.1f);
+    return heardAt - click;
+}
+
+TEST (TimeStretchKit, ThePositionHeardHoldsAtEveryLeadAndThroughAChangeOfPitchMethod)
+{
+    // Kits made one after the other keep different leads ready, four in turn; a pitch that moves
+    // while playing changes the way the stretcher shifts pitch, which shifts its output once.
+    for (const auto& heard : { Heard { 1.0f, 1.0f, false }, Heard { 1.25f, 0.75f, false }, Heard { 1.25f, 0.75f, true },
+                               Heard { 0.8f, 1.5f, false }, Heard { 1.0f, 1.5f, true } })
+    {
+        SCOPED_TRACE (testing::Message() << "tempo " << heard.tempo << " pitch " << heard.pitch << (heard.pitchMovesWhilePlaying ? " moved" : ""));
+        std::vector<std::unique_ptr<ombra::TimeStretchKit>> kits;
+        for (int lead = 0; lead < 4; ++lead)
+            kits.push_back (std::make_unique<ombra::TimeStretchKit> (framesPerCall, 2, rate, 1));
+        for (auto& kit : kits)
+        {
+            EXPECT_NEAR (heardClickError (*kit, heard), 0.0, block);
+        }
+    }
 }
 
 } // namespace time_stretch_kit_test
