@@ -141,8 +141,15 @@ TEST_F (MidiSequenceLearningThroughJackTest, AJogWheelAndItsTouchSensorAreLearnt
     test_support::runPostedMessages();
     EXPECT_EQ (learner.getTable().getNumRows(), 2) << "the same controller again is no new row";
 
-    // The mapping takes its events in the preset's order.
-    learner.getTable().assign (1, "Touch");
+    // The mapping takes its events in the preset's order: the second row's control is chosen from its box.
+    auto& table = window->getSequenceComponent().getTable();
+    const auto boxOfSecondRow = [&] { return dynamic_cast<juce::ComboBox*> (table.getCellComponent (midi::MidiMappingTableModel::controlColumn, 1)); };
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return boxOfSecondRow() != nullptr && boxOfSecondRow()->isShowing(); }));
+    ASSERT_TRUE (screen.click (*boxOfSecondRow(), 1, [&] { return juce::Component::getCurrentlyModalComponent() != window; }));
+    auto* menu = juce::Component::getCurrentlyModalComponent();
+    auto* touch = editors_test::menuItem (*menu, "Touch");
+    ASSERT_NE (touch, nullptr);
+    ASSERT_TRUE (screen.chooseFromMenu (*menu, touch->getBoundsInParent().getCentre(), [&] { return learner.getTable().getAssignment (1) == "Touch"; }));
     learner.getTable().assign (0, "Move");
     EXPECT_FALSE (ok->isEnabled()) << "the table tells the window later, on the message thread";
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ok->isEnabled(); }));

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 namespace event_mapping_tree_editor_test
 {
@@ -27,6 +28,19 @@ bool run (const juce::StringArray& command)
 {
     juce::ChildProcess process;
     return process.start (command) && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
+}
+
+/** Gives the X focus to the window of the component. Done before its field is clicked: a field
+    that is being edited closes when its window loses and regains the focus. */
+bool focusWindowOf (juce::Component& component)
+{
+    return run ({ "/usr/bin/xdotool", "windowfocus", "--sync", juce::String ((juce::pointer_sized_uint) component.getPeer()->getNativeHandle()) });
+}
+
+/** Keys typed through the X server into the focused window, then Return. */
+bool type (const juce::String& keys)
+{
+    return run ({ "/usr/bin/xdotool", "type", "--delay", "40", keys }) && run ({ "/usr/bin/xdotool", "key", "Return" });
 }
 
 template <typename Child>
@@ -130,7 +144,7 @@ TEST_F (EventMappingTreeEditorTest, AKeyLearntInTheWindowIsFoundInTheTreeAndRemo
 
     // The key G, pressed in the window.
     window->grabKeyboardFocus();
-    ASSERT_TRUE (run ({ "/usr/bin/xdotool", "windowfocus", "--sync", juce::String ((juce::pointer_sized_uint) window->getPeer()->getNativeHandle()) }));
+    ASSERT_TRUE (focusWindowOf (*window));
     ASSERT_TRUE (run ({ "/usr/bin/xdotool", "key", "g" }));
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return mapping->getLiveMapper()->getWindowMessage().contains ("G"); }, 10000))
         << mapping->getLiveMapper()->getWindowMessage();
@@ -149,7 +163,19 @@ TEST_F (EventMappingTreeEditorTest, AKeyLearntInTheWindowIsFoundInTheTreeAndRemo
     ASSERT_NE (value, nullptr);
     auto* knob = findChild<juce::Slider> (*value);
     ASSERT_NE (knob, nullptr);
-    knob->setValue (7.0, juce::sendNotificationSync);
+    auto* valueBox = findChild<juce::Label> (*knob);
+    ASSERT_NE (valueBox, nullptr);
+
+    // Typed into the knob's value box: a number past the range stops at its end, then 7.
+    const std::pair<const char*, double> typings[] = { { "250", 100.0 }, { "7", 7.0 } };
+
+    for (const auto& [typed, expected] : typings)
+    {
+        ASSERT_TRUE (screen.click (*valueBox, 1, [&] { return valueBox->getCurrentTextEditor() != nullptr; })) << typed;
+        ASSERT_TRUE (type (typed));
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return valueBox->getCurrentTextEditor() == nullptr && knob->getValue() == expected; }, 10000))
+            << typed << " gave " << knob->getValue();
+    }
     ASSERT_TRUE (screen.click (*window->findButton ("OK"), 1, [&] { return ! window->isCurrentlyModal(); }));
     mapping->endLearning();
     window = nullptr;
@@ -161,11 +187,15 @@ TEST_F (EventMappingTreeEditorTest, AKeyLearntInTheWindowIsFoundInTheTreeAndRemo
     EXPECT_EQ (settings.getPresetName(), "Direct Integer Button");
     EXPECT_EQ (settings.getObjectParameters ("action")["integer"], "7");
 
-    // Found through the search field, shown with its key, and removed with the row's button.
-    editor.getSearchField().setText ("count", true);
-    ASSERT_TRUE (test_support::runPostedMessages());
+    // Found through words typed into the search field, shown with its key, and removed with the row's button.
+    ASSERT_TRUE (focusWindowOf (editor));
+    ASSERT_TRUE (screen.click (editor.getSearchField(), 1, [&] { return editor.getSearchField().hasKeyboardFocus (false); }));
+    ASSERT_TRUE (type ("count"));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return editor.getSearchField().getText() == "count"; }, 10000))
+        << editor.getSearchField().getText();
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return rowNames() == juce::StringArray ({ "Count" }); }))
+        << "the Deck group stayed open and holds only the match";
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return row ("Count") != nullptr && row ("Count")->isShowing(); }));
-    EXPECT_EQ (rowNames(), juce::StringArray ({ "Count" })) << "the Deck group stayed open and holds only the match";
     ASSERT_EQ (row ("Count")->getNumMappingButtons(), 1);
     EXPECT_EQ (row ("Count")->getMappingButton (0).getLabel(), "G");
     ASSERT_TRUE (row ("Count")->getRemoveButton().isVisible());
@@ -240,16 +270,6 @@ juce::StringArray menuItems (juce::Component& menu)
     return items;
 }
 
-/** The item of a shown pop-up menu with that text, or null. */
-juce::Component* menuItem (juce::Component& menu, const juce::String& text)
-{
-    for (auto* child : menu.getChildren())
-        if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
-            return child;
-
-    return nullptr;
-}
-
 TEST_F (EventMappingTreeEditorTest, ThreeMappingsAreThreeButtonsAndTheRemoveMenuTakesAwayTheOneChosen)
 {
     if (! editors_test::ShownOnScreen::canClick())
@@ -276,7 +296,7 @@ TEST_F (EventMappingTreeEditorTest, ThreeMappingsAreThreeButtonsAndTheRemoveMenu
     ASSERT_TRUE (screen.click (count->getRemoveButton(), 1, [] { return juce::Component::getCurrentlyModalComponent() != nullptr; }));
     auto* menu = juce::Component::getCurrentlyModalComponent();
     ASSERT_EQ (menuItems (*menu), juce::StringArray ({ "A", "B", "C" })) << "one item a mapping";
-    auto* second = menuItem (*menu, "B");
+    auto* second = editors_test::menuItem (*menu, "B");
     ASSERT_NE (second, nullptr);
     const auto entry = mapping->getEventMappingSet().makeMapping (world.deck.count);
     ASSERT_TRUE (screen.chooseFromMenu (*menu, second->getBoundsInParent().getCentre(),

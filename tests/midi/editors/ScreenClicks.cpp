@@ -194,4 +194,13 @@ bool ShownOnScreen::click (juce::Component& target, int button, const std::funct
     return click (target, target.getLocalBounds().getCentre(), button, until);
 }
 
+juce::Component* menuItem (juce::Component& menu, const juce::String& text)
+{
+    for (auto* child : menu.getChildren())
+        if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
+            return child;
+
+    return nullptr;
+}
+
 } // namespace editors_test

@@ -41,4 +41,7 @@ private:
     static juce::File xdotool() { return juce::File ("/usr/bin/xdotool"); }
 };
 
+/** The item of a shown pop-up menu with that text, or null. */
+juce::Component* menuItem (juce::Component& menu, const juce::String& text);
+
 } // namespace editors_test
