@@ -271,6 +271,13 @@ TEST_F (MidiEventMappingSetTest, DirectValueAndModifierButtonsSetTheirValues)
         { "Modifier Holder Button", true, { { "modifier-value", { { "incoming", "4" } } }, { "invert", { { "on", "on" } } } }, pressRelease, "M2=4" }, // the press leaves the modifier at 0
         { "Modifier Toggler Button", true, { { "action-0", { { "modifier", "3" } } } }, { note (60, 100), note (60, 0), note (60, 100), note (60, 0) }, "M2=3, M2=0" },
         { "Modifier Holder Button (as Note)", true, { { "modifier-value", { { "incoming", "9" } } } }, controllerPressRelease, "M2=7, M2=0" },
+        { "Direct Modifier Button (as Note)", true, { { "action-0", { { "modifier", "3" } } } }, controllerPressRelease, "M2=3" },
+        { "Modifier Toggler Button (as Note)", true, { { "action-0", { { "modifier", "3" } } } },
+          { controller (100), controller (0), controller (100), controller (0) }, "M2=3, M2=0" },
+        // A modifier step sets the layer it names: the second press finds it there already.
+        { "Inc.-Dec. Modifier Button", true, { { "action-0", { { "modifier", "2" } } } }, { note (60, 100), note (60, 0), note (60, 100), note (60, 0) }, "M2=2" },
+        { "Inc.-Dec. Modifier Button (as Note)", true, { { "action-0", { { "modifier", "9" } } } },
+          { controller (100), controller (0), controller (100), controller (0) }, "M2=7" },
     };
 
     for (const auto& c : cases)
@@ -309,6 +316,8 @@ TEST_F (MidiEventMappingSetTest, StepPresetsStepTheirControls)
         { "Normal Inc. Button", { { "add-normal-action", { { "normal", "0.25" } } } }, twoPresses, "level 0.2500, level 0.5000" },
         { "Normal Dec. Button", { { "sub-normal-action", { { "normal", "0.25" } } } }, twoPresses, "level 0.0000, level 0.0000" },
         { "Normal Inc. Trigger", { { "add-normal-action", { { "normal", "2" } } } }, twoPresses, "level 1.0000, level 1.0000" },
+        { "Normal Dec. Trigger", { { "sub-normal-action", { { "normal", "0.25" } } } }, twoPresses, "level 0.0000, level 0.0000" },
+        { "Polar Inc.-Dec. Button", { { "polar-action", { { "polar", "0.5" } } } }, twoPresses, "bend 0.50, bend 0.50" },
         // An endless knob sending 1..63 forward and 127..65 backward, one step per unit.
         { "Inc.-Dec. Integer Fader/Knob", {}, { controller (1), controller (3), controller (127) }, "count 1, count 4, count 3" },
         { "Inc.-Dec. Integer Fader/Knob", { { "step", { { "factor", "0" } } } }, { controller (2) }, "count 2" },
