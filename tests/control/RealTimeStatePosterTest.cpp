@@ -281,6 +281,8 @@ TEST (RealTimeStatePoster, TheCentresPostOnAnAudioThreadNeitherAllocatesNorLocks
     audio.join();
 
     EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
+    // Not even a lock that finds its mutex free, which the guard forgives the engine's render locks.
+    EXPECT_EQ (test_support::AllocationGuard::getUncontendedLocks(), 0);
 
     // The last state posted is the newest of its address, so it is delivered, and last.
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return watcher.latest.load() == 0.5; }, 10000));

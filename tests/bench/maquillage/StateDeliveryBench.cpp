@@ -43,7 +43,9 @@ void BM_TenThousandStatesToScriptHandlers (benchmark::State& benchmarkState)
 
 /** The whole road: a worker thread posts to the control centre, whose state thread hands the
     states to the skin, whose message thread hands them to the script thread. Timed from the first
-    post until the script has handled the last state. */
+    post until the script has handled the last state. States of one address still waiting for the
+    script merge into the newest, so the handler runs fewer times than states are posted: the
+    counter handler_calls says how many times per batch. */
 void BM_TenThousandStatesFromAWorkerThroughTheStateThread (benchmark::State& benchmarkState)
 {
     constexpr int states = 10000;
@@ -53,9 +55,11 @@ void BM_TenThousandStatesFromAWorkerThroughTheStateThread (benchmark::State& ben
     aliases.add ("bench.level", address);
 
     std::atomic<int> handled { 0 };
+    std::atomic<std::int64_t> calls { 0 };
     auto& manager = maquillage::GuiActionManager::getInstance();
-    manager.addScriptFunction ("handled", [&handled] (const juce::Array<juce::var>& arguments) {
+    manager.addScriptFunction ("handled", [&handled, &calls] (const juce::Array<juce::var>& arguments) {
         handled = (int) arguments[0];
+        ++calls;
         return juce::var();
     });
     manager.layoutWillLoad (nullptr, nullptr);
@@ -83,6 +87,7 @@ void BM_TenThousandStatesFromAWorkerThroughTheStateThread (benchmark::State& ben
     }
 
     benchmarkState.SetItemsProcessed (benchmarkState.iterations() * states);
+    benchmarkState.counters["handler_calls"] = (double) calls.load() / (double) benchmarkState.iterations();
     maquillage::GuiActionManager::deleteInstance();
 }
 

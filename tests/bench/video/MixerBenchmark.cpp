@@ -2,6 +2,7 @@
 // plane's layered shader, and through a bare Ogre blend of the same layers (four alpha-blended
 // quads) in the same run. Goal: the mixer within 1.2 times the bare blend, and a frame well inside
 // the 16.7 ms of a 60-per-second pass on llvmpipe.
+#include "tests/bench/video/CoreStart.h"
 #include "video/core/ControlMessage.h"
 #include "video/core/Core.h"
 #include "video/core/RenderTree.h"
@@ -145,8 +146,13 @@ void drawLayers (benchmark::State& state, int way)
     const auto log = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("mixer-bench", ".log");
     video::Core core (64, std::make_unique<LayersTree>(), log);
     core.start();
-    while (! core.isReady())
-        juce::Thread::sleep (10);
+    if (! video_bench::waitUntilReady (core))
+    {
+        state.SkipWithError (video_bench::rendererDidNotStart);
+        core.stop();
+        log.deleteFile();
+        return;
+    }
     for (int i = 0; i < 5; ++i) // the driver compiles and uploads on the first frames
         core.send (video::ControlMessage (-1, way), 60000);
     for (auto _ : state)

@@ -5,6 +5,7 @@
 // - the time from the render command a pad's start posts to the first preview picture showing
 //   the pad, in milliseconds and in drawn previews.
 #include "PatternSource.h"
+#include "tests/bench/video/CoreStart.h"
 
 #include "video/core/ControlMessage.h"
 #include "video/core/Core.h"
@@ -37,9 +38,8 @@ public:
         tree->setOutputVisible (0, true);
         tree->getOutputImage (1).setWanted (true);
         core->start();
-        while (! core->isReady())
-            juce::Thread::sleep (10);
-        for (int column = 0; column < 4; ++column)
+        started = video_bench::waitUntilReady (*core);
+        for (int column = 0; column < 4 && started; ++column)
             core->loadSlot (video::SlotGrid::slotOf (column, 0), layers[column], this, false, false);
     }
 
@@ -80,11 +80,17 @@ public:
     const juce::File log = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("pacing-bench", ".log");
     video::SamplerCoreRenderTree* tree = nullptr;
     std::unique_ptr<video::Core> core;
+    bool started = false;   // the render loop drew its first frame
 };
 
 void passesPerSecondWithFourLayers (benchmark::State& state)
 {
     Renderer renderer;
+    if (! renderer.started)
+    {
+        state.SkipWithError (video_bench::rendererDidNotStart);
+        return;
+    }
     for (int column = 0; column < 4; ++column)
         renderer.setPlaying (column, true);
     renderer.waitForFrames (90); // past the unpaced warm-up and the first compiles
@@ -103,6 +109,11 @@ void passesPerSecondWithFourLayers (benchmark::State& state)
 void padStartToFirstPreview (benchmark::State& state)
 {
     Renderer renderer;
+    if (! renderer.started)
+    {
+        state.SkipWithError (video_bench::rendererDidNotStart);
+        return;
+    }
     for (int column = 1; column < 4; ++column)
         renderer.setPlaying (column, false);
     renderer.waitForFrames (90);
