@@ -1,5 +1,6 @@
 // What posting a render command costs the poster while the render thread is busy compiling
 // shaders, one after another. Goal: under 50 µs a post, however long a compile takes.
+#include "tests/bench/video/CoreStart.h"
 #include "video/core/ControlMessage.h"
 #include "video/core/Core.h"
 #include "video/core/RenderTree.h"
@@ -64,6 +65,13 @@ void measurePostsDuringShaderCompile (benchmark::State& state, Post&& postOne)
     const auto log = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("post-cost", ".log");
     video::Core core (64, std::move (owned), log);
     core.start();
+    if (! video_bench::waitUntilReady (core))
+    {
+        state.SkipWithError (video_bench::rendererDidNotStart);
+        core.stop();
+        log.deleteFile();
+        return;
+    }
     core.post (video::ControlMessage (-1, compileCommand));
     while (tree->compilesDone.load() < 2) // the loop runs and compiles
         juce::Thread::sleep (10);
