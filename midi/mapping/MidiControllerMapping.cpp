@@ -25,7 +25,8 @@ MidiControllerMapping::MidiControllerMapping (control::ControlCenter& c, MidiInp
 
     inputSet->getOutput ("output")->addListener (this);
 
-    for (auto* pin : listenedPins())
+    for (auto* pin : { static_cast<mapping::ChipPin*> (&queue->getHiResPin()), static_cast<mapping::ChipPin*> (&queue->getPlugStatePin()),
+                       static_cast<mapping::ChipPin*> (&queue->getEnablingPin()) })
         pin->addListener (this);
 }
 
@@ -33,7 +34,8 @@ MidiControllerMapping::~MidiControllerMapping()
 {
     endLearning();
 
-    for (auto* pin : listenedPins())
+    for (auto* pin : { static_cast<mapping::ChipPin*> (&queue->getHiResPin()), static_cast<mapping::ChipPin*> (&queue->getPlugStatePin()),
+                       static_cast<mapping::ChipPin*> (&queue->getEnablingPin()) })
         pin->removeListener (this);
 
     inputSet->getOutput ("output")->removeListener (this);
@@ -138,30 +140,15 @@ void MidiControllerMapping::followMirrors()
         }
 }
 
-std::vector<mapping::ChipPin*> MidiControllerMapping::listenedPins() const
-{
-    return { &queue->getHiResPin(), &queue->getPlugStatePin(), &queue->getEnablingPin(), &getOutputDeviceNamePin(), &getOutputEnablingPin() };
-}
-
 void MidiControllerMapping::pinChanged (mapping::ChipPin* pin)
 {
     if (pin == inputSet->getOutput ("output"))
         recordEcho (static_cast<control::ControlCommandPin*> (pin)->getCommand());
-    else if (pin == &getOutputDeviceNamePin() || pin == &getOutputEnablingPin())
-        showStatesOnOutput();
     else
         pushFourteenBitTable();
 
     if (pin == &getHiResPin())
         storeHiResSwitch();
-}
-
-// An output given to the device or switched on shows where the program stands at once, not only
-// the states that change from then on.
-void MidiControllerMapping::showStatesOnOutput()
-{
-    if (getOutputEnablingPin().get() && getOutputDeviceNamePin().get().isNotEmpty())
-        centre.broadcastAllStates();
 }
 
 void MidiControllerMapping::recordEcho (const control::ControlCommand& command)

@@ -93,9 +93,7 @@ private:
     bool learningFromSkin = false;
 
     void startLearner (const control::EventMapping& entry, int index, control::LiveMappingQuestion ask);
-    std::vector<mapping::ChipPin*> listenedPins() const;
     void pinChanged (mapping::ChipPin* pin) override;
-    void showStatesOnOutput();
     void controllerAttached() override;
     void followMirrors();
     void rebuildModifierEvents();

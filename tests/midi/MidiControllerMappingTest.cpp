@@ -133,30 +133,4 @@ TEST_F (MidiControllerMappingTest, AttachingAControllerRepublishesTheStates)
     centre.removeListener (&level);
 }
 
-// The device's output shows every state once it is named with the output on, or switched on with
-// a name; named while off, or on without a name, it shows nothing yet. States arrive in order: the
-// level set last is the first to come when nothing was published before it.
-TEST_F (MidiControllerMappingTest, AnOutputNamedOrSwitchedOnGetsTheStates)
-{
-    StateCounter level (pads.level);
-    centre.addListener (&level);
-    mapping->getOutputEnablingPin().set (false);
-    mapping->getOutputDeviceNamePin().set ("Pad out");
-    mapping->getOutputDeviceNamePin().set ({});
-    mapping->getOutputEnablingPin().set (true);
-    pads.setLevel (0.5);
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return level.count > 0; }));
-    EXPECT_EQ (level.count, 1);
-
-    mapping->getOutputDeviceNamePin().set ("Pad out");
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return level.count > 1; }));
-    mapping->getOutputEnablingPin().set (false);
-    pads.setLevel (0.25);
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return level.count > 2; }));
-    const int before = level.count;
-    mapping->getOutputEnablingPin().set (true);
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return level.count > before; }));
-    centre.removeListener (&level);
-}
-
 } // namespace midi_controller_mapping_test
