@@ -169,8 +169,11 @@ TEST_F (EventMappingTreeEditorTest, AKeyLearntInTheWindowIsFoundInTheTreeAndRemo
     // Typed into the knob's value box: a number past the range stops at its end, then 7.
     const std::pair<const char*, double> typings[] = { { "250", 100.0 }, { "7", 7.0 } };
 
-    for (const auto& [typed, expected] : typings)
+    for (const auto& typing : typings)
     {
+        // clang 14 lets no lambda capture a structured binding.
+        const auto typed = typing.first;
+        const auto expected = typing.second;
         ASSERT_TRUE (screen.click (*valueBox, 1, [&] { return valueBox->getCurrentTextEditor() != nullptr; })) << typed;
         ASSERT_TRUE (type (typed));
         ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return valueBox->getCurrentTextEditor() == nullptr && knob->getValue() == expected; }, 10000))
