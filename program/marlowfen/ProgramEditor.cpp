@@ -172,9 +172,6 @@ ProgramEditor::~ProgramEditor()
     dataSources.reset();
     keyboardChoice.reset();
     // The pictures go before the session whose pads they show.
-    if (videoPreview != nullptr)
-        videoPreview->removeComponentListener (this);
-
     videoPreview.reset();
     video.reset();
     // No import job may outlive the session and the library it writes to.
@@ -372,17 +369,13 @@ void ProgramEditor::createVideo()
     // The renderer writes its own log beside the settings.
     video = std::make_unique<marlowfen_engine_video::Video> (*session, program.getApplicationDataDirectory().getChildFile ("render.log"));
     videoPreview = std::make_unique<video::PreviewComponent> (video->getPreviewImage());
-    videoPreview->addComponentListener (this);
-    followPreviewShowing();
-}
 
-void ProgramEditor::followPreviewShowing()
-{
-    // Drawing a picture nobody sees would keep a processor busy, as software rendering does.
+    // The renderer draws the preview only while the skin shows it: drawing a picture nobody sees
+    // would keep a processor busy, as software rendering does.
     constexpr int previewOutput = 1;
-
-    if (video != nullptr && videoPreview != nullptr)
-        video->getRenderTree().setOutputVisible (previewOutput, videoPreview->isShowing());
+    auto& tree = video->getRenderTree();
+    tree.setOutputVisible (previewOutput, false);
+    videoPreview->onShowingChanged = [&tree] (bool showing) { tree.setOutputVisible (previewOutput, showing); };
 }
 
 std::unique_ptr<juce::Component> ProgramEditor::createWindowContent()

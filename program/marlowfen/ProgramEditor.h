@@ -57,8 +57,7 @@ class RecordingsList;
 class ProgramEditor : public control::Controlled,
                       private juce::MessageListener,
                       private settings::SettingsListener,
-                      private juce::ChangeListener,
-                      private juce::ComponentListener
+                      private juce::ChangeListener
 {
 public:
     /** Without a parent no skin is loaded. When the library is held by another running copy only
@@ -128,10 +127,6 @@ private:
     void handleMessage (const juce::Message& message) override;
     void startSession();
     void createVideo();
-    /** The renderer draws the preview only while the skin shows it. */
-    void followPreviewShowing();
-    void componentVisibilityChanged (juce::Component&) override { followPreviewShowing(); }
-    void componentParentHierarchyChanged (juce::Component&) override { followPreviewShowing(); }
     void askToImport (const juce::File& file);
     void settingChanged (settings::SettingsManager* manager, int id) override;
     /** The Preferences window closed and deleted itself. */

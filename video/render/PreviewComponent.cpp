@@ -1,15 +1,36 @@
 #include "video/render/PreviewComponent.h"
 
+#include <utility>
+
 namespace video
 {
 
-PreviewComponent::PreviewComponent (PreviewImage& previewImage) : image (previewImage)
+/** Hears the preview's parents being shown and hidden: JUCE tells only the parent itself (a
+    skin's side pane opening inside the window), so the preview would keep its picture off. */
+class PreviewComponent::ShowingWatcher : public juce::ComponentMovementWatcher
+{
+public:
+    explicit ShowingWatcher (PreviewComponent& p) : juce::ComponentMovementWatcher (&p), preview (p) {}
+
+    using juce::ComponentMovementWatcher::componentMovedOrResized;
+    using juce::ComponentMovementWatcher::componentVisibilityChanged;
+    void componentMovedOrResized (bool, bool) override {}
+    void componentPeerChanged() override { preview.followShowing(); }
+    void componentVisibilityChanged() override { preview.followShowing(); }
+
+private:
+    PreviewComponent& preview;
+};
+
+PreviewComponent::PreviewComponent (PreviewImage& previewImage)
+    : image (previewImage), watcher (std::make_unique<ShowingWatcher> (*this))
 {
     setOpaque (true);
 }
 
 PreviewComponent::~PreviewComponent()
 {
+    watcher.reset();
     image.setWanted (false);
 }
 
@@ -31,6 +52,9 @@ void PreviewComponent::followShowing()
         startTimerHz (30);
     else
         stopTimer();
+
+    if (showing != std::exchange (wasShowing, showing) && onShowingChanged != nullptr)
+        onShowingChanged (showing);
 }
 
 void PreviewComponent::timerCallback()

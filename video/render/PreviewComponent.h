@@ -4,6 +4,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+#include <memory>
+
 namespace video
 {
 
@@ -21,6 +24,10 @@ public:
     void visibilityChanged() override;
     void parentHierarchyChanged() override;
 
+    /** Told whenever the preview comes on screen or leaves it, also when a parent is shown or
+        hidden, which the component itself is not told of. */
+    std::function<void (bool showing)> onShowingChanged;
+
     /** The serial of the picture last painted (tests and diagnostics). */
     int getPaintedSerial() const noexcept { return paintedSerial; }
 
@@ -28,9 +35,13 @@ private:
     void timerCallback() override;
     void followShowing();
 
+    class ShowingWatcher;
+
     PreviewImage& image;
     juce::Image picture;
     int paintedSerial = 0;
+    bool wasShowing = false;
+    std::unique_ptr<ShowingWatcher> watcher;
 };
 
 } // namespace video

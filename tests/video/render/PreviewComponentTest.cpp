@@ -30,5 +30,30 @@ TEST_F (RenderTreeTest, ThePreviewComponentPaintsThePadsPictureOnlyWhileShowing)
     EXPECT_FALSE (tree->getPreviewImage().isWanted());
 }
 
+TEST_F (RenderTreeTest, ThePreviewFollowsAParentPaneShownAndHidden)
+{
+    // A skin shows and hides a side pane inside its window: JUCE tells only the pane, and a
+    // preview that heard nothing kept its picture off while the pane showed it.
+    start();
+    tree->getPreviewImage().setWanted (false);
+    juce::Component window, pane;
+    video::PreviewComponent preview (tree->getPreviewImage());
+    std::vector<bool> told;
+    preview.onShowingChanged = [&told] (bool showing) { told.push_back (showing); };
+    for (auto* c : { &window, &pane, static_cast<juce::Component*> (&preview) })
+        c->setBounds (0, 0, 160, 90);
+    pane.addAndMakeVisible (preview);
+    window.addChildComponent (pane);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    EXPECT_FALSE (tree->getPreviewImage().isWanted()) << "the pane starts hidden";
+
+    pane.setVisible (true);
+    EXPECT_TRUE (tree->getPreviewImage().isWanted());
+    pane.setVisible (false);
+    EXPECT_FALSE (tree->getPreviewImage().isWanted());
+    EXPECT_EQ ((std::vector<bool> { true, false }), told);
+}
+
 } // namespace preview_component_test
 } // namespace video_test
