@@ -320,6 +320,11 @@ public:
         for (int i = 0; i < runtimeThreads; ++i)
             lines.remove (lines.indexOf ("thread calderwave"));
 
+        // GLib's own workers, which it keeps for the process's life once anything in the process
+        // asks for its settings (seen in the AddressSanitizer build), are not the program's to end.
+        for (const auto* glibThread : { "thread gmain", "thread gdbus", "thread dconf worker" })
+            lines.removeString (glibThread);
+
         return lines;
     }
 
@@ -449,8 +454,12 @@ void chooseFromGeneralMenu (Display* display, int itemsAbove, int separatorsAbov
     ASSERT_NE (menu, 0u) << "the General menu did not open";
 
     // An open menu takes no choice in its first 250 ms, as a user's press and release there would
-    // be the release of the press that opened it.
+    // be the release of the press that opened it. A busy program maps the menu's window before it
+    // gives it its height.
     juce::Thread::sleep (400);
+    constexpr int leastHeight = 4 + 2 * 10 + 6 * 11;
+    for (int check = 0; check < 400 * slowness && heightOf (display, menu) < leastHeight; ++check)
+        juce::Thread::sleep (25);
     const int itemHeight = (heightOf (display, menu) - 4 - 2 * 10) / 6;
     ASSERT_GT (itemHeight, 10);
 
