@@ -322,7 +322,7 @@ public:
 
         // GLib's own workers, which it keeps for the process's life once anything in the process
         // asks for its settings (seen in the AddressSanitizer build), are not the program's to end.
-        for (const auto* glibThread : { "thread gmain", "thread gdbus", "thread dconf worker" })
+        for (const auto* glibThread : { "thread gmain", "thread gdbus", "thread dconf worker", "thread gsettings", "thread pool-spawner" })
             lines.removeString (glibThread);
 
         return lines;
