@@ -91,8 +91,13 @@ TEST_F (MidiPadThroughJack, AMidiNoteStartsAPadHeardThroughJackAndLightsItsLamp)
     io.setCallback (&s.getAudioIO());
     // Press in the first beat of a bar (120 BPM: 500 clock units a beat), for a start on the next bar.
     // Preparing the pads holds the device silent for long under a sanitizer: the clock may start late.
-    const auto& clock = root->getMasterClock();
+    // A device that stops and starts again stops the clock, which a playing pad would start again
+    // but nothing plays yet: JACK tells of a connection late on a loaded machine, and JUCE then
+    // restarts the device once it sees its ports connected.
+    auto& clock = root->getMasterClock();
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+        if (! clock.isRunning())
+            clock.start();
         return clock.getSampleCount() > 4096 && std::fmod (clock.getPositionUnits(), 2000.0) < 500.0;
     }, 180000)) << "clock at " << clock.getSampleCount() << " samples, " << clock.getPositionUnits() << " units";
     capture.start();

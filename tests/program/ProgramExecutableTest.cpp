@@ -437,8 +437,9 @@ int countDifferences (const juce::Image& a, const juce::Image& b)
 /** Opens the main window's "General" menu (the menu bar's first name, along the window's top edge)
     and clicks its item at that place: items are equally high, separators 10 pixels, inside a
     2-pixel border. The menu holds About, FAQ, Watch tutorials, a separator, Preferences, a separator,
-    Install default sample packs and Locate VST plugin. */
-void chooseFromGeneralMenu (Display* display, int itemsAbove, int separatorsAbove)
+    Install default sample packs and Locate VST plugin. Returns the menu's window once it has closed,
+    0 when it never opened. */
+Window clickGeneralMenuItem (Display* display, int itemsAbove, int separatorsAbove)
 {
     // The window first found may be replaced while the program sets itself up, and a click meanwhile
     // goes unheard: look for it again and try again until the menu opens (for up to two minutes: a
@@ -451,7 +452,8 @@ void chooseFromGeneralMenu (Display* display, int itemsAbove, int separatorsAbov
         menu = waitForWindow (display, "menu", 40);
     }
 
-    ASSERT_NE (menu, 0u) << "the General menu did not open";
+    if (menu == 0)
+        return 0;
 
     // An open menu takes no choice in its first 250 ms, as a user's press and release there would
     // be the release of the press that opened it. A busy program maps the menu's window before it
@@ -461,16 +463,37 @@ void chooseFromGeneralMenu (Display* display, int itemsAbove, int separatorsAbov
     for (int check = 0; check < 400 * slowness && heightOf (display, menu) < leastHeight; ++check)
         juce::Thread::sleep (25);
     const int itemHeight = (heightOf (display, menu) - 4 - 2 * 10) / 6;
-    ASSERT_GT (itemHeight, 10);
 
     // A click a busy program never saw leaves the menu open: the item is clicked again.
-    for (int attempt = 0; attempt < 10 && isViewable (display, menu); ++attempt)
+    for (int attempt = 0; attempt < 10 && itemHeight > 10 && isViewable (display, menu); ++attempt)
     {
         clickAt (display, menu, 40, 2 + itemsAbove * itemHeight + separatorsAbove * 10 + itemHeight / 2);
 
         for (int check = 0; check < 40 * slowness && isViewable (display, menu); ++check)
             juce::Thread::sleep (25);
     }
+
+    return menu;
+}
+
+/** Chooses the General menu's item at that place and returns the window it opens, titled so; 0
+    when none opened. A menu can also close without choosing (a busy program that saw the release
+    before the pointer's move, or lost the keyboard focus for a moment): then it is chosen again. */
+Window openFromGeneralMenu (Display* display, int itemsAbove, int separatorsAbove, const juce::String& title)
+{
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        if (clickGeneralMenuItem (display, itemsAbove, separatorsAbove) == 0)
+        {
+            ADD_FAILURE() << "the General menu did not open";
+            return 0;
+        }
+
+        if (const auto window = waitForWindow (display, title, 400))
+            return window;
+    }
+
+    return 0;
 }
 
 /** Clicks the point of the window until the picture of the window changes (a click a busy program
@@ -747,8 +770,7 @@ TEST (ProgramMenus, TheGeneralMenuOpensTheAboutBoxAndThePreferencesWhosePagesAll
     runWithWindow ([] (Display* display, Window)
     {
         // About, closed again by a click elsewhere on the desktop.
-        chooseFromGeneralMenu (display, 0, 0);
-        const auto about = waitForWindow (display, "About");
+        const auto about = openFromGeneralMenu (display, 0, 0, "About");
         ASSERT_NE (about, 0u) << "no About box";
         // Its notices are white text on the picture, once it has painted.
         int white = 0;
@@ -765,8 +787,7 @@ TEST (ProgramMenus, TheGeneralMenuOpensTheAboutBoxAndThePreferencesWhosePagesAll
 
         EXPECT_FALSE (isViewable (display, about)) << "a click outside did not close the About box";
 
-        chooseFromGeneralMenu (display, 3, 1);
-        const auto preferences = waitForWindow (display, "Calderwave Preferences");
+        const auto preferences = openFromGeneralMenu (display, 3, 1, "Calderwave Preferences");
         ASSERT_NE (preferences, 0u) << "no Preferences window";
 
         // One 62-pixel button per page along the top, under the window's 26-pixel title bar and
