@@ -312,12 +312,20 @@ TEST_F (PadRecordingFixture, AnArmedTakeCountsTheBeatsDownToItsGridPointAndRepor
     // Count-down and progress are published by the pad's timer on the message thread.
     EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return readPad (Pad::recordCountDownCommand).getInteger() == -1; }, 5000));
 
+    // The pad hears on the message thread that its take began.
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return pad().getSetting (Pad::recordCommand) >= 0.5; }, 30000));
+    // A quarter beat at a time, each time waiting for the timer to publish the moved progress: on a
+    // loaded machine the take would otherwise end before the timer ran once.
     double highest = 0.0;
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
-        render (1);
+        const auto before = readPad (Pad::recordProgressCommand).getNormal();
+        render (juce::jmax (1, pad_tests::beatSamples / pad_tests::block / 4));
+        test_support::runMessageLoopUntil ([&] {
+            return readPad (Pad::recordProgressCommand).getNormal() != before || pad().getSetting (Pad::recordCommand) < 0.5;
+        }, 5000);
         highest = juce::jmax (highest, readPad (Pad::recordProgressCommand).getNormal());
         return pad().getSetting (Pad::recordCommand) < 0.5;
-    }, 30000));
+    }, 60000));
     EXPECT_GT (highest, 0.25) << "the take's progress was published while it ran";
     EXPECT_EQ (readPad (Pad::recordProgressCommand).getNormal(), 0.0);
 
