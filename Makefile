@@ -32,7 +32,7 @@ test: build
 
 bench: build
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
-	@while read -r b; do [ -n "$$b" ] && "$$b" --benchmark_min_time=0.2; done < $(BUILD_DIR)/benchmarks.txt
+	@bash scripts/run-benchmarks $(BUILD_DIR)
 
 # The sanitizer trees are built whole, mostly from a cold cache, and rarely edited: twice the files
 # per unity unit parse the toolkit's headers half as often (a fifth less work for a cold build).
