@@ -97,6 +97,57 @@ TEST_F (RenderTreeTest, AChromaKeyMakesItsColourTransparent)
     expectShown (greenColour);
 }
 
+TEST_F (RenderTreeTest, AColumnsColourAndBlendModeChangeItsOwnPictureOnly)
+{
+    start();
+    loadSlot (0, red);                                // column A, on top
+    loadSlot (video::SlotGrid::slotOf (1, 0), green); // column B
+    setActive (0, 0, true);
+    setActive (1, 0, true);
+    expectShown (redColour);
+
+    post (-1, Cmd::SetColumnColour + 1, 0.5, 0.5, 0.5, 1.0); // B's hue half a turn, hidden under A
+    expectShown (redColour);
+    post (0, Cmd::SetAlpha, 0.0);
+    expectShown (juce::Colour (255, 0, 255));
+    post (0, Cmd::SetAlpha, 1.0);
+    post (-1, Cmd::SetColumnColour + 1, 0.5, 0.5, 0.5, 0.5);
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct ColourCase { double contrast, brightness, saturation, hue; juce::Colour shown; };
+    const ColourCase colours[] = {
+        { 0.5, 0.5, 0.5, 1.0, juce::Colour (0, 255, 255) },   // hue half a turn
+        { 0.25, 0.5, 0.5, 0.5, juce::Colour (128, 128, 128) }, // no contrast
+        { 0.5, 0.375, 0.5, 0.5, juce::Colour (128, 0, 0) },    // half the brightness
+        { 0.5, 0.5, 0.25, 0.5, juce::Colour (76, 76, 76) },    // no saturation: red's luminance
+        { nan, 1.0e300, -1.0e300, nan, juce::Colour (255, 255, 255) }, // huge brightness, no saturation: white
+        { nan, nan, nan, nan, redColour },                     // no numbers leave the picture alone
+        { 0.5, 0.5, 0.5, 0.5, redColour },
+    };
+    for (const auto& c : colours)
+    {
+        post (-1, Cmd::SetColumnColour + 0, c.contrast, c.brightness, c.saturation, c.hue);
+        expectShown (c.shown);
+    }
+
+    struct BlendCase { int column, mode; juce::Colour shown; };
+    const BlendCase blends[] = {
+        { 0, 1, juce::Colour (255, 255, 0) }, // A added to B
+        { 0, 2, black },                      // red times green
+        { 0, 3, juce::Colour (255, 255, 0) }, // screened
+        { 1, 2, juce::Colour (255, 255, 0) }, // B multiplies nothing below it; A still screens
+        { 0, 99, redColour },                 // no such mode: laid over
+        { -1, 1, redColour },                 // the master is no layer
+        { 8, 1, redColour },                  // nor a column beyond the grid
+        { 0, 0, redColour },
+    };
+    for (const auto& b : blends)
+    {
+        post (-1, Cmd::SetColumnBlendMode, b.column, b.mode);
+        expectShown (b.shown);
+    }
+}
+
 TEST_F (RenderTreeTest, AColumnsTransformMovesItsOwnPictureOnly)
 {
     start();
