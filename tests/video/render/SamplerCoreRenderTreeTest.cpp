@@ -97,6 +97,43 @@ TEST_F (RenderTreeTest, AChromaKeyMakesItsColourTransparent)
     expectShown (greenColour);
 }
 
+TEST_F (RenderTreeTest, StripesStayInPlaceWhileAColumnMoves)
+{
+    start();
+    loadSlot (0, red);                                // column A, the left stripe
+    loadSlot (video::SlotGrid::slotOf (1, 0), green); // column B, the right one
+    setActive (0, 0, true);
+    setActive (1, 0, true);
+    // Both outputs show the left colour a quarter of the way across and the right one at three quarters.
+    const auto expectHalves = [this] (juce::Colour left, juce::Colour right, int line = __builtin_LINE())
+    {
+        SCOPED_TRACE ("expected at line " + std::to_string (line));
+        settle();
+        for (const int output : { 0, 1 })
+        {
+            const auto picture = tree->getOutputImage (output).get();
+            ASSERT_TRUE (picture.isValid());
+            SCOPED_TRACE ("output " + std::to_string (output));
+            expectColour (left, picture.getPixelAt (picture.getWidth() / 4, picture.getHeight() / 2));
+            expectColour (right, picture.getPixelAt (picture.getWidth() * 3 / 4, picture.getHeight() / 2));
+        }
+    };
+    struct Mix { const char* uri; double stripes; };
+    for (const Mix mix : { Mix { "zentrova_sampler_transition_stripes/", 1.0 }, Mix { "zentrova_sampler_transition_fixed_stripes/", 2.0 } })
+    {
+        SCOPED_TRACE (mix.uri);
+        post (-1, Cmd::SetInputGrid, mix.stripes, 1.0);
+        post (-1, Cmd::SetMixerShader, juce::String (mix.uri));
+        expectHalves (redColour, greenColour);
+        post (-1, Cmd::SetColumnTransform + 0, 0.5, -10.0, 0.5); // A scrolled far aside
+        expectHalves (black, greenColour);
+        post (-1, Cmd::SetColumnTransform + 0, 0.5, 0.5, 0.5);
+        post (-1, Cmd::SetColumnTransform + 1, 0.5, 0.5, 0.0); // B a whole height
+        expectHalves (redColour, black);
+        post (-1, Cmd::SetColumnTransform + 1, 0.5, 0.5, 0.5);
+    }
+}
+
 TEST_F (RenderTreeTest, AColumnsColourAndBlendModeChangeItsOwnPictureOnly)
 {
     start();
