@@ -100,10 +100,7 @@ TEST_F (RenderTreeTest, AChromaKeyMakesItsColourTransparent)
 TEST_F (RenderTreeTest, StripesStayInPlaceWhileAColumnMoves)
 {
     start();
-    loadSlot (0, red);                                // column A, the left stripe
-    loadSlot (video::SlotGrid::slotOf (1, 0), green); // column B, the right one
-    setActive (0, 0, true);
-    setActive (1, 0, true);
+    playColumnsAAndB (red, green); // A the left stripe, B the right one
     // Both outputs show the left colour a quarter of the way across and the right one at three quarters.
     const auto expectHalves = [this] (juce::Colour left, juce::Colour right, int line = __builtin_LINE())
     {
@@ -137,10 +134,7 @@ TEST_F (RenderTreeTest, StripesStayInPlaceWhileAColumnMoves)
 TEST_F (RenderTreeTest, AColumnsColourAndBlendModeChangeItsOwnPictureOnly)
 {
     start();
-    loadSlot (0, red);                                // column A, on top
-    loadSlot (video::SlotGrid::slotOf (1, 0), green); // column B
-    setActive (0, 0, true);
-    setActive (1, 0, true);
+    playColumnsAAndB (red, green); // A on top
     expectShown (redColour);
 
     post (-1, Cmd::SetColumnColour + 1, 0.5, 0.5, 0.5, 1.0); // B's hue half a turn, hidden under A
@@ -188,10 +182,7 @@ TEST_F (RenderTreeTest, AColumnsColourAndBlendModeChangeItsOwnPictureOnly)
 TEST_F (RenderTreeTest, AColumnsTransformMovesItsOwnPictureOnly)
 {
     start();
-    loadSlot (0, red);                                // column A, on top
-    loadSlot (video::SlotGrid::slotOf (1, 0), green); // column B
-    setActive (0, 0, true);
-    setActive (1, 0, true);
+    playColumnsAAndB (red, green); // A on top
     expectShown (redColour);
     post (-1, Cmd::SetColumnTransform + 0, 0.5, 0.0, 0.5); // A scrolled a whole width aside
     expectShown (greenColour);
