@@ -177,6 +177,16 @@ TEST_F (RenderTreeTest, AColumnsColourAndBlendModeChangeItsOwnPictureOnly)
         post (-1, Cmd::SetColumnBlendMode, b.column, b.mode);
         expectShown (b.shown);
     }
+
+    // Other mixes get the columns' colours and blend modes again.
+    post (-1, Cmd::SetColumnColour + 0, 0.5, 0.375, 0.5, 0.5); // A at half brightness
+    post (-1, Cmd::SetColumnBlendMode, 1, 2);                  // B multiplies
+    post (-1, Cmd::SetMixerShader, juce::String ("zentrova_sampler_transition_screen/"));
+    expectShown (juce::Colour (128, 255, 0));
+    post (-1, Cmd::SetMixerShader, juce::String ("zentrova_sampler_transition_layered_inv/")); // B on top
+    expectShown (black);
+    post (-1, Cmd::SetColumnBlendMode, 1, 0);
+    expectShown (greenColour);
 }
 
 TEST_F (RenderTreeTest, AColumnsTransformMovesItsOwnPictureOnly)
