@@ -17,12 +17,45 @@ vec4 inputG() { return inputGAt (gl_TexCoord[6].xy); }
 vec4 inputHAt (vec2 uv) { return samplerInput (uv, textureH, textureRatioH, alphaH, samplerKeyH, samplerKeyHIsActive, samplerKeyHToleranceParam1, samplerKeyHToleranceParam2); }
 vec4 inputH() { return inputHAt (gl_TexCoord[7].xy); }
 
+/** A premultiplied input through its column's colour controls; neutral controls cost nothing. */
+vec4 coloured (vec4 c, float hue, float contrast, float brightness, float saturation)
+{
+    if (c.a <= 0.0 || (hue == 0.0 && contrast == 1.0 && brightness == 1.0 && saturation == 1.0))
+        return c;
+    return vec4 (pictureControls (c.rgb / c.a, hue, contrast, brightness, saturation) * c.a, c.a);
+}
+
 void inputs (out vec4 c[8], out float isActive[8])
 {
-    c[0] = inputA(); c[1] = inputB(); c[2] = inputC(); c[3] = inputD();
-    c[4] = inputE(); c[5] = inputF(); c[6] = inputG(); c[7] = inputH();
+    c[0] = coloured (inputA(), hueA, contrastA, brightnessA, saturationA);
+    c[1] = coloured (inputB(), hueB, contrastB, brightnessB, saturationB);
+    c[2] = coloured (inputC(), hueC, contrastC, brightnessC, saturationC);
+    c[3] = coloured (inputD(), hueD, contrastD, brightnessD, saturationD);
+    c[4] = coloured (inputE(), hueE, contrastE, brightnessE, saturationE);
+    c[5] = coloured (inputF(), hueF, contrastF, brightnessF, saturationF);
+    c[6] = coloured (inputG(), hueG, contrastG, brightnessG, saturationG);
+    c[7] = coloured (inputH(), hueH, contrastH, brightnessH, saturationH);
     isActive[0] = samplerAIsActive; isActive[1] = samplerBIsActive; isActive[2] = samplerCIsActive; isActive[3] = samplerDIsActive;
     isActive[4] = samplerEIsActive; isActive[5] = samplerFIsActive; isActive[6] = samplerGIsActive; isActive[7] = samplerHIsActive;
+}
+
+void blendModes (out float mode[8])
+{
+    mode[0] = blendModeA; mode[1] = blendModeB; mode[2] = blendModeC; mode[3] = blendModeD;
+    mode[4] = blendModeE; mode[5] = blendModeF; mode[6] = blendModeG; mode[7] = blendModeH;
+}
+
+/** A column laid on the layers below it in its blend mode, both premultiplied: 1 adds, 2
+    multiplies, 3 screens; any other mode lays it over them. */
+vec4 blended (vec4 below, vec4 above, float mode)
+{
+    if (mode == 1.0)
+        return vec4 (below.rgb + above.rgb, above.a + below.a * (1.0 - above.a));
+    if (mode == 2.0)
+        return above * below + above * (1.0 - below.a) + below * (1.0 - above.a);
+    if (mode == 3.0)
+        return above + below - above * below;
+    return over (below, above);
 }
 
 void finish (vec4 mixed)

@@ -1,4 +1,5 @@
 #version 120
+#pragma include("zentrova_include_pixel_functions.glsl");
 #pragma include("zentrova_include_sampler_pixel_functions.glsl");
 #pragma include("zentrova_include_sampler_transition_variables.glsl");
 #pragma include("zentrova_include_finish_transition_sampler_fade.glsl");

@@ -54,6 +54,14 @@ double number (const juce::var& value)
     return std::isfinite (d) ? juce::jlimit (-1.0e30, 1.0e30, d) : 0.0;
 }
 
+/** A column's colour control (0..1, 0.5 leaves the picture as it is): a value that is no finite
+    number leaves the picture as it is, rather than turning it grey or black. */
+double colourControl (const juce::var& value)
+{
+    const double d = value.isString() ? value.toString().getDoubleValue() : (double) value;
+    return std::isfinite (d) ? number (value) : 0.5;
+}
+
 /** A whole-number argument, within the range of an int (a sender's huge or NaN value must not
     make the conversion undefined). */
 int integer (const juce::var& value)
@@ -288,10 +296,10 @@ bool SamplerCoreRenderTree::setColumnColour (int column, const ControlMessage& m
 {
     using namespace sampler_core_render_tree_commands;
     const auto l = letter (column);
-    setMixer ("hue" + l, (float) ((number (message.getArg3()) - 0.5) * 2.0));
-    setMixer ("contrast" + l, (float) (number (message.getArg0()) * 4.0 - 1.0));
-    setMixer ("brightness" + l, (float) (number (message.getArg1()) * 4.0 - 1.0));
-    return setMixer ("saturation" + l, (float) (number (message.getArg2()) * 4.0 - 1.0));
+    setMixer ("hue" + l, (float) ((colourControl (message.getArg3()) - 0.5) * 2.0));
+    setMixer ("contrast" + l, (float) (colourControl (message.getArg0()) * 4.0 - 1.0));
+    setMixer ("brightness" + l, (float) (colourControl (message.getArg1()) * 4.0 - 1.0));
+    return setMixer ("saturation" + l, (float) (colourControl (message.getArg2()) * 4.0 - 1.0));
 }
 
 bool SamplerCoreRenderTree::setSlotLooping (int slotIndex, bool looping)

@@ -113,6 +113,15 @@ protected:
 
     void setActive (int column, int row, bool active) { post (row, Cmd::SetSlotActive + column, active); }
 
+    /** Column A plays the first picture, column B the second, each from row 0. */
+    void playColumnsAAndB (const juce::String& a, const juce::String& b)
+    {
+        loadSlot (0, a);
+        loadSlot (video::SlotGrid::slotOf (1, 0), b);
+        setActive (0, 0, true);
+        setActive (1, 0, true);
+    }
+
     juce::File folder = test_support::createUniqueTempFolder ("render-tree-");
     /** The user's FX list the tree is made with; none unless a test sets one before starting. */
     const video::FxList* fxList = nullptr;

@@ -97,13 +97,102 @@ TEST_F (RenderTreeTest, AChromaKeyMakesItsColourTransparent)
     expectShown (greenColour);
 }
 
+TEST_F (RenderTreeTest, StripesStayInPlaceWhileAColumnMoves)
+{
+    start();
+    playColumnsAAndB (red, green); // A the left stripe, B the right one
+    // Both outputs show the left colour a quarter of the way across and the right one at three quarters.
+    const auto expectHalves = [this] (juce::Colour left, juce::Colour right, int line = __builtin_LINE())
+    {
+        SCOPED_TRACE ("expected at line " + std::to_string (line));
+        settle();
+        for (const int output : { 0, 1 })
+        {
+            const auto picture = tree->getOutputImage (output).get();
+            ASSERT_TRUE (picture.isValid());
+            SCOPED_TRACE ("output " + std::to_string (output));
+            expectColour (left, picture.getPixelAt (picture.getWidth() / 4, picture.getHeight() / 2));
+            expectColour (right, picture.getPixelAt (picture.getWidth() * 3 / 4, picture.getHeight() / 2));
+        }
+    };
+    struct Mix { const char* uri; double stripes; };
+    for (const Mix mix : { Mix { "zentrova_sampler_transition_stripes/", 1.0 }, Mix { "zentrova_sampler_transition_fixed_stripes/", 2.0 } })
+    {
+        SCOPED_TRACE (mix.uri);
+        post (-1, Cmd::SetInputGrid, mix.stripes, 1.0);
+        post (-1, Cmd::SetMixerShader, juce::String (mix.uri));
+        expectHalves (redColour, greenColour);
+        post (-1, Cmd::SetColumnTransform + 0, 0.5, -10.0, 0.5); // A scrolled far aside
+        expectHalves (black, greenColour);
+        post (-1, Cmd::SetColumnTransform + 0, 0.5, 0.5, 0.5);
+        post (-1, Cmd::SetColumnTransform + 1, 0.5, 0.5, 0.0); // B a whole height
+        expectHalves (redColour, black);
+        post (-1, Cmd::SetColumnTransform + 1, 0.5, 0.5, 0.5);
+    }
+}
+
+TEST_F (RenderTreeTest, AColumnsColourAndBlendModeChangeItsOwnPictureOnly)
+{
+    start();
+    playColumnsAAndB (red, green); // A on top
+    expectShown (redColour);
+
+    post (-1, Cmd::SetColumnColour + 1, 0.5, 0.5, 0.5, 1.0); // B's hue half a turn, hidden under A
+    expectShown (redColour);
+    post (0, Cmd::SetAlpha, 0.0);
+    expectShown (juce::Colour (255, 0, 255));
+    post (0, Cmd::SetAlpha, 1.0);
+    post (-1, Cmd::SetColumnColour + 1, 0.5, 0.5, 0.5, 0.5);
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct ColourCase { double contrast, brightness, saturation, hue; juce::Colour shown; };
+    const ColourCase colours[] = {
+        { 0.5, 0.5, 0.5, 1.0, juce::Colour (0, 255, 255) },   // hue half a turn
+        { 0.25, 0.5, 0.5, 0.5, juce::Colour (128, 128, 128) }, // no contrast
+        { 0.5, 0.375, 0.5, 0.5, juce::Colour (128, 0, 0) },    // half the brightness
+        { 0.5, 0.5, 0.25, 0.5, juce::Colour (76, 76, 76) },    // no saturation: red's luminance
+        { nan, 1.0e300, -1.0e300, nan, juce::Colour (255, 255, 255) }, // huge brightness, no saturation: white
+        { nan, nan, nan, nan, redColour },                     // no numbers leave the picture alone
+        { 0.5, 0.5, 0.5, 0.5, redColour },
+    };
+    for (const auto& c : colours)
+    {
+        post (-1, Cmd::SetColumnColour + 0, c.contrast, c.brightness, c.saturation, c.hue);
+        expectShown (c.shown);
+    }
+
+    struct BlendCase { int column, mode; juce::Colour shown; };
+    const BlendCase blends[] = {
+        { 0, 1, juce::Colour (255, 255, 0) }, // A added to B
+        { 0, 2, black },                      // red times green
+        { 0, 3, juce::Colour (255, 255, 0) }, // screened
+        { 1, 2, juce::Colour (255, 255, 0) }, // B multiplies nothing below it; A still screens
+        { 0, 99, redColour },                 // no such mode: laid over
+        { -1, 1, redColour },                 // the master is no layer
+        { 8, 1, redColour },                  // nor a column beyond the grid
+        { 0, 0, redColour },
+    };
+    for (const auto& b : blends)
+    {
+        post (-1, Cmd::SetColumnBlendMode, b.column, b.mode);
+        expectShown (b.shown);
+    }
+
+    // Other mixes get the columns' colours and blend modes again.
+    post (-1, Cmd::SetColumnColour + 0, 0.5, 0.375, 0.5, 0.5); // A at half brightness
+    post (-1, Cmd::SetColumnBlendMode, 1, 2);                  // B multiplies
+    post (-1, Cmd::SetMixerShader, juce::String ("zentrova_sampler_transition_screen/"));
+    expectShown (juce::Colour (128, 255, 0));
+    post (-1, Cmd::SetMixerShader, juce::String ("zentrova_sampler_transition_layered_inv/")); // B on top
+    expectShown (black);
+    post (-1, Cmd::SetColumnBlendMode, 1, 0);
+    expectShown (greenColour);
+}
+
 TEST_F (RenderTreeTest, AColumnsTransformMovesItsOwnPictureOnly)
 {
     start();
-    loadSlot (0, red);                                // column A, on top
-    loadSlot (video::SlotGrid::slotOf (1, 0), green); // column B
-    setActive (0, 0, true);
-    setActive (1, 0, true);
+    playColumnsAAndB (red, green); // A on top
     expectShown (redColour);
     post (-1, Cmd::SetColumnTransform + 0, 0.5, 0.0, 0.5); // A scrolled a whole width aside
     expectShown (greenColour);
