@@ -25,15 +25,18 @@ struct PadRegionFixture : PackFixture
             return new PadAudioProcessor (name, false);
         };
         makeSession (std::move (options));
-        const auto pack = library().addPack ("Regions", 2, 2);
+        const auto pack = library().addPack ("Regions", 4, 2);
         library().addPad (pack.grid, library().addClipTrack ("loop", 2.0), 0, 0);
+        addMorePads (pack);
+        centre.addListener (&collector);
         session->loadSamplePackById (pack.pack);
         ASSERT_TRUE (waitForPads());
         centre.setFirstCommandTarget (session.get());
-        centre.addListener (&collector);
         session->focusCell (0, 1, 1);
         ASSERT_GT (processor().getTotalLengthMs(), 0.0);
     }
+
+    virtual void addMorePads (const PackLibrary::Pack&) {}
 
     void TearDown() override
     {
@@ -351,6 +354,101 @@ TEST_F (PadRegionFixture, CalculatingATempoEstimatesTheLoopOfAPadWithoutOne)
     ASSERT_TRUE (sendToPad ("MediaBpm", "SetReal(100)"));
     ASSERT_TRUE (sendToPad ("CalcBpm", "Trigger"));
     expectTempo (100.0, 0, "calculated with a tempo");
+}
+
+/** Besides the loop, pads of the first row hold a clip of one frame (column 1), a clip of no frames
+    (column 2) and a two-second clip whose row was edited by hand (column 3); each row says 120 BPM
+    and four beats, the edited one says 1e999 for its tempo, its end and its region's start. */
+struct PadTempoEdgeFixture : PadRegionFixture
+{
+    void addMorePads (const PackLibrary::Pack& pack) override
+    {
+        library().addPad (pack.grid, library().addClipTrack ("blip", 0.0), 1, 0);
+        library().addPad (pack.grid, library().addTrack (writeEmptyClip().getFullPathName(), 0.0), 2, 0);
+        // SQLite keeps no NaN (it stores NULL), but a number typed as 1e999 is kept as infinity.
+        const auto edited = library().clip ("edited", 2.0).getFullPathName();
+        const auto huge = std::numeric_limits<double>::infinity();
+        const auto track = database().insertOrFail (samples::SampleTrack::tableName,
+                                                    { { "name", "edited" }, { "filePath", edited }, { "duration", 2.0 },
+                                                      { "bpm", huge }, { "beats", 4 }, { "start", -huge }, { "end", huge },
+                                                      { "partialStart", huge }, { "mediaTypeId", samples::SampleTrack::audio } });
+        library().addPad (pack.grid, track, 3, 0);
+    }
+
+    juce::File writeEmptyClip()
+    {
+        const auto file = clipFolder.getChildFile ("nothing.wav");
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::OutputStream> stream (file.createOutputStream().release());
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 48000.0, 2, 16, {}, 0));
+        if (writer != nullptr)
+            stream.release();
+        return file;
+    }
+
+    void usePad (int column)
+    {
+        padColumn = column;
+        session->focusCell (0, column + 1, 1);
+    }
+};
+
+TEST_F (PadTempoEdgeFixture, ClipsTooShortForAnyTempoKeepTheirsAndBecomeOneBeat)
+{
+    for (const int column : { 1, 2 })
+    {
+        usePad (column);
+        const bool oneFrame = column == 1;
+        const auto what = juce::String (oneFrame ? "one frame" : "no frames");
+        ASSERT_TRUE (tempoBecomes (120.0, 4)) << what;
+
+        ASSERT_TRUE (sendToPad ("DoubleBpm", "Trigger"));
+        expectTempo (240.0, 8, what + ", doubled");
+        ASSERT_TRUE (sendToPad ("HalveBpm", "Trigger"));
+        expectTempo (120.0, 4, what + ", halved");
+        ASSERT_TRUE (sendToPad ("DropBpm", "Trigger"));
+        expectTempo (0.0, 0, what + ", dropped");
+        // A frame is one beat of no tempo; nothing has no beats.
+        ASSERT_TRUE (sendToPad ("CalcBpm", "Trigger"));
+        expectTempo (0.0, oneFrame ? 1 : 0, what + ", calculated");
+        ASSERT_TRUE (sendToPad ("MediaBpm", "SetReal(120)"));
+        expectTempo (120.0, oneFrame ? 1 : 0, what + ", given a tempo");
+
+        // A new end: the frame's loop holds no tempo, so it becomes one beat of 120 BPM, which is
+        // more than the whole clip; nothing has no loop to measure and keeps what it had.
+        ASSERT_TRUE (sendToPad ("EndPosition", "SetNormal(.[0.5])"));
+        EXPECT_DOUBLE_EQ (pad().getMediaTrack()->getEnd(), 0.5);
+        if (oneFrame)
+        {
+            EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return pad().getMediaTrack()->getEnd() == 1.0; }, 5000));
+            EXPECT_TRUE (offsetsBecome (0.0, 1.0));
+        }
+        expectTempo (120.0, oneFrame ? 1 : 0, what + ", end moved");
+        EXPECT_EQ (pad().getSetting (Pad::startCommand), 0.0) << what;
+        EXPECT_EQ (pad().getSetting (Pad::endCommand), oneFrame ? 1.0 : 0.5) << what;
+    }
+}
+
+TEST_F (PadTempoEdgeFixture, AHandEditedRowBeyondAnyNumberGivesNoTempoAndTheWholeClip)
+{
+    usePad (3);
+    ASSERT_TRUE (std::isinf (pad().getMediaTrack()->getBpm())) << "the row reads as infinity";
+
+    EXPECT_EQ (pad().getMediaBpm(), 0.0);
+    EXPECT_TRUE (lastPublished (Pad::mediaBpmCommand, control::ControlValue::real (0.0))) << last (Pad::mediaBpmCommand);
+    control::ControlValue offered;
+    ASSERT_TRUE (centre.getControlValue (padAddress (pad(), Pad::doubleBpmEnabledCommand), offered));
+    EXPECT_EQ (offered, control::ControlValue::logic (false));
+    EXPECT_EQ (pad().getSetting (Pad::startCommand), 0.0);
+    EXPECT_EQ (pad().getSetting (Pad::endCommand), 1.0);
+    EXPECT_EQ (pad().getRegionStart(), 0.0);
+    EXPECT_EQ (pad().getRegionLength(), 1.0);
+
+    // The tempo is calculated from the clip, and doubles.
+    ASSERT_TRUE (sendToPad ("CalcBpm", "Trigger"));
+    expectTempo (120.0, 4, "calculated");
+    ASSERT_TRUE (sendToPad ("DoubleBpm", "Trigger"));
+    expectTempo (240.0, 8, "doubled");
 }
 
 } // namespace session_tests
