@@ -96,7 +96,9 @@ void Pad::recalcBpm (bool force)
         return;
     }
 
-    // A region that short simply has no tempo; the envelope's loop keeps the clip's tempo instead.
+    // A loop too short for any tempo keeps the clip's, cut to one beat of it. A region that short
+    // is left without a tempo: it plays unstretched while it is edited, and the envelope it would
+    // cut is not what plays.
     if (bpm > 0.0 && tempo < pad_tempo::lowestTempo && measurable && ! regionMode)
     {
         cutLoopToOneBeat (clipMs);

@@ -251,20 +251,34 @@ TEST_F (PadRegionFixture, ANewEndMeasuresTheLoopAgainNearTheClipsTempoAndAShortL
         { "the whole clip again", 0.0, 1.0, 120.0, 4, 0.0, 1.0 },
     };
 
+    // The focused pad shows this pad: its views are told of a loop cut to a beat.
+    struct Views : marlowfen_engine::FocusedPadView
+    {
+        void focusedPadChanged (FocusedPad&) override { ++told; }
+        int told = 0;
+    } views;
+    auto& focused = *session->getFocusedPad (0);
+    focused.addView (&views);
+
     for (const auto& c : cases)
     {
         ASSERT_TRUE (sendToPad ("ResetADSR", "Trigger"));
         ASSERT_TRUE (tempoBecomes (120.0, 4)) << "reset before " << c.what;
+        const int toldBefore = views.told;
         ASSERT_TRUE (setLoop (c.start, c.end));
         EXPECT_TRUE (offsetsBecome (c.playedStart, c.playedEnd)) << c.what << ": " << offset (PadAudioProcessor::startOffsetId)
                                                                  << ".." << offset (PadAudioProcessor::endOffsetId);
         expectTempo (c.bpm, c.beats, c.what);
+        const bool cut = c.playedEnd != c.end;
+        EXPECT_EQ (views.told > toldBefore, cut) << c.what;
 
         // The loop cut to a beat is the envelope's, stored and shown.
         EXPECT_NEAR (pad().getMediaTrack()->getStart(), c.playedStart, 1.0e-9) << c.what;
         EXPECT_NEAR (pad().getMediaTrack()->getEnd(), c.playedEnd, 1.0e-9) << c.what;
         EXPECT_TRUE (lastPublished (Pad::endCommand, control::ControlValue::normal (c.playedEnd))) << c.what;
     }
+
+    focused.removeView (&views);
 }
 
 TEST_F (PadRegionFixture, DoublingAndHalvingStayWhereTheClipStillFollowsTheClock)
