@@ -61,7 +61,7 @@ bool estimateTempo (double durationSeconds, double& bpm, int& beats, double fall
 {
     using namespace media_tempo_cpp;
 
-    // A tempo read from a hand-edited row may be no finite number: it counts as none.
+    // A tempo from a hand-edited row may be no finite number: it counts as none.
     const bool noNumber = ! std::isfinite (bpm);
     if (noNumber)
         bpm = 0.0;

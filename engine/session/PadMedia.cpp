@@ -125,7 +125,7 @@ bool Pad::loadSequence (const juce::String& path)
 
 double Pad::tempoOf (const samples::SampleTrack& track)
 {
-    // A hand-edited row may hold a text that reads as no number: such a clip has no tempo.
+    // A hand-edited row may hold a tempo beyond any number (1e999 reads as infinity): no tempo.
     return std::isfinite (track.getBpm()) ? track.getBpm() : 0.0;
 }
 
@@ -133,6 +133,7 @@ void Pad::readTrack (const samples::SampleTrack& track)
 {
     bpm = tempoOf (track);
     beats = track.getBeats();
+    // Likewise a region beyond any number is the whole clip.
     const bool region = std::isfinite (track.getPartialStart()) && std::isfinite (track.getPartialLength());
     regionStart = region ? track.getPartialStart() : 0.0;
     regionLength = region ? track.getPartialLength() : 1.0;

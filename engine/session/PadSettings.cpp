@@ -360,9 +360,8 @@ void Pad::loadSettingsFromRows()
         if (s.command == mediaBeatsCommand || s.command == mediaBpmCommand)
             continue;
 
-        // A hand-edited row may hold a text that reads as no number: the setting keeps its default.
         double value = s.defaultValue;
-        if (readSettingFromRows (s.command, value) && std::isfinite (value))
+        if (readSettingFromRows (s.command, value))
             applySetting (s.command, juce::jlimit (s.minimum, s.maximum, value));
         else
             settings.erase (s.command);
