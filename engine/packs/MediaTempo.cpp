@@ -61,6 +61,11 @@ bool estimateTempo (double durationSeconds, double& bpm, int& beats, double fall
 {
     using namespace media_tempo_cpp;
 
+    // A tempo from a hand-edited row may be no finite number: it counts as none.
+    const bool noNumber = ! std::isfinite (bpm);
+    if (noNumber)
+        bpm = 0.0;
+
     int guessBeats = 1;
     double guessBpm = 0.0;
 
@@ -90,7 +95,7 @@ bool estimateTempo (double durationSeconds, double& bpm, int& beats, double fall
     if (guessBeats == 0)
         guessBeats = beatsFromDuration (bpm, durationSeconds, fallbackBpm);
 
-    bool changed = false;
+    bool changed = noNumber;
 
     if (std::abs (guessBpm - bpm) > std::numeric_limits<double>::epsilon())
     {

@@ -12,8 +12,8 @@ int beatsFromDuration (double bpm, double durationSeconds, double fallbackBpm) n
 
 /** Guesses a clip's tempo and beats from its length alone: a loop fills a power of two of beats
     (1 to 64) at a tempo of 85 or more; longer clips keep the given tempo, and a given tempo picks the
-    nearest of half, same and double speed. Replaces bpm and beats with the guess; true when either
-    changed. */
+    nearest of half, same and double speed (a given tempo that is no finite number is none). Replaces bpm
+    and beats with the guess; true when either changed. */
 bool estimateTempo (double durationSeconds, double& bpm, int& beats, double fallbackBpm) noexcept;
 
 } // namespace marlowfen_engine::media_tempo

@@ -379,7 +379,7 @@ private:
     RowSlots rowSlots;
     bool attaching = false, saveToDatabase = true, regionMode = false;
     bool hasPicture = false, noAudio = false, isSequence = false, substituteRemoved = false, reloadWhilePlaying = false;
-    bool readerNoAudio = false, readerPartial = false, envelopeChanged = false;
+    bool readerNoAudio = false, readerPartial = false, envelopeChanged = false, loopEdited = false;
     juce::String audioSubstitutePath, readerRequestPath;
     double bpm = 0.0, baseBpm = 0.0, durationMs = -1.0, regionStart = -1.0, regionLength = 1.0, processorLengthMs = 0.0;
     int beats = 0;
@@ -442,6 +442,7 @@ private:
     void releaseRows();
     std::array<samples::CollectionGenericElement*, 3> getRowObjects() const;
     void publishTempoStates (int beatCount, double tempo);
+    static double tempoOf (const samples::SampleTrack& track);
     void readTrack (const samples::SampleTrack& track);
     /** The tempo, beats and region of the track, or none without a track. */
     void readMediaOf (const samples::SampleTrack* track);
@@ -478,10 +479,23 @@ private:
     /** The texts derived from a setting; -1 for all of them. */
     void publishSettingTexts (int command);
     void setMediaBpmAndBeats (double tempo, int beatCount);
-    void calculateBpm();
-    /** Sets the region's tempo and beats, re-estimated from its length when it changed (or when
-        forced) near the tempo the clip had before region editing. */
+    void giveTempoToProcessor();
+    /** Sets the loop's tempo and beats, estimated again from its length when it changed (or when
+        forced) near the tempo it had: the envelope's start to end, or in region mode the region near
+        the tempo the clip had before region editing. A loop too short for any tempo becomes one beat. */
     void recalcBpm (bool force);
+    /** The envelope's start and end span one beat at the clip's tempo, inside the clip. */
+    void cutLoopToOneBeat (double clipMs);
+    /** A clip plays stretched to the clock only strictly between 50 and 300 BPM, and doubling
+        stops at 32 beats; halving needs two beats. */
+    bool canDoubleBpm() const noexcept;
+    bool canHalveBpm() const noexcept;
+    void doubleBpm();
+    void halveBpm();
+    /** Estimates a tempo for a clip that has none. */
+    void calcBpm();
+    void dropBpm();
+    void toggleBpm();
     void resetEnvelope();
     void setMediaName (const juce::String& name);
     void setMediaKey (const juce::String& name);

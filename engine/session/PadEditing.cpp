@@ -91,17 +91,11 @@ void Pad::performTrigger (int command)
             publishString (artworkThumbCommand, mediaTrack->getArtworkFile (true));
             break;
         case resetEnvelopeCommand: resetEnvelope(); break;
-        case dropBpmCommand: setMediaBpmAndBeats (0.0, 0); break;
-        case calcBpmCommand: calculateBpm(); break;
-        case toggleBpmCommand: bpm > 0.0 ? setMediaBpmAndBeats (0.0, 0) : calculateBpm(); break;
-        case doubleBpmCommand:
-            if (getSetting (doubleBpmEnabledCommand) >= 0.5 && bpm * 2.0 < 300.0)
-                setMediaBpmAndBeats (bpm * 2.0, beats * 2);
-            break;
-        case halveBpmCommand:
-            if (getSetting (halveBpmEnabledCommand) >= 0.5 && bpm / 2.0 > 50.0)
-                setMediaBpmAndBeats (bpm / 2.0, beats / 2);
-            break;
+        case dropBpmCommand: dropBpm(); break;
+        case calcBpmCommand: calcBpm(); break;
+        case toggleBpmCommand: toggleBpm(); break;
+        case doubleBpmCommand: doubleBpm(); break;
+        case halveBpmCommand: halveBpm(); break;
         default: break;
     }
 }

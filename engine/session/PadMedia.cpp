@@ -123,12 +123,20 @@ bool Pad::loadSequence (const juce::String& path)
     return true;
 }
 
+double Pad::tempoOf (const samples::SampleTrack& track)
+{
+    // A hand-edited row may hold a tempo beyond any number (1e999 reads as infinity): no tempo.
+    return std::isfinite (track.getBpm()) ? track.getBpm() : 0.0;
+}
+
 void Pad::readTrack (const samples::SampleTrack& track)
 {
-    bpm = track.getBpm();
+    bpm = tempoOf (track);
     beats = track.getBeats();
-    regionStart = track.getPartialStart();
-    regionLength = track.getPartialLength();
+    // Likewise a region beyond any number is the whole clip.
+    const bool region = std::isfinite (track.getPartialStart()) && std::isfinite (track.getPartialLength());
+    regionStart = region ? track.getPartialStart() : 0.0;
+    regionLength = region ? track.getPartialLength() : 1.0;
 
     // A clip that follows the clock (tempo -1) lasts its beats at the pack's tempo.
     const double packBpm = pad_media::packTempo();

@@ -401,7 +401,7 @@ void Pad::refreshFromRows()
         const auto& clip = audioSubstituteTrack != nullptr ? *audioSubstituteTrack : *mediaTrack;
         publishString (mediaNameCommand, mediaTrack->getName());
         publishString (mediaIdCommand, mediaTrack->getDescription());
-        publishTempoStates (clip.getBeats(), clip.getBpm());
+        publishTempoStates (clip.getBeats(), tempoOf (clip));
         publishState (mediaTypeCommand, control::ControlValue::integer (mediaTrack->getMediaType()));
     }
     else

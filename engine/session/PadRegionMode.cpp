@@ -3,9 +3,7 @@
 // whole file and kept in the media's track row.
 #include "engine/session/Pad.h"
 
-#include "engine/packs/MediaTempo.h"
 #include "engine/pads/PadAudioProcessor.h"
-#include "engine/session/Sequencer.h"
 #include "engine/session/Session.h"
 #include "samples/SampleTrack.h"
 
@@ -128,42 +126,20 @@ void Pad::applyEnvelope()
 
     processor->setParameterById (PadAudioProcessor::startOffsetId, (float) getSetting (startCommand), false);
     processor->setParameterById (PadAudioProcessor::endOffsetId, (float) getSetting (endCommand), false);
-    if (std::exchange (envelopeChanged, false))
+    const bool wholeEnvelope = std::exchange (envelopeChanged, false);
+    if (wholeEnvelope)
         for (const auto& [command, id] : { std::pair { attackCommand, PadAudioProcessor::attackId }, { decayCommand, PadAudioProcessor::decayId },
                                            { sustainCommand, PadAudioProcessor::sustainId }, { releaseCommand, PadAudioProcessor::releaseId } })
             processor->setParameterById (id, (float) getSetting (command), false);
-}
 
-void Pad::recalcBpm (bool force)
-{
-    auto* processor = playProcessor.load();
-    const double clipMs = processor != nullptr ? processor->getLengthMs() : 0.0;
-
-    if (! (clipMs > 0.0))
+    // A clip with a tempo keeps its loop in whole beats: back from region editing the loop is
+    // estimated afresh, after a new start or end when its length changed.
+    if (bpm <= 0.0)
         return;
-
-    // Forcing leaves a recorded sequence's tempo alone while its length stays.
-    const bool holdsSequence = sequencer != nullptr && sequencer->hasSequence();
-    bool estimate = force && ! holdsSequence;
-    double tempo = baseBpm;
-    int beatCount = beats;
-    const double loopMs = juce::jlimit (pad_region::shortestRegion, 1.0, regionLength) * clipMs;
-
-    if (std::abs (loopMs - processorLengthMs) > 1.0e-9)
-    {
-        processorLengthMs = loopMs;
-        estimate = force || tempo > 0.0;
-    }
-
-    auto* session = Session::getInstance();
-    const double packBpm = session != nullptr ? session->getSamplePackBpm() : 0.0;
-
-    if (estimate && ! media_tempo::estimateTempo (loopMs / 1000.0, tempo, beatCount, packBpm) && bpm > 0.0)
-        return;
-
-    if (baseBpm <= 0.0)
-        baseBpm = tempo;
-    setMediaBpmAndBeats (tempo, beatCount);
+    if (wholeEnvelope)
+        recalcBpm (true);
+    else if (std::exchange (loopEdited, false))
+        recalcBpm (false);
 }
 
 void Pad::tellSessionPadChanged()

@@ -140,6 +140,9 @@ void Pad::setSetting (int command, double value)
                 command == startCommand ? setRegionStart (value) : setRegionEnd (value);
                 return;
             }
+            // A new start or end gives the loop another length: its beats are counted again once
+            // it rests, or a loop shortened from its start would keep the beats of the longer one.
+            loopEdited = loopEdited || juce::jlimit (0.0, 1.0, value) != getSetting (command);
             break;
         default:
             break;
@@ -183,8 +186,8 @@ double Pad::getSetting (int command)
         case mediaTypeCommand: return mediaTrack != nullptr ? mediaTrack->getMediaType() : 0;
         case mediaEditableCommand: return mediaTrack != nullptr && mediaTrack->getMediaType() == samples::SampleTrack::generator;
         case hasSubstituteCommand: return audioSubstituteTrack != nullptr;
-        case doubleBpmEnabledCommand: return bpm > 0.0 && bpm * 2.0 <= 300.0 && beats <= 16;
-        case halveBpmEnabledCommand: return bpm > 0.0 && bpm / 2.0 >= 50.0 && beats > 1;
+        case doubleBpmEnabledCommand: return canDoubleBpm();
+        case halveBpmEnabledCommand: return canHalveBpm();
         case startCommand:
             if (regionMode)
                 return regionStart;
@@ -382,46 +385,6 @@ void Pad::takeRepeatFromProcessor()
 }
 
 //==============================================================================
-void Pad::setMediaBpmAndBeats (double tempo, int beatCount)
-{
-    tempo = juce::jlimit (0.0, PadAudioProcessor::maxMediaBpm, tempo);
-    beatCount = juce::jlimit (0, 1024, beatCount);
-    bpm = tempo;
-    beats = beatCount;
-
-    if (mediaTrack != nullptr && saveToDatabase)
-    {
-        mediaTrack->setBpm (tempo, true);
-        mediaTrack->setBeats (beatCount, true);
-    }
-
-    // A region being edited plays over the whole file, not stretched to the clock.
-    if (auto* processor = playProcessor.load())
-        processor->setTempo (regionMode ? 0.0 : tempo, beatCount);
-
-    publishTempoStates (beatCount, tempo);
-    publishState (doubleBpmEnabledCommand, control::ControlValue::logic (getSetting (doubleBpmEnabledCommand) >= 0.5));
-    publishState (halveBpmEnabledCommand, control::ControlValue::logic (getSetting (halveBpmEnabledCommand) >= 0.5));
-}
-
-void Pad::calculateBpm()
-{
-    // The loop is taken as whole bars of four beats at a tempo between 70 and 140 BPM.
-    if (bpm > 0.0 || durationMs <= 0.0)
-        return;
-
-    const double seconds = durationMs / 1000.0;
-    for (int count = 4; count <= 256; count *= 2)
-    {
-        const double tempo = count * 60.0 / seconds;
-        if (tempo >= 70.0 && tempo < 140.0)
-        {
-            setMediaBpmAndBeats (tempo, count);
-            return;
-        }
-    }
-}
-
 int Pad::getRecordLengthBeats()
 {
     return (int) recordLengthBeats[juce::jlimit (5, 9, (int) getSetting (recordLengthCommand))];

@@ -55,6 +55,27 @@ TEST (MediaTempo, NaNLengthsAndTemposGiveNoBeats)
     EXPECT_EQ (tempo::validBpm (nan), 0.0);
 }
 
+TEST (MediaTempo, AGivenTempoThatIsNoFiniteNumberCountsAsNone)
+{
+    const auto nan = std::numeric_limits<double>::quiet_NaN(), huge = std::numeric_limits<double>::infinity();
+    const TempoCase cases[] = {
+        { "a 4 s loop given NaN", 4.0, nan, 0.0, 120.0, 8 },
+        { "a 4 s loop given infinity", 4.0, huge, 0.0, 120.0, 8 },
+        { "a 50 s clip given NaN counts beats at the pack's tempo", 50.0, nan, 90.0, 0.0, 75 },
+        { "a 50 s clip given infinity", 50.0, huge, 0.0, 0.0, 100 },
+        { "a 0.3 s hit given NaN", 0.3, nan, 0.0, 0.0, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        double bpm = c.givenBpm;
+        int beats = c.beats;
+        EXPECT_TRUE (tempo::estimateTempo (c.seconds, bpm, beats, c.packBpm)) << c.what;
+        EXPECT_NEAR (bpm, c.bpm, 1e-9) << c.what;
+        EXPECT_EQ (beats, c.beats) << c.what;
+    }
+}
+
 TEST (MediaTempo, TheEstimateSaysWhetherItChangedAnything)
 {
     double bpm = 120.0;

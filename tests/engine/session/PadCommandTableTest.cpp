@@ -183,7 +183,8 @@ TEST_F (PadCommandFixture, ValueCommandsReadBackWhatWasWritten)
         { "MediaBeatsCount", "SetInteger(8)", ControlValue::integer (8) },
         { "MediaBpm", "SetReal(100)", ControlValue::real (100.0) },
         { "DoubleBpmEnabled", "", ControlValue::logic (true) },
-        { "HalveBpmEnabled", "", ControlValue::logic (true) },
+        // Halving 100 BPM gives 50, a tempo the processor no longer stretches to the clock.
+        { "HalveBpmEnabled", "", ControlValue::logic (false) },
         { "MediaTypeId", "", ControlValue::integer (1) },
         { "IsMediaEditable", "", ControlValue::logic (false) },
         { "HasAudioSubstitute", "", ControlValue::logic (false) },
@@ -315,14 +316,15 @@ TEST_F (PadCommandFixture, TriggersAndPlayCommandsActOnThePad)
     ASSERT_TRUE (send (alias ("DoubleBpm")));
     EXPECT_DOUBLE_EQ (kick.getMediaBpm(), 200.0);
     EXPECT_EQ (kick.getBeats(), 16);
-    ASSERT_TRUE (send (alias ("DoubleBpm")));   // 16 beats: not allowed
+    ASSERT_TRUE (send (alias ("DoubleBpm")));   // 400 BPM: refused
     EXPECT_DOUBLE_EQ (kick.getMediaBpm(), 200.0);
     ASSERT_TRUE (send (alias ("HalveBpm")));
     EXPECT_DOUBLE_EQ (kick.getMediaBpm(), 100.0);
     EXPECT_EQ (kick.getBeats(), 8);
     ASSERT_TRUE (send (alias ("ToggleBpm")));
     EXPECT_DOUBLE_EQ (kick.getMediaBpm(), 0.0);
-    ASSERT_TRUE (send (alias ("CalcBpm")));     // a tenth of a second holds no bar at 70..140 BPM
+    ASSERT_TRUE (send (alias ("CalcBpm")));     // a tenth of a second is too short for a tempo
+    EXPECT_DOUBLE_EQ (kick.getMediaBpm(), 0.0);
     ASSERT_TRUE (send (alias ("DropBpm")));
     EXPECT_DOUBLE_EQ (kick.getMediaBpm(), 0.0);
 

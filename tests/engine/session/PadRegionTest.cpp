@@ -25,15 +25,18 @@ struct PadRegionFixture : PackFixture
             return new PadAudioProcessor (name, false);
         };
         makeSession (std::move (options));
-        const auto pack = library().addPack ("Regions", 2, 2);
+        const auto pack = library().addPack ("Regions", 4, 2);
         library().addPad (pack.grid, library().addClipTrack ("loop", 2.0), 0, 0);
+        addMorePads (pack);
+        centre.addListener (&collector);
         session->loadSamplePackById (pack.pack);
         ASSERT_TRUE (waitForPads());
         centre.setFirstCommandTarget (session.get());
-        centre.addListener (&collector);
         session->focusCell (0, 1, 1);
         ASSERT_GT (processor().getTotalLengthMs(), 0.0);
     }
+
+    virtual void addMorePads (const PackLibrary::Pack&) {}
 
     void TearDown() override
     {
@@ -41,7 +44,7 @@ struct PadRegionFixture : PackFixture
         centre.setFirstCommandTarget (nullptr);
     }
 
-    Pad& pad() { return *session->getPad (0, 0); }
+    Pad& pad() { return *session->getPad (padColumn, 0); }
     PadAudioProcessor& processor() { return *static_cast<PadAudioProcessor*> (pad().getAudioProcessor()); }
 
     bool send (int family, int device, int command, const juce::String& actionText)
@@ -57,6 +60,58 @@ struct PadRegionFixture : PackFixture
     bool sendToPad (int command, double value)
     {
         return send (pad().getFamilyIndex(), pad().getDeviceIndex(), command, "SetNormal(.[" + juce::String (value) + "])");
+    }
+
+    /** The pad's command named as a skin names it ("DoubleBpm"), with an action's text. */
+    bool sendToPad (const juce::String& identifier, const juce::String& actionText)
+    {
+        for (int i = 0; i < centre.getNumControls(); ++i)
+        {
+            control::ControlDescription d;
+            if (centre.getControlDescription (i, d) && d.identifier == identifier
+                && d.address == padAddress (pad(), (int) d.address.getControl()))
+                return send (pad().getFamilyIndex(), pad().getDeviceIndex(), (int) d.address.getControl(), actionText);
+        }
+        return false;
+    }
+
+    juce::String last (int command)
+    {
+        const auto published = collector.valuesOf (padAddress (pad(), command));
+        return published.empty() ? "nothing" : published.back().toString();
+    }
+
+    bool lastPublished (int command, const control::ControlValue& expected)
+    {
+        return test_support::runMessageLoopUntil ([&] {
+            const auto published = collector.valuesOf (padAddress (pad(), command));
+            return ! published.empty() && published.back() == expected;
+        }, 5000);
+    }
+
+    bool tempoBecomes (double expectedBpm, int expectedBeats)
+    {
+        return test_support::runMessageLoopUntil ([&] {
+            return std::abs (pad().getMediaBpm() - expectedBpm) < 1.0e-6 && pad().getBeats() == expectedBeats;
+        }, 5000);
+    }
+
+    /** Tempo and beats reach the pad, its track and its published states. */
+    void expectTempo (double expectedBpm, int expectedBeats, const juce::String& what)
+    {
+        EXPECT_TRUE (tempoBecomes (expectedBpm, expectedBeats))
+            << what << ": " << pad().getMediaBpm() << " BPM, " << pad().getBeats() << " beats";
+        EXPECT_NEAR (pad().getMediaTrack()->getBpm(), expectedBpm, 1.0e-6) << what;
+        EXPECT_EQ (pad().getMediaTrack()->getBeats(), expectedBeats) << what;
+        EXPECT_TRUE (lastPublished (Pad::mediaBpmCommand, control::ControlValue::real (expectedBpm))) << what << ": " << last (Pad::mediaBpmCommand);
+        EXPECT_TRUE (lastPublished (Pad::mediaBeatsCommand, control::ControlValue::integer (expectedBeats))) << what << ": " << last (Pad::mediaBeatsCommand);
+    }
+
+    /** The envelope's loop, edited through its commands. */
+    bool setLoop (double start, double end)
+    {
+        return sendToPad ("StartPosition", "SetNormal(.[" + juce::String (start) + "])")
+            && sendToPad ("EndPosition", "SetNormal(.[" + juce::String (end) + "])");
     }
 
     bool setRegionMode (bool on)
@@ -75,6 +130,7 @@ struct PadRegionFixture : PackFixture
     }
 
     StateCollector collector;
+    int padColumn = 0;
 };
 
 TEST_F (PadRegionFixture, InRegionModeTheCommandsEditThePartialRegionOfTheTrack)
@@ -180,6 +236,233 @@ TEST_F (PadRegionFixture, LeavingTheFocusEndsRegionModeOnThePadItShowed)
     ASSERT_TRUE (setRegionMode (true));
     session->focusCell (0, 2, 1);
     EXPECT_FALSE (pad().isRegionMode());
+}
+
+TEST_F (PadRegionFixture, ANewEndMeasuresTheLoopAgainNearTheClipsTempoAndAShortLoopBecomesOneBeat)
+{
+    // The clip: two seconds, four beats at 120 BPM; each loop is edited from the whole clip.
+    struct Case { const char* what; double start, end; double bpm; int beats; double playedStart, playedEnd; };
+    const Case cases[] = {
+        { "half the clip", 0.0, 0.5, 120.0, 2, 0.0, 0.5 },
+        { "a quarter", 0.0, 0.25, 120.0, 1, 0.0, 0.25 },
+        { "three beats read as four at 160", 0.0, 0.75, 160.0, 4, 0.0, 0.75 },
+        { "a fifth of a second holds no tempo: one beat", 0.0, 0.1, 120.0, 1, 0.0, 0.25 },
+        { "one beat ends with the clip", 0.9, 0.95, 120.0, 1, 0.75, 1.0 },
+        { "the whole clip again", 0.0, 1.0, 120.0, 4, 0.0, 1.0 },
+    };
+
+    // The focused pad shows this pad: its views are told of a loop cut to a beat.
+    struct Views : marlowfen_engine::FocusedPadView
+    {
+        void focusedPadChanged (FocusedPad&) override { ++told; }
+        int told = 0;
+    } views;
+    auto& focused = *session->getFocusedPad (0);
+    focused.addView (&views);
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (sendToPad ("ResetADSR", "Trigger"));
+        ASSERT_TRUE (tempoBecomes (120.0, 4)) << "reset before " << c.what;
+        const int toldBefore = views.told;
+        ASSERT_TRUE (setLoop (c.start, c.end));
+        EXPECT_TRUE (offsetsBecome (c.playedStart, c.playedEnd)) << c.what << ": " << offset (PadAudioProcessor::startOffsetId)
+                                                                 << ".." << offset (PadAudioProcessor::endOffsetId);
+        expectTempo (c.bpm, c.beats, c.what);
+        const bool cut = c.playedEnd != c.end;
+        EXPECT_EQ (views.told > toldBefore, cut) << c.what;
+
+        // The loop cut to a beat is the envelope's, stored and shown.
+        EXPECT_NEAR (pad().getMediaTrack()->getStart(), c.playedStart, 1.0e-9) << c.what;
+        EXPECT_NEAR (pad().getMediaTrack()->getEnd(), c.playedEnd, 1.0e-9) << c.what;
+        EXPECT_TRUE (lastPublished (Pad::endCommand, control::ControlValue::normal (c.playedEnd))) << c.what;
+    }
+
+    focused.removeView (&views);
+}
+
+TEST_F (PadRegionFixture, DoublingAndHalvingStayWhereTheClipStillFollowsTheClock)
+{
+    // Each row: the command, then the tempo, the beats and whether doubling and halving are offered.
+    struct Case { const char* identifier; const char* action; double bpm; int beats; bool canDouble, canHalve; };
+    const Case cases[] = {
+        { "DoubleBpm", "Trigger", 240.0, 8, false, true },
+        { "DoubleBpm", "Trigger", 240.0, 8, false, true },      // 480 BPM: refused
+        { "HalveBpm", "Trigger", 120.0, 4, true, true },
+        { "HalveBpm", "Trigger", 60.0, 2, true, false },
+        { "HalveBpm", "Trigger", 60.0, 2, true, false },        // 30 BPM: refused
+        { "DoubleBpm", "Trigger", 120.0, 4, true, true },
+        { "MediaBpm", "SetReal(150)", 150.0, 4, false, true },  // 300 BPM would no longer stretch
+        { "DoubleBpm", "Trigger", 150.0, 4, false, true },
+        { "MediaBpm", "SetReal(100)", 100.0, 4, true, false },  // nor would 50 BPM
+        { "HalveBpm", "Trigger", 100.0, 4, true, false },
+        { "MediaBeatsCount", "SetInteger(17)", 100.0, 17, false, false },
+        { "DoubleBpm", "Trigger", 100.0, 17, false, false },    // 34 beats: refused
+        { "MediaBeatsCount", "SetInteger(16)", 100.0, 16, true, false },
+        { "DoubleBpm", "Trigger", 200.0, 32, false, true },
+        { "MediaBeatsCount", "SetInteger(1)", 200.0, 1, false, false },
+        { "HalveBpm", "Trigger", 200.0, 1, false, false },      // half a beat: refused
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto what = juce::String (c.identifier) + " " + c.action;
+        ASSERT_TRUE (sendToPad (c.identifier, c.action)) << what;
+        expectTempo (c.bpm, c.beats, what);
+        EXPECT_TRUE (lastPublished (Pad::doubleBpmEnabledCommand, control::ControlValue::logic (c.canDouble))) << what;
+        EXPECT_TRUE (lastPublished (Pad::halveBpmEnabledCommand, control::ControlValue::logic (c.canHalve))) << what;
+    }
+}
+
+TEST_F (PadRegionFixture, ADoubledTempoRulesTheRegionsMeasuredAfterAndMeasuresAMovedLoop)
+{
+    // In region mode the doubled tempo is the one later regions are measured near.
+    ASSERT_TRUE (setRegionMode (true));
+    ASSERT_TRUE (setLoop (0.0, 0.5));
+    expectTempo (120.0, 2, "a region of half the clip");
+    ASSERT_TRUE (sendToPad ("DoubleBpm", "Trigger"));
+    expectTempo (240.0, 4, "the region doubled");
+    ASSERT_TRUE (setLoop (0.0, 1.0));
+    expectTempo (240.0, 8, "the whole clip near the doubled tempo");
+    ASSERT_TRUE (sendToPad ("HalveBpm", "Trigger"));
+    expectTempo (120.0, 4, "the whole clip halved");
+    ASSERT_TRUE (setRegionMode (false));
+    ASSERT_TRUE (waitForPads());
+    expectTempo (120.0, 4, "back from region editing");
+
+    // Outside region mode a loop doubled is the envelope's: one second at 240 BPM is four beats.
+    ASSERT_TRUE (sendToPad ("StartPosition", "SetNormal(.[0.5])"));
+    expectTempo (120.0, 2, "the start moved to the middle");
+    ASSERT_TRUE (sendToPad ("DoubleBpm", "Trigger"));
+    expectTempo (240.0, 4, "one second doubled");
+}
+
+TEST_F (PadRegionFixture, CalculatingATempoEstimatesTheLoopOfAPadWithoutOne)
+{
+    struct Case { const char* what; double start, end; double bpm; int beats; };
+    const Case cases[] = {
+        { "the whole clip", 0.0, 1.0, 120.0, 4 },
+        { "three quarters", 0.0, 0.75, 160.0, 4 },
+        { "a second", 0.5, 1.0, 120.0, 2 },
+        { "too short for a tempo, and not cut without one", 0.0, 0.1, 0.0, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (sendToPad ("DropBpm", "Trigger"));
+        expectTempo (0.0, 0, c.what);
+        ASSERT_TRUE (setLoop (c.start, c.end));
+        ASSERT_TRUE (offsetsBecome (c.start, c.end)) << c.what;
+        ASSERT_TRUE (sendToPad ("CalcBpm", "Trigger"));
+        expectTempo (c.bpm, c.beats, c.what);
+    }
+
+    ASSERT_TRUE (setLoop (0.0, 1.0));
+    ASSERT_TRUE (offsetsBecome (0.0, 1.0));
+    ASSERT_TRUE (sendToPad ("ToggleBpm", "Trigger"));
+    expectTempo (120.0, 4, "toggled on");
+    ASSERT_TRUE (sendToPad ("ToggleBpm", "Trigger"));
+    expectTempo (0.0, 0, "toggled off");
+
+    // A pad with a tempo keeps it.
+    ASSERT_TRUE (sendToPad ("MediaBpm", "SetReal(100)"));
+    ASSERT_TRUE (sendToPad ("CalcBpm", "Trigger"));
+    expectTempo (100.0, 0, "calculated with a tempo");
+}
+
+/** Besides the loop, pads of the first row hold a clip of one frame (column 1), a clip of no frames
+    (column 2) and a two-second clip whose row was edited by hand (column 3); each row says 120 BPM
+    and four beats, the edited one says 1e999 for its tempo, its end and its region's start. */
+struct PadTempoEdgeFixture : PadRegionFixture
+{
+    void addMorePads (const PackLibrary::Pack& pack) override
+    {
+        library().addPad (pack.grid, library().addClipTrack ("blip", 0.0), 1, 0);
+        library().addPad (pack.grid, library().addTrack (writeEmptyClip().getFullPathName(), 0.0), 2, 0);
+        // SQLite keeps no NaN (it stores NULL), but a number typed as 1e999 is kept as infinity.
+        const auto edited = library().clip ("edited", 2.0).getFullPathName();
+        const auto huge = std::numeric_limits<double>::infinity();
+        const auto track = database().insertOrFail (samples::SampleTrack::tableName,
+                                                    { { "name", "edited" }, { "filePath", edited }, { "duration", 2.0 },
+                                                      { "bpm", huge }, { "beats", 4 }, { "start", -huge }, { "end", huge },
+                                                      { "partialStart", huge }, { "mediaTypeId", samples::SampleTrack::audio } });
+        library().addPad (pack.grid, track, 3, 0);
+    }
+
+    juce::File writeEmptyClip()
+    {
+        const auto file = clipFolder.getChildFile ("nothing.wav");
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::OutputStream> stream (file.createOutputStream().release());
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 48000.0, 2, 16, {}, 0));
+        if (writer != nullptr)
+            stream.release();
+        return file;
+    }
+
+    void usePad (int column)
+    {
+        padColumn = column;
+        session->focusCell (0, column + 1, 1);
+    }
+};
+
+TEST_F (PadTempoEdgeFixture, ClipsTooShortForAnyTempoKeepTheirsAndBecomeOneBeat)
+{
+    for (const int column : { 1, 2 })
+    {
+        usePad (column);
+        const bool oneFrame = column == 1;
+        const auto what = juce::String (oneFrame ? "one frame" : "no frames");
+        ASSERT_TRUE (tempoBecomes (120.0, 4)) << what;
+
+        ASSERT_TRUE (sendToPad ("DoubleBpm", "Trigger"));
+        expectTempo (240.0, 8, what + ", doubled");
+        ASSERT_TRUE (sendToPad ("HalveBpm", "Trigger"));
+        expectTempo (120.0, 4, what + ", halved");
+        ASSERT_TRUE (sendToPad ("DropBpm", "Trigger"));
+        expectTempo (0.0, 0, what + ", dropped");
+        // A frame is one beat of no tempo; nothing has no beats.
+        ASSERT_TRUE (sendToPad ("CalcBpm", "Trigger"));
+        expectTempo (0.0, oneFrame ? 1 : 0, what + ", calculated");
+        ASSERT_TRUE (sendToPad ("MediaBpm", "SetReal(120)"));
+        expectTempo (120.0, oneFrame ? 1 : 0, what + ", given a tempo");
+
+        // A new end: the frame's loop holds no tempo, so it becomes one beat of 120 BPM, which is
+        // more than the whole clip; nothing has no loop to measure and keeps what it had.
+        ASSERT_TRUE (sendToPad ("EndPosition", "SetNormal(.[0.5])"));
+        EXPECT_DOUBLE_EQ (pad().getMediaTrack()->getEnd(), 0.5);
+        if (oneFrame)
+        {
+            EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return pad().getMediaTrack()->getEnd() == 1.0; }, 5000));
+            EXPECT_TRUE (offsetsBecome (0.0, 1.0));
+        }
+        expectTempo (120.0, oneFrame ? 1 : 0, what + ", end moved");
+        EXPECT_EQ (pad().getSetting (Pad::startCommand), 0.0) << what;
+        EXPECT_EQ (pad().getSetting (Pad::endCommand), oneFrame ? 1.0 : 0.5) << what;
+    }
+}
+
+TEST_F (PadTempoEdgeFixture, AHandEditedRowBeyondAnyNumberGivesNoTempoAndTheWholeClip)
+{
+    usePad (3);
+    ASSERT_TRUE (std::isinf (pad().getMediaTrack()->getBpm())) << "the row reads as infinity";
+
+    EXPECT_EQ (pad().getMediaBpm(), 0.0);
+    EXPECT_TRUE (lastPublished (Pad::mediaBpmCommand, control::ControlValue::real (0.0))) << last (Pad::mediaBpmCommand);
+    control::ControlValue offered;
+    ASSERT_TRUE (centre.getControlValue (padAddress (pad(), Pad::doubleBpmEnabledCommand), offered));
+    EXPECT_EQ (offered, control::ControlValue::logic (false));
+    EXPECT_EQ (pad().getSetting (Pad::startCommand), 0.0);
+    EXPECT_EQ (pad().getSetting (Pad::endCommand), 1.0);
+    EXPECT_EQ (pad().getRegionStart(), 0.0);
+    EXPECT_EQ (pad().getRegionLength(), 1.0);
+
+    // The tempo is calculated from the clip, and doubles.
+    ASSERT_TRUE (sendToPad ("CalcBpm", "Trigger"));
+    expectTempo (120.0, 4, "calculated");
+    ASSERT_TRUE (sendToPad ("DoubleBpm", "Trigger"));
+    expectTempo (240.0, 8, "doubled");
 }
 
 } // namespace session_tests

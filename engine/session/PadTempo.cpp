@@ -1,0 +1,190 @@
+// The clip's tempo and beats: kept in its track, given to the processor that stretches the loop to
+// the clock, and measured again from the loop's length when the loop changes or the performer asks.
+#include "engine/session/Pad.h"
+
+#include "engine/packs/MediaTempo.h"
+#include "engine/pads/PadAudioProcessor.h"
+#include "engine/session/FocusedPad.h"
+#include "engine/session/Sequencer.h"
+#include "engine/session/Session.h"
+#include "samples/SampleTrack.h"
+
+#include <cmath>
+
+namespace marlowfen_engine
+{
+
+namespace pad_tempo
+{
+// The processor stretches a clip to the clock only strictly between these tempos, so a doubled or
+// halved tempo must stay inside them to be of use.
+constexpr double slowestStretched = 50.0, fastestStretched = 300.0;
+constexpr int mostBeatsDoubled = 32;
+// An estimate below this found no tempo in the loop: it is too short to hold a beat.
+constexpr double lowestTempo = 10.0;
+constexpr int mostBeats = 1024;
+
+double packTempo()
+{
+    auto* session = Session::getInstance();
+    return session != nullptr ? session->getSamplePackBpm() : 0.0;
+}
+} // namespace pad_tempo
+
+void Pad::setMediaBpmAndBeats (double tempo, int beatCount)
+{
+    tempo = juce::jlimit (0.0, PadAudioProcessor::maxMediaBpm, tempo);
+    beatCount = juce::jlimit (0, pad_tempo::mostBeats, beatCount);
+    bpm = tempo;
+    beats = beatCount;
+
+    if (mediaTrack != nullptr && saveToDatabase)
+    {
+        mediaTrack->setBpm (tempo, true);
+        mediaTrack->setBeats (beatCount, true);
+    }
+
+    giveTempoToProcessor();
+    publishTempoStates (beatCount, tempo);
+    publishState (doubleBpmEnabledCommand, control::ControlValue::logic (canDoubleBpm()));
+    publishState (halveBpmEnabledCommand, control::ControlValue::logic (canHalveBpm()));
+}
+
+void Pad::giveTempoToProcessor()
+{
+    // A region being edited plays over the whole file, not stretched to the clock.
+    if (auto* processor = playProcessor.load())
+        processor->setTempo (regionMode ? 0.0 : bpm, beats);
+}
+
+void Pad::recalcBpm (bool force)
+{
+    auto* processor = playProcessor.load();
+    const double clipMs = processor != nullptr ? processor->getLengthMs() : 0.0;
+
+    // The loop that plays; while the region is edited, the region, near the clip's earlier tempo.
+    const double start = regionMode ? regionStart : getSetting (startCommand);
+    const double end = regionMode ? juce::jmin (1.0, regionStart + regionLength) : getSetting (endCommand);
+    const double loopMs = (end - start) * clipMs;
+    const bool measurable = loopMs > 0.0 && std::isfinite (loopMs);
+
+    // Forcing leaves a recorded sequence's tempo alone while its length stays.
+    const bool holdsSequence = sequencer != nullptr && sequencer->hasSequence();
+    bool estimate = force && ! holdsSequence;
+    double tempo = regionMode ? baseBpm : bpm;
+    int beatCount = beats;
+
+    if (measurable && std::abs (loopMs - processorLengthMs) > 1.0e-9)
+    {
+        processorLengthMs = loopMs;
+        estimate = force || tempo > 0.0;
+    }
+
+    if (estimate && measurable && ! media_tempo::estimateTempo (loopMs / 1000.0, tempo, beatCount, pad_tempo::packTempo()))
+    {
+        // The loop holds the tempo and beats it had: only a pad without a tempo takes them.
+        if (bpm == 0.0)
+        {
+            if (baseBpm <= 0.0)
+                baseBpm = tempo;
+            setMediaBpmAndBeats (tempo, beatCount);
+        }
+        else if (holdsSequence)
+        {
+            giveTempoToProcessor();
+        }
+        return;
+    }
+
+    // A loop too short for any tempo keeps the clip's, cut to one beat of it. A region that short
+    // is left without a tempo: it plays unstretched while it is edited, and the envelope it would
+    // cut is not what plays.
+    if (bpm > 0.0 && tempo < pad_tempo::lowestTempo && measurable && ! regionMode)
+    {
+        cutLoopToOneBeat (clipMs);
+        tempo = bpm;
+        beatCount = 1;
+    }
+    else if (baseBpm <= 0.0)
+    {
+        baseBpm = tempo;
+    }
+
+    setMediaBpmAndBeats (tempo, beatCount);
+}
+
+void Pad::cutLoopToOneBeat (double clipMs)
+{
+    // Near the clip's end the beat ends with it; a clip shorter than a beat plays whole.
+    const double beat = juce::jmin (1.0, 60000.0 / bpm / clipMs);
+    double start = getSetting (startCommand);
+    double end = start + beat;
+
+    if (end > 1.0)
+    {
+        end = 1.0;
+        start = 1.0 - beat;
+    }
+
+    setSetting (startCommand, start);
+    setSetting (endCommand, end);
+
+    // The focused pad's views draw the new loop.
+    auto* session = Session::getInstance();
+    auto* focused = session != nullptr && hasGridPosition() ? session->getFocusedPad (kind) : nullptr;
+
+    if (focused != nullptr && focused->getSourcePad() == this)
+        select();
+}
+
+bool Pad::canDoubleBpm() const noexcept
+{
+    return bpm > 0.0 && bpm * 2.0 < pad_tempo::fastestStretched && beats * 2 <= pad_tempo::mostBeatsDoubled;
+}
+
+bool Pad::canHalveBpm() const noexcept
+{
+    return bpm > 0.0 && bpm / 2.0 > pad_tempo::slowestStretched && beats > 1;
+}
+
+void Pad::doubleBpm()
+{
+    if (! canDoubleBpm())
+        return;
+
+    // The new tempo is published before the loop is measured: a measure that confirms it changes
+    // nothing more.
+    setMediaBpmAndBeats (bpm * 2.0, beats * 2);
+    baseBpm = bpm;
+    recalcBpm (false);
+}
+
+void Pad::halveBpm()
+{
+    if (! canHalveBpm())
+        return;
+
+    setMediaBpmAndBeats (bpm / 2.0, beats / 2);
+    baseBpm = bpm;
+    recalcBpm (false);
+}
+
+void Pad::calcBpm()
+{
+    if (bpm == 0.0)
+        recalcBpm (true);
+}
+
+void Pad::dropBpm()
+{
+    baseBpm = bpm = 0.0;
+    beats = 0;
+    recalcBpm (false);
+}
+
+void Pad::toggleBpm()
+{
+    bpm != 0.0 ? dropBpm() : calcBpm();
+}
+
+} // namespace marlowfen_engine
