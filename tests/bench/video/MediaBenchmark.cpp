@@ -203,8 +203,12 @@ void CueJumpFromThePool (benchmark::State& state)
         setUp->client.position = cue;
         const bool jumped = setUp->waitFor (cue);
         state.PauseTiming();
+        // Timing cannot resume once the run is marked failed: the run ends here instead.
         if (! playing || ! jumped || setUp->pool.getCurrentServer() != cueServer)
+        {
             state.SkipWithError ("the cue picture did not come from the parked server");
+            break;
+        }
         setUp.reset();
         state.ResumeTiming();
     }
