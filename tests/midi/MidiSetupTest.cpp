@@ -133,11 +133,24 @@ TEST_F (MidiSetupTest, APluggedDeviceShowsTheStatesAtOnce)
         return mapping;
     });
     inputs.setAutoOpen (true);
+    const auto shownLevel = [&] (const juce::String& output) {
+        EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! devices.getSent (output).empty(); }));
+        return devices.getSent (output).empty() ? -1 : devices.getSent (output)[0].getControllerValue();
+    };
+
     pads.levelValue = 1.0;
-    const auto output = plug ("Pad").second;
+    auto [input, output] = plug ("Pad");
     scan();
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! devices.getSent (output).empty(); }));
-    EXPECT_EQ (devices.getSent (output)[0].getControllerValue(), 127);
+    EXPECT_EQ (shownLevel (output), 127);
+
+    // Plugged back, its mapping kept: the level as it stands now.
+    devices.unplug (input);
+    devices.unplug (output);
+    scan();
+    pads.levelValue = 0.0;
+    std::tie (input, output) = plug ("Pad");
+    scan();
+    EXPECT_EQ (shownLevel (output), 0);
 }
 
 TEST_F (MidiSetupTest, TheLimitCountsMappingsExactly)
