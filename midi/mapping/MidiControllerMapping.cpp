@@ -25,8 +25,7 @@ MidiControllerMapping::MidiControllerMapping (control::ControlCenter& c, MidiInp
 
     inputSet->getOutput ("output")->addListener (this);
 
-    for (auto* pin : { static_cast<mapping::ChipPin*> (&queue->getHiResPin()), static_cast<mapping::ChipPin*> (&queue->getPlugStatePin()),
-                       static_cast<mapping::ChipPin*> (&queue->getEnablingPin()) })
+    for (auto* pin : listenedPins())
         pin->addListener (this);
 }
 
@@ -34,8 +33,7 @@ MidiControllerMapping::~MidiControllerMapping()
 {
     endLearning();
 
-    for (auto* pin : { static_cast<mapping::ChipPin*> (&queue->getHiResPin()), static_cast<mapping::ChipPin*> (&queue->getPlugStatePin()),
-                       static_cast<mapping::ChipPin*> (&queue->getEnablingPin()) })
+    for (auto* pin : listenedPins())
         pin->removeListener (this);
 
     inputSet->getOutput ("output")->removeListener (this);
@@ -140,15 +138,30 @@ void MidiControllerMapping::followMirrors()
         }
 }
 
+// Beside the input's switches, the output's name and its switch as the invoker sees it: on only
+// while the output set wants it and the device is plugged.
+std::vector<mapping::ChipPin*> MidiControllerMapping::listenedPins() const
+{
+    return { &queue->getHiResPin(), &queue->getPlugStatePin(), &queue->getEnablingPin(), &invoker->getOutputNamePin(), &invoker->getEnablingPin() };
+}
+
 void MidiControllerMapping::pinChanged (mapping::ChipPin* pin)
 {
     if (pin == inputSet->getOutput ("output"))
         recordEcho (static_cast<control::ControlCommandPin*> (pin)->getCommand());
+    else if (pin == &invoker->getOutputNamePin() || pin == &invoker->getEnablingPin())
+        outputRefresh.triggerAsyncUpdate();
     else
         pushFourteenBitTable();
 
     if (pin == &getHiResPin())
         storeHiResSwitch();
+}
+
+void MidiControllerMapping::OutputRefresh::handleAsyncUpdate()
+{
+    if (mapping.invoker->canSend())
+        mapping.centre.broadcastAllStates();
 }
 
 void MidiControllerMapping::recordEcho (const control::ControlCommand& command)

@@ -23,7 +23,8 @@ namespace midi
     device's thread, are queued, and run through the graphs on the message thread. The device learns
     its 14-bit pairs from the set whenever it is plugged or enabled, and the input mappings that
     mirror their control light the event they were learnt from. Attaching a controller reads its
-    document's input and output mappings. Message thread, but for feedState. */
+    document's input and output mappings; once the device's output is opened and switched on it is
+    shown every state, not only those that change from then on. Message thread, but for feedState. */
 class MidiControllerMapping : public control::ControllerMappingBase, private mapping::ChipPinListener
 {
 public:
@@ -92,7 +93,26 @@ private:
     bool modifierLearning = false;
     bool learningFromSkin = false;
 
+    /** Asks the centre for every state on the next message once the output can send. Deferred:
+        pins tell their listeners before their chip acts, so the port is not open yet when its name
+        changes; by the next message the start-up sequence is queued ahead of the lamps, and the
+        set-up that feeds this mapping its states holds it. */
+    class OutputRefresh : public juce::AsyncUpdater
+    {
+    public:
+        explicit OutputRefresh (MidiControllerMapping& m) : mapping (m) {}
+        ~OutputRefresh() override { cancelPendingUpdate(); }
+
+    private:
+        MidiControllerMapping& mapping;
+        void handleAsyncUpdate() override;
+    };
+
+    // Last: it goes first, before anything its message would use.
+    OutputRefresh outputRefresh { *this };
+
     void startLearner (const control::EventMapping& entry, int index, control::LiveMappingQuestion ask);
+    std::vector<mapping::ChipPin*> listenedPins() const;
     void pinChanged (mapping::ChipPin* pin) override;
     void controllerAttached() override;
     void followMirrors();

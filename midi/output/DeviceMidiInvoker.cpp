@@ -39,4 +39,9 @@ bool DeviceMidiInvoker::isOutputOpen() const
     return port != nullptr;
 }
 
+bool DeviceMidiInvoker::canSend() const
+{
+    return enabled && isOutputOpen();
+}
+
 } // namespace midi

@@ -22,6 +22,8 @@ public:
 
     void process (mapping::ChipPin* changed) override;
     bool isOutputOpen() const;
+    /** Whether a batch arriving now would reach the device: its output is open and switched on. */
+    bool canSend() const;
 
     mapping::StringPin& getOutputNamePin() const noexcept { return *midiOutput; }
     mapping::LogicPin& getEnablingPin() const noexcept { return *enablingPin; }

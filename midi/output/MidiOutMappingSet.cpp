@@ -31,7 +31,7 @@ void MidiOutMappingSet::process (mapping::ChipPin* changed)
 {
     if (changed == input)
     {
-        if (enablingInput->get())
+        if (showingStates)
         {
             const auto state = input->getState();
             stopAddress (state.address);
@@ -40,6 +40,8 @@ void MidiOutMappingSet::process (mapping::ChipPin* changed)
     }
     else if (changed == enablingInput)
     {
+        showingStates = enablingInput->get();
+
         if (enablingInput->get() && ! enabledPin->get())
         {
             enabledPin->set (true);

@@ -9,6 +9,7 @@
 #include "midi/output/MidiSequence.h"
 #include "midi/text/MidiText.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <set>
@@ -82,6 +83,9 @@ private:
     mapping::LogicPin* const enablingInput = new mapping::LogicPin (this);
     MidiBufferPin* const output = new MidiBufferPin (this);
     mapping::LogicPin* const enabledPin = new mapping::LogicPin (this);
+    // The enabling input as the delivery thread reads it: the pin's own value is written on the
+    // message thread while states arrive.
+    std::atomic<bool> showingStates { true };
 
     mutable std::recursive_mutex lock;
     std::map<std::uint32_t, ByAddress> table;

@@ -6,6 +6,7 @@
 #include "midi/mapping/MidiControllerMapping.h"
 #include "midi/presets/BuiltInMidiPresets.h"
 #include "tests/midi/Pads.h"
+#include "tests/midi/StateFeedback.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,56 @@ TEST_F (MidiControllerMappingTest, AttachingAControllerRepublishesTheStates)
     mapping->setController (controllerWithHiRes ("off"));
     EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return level.count > 0; }));
     centre.removeListener (&level);
+}
+
+// The device's lamps show where the program stands as soon as its output is named with the output
+// on, or switched on with a name, rather than staying dark or stale until each control next changes.
+TEST_F (MidiControllerMappingTest, AnOutputNamedOrSwitchedOnShowsTheStates)
+{
+    devices.plugInput ("Pad", "hw");
+    const auto output = devices.plugOutput ("Pad out", "hw");
+    inputs.setAutoOpen (true);
+    inputs.scan();
+    midi::MidiSequence fader;
+    fader.addEvent ({ MidiEvent (MidiMessage::controllerEvent (1, 7, 0)), true }, 0);
+    mapping->getOutputMappingSet().setEntry (pads.level, {}, true, fader, {});
+    midi_test::StateFeedback feedback (*mapping);
+    centre.addListener (&feedback);
+    const auto shown = [&] (size_t count) {
+        EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return devices.getSent (output).size() >= count; }));
+        juce::StringArray values;
+
+        for (const auto& message : devices.getSent (output))
+            values.add (juce::String (message.getControllerValue()));
+
+        return values.joinIntoString (", ");
+    };
+
+    // Named while off, then switched on: the level as it stands, never published, comes first.
+    pads.levelValue = 1.0;
+    mapping->getOutputEnablingPin().set (false);
+    mapping->getInputDeviceNamePin().set ("Pad");
+    mapping->getOutputDeviceNamePin().set (inputs.getPairedOutputName ("Pad"));
+    ASSERT_TRUE (mapping->isPlugged() && mapping->isOutputOpen());
+    ASSERT_TRUE (test_support::runPostedMessages());
+    mapping->getOutputEnablingPin().set (true);
+    ASSERT_EQ (shown (1), "127");
+    pads.setLevel (0.0);
+    ASSERT_EQ (shown (2), "127, 0");
+
+    // Switched off and on again: the lamp shows the level as it stands, not as it was left.
+    mapping->getOutputEnablingPin().set (false);
+    ASSERT_TRUE (test_support::runPostedMessages());
+    pads.levelValue = 1.0;
+    mapping->getOutputEnablingPin().set (true);
+    ASSERT_EQ (shown (3), "127, 0, 127");
+
+    // Named again with the output on: the level as it stands now.
+    pads.levelValue = 0.0;
+    mapping->getOutputDeviceNamePin().set ({});
+    mapping->getOutputDeviceNamePin().set (inputs.getPairedOutputName ("Pad"));
+    EXPECT_EQ (shown (4), "127, 0, 127, 0");
+    centre.removeListener (&feedback);
 }
 
 } // namespace midi_controller_mapping_test

@@ -1,5 +1,4 @@
 #include "control/ControlCenter.h"
-#include "control/StateChangeListener.h"
 #include "midi/device/JackMidiDevices.h"
 #include "midi/mapping/MidiControllerMapping.h"
 #include "midi/controllers/MidiControllerList.h"
@@ -7,6 +6,7 @@
 #include "tests/midi/GridPad.h"
 #include "tests/midi/JackMidiPeer.h"
 #include "tests/midi/Pads.h"
+#include "tests/midi/StateFeedback.h"
 #include "tests/support/JackServer.h"
 #include "tests/support/MessageLoop.h"
 
@@ -17,14 +17,6 @@ namespace midi_end_to_end_test
 
 using juce::MidiMessage;
 using midi::MidiEvent;
-
-/** Passes every published state to the controller's feedback, as the MIDI set-up does. */
-struct Feedback : control::StateChangeListener
-{
-    explicit Feedback (midi::MidiControllerMapping& c) : controller (c) {}
-    void stateChanged (const control::ControlState& state) override { controller.feedState (state); }
-    midi::MidiControllerMapping& controller;
-};
 
 /** Another program on a private JACK server plays a controller; the program's MIDI inputs find it
     and a controller mapping drives the pads from its notes and lights its lamps. */
@@ -66,13 +58,13 @@ protected:
         return controller->getEventMappingSet().addMapping (entry, settings, -1);
     }
 
-    /** Binds the controller to the peer's ports, both ways. */
+    /** Binds the controller to the peer's ports, both ways, its feedback fed as the set-up feeds it. */
     void plugIn()
     {
+        centre.addListener (&feedback);
         controller->getInputDeviceNamePin().set (peer.getOutputPortName());
         controller->getOutputDeviceNamePin().set (inputs.getPairedOutputName (peer.getOutputPortName()));
         controller->getOutputEnablingPin().set (true);
-        centre.addListener (&feedback);
     }
 
     /** The lamp messages the peer received, as "90 24 7F" texts. */
@@ -94,7 +86,7 @@ protected:
     midi_test::Pads pads;
     control::PresetRegistry<midi::MidiMappingPreset> presets;
     core::Ref<midi::MidiControllerMapping> controller { new midi::MidiControllerMapping (centre, inputs) };
-    Feedback feedback { *controller };
+    midi_test::StateFeedback feedback { *controller };
 };
 
 TEST_F (MidiEndToEndTest, APadPlayedFromTheControllerLightsItsLamp)
@@ -102,6 +94,8 @@ TEST_F (MidiEndToEndTest, APadPlayedFromTheControllerLightsItsLamp)
     ASSERT_TRUE (map (pads.play, MidiEvent (MidiMessage::noteOn (1, 36, (std::uint8_t) 1)), "Toggler Button", true));
     plugIn();
     ASSERT_TRUE (controller->isOutputOpen());
+    // Opened, the output shows the pad as it stands before anything is played.
+    ASSERT_TRUE (arrives ([&] { return lamps().contains ("90 24 00"); }));
 
     peer.send (MidiMessage::noteOn (1, 36, (std::uint8_t) 100));
     peer.send (MidiMessage::noteOff (1, 36, (std::uint8_t) 0));
@@ -109,9 +103,9 @@ TEST_F (MidiEndToEndTest, APadPlayedFromTheControllerLightsItsLamp)
     EXPECT_TRUE (pads.playing);
 
     peer.send (MidiMessage::noteOn (1, 36, (std::uint8_t) 100));
-    ASSERT_TRUE (arrives ([&] { return lamps().contains ("90 24 00"); }));
+    ASSERT_TRUE (arrives ([&] { return lamps().size() >= 3; }));
     EXPECT_FALSE (pads.playing);
-    EXPECT_EQ (lamps().joinIntoString (", "), "90 24 7F, 90 24 00");
+    EXPECT_EQ (lamps().joinIntoString (", "), "90 24 00, 90 24 7F, 90 24 00");
 }
 
 TEST_F (MidiEndToEndTest, ANoteFromAnotherProgramPlaysAndStopsAPad)

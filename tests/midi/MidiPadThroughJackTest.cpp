@@ -1,4 +1,3 @@
-#include "control/StateChangeListener.h"
 #include "engine/audio/PendrelAudioIO.h"
 #include "midi/device/JackMidiDevices.h"
 #include "midi/mapping/MidiControllerMapping.h"
@@ -6,6 +5,7 @@
 #include "tests/engine/pads/MemoryClip.h"
 #include "tests/engine/session/EngineSessionFixture.h"
 #include "tests/midi/JackMidiPeer.h"
+#include "tests/midi/StateFeedback.h"
 #include "tests/support/JackCapture.h"
 #include "tests/support/JackServer.h"
 #include "tests/support/MessageLoop.h"
@@ -17,14 +17,6 @@ namespace midi_pad_through_jack_test
 
 using juce::MidiMessage;
 using midi::MidiEvent;
-
-/** Passes every published state to the controller's feedback, as the MIDI set-up does. */
-struct Feedback : control::StateChangeListener
-{
-    explicit Feedback (midi::MidiControllerMapping& c) : controller (c) {}
-    void stateChanged (const control::ControlState& state) override { controller.feedState (state); }
-    midi::MidiControllerMapping& controller;
-};
 
 using MidiPadThroughJack = session_tests::EngineSessionFixture;
 
@@ -76,11 +68,11 @@ TEST_F (MidiPadThroughJack, AMidiNoteStartsAPadHeardThroughJackAndLightsItsLamp)
     settings.setAutoMirrorMidiOut (true);
     ASSERT_TRUE (controller->getEventMappingSet().addMapping (entry, settings, -1));
     ASSERT_TRUE (inputs.getOpenNames().contains (controllerPorts.getOutputPortName()));
+    midi_test::StateFeedback feedback (*controller);
+    centre.addListener (&feedback);
     controller->getInputDeviceNamePin().set (controllerPorts.getOutputPortName());
     controller->getOutputDeviceNamePin().set (inputs.getPairedOutputName (controllerPorts.getOutputPortName()));
     controller->getOutputEnablingPin().set (true);
-    Feedback feedback (*controller);
-    centre.addListener (&feedback);
 
     marlowfen_engine::PendrelAudioIO io (nullptr, [] (const juce::String& text) { ADD_FAILURE() << text; });
     io.openConfiguration ("<DEVICESETUP deviceType=\"JACK\" audioOutputDeviceName=\"system\" audioInputDeviceName=\"system\"/>");

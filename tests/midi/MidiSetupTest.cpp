@@ -1,4 +1,5 @@
 #include "control/ControlCenter.h"
+#include "control/StateChangeListener.h"
 #include "midi/device/FakeMidiDevices.h"
 #include "midi/presets/BuiltInMidiPresets.h"
 #include "midi/setup/MidiSetup.h"
@@ -9,6 +10,8 @@
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace midi_setup_test
 {
@@ -44,11 +47,41 @@ protected:
         ASSERT_TRUE (mapping.getEventMappingSet().addMapping (entry, settings, -1));
     }
 
-    /** Scans and lets the new names reach the setup. */
+    /** The device's fader 7 shows the level. */
+    void showLevelOnFader (midi::MidiControllerMapping& mapping)
+    {
+        midi::MidiSequence fader;
+        fader.addEvent ({ MidiEvent (MidiMessage::controllerEvent (1, 7, 0)), true }, 0);
+        mapping.getOutputMappingSet().setEntry (pads.level, {}, true, fader, {});
+    }
+
+    /** Scans and lets the new names reach the setup, and the states each new mapping's output is
+        shown once it is open reach the mappings: a test's own lamps come after those. */
     void scan()
     {
         inputs.scan();
         test_support::runPostedMessages();
+        // A new mapping asks for the states from inside the names' message, after the first run's
+        // marker: the second run lets the request go out.
+        test_support::runPostedMessages();
+        waitForPostedStates();
+    }
+
+    /** Waits until every state posted so far has been delivered, as states are delivered in order. */
+    void waitForPostedStates()
+    {
+        struct Marker : control::StateChangeListener
+        {
+            explicit Marker (const control::ControlState& s) : sent (s) {}
+            void stateChanged (const control::ControlState& state) override { seen = seen || (state.address == sent.address && state.value == sent.value); }
+            const control::ControlState sent;
+            std::atomic<bool> seen { false };
+        } marker (control::ControlState (pads.title, control::ControlValue::string ("marker " + juce::String (++markers))));
+
+        centre.addListener (&marker);
+        centre.postControlState (marker.sent);
+        EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return marker.seen.load(); }));
+        centre.removeListener (&marker);
     }
 
     midi::FakeMidiDevices devices;
@@ -57,6 +90,7 @@ protected:
     midi_test::Pads pads;
     control::PresetRegistry<midi::MidiMappingPreset> presets;
     int devicesMade = 0;
+    int markers = 0;
 };
 
 TEST_F (MidiSetupTest, APluggedDeviceGetsAMappingThatSurvivesUnplugging)
@@ -86,6 +120,37 @@ TEST_F (MidiSetupTest, APluggedDeviceGetsAMappingThatSurvivesUnplugging)
     EXPECT_TRUE (mapping->isPlugged());
     devices.send (input, MidiMessage::noteOn (1, 36, (std::uint8_t) 0));
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! pads.playing; }));
+}
+
+// A device plugged in shows where the program stands at once, rather than once each control next
+// changes: its new mapping is shown the states after the setup holds it, which feeds it.
+TEST_F (MidiSetupTest, APluggedDeviceShowsTheStatesAtOnce)
+{
+    midi::MidiSetup setup (inputs, centre);
+    setup.setMappingFactory ([this] {
+        core::Ref<midi::MidiControllerMapping> mapping (new midi::MidiControllerMapping (centre, inputs));
+        showLevelOnFader (*mapping);
+        return mapping;
+    });
+    inputs.setAutoOpen (true);
+    const auto shownLevel = [&] (const juce::String& output) {
+        EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! devices.getSent (output).empty(); }));
+        return devices.getSent (output).empty() ? -1 : devices.getSent (output)[0].getControllerValue();
+    };
+
+    pads.levelValue = 1.0;
+    auto [input, output] = plug ("Pad");
+    scan();
+    EXPECT_EQ (shownLevel (output), 127);
+
+    // Plugged back, its mapping kept: the level as it stands now.
+    devices.unplug (input);
+    devices.unplug (output);
+    scan();
+    pads.levelValue = 0.0;
+    std::tie (input, output) = plug ("Pad");
+    scan();
+    EXPECT_EQ (shownLevel (output), 0);
 }
 
 TEST_F (MidiSetupTest, TheLimitCountsMappingsExactly)
@@ -124,9 +189,7 @@ TEST_F (MidiSetupTest, EchoesAreFilteredPerDevice)
     {
         const auto mapping = setup.getMappingOfDevice (name);
         map (*mapping, pads.level, MidiEvent (MidiMessage::controllerEvent (1, 7, 0)), "Direct Fader/Knob");
-        midi::MidiSequence fader;
-        fader.addEvent ({ MidiEvent (MidiMessage::controllerEvent (1, 7, 0)), true }, 0);
-        mapping->getOutputMappingSet().setEntry (pads.level, {}, true, fader, {});
+        showLevelOnFader (*mapping);
     }
 
     devices.send (inputA, MidiMessage::controllerEvent (1, 7, 127));
