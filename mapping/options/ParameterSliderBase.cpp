@@ -1,4 +1,4 @@
-#include "midi/editors/ParameterSliderBase.h"
+#include "mapping/options/ParameterSliderBase.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "midi/editors/CustomSlider.h"
-#include "midi/editors/ParameterEditor.h"
+#include "mapping/options/CustomSlider.h"
+#include "mapping/options/ParameterEditor.h"
 
 namespace mapping
 {

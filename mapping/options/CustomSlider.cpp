@@ -1,4 +1,4 @@
-#include "midi/editors/CustomSlider.h"
+#include "mapping/options/CustomSlider.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "midi/editors/ParameterOptionEditor.h"
+#include "mapping/options/ParameterOptionEditor.h"
 
 #include "base/vice/VerticalLayoutManager.h"
 
