@@ -6,8 +6,8 @@ namespace mapping
 {
 
 /** The knob of a parameter slider: decimal, or hexadecimal with the prefix "0x" ("0xFF"). A decimal
-    text is read only when it is one whole number ("1e2", " 42 "): anything else, NaN and infinity
-    included, leaves the value where it was; the range clamps what it reads. */
+    text is read only when the whole of it is one number ("1e2", " 42 "): anything else, NaN and
+    infinity included, leaves the value where it was; the range clamps what it reads. */
 class CustomSlider : public juce::Slider
 {
 public:

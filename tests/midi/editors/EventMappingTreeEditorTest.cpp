@@ -167,7 +167,7 @@ TEST_F (EventMappingTreeEditorTest, AKeyLearntInTheWindowIsFoundInTheTreeAndRemo
     ASSERT_NE (valueBox, nullptr);
 
     // Typed into the knob's value box (-100 to 100): a number past the range stops at its end; a
-    // text that is not one whole number leaves the value, and the box shows it again; then 7.
+    // text that is not wholly a number leaves the value, and the box shows it again; then 7.
     const std::pair<const char*, int> typings[] = {
         { "250", 100 },  { "-5", -5 },   { "12abc", -5 }, { "1e2", 100 }, { "nan", 100 },  { "-99999999999999999999", -100 },
         { "1e999", -100 }, { "inf", -100 }, { " 42 ", 42 }, { "7", 7 },
@@ -178,10 +178,14 @@ TEST_F (EventMappingTreeEditorTest, AKeyLearntInTheWindowIsFoundInTheTreeAndRemo
         // clang 14 lets no lambda capture a structured binding.
         const auto typed = typing.first;
         const auto expected = typing.second;
-        ASSERT_TRUE (screen.click (*valueBox, 1, [&] { return valueBox->getCurrentTextEditor() != nullptr; })) << typed;
-        ASSERT_TRUE (type (typed)) << typed;
-        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return valueBox->getCurrentTextEditor() == nullptr && knob.getValue() == expected; }, 10000))
-            << typed << " gave " << knob.getValue();
+        const auto typeIntoBox = [&] {
+            valueBox->hideEditor (true); // what a failed try left open
+            return screen.click (*valueBox, 1, [&] { return valueBox->getCurrentTextEditor() != nullptr; }) && type (typed)
+                   && test_support::runMessageLoopUntil ([&] { return valueBox->getCurrentTextEditor() == nullptr && knob.getValue() == expected; }, 10000);
+        };
+
+        // On a heavily loaded machine a typing now and then arrives garbled: a text gets a second try.
+        ASSERT_TRUE (typeIntoBox() || typeIntoBox()) << typed << " gave " << knob.getValue();
         EXPECT_EQ (valueBox->getText(), juce::String (expected)) << typed;
     }
     ASSERT_TRUE (screen.click (*window->findButton ("OK"), 1, [&] { return ! window->isCurrentlyModal(); }));

@@ -86,7 +86,7 @@ TEST (OptionEditorsTest, EveryEditorKeepsItsValuesInItsRangeWhateverItReads)
     }
 }
 
-TEST (OptionEditorsTest, AStoredValueIsReadOnlyFromOneWholeNumberInsideItsRange)
+TEST (OptionEditorsTest, AStoredValueIsReadOnlyWhenTheWholeTextIsANumberInsideItsRange)
 {
     // A decimal STEP (0.0001 to 1) and the whole-millisecond repeat time (0 to 10000), each from
     // 0.5 and 100 again before every text.
