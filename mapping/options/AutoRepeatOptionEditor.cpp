@@ -7,50 +7,41 @@ namespace auto_repeat
 {
 const juce::String repeatKey ("Repeat Time"), startKey ("Start Time"), accelerationKey ("Repeat Acceleration");
 
-void setFrom (const MappingOptionEditor::Values& values, const juce::String& key, OptionSlider& slider)
+ParameterSlider& withRange (ParameterSlider& slider, double minimum, double maximum, double interval, double initial)
 {
-    if (const auto found = values.find (key); found != values.end())
-        slider.setText (found->second);
+    slider.setRange (minimum, maximum, interval);
+    slider.setInitialValue (initial);
+    return slider;
+}
+
+void load (const MappingOptionEditor::Values& options, const juce::String& key, ParameterSlider& slider)
+{
+    if (const auto found = options.find (key); found != options.end())
+        slider.loadValueText (found->second);
 }
 } // namespace auto_repeat
 
 AutoRepeatOptionEditor::AutoRepeatOptionEditor (int repeatTime, int startTime, double acceleration)
-    : repeat (auto_repeat::repeatKey, 0, 10000, repeatTime, true),
-      start (auto_repeat::startKey, 0, 10000, startTime, true),
-      accelerate (auto_repeat::accelerationKey, -1, 10, acceleration, false)
+    : ParameterOptionEditor ("AUTO-REPEAT"),
+      repeat (auto_repeat::withRange (addParameterEditor (std::make_unique<ParameterSlider> ("Repeat Time"), "Repeat time"), 0, 10000, 1, repeatTime)),
+      start (auto_repeat::withRange (addParameterEditor (std::make_unique<ParameterSlider> ("First Repeat Time"), "First repeat"), 0, 10000, 1, startTime)),
+      accelerate (auto_repeat::withRange (addParameterEditor (std::make_unique<ParameterSlider> ("Repeat Acceleration"), "Repeat Acceleration"),
+                                          -1, 10, 0, acceleration))
 {
-    setName ("AUTO-REPEAT");
-
-    for (auto* slider : { &repeat, &start, &accelerate })
-        slider->onChange = [this] { valuesChanged(); };
-
-    addAndMakeVisible (repeat);
-    addAndMakeVisible (start);
-    addAndMakeVisible (accelerate);
-    setSize (300, 72);
 }
 
-MappingOptionEditor::Values AutoRepeatOptionEditor::getValues() const
+void AutoRepeatOptionEditor::storeOptions (Values& options) const
 {
-    return { { auto_repeat::repeatKey, repeat.getText() },
-             { auto_repeat::startKey, start.getText() },
-             { auto_repeat::accelerationKey, accelerate.getText() } };
+    options.emplace (auto_repeat::repeatKey, repeat.getValueText());
+    options.emplace (auto_repeat::startKey, start.getValueText());
+    options.emplace (auto_repeat::accelerationKey, accelerate.getValueText());
 }
 
-void AutoRepeatOptionEditor::setValues (const Values& values)
+void AutoRepeatOptionEditor::loadOptions (const Values& options)
 {
-    auto_repeat::setFrom (values, auto_repeat::repeatKey, repeat);
-    auto_repeat::setFrom (values, auto_repeat::startKey, start);
-    auto_repeat::setFrom (values, auto_repeat::accelerationKey, accelerate);
-}
-
-void AutoRepeatOptionEditor::resized()
-{
-    auto area = getLocalBounds();
-    const auto row = area.getHeight() / 3;
-    repeat.setBounds (area.removeFromTop (row));
-    start.setBounds (area.removeFromTop (row));
-    accelerate.setBounds (area);
+    auto_repeat::load (options, auto_repeat::repeatKey, repeat);
+    auto_repeat::load (options, auto_repeat::startKey, start);
+    auto_repeat::load (options, auto_repeat::accelerationKey, accelerate);
 }
 
 } // namespace mapping

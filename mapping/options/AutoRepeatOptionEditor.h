@@ -1,24 +1,26 @@
 #pragma once
 
-#include "mapping/MappingOptionEditor.h"
-#include "mapping/options/OptionSlider.h"
+#include "mapping/options/ParameterOptionEditor.h"
+#include "mapping/options/ParameterSlider.h"
 
 namespace mapping
 {
 
-/** AUTO-REPEAT: the metronome's "Start Time" and "Repeat Time" in milliseconds (a repeat time of 0
-    repeats nothing) and its "Repeat Acceleration". */
-class AutoRepeatOptionEditor : public MappingOptionEditor
+/** AUTO-REPEAT: the metronome's "Start Time" (the first repeat) and "Repeat Time" in milliseconds
+    (a repeat time of 0 repeats nothing) and its "Repeat Acceleration". A text that is not one number
+    inside its range leaves its value alone. */
+class AutoRepeatOptionEditor : public ParameterOptionEditor
 {
 public:
     AutoRepeatOptionEditor (int repeatTime, int startTime, double acceleration);
 
-    Values getValues() const override;
-    void setValues (const Values& values) override;
-    void resized() override;
+    void storeOptions (Values& options) const override;
+    void loadOptions (const Values& options) override;
 
 private:
-    OptionSlider repeat, start, accelerate;
+    ParameterSlider& repeat;
+    ParameterSlider& start;
+    ParameterSlider& accelerate;
 };
 
 } // namespace mapping

@@ -5,12 +5,10 @@ namespace mapping
 
 ValueOptionEditor::ValueOptionEditor (const juce::String& title, const juce::String& optionKey, double minimum, double maximum,
                                       double initial, bool integer)
-    : key (optionKey), slider (title, minimum, maximum, initial, integer)
+    : ParameterOptionEditor (title), key (optionKey), slider (addParameterEditor (std::make_unique<ParameterSlider> ("Value"), "Value"))
 {
-    setName (title);
-    slider.onChange = [this] { valuesChanged(); };
-    addAndMakeVisible (slider);
-    setSize (300, 24);
+    slider.setRange (minimum, maximum, integer ? 1.0 : 0.0);
+    slider.setInitialValue (initial);
 }
 
 ValueOptionEditor* ValueOptionEditor::integerValue (const juce::String& title, const juce::String& option, int minimum, int maximum, int initial)
@@ -23,10 +21,10 @@ ValueOptionEditor* ValueOptionEditor::normalValue (double initial)
     return new ValueOptionEditor ("VALUE", "normal", 0.0, 1.0, initial, false);
 }
 
-void ValueOptionEditor::setValues (const Values& values)
+void ValueOptionEditor::loadOptions (const Values& options)
 {
-    if (const auto found = values.find (key); found != values.end())
-        slider.setText (found->second);
+    if (const auto* text = find (options, key))
+        slider.loadValueText (*text);
 }
 
 } // namespace mapping

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "mapping/MappingOptionEditor.h"
-#include "mapping/options/OptionSlider.h"
+#include "mapping/options/ParameterOptionEditor.h"
+#include "mapping/options/ParameterSlider.h"
 
 namespace mapping
 {
 
-/** One numeric option under one key: the integer VALUE ("integer") and normal VALUE ("normal")
-    editors of the presets. */
-class ValueOptionEditor : public MappingOptionEditor
+/** One numeric option under one key, edited with a "Value" knob: the integer VALUE ("integer") and
+    normal VALUE ("normal") editors of the presets, and the presets' STEP, SENSITIVITY and timing
+    editors. Integer options are written as whole numbers. */
+class ValueOptionEditor : public ParameterOptionEditor
 {
 public:
     ValueOptionEditor (const juce::String& title, const juce::String& optionKey, double minimum, double maximum,
@@ -19,13 +20,15 @@ public:
     /** The normal VALUE editor: "normal", 0 to 1. */
     static ValueOptionEditor* normalValue (double initial);
 
-    Values getValues() const override { return { { key, slider.getText() } }; }
-    void setValues (const Values& values) override;
-    void resized() override { slider.setBounds (getLocalBounds()); }
+    void storeOptions (Values& options) const override { options.emplace (key, slider.getValueText()); }
+    /** A text that is not one number inside the range leaves the value alone. */
+    void loadOptions (const Values& options) override;
+
+    ParameterSlider& getSlider() noexcept { return slider; }
 
 private:
     const juce::String key;
-    OptionSlider slider;
+    ParameterSlider& slider;
 };
 
 } // namespace mapping

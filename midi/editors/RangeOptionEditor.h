@@ -1,7 +1,7 @@
 #pragma once
 
-#include "midi/editors/ParameterOptionEditor.h"
-#include "midi/editors/ParameterSlider.h"
+#include "mapping/options/ParameterOptionEditor.h"
+#include "mapping/options/ParameterSlider.h"
 
 namespace mapping
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "midi/editors/ParameterOptionEditor.h"
-#include "midi/editors/ParameterToggleButton.h"
+#include "mapping/options/ParameterOptionEditor.h"
+#include "mapping/options/ParameterToggleButton.h"
 
 namespace mapping
 {

@@ -1,7 +1,7 @@
 #include "midi/editors/Value2OptionEditor.h"
 
-#include "midi/editors/HexaParameterSlider.h"
-#include "midi/editors/ParameterSlider.h"
+#include "mapping/options/HexaParameterSlider.h"
+#include "mapping/options/ParameterSlider.h"
 
 namespace mapping
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "midi/editors/ParameterOptionEditor.h"
-#include "midi/editors/ParameterSliderBase.h"
+#include "mapping/options/ParameterOptionEditor.h"
+#include "mapping/options/ParameterSliderBase.h"
 
 namespace mapping
 {

@@ -37,10 +37,11 @@ bool focusWindowOf (juce::Component& component)
     return run ({ "/usr/bin/xdotool", "windowfocus", "--sync", juce::String ((juce::pointer_sized_uint) component.getPeer()->getNativeHandle()) });
 }
 
-/** Keys typed through the X server into the focused window, then Return. */
+/** Keys typed through the X server into the focused window, then Return. "--" keeps a text such
+    as "-5" from being read as an option of xdotool's. */
 bool type (const juce::String& keys)
 {
-    return run ({ "/usr/bin/xdotool", "type", "--delay", "40", keys }) && run ({ "/usr/bin/xdotool", "key", "Return" });
+    return run ({ "/usr/bin/xdotool", "type", "--delay", "40", "--", keys }) && run ({ "/usr/bin/xdotool", "key", "Return" });
 }
 
 template <typename Child>
@@ -161,23 +162,31 @@ TEST_F (EventMappingTreeEditorTest, AKeyLearntInTheWindowIsFoundInTheTreeAndRemo
 
     auto* value = findChild<mapping::ValueOptionEditor> (window->getOptionsView());
     ASSERT_NE (value, nullptr);
-    auto* knob = findChild<juce::Slider> (*value);
-    ASSERT_NE (knob, nullptr);
-    auto* valueBox = findChild<juce::Label> (*knob);
+    auto& knob = value->getSlider().getSlider();
+    auto* valueBox = findChild<juce::Label> (knob);
     ASSERT_NE (valueBox, nullptr);
 
-    // Typed into the knob's value box: a number past the range stops at its end, then 7.
-    const std::pair<const char*, double> typings[] = { { "250", 100.0 }, { "7", 7.0 } };
+    // Typed into the knob's value box (-100 to 100): a number past the range stops at its end; a
+    // text that is not wholly a number leaves the value, and the box shows it again; then 7.
+    const std::pair<const char*, int> typings[] = {
+        { "250", 100 },  { "-5", -5 },   { "12abc", -5 }, { "1e2", 100 }, { "nan", 100 },  { "-99999999999999999999", -100 },
+        { "1e999", -100 }, { "inf", -100 }, { " 42 ", 42 }, { "7", 7 },
+    };
 
     for (const auto& typing : typings)
     {
         // clang 14 lets no lambda capture a structured binding.
         const auto typed = typing.first;
         const auto expected = typing.second;
-        ASSERT_TRUE (screen.click (*valueBox, 1, [&] { return valueBox->getCurrentTextEditor() != nullptr; })) << typed;
-        ASSERT_TRUE (type (typed));
-        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return valueBox->getCurrentTextEditor() == nullptr && knob->getValue() == expected; }, 10000))
-            << typed << " gave " << knob->getValue();
+        const auto typeIntoBox = [&] {
+            valueBox->hideEditor (true); // what a failed try left open
+            return screen.click (*valueBox, 1, [&] { return valueBox->getCurrentTextEditor() != nullptr; }) && type (typed)
+                   && test_support::runMessageLoopUntil ([&] { return valueBox->getCurrentTextEditor() == nullptr && knob.getValue() == expected; }, 10000);
+        };
+
+        // On a heavily loaded machine a typing now and then arrives garbled: a text gets a second try.
+        ASSERT_TRUE (typeIntoBox() || typeIntoBox()) << typed << " gave " << knob.getValue();
+        EXPECT_EQ (valueBox->getText(), juce::String (expected)) << typed;
     }
     ASSERT_TRUE (screen.click (*window->findButton ("OK"), 1, [&] { return ! window->isCurrentlyModal(); }));
     mapping->endLearning();

@@ -86,6 +86,39 @@ TEST (OptionEditorsTest, EveryEditorKeepsItsValuesInItsRangeWhateverItReads)
     }
 }
 
+TEST (OptionEditorsTest, AStoredValueIsReadOnlyWhenTheWholeTextIsANumberInsideItsRange)
+{
+    // A decimal STEP (0.0001 to 1) and the whole-millisecond repeat time (0 to 10000), each from
+    // 0.5 and 100 again before every text.
+    mapping::ValueOptionEditor step ("STEP", "factor", 0.0001, 1.0, 0.01, false);
+    mapping::AutoRepeatOptionEditor repeat (100, 500, 0.1);
+
+    struct Case
+    {
+        const char* text;
+        const char* step;
+        const char* repeatTime;
+    };
+
+    const Case cases[] = {
+        { "0.25", "0.25", "0" }, { "1e-2", "0.01", "0" }, { " 1 ", "1", "1" },       { "250", "0.5", "250" },  { "1e4", "0.5", "10000" },
+        { "-5", "0.5", "100" },  { "99999999999999999999", "0.5", "100" },          { "12abc", "0.5", "100" }, { "250,5", "0.5", "100" },
+        { "0x10", "0.5", "100" }, { "nan", "0.5", "100" }, { "-inf", "0.5", "100" }, { "1e999", "0.5", "100" }, { "", "0.5", "100" },
+        { "1 2", "0.5", "100" },
+    };
+
+    for (const auto& [text, stepText, repeatText] : cases)
+    {
+        step.setValues ({ { "factor", "0.5" } });
+        repeat.setValues ({ { "Repeat Time", "100" } });
+        step.setValues ({ { "factor", text } });
+        repeat.setValues ({ { "Repeat Time", text } });
+        EXPECT_EQ (step.getValues().at ("factor"), stepText) << text;
+        EXPECT_EQ (step.getSlider().getSlider().getTextFromValue (step.getSlider().getValue()), stepText) << text << " as shown";
+        EXPECT_EQ (repeat.getValues().at ("Repeat Time"), repeatText) << text;
+    }
+}
+
 TEST (OptionEditorsTest, OnOffEditorsWriteOnlyTheirTwoTexts)
 {
     mapping::LogicOptionEditor center ("CENTER", "useCenteredCCandPW");

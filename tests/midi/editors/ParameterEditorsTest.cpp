@@ -1,6 +1,6 @@
-#include "midi/editors/HexaParameterSlider.h"
-#include "midi/editors/ParameterSlider.h"
-#include "midi/editors/ParameterToggleButton.h"
+#include "mapping/options/HexaParameterSlider.h"
+#include "mapping/options/ParameterSlider.h"
+#include "mapping/options/ParameterToggleButton.h"
 #include "tests/midi/editors/ScreenClicks.h"
 #include "tests/support/MessageLoop.h"
 

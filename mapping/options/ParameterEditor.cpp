@@ -1,4 +1,4 @@
-#include "midi/editors/ParameterEditor.h"
+#include "mapping/options/ParameterEditor.h"
 
 namespace mapping
 {

@@ -1,4 +1,4 @@
-#include "midi/editors/ParameterComponent.h"
+#include "mapping/options/ParameterComponent.h"
 
 namespace mapping
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "midi/editors/CustomSlider.h"
-#include "midi/editors/ParameterEditor.h"
+#include "mapping/options/CustomSlider.h"
+#include "mapping/options/ParameterEditor.h"
 
 namespace mapping
 {
@@ -24,6 +24,9 @@ public:
     void setValue (double value);
     /** Sets the value without telling anyone. */
     void setValueQuietly (double value);
+    /** Sets the value from a stored text without telling anyone, only when the value box would
+        read the text as a number inside the range: anything else leaves the value alone. */
+    void loadValueText (const juce::String& text);
     /** Sets the value without telling anyone and makes it the double-click value. */
     void setInitialValue (double value);
     void setHexadecimal (bool shouldBeHexadecimal);

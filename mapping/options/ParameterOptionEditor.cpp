@@ -1,4 +1,4 @@
-#include "midi/editors/ParameterOptionEditor.h"
+#include "mapping/options/ParameterOptionEditor.h"
 
 #include "base/vice/VerticalLayoutManager.h"
 
@@ -10,6 +10,7 @@ namespace parameter_option_editor
 constexpr int columnWidth = 120;
 constexpr int titleHeight = 20;
 constexpr int spaceAboveFirstRow = 1;
+const juce::Colour lineColour (211, 211, 211);
 } // namespace parameter_option_editor
 
 ParameterOptionEditor::ParameterOptionEditor (const juce::String& editorTitle) : title (editorTitle)
@@ -42,6 +43,11 @@ void ParameterOptionEditor::addRow (std::unique_ptr<ParameterEditor> editor, con
     editor->addListener (this);
     const auto height = labelText.isNotEmpty() ? 35 : 25;
     rows.push_back (std::make_unique<ParameterComponent> (std::move (editor), labelText));
+
+    // Light grey like the title: the look-and-feel's label colour suits the window, not the dark panel.
+    if (auto* label = rows.back()->getLabel())
+        label->setColour (juce::Label::textColourId, parameter_option_editor::lineColour);
+
     addAndMakeVisible (*rows.back());
     column->addComponent (rows.back().get(), height);
 }
@@ -54,7 +60,7 @@ const juce::String* ParameterOptionEditor::find (const Values& options, const ju
 
 void ParameterOptionEditor::paint (juce::Graphics& g)
 {
-    g.setColour (juce::Colour (211, 211, 211));
+    g.setColour (parameter_option_editor::lineColour);
     g.drawRect (getLocalBounds(), 1);
     g.drawHorizontalLine (parameter_option_editor::titleHeight, 0.0f, (float) getWidth());
     g.setFont (juce::Font (13.0f, juce::Font::bold));

@@ -2,7 +2,7 @@
 
 #include "base/vice/HorizontallyCentredLayoutManager.h"
 #include "mapping/MappingOptionEditor.h"
-#include "midi/editors/ParameterComponent.h"
+#include "mapping/options/ParameterComponent.h"
 
 #include <vector>
 

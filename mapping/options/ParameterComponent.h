@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/editors/ParameterEditor.h"
+#include "mapping/options/ParameterEditor.h"
 
 #include <memory>
 

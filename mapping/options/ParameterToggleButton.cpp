@@ -1,4 +1,4 @@
-#include "midi/editors/ParameterToggleButton.h"
+#include "mapping/options/ParameterToggleButton.h"
 
 namespace mapping
 {

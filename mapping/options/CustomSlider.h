@@ -5,8 +5,9 @@
 namespace mapping
 {
 
-/** The knob of a parameter slider: decimal, or hexadecimal with the prefix "0x" ("0xFF"). A text
-    that is not a number reads as 0, which the range then clamps. */
+/** The knob of a parameter slider: decimal, or hexadecimal with the prefix "0x" ("0xFF"). A decimal
+    text is read only when the whole of it is one number ("1e2", " 42 "): anything else, NaN and
+    infinity included, leaves the value where it was; the range clamps what it reads. */
 class CustomSlider : public juce::Slider
 {
 public:
@@ -23,6 +24,8 @@ public:
 
 private:
     bool hexadecimal = false;
+
+    double readTyped (const juce::String& text) const;
 };
 
 } // namespace mapping

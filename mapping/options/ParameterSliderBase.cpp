@@ -1,4 +1,4 @@
-#include "midi/editors/ParameterSliderBase.h"
+#include "mapping/options/ParameterSliderBase.h"
 
 #include <cmath>
 
@@ -37,6 +37,14 @@ void ParameterSliderBase::setValue (double value)
 void ParameterSliderBase::setValueQuietly (double value)
 {
     slider.setValue (std::isnan (value) ? 0.0 : value, juce::dontSendNotification);
+}
+
+void ParameterSliderBase::loadValueText (const juce::String& text)
+{
+    const auto value = slider.getValueFromText (text);
+
+    if (value >= slider.getMinimum() && value <= slider.getMaximum())
+        setValueQuietly (value);
 }
 
 void ParameterSliderBase::setInitialValue (double value)

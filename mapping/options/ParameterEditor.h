@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/core/Notifier.h"
-#include "midi/editors/ParameterEditorListener.h"
+#include "mapping/options/ParameterEditorListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,6 @@
-#include "midi/editors/CustomSlider.h"
+#include "mapping/options/CustomSlider.h"
+
+#include "lube/model/DecimalNumberFormatter.h"
 
 #include <cmath>
 
@@ -18,8 +20,9 @@ void CustomSlider::setHexadecimal (bool shouldBeHexadecimal)
 
 juce::String CustomSlider::getTextFromValue (double value)
 {
+    // Without a step JUCE shows seven decimals ("0.2500000"); such a value shows as it is stored.
     if (! hexadecimal)
-        return juce::Slider::getTextFromValue (value);
+        return getInterval() > 0.0 ? juce::Slider::getTextFromValue (value) : juce::String (value) + getTextValueSuffix();
 
     // The value lies in the slider's range, which an int holds for every hexadecimal option.
     return custom_slider::prefix + juce::String::toHexString (juce::roundToInt (value)).toUpperCase() + getTextValueSuffix();
@@ -28,7 +31,7 @@ juce::String CustomSlider::getTextFromValue (double value)
 double CustomSlider::getValueFromText (const juce::String& text)
 {
     if (! hexadecimal)
-        return readDecimal (text);
+        return readTyped (text);
 
     auto digits = text.trim();
     const auto suffix = getTextValueSuffix();
@@ -40,6 +43,14 @@ double CustomSlider::getValueFromText (const juce::String& text)
         digits = digits.substring (custom_slider::prefix.length());
 
     return digits.getHexValue32();
+}
+
+double CustomSlider::readTyped (const juce::String& text) const
+{
+    // JUCE's own reading picks the leading digits out of any text ("1e2" as 1, "12abc" as 12). A
+    // refused text gives the current value back, so the box shows that value again.
+    double value = 0.0;
+    return lube::DecimalNumberFormatter (-1, getTextValueSuffix(), false).parse (text, value) ? value : getValue();
 }
 
 double CustomSlider::readDecimal (const juce::String& text)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/editors/ParameterSliderBase.h"
+#include "mapping/options/ParameterSliderBase.h"
 
 namespace mapping
 {
