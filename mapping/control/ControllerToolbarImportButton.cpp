@@ -24,9 +24,8 @@ core::Ref<Controller> ControllerToolbarImportButton::importFile (const juce::Fil
     if (mapping == nullptr)
         return {};
 
-    // The file must be of the kind the list holds.
-    const auto first = list.getController (0);
-    XmlControllerDocument read (first != nullptr ? first->getDocument().getKind() : XmlControllerDocument::unknownKind);
+    // The file must be of the mapping's kind, also while the list is empty.
+    XmlControllerDocument read (mapping->getKind());
     const auto loaded = read.loadDocument (file);
 
     if (loaded.failed())

@@ -282,6 +282,8 @@ bool KeyboardMappingCircuit::readEntry (const juce::XmlElement& element, AliasTr
     mapping::PresetSettings options;
     options.setPreset (preset);
     options.readParametersXml (*presetElement);
+    // A hand-edited file may give any object any text: only what the preset's editors allow is kept.
+    options.setParameters (preset->limitParameters (options.getParameters()));
 
     EventMapping entry;
     entry.addCommand (ControlCommand (address, ControlAction(), 1));

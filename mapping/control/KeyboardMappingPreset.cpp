@@ -35,6 +35,30 @@ void KeyboardMappingPreset::loadOptions (const mapping::PresetSettings& settings
     }
 }
 
+mapping::PresetSettings::Parameters KeyboardMappingPreset::limitParameters (const mapping::PresetSettings::Parameters& read) const
+{
+    mapping::PresetSettings::Parameters limited;
+
+    for (const auto& option : options)
+    {
+        const auto found = read.find (option.object);
+
+        if (option.object.isEmpty() || found == read.end())
+            continue;
+
+        // An editor of its own: one shown in a learn window keeps what the performer set.
+        const std::unique_ptr<mapping::MappingOptionEditor> editor (option.make());
+        editor->setValues (found->second);
+        const auto values = editor->getValues();
+
+        for (const auto& [key, text] : found->second)
+            if (const auto value = values.find (key); value != values.end())
+                limited[option.object][key] = value->second;
+    }
+
+    return limited;
+}
+
 mapping::MappingOptionEditor* KeyboardMappingPreset::createOptionEditor (int index)
 {
     return juce::isPositiveAndBelow (index, getNumOptions()) ? options[(size_t) index].make() : nullptr;

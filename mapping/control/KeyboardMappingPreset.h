@@ -30,6 +30,11 @@ public:
     void loadOptions (const mapping::PresetSettings& settings) override;
     mapping::MappingOptionEditor* createOptionEditor (int index) override;
 
+    /** The parameters of a mapping file as this preset's option editors take them: only the objects
+        of its options and the keys their editors know, each value within its editor's range (a value
+        the editor refuses gives the editor's own). Message thread. */
+    mapping::PresetSettings::Parameters limitParameters (const mapping::PresetSettings::Parameters& read) const;
+
 private:
     const int target;
     const std::vector<Option> options;

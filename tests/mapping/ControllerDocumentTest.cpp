@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace controller_document_test
 {
 
@@ -62,6 +64,17 @@ TEST_F (ControllerDocumentTest, AFileIsReadWithItsIdPropertiesAndMappings)
     ASSERT_EQ (properties->getNumAttributes(), 7) << "every property written, empty ones too";
     EXPECT_EQ (properties->getAttributeName (6), "HiRes");
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1) << "the temporary file is gone";
+
+    // A save writes a new file and moves it over the old one: the old file itself is never written
+    // into, so a second name for it still holds the old text whole.
+    const auto before = folder.getChildFile ("before.mappings");
+    ASSERT_EQ (::link (document->getFile().getFullPathName().toRawUTF8(), before.getFullPathName().toRawUTF8()), 0);
+    const auto oldText = before.loadFileAsString();
+    document->setId (7);
+    document->setChangedFlag (true);
+    ASSERT_TRUE (document->save (false, false) == juce::FileBasedDocument::savedOk);
+    EXPECT_EQ (before.loadFileAsString(), oldText);
+    EXPECT_TRUE (document->getFile().loadFileAsString().contains ("ID=\"7\""));
 }
 
 TEST_F (ControllerDocumentTest, VersionsAndKindsDecideWhatIsRead)
@@ -94,6 +107,17 @@ TEST_F (ControllerDocumentTest, VersionsAndKindsDecideWhatIsRead)
     }
 
     EXPECT_EQ (read (mappingFile ({}, ""), -1)->getKind(), -1) << "the kind stays unknown";
+
+    // A first pass that only learns the kind, as a controller folder is loaded, then the whole read.
+    const auto file = folder.getChildFile ("kind.mappings");
+    file.replaceWithText (mappingFile());
+    XmlControllerDocument twice (file, XmlControllerDocument::unknownKind, true);
+    EXPECT_EQ (twice.getKind(), 0);
+    EXPECT_EQ (twice.getId(), 0) << "the first pass sets nothing but the kind";
+    EXPECT_EQ (twice.getInfo().getProperty (ControllerInfo::model), "");
+    ASSERT_TRUE (twice.loadFully());
+    EXPECT_EQ (twice.getId(), -1845396963);
+    EXPECT_EQ (twice.getInfo().getProperty (ControllerInfo::model), "Pad 8");
 }
 
 TEST_F (ControllerDocumentTest, HostileFilesAreRefusedWithoutChangingTheDocument)
@@ -226,6 +250,22 @@ TEST (ControllerInfoTest, IconsAreNormalisedToSixtyFourSquare)
 
         if (c.empty.x >= 0)
             EXPECT_EQ (info.getIcon().getPixelAt (c.empty.x, c.empty.y).getAlpha(), 0) << c.width << "x" << c.height;
+    }
+
+    // Only the part that must be kept is painted: a crop of another part would leave a corner clear.
+    const std::pair<juce::Rectangle<int>, juce::Rectangle<int>> crops[] = { { { 0, 0, 100, 40 }, { 18, 0, 64, 40 } },
+                                                                             { { 0, 0, 200, 300 }, { 0, 50, 200, 200 } } };
+
+    for (const auto& [size, kept] : crops)
+    {
+        juce::Image source (juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
+        source.clear (kept, juce::Colours::red);
+        ControllerInfo cropped;
+        cropped.setIcon (source);
+        const int top = size.getHeight() < 64 ? (64 - size.getHeight()) / 2 : 0;
+
+        for (const auto corner : { juce::Point<int> (0, top), juce::Point<int> (63, top), juce::Point<int> (0, 63 - top), juce::Point<int> (63, 63 - top) })
+            EXPECT_GT (cropped.getIcon().getPixelAt (corner.x, corner.y).getAlpha(), 0) << size.toString() << " at " << corner.toString();
     }
 
     ControllerInfo info;

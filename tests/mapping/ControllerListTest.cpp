@@ -95,6 +95,12 @@ TEST_F (ControllerListTest, ClashingIdsAreRenumberedAndRewrittenWhenLoaded)
     factory.getFolder (0).getChildFile ("notes.txt").replaceWithText ("not a mapping file");
     factory.getFolder (0).getChildFile ("broken.mappings").replaceWithText ("<main>");
     factory.getMappingFile (1, 3).replaceWithText ("");   // the MIDI folder is another list's
+    // A file that says no kind is of no list, and is left as it is.
+    const juce::String noKind (R"(<main><version major="1" minor="0"/><controller><id ID="77"/><properties Model="No kind"/><icon/>
+        <mappings><input-mappings/><output-mappings/></mappings></controller></main>)");
+    const auto noKindFile = factory.getFolder (0).getChildFile ("no-kind.mappings");
+    noKindFile.replaceWithText (noKind);
+    const auto noKindText = noKindFile.loadFileAsString();
 
     control::KeyboardControllerList list;
     ASSERT_EQ (list.size (true), 3) << models (list).joinIntoString (",");
@@ -104,6 +110,7 @@ TEST_F (ControllerListTest, ClashingIdsAreRenumberedAndRewrittenWhenLoaded)
         seen.insert (list.getController (i)->getDocument().getId());
 
     EXPECT_EQ (seen, (std::set<std::int32_t> { 5, 9, 10 })) << "the second five becomes the largest plus one";
+    EXPECT_EQ (noKindFile.loadFileAsString(), noKindText);
 
     control::KeyboardControllerList again;
     std::set<std::int32_t> reloaded;

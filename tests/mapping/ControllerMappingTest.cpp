@@ -96,6 +96,12 @@ TEST_F (ControllerMappingTest, AttachingReadsTheSetsAndDetachingClearsThem)
     tap (KeyPress ('F'));
     EXPECT_EQ (world.deck.fired, 1);
 
+    mapping->getKeyboardSet().unmapEvent (control::KeyboardEvent (KeyPress ('P')));
+    flushMessages();
+    EXPECT_EQ (mapping->getKeyPressesFor (world.deck.play).size(), 0) << "a built-in controller's set is edited in memory";
+    EXPECT_FALSE (builtIn->getDocument().isSavePending());
+    EXPECT_EQ (factory.getFolder (0).getNumberOfChildFiles (juce::File::findFiles), 0) << "and nothing is saved";
+
     mapping->setController (builtIn);
     EXPECT_EQ (attached.told.size(), 1u) << "the same controller again tells nothing";
 

@@ -240,4 +240,34 @@ TEST_F (KeyboardMappingSetTest, HandEditedEntriesAreDroppedOrKeptPendingUntilThe
     EXPECT_EQ (world.deck.fired, 1);
 }
 
+TEST_F (KeyboardMappingSetTest, ParametersOfAFileAreKeptOnlyAsThePresetsEditorsAllowThem)
+{
+    const auto xml = juce::parseXML (R"(<input-mappings>
+        <mapping control="fam(Deck)[0x1].Count"><keyboard keys="L"/><preset name="Inc.-Dec. Button"><parameters>
+          <parameter object="action" key="integer" value="1000000"/>
+          <parameter object="action" key="action" value="SetInteger"/>
+          <parameter object="metronom" key="Repeat Time" value="0"/>
+          <parameter object="metronom" key="Start Time" value="nan"/>
+          <parameter object="event" key="prototype" value="X"/>
+        </parameters></preset></mapping>
+        <mapping control="fam(Deck)[0x1].Count"><keyboard keys="M"/><preset name="Inc.-Dec. Button"><parameters>
+          <parameter object="action" key="integer" value="-3"/>
+        </parameters></preset></mapping>
+    </input-mappings>)");
+    ASSERT_NE (xml, nullptr);
+    ASSERT_TRUE (set->readXml (*xml));
+
+    mapping::PresetSettings options;
+    ASSERT_TRUE (set->getMappingOptions (set->makeMapping (world.deck.count), 0, options));
+    EXPECT_EQ (options.getParameters(), (mapping::PresetSettings::Parameters { { "action", { { "integer", "0" } } },
+                                                                                { "metronom", { { "Repeat Time", "0" }, { "Start Time", "1000" } } } }))
+        << "out of range or no number: the editor's own value; unknown keys and objects: dropped";
+
+    press (KeyPress ('M'));
+    release (KeyPress ('M'));
+    press (KeyPress ('L'));
+    release (KeyPress ('L'));
+    EXPECT_EQ (world.deck.countValue, -3) << "L adds nothing, M its -3";
+}
+
 } // namespace keyboard_mapping_set_test

@@ -90,6 +90,12 @@ TEST_F (LiveMappingEngineTest, ABurstOfEventsIsReducedToItsFirstAndItsLast)
 {
     auto engine = learn (*keys, world.deck.play);
     const KeyboardEvent a (KeyPress ('A')), b (KeyPress ('B')), c (KeyPress ('C'));
+    struct Changes : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+        int count = 0;
+    } changes;
+    engine->addChangeListener (&changes);
 
     engine->onEvent (a);
     EXPECT_FALSE (engine->isTimerRunning()) << "the first after a quiet time goes through at once";
@@ -106,9 +112,15 @@ TEST_F (LiveMappingEngineTest, ABurstOfEventsIsReducedToItsFirstAndItsLast)
     EXPECT_EQ (window.captured, (std::vector<std::uint32_t> { a.getKey(), c.getKey() })) << "B is never processed";
     EXPECT_EQ (countOn (*keys, world.deck.play), 1) << "C replaced A as the trial mapping";
 
+    engine->dispatchPendingMessages();
+    EXPECT_EQ (changes.count, 1) << "the trial mapping changed";
+
     now += 1000;
     engine->onEvent (c);
+    engine->dispatchPendingMessages();
     EXPECT_EQ (window.captured.size(), 2u) << "the same key again changes nothing";
+    EXPECT_EQ (changes.count, 1) << "and tells nothing";
+    engine->removeChangeListener (&changes);
     engine->timerCallback();   // a tick with nothing pending does nothing
     EXPECT_EQ (window.captured.size(), 2u);
 }

@@ -1,3 +1,4 @@
+#include "mapping/control/IOSelector.h"
 #include "mapping/control/KeyboardLiveMapper.h"
 #include "tests/mapping/KeyboardDeck.h"
 #include "tests/support/MessageLoop.h"
@@ -28,8 +29,12 @@ protected:
     mapping_test::KeyboardWorld world;
     core::Ref<control::KeyboardEventMappingSet> set { new control::KeyboardEventMappingSet (world.centre) };
     int answer = 1;
+    juce::StringArray questions;
     core::Ref<control::KeyboardLiveMapper> mapper { new control::KeyboardLiveMapper (*set, set->makeMapping (world.deck.play), -1,
-                                                                                    [this] (auto&&...) { return answer; }) };
+                                                                                    [this] (const juce::String&, const juce::String& text, auto&&) {
+                                                                                        questions.add (text);
+                                                                                        return answer;
+                                                                                    }) };
     control::KeyboardSingleEventMappingWindow* window = nullptr;
 };
 
@@ -45,6 +50,8 @@ TEST_F (LiveMappingWindowTest, OkAsksAboutTheConflictAndStaysOpenWhenTheQuestion
     window->getNameEditor().setText ("typed");
     window->findButton ("OK")->onClick();
     EXPECT_TRUE (window->isCurrentlyModal()) << "the question was cancelled: the window stays";
+    ASSERT_EQ (questions.size(), 1);
+    EXPECT_TRUE (questions[0].startsWith ("This event is already assigned to \"Fire\"")) << questions[0];
     EXPECT_EQ (mapper->getEngine().getName(), "typed") << "the name reached the engine first";
 
     window->getNameEditor().setText ("discarded");
@@ -80,6 +87,27 @@ TEST_F (LiveMappingWindowTest, ChoosingAnotherPresetChangesTheTrialMapping)
     EXPECT_EQ (world.preset ("Toggler Button")->getNumCreatedOptionEditors(), 0) << "the editors go with the live mapper";
 }
 
+TEST_F (LiveMappingWindowTest, ChoosingAnotherDeviceMovesTheTrialMappingThere)
+{
+    control::DeviceChoiceList devices;
+    devices.addChoice (1, "Deck 1");
+    devices.addChoice (2, "Deck 2");
+    auto& chooser = window->getDeviceChooser();
+    chooser.fill (devices);
+    static_cast<control::KeyboardEventPin*> (mapper->getInputPin())->set (KeyboardEvent (KeyPress ('T')));
+    ASSERT_EQ (countOn (world.deck.play), 1);
+
+    auto onSecond = world.deck.play;
+    onSecond.setDevice (control::DeviceIndex ((std::uint8_t) 2));
+    chooser.setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (countOn (world.deck.play), 0);
+    EXPECT_EQ (countOn (onSecond), 1) << "the engine's commands now aim at device 2";
+
+    chooser.setSelectedId (1, juce::sendNotificationSync);
+    EXPECT_EQ (countOn (world.deck.play), 1) << "and back at device 1";
+    EXPECT_EQ (countOn (onSecond), 0);
+}
+
 TEST (ChannelChooserTest, ListsTheDevicesAndSelectsTheCurrentOne)
 {
     control::DeviceChoiceList devices;
@@ -94,6 +122,24 @@ TEST (ChannelChooserTest, ListsTheDevicesAndSelectsTheCurrentOne)
     EXPECT_EQ (chooser.getSelectedDevice(), 1);
     chooser.setSelectedId (0, juce::dontSendNotification);
     EXPECT_EQ (chooser.getSelectedDevice(), -1);
+}
+
+/** A device selector counting its refreshes. */
+struct CountingSelector : control::IOSelector
+{
+    using IOSelector::IOSelector;
+    void getSelection (juce::String&, juce::String&) const override {}
+    void setInput (const juce::String&) override {}
+    void setOutput (const juce::String&) override {}
+    void refresh() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+TEST (IOSelectorTest, AnIntervalOfZeroNeverTicks)
+{
+    CountingSelector idle (0), ticking (5);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&ticking] { return ticking.refreshes >= 3; }));
+    EXPECT_EQ (idle.refreshes, 0);
 }
 
 } // namespace live_mapping_window_test

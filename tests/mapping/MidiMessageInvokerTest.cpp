@@ -88,6 +88,11 @@ TEST (MidiMessageInvokerTest, OutputsAreFoundByNameAndTheCompanionByItsWord)
     invoker->getMidiOutputPin()->set ("Pads");
     invoker->getMidiBufferPin()->setBuffer (lights (1));
     EXPECT_EQ (first.sent, 1);
+    invoker->getEnablingPin()->set (false);
+    EXPECT_FALSE (invoker->hasOutput());
+    invoker->getMidiBufferPin()->setBuffer (lights (9));
+    EXPECT_EQ (first.sent, 1) << "switched off: nothing goes out";
+    invoker->getEnablingPin()->set (true);
 
     invoker->getMidiOutputPin()->set ("VESK");
     EXPECT_TRUE (invoker->isSendingToCompanion());

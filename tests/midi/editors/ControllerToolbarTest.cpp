@@ -248,6 +248,12 @@ TEST_F (ControllerToolbarTest, FilesThatDoNotReadAreReportedAndAddNothing)
     failures.clear();
     EXPECT_EQ (importButton->importFile (folder.getChildFile ("missing.mappings"), list), nullptr);
     EXPECT_EQ (failures.size(), 1);
+
+    // A list with nothing in it yet still takes only files of its mapping's kind.
+    control::ControllerList empty;
+    const auto midiFile = write ("midi.mappings", wrongKind.data(), wrongKind.size());
+    EXPECT_EQ (importButton->importFile (midiFile, empty), nullptr);
+    EXPECT_EQ (empty.size (true), 0);
 }
 
 TEST_F (ControllerToolbarTest, AFileThatCannotBeDeletedIsSaidAndTheControllerStillGoes)
