@@ -366,6 +366,7 @@ void AuthInfo::refreshAccessToken()
 
     if (status == 200 && storeTokens (reply, true))
     {
+        renewedGrant = true;
         refreshUserProfile();
         notifyListeners();
     }
