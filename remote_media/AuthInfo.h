@@ -171,6 +171,7 @@ private:
     void setExpiresIn (const juce::String& text);
     void endAttempt();
 
+    juce::CriticalSection renewalLock;
     mutable juce::CriticalSection profileLock;
     std::unique_ptr<UserProfile> profile;
     std::vector<Listener*> listeners;
