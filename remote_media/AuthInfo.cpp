@@ -337,6 +337,13 @@ void AuthInfo::refreshIfExpired()
 
 void AuthInfo::refreshAccessToken()
 {
+    // One renewal at a time, and none once another has renewed: a site that replaces its refresh
+    // token refuses the old one when it comes a second time, which would sign the user out.
+    const juce::ScopedLock renewing (renewalLock);
+
+    if (! hasExpired())
+        return;
+
     juce::StringPairArray parameters (false);
     parameters.set ("client_id", infos.clientId);
 
@@ -366,6 +373,7 @@ void AuthInfo::refreshAccessToken()
 
     if (status == 200 && storeTokens (reply, true))
     {
+        renewedGrant = true;
         refreshUserProfile();
         notifyListeners();
     }

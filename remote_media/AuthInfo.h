@@ -108,6 +108,10 @@ public:
     /** Any thread. Whether the token outlived its lifetime (never for a token without one). */
     bool hasExpired() const;
 
+    /** Any thread. Whether a renewal brought a new grant since the last call; the listeners hear
+        of it, and the site keeps the new state. */
+    bool takeRenewedGrant() noexcept { return renewedGrant.exchange (false); }
+
     // Stored state -----------------------------------------------------------------------------
     juce::String getState() const;
     void restoreState (const juce::String& text);
@@ -145,7 +149,7 @@ protected:
     juce::String accessToken, tokenType, expiresIn, refreshToken;
     int expiresInSeconds = 0;
     juce::Time generationTime;
-    std::atomic<bool> refreshPending { false };
+    std::atomic<bool> refreshPending { false }, renewedGrant { false };
 
     std::unique_ptr<SignInAttempt> attempt, endedAttempt;
 
@@ -167,6 +171,7 @@ private:
     void setExpiresIn (const juce::String& text);
     void endAttempt();
 
+    juce::CriticalSection renewalLock;
     mutable juce::CriticalSection profileLock;
     std::unique_ptr<UserProfile> profile;
     std::vector<Listener*> listeners;

@@ -97,17 +97,83 @@ bool SecretStore::store (const juce::String& key, const juce::String& secret) co
 
     if (backend == Backend::keyring)
     {
-        GError* error = nullptr;
-        auto label = ("Calderwave sign-in: " + key).toStdString();
-        auto stored = secret_password_store_sync (&secret_store::schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
-                                                  secret.toRawUTF8(), nullptr, &error, "setting", key.toRawUTF8(), nullptr);
-        if (error != nullptr)
-            g_error_free (error);
+        if (storeInKeyring (key, secret))
+        {
+            removeFile (key);
+            return true;
+        }
 
-        return stored != 0;
+        // A bus without a keyring that answers: the private file keeps the secret, and an older
+        // one in the keyring must not come back in its place.
+        removeFromKeyring (key);
     }
 
-    if (! secret_store::preparePrivateFolder (folder))
+    return storeInFile (key, secret);
+}
+
+std::optional<juce::String> SecretStore::load (const juce::String& key) const
+{
+    if (! secret_store::isSafeKey (key))
+        return std::nullopt;
+
+    // A file beside the keyring is the newest secret: it is written only when the keyring refused.
+    if (auto fromFile = loadFromFile (key); fromFile || backend == Backend::file)
+        return fromFile;
+
+    return loadFromKeyring (key);
+}
+
+void SecretStore::remove (const juce::String& key) const
+{
+    if (! secret_store::isSafeKey (key))
+        return;
+
+    if (backend == Backend::keyring)
+        removeFromKeyring (key);
+
+    removeFile (key);
+}
+
+bool SecretStore::storeInKeyring (const juce::String& key, const juce::String& secret) const
+{
+    GError* error = nullptr;
+    auto label = ("Calderwave sign-in: " + key).toStdString();
+    auto stored = secret_password_store_sync (&secret_store::schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                              secret.toRawUTF8(), nullptr, &error, "setting", key.toRawUTF8(), nullptr);
+    if (error != nullptr)
+        g_error_free (error);
+
+    return stored != 0;
+}
+
+std::optional<juce::String> SecretStore::loadFromKeyring (const juce::String& key) const
+{
+    GError* error = nullptr;
+    auto* found = secret_password_lookup_sync (&secret_store::schema(), nullptr, &error, "setting", key.toRawUTF8(), nullptr);
+
+    if (error != nullptr)
+        g_error_free (error);
+
+    if (found == nullptr)
+        return std::nullopt;
+
+    auto text = vice::textFromOutside (found, vice::InvalidUtf8::refuse);
+    secret_password_free (found);
+    return text;
+}
+
+void SecretStore::removeFromKeyring (const juce::String& key) const
+{
+    GError* error = nullptr;
+    secret_password_clear_sync (&secret_store::schema(), nullptr, &error, "setting", key.toRawUTF8(), nullptr);
+
+    if (error != nullptr)
+        g_error_free (error);
+}
+
+bool SecretStore::storeInFile (const juce::String& key, const juce::String& secret) const
+{
+    if (folder == juce::File() || ! secret_store::preparePrivateFolder (folder))
         return false;
 
     // Written whole to a private file first, then renamed over the old one: a reader never sees
@@ -130,26 +196,10 @@ bool SecretStore::store (const juce::String& key, const juce::String& secret) co
     return ok;
 }
 
-std::optional<juce::String> SecretStore::load (const juce::String& key) const
+std::optional<juce::String> SecretStore::loadFromFile (const juce::String& key) const
 {
-    if (! secret_store::isSafeKey (key))
+    if (folder == juce::File())
         return std::nullopt;
-
-    if (backend == Backend::keyring)
-    {
-        GError* error = nullptr;
-        auto* found = secret_password_lookup_sync (&secret_store::schema(), nullptr, &error, "setting", key.toRawUTF8(), nullptr);
-
-        if (error != nullptr)
-            g_error_free (error);
-
-        if (found == nullptr)
-            return std::nullopt;
-
-        auto text = vice::textFromOutside (found, vice::InvalidUtf8::refuse);
-        secret_password_free (found);
-        return text;
-    }
 
     constexpr int maximumSecretBytes = 1 << 20;
     int fd = ::open (fileFor (key).getFullPathName().toRawUTF8(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -175,23 +225,10 @@ std::optional<juce::String> SecretStore::load (const juce::String& key) const
     }
 }
 
-void SecretStore::remove (const juce::String& key) const
+void SecretStore::removeFile (const juce::String& key) const
 {
-    if (! secret_store::isSafeKey (key))
-        return;
-
-    if (backend == Backend::keyring)
-    {
-        GError* error = nullptr;
-        secret_password_clear_sync (&secret_store::schema(), nullptr, &error, "setting", key.toRawUTF8(), nullptr);
-
-        if (error != nullptr)
-            g_error_free (error);
-
-        return;
-    }
-
-    ::unlink (fileFor (key).getFullPathName().toRawUTF8());
+    if (folder != juce::File())
+        ::unlink (fileFor (key).getFullPathName().toRawUTF8());
 }
 
 } // namespace remote_media

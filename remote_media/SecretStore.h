@@ -15,7 +15,8 @@ class SecretStore
 public:
     enum class Backend { keyring, file };
 
-    /** Stores in the folder with the file back end; the keyring ignores it. */
+    /** The folder holds the files: always with the file back end, and with the keyring when it
+        does not answer (none: the keyring only). */
     SecretStore (Backend backend, const juce::File& folder);
 
     /** The keyring when this session has a bus, the files in the folder otherwise. */
@@ -23,7 +24,8 @@ public:
 
     Backend getBackend() const noexcept { return backend; }
 
-    /** Replaces the secret stored under the key (a short name of letters and digits). */
+    /** Replaces the secret stored under the key (a short name of letters and digits); in the file
+        when the keyring refuses it. */
     bool store (const juce::String& key, const juce::String& secret) const;
 
     /** The secret, or nothing when none is stored, the store cannot be read, or its bytes are not
@@ -34,6 +36,12 @@ public:
 
 private:
     juce::File fileFor (const juce::String& key) const;
+    bool storeInKeyring (const juce::String& key, const juce::String& secret) const;
+    std::optional<juce::String> loadFromKeyring (const juce::String& key) const;
+    void removeFromKeyring (const juce::String& key) const;
+    bool storeInFile (const juce::String& key, const juce::String& secret) const;
+    std::optional<juce::String> loadFromFile (const juce::String& key) const;
+    void removeFile (const juce::String& key) const;
 
     Backend backend;
     juce::File folder;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "remote_media/AuthInfo.h"
 #include "remote_media/RedirectAddress.h"
 #include "remote_media/RemoteSettings.h"
 #include "remote_media/Service.h"
@@ -11,9 +12,11 @@ namespace remote_media
     setting), their accepted file types, sign-in with the site's login window, and the hand-off of
     sign-in redirects. Infos is the site's description class, Token its token class. */
 template <typename Infos, typename Token>
-class SiteService : public Service
+class SiteService : public Service, private AuthInfo::Listener
 {
 public:
+    ~SiteService() override { token->removeListener (this); }
+
     Infos& getServiceInfos() noexcept { return siteInfos; }
     Token& getToken() noexcept { return *token; }
 
@@ -47,6 +50,7 @@ protected:
           token (std::make_unique<Token> (siteInfos, RemoteSettings::getInstance()->getValue (settingId)))
     {
         acceptedExtensions = extensions;
+        token->addListener (this);
     }
 
     juce::Colour getDialogBackground() const override
@@ -57,6 +61,14 @@ protected:
     juce::LookAndFeel* getDialogLook() const override { return siteInfos.accentLookAndFeel.get(); }
 
     void storeToken() { RemoteSettings::getInstance()->setValue (tokenSetting, token->getState()); }
+
+    /** A renewed grant is kept at once (also one renewed while the token was restored): a site
+        that replaces its refresh token at each renewal refuses the old one at the next start. */
+    void authInfoChanged (AuthInfo*) override
+    {
+        if (token->takeRenewedGrant())
+            storeToken();
+    }
 
     /** Shows the site's login window while the token needs a sign-in, until the user gives up;
         keeps the new state when asked. Message thread. */

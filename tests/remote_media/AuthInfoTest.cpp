@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace remote_media;
 using namespace remote_media_test;
 
@@ -223,6 +225,28 @@ TEST_F (SignIn, RenewsAnExpiredTokenAndKeepsItWhenTheRenewalFails)
     }
 
     control ("token_status", "");
+}
+
+TEST_F (SignIn, TwoThreadsThatFindTheTokenExpiredRenewItOnce)
+{
+    control ("expires_in", "1");
+    DailymotionServiceInfos infos (configuration());
+    DailymotionAuthToken token (infos, {});
+    ASSERT_TRUE (signInWith (token));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return token.hasExpired(); }));
+
+    // A slow token service: both uploads ask while the first renewal is under way.
+    control ("expires_in", "3600");
+    control ("token_delay", "1");
+    std::thread first ([&] { token.getAccessToken (true); });
+    std::thread second ([&] { token.getAccessToken (true); });
+    first.join();
+    second.join();
+    control ("token_delay", "");
+
+    EXPECT_EQ (requestsTo ("/oauth/token").size(), 2) << "the sign-in and one renewal";
+    EXPECT_FALSE (token.needsSignIn());
+    EXPECT_FALSE (token.hasExpired());
 }
 
 TEST_F (SignIn, SignOutRevokesByPostAndStoresASignedOutState)

@@ -132,6 +132,23 @@ TEST_F (RemoteSettingsTest, RefusesAnOpenSecretsFolderOfAnotherKind)
     EXPECT_EQ (settings->getValue (soundcloudId), "");
 }
 
+TEST_F (RemoteSettingsTest, ABusWithoutAKeyringThatAnswersLeavesTheTokensInThePrivateFile)
+{
+    auto deadBus = "unix:path=" + folder.getChildFile ("no-bus").getFullPathName().toStdString();
+    test_support::ScopedEnvironment bus { "DBUS_SESSION_BUS_ADDRESS", deadBus.c_str() };
+    ASSERT_EQ (SecretStore::forThisSession (folder).getBackend(), SecretStore::Backend::keyring);
+
+    auto* settings = RemoteSettings::getInstance();
+    settings->setValue (soundcloudId, state);
+
+    EXPECT_EQ (storedInSettingsFile (soundcloudId), RemoteSettings::protectedMarker);
+    EXPECT_EQ (modeOf (folder.getChildFile ("Secrets").getChildFile ("SoundcloudAuthToken")), 0600);
+    EXPECT_EQ (settings->getValue (soundcloudId), state);
+
+    settings->setValue (soundcloudId, {});
+    EXPECT_EQ (settings->getValue (soundcloudId), "");
+}
+
 TEST_F (RemoteSettingsTest, WorksWithoutAProgram)
 {
     remote_media::setProgramLink (nullptr);
@@ -148,14 +165,19 @@ TEST (SecretStoreKeyring, KeepsSecretsInTheDesktopKeyring)
 {
     if (juce::SystemStats::getEnvironmentVariable ("REMOTE_MEDIA_KEYRING_CHILD", {}) == "1")
     {
-        SecretStore store (SecretStore::Backend::keyring, {});
+        // A secret the file kept while the keyring did not answer gives way to the keyring's.
+        auto files = test_support::createUniqueTempFolder ("remote-media-keyring-files");
+        ASSERT_TRUE (SecretStore (SecretStore::Backend::file, files).store ("SoundcloudAuthToken", "stale"));
+        SecretStore store (SecretStore::Backend::keyring, files);
         ASSERT_TRUE (store.store ("SoundcloudAuthToken", state));
+        EXPECT_FALSE (files.getChildFile ("SoundcloudAuthToken").exists());
         EXPECT_EQ (store.load ("SoundcloudAuthToken").value_or ("none"), state);
         ASSERT_TRUE (store.store ("SoundcloudAuthToken", "renewed"));
         EXPECT_EQ (store.load ("SoundcloudAuthToken").value_or ("none"), "renewed");
         store.remove ("SoundcloudAuthToken");
         EXPECT_FALSE (store.load ("SoundcloudAuthToken").has_value());
         EXPECT_EQ (SecretStore::forThisSession ({}).getBackend(), SecretStore::Backend::keyring);
+        files.deleteRecursively();
         return;
     }
 

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace remote_media;
 using namespace remote_media_test;
 
@@ -175,6 +177,43 @@ TEST_F (SiteServices, TakeOnlyTheirOwnRedirectsWithTheAttemptsState)
         EXPECT_FALSE (soundcloud.handleURL (text)) << text;
         EXPECT_FALSE (youtube.handleURL (text)) << text;
     }
+}
+
+TEST_F (SiteServices, ARenewedGrantIsKeptWhereverTheRenewalRan)
+{
+    constexpr int dailymotionSetting = (int) 0xff050005;
+    auto stored = [] { return RemoteSettings::getInstance()->getValue (dailymotionSetting); };
+
+    // Grants of one second, each renewal with a new refresh token (the site replaces it).
+    for (auto* name : { "expires_in", "new_refresh" })
+    {
+        FormRequest control (server.url ("/control").withParameter (name, "1"));
+        sendRequest (control, nullptr, {}, {}, "POST", true, false, nullptr);
+    }
+
+    auto set = configuration();
+    set.set ("DAILYMOTION_CLIENTID", "dm-client");
+    juce::String signedIn;
+    {
+        DailymotionService site (set);
+        ASSERT_TRUE (site.signIn (true, true));
+        signedIn = stored();
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return site.getToken().hasExpired(); }));
+    }
+
+    // Renewed while the next service object restored the token.
+    DailymotionService site (set);
+    ASSERT_FALSE (site.getToken().needsSignIn());
+    EXPECT_NE (stored(), signedIn);
+    EXPECT_EQ (stored(), site.getToken().getState());
+
+    // Renewed on an upload's thread.
+    auto restored = stored();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return site.getToken().hasExpired(); }));
+    std::thread upload ([&] { site.getToken().getAccessToken (true); });
+    upload.join();
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return stored() != restored; }));
+    EXPECT_EQ (stored(), site.getToken().getState());
 }
 
 TEST_F (SiteServices, TheManagerBuildsTheSitesThatTheConfigurationEnables)

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace remote_media;
 using remote_media_test::bodyOf;
 using remote_media_test::member;
@@ -47,6 +50,35 @@ juce::String bodyText (const juce::var& request)
 {
     return bodyOf (request).toString();
 }
+
+/** Takes each connection and closes it at once, so every attempt to open a stream fails. */
+class ClosingServer
+{
+public:
+    ClosingServer()
+    {
+        listener.createListener (0, "127.0.0.1");
+        acceptor = std::thread ([this]
+        {
+            while (std::unique_ptr<juce::StreamingSocket> connection { listener.waitForNextConnection() })
+                ++accepted;
+        });
+    }
+
+    ~ClosingServer()
+    {
+        listener.close();
+        acceptor.join();
+    }
+
+    juce::URL url() const { return juce::URL ("https://127.0.0.1:" + juce::String (listener.getBoundPort()) + "/x"); }
+
+    std::atomic<int> accepted { 0 };
+
+private:
+    juce::StreamingSocket listener;
+    std::thread acceptor;
+};
 
 TEST_F (WebRequests, ParametersGoToTheQueryOrTheBodyAsTheRequestSays)
 {
@@ -281,6 +313,20 @@ TEST_F (WebRequests, DownloadReplacesTheTargetOnlyWithAWholeSuccessfulAnswer)
         EXPECT_FALSE (downloadToFile (server.url (c.path), target));
         EXPECT_EQ (target.loadFileAsString(), "kept");
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "no temporary file left";
+    }
+}
+
+TEST_F (WebRequests, EachRetryPolicyMakesItsNumberOfAttempts)
+{
+    struct Case { int retryMode; int attempts; };
+    const Case cases[] = { { 0, 1 }, { 1, 2 }, { 2, 5 }, { 3, 5 }, { 9, 1 } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.retryMode);
+        ClosingServer closing;
+        EXPECT_EQ (openStream (closing.url(), StreamKind::plain, c.retryMode, {}, nullptr, nullptr), nullptr);
+        EXPECT_EQ (closing.accepted.load(), c.attempts);
     }
 }
 
