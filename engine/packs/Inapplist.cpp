@@ -63,7 +63,7 @@ Inapplist::~Inapplist()
     stopThread (10000);
 }
 
-std::unique_ptr<juce::WebInputStream> Inapplist::openRequest (const juce::URL& start, bool allowLoopback)
+std::unique_ptr<juce::WebInputStream> Inapplist::openRequest (const juce::URL& start, bool allowLoopback, juce::URL* reached)
 {
     auto url = start;
 
@@ -86,7 +86,12 @@ std::unique_ptr<juce::WebInputStream> Inapplist::openRequest (const juce::URL& s
         const auto status = request->getStatusCode();
 
         if (status >= 200 && status < 300)
+        {
+            if (reached != nullptr)
+                *reached = url;
+
             return request;
+        }
 
         const auto location = request->getResponseHeaders().getValue ("Location", {}).trim();
 

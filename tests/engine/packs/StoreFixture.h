@@ -16,11 +16,20 @@ using marlowfen_engine::Inapplist;
 using marlowfen_engine::PackExport;
 using marlowfen_engine::Store;
 
-/** A pack collection, a store over a loopback server serving the catalogue and one pack archive,
-    and the product states the store told. */
+/** A pack collection, a store over a loopback HTTPS server serving the catalogue and one pack
+    archive, and the product states the store told. The store may fetch nothing but https, as it
+    does for performers. */
 struct StoreDownloads : PackCollectionFixture, Store::StoreItemListener
 {
-    LoopbackServer server;
+    LoopbackServer server { LoopbackServer::Scheme::https };
+
+    void SetUp() override
+    {
+        ASSERT_TRUE (server.isRunning());
+        if (! server.isTrusted())
+            GTEST_SKIP() << "no trusted HTTPS server: " << server.whyNotTrusted();
+    }
+
     std::mutex statesLock;
     juce::StringArray states;
     juce::File archive;
@@ -63,7 +72,6 @@ struct StoreDownloads : PackCollectionFixture, Store::StoreItemListener
         Store::Setup setup;
         // The catalogue path is fixed; the server answers any path's last name from its folder.
         setup.endpoint = juce::URL (server.base() + "/files");
-        setup.allowLoopbackHttp = true;
         setup.collection = collection.get();
         auto made = std::make_unique<Store> (std::move (setup));
         made->addStoreItemListener (this);

@@ -68,6 +68,37 @@ TEST (StoreCatalogue, ProductIdsBecomePlainNames)
     EXPECT_EQ (Store::sanitiseProductId (juce::String::repeatedString ("x", 500)).length(), 96);
 }
 
+// A slow server still sends the catalogue while it is read and listened to: its lock is never held
+// over the network.
+TEST_F (StoreDownloads, TheCatalogueAnswersWhileItLoads)
+{
+    // 800 KB sent 4 KB each 20 ms: four seconds on the way at the least.
+    const auto file = folder.getChildFile ("inapplist_desktop.json");
+    file.replaceWithText (R"({"padding":")" + juce::String::repeatedString ("x", 800000)
+                          + R"(","inapp":[{"type":"pack","title":"Slow","inapplink":"slow"}]})");
+    server.serve (file, "inapplist_desktop.json");
+
+    struct Loads : Inapplist::Listener
+    {
+        std::atomic<int> loaded { 0 };
+        void catalogueLoaded (Inapplist&) override { ++loaded; }
+    } loads, late;
+
+    Inapplist catalogue (juce::URL (server.base() + "/slow"), false);
+    catalogue.addListener (&loads);
+    catalogue.refresh();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! server.requests().isEmpty(); }, 60000));
+
+    catalogue.addListener (&late);
+    EXPECT_EQ (catalogue.getNumSamplePacks(), 0);
+    EXPECT_EQ (loads.loaded.load(), 0);   // the calls above did not wait for the load
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return loads.loaded.load() == 1; }, 60000));
+    EXPECT_EQ (late.loaded.load(), 1);
+    EXPECT_EQ (catalogue.getNumSamplePacks(), 1);
+    catalogue.removeListener (&late);
+    catalogue.removeListener (&loads);
+}
+
 /** A store over a loopback server that serves one pack archive, and the states it reports. */
 // The whole road: the catalogue names the pack, the archive arrives, is checked, unpacked under the
 // product id and imported; the button's states pass through downloading and importing to "open".
@@ -97,7 +128,6 @@ TEST_F (StoreDownloads, ADownloadedPackIsCheckedImportedAndOpened)
     store.reset();
     Store::Setup setup;
     setup.endpoint = juce::URL (server.base() + "/files");
-    setup.allowLoopbackHttp = true;
     setup.openPack = [&] (const juce::String& productId) { opened = productId; };
     Store again (setup);
     again.requestProduct (id);
@@ -113,12 +143,18 @@ TEST_F (StoreDownloads, DamagedOrMisdirectedDownloadsAreNeverInstalled)
     makeArchive();
     const auto digest = Store::DownloadJob::sha256Of (archive);
     const juce::String id ("com.zentrova.marlowfen.downloaded");
+    // The same archive over plain http, where the store must never go.
+    LoopbackServer plain;
+    ASSERT_TRUE (plain.isRunning());
+    plain.serve (archive, "pack.zip");
 
     const struct { const char* what; juce::String link, sha256; juce::int64 size; } cases[] = {
         { "a wrong digest", server.fileUrl ("pack.zip"), juce::String::repeatedString ("0", 64), archive.getSize() },
         { "no digest", server.fileUrl ("pack.zip"), {}, archive.getSize() },
         { "another size", server.fileUrl ("pack.zip"), digest, archive.getSize() + 1 },
-        { "a redirect away from https", server.base() + "/to?http://localhost:" + juce::String (server.port) + "/files/pack.zip", digest, archive.getSize() },
+        { "a redirect to http", server.base() + "/to?" + plain.fileUrl ("pack.zip"), digest, archive.getSize() },
+        { "plain http", plain.fileUrl ("pack.zip"), digest, archive.getSize() },
+        { "a redirect to http once the link was checked", server.base() + "/once/pack.zip?" + plain.fileUrl ("pack.zip"), digest, archive.getSize() },
         { "a redirect to a file", server.base() + "/to?file:///etc/passwd", digest, archive.getSize() },
         { "a missing file", server.fileUrl ("gone.zip"), digest, archive.getSize() },
     };
@@ -142,6 +178,8 @@ TEST_F (StoreDownloads, DamagedOrMisdirectedDownloadsAreNeverInstalled)
         EXPECT_FALSE (samples::getSamplesFolder().getChildFile (id).exists()) << c.what;
         store->removeStoreItemListener (this);
     }
+
+    EXPECT_TRUE (plain.requests().isEmpty()) << plain.requests().joinIntoString ("; ");
 }
 
 // A download cut short earlier goes on from where it stopped; once installed, nothing of it stays
