@@ -58,12 +58,12 @@ struct StoreDownloads : PackCollectionFixture, Store::StoreItemListener
         server.serve (archive, "pack.zip");
     }
 
-    /** The catalogue the server answers, with one pack whose link, digest and size are given. */
-    void serveCatalogue (const juce::String& link, const juce::String& sha256, juce::int64 size)
+    /** The catalogue the server answers, with one pack whose link, digest, size and artwork are given. */
+    void serveCatalogue (const juce::String& link, const juce::String& sha256, juce::int64 size, const juce::String& artwork = {})
     {
         const auto file = folder.getChildFile ("inapplist_desktop.json");
         file.replaceWithText (R"({"inapp":[{"type":"pack","title":"Downloaded","inapplink":"com.zentrova.marlowfen.downloaded",
-            "resourcelink":")" + link + R"(","sha256":")" + sha256 + R"(","size":)" + juce::String (size) + "}]}");
+            "artwork_272":")" + artwork + R"(","resourcelink":")" + link + R"(","sha256":")" + sha256 + R"(","size":)" + juce::String (size) + "}]}");
         server.serve (file, "inapplist_desktop.json");
     }
 

@@ -184,13 +184,15 @@ TEST (StorePriceButton, TellsTheTimeLeftWhileItDownloads)
     EXPECT_EQ (button.getState(), -1.0);
 }
 
-// The whole road through the row: its button downloads the pack, which then opens from it.
+// The whole road through the row: it shows the pack's artwork from the store, its button downloads
+// the pack, which then opens from it.
 TEST_F (StorePanel, TheRowsButtonDownloadsThePack)
 {
     ASSERT_TRUE (server.isRunning());
     makeCollection();
     makeArchive();
-    serveCatalogue (server.fileUrl ("pack.zip"), Store::DownloadJob::sha256Of (archive), archive.getSize());
+    server.serve (picture ("art.png", 272, 136), "art.png");
+    serveCatalogue (server.fileUrl ("pack.zip"), Store::DownloadJob::sha256Of (archive), archive.getSize(), server.fileUrl ("art.png"));
     auto store = makeStore();
     ASSERT_TRUE (waitForCatalogue (*store));
     StorePackList list (*store, nullptr, false);
@@ -199,6 +201,12 @@ TEST_F (StorePanel, TheRowsButtonDownloadsThePack)
     auto* cell = cellOf (list, 0);
     ASSERT_NE (cell, nullptr);
     EXPECT_EQ (cell->getTitleLabel().getText(), "Downloaded");
+    vice::ImageURLComponent* artwork = nullptr;
+    for (auto* child : cell->getChildren())
+        if (child->getName() == "artwork")
+            artwork = dynamic_cast<vice::ImageURLComponent*> (child);
+    ASSERT_NE (artwork, nullptr);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return artwork->getImageAspectRatio() == 2.0f; }, 60000));
 
     cell->getActionButton().triggerClick();
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return cell->getActionButton().getLabel() == "OPEN"
