@@ -93,13 +93,10 @@ std::unique_ptr<juce::WebInputStream> Inapplist::openRequest (const juce::URL& s
             return request;
         }
 
-        const auto location = request->getResponseHeaders().getValue ("Location", {}).trim();
+        url = vice::findRedirectTarget (url, *request);
 
-        if (status < 300 || status >= 400 || location.isEmpty())
+        if (url.isEmpty())
             return nullptr;
-
-        const auto origin = url.getScheme() + "://" + url.getDomain() + (url.getPort() > 0 ? ":" + juce::String (url.getPort()) : juce::String());
-        url = juce::URL (location.startsWithChar ('/') ? origin + location : location);
     }
 
     return nullptr;

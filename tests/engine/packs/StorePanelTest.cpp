@@ -215,6 +215,43 @@ TEST_F (StorePanel, TheRowsButtonDownloadsThePack)
     EXPECT_GE (database().findId (samples::SamplePack::tableName, { { "productId", cell->getProductId() } }), 0);
 }
 
+// A row's artwork follows the store's redirects only while they stay on https: a picture never
+// comes from plain http.
+TEST_F (StorePanel, ArtworkNeverComesOverPlainHttp)
+{
+    LoopbackServer plain;
+    ASSERT_TRUE (plain.isRunning());
+    const auto art = picture ("art.png", 272, 136);
+    server.serve (art, "art.png");
+    plain.serve (art, "art.png");
+    makeCollection();
+    Store::Setup setup;
+    setup.endpoint = juce::URL (server.base() + "/files");
+    Store store (setup);
+    StorePackListCell cell (store, nullptr);
+    cell.setBounds (0, 0, 600, 80);
+    vice::ImageURLComponent* artwork = nullptr;
+    for (auto* child : cell.getChildren())
+        if (child->getName() == "artwork")
+            artwork = dynamic_cast<vice::ImageURLComponent*> (child);
+    ASSERT_NE (artwork, nullptr);
+
+    // A row takes a new entry only for another product.
+    Inapplist::Item item;
+    for (const auto& refused : { server.base() + "/to?" + plain.fileUrl ("art.png"), plain.fileUrl ("art.png") })
+    {
+        item.productId = refused;
+        item.artworkSmall = refused;
+        cell.setItem (item);
+    }
+
+    // One loader takes the links in turn: once the last has shown, the others have ended.
+    item.productId = item.artworkSmall = server.base() + "/to?" + server.fileUrl ("art.png");
+    cell.setItem (item);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return artwork->getImageAspectRatio() == 2.0f; }, 60000));
+    EXPECT_TRUE (plain.requests().isEmpty()) << plain.requests().joinIntoString ("; ");
+}
+
 // The window opens with its panel, its close button closes and deletes it, and it opens anew.
 TEST_F (StorePanel, TheWindowOpensClosesAndOpensAgain)
 {
