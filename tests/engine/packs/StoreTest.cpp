@@ -132,6 +132,13 @@ TEST_F (StoreDownloads, ADownloadedPackIsCheckedImportedAndOpened)
     Store again (setup);
     again.requestProduct (id);
     EXPECT_EQ (opened, id);
+
+    // A pack installed under the older product prefix is the same product: it opens as it is.
+    const juce::String legacyId ("com.zentrova.vantrel.downloaded");
+    database().update (samples::SamplePack::tableName, { { "productId", legacyId } }, { { "id", pack } });
+    EXPECT_EQ (again.getProductState (id), Store::inLibrary);
+    again.requestProduct (id);
+    EXPECT_EQ (opened, legacyId);
 }
 
 // Downloads that are not what the catalogue describes, or come from where the store may not go,
