@@ -221,6 +221,43 @@ TEST_F (StoreDownloads, APartialDownloadIsResumed)
     EXPECT_FALSE (folder.exists());
 }
 
+// Two downloads run at once; a third waits, and says so, until one of them is done or stopped.
+TEST_F (StoreDownloads, AThirdDownloadWaitsForAFreeThread)
+{
+    makeCollection();
+    makeArchive (5.0);
+    const auto file = folder.getChildFile ("inapplist_desktop.json");
+    const juce::StringArray ids { "com.zentrova.marlowfen.one", "com.zentrova.marlowfen.two", "com.zentrova.marlowfen.three" };
+    juce::StringArray entries;
+    for (const auto& id : ids)
+        entries.add (R"({"type":"pack","title":")" + id + R"(","inapplink":")" + id + R"(","resourcelink":")" + server.slowUrl ("pack.zip")
+                     + R"(","sha256":")" + Store::DownloadJob::sha256Of (archive) + R"("})");
+    file.replaceWithText (R"({"inapp":[)" + entries.joinIntoString (",") + "]}");
+    server.serve (file, "inapplist_desktop.json");
+    auto store = makeStore();
+    ASSERT_TRUE (waitForCatalogue (*store));
+
+    for (const auto& id : ids)
+        store->requestProduct (id);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] {
+        int running = 0, waiting = 0;
+        for (const auto& id : ids)
+        {
+            running += store->isDownloadRunning (id) ? 1 : 0;
+            waiting += store->getProductState (id) == Store::queued ? 1 : 0;
+        }
+        return running == 2 && waiting == 1;
+    }, 60000)) << states.joinIntoString (", ");
+
+    EXPECT_TRUE (store->cancelAllDownloads());
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+        for (const auto& id : ids)
+            if (store->isDownloadQueued (id) || store->isDownloadRunning (id))
+                return false;
+        return true;
+    }, 60000));
+}
+
 // Pressing the ring of a download from a slow server stops it: the product is absent again and
 // nothing the download made is left, in the download folder or in the library.
 TEST_F (StoreDownloads, ACancelledDownloadLeavesNothing)
