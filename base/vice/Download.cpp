@@ -125,6 +125,16 @@ juce::File Download::findTargetFile() const
     return childFileNamed (destinationFolder, name);
 }
 
+std::unique_ptr<juce::WebInputStream> Download::makeRequest (const juce::String& extraHeaders) const
+{
+    auto request = createWebRequest (url, extraHeaders, timeout);
+
+    if (request != nullptr)
+        request->withNumRedirectsToFollow (redirectsToFollow);
+
+    return request;
+}
+
 bool Download::run (bool resume, bool& cancelled)
 {
     if (targetFile == juce::File())
@@ -141,7 +151,7 @@ bool Download::run (bool resume, bool& cancelled)
     }
 
     const auto range = existing > 0 ? "Range: bytes=" + juce::String (existing) + "-" : juce::String();
-    auto request = createWebRequest (url, range, timeout);
+    auto request = makeRequest (range);
 
     if (request == nullptr)
         return false;
@@ -162,7 +172,7 @@ bool Download::run (bool resume, bool& cancelled)
         }
 
         existing = 0;
-        request = createWebRequest (url, {}, timeout);
+        request = makeRequest ({});
 
         if (! targetFile.deleteFile() || request == nullptr || ! connectWebRequest (*request))
             return false;

@@ -36,6 +36,8 @@ public:
     void setDestinationFolder (const juce::File& folder) { destinationFolder = folder; }
     void setURL (const juce::URL& newURL)                { url = newURL; }
     void setTimeout (int milliseconds)                   { timeout = milliseconds; }
+    /** 5 unless set; 0 for a caller that checked where the URL leads and wants nothing else. */
+    void setRedirectsToFollow (int count)                { redirectsToFollow = count; }
 
     /** Downloads into the destination folder's file named after the URL's last path segment, which
         must exist as a folder. With resume, a partial file of that name is continued when the server
@@ -50,6 +52,7 @@ private:
     struct Outcome;
 
     juce::File findTargetFile() const;
+    std::unique_ptr<juce::WebInputStream> makeRequest (const juce::String& extraHeaders) const;
     bool run (bool resume, bool& cancelled);
     void copyStream (juce::WebInputStream& in, juce::OutputStream& out, juce::int64 existing, juce::int64 total,
                      Outcome& outcome);
@@ -59,6 +62,7 @@ private:
     juce::File destinationFolder, targetFile;
     juce::URL url;
     int timeout = 5000;
+    int redirectsToFollow = 5;
     juce::HeapBlock<char> buffer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Download)

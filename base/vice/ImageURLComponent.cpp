@@ -219,29 +219,9 @@ void ImageURLComponent::run()
 
 juce::Image ImageURLComponent::load (const juce::URL& source, const juce::String& headers)
 {
-    auto request = createWebRequest (source, headers, 5000);
-
-    if (request == nullptr)
-        return {};
-
-    {
-        const juce::ScopedLock sl (lock);
-
-        if (threadShouldExit())
-            return {};
-
-        activeRequest = request.get();
-    }
-
     juce::MemoryOutputStream data;
-    const auto received = connectWebRequest (*request) && read (*request, data);
 
-    {
-        const juce::ScopedLock sl (lock);
-        activeRequest = nullptr;
-    }
-
-    if (! received)
+    if (! fetch (source, headers, data))
         return {};
 
     try
@@ -263,6 +243,50 @@ juce::Image ImageURLComponent::load (const juce::URL& source, const juce::String
         // A picture too large to decode shows nothing; nothing may leave this thread.
         return {};
     }
+}
+
+bool ImageURLComponent::fetch (const juce::URL& source, const juce::String& headers, juce::MemoryOutputStream& data)
+{
+    auto address = source;
+
+    // Redirects are followed here, one by one, so that a picture asked for over https never arrives
+    // over plain http.
+    for (int redirects = 0; redirects <= maximumRedirects; ++redirects)
+    {
+        auto request = createWebRequest (address, headers, 5000);
+
+        if (request == nullptr)
+            return false;
+
+        request->withNumRedirectsToFollow (0);
+
+        {
+            const juce::ScopedLock sl (lock);
+
+            if (threadShouldExit())
+                return false;
+
+            activeRequest = request.get();
+        }
+
+        const auto received = connectWebRequest (*request) && read (*request, data);
+        const auto next = received ? juce::URL() : findRedirectTarget (address, *request);
+
+        {
+            const juce::ScopedLock sl (lock);
+            activeRequest = nullptr;
+        }
+
+        if (received)
+            return true;
+
+        if (next.isEmpty() || (address.getScheme().equalsIgnoreCase ("https") && ! next.getScheme().equalsIgnoreCase ("https")))
+            return false;
+
+        address = next;
+    }
+
+    return false;
 }
 
 bool ImageURLComponent::read (juce::WebInputStream& in, juce::MemoryOutputStream& data)

@@ -32,6 +32,8 @@ public:
     /** Pictures larger than this (bytes read, or pixels: the area of a square of this side) are not shown. */
     static constexpr int maximumPictureBytes = 32 << 20;
     static constexpr int maximumPictureSide = 8192;
+    /** Redirects followed for one picture. */
+    static constexpr int maximumRedirects = 5;
 
 private:
     void run() override;
@@ -41,6 +43,8 @@ private:
     void startLoader();
     bool isLoading() const;
     juce::Image load (const juce::URL& source, const juce::String& headers);
+    /** The answer of the URL, after redirects that keep https to https; false when none arrived. */
+    bool fetch (const juce::URL& source, const juce::String& headers, juce::MemoryOutputStream& data);
     bool read (juce::WebInputStream& in, juce::MemoryOutputStream& data);
     juce::Image renderSvg (const juce::MemoryBlock& data) const;
 

@@ -32,4 +32,19 @@ bool connectWebRequest (juce::WebInputStream& request)
         && request.getStatusCode() >= 200 && request.getStatusCode() < 300;
 }
 
+juce::URL findRedirectTarget (const juce::URL& asked, juce::WebInputStream& answered)
+{
+    const auto status = answered.getStatusCode();
+    const auto location = answered.getResponseHeaders().getValue ("Location", {}).trim();
+
+    if (status < 300 || status >= 400 || location.isEmpty())
+        return {};
+
+    if (! location.startsWithChar ('/'))
+        return juce::URL (location);
+
+    const auto port = asked.getPort();
+    return juce::URL (asked.getScheme() + "://" + asked.getDomain() + (port > 0 ? ":" + juce::String (port) : juce::String()) + location);
+}
+
 } // namespace vice

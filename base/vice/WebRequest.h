@@ -20,4 +20,9 @@ std::unique_ptr<juce::WebInputStream> createWebRequest (const juce::URL& url, co
     one of 200 to 299. */
 bool connectWebRequest (juce::WebInputStream& request);
 
+/** Any thread. Where a connected request's answer redirects to (a status of 300 to 399 with a Location,
+    a location starting with "/" taken on the asked URL's scheme, host and port); empty for any other
+    answer. For callers that follow redirects one by one to check each. */
+juce::URL findRedirectTarget (const juce::URL& asked, juce::WebInputStream& answered);
+
 } // namespace vice

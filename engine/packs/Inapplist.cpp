@@ -63,7 +63,7 @@ Inapplist::~Inapplist()
     stopThread (10000);
 }
 
-std::unique_ptr<juce::WebInputStream> Inapplist::openRequest (const juce::URL& start, bool allowLoopback)
+std::unique_ptr<juce::WebInputStream> Inapplist::openRequest (const juce::URL& start, bool allowLoopback, juce::URL* reached)
 {
     auto url = start;
 
@@ -86,15 +86,17 @@ std::unique_ptr<juce::WebInputStream> Inapplist::openRequest (const juce::URL& s
         const auto status = request->getStatusCode();
 
         if (status >= 200 && status < 300)
+        {
+            if (reached != nullptr)
+                *reached = url;
+
             return request;
+        }
 
-        const auto location = request->getResponseHeaders().getValue ("Location", {}).trim();
+        url = vice::findRedirectTarget (url, *request);
 
-        if (status < 300 || status >= 400 || location.isEmpty())
+        if (url.isEmpty())
             return nullptr;
-
-        const auto origin = url.getScheme() + "://" + url.getDomain() + (url.getPort() > 0 ? ":" + juce::String (url.getPort()) : juce::String());
-        url = juce::URL (location.startsWithChar ('/') ? origin + location : location);
     }
 
     return nullptr;

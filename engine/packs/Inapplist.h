@@ -68,8 +68,9 @@ public:
     juce::String getLastUpdate() const;
 
     /** A connected request answering 2xx, after at most maxRedirects redirects, each of them allowed;
-        null otherwise. Any thread. */
-    static std::unique_ptr<juce::WebInputStream> openRequest (const juce::URL& url, bool allowLoopbackHttp);
+        null otherwise. reached, when given, is set to the URL that answered. Any thread. */
+    static std::unique_ptr<juce::WebInputStream> openRequest (const juce::URL& url, bool allowLoopbackHttp,
+                                                              juce::URL* reached = nullptr);
     static constexpr int maxRedirects = 5;
 
     /** Whether the store may fetch the URL: https, or http to 127.0.0.1 when loopback is allowed. */

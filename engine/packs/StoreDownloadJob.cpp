@@ -65,13 +65,17 @@ juce::File Store::DownloadJob::receive (const juce::File& folder)
 {
     const auto& setup = store.getSetup();
 
-    // The server's redirects are followed one by one, each checked, before the download starts.
-    if (! Inapplist::isAllowedURL (url, setup.allowLoopbackHttp) || Inapplist::openRequest (url, setup.allowLoopbackHttp) == nullptr)
+    // The server's redirects are followed one by one, each checked, before the download starts; the
+    // download then asks where they led and follows none of its own, so a server that answers
+    // differently the second time cannot lead it away from https.
+    juce::URL reached;
+    if (! Inapplist::isAllowedURL (url, setup.allowLoopbackHttp) || Inapplist::openRequest (url, setup.allowLoopbackHttp, &reached) == nullptr)
         return {};
 
     vice::Download download (this);
     download.setDestinationFolder (folder);
-    download.setURL (url);
+    download.setURL (reached);
+    download.setRedirectsToFollow (0);
     download.setTimeout (Inapplist::timeoutMs);
     if (download.download (resume) != vice::Download::complete)
         return {};

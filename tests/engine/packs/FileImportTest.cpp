@@ -1,8 +1,10 @@
 #include "tests/engine/packs/PackTestSupport.h"
+#include "tests/engine/session/StateCollector.h"
 
 #include "engine/packs/ImportPathJob.h"
 #include "samples/ArtworkFiles.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace pack_tests
@@ -11,6 +13,7 @@ namespace pack_tests
 using marlowfen_engine::ImportAnalyser;
 using marlowfen_engine::ImportContext;
 using marlowfen_engine::ImportPathJob;
+using marlowfen_engine::PackCollection;
 
 struct FileImport : PackCollectionFixture
 {
@@ -189,6 +192,34 @@ TEST_F (FileImport, TheImportControlsEndOffOnceTheJobsAreGone)
     ASSERT_TRUE (waitForJobs());
     EXPECT_FALSE (collection->isImportRunning());
     EXPECT_EQ (collection->getImportState(), "");
+}
+
+// A folder's import tells the skin each file it reaches, one after another, and ends with no text.
+TEST_F (FileImport, AFolderImportShowsItsProgress)
+{
+    control::ControlCenter centre;
+    session_tests::StateCollector collector;
+    centre.addListener (&collector);
+    makeCollection();
+    wav ("drums/loop.wav", 0.5);
+    wav ("drums/kick.wav", 0.2);
+    wav ("bass/bass.wav", 0.3);
+    {
+        auto context = collection->makeContext();
+        collection->launchImport (media.getFullPathName(), context);
+    }
+    ASSERT_TRUE (waitForJobs());
+
+    const control::ControlAddress address { control::FamilyIndex (PackCollection::family), control::DeviceIndex (PackCollection::instance),
+                                            control::ControlIndex (PackCollection::importStateCommand) };
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+        const auto texts = collector.valuesOf (address);
+        return ! texts.empty() && texts.back() == control::ControlValue::string ({});
+    }, 20000));
+    const auto texts = collector.valuesOf (address);
+    for (const auto* name : { "Importing loop", "Importing kick", "Importing bass" })
+        EXPECT_NE (std::find (texts.begin(), texts.end(), control::ControlValue::string (name)), texts.end()) << name;
+    centre.removeListener (&collector);
 }
 
 // A command from another thread runs later on the message thread; import-and-load asks for the pack

@@ -2,38 +2,56 @@
 
 #include <juce_core/juce_core.h>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 namespace pack_tests
 {
 
-/** An HTTP server on 127.0.0.1 (a free port), run by python3 for one test. GET /files/<name> answers
-    the file of its folder, from the start of a "Range: bytes=<n>-" when asked; GET /slow/<name> the
-    same in 4 KB pieces 20 ms apart; GET /to?<url> redirects there; anything else is 404. Every
-    request's path and range go to requests(). */
+/** An HTTP or HTTPS server on 127.0.0.1 (a free port), run by python3 for one test. GET /files/<name>
+    answers the file of its folder, from the start of a "Range: bytes=<n>-" when asked; GET /slow/<name>
+    the same in 4 KB pieces 20 ms apart; GET /to?<url> redirects there; GET /once/<name>?<url> answers
+    the file the first time and redirects to the URL after that; anything else is 404. Every
+    request's path and range go to requests().
+
+    An HTTPS server's certificate is signed by a certificate authority made for it alone, which this
+    process trusts while the server lives (isTrusted()): the authority is mounted over the system's
+    bundle of authorities that libcurl reads. That takes root and the private mount namespace the
+    test main makes; elsewhere the server is not trusted. One HTTPS server at a time. */
 class LoopbackServer
 {
 public:
-    LoopbackServer()
+    enum class Scheme { http, https };
+
+    explicit LoopbackServer (Scheme s = Scheme::http) : scheme (s)
     {
         files.createDirectory();
+
+        if (scheme == Scheme::https && ! makeCertificates())
+            return;
+
         script.replaceWithText (R"(
 import http.server, os, sys, time, urllib.parse
-root, portFile = sys.argv[1], sys.argv[2]
+root, portFile, certificates = sys.argv[1], sys.argv[2], sys.argv[3]
 log = os.path.join (os.path.dirname (root), 'requests.log')
+served = set()
 class Handler (http.server.BaseHTTPRequestHandler):
     def log_message (self, *args): pass
     def do_GET (self):
         with open (log, 'a') as f:
             f.write (self.path + ' ' + (self.headers.get ('Range') or '-') + '\n')
-        if self.path.startswith ('/to?'):
+        path, _, query = self.path.partition ('?')
+        if path == '/to' or (path.startswith ('/once/') and path in served):
             self.send_response (302)
-            self.send_header ('Location', urllib.parse.unquote (self.path[4:]))
+            self.send_header ('Location', urllib.parse.unquote (query))
             self.send_header ('Content-Length', '0')
             self.end_headers()
             return
-        slow = self.path.startswith ('/slow/')
-        name = os.path.basename (urllib.parse.unquote (self.path))
+        served.add (path)
+        slow = path.startswith ('/slow/')
+        name = os.path.basename (urllib.parse.unquote (path))
         target = os.path.join (root, name)
-        if not (self.path.startswith ('/files/') or slow) or not os.path.isfile (target):
+        if not (path.startswith (('/files/', '/once/')) or slow) or not os.path.isfile (target):
             self.send_error (404)
             return
         data = open (target, 'rb').read()
@@ -61,11 +79,18 @@ class Handler (http.server.BaseHTTPRequestHandler):
         except (BrokenPipeError, ConnectionResetError):
             pass
 server = http.server.ThreadingHTTPServer (('127.0.0.1', 0), Handler)
+if certificates != '-':
+    import ssl
+    context = ssl.SSLContext (ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain (os.path.join (certificates, 'server.pem'), os.path.join (certificates, 'server.key'))
+    # The handshake runs on the request's thread, so a stalled client never holds up the others.
+    server.socket = context.wrap_socket (server.socket, server_side=True, do_handshake_on_connect=False)
 open (portFile + '.tmp', 'w').write (str (server.server_address[1]))
 os.rename (portFile + '.tmp', portFile)
 server.serve_forever()
 )");
-        process.start (juce::StringArray { "python3", script.getFullPathName(), files.getFullPathName(), portFile.getFullPathName() }, 0);
+        process.start (juce::StringArray { "python3", script.getFullPathName(), files.getFullPathName(), portFile.getFullPathName(),
+                                            scheme == Scheme::https ? root.getFullPathName() : juce::String ("-") }, 0);
 
         // A loaded machine may take long to start python: wait for the port or the server's end.
         for (const auto end = juce::Time::getMillisecondCounter() + 120000;
@@ -73,22 +98,81 @@ server.serve_forever()
             juce::Thread::sleep (10);
 
         port = portFile.loadFileAsString().getIntValue();
+
+        if (scheme == Scheme::https && port > 0)
+            trusted = trustAuthority();
     }
 
     ~LoopbackServer()
     {
+        if (trusted)
+            ::umount2 (systemAuthorities, MNT_DETACH);
         process.kill();
         root.deleteRecursively();
     }
 
     bool isRunning() const { return port > 0; }
-    juce::String base() const { return "http://127.0.0.1:" + juce::String (port); }
+    /** HTTPS only: whether this process trusts the server's certificate; whyNotTrusted() says why not. */
+    bool isTrusted() const { return trusted; }
+    juce::String whyNotTrusted() const { return trusted ? juce::String() : refusal; }
+    juce::String base() const { return (scheme == Scheme::https ? "https" : "http") + juce::String ("://127.0.0.1:") + juce::String (port); }
     juce::String fileUrl (const juce::String& name) const { return base() + "/files/" + name; }
     juce::String slowUrl (const juce::String& name) const { return base() + "/slow/" + name; }
     /** "<path> <range or ->" of each request so far. */
     juce::StringArray requests() const { return juce::StringArray::fromLines (root.getChildFile ("requests.log").loadFileAsString().trim()); }
     void serve (const juce::File& file, const juce::String& name) const { file.copyFileTo (files.getChildFile (name)); }
 
+    /** The bundle Debian's libcurl is built to read. */
+    static constexpr const char* systemAuthorities = "/etc/ssl/certs/ca-certificates.crt";
+
+    /** An authority and a certificate for 127.0.0.1 signed by it, in root; false when openssl fails. */
+    bool makeCertificates()
+    {
+        root.getChildFile ("server.ext").replaceWithText ("basicConstraints=CA:FALSE\nsubjectAltName=IP:127.0.0.1\n");
+        juce::ChildProcess openssl;
+        const auto made = openssl.start (juce::StringArray { "sh", "-c", "cd \"$0\" && "
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj '/CN=Loopback test authority'"
+            " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign -keyout ca.key -out ca.pem"
+            " && openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj /CN=127.0.0.1 -keyout server.key -out server.csr"
+            " && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile server.ext -out server.pem",
+            root.getFullPathName() }, juce::ChildProcess::wantStdErr);
+        refusal = made ? openssl.readAllProcessOutput() : juce::String ("openssl did not start");
+        return made && openssl.waitForProcessToFinish (120000) && openssl.getExitCode() == 0;
+    }
+
+    /** "mnt:[<inode>]" of the process; empty when it cannot be read. */
+    static juce::String mountNamespaceOf (const juce::String& process)
+    {
+        char name[64] = {};
+        const auto length = ::readlink (("/proc/" + process + "/ns/mnt").toRawUTF8(), name, sizeof (name) - 1);
+        return length > 0 ? juce::String (name, (size_t) length) : juce::String();
+    }
+
+    /** Mounts the authority over the system bundle in this process's own mount namespace, never in
+        the one it was started in (where every other program would see it). */
+    bool trustAuthority()
+    {
+        const auto own = mountNamespaceOf ("self");
+
+        if (::geteuid() != 0 || own.isEmpty() || own == mountNamespaceOf (juce::String ((int) ::getppid())))
+        {
+            refusal = "this test process has no mount namespace of its own (it needs root)";
+            return false;
+        }
+
+        if (::mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount (root.getChildFile ("ca.pem").getFullPathName().toRawUTF8(), systemAuthorities, nullptr, MS_BIND, nullptr) != 0)
+        {
+            refusal = juce::String ("the test authority could not be mounted over ") + systemAuthorities;
+            return false;
+        }
+
+        return true;
+    }
+
+    const Scheme scheme;
+    bool trusted = false;
+    juce::String refusal { "not an HTTPS server" };
     juce::File root { juce::File::createTempFile ("loopback") };
     juce::File files { root.getChildFile ("files") };
     juce::File script { root.getChildFile ("server.py") };

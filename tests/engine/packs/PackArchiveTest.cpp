@@ -52,6 +52,18 @@ struct RawArchive
 
 struct PackArchives : PackCollectionFixture
 {
+    /** What a shell command given the file as $0 printed, and "exit <code>" at its end. */
+    static juce::String runOn (const juce::String& command, const juce::File& file)
+    {
+        juce::ChildProcess shell;
+        if (! shell.start (juce::StringArray { "sh", "-c", command, file.getFullPathName() },
+                           juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            return "not started";
+        auto output = shell.readAllProcessOutput();
+        shell.waitForProcessToFinish (60000);
+        return output + "exit " + juce::String (shell.getExitCode());
+    }
+
     /** A 2 x 2 pack of three generated clips (one on two pads), with two columns and artwork-free
         tracks, whose files live outside the library's folder. */
     session_tests::PackLibrary::Pack makeDrumsPack()
@@ -160,6 +172,14 @@ TEST_F (PackArchives, AnExportedPackReimportsIntoAFreshLibraryWithTheSameRows)
     entries.sort (false);
     EXPECT_EQ (entries, (juce::StringArray { "2x2.json", "Drums.json", "samples/kick (2).json", "samples/kick (2).wav",
                                              "samples/kick.json", "samples/kick.wav", "samples/snare.json", "samples/snare.wav" }));
+
+    // Other zip tools read the archive whole, and every description in it is one JSON object.
+    for (const auto* command : { "zipinfo \"$0\" > /dev/null", "python3 -m zipfile -t \"$0\" > /dev/null",
+                                 "unzip -q -d \"$0.d\" \"$0\" && cd \"$0.d\" && jq -e -s 'all (type == \"object\")' *.json samples/*.json > /dev/null" })
+    {
+        const auto outcome = runOn (command, archive);
+        EXPECT_TRUE (outcome.endsWith ("exit 0")) << command << ": " << outcome;
+    }
 
     switchToFreshLibrary();
     auto context = collection->makeContext();

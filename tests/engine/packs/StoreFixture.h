@@ -16,11 +16,20 @@ using marlowfen_engine::Inapplist;
 using marlowfen_engine::PackExport;
 using marlowfen_engine::Store;
 
-/** A pack collection, a store over a loopback server serving the catalogue and one pack archive,
-    and the product states the store told. */
+/** A pack collection, a store over a loopback HTTPS server serving the catalogue and one pack
+    archive, and the product states the store told. The store may fetch nothing but https, as it
+    does for performers. */
 struct StoreDownloads : PackCollectionFixture, Store::StoreItemListener
 {
-    LoopbackServer server;
+    LoopbackServer server { LoopbackServer::Scheme::https };
+
+    void SetUp() override
+    {
+        ASSERT_TRUE (server.isRunning());
+        if (! server.isTrusted())
+            GTEST_SKIP() << "no trusted HTTPS server: " << server.whyNotTrusted();
+    }
+
     std::mutex statesLock;
     juce::StringArray states;
     juce::File archive;
@@ -49,12 +58,12 @@ struct StoreDownloads : PackCollectionFixture, Store::StoreItemListener
         server.serve (archive, "pack.zip");
     }
 
-    /** The catalogue the server answers, with one pack whose link, digest and size are given. */
-    void serveCatalogue (const juce::String& link, const juce::String& sha256, juce::int64 size)
+    /** The catalogue the server answers, with one pack whose link, digest, size and artwork are given. */
+    void serveCatalogue (const juce::String& link, const juce::String& sha256, juce::int64 size, const juce::String& artwork = {})
     {
         const auto file = folder.getChildFile ("inapplist_desktop.json");
         file.replaceWithText (R"({"inapp":[{"type":"pack","title":"Downloaded","inapplink":"com.zentrova.marlowfen.downloaded",
-            "resourcelink":")" + link + R"(","sha256":")" + sha256 + R"(","size":)" + juce::String (size) + "}]}");
+            "artwork_272":")" + artwork + R"(","resourcelink":")" + link + R"(","sha256":")" + sha256 + R"(","size":)" + juce::String (size) + "}]}");
         server.serve (file, "inapplist_desktop.json");
     }
 
@@ -63,7 +72,6 @@ struct StoreDownloads : PackCollectionFixture, Store::StoreItemListener
         Store::Setup setup;
         // The catalogue path is fixed; the server answers any path's last name from its folder.
         setup.endpoint = juce::URL (server.base() + "/files");
-        setup.allowLoopbackHttp = true;
         setup.collection = collection.get();
         auto made = std::make_unique<Store> (std::move (setup));
         made->addStoreItemListener (this);

@@ -184,13 +184,15 @@ TEST (StorePriceButton, TellsTheTimeLeftWhileItDownloads)
     EXPECT_EQ (button.getState(), -1.0);
 }
 
-// The whole road through the row: its button downloads the pack, which then opens from it.
+// The whole road through the row: it shows the pack's artwork from the store, its button downloads
+// the pack, which then opens from it.
 TEST_F (StorePanel, TheRowsButtonDownloadsThePack)
 {
     ASSERT_TRUE (server.isRunning());
     makeCollection();
     makeArchive();
-    serveCatalogue (server.fileUrl ("pack.zip"), Store::DownloadJob::sha256Of (archive), archive.getSize());
+    server.serve (picture ("art.png", 272, 136), "art.png");
+    serveCatalogue (server.fileUrl ("pack.zip"), Store::DownloadJob::sha256Of (archive), archive.getSize(), server.fileUrl ("art.png"));
     auto store = makeStore();
     ASSERT_TRUE (waitForCatalogue (*store));
     StorePackList list (*store, nullptr, false);
@@ -199,12 +201,55 @@ TEST_F (StorePanel, TheRowsButtonDownloadsThePack)
     auto* cell = cellOf (list, 0);
     ASSERT_NE (cell, nullptr);
     EXPECT_EQ (cell->getTitleLabel().getText(), "Downloaded");
+    vice::ImageURLComponent* artwork = nullptr;
+    for (auto* child : cell->getChildren())
+        if (child->getName() == "artwork")
+            artwork = dynamic_cast<vice::ImageURLComponent*> (child);
+    ASSERT_NE (artwork, nullptr);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return artwork->getImageAspectRatio() == 2.0f; }, 60000));
 
     cell->getActionButton().triggerClick();
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return cell->getActionButton().getLabel() == "OPEN"
                                                                  && cell->getActionButton().getState() == Store::inLibrary; },
                                                     60000));
     EXPECT_GE (database().findId (samples::SamplePack::tableName, { { "productId", cell->getProductId() } }), 0);
+}
+
+// A row's artwork follows the store's redirects only while they stay on https: a picture never
+// comes from plain http.
+TEST_F (StorePanel, ArtworkNeverComesOverPlainHttp)
+{
+    LoopbackServer plain;
+    ASSERT_TRUE (plain.isRunning());
+    const auto art = picture ("art.png", 272, 136);
+    server.serve (art, "art.png");
+    plain.serve (art, "art.png");
+    makeCollection();
+    Store::Setup setup;
+    setup.endpoint = juce::URL (server.base() + "/files");
+    Store store (setup);
+    StorePackListCell cell (store, nullptr);
+    cell.setBounds (0, 0, 600, 80);
+    vice::ImageURLComponent* artwork = nullptr;
+    for (auto* child : cell.getChildren())
+        if (child->getName() == "artwork")
+            artwork = dynamic_cast<vice::ImageURLComponent*> (child);
+    ASSERT_NE (artwork, nullptr);
+
+    // A row takes a new entry only for another product.
+    Inapplist::Item item;
+    for (const auto& refused : { server.base() + "/to?" + plain.fileUrl ("art.png"), plain.fileUrl ("art.png") })
+    {
+        item.productId = refused;
+        item.artworkSmall = refused;
+        cell.setItem (item);
+    }
+
+    // One loader takes the links in turn: once the last has shown, the others have ended.
+    item.productId = item.artworkSmall = server.base() + "/to?" + server.fileUrl ("art.png");
+    cell.setItem (item);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return artwork->getImageAspectRatio() == 2.0f; }, 60000));
+    EXPECT_TRUE (plain.requests().isEmpty()) << plain.requests().joinIntoString ("; ");
 }
 
 // The window opens with its panel, its close button closes and deletes it, and it opens anew.

@@ -68,6 +68,37 @@ TEST (StoreCatalogue, ProductIdsBecomePlainNames)
     EXPECT_EQ (Store::sanitiseProductId (juce::String::repeatedString ("x", 500)).length(), 96);
 }
 
+// A slow server still sends the catalogue while it is read and listened to: its lock is never held
+// over the network.
+TEST_F (StoreDownloads, TheCatalogueAnswersWhileItLoads)
+{
+    // 800 KB sent 4 KB each 20 ms: four seconds on the way at the least.
+    const auto file = folder.getChildFile ("inapplist_desktop.json");
+    file.replaceWithText (R"({"padding":")" + juce::String::repeatedString ("x", 800000)
+                          + R"(","inapp":[{"type":"pack","title":"Slow","inapplink":"slow"}]})");
+    server.serve (file, "inapplist_desktop.json");
+
+    struct Loads : Inapplist::Listener
+    {
+        std::atomic<int> loaded { 0 };
+        void catalogueLoaded (Inapplist&) override { ++loaded; }
+    } loads, late;
+
+    Inapplist catalogue (juce::URL (server.base() + "/slow"), false);
+    catalogue.addListener (&loads);
+    catalogue.refresh();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! server.requests().isEmpty(); }, 60000));
+
+    catalogue.addListener (&late);
+    EXPECT_EQ (catalogue.getNumSamplePacks(), 0);
+    EXPECT_EQ (loads.loaded.load(), 0);   // the calls above did not wait for the load
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return loads.loaded.load() == 1; }, 60000));
+    EXPECT_EQ (late.loaded.load(), 1);
+    EXPECT_EQ (catalogue.getNumSamplePacks(), 1);
+    catalogue.removeListener (&late);
+    catalogue.removeListener (&loads);
+}
+
 /** A store over a loopback server that serves one pack archive, and the states it reports. */
 // The whole road: the catalogue names the pack, the archive arrives, is checked, unpacked under the
 // product id and imported; the button's states pass through downloading and importing to "open".
@@ -97,11 +128,17 @@ TEST_F (StoreDownloads, ADownloadedPackIsCheckedImportedAndOpened)
     store.reset();
     Store::Setup setup;
     setup.endpoint = juce::URL (server.base() + "/files");
-    setup.allowLoopbackHttp = true;
     setup.openPack = [&] (const juce::String& productId) { opened = productId; };
     Store again (setup);
     again.requestProduct (id);
     EXPECT_EQ (opened, id);
+
+    // A pack installed under the older product prefix is the same product: it opens as it is.
+    const juce::String legacyId ("com.zentrova.vantrel.downloaded");
+    database().update (samples::SamplePack::tableName, { { "productId", legacyId } }, { { "id", pack } });
+    EXPECT_EQ (again.getProductState (id), Store::inLibrary);
+    again.requestProduct (id);
+    EXPECT_EQ (opened, legacyId);
 }
 
 // Downloads that are not what the catalogue describes, or come from where the store may not go,
@@ -113,12 +150,18 @@ TEST_F (StoreDownloads, DamagedOrMisdirectedDownloadsAreNeverInstalled)
     makeArchive();
     const auto digest = Store::DownloadJob::sha256Of (archive);
     const juce::String id ("com.zentrova.marlowfen.downloaded");
+    // The same archive over plain http, where the store must never go.
+    LoopbackServer plain;
+    ASSERT_TRUE (plain.isRunning());
+    plain.serve (archive, "pack.zip");
 
     const struct { const char* what; juce::String link, sha256; juce::int64 size; } cases[] = {
         { "a wrong digest", server.fileUrl ("pack.zip"), juce::String::repeatedString ("0", 64), archive.getSize() },
         { "no digest", server.fileUrl ("pack.zip"), {}, archive.getSize() },
         { "another size", server.fileUrl ("pack.zip"), digest, archive.getSize() + 1 },
-        { "a redirect away from https", server.base() + "/to?http://localhost:" + juce::String (server.port) + "/files/pack.zip", digest, archive.getSize() },
+        { "a redirect to http", server.base() + "/to?" + plain.fileUrl ("pack.zip"), digest, archive.getSize() },
+        { "plain http", plain.fileUrl ("pack.zip"), digest, archive.getSize() },
+        { "a redirect to http once the link was checked", server.base() + "/once/pack.zip?" + plain.fileUrl ("pack.zip"), digest, archive.getSize() },
         { "a redirect to a file", server.base() + "/to?file:///etc/passwd", digest, archive.getSize() },
         { "a missing file", server.fileUrl ("gone.zip"), digest, archive.getSize() },
     };
@@ -142,6 +185,8 @@ TEST_F (StoreDownloads, DamagedOrMisdirectedDownloadsAreNeverInstalled)
         EXPECT_FALSE (samples::getSamplesFolder().getChildFile (id).exists()) << c.what;
         store->removeStoreItemListener (this);
     }
+
+    EXPECT_TRUE (plain.requests().isEmpty()) << plain.requests().joinIntoString ("; ");
 }
 
 // A download cut short earlier goes on from where it stopped; once installed, nothing of it stays
@@ -174,6 +219,43 @@ TEST_F (StoreDownloads, APartialDownloadIsResumed)
         << server.requests().joinIntoString ("; ");
     EXPECT_GE (database().findId (samples::SamplePack::tableName, { { "productId", id } }), 0);
     EXPECT_FALSE (folder.exists());
+}
+
+// Two downloads run at once; a third waits, and says so, until one of them is done or stopped.
+TEST_F (StoreDownloads, AThirdDownloadWaitsForAFreeThread)
+{
+    makeCollection();
+    makeArchive (5.0);
+    const auto file = folder.getChildFile ("inapplist_desktop.json");
+    const juce::StringArray ids { "com.zentrova.marlowfen.one", "com.zentrova.marlowfen.two", "com.zentrova.marlowfen.three" };
+    juce::StringArray entries;
+    for (const auto& id : ids)
+        entries.add (R"({"type":"pack","title":")" + id + R"(","inapplink":")" + id + R"(","resourcelink":")" + server.slowUrl ("pack.zip")
+                     + R"(","sha256":")" + Store::DownloadJob::sha256Of (archive) + R"("})");
+    file.replaceWithText (R"({"inapp":[)" + entries.joinIntoString (",") + "]}");
+    server.serve (file, "inapplist_desktop.json");
+    auto store = makeStore();
+    ASSERT_TRUE (waitForCatalogue (*store));
+
+    for (const auto& id : ids)
+        store->requestProduct (id);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] {
+        int running = 0, waiting = 0;
+        for (const auto& id : ids)
+        {
+            running += store->isDownloadRunning (id) ? 1 : 0;
+            waiting += store->getProductState (id) == Store::queued ? 1 : 0;
+        }
+        return running == 2 && waiting == 1;
+    }, 60000)) << states.joinIntoString (", ");
+
+    EXPECT_TRUE (store->cancelAllDownloads());
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+        for (const auto& id : ids)
+            if (store->isDownloadQueued (id) || store->isDownloadRunning (id))
+                return false;
+        return true;
+    }, 60000));
 }
 
 // Pressing the ring of a download from a slow server stops it: the product is absent again and

@@ -199,4 +199,51 @@ TEST (PadSequenceFile, WritingKeepsListOrderAndSkipsWhatHasNoNote)
     EXPECT_DOUBLE_EQ (back->lengthTicks, 300.0);
 }
 
+// Another MIDI library reads what is saved and writes what is loaded: hits on channel 2 at their
+// times, the end at the sequence's length, and its own file of 960 ticks a beat read back rescaled.
+TEST (PadSequenceFile, FilesOfAnotherMidiLibraryRoundTrip)
+{
+    const auto folder = test_support::createUniqueTempFolder ("padseq");
+    const auto saved = folder.getChildFile ("saved.mid"), written = folder.getChildFile ("written.mid");
+    PadSequence sequence (2.0);
+    sequence.events.push_back ({ 0, true, false, 37, 0.0 });
+    sequence.events.push_back ({ 0, true, false, 1, 250.0 });
+    sequence.events.push_back ({ 1, true, false, 37, 500.0 });
+    ASSERT_TRUE (PadSequenceFile::save (saved, sequence));
+
+    // Debian's python3 is the one with the mido package, whatever python3 comes first on the path.
+    juce::ChildProcess python;
+    ASSERT_TRUE (python.start (juce::StringArray { "/usr/bin/python3", "-c", R"(
+import mido, sys
+saved = mido.MidiFile (sys.argv[1])
+print (saved.type, saved.ticks_per_beat, len (saved.tracks))
+now = 0
+for message in saved.tracks[0]:
+    now += message.time
+    if message.type in ('note_on', 'note_off'):
+        print (message.type, message.channel, message.note, message.velocity, now)
+    elif message.type == 'end_of_track':
+        print ('end', now)
+out = mido.MidiFile (type=0, ticks_per_beat=960)
+track = mido.MidiTrack()
+track.append (mido.Message ('note_on', channel=1, note=85, velocity=100, time=960))
+track.append (mido.Message ('note_on', channel=1, note=85, velocity=0, time=480))
+track.append (mido.MetaMessage ('end_of_track', time=480))
+out.tracks.append (track)
+out.save (sys.argv[2])
+)", saved.getFullPathName(), written.getFullPathName() }, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+    const auto output = python.readAllProcessOutput();
+    ASSERT_TRUE (python.waitForProcessToFinish (60000));
+    ASSERT_EQ (python.getExitCode(), 0u) << output;
+
+    EXPECT_EQ (juce::StringArray::fromLines (output.trim()),
+               (juce::StringArray { "1 500 1", "note_on 1 85 127 0", "note_on 1 22 127 250", "note_off 1 85 0 500", "end 1000" }));
+
+    const auto back = PadSequenceFile::load (written);
+    ASSERT_TRUE (back.has_value());
+    EXPECT_DOUBLE_EQ (back->lengthTicks, 1000.0);
+    expectEvents (*back, { { 0, 37, 500.0 }, { 1, 37, 750.0 } });
+    folder.deleteRecursively();
+}
+
 } // namespace pad_sequence_file_tests
