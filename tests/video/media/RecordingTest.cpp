@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace video_test
 {
@@ -180,7 +184,7 @@ struct Reports final : video::RecorderListener
     void recordingStarted (Recorder*, const video::VideoRecordDetails& details) override { add ("started " + details.path); }
     void framesDropped (Recorder*, int count) override { add ("dropped " + juce::String (count)); }
     void recordingFinished (Recorder*, const juce::String& files, double) override { add ("finished " + files); }
-    void recordingFailed (Recorder*, const juce::String&) override { add ("failed"); }
+    void recordingFailed (Recorder*, const juce::String& reason) override { add ("failed " + reason); }
     void muxingFinished (Recorder*) override { add ("muxed"); }
 
     void add (const juce::String& text)
@@ -307,6 +311,71 @@ TEST_F (RecordingFixture, AFullStoreDropsFramesAndCountsThemAnewEachRecording)
     ASSERT_TRUE (recorder.start (media.file ("b.mp4").getFullPathName(), {}, {}, 3840, 2160));
     EXPECT_EQ (0, recorder.getDroppedFrameCount());
     recorder.stop();
+}
+
+/** A file whose name nobody can take over, not even root, while it is marked immutable; the mark
+    is cleared at the end so that the test's folder can go. */
+struct ImmutableFile
+{
+    explicit ImmutableFile (const juce::File& f) : file (f) {}
+    ~ImmutableFile() { mark (false); }
+
+    bool mark (bool immutable) const
+    {
+        const auto fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY);
+        int flags = 0;
+        bool done = fd >= 0 && ::ioctl (fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl (fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0)
+            ::close (fd);
+        return done;
+    }
+
+    juce::File file;
+};
+
+/** Once the video is written and the sound is about to be added, makes the output's name one the
+    finished file cannot replace. */
+struct OutputLockedWhenMuxing final : video::RecorderListener
+{
+    explicit OutputLockedWhenMuxing (const juce::File& output) : lock (output) {}
+    void muxingStarted (Recorder*) override { locked = lock.mark (true); }
+
+    ImmutableFile lock;
+    std::atomic<bool> locked { false };
+};
+
+TEST_F (RecordingFixture, AFinishedRecordingThatCannotReplaceTheOutputFailsAndIsKeptWhole)
+{
+    const ImmutableFile trial (media.file ("trial"));
+    trial.file.replaceWithText ("x");
+    if (! trial.mark (true))
+        GTEST_SKIP() << "this file system keeps no immutable mark";
+    trial.mark (false);
+
+    const auto wav = writeWav (media, "locked.wav", 1.0);
+    const auto out = media.file ("Locked Take.mp4");
+    Reports reports; // outlives the recorder, whose thread may still report
+    OutputLockedWhenMuxing locking (out);
+    Recorder recorder (1);
+    recorder.addListener (&reports);
+    recorder.addListener (&locking);
+    ASSERT_TRUE (recorder.start (out.getFullPathName(), wav.getFullPathName(), {}, 640, 360));
+    captureWhenDue (recorder, 10);
+    recorder.stop();
+    ASSERT_TRUE (reports.waitFor ("failed")) << reports.get().joinIntoString ("\n");
+    ASSERT_TRUE (locking.locked.load());
+
+    const auto kept = RecordMuxerFfmpeg::muxFileFor (out);
+    const auto said = reports.get().joinIntoString ("\n");
+    EXPECT_FALSE (said.contains ("finished")) << said;
+    EXPECT_TRUE (said.contains ("failed The recording could not replace " + out.getFullPathName() + "; it is kept whole as "
+                                + kept.getFullPathName()))
+        << said;
+    EXPECT_EQ ("h264\naac", probe (kept, "stream=codec_name")) << "the whole recording, picture and sound";
+    EXPECT_EQ ("h264", probe (out, "stream=codec_name")) << "the video-only file is left as it was";
+    EXPECT_TRUE (wav.existsAsFile());
 }
 
 TEST_F (RecordingFixture, TenSecondsOfPerformanceBecomeOneInSyncH264AndAacFile)
