@@ -183,7 +183,11 @@ struct Reports final : video::RecorderListener
 {
     void recordingStarted (Recorder*, const video::VideoRecordDetails& details) override { add ("started " + details.path); }
     void framesDropped (Recorder*, int count) override { add ("dropped " + juce::String (count)); }
-    void recordingFinished (Recorder*, const juce::String& files, double) override { add ("finished " + files); }
+    void recordingFinished (Recorder*, const juce::String& files, double durationMs) override
+    {
+        lastFrameMs = durationMs;
+        add ("finished " + files);
+    }
     void recordingFailed (Recorder*, const juce::String& reason) override { add ("failed " + reason); }
     void muxingFinished (Recorder*) override { add ("muxed"); }
 
@@ -211,6 +215,7 @@ struct Reports final : video::RecorderListener
 
     std::mutex lock;
     juce::StringArray lines;
+    std::atomic<double> lastFrameMs { -1.0 }; // the time of the last frame written, as the recorder says
 };
 
 TEST_F (RecordingFixture, TheFrameSizeFitsThePresetKeepingItsShape)
@@ -393,18 +398,22 @@ TEST_F (RecordingFixture, TenSecondsOfPerformanceBecomeOneInSyncH264AndAacFile)
     const auto start = juce::Time::getMillisecondCounterHiRes();
     // A loaded machine (a sanitizer's build beside other builds) may give the encoder the last
     // frames' times late: the picture then ends where its last frame was taken, not at ten seconds.
-    double lastTakenMs = 0.0;
+    // The last frame is taken while it can still be shown for a whole frame within the ten seconds.
+    constexpr double frameMs = 1000 / RecorderEncoderX264::frameRate; // in whole milliseconds, as the file stores it
+    double lastTakingMs = 0.0, lastTakenMs = 0.0; // when the last frame was offered, and when it was taken
     int number = 0;
     auto frame = numberedFrame (1280, 720, number);
-    while (juce::Time::getMillisecondCounterHiRes() - start < 10000.0)
+    while (juce::Time::getMillisecondCounterHiRes() - start < 10000.0 - frameMs)
     {
         if (recorder.isRecordingLongEnough())
         {
+            const auto takingMs = juce::Time::getMillisecondCounterHiRes() - start;
             if (recorder.captureFrame ([&frame] (std::uint8_t* pixels, int, int) {
                     std::memcpy (pixels, frame.data(), frame.size());
                     return true;
                 }))
             {
+                lastTakingMs = takingMs;
                 lastTakenMs = juce::Time::getMillisecondCounterHiRes() - start;
                 frame = numberedFrame (1280, 720, ++number); // the next frame is ready before it is due
             }
@@ -422,9 +431,13 @@ TEST_F (RecordingFixture, TenSecondsOfPerformanceBecomeOneInSyncH264AndAacFile)
     const auto videoStart = probe (out, "stream=start_time", "v:0").getDoubleValue();
     const auto audioStart = probe (out, "stream=start_time", "a:0").getDoubleValue();
     EXPECT_NEAR (videoStart, audioStart, 0.020);
-    const auto videoDuration = probe (out, "stream=duration", "v:0").getDoubleValue() + videoStart;
-    EXPECT_NEAR (lastTakenMs / 1000.0 + 0.040, videoDuration, 0.040 + 0.040) << "within a frame of the last frame's end";
-    EXPECT_NEAR (10.0, probe (out, "format=duration").getDoubleValue(), 0.1);
+    const auto videoEnd = probe (out, "stream=duration", "v:0").getDoubleValue() + videoStart;
+    EXPECT_NEAR ((reports.lastFrameMs.load() + frameMs) / 1000.0, videoEnd, 0.001) << "the last frame is shown for one frame";
+    // The recorder's clock starts inside start, before the test's, and counts whole milliseconds;
+    // the test may be held up between a capture and reading its own clock.
+    EXPECT_GE (reports.lastFrameMs.load(), lastTakingMs - 1.0) << "at the time it was taken";
+    EXPECT_LE (reports.lastFrameMs.load(), lastTakenMs + frameMs) << "at the time it was taken, within a frame";
+    EXPECT_NEAR (10.0, probe (out, "format=duration").getDoubleValue(), 1.0 / RecorderEncoderX264::frameRate);
     // Every frame decodes.
     juce::ChildProcess decode;
     ASSERT_TRUE (decode.start (juce::StringArray { "ffmpeg", "-v", "error", "-i", out.getFullPathName(), "-fps_mode", "passthrough",
