@@ -13,6 +13,11 @@ namespace video
 
 namespace threaded_scaler
 {
+// Smaller pictures stay on one thread: handing half of one to another thread costs more than
+// converting it, and on a loaded machine waiting for that thread slowed a decoder of small
+// pictures many times over.
+constexpr long smallestSlicedPicture = 640 * 360;
+
 void leaveWithItsOwner (void*, std::uint8_t*) {}
 } // namespace threaded_scaler
 
@@ -44,7 +49,8 @@ bool ThreadedScaler::prepare (const Geometry& from, const Geometry& to, int newF
     av_opt_set_int (context, "dsth", to.height, 0);
     av_opt_set_int (context, "dst_format", to.format, 0);
     av_opt_set_int (context, "sws_flags", flags, 0);
-    av_opt_set_int (context, "threads", threads, 0);
+    const bool sliced = (long) to.width * to.height >= threaded_scaler::smallestSlicedPicture;
+    av_opt_set_int (context, "threads", sliced ? threads : 1, 0);
     if (sws_init_context (context, nullptr, nullptr) >= 0)
         return true;
     sws_freeContext (context);
@@ -64,7 +70,8 @@ bool ThreadedScaler::lend (AVFrame& frame, const Geometry& geometry, const std::
 bool ThreadedScaler::convert (const AVFrame& picture, std::uint8_t* block, std::size_t size)
 {
     const auto needed = av_image_get_buffer_size ((AVPixelFormat) destination.format, destination.width, destination.height, 1);
-    if (context == nullptr || block == nullptr || needed <= 0 || (std::size_t) needed > size)
+    if (context == nullptr || block == nullptr || needed <= 0 || (std::size_t) needed > size
+        || ! (Geometry { picture.width, picture.height, picture.format } == source))
         return false;
     // Into a frame of padded rows first: the scaled writers store whole groups of pixels past a
     // row's end (all but a picture's last two rows), which in packed rows lands on the next row,

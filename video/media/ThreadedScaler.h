@@ -17,6 +17,7 @@ namespace video
     encoder (the captured BGRA into YUV). Only a whole frame handed to sws_scale_frame is sliced:
     sws_scale converts on the calling thread alone, whatever the thread count. The pixels on the
     caller's side are read where they lie; they are written through padded rows of its own.
+    Pictures smaller than 640 × 360 are converted on the calling thread alone.
 
     One thread at a time. */
 class ThreadedScaler
