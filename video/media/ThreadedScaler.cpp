@@ -1,5 +1,7 @@
 #include "video/media/ThreadedScaler.h"
 
+#include <algorithm>
+
 extern "C"
 {
 #include <libavutil/frame.h>
@@ -14,9 +16,9 @@ namespace video
 namespace threaded_scaler
 {
 // Smaller pictures stay on one thread: handing half of one to another thread costs more than
-// converting it, and on a loaded machine waiting for that thread slowed a decoder of small
-// pictures many times over.
+// converting it (80 × 48: 2 µs on one thread, 36 µs on two).
 constexpr long smallestSlicedPicture = 640 * 360;
+constexpr int frameAlignment = 32; // what av_frame_get_buffer gives each row
 
 void leaveWithItsOwner (void*, std::uint8_t*) {}
 } // namespace threaded_scaler
@@ -69,24 +71,37 @@ bool ThreadedScaler::lend (AVFrame& frame, const Geometry& geometry, const std::
 
 bool ThreadedScaler::convert (const AVFrame& picture, std::uint8_t* block, std::size_t size)
 {
-    const auto needed = av_image_get_buffer_size ((AVPixelFormat) destination.format, destination.width, destination.height, 1);
+    const auto format = (AVPixelFormat) destination.format;
+    const auto needed = av_image_get_buffer_size (format, destination.width, destination.height, 1);
     if (context == nullptr || block == nullptr || needed <= 0 || (std::size_t) needed > size
         || ! (Geometry { picture.width, picture.height, picture.format } == source))
         return false;
-    // Into a frame of padded rows first: the scaled writers store whole groups of pixels past a
-    // row's end (all but a picture's last two rows), which in packed rows lands on the next row,
-    // the first of another thread's slice.
+    // The scaled writers store whole groups of pixels past a row's end (in all but a picture's
+    // last two rows): rows without room for them would spoil the first row of another thread's
+    // slice. Rows whose lengths are multiples of FFmpeg's own frame alignment are written in
+    // place; others into a frame of FFmpeg's own rows, then copied.
+    int packed[4] {};
+    av_image_fill_linesizes (packed, format, destination.width);
+    if (std::all_of (packed, packed + 4, [] (int rowBytes) { return rowBytes % threaded_scaler::frameAlignment == 0; }))
+    {
+        if (! lend (*lent, destination, block, size))
+            return false;
+        av_image_fill_arrays (lent->data, lent->linesize, block, format, destination.width, destination.height, 1);
+        const bool converted = sws_scale_frame (context, lent, &picture) >= 0;
+        av_frame_unref (lent);
+        return converted;
+    }
     if (padded->buf[0] == nullptr)
     {
         padded->format = destination.format;
         padded->width = destination.width;
         padded->height = destination.height;
-        if (av_frame_get_buffer (padded, 0) < 0)
+        if (av_frame_get_buffer (padded, threaded_scaler::frameAlignment) < 0)
             return false;
     }
     return sws_scale_frame (context, padded, &picture) >= 0
-           && av_image_copy_to_buffer (block, needed, padded->data, padded->linesize, (AVPixelFormat) destination.format,
-                                       destination.width, destination.height, 1)
+           && av_image_copy_to_buffer (block, needed, padded->data, padded->linesize, format, destination.width,
+                                       destination.height, 1)
                   == needed;
 }
 

@@ -16,7 +16,8 @@ namespace video
     used by the decoder server (the decoder's YUV into the source's pixels) and the recorder's
     encoder (the captured BGRA into YUV). Only a whole frame handed to sws_scale_frame is sliced:
     sws_scale converts on the calling thread alone, whatever the thread count. The pixels on the
-    caller's side are read where they lie; they are written through padded rows of its own.
+    caller's side are read where they lie, and written in place unless their rows lack the room
+    past their ends that libswscale's writers take.
     Pictures smaller than 640 × 360 are converted on the calling thread alone.
 
     One thread at a time. */
@@ -50,7 +51,7 @@ public:
 
 private:
     /** Makes the frame refer to the block without owning it: sws_scale_frame would copy a
-        source that had no buffer. */
+        source, and allocate a destination, that had no buffer. */
     static bool lend (AVFrame& frame, const Geometry& geometry, const std::uint8_t* block, std::size_t size);
 
     const int threads;
@@ -58,7 +59,7 @@ private:
     Geometry source, destination;
     int flags = 0;
     AVFrame* lent = nullptr;   // the caller's pixels, while a conversion reads them
-    AVFrame* padded = nullptr; // the destination geometry, in rows with room past their ends
+    AVFrame* padded = nullptr; // the destination geometry in rows with room past their ends, made when needed
 
     ThreadedScaler (const ThreadedScaler&) = delete;
     ThreadedScaler& operator= (const ThreadedScaler&) = delete;

@@ -270,13 +270,15 @@ TEST_F (SourceVideoServerTest, PicturesConvertedOnTwoThreadsEqualOneThreadsConve
     // Colour patterns in the decoders' common layouts, at odd sizes and scaled to fewer lines,
     // where the slices of the threads meet; pictures at least as large as the threads are given.
     // libswscale's writers store pixels in groups and so overrun rows of 645 or 654: in packed
-    // rows the first slice's last row then spoils the second's first, now and then.
+    // rows the first slice's last row then spoils the second's first, now and then. Rows of 640
+    // are written in place.
     struct Case { const char* name; int width, height; const char* pixelFormat; const char* codec; int maxLines, toWidth, toHeight; };
     for (const auto& c : { Case { "420.mp4", 640, 360, "yuv420p", "libx264", 1200, 640, 360 },
                            Case { "444.mp4", 640, 360, "yuv444p", "libx264", 1200, 640, 360 },
                            Case { "odd.webm", 645, 361, "yuv420p", "libvpx", 1200, 645, 361 },
                            Case { "fullrange.mkv", 645, 361, "yuvj422p", "mjpeg", 1200, 645, 361 },
-                           Case { "scaled.mp4", 1280, 720, "yuv420p", "libx264", 368, 654, 368 } })
+                           Case { "scaled.mp4", 1280, 720, "yuv420p", "libx264", 368, 654, 368 },
+                           Case { "halved.mp4", 1280, 720, "yuv420p", "libx264", 360, 640, 360 } })
     {
         SCOPED_TRACE (c.name);
         const auto file = media->file (c.name), raw = media->file (juce::String (c.name) + ".yuv");
