@@ -23,7 +23,7 @@ class AvWrapper;
 
 /** The FFmpeg decoder server: demuxes the file's video stream, decodes it with FFmpeg's
     send/receive interface and converts each picture to the output pixel format, at most
-    maxLines lines high and on two threads, into an image of the source's cache.
+    maxLines lines high and (from 640 × 360 up) on two threads, into an image of the source's cache.
 
     The server lock (recursive) serialises open, close, decoding and seeking between the pool
     thread and the exact-seek jobs; the getters read atomics. A picture decoded by an exact seek

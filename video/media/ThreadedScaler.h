@@ -58,7 +58,7 @@ private:
     SwsContext* context = nullptr;
     Geometry source, destination;
     int flags = 0;
-    AVFrame* lent = nullptr;   // the caller's pixels, while a conversion reads them
+    AVFrame* lent = nullptr;   // the caller's pixels, during a conversion
     AVFrame* padded = nullptr; // the destination geometry in rows with room past their ends, made when needed
 
     ThreadedScaler (const ThreadedScaler&) = delete;
