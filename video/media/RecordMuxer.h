@@ -15,9 +15,13 @@ public:
         the file at outputPath only once it is complete. */
     virtual void mux (juce::String audioPath, juce::String outputPath) = 0;
     bool succeeded() const noexcept { return ok; }
+    /** After a failed mux, the complete file that could not replace the output (the recording
+        lives there); none when the mux itself failed. */
+    const juce::File& getUnmovedFile() const noexcept { return unmoved; }
 
 protected:
     bool ok = false;
+    juce::File unmoved;
 };
 
 } // namespace video

@@ -283,6 +283,7 @@ juce::File RecordMuxerFfmpeg::muxFileFor (const juce::File& output)
 void RecordMuxerFfmpeg::mux (juce::String audioPath, juce::String outputPath)
 {
     ok = false;
+    unmoved = juce::File();
     const juce::File output (outputPath), audio (audioPath);
     const auto muxFile = exclusive_file::createBeside (muxFileFor (output).withFileExtension (output.getFileExtension()), {});
     if (muxFile == juce::File())
@@ -295,7 +296,10 @@ void RecordMuxerFfmpeg::mux (juce::String audioPath, juce::String outputPath)
     }
     // The complete file replaces the video-only one in a single step.
     if (std::rename (muxFile.getFullPathName().toRawUTF8(), output.getFullPathName().toRawUTF8()) != 0)
+    {
+        unmoved = muxFile; // the whole recording: kept, with the video-only file and the WAV
         return;
+    }
     if (! keepAudio)
         audio.deleteFile();
     ok = true;

@@ -9,7 +9,7 @@ namespace video
     AAC (FFmpeg's encoder, 192 kbit/s, the WAV's rate and channels), interleaved into an MPEG-4
     file beside the output ("<name>_mux.mp4", made exclusively), which is then renamed over the
     output. On success the WAV is deleted unless it is to be kept; on failure nothing is deleted
-    or moved but the incomplete mux file. */
+    or moved but the incomplete mux file, and a complete one that could not be renamed stays. */
 class RecordMuxerFfmpeg final : public RecordMuxer
 {
 public:

@@ -265,7 +265,10 @@ void Recorder::finishFiles()
     send ([this] (RecorderListener& l) { l.muxingFinished (this); });
     if (! muxer.succeeded())
     {
-        fail ("The sound could not be added to the video: " + outputPath);
+        const auto& unmoved = muxer.getUnmovedFile();
+        fail (unmoved == juce::File() ? "The sound could not be added to the video: " + outputPath
+                                      : "The recording could not replace " + outputPath + "; it is kept whole as "
+                                            + unmoved.getFullPathName());
         return;
     }
     const auto files = extraFiles + ";" + (keepAudioFile.load() ? audioPath + ";" : juce::String()) + outputPath;

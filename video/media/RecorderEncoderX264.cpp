@@ -2,6 +2,7 @@
 
 #include "video/media/AvWrapper.h"
 #include "video/media/ExclusiveFile.h"
+#include "video/media/ThreadedScaler.h"
 
 extern "C"
 {
@@ -20,8 +21,6 @@ double now()
 {
     return juce::Time::getMillisecondCounterHiRes();
 }
-
-void leaveWithItsOwner (void*, std::uint8_t*) {}
 } // namespace recorder_encoder
 
 /** One open output file. */
@@ -29,8 +28,6 @@ struct RecorderEncoderX264::Writer
 {
     ~Writer()
     {
-        sws_freeContext (scaler);
-        av_frame_free (&source);
         av_frame_free (&picture);
         av_packet_free (&packet);
         avcodec_free_context (&encoder);
@@ -47,10 +44,9 @@ struct RecorderEncoderX264::Writer
     AVFormatContext* output = nullptr;
     AVCodecContext* encoder = nullptr;
     AVStream* stream = nullptr;
-    AVFrame* source = nullptr;
     AVFrame* picture = nullptr;
     AVPacket* packet = nullptr;
-    SwsContext* scaler = nullptr;
+    ThreadedScaler scaler { 2 }; // one 1080p frame takes 5 to 9 ms on one core
     std::int64_t lastPts = -1;
     bool failed = false;
     bool createdFile = false;
@@ -66,10 +62,9 @@ bool RecorderEncoderX264::Writer::open (const std::string& path, int frameWidth,
         return false;
     encoder = avcodec_alloc_context3 (codec);
     stream = avformat_new_stream (output, nullptr);
-    source = av_frame_alloc();
     picture = av_frame_alloc();
     packet = av_packet_alloc();
-    if (encoder == nullptr || stream == nullptr || source == nullptr || picture == nullptr || packet == nullptr)
+    if (encoder == nullptr || stream == nullptr || picture == nullptr || packet == nullptr)
         return false;
 
     encoder->width = width;
@@ -97,18 +92,7 @@ bool RecorderEncoderX264::Writer::open (const std::string& path, int frameWidth,
     if (av_frame_get_buffer (picture, 0) < 0)
         return false;
 
-    scaler = sws_alloc_context();
-    if (scaler == nullptr)
-        return false;
-    av_opt_set_int (scaler, "srcw", width, 0);
-    av_opt_set_int (scaler, "srch", height, 0);
-    av_opt_set_int (scaler, "src_format", AV_PIX_FMT_BGRA, 0);
-    av_opt_set_int (scaler, "dstw", width, 0);
-    av_opt_set_int (scaler, "dsth", height, 0);
-    av_opt_set_int (scaler, "dst_format", AV_PIX_FMT_YUV420P, 0);
-    av_opt_set_int (scaler, "sws_flags", SWS_BILINEAR, 0);
-    av_opt_set_int (scaler, "threads", 2, 0); // one 1080p frame takes 5 to 9 ms on one core
-    if (sws_init_context (scaler, nullptr, nullptr) < 0)
+    if (! scaler.prepare ({ width, height, AV_PIX_FMT_BGRA }, { width, height, AV_PIX_FMT_YUV420P }, SWS_BILINEAR))
         return false;
 
     // The file is made here, exclusively: never through a name someone else placed.
@@ -124,19 +108,8 @@ bool RecorderEncoderX264::Writer::convert (const RecorderFrame& frame)
     if (frame.pixels == nullptr || frame.width < encoder->width || frame.height < encoder->height
         || frame.rowBytes < frame.width * 4 || av_frame_make_writable (picture) < 0)
         return false;
-    // Only a whole frame given to sws_scale_frame is cut into slices for the scaler's threads:
-    // sws_scale converts on the calling thread alone. The frame refers to the store's block, so
-    // nothing is copied and the block stays the store's.
-    source->format = AV_PIX_FMT_BGRA;
-    source->width = encoder->width;
-    source->height = encoder->height;
-    source->data[0] = const_cast<std::uint8_t*> (frame.pixels);
-    source->linesize[0] = frame.rowBytes;
-    source->buf[0] = av_buffer_create (source->data[0], (size_t) frame.rowBytes * (size_t) frame.height,
-                                       recorder_encoder::leaveWithItsOwner, nullptr, AV_BUFFER_FLAG_READONLY);
-    const bool converted = source->buf[0] != nullptr && sws_scale_frame (scaler, picture, source) >= 0;
-    av_frame_unref (source);
-    return converted;
+    // The store's block is converted where it lies: it stays the store's.
+    return scaler.convert (frame.pixels, frame.rowBytes, (std::size_t) frame.rowBytes * (std::size_t) frame.height, *picture);
 }
 
 bool RecorderEncoderX264::Writer::encode (AVFrame* frame)

@@ -10,7 +10,7 @@ extern "C"
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
+#include <libswscale/swscale.h> // SWS_FAST_BILINEAR
 }
 
 #include <cmath>
@@ -356,8 +356,6 @@ void SourceVideoServerZtVideo::freeAll()
     av_packet_free (&packet);
     if (format != nullptr)
         av.closeInput (&format);
-    sws_freeContext (scaler);
-    scaler = nullptr;
     holdingPicture = false;
 }
 
@@ -504,20 +502,14 @@ bool SourceVideoServerZtVideo::renderFrame (SourceVideoClientImageCache* cache, 
         return false;
 
     // The picture's own size: a damaged stream may change it without notice.
-    scaler = sws_getCachedContext (scaler, frame->width, frame->height, (AVPixelFormat) frame->format, (int) width.load(),
-                                   (int) height.load(), (AVPixelFormat) outputPixelFormat, SWS_FAST_BILINEAR, nullptr,
-                                   nullptr, nullptr);
-    if (scaler == nullptr)
+    if (! scaler.prepare ({ frame->width, frame->height, frame->format }, { (int) width.load(), (int) height.load(), outputPixelFormat },
+                          SWS_FAST_BILINEAR))
         return fail();
 
     if (auto* image = cache->acquireImage (listIndex, time, (int) frame->coded_picture_number, (std::uint32_t) pictureSize.load(),
                                            frameRate.load()))
     {
-        std::uint8_t* planes[4] {};
-        int strides[4] {};
-        av_image_fill_arrays (planes, strides, static_cast<std::uint8_t*> (image->getBuffer()), (AVPixelFormat) outputPixelFormat,
-                              (int) width.load(), (int) height.load(), 1);
-        if (sws_scale (scaler, frame->data, frame->linesize, 0, frame->height, planes, strides) <= 0)
+        if (! scaler.convert (*frame, static_cast<std::uint8_t*> (image->getBuffer()), (std::size_t) pictureSize.load()))
             return false;
         cache->lockAll();
         image->publish();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "video/media/SourceVideoServer.h"
+#include "video/media/ThreadedScaler.h"
 
 #include <juce_core/juce_core.h>
 
@@ -13,7 +14,6 @@ struct AVCodecContext;
 struct AVFormatContext;
 struct AVFrame;
 struct AVPacket;
-struct SwsContext;
 }
 
 namespace video
@@ -23,7 +23,7 @@ class AvWrapper;
 
 /** The FFmpeg decoder server: demuxes the file's video stream, decodes it with FFmpeg's
     send/receive interface and converts each picture to the output pixel format, at most
-    maxLines lines high, straight into an image of the source's cache.
+    maxLines lines high and (from 640 × 360 up) on two threads, into an image of the source's cache.
 
     The server lock (recursive) serialises open, close, decoding and seeking between the pool
     thread and the exact-seek jobs; the getters read atomics. A picture decoded by an exact seek
@@ -124,7 +124,8 @@ private:
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     AVFrame* passedFrame = nullptr; // the last picture an exact seek passed over
-    SwsContext* scaler = nullptr;
+    // As many threads as the decoder itself takes for the common codecs.
+    ThreadedScaler scaler { 2 };
 
     JUCE_DECLARE_NON_COPYABLE (SourceVideoServerZtVideo)
 };

@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace video_test
 {
@@ -179,8 +183,12 @@ struct Reports final : video::RecorderListener
 {
     void recordingStarted (Recorder*, const video::VideoRecordDetails& details) override { add ("started " + details.path); }
     void framesDropped (Recorder*, int count) override { add ("dropped " + juce::String (count)); }
-    void recordingFinished (Recorder*, const juce::String& files, double) override { add ("finished " + files); }
-    void recordingFailed (Recorder*, const juce::String&) override { add ("failed"); }
+    void recordingFinished (Recorder*, const juce::String& files, double durationMs) override
+    {
+        lastFrameMs = durationMs;
+        add ("finished " + files);
+    }
+    void recordingFailed (Recorder*, const juce::String& reason) override { add ("failed " + reason); }
     void muxingFinished (Recorder*) override { add ("muxed"); }
 
     void add (const juce::String& text)
@@ -207,6 +215,7 @@ struct Reports final : video::RecorderListener
 
     std::mutex lock;
     juce::StringArray lines;
+    std::atomic<double> lastFrameMs { -1.0 }; // the time of the last frame written, as the recorder says
 };
 
 TEST_F (RecordingFixture, TheFrameSizeFitsThePresetKeepingItsShape)
@@ -309,6 +318,71 @@ TEST_F (RecordingFixture, AFullStoreDropsFramesAndCountsThemAnewEachRecording)
     recorder.stop();
 }
 
+/** A file whose name nobody can take over, not even root, while it is marked immutable; the mark
+    is cleared at the end so that the test's folder can go. */
+struct ImmutableFile
+{
+    explicit ImmutableFile (const juce::File& f) : file (f) {}
+    ~ImmutableFile() { mark (false); }
+
+    bool mark (bool immutable) const
+    {
+        const auto fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY);
+        int flags = 0;
+        bool done = fd >= 0 && ::ioctl (fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl (fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0)
+            ::close (fd);
+        return done;
+    }
+
+    juce::File file;
+};
+
+/** Once the video is written and the sound is about to be added, makes the output's name one the
+    finished file cannot replace. */
+struct OutputLockedWhenMuxing final : video::RecorderListener
+{
+    explicit OutputLockedWhenMuxing (const juce::File& output) : lock (output) {}
+    void muxingStarted (Recorder*) override { locked = lock.mark (true); }
+
+    ImmutableFile lock;
+    std::atomic<bool> locked { false };
+};
+
+TEST_F (RecordingFixture, AFinishedRecordingThatCannotReplaceTheOutputFailsAndIsKeptWhole)
+{
+    const ImmutableFile trial (media.file ("trial"));
+    trial.file.replaceWithText ("x");
+    if (! trial.mark (true))
+        GTEST_SKIP() << "this file system keeps no immutable mark";
+    trial.mark (false);
+
+    const auto wav = writeWav (media, "locked.wav", 1.0);
+    const auto out = media.file ("Locked Take.mp4");
+    Reports reports; // outlives the recorder, whose thread may still report
+    OutputLockedWhenMuxing locking (out);
+    Recorder recorder (1);
+    recorder.addListener (&reports);
+    recorder.addListener (&locking);
+    ASSERT_TRUE (recorder.start (out.getFullPathName(), wav.getFullPathName(), {}, 640, 360));
+    captureWhenDue (recorder, 10);
+    recorder.stop();
+    ASSERT_TRUE (reports.waitFor ("failed")) << reports.get().joinIntoString ("\n");
+    ASSERT_TRUE (locking.locked.load());
+
+    const auto kept = RecordMuxerFfmpeg::muxFileFor (out);
+    const auto said = reports.get().joinIntoString ("\n");
+    EXPECT_FALSE (said.contains ("finished")) << said;
+    EXPECT_TRUE (said.contains ("failed The recording could not replace " + out.getFullPathName() + "; it is kept whole as "
+                                + kept.getFullPathName()))
+        << said;
+    EXPECT_EQ ("h264\naac", probe (kept, "stream=codec_name")) << "the whole recording, picture and sound";
+    EXPECT_EQ ("h264", probe (out, "stream=codec_name")) << "the video-only file is left as it was";
+    EXPECT_TRUE (wav.existsAsFile());
+}
+
 TEST_F (RecordingFixture, TenSecondsOfPerformanceBecomeOneInSyncH264AndAacFile)
 {
     const auto wav = media.file ("take.wav");
@@ -324,18 +398,22 @@ TEST_F (RecordingFixture, TenSecondsOfPerformanceBecomeOneInSyncH264AndAacFile)
     const auto start = juce::Time::getMillisecondCounterHiRes();
     // A loaded machine (a sanitizer's build beside other builds) may give the encoder the last
     // frames' times late: the picture then ends where its last frame was taken, not at ten seconds.
-    double lastTakenMs = 0.0;
+    // The last frame is taken while it can still be shown for a whole frame within the ten seconds.
+    constexpr double frameMs = 1000 / RecorderEncoderX264::frameRate; // in whole milliseconds, as the file stores it
+    double lastTakingMs = 0.0, lastTakenMs = 0.0; // when the last frame was offered, and when it was taken
     int number = 0;
     auto frame = numberedFrame (1280, 720, number);
-    while (juce::Time::getMillisecondCounterHiRes() - start < 10000.0)
+    while (juce::Time::getMillisecondCounterHiRes() - start < 10000.0 - frameMs)
     {
         if (recorder.isRecordingLongEnough())
         {
+            const auto takingMs = juce::Time::getMillisecondCounterHiRes() - start;
             if (recorder.captureFrame ([&frame] (std::uint8_t* pixels, int, int) {
                     std::memcpy (pixels, frame.data(), frame.size());
                     return true;
                 }))
             {
+                lastTakingMs = takingMs;
                 lastTakenMs = juce::Time::getMillisecondCounterHiRes() - start;
                 frame = numberedFrame (1280, 720, ++number); // the next frame is ready before it is due
             }
@@ -353,9 +431,13 @@ TEST_F (RecordingFixture, TenSecondsOfPerformanceBecomeOneInSyncH264AndAacFile)
     const auto videoStart = probe (out, "stream=start_time", "v:0").getDoubleValue();
     const auto audioStart = probe (out, "stream=start_time", "a:0").getDoubleValue();
     EXPECT_NEAR (videoStart, audioStart, 0.020);
-    const auto videoDuration = probe (out, "stream=duration", "v:0").getDoubleValue() + videoStart;
-    EXPECT_NEAR (lastTakenMs / 1000.0 + 0.040, videoDuration, 0.040 + 0.040) << "within a frame of the last frame's end";
-    EXPECT_NEAR (10.0, probe (out, "format=duration").getDoubleValue(), 0.1);
+    const auto videoEnd = probe (out, "stream=duration", "v:0").getDoubleValue() + videoStart;
+    EXPECT_NEAR ((reports.lastFrameMs.load() + frameMs) / 1000.0, videoEnd, 0.001) << "the last frame is shown for one frame";
+    // The recorder's clock starts inside start, before the test's, and counts whole milliseconds;
+    // the test may be held up between a capture and reading its own clock.
+    EXPECT_GE (reports.lastFrameMs.load(), lastTakingMs - 1.0) << "at the time it was taken";
+    EXPECT_LE (reports.lastFrameMs.load(), lastTakenMs + frameMs) << "at the time it was taken, within a frame";
+    EXPECT_NEAR (10.0, probe (out, "format=duration").getDoubleValue(), 1.0 / RecorderEncoderX264::frameRate);
     // Every frame decodes.
     juce::ChildProcess decode;
     ASSERT_TRUE (decode.start (juce::StringArray { "ffmpeg", "-v", "error", "-i", out.getFullPathName(), "-fps_mode", "passthrough",

@@ -8,9 +8,13 @@
 
 extern "C"
 {
-#include <libavutil/pixfmt.h>
+#include <libavutil/frame.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
 }
 
+#include <cstring>
 #include <sys/stat.h>
 
 namespace video_test
@@ -233,6 +237,82 @@ TEST_F (SourceVideoServerTest, ALargePictureIsScaledToTheLineLimit)
     EXPECT_EQ (1200, (int) server.getHeight());
     prepareLists (server, 2);
     EXPECT_GE (server.decodeFrames (cache.get(), 1, 0, nullptr), 0.0);
+}
+
+/** The BGRA picture one thread's sws_scale makes of a decoded picture (as ffmpeg dumps it, packed),
+    from a frame laid out as a decoder's, with the decoder server's own flags. */
+std::vector<std::uint8_t> convertedOnOneThread (const std::uint8_t* packed, AVPixelFormat format, int width, int height, int toWidth,
+                                                 int toHeight)
+{
+    auto* picture = av_frame_alloc();
+    picture->format = format;
+    picture->width = width;
+    picture->height = height;
+    std::vector<std::uint8_t> bgra ((size_t) toWidth * (size_t) toHeight * 4);
+    auto* scaler = sws_getContext (width, height, format, toWidth, toHeight, AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
+    const std::uint8_t* planes[4] {};
+    int strides[4] {};
+    if (scaler != nullptr && av_frame_get_buffer (picture, 0) >= 0
+        && av_image_fill_arrays (const_cast<std::uint8_t**> (planes), strides, packed, format, width, height, 1) >= 0)
+    {
+        av_image_copy (picture->data, picture->linesize, planes, strides, format, width, height);
+        std::uint8_t* out[4] { bgra.data() };
+        const int outStrides[4] { toWidth * 4 };
+        sws_scale (scaler, picture->data, picture->linesize, 0, height, out, outStrides);
+    }
+    sws_freeContext (scaler);
+    av_frame_free (&picture);
+    return bgra;
+}
+
+TEST_F (SourceVideoServerTest, PicturesConvertedOnTwoThreadsEqualOneThreadsConversion)
+{
+    // Colour patterns in the decoders' common layouts, at odd sizes and scaled to fewer lines,
+    // where the slices of the threads meet; pictures at least as large as the threads are given.
+    // libswscale's writers store pixels in groups and so overrun rows of 645 or 654: in packed
+    // rows the first slice's last row then spoils the second's first, now and then. Rows of 640
+    // are written in place.
+    struct Case { const char* name; int width, height; const char* pixelFormat; const char* codec; int maxLines, toWidth, toHeight; };
+    for (const auto& c : { Case { "420.mp4", 640, 360, "yuv420p", "libx264", 1200, 640, 360 },
+                           Case { "444.mp4", 640, 360, "yuv444p", "libx264", 1200, 640, 360 },
+                           Case { "odd.webm", 645, 361, "yuv420p", "libvpx", 1200, 645, 361 },
+                           Case { "fullrange.mkv", 645, 361, "yuvj422p", "mjpeg", 1200, 645, 361 },
+                           Case { "scaled.mp4", 1280, 720, "yuv420p", "libx264", 368, 654, 368 },
+                           Case { "halved.mp4", 1280, 720, "yuv420p", "libx264", 360, 640, 360 } })
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = media->file (c.name), raw = media->file (juce::String (c.name) + ".yuv");
+        // The pattern comes in even sides only: a larger one is cut to the size.
+        const auto pattern = "testsrc2=size=" + juce::String (c.width + 1) + "x" + juce::String (c.height + 1)
+                             + ":rate=25:duration=1,crop=" + juce::String (c.width) + ":" + juce::String (c.height) + ":0:0:exact=1";
+        ASSERT_TRUE (TestMedia::run ({ "ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", pattern, "-c:v", c.codec, "-pix_fmt",
+                                       c.pixelFormat, file.getFullPathName() })
+                         .isNotEmpty());
+        ASSERT_TRUE (TestMedia::run ({ "ffmpeg", "-v", "error", "-y", "-i", file.getFullPathName(), "-f", "rawvideo", "-pix_fmt",
+                                       c.pixelFormat, raw.getFullPathName() })
+                         .isNotEmpty());
+        juce::MemoryBlock decoded;
+        ASSERT_TRUE (raw.loadFileAsData (decoded));
+        const auto format = av_get_pix_fmt (c.pixelFormat);
+        const auto pictureBytes = (size_t) av_image_get_buffer_size (format, c.width, c.height, 1);
+        ASSERT_EQ (0u, decoded.getSize() % pictureBytes);
+
+        SourceVideoServerZtVideo lined (AV_PIX_FMT_BGRA, nullptr, c.maxLines);
+        ASSERT_TRUE (lined.open (file.getFullPathName().toStdString()));
+        ASSERT_EQ (c.toWidth, (int) lined.getWidth());
+        ASSERT_EQ (c.toHeight, (int) lined.getHeight());
+        prepareLists (lined);
+        const auto count = (int) (decoded.getSize() / pictureBytes);
+        lined.decodeFrames (cache.get(), count, 0, nullptr);
+        for (int frame = 0; frame < count; ++frame)
+        {
+            const auto expected = convertedOnOneThread (static_cast<const std::uint8_t*> (decoded.getData()) + (size_t) frame * pictureBytes,
+                                                        format, c.width, c.height, c.toWidth, c.toHeight);
+            const auto* image = cache->findNearestInAny (lined.getStartTime() + frame * 40.0, 25.0);
+            ASSERT_NE (nullptr, image) << frame;
+            EXPECT_EQ (0, std::memcmp (expected.data(), image->getBuffer(), expected.size())) << "frame " << frame;
+        }
+    }
 }
 
 TEST_F (SourceVideoServerTest, AServerDestroyedWhileItsSeeksRunTakesThemAlong)
