@@ -35,7 +35,7 @@ void FacebookService::signInEnded()
 
 bool FacebookService::signIn (bool saveToken, bool)
 {
-    // The browser window does not block: a first sign-in ends later, through the redirect.
+    // The system's browser does not block: a first sign-in ends later, through the loopback redirect.
     if (token->needsSignIn())
         token->openAuthorizationPage();
 

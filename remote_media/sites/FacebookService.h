@@ -12,7 +12,7 @@ namespace remote_media
 using FacebookUploading = UploadingSiteService<FacebookServiceInfos, FacebookAuthToken,
                                                FacebookUploadDetails, FacebookUploadTask, FacebookUploadDetailsForm>;
 
-/** Facebook: posts, signed in in the embedded browser window. */
+/** Facebook: posts, signed in to in the system's browser without a login window. */
 class FacebookService : public FacebookUploading
 {
 public:
@@ -26,7 +26,7 @@ public:
     bool hasPendingUpload() const noexcept { return pendingUpload; }
 
 private:
-    /** The browser sign-in ends later: the request waits for it and starts again by itself. */
+    /** The sign-in in the browser ends later: the request waits for it and starts again by itself. */
     UploadResult notSignedIn (const UploadDetails& request) override;
     void signInEnded();
 

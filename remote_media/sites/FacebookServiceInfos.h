@@ -5,7 +5,7 @@
 namespace remote_media
 {
 
-/** Facebook: sign-in in the embedded browser at its web host, profile at its graph host. */
+/** Facebook: sign-in at its web host, profile at its graph host. */
 class FacebookServiceInfos : public ServiceInfos
 {
 public:

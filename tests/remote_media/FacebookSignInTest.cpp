@@ -1,10 +1,11 @@
+#include "base/vice/FileUtilities.h"
 #include "remote_media/WebRequests.h"
 #include "remote_media/RemoteSettings.h"
 #include "remote_media/sites/FacebookAuthToken.h"
 #include "remote_media/sites/FacebookService.h"
 #include "remote_media/sites/FacebookServiceInfos.h"
+#include "tests/remote_media/support/FakeBrowser.h"
 #include "tests/remote_media/support/LocalSiteServer.h"
-#include "tests/remote_media/support/WebEngineSkip.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/ScopedEnvironment.h"
 
@@ -16,17 +17,15 @@ using namespace remote_media_test;
 namespace
 {
 
+juce::String parameter (const juce::URL& url, const char* name)
+{
+    return url.getParameterValues()[url.getParameterNames().indexOf (name)];
+}
+
 class FacebookSignIn : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        REMOTE_MEDIA_SKIP_WEB_ENGINE_UNDER_SANITIZERS();
-        ASSERT_TRUE (server.isRunning());
-        // The stand-in answers its authorization page with the redirect it would send the browser.
-        FormRequest request (server.url ("/control").withParameter ("authorize_json", "1"));
-        sendRequest (request, nullptr, {}, {}, "POST", true, false, nullptr);
-    }
+    void SetUp() override { ASSERT_TRUE (server.isRunning()); }
 
     juce::StringPairArray configuration() const
     {
@@ -37,101 +36,110 @@ protected:
         return set;
     }
 
-    /** Where the site sends the browser after the user signed in on the page. */
-    juce::String redirectFrom (const juce::String& authorizationAddress)
+    void control (const juce::String& name, const juce::String& value)
     {
-        return juce::JSON::parse (getRequest (juce::URL (authorizationAddress), false))["redirect"].toString();
+        FormRequest request (server.url ("/control").withParameter (name, value));
+        sendRequest (request, nullptr, {}, {}, "POST", true, false, nullptr);
     }
 
-    std::unique_ptr<FacebookAuthToken> makeToken (const juce::String& state = {})
+    /** Sends the browser stand-in to an address and waits until it has been there. */
+    bool visit (const juce::String& address)
     {
-        return std::make_unique<FacebookAuthToken> (infos, state);
-    }
-
-    bool dialogShows (FacebookAuthToken& token)
-    {
-        return token.getBrowser().findParentComponentOfClass<juce::DialogWindow>() != nullptr;
+        auto runs = browser.countRuns();
+        return vice::openWebLink (address) && browser.waitForRuns (runs + 1, 30000);
     }
 
     LocalSiteServer server;
+    FakeBrowser browser;
     FacebookServiceInfos infos { configuration() };
 };
 
-TEST_F (FacebookSignIn, TheBrowserStopsAtTheRedirectAndItsCodeSignsIn)
+TEST_F (FacebookSignIn, TheSystemBrowserFollowsThePageToTheLoopbackRedirectAndItsCodeSignsIn)
 {
-    auto made = makeToken();
-    auto& token = *made;
+    bool ended = false;
+    FacebookAuthToken token (infos, {});
+    token.onSignInEnded = [&] { ended = true; };
     ASSERT_TRUE (token.openAuthorizationPage());
-    EXPECT_TRUE (dialogShows (token));
-    EXPECT_TRUE (token.getAuthorizationAddress().contains ("response_type=code"));
-
-    auto redirect = redirectFrom (token.getAuthorizationAddress());
-    ASSERT_TRUE (redirect.startsWith ("http://127.0.0.1:"));
-    EXPECT_TRUE (token.handleBrowserAddress (token.getAuthorizationAddress()));
-    EXPECT_FALSE (token.handleBrowserAddress (redirect));
-
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ended; }, 30000));
     EXPECT_FALSE (token.needsSignIn());
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! dialogShows (token); }, 60000));
-    EXPECT_EQ (token.getLastRedirect(), redirect);
+    ASSERT_TRUE (browser.waitForRuns (1, 30000));
+
+    // The site's page, asked for a code with PKCE, sent the browser back to the loopback listener.
+    auto visited = browser.visited();
+    ASSERT_GE (visited.size(), 2);
+    juce::URL page (visited[0]);
+    EXPECT_TRUE (visited[0].startsWith (server.address ("/dialog/oauth?")));
+    EXPECT_EQ (parameter (page, "response_type"), "code");
+    EXPECT_EQ (parameter (page, "code_challenge_method"), "S256");
+    EXPECT_TRUE (parameter (page, "redirect_uri").startsWith ("http://127.0.0.1:"));
+    EXPECT_EQ (visited[1].upToFirstOccurrenceOf ("?", false, false), parameter (page, "redirect_uri"));
+    token.onSignInEnded = nullptr;
 }
 
-TEST_F (FacebookSignIn, CatchesOnlyItsOwnRedirectAndNeverTakesATokenFromAnAddress)
+TEST_F (FacebookSignIn, TakesOnlyItsOwnRedirectAndNeverATokenFromAnAddress)
 {
-    auto made = makeToken();
-    auto& token = *made;
-    EXPECT_TRUE (token.handleBrowserAddress ("http://127.0.0.1:1/facebook/?code=c&state=s")) << "no attempt";
+    // The site's page answers with its redirect instead of sending the browser there: the test
+    // sends the browser to each address itself.
+    control ("authorize_json", "1");
+    bool ended = false;
+    FacebookAuthToken token (infos, {});
+    token.onSignInEnded = [&] { ended = true; };
+    auto authorization = token.startAttempt();
+    juce::URL redirect (juce::JSON::parse (getRequest (juce::URL (authorization), false))["redirect"].toString());
+    auto listener = redirect.toString (false);
+    auto code = parameter (redirect, "code"), state = parameter (redirect, "state");
+    ASSERT_TRUE (listener.startsWith ("http://127.0.0.1:"));
+    ASSERT_TRUE (code.isNotEmpty());
 
-    auto redirect = redirectFrom (token.startAttempt()); // the attempt alone: no browser window needed
-    auto base = redirect.upToFirstOccurrenceOf ("?", false, false);
-    auto state = juce::URL (redirect).getParameterValues()[juce::URL (redirect).getParameterNames().indexOf ("state")];
-
-    struct Case { juce::String address; bool loads; const char* what; };
+    struct Case { juce::String address; const char* what; };
     const Case cases[] = {
-        { server.address ("/logout.php?next=") + juce::URL::addEscapeChars (redirect, true), true, "the redirect further on" },
-        { base + "#access_token=stolen&expires_in=99&state=" + state, false, "a token in the fragment" },
-        { base + "?access_token=stolen&state=" + state, false, "a token in the query" },
-        { base + "?code=made-up&state=forged", false, "another state" },
-        { base + "?code=%C0%80&state=" + state, false, "an overlong form" },
+        { listener + "?access_token=stolen&expires_in=99&state=" + state, "a token in the query" },
+        { listener + "#access_token=stolen&expires_in=99&state=" + state, "a token in the fragment" },
+        { listener + "?code=" + code + "&state=forged", "another state" },
+        { listener + "?code=%C0%80&state=" + state, "an overlong form" },
+        { listener.replace ("/facebook/", "/soundcloud/") + "?code=" + code + "&state=" + state, "another site's path" },
     };
 
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        EXPECT_EQ (token.handleBrowserAddress (c.address), c.loads);
+        ASSERT_TRUE (visit (c.address));
+        ASSERT_TRUE (test_support::runPostedMessages());
         EXPECT_TRUE (token.needsSignIn());
+        EXPECT_TRUE (token.isSignInPending()) << "the attempt still waits for its own redirect";
     }
 
-    // The attempt still waits for its own redirect.
-    EXPECT_FALSE (token.handleBrowserAddress (redirect));
+    ASSERT_TRUE (visit (redirect.toString (true)));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ended; }, 30000));
     EXPECT_FALSE (token.needsSignIn());
-    EXPECT_TRUE (token.handleBrowserAddress (redirect)) << "the attempt ended";
+    EXPECT_FALSE (token.takeRedirect (code, state)) << "the attempt ended";
+    token.onSignInEnded = nullptr;
 }
 
-TEST_F (FacebookSignIn, AnExpiredStoredTokenAsksOnceForANewSignIn)
+TEST_F (FacebookSignIn, AnExpiredStoredTokenSignsInAgainInTheBrowser)
 {
     auto old = juce::String (juce::Time::getCurrentTime().toMilliseconds() - 7200 * 1000);
     juce::String state ("<FacebookAuth><VALUE name=\"access_token\" val=\"old\"/><VALUE name=\"expires\" val=\"3600\"/>"
                         "<VALUE name=\"generationTime\" val=\"" + old + "\"/></FacebookAuth>");
 
-    auto made = makeToken (state);
-    auto& token = *made;
+    FacebookAuthToken token (infos, state);
     EXPECT_FALSE (token.needsSignIn()) << "an expired token still counts as signed in";
     EXPECT_EQ (token.getAccessToken (true), "old");
-    // The sign-in dialog starts a browser page process: on a loaded machine that takes a while.
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return dialogShows (token); }, 60000));
-    EXPECT_TRUE (token.isSignInPending());
+
+    // The browser opens once the token is built, and its sign-in replaces the old grant.
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return token.getAccessToken (false) != "old"; }, 30000));
+    EXPECT_FALSE (token.hasExpired());
+    EXPECT_TRUE (browser.waitForRuns (1, 30000));
 }
 
-// One browser a test: JUCE waits without a limit for a page process at a browser's destruction,
-// and a second page process started at once does not always answer it.
 TEST_F (FacebookSignIn, AStoredTokenWithinItsLifetimeOpensNothing)
 {
     juce::String fresh ("<FacebookAuth><VALUE name=\"access_token\" val=\"new\"/><VALUE name=\"expires\" val=\"3600\"/>"
                         "<VALUE name=\"generationTime\" val=\"" + juce::String (juce::Time::getCurrentTime().toMilliseconds()) + "\"/></FacebookAuth>");
-    auto madeCurrent = makeToken (fresh);
-    auto& current = *madeCurrent;
+    FacebookAuthToken current (infos, fresh);
     ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_FALSE (current.isSignInPending());
+    EXPECT_EQ (current.getAccessToken (false), "new");
 }
 
 TEST_F (FacebookSignIn, AnUploadWaitsForTheSignInAndThenShowsItsForm)
@@ -146,9 +154,9 @@ TEST_F (FacebookSignIn, AnUploadWaitsForTheSignInAndThenShowsItsForm)
 
     EXPECT_TRUE (site->startUpload (request).failed) << "the browser shows the sign-in; nothing starts yet";
     EXPECT_TRUE (site->hasPendingUpload());
-    ASSERT_TRUE (dialogShows (token));
+    EXPECT_TRUE (token.isSignInPending());
 
-    // The form of the waiting request shows once the sign-in ends; the user cancels it.
+    // The form of the waiting request shows once the browser's sign-in ends; the user cancels it.
     juce::String shownTitle;
     std::function<void()> cancelForm = [&]
     {
@@ -164,11 +172,11 @@ TEST_F (FacebookSignIn, AnUploadWaitsForTheSignInAndThenShowsItsForm)
     };
     juce::Timer::callAfterDelay (10, cancelForm);
 
-    token.handleBrowserAddress (redirectFrom (token.getAuthorizationAddress()));
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return shownTitle.isNotEmpty(); }, 30000));
     EXPECT_EQ (shownTitle, "Night");
     EXPECT_FALSE (site->hasPendingUpload());
     EXPECT_FALSE (token.needsSignIn());
+    EXPECT_TRUE (browser.waitForRuns (1, 30000));
     site = nullptr;
     RemoteSettings::deleteInstance();
 }
