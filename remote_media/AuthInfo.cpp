@@ -173,11 +173,6 @@ void AuthInfo::endAttempt()
         onSignInEnded();
 }
 
-bool AuthInfo::takeRedirect (const juce::String& code, const juce::String& state)
-{
-    return attempt != nullptr && attempt->takeRedirect (code, state);
-}
-
 void AuthInfo::exchangeCode (const juce::String& code)
 {
     if (attempt == nullptr || code.isEmpty())

@@ -88,10 +88,6 @@ public:
     /** Whether a sign-in attempt waits for its redirect. */
     bool isSignInPending() const { return attempt != nullptr && attempt->isPending(); }
 
-    /** A redirect handed to the program from outside: taken only for the pending attempt with its
-        state, then exchanged. */
-    bool takeRedirect (const juce::String& code, const juce::String& state);
-
     /** Called on the message thread when the pending attempt got its code and the exchange ended
         (signed in or not). The login form closes itself from it. */
     std::function<void()> onSignInEnded;

@@ -62,11 +62,6 @@ void LoginForm::buttonClicked (juce::Button* button)
         close (-1);
 }
 
-bool LoginForm::setAuthCode (const juce::String& code, const juce::String& state)
-{
-    return token.takeRedirect (code, state);
-}
-
 void LoginForm::close (int result)
 {
     if (auto* dialog = findParentComponentOfClass<juce::DialogWindow>())

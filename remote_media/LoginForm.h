@@ -23,10 +23,6 @@ public:
         -1 after Cancel, 0 when the window was closed. */
     int runModal (bool openAtOnce);
 
-    /** A redirect handed to the program while this form shows: the token takes it when it is the
-        pending attempt's, which ends the form. */
-    bool setAuthCode (const juce::String& code, const juce::String& state);
-
     void resized() override;
 
     bool isWaitingForBrowser() const { return ! connectButton.isVisible(); }

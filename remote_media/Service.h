@@ -73,7 +73,8 @@ public:
         to statusCode when given. */
     virtual juce::InputStream* createInputStream (const juce::String& uri, bool seekable, int* statusCode);
 
-    /** True when the text was a sign-in redirect for this site and was consumed. */
+    /** True when the service took a text handed to the program from outside. Sign-in codes never
+        come this way. */
     virtual bool handleURL (const juce::String& text) { return false; }
 
     /** Starts an upload; the default starts nothing. */

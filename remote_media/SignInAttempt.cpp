@@ -158,17 +158,4 @@ void SignInAttempt::deliver (const juce::String& code)
     });
 }
 
-bool SignInAttempt::takeRedirect (const juce::String& code, const juce::String& givenState)
-{
-    if (code.isEmpty() || ! sign_in_attempt::sameSecret (givenState, state) || ! pending.exchange (false))
-        return false;
-
-    cancel();
-
-    if (onCode != nullptr)
-        onCode (code);
-
-    return true;
-}
-
 } // namespace remote_media

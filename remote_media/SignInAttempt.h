@@ -33,10 +33,6 @@ public:
     /** The S256 challenge of the verifier. */
     const juce::String& getCodeChallenge() const noexcept { return challenge; }
 
-    /** A redirect that reached the program another way (the address hand-off): taken only while the
-        attempt is pending and when the state is this attempt's. Message thread. */
-    bool takeRedirect (const juce::String& code, const juce::String& givenState);
-
     /** Ends the attempt: the listener closes and no code is taken any more. */
     void cancel();
 

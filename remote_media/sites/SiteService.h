@@ -1,7 +1,6 @@
 #pragma once
 
 #include "remote_media/AuthInfo.h"
-#include "remote_media/RedirectAddress.h"
 #include "remote_media/RemoteSettings.h"
 #include "remote_media/Service.h"
 
@@ -9,8 +8,9 @@ namespace remote_media
 {
 
 /** What the five sites share: their description and sign-in token (restored from the site's token
-    setting), their accepted file types, sign-in with the site's login window, and the hand-off of
-    sign-in redirects. Infos is the site's description class, Token its token class. */
+    setting), their accepted file types and sign-in with the site's login window. A sign-in code
+    comes only through the attempt's loopback listener: no site takes one handed to the program from
+    outside. Infos is the site's description class, Token its token class. */
 template <typename Infos, typename Token>
 class SiteService : public Service, private AuthInfo::Listener
 {
@@ -27,22 +27,6 @@ public:
     int getKind() const override                 { return kind; }
     bool supportsUpload() const override         { return true; }
     bool isSite() const override                 { return true; }
-
-    /** "auth" and the site's own path with the code and the state of the pending sign-in; the token
-        takes the code only then, and the site keeps the new state. */
-    bool handleURL (const juce::String& text) override
-    {
-        auto address = RedirectAddress::parse (text);
-
-        if (! address || address->authority != "auth" || address->path != siteInfos.redirectPath)
-            return false;
-
-        if (! token->takeRedirect (address->parameters.getValue ("code", {}), address->parameters.getValue ("state", {})))
-            return false;
-
-        storeToken();
-        return true;
-    }
 
 protected:
     SiteService (const juce::StringPairArray& configuration, int settingId, int siteKind, const juce::StringArray& extensions)

@@ -3,7 +3,6 @@
 #include "base/vice/TextUtilities.h"
 #include "remote_media/JsonFromOutside.h"
 #include "remote_media/OutsideQuery.h"
-#include "remote_media/RedirectAddress.h"
 #include "remote_media/sites/DailymotionUploadResult.h"
 #include "remote_media/sites/FacebookUploadResult.h"
 #include "remote_media/sites/MixcloudUploadResult.h"
@@ -43,9 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     if (auto query = remote_media::parseQueryFromOutside (text))
         for (auto& key : query->getAllKeys())
             checkText (key + query->getValue (key, {}));
-
-    if (auto address = remote_media::RedirectAddress::parse (text))
-        checkText (address->authority + address->path);
 
     checkResult (remote_media::SoundcloudUploadResult(), text);
     checkResult (remote_media::MixcloudUploadResult ("https://web"), text);

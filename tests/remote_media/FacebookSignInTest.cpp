@@ -112,7 +112,8 @@ TEST_F (FacebookSignIn, TakesOnlyItsOwnRedirectAndNeverATokenFromAnAddress)
     ASSERT_TRUE (visit (redirect.toString (true)));
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ended; }, 30000));
     EXPECT_FALSE (token.needsSignIn());
-    EXPECT_FALSE (token.takeRedirect (code, state)) << "the attempt ended";
+    juce::StreamingSocket replay;
+    EXPECT_FALSE (replay.connect ("127.0.0.1", redirect.getPort(), 500)) << "the attempt ended: its listener is closed";
     token.onSignInEnded = nullptr;
 }
 

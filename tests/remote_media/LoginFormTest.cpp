@@ -76,21 +76,4 @@ TEST_F (LoginFormTest, CancelGivesMinusOneAndEscapeZero)
     EXPECT_TRUE (token.needsSignIn());
 }
 
-TEST_F (LoginFormTest, AHandedOverCodeIsTakenOnlyWithTheAttemptsState)
-{
-    SoundcloudLoginForm form (infos, token);
-    EXPECT_FALSE (form.setAuthCode ("code", "state")) << "no attempt yet";
-
-    auto result = runWith (form, false, [&]
-    {
-        // Before the browser stand-in gets there: a forged hand-off changes nothing.
-        EXPECT_FALSE (form.setAuthCode ("forged", "forged-state"));
-        form.getConnectButton().triggerClick();
-        EXPECT_FALSE (form.setAuthCode ("forged", "forged-state"));
-    });
-
-    EXPECT_EQ (result, 1);
-    EXPECT_FALSE (token.needsSignIn());
-}
-
 } // namespace

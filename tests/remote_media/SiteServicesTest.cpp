@@ -144,7 +144,7 @@ TEST_F (SiteServices, ACancelledLoginWindowEndsTheSignInAndPrivateListsNeedIt)
     EXPECT_EQ (browser.countRuns(), 0);
 }
 
-TEST_F (SiteServices, TakeOnlyTheirOwnRedirectsWithTheAttemptsState)
+TEST_F (SiteServices, TakeNoSignInCodeHandedToTheProgramFromOutside)
 {
     SoundcloudService soundcloud (configuration());
     YoutubeService youtube (configuration());
@@ -157,13 +157,9 @@ TEST_F (SiteServices, TakeOnlyTheirOwnRedirectsWithTheAttemptsState)
     auto value = [&] (const char* name) { return redirect.getParameterValues()[redirect.getParameterNames().indexOf (name)]; };
     auto handOff = "dummy://auth/soundcloud/?code=" + value ("code") + "&state=" + value ("state");
 
-    EXPECT_FALSE (youtube.handleURL (handOff));
-    EXPECT_TRUE (soundcloud.handleURL (handOff));
-    EXPECT_FALSE (soundcloud.getToken().needsSignIn());
-    EXPECT_EQ (program.settingsManager.copyValue (soundcloudSetting).getString(), RemoteSettings::protectedMarker);
-    EXPECT_FALSE (soundcloud.handleURL (handOff)) << "taken once";
-
-    const char* refused[] = {
+    // Only the attempt's loopback listener takes a code, even one with the attempt's own state.
+    const juce::String refused[] = {
+        handOff,
         "dummy://auth/soundcloud/?code=abc&state=forged",
         "dummy://auth/youtube/?state=x",
         "dummy://other/soundcloud/?code=abc&state=x",
@@ -172,11 +168,14 @@ TEST_F (SiteServices, TakeOnlyTheirOwnRedirectsWithTheAttemptsState)
         "no address at all",
     };
 
-    for (auto* text : refused)
+    for (auto& text : refused)
     {
         EXPECT_FALSE (soundcloud.handleURL (text)) << text;
         EXPECT_FALSE (youtube.handleURL (text)) << text;
     }
+
+    EXPECT_TRUE (soundcloud.getToken().needsSignIn());
+    EXPECT_TRUE (soundcloud.getToken().isSignInPending()) << "the attempt still waits for its own redirect";
 }
 
 TEST_F (SiteServices, ARenewedGrantIsKeptWhereverTheRenewalRan)
