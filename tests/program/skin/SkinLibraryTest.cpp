@@ -53,7 +53,7 @@ TEST (SkinLibrary, TheCollectionListsTheDefaultPacksAndTheTracksOfTheChosenOne)
     const auto packs = screen.waitForPicture (threePacks);
     EXPECT_EQ (rowsWithText (packs, pane::firstPackRow), 3) << "the collection does not list All packs and the two default packs";
     EXPECT_GT (textPixels (packs, at1280::packNameRow), 100) << "the loaded pack's name is not shown";
-    expectLooksLikeReference (screen.settledPicture(), "collection-packs-1280x800");
+    expectLooksLikeReference (screen.settledPictureLike ("collection-packs-1280x800"), "collection-packs-1280x800");
 
     // The Default pack (second by name after the entry for all) holds sixteen tracks.
     screen.click (pane::centreOfRow (pane::firstPackRow, 1).x, pane::centreOfRow (pane::firstPackRow, 1).y);
@@ -61,7 +61,7 @@ TEST (SkinLibrary, TheCollectionListsTheDefaultPacksAndTheTracksOfTheChosenOne)
     const auto tracks = screen.waitForPicture (sixteenTracks);
     EXPECT_EQ (rowsWithText (tracks, pane::firstTrackRow), 16) << "the Default pack's tracks are not listed";
     EXPECT_GT (countLightPixels (tracks, pane::trackPanelTitle), 100) << "the tracks' panel has no title";
-    expectLooksLikeReference (screen.settledPicture(), "collection-tracks-1280x800");
+    expectLooksLikeReference (screen.settledPictureLike ("collection-tracks-1280x800"), "collection-tracks-1280x800");
 
     // A track dragged from the list onto an empty pad becomes its media. The pointer rests inside
     // the pad before the release: the drop goes where the drag was last seen.

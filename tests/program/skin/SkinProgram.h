@@ -102,6 +102,19 @@ inline void keepForInspection (const juce::Image& picture, const juce::String& n
         juce::PNGImageFormat().writeImageToStream (picture, out);
 }
 
+/** The stored reference picture of that name; invalid when there is none. */
+inline juce::Image loadReference (const juce::String& name)
+{
+    const auto reference = juce::ImageFileFormat::loadFrom (referenceFolder().getChildFile (name + ".png"));
+    return reference.isValid() ? reference.convertedToFormat (juce::Image::RGB) : reference;
+}
+
+/** Whether the picture shows what the reference does: text rendering may move a few edge pixels. */
+inline bool looksLike (const juce::Image& picture, const juce::Image& reference)
+{
+    return picture.isValid() && differingPixels (picture, reference) <= picture.getWidth() * picture.getHeight() / 200;
+}
+
 /** Compares the picture with the stored reference of that name, or stores it as the new one when
     CALDERWAVE_WRITE_SKIN_REFERENCES is set. Text rendering may move a few edge pixels. */
 inline void expectLooksLikeReference (const juce::Image& shown, const juce::String& name, juce::Rectangle<int> moving = {})
@@ -128,13 +141,12 @@ inline void expectLooksLikeReference (const juce::Image& shown, const juce::Stri
         return;
     }
 
-    auto reference = juce::ImageFileFormat::loadFrom (file);
+    auto reference = loadReference (name);
     ASSERT_TRUE (reference.isValid()) << "no reference picture " << file.getFullPathName();
-    reference = reference.convertedToFormat (juce::Image::RGB);
     if (! moving.isEmpty())
         reference = hideMoving (reference);
-    EXPECT_LE (differingPixels (picture, reference), picture.getWidth() * picture.getHeight() / 200)
-        << name << " looks different from its reference";
+    EXPECT_TRUE (looksLike (picture, reference)) << name << " looks different from its reference: "
+        << differingPixels (picture, reference) << " pixels";
 }
 
 /** A home folder of its own whose settings place the main window at the top left with the size.
@@ -266,6 +278,21 @@ public:
         }
 
         return same >= 3 ? last : juce::Image();
+    }
+
+    /** The settled picture once it looks like the named reference, trying for up to a minute; the
+        last settled one when it never did. What is painted after the rest (a pack's artwork,
+        decoded off the message thread) can come after the picture first settles on a busy machine. */
+    juce::Image settledPictureLike (const juce::String& name)
+    {
+        const auto reference = loadReference (name);
+        auto shown = settledPicture();
+
+        for (const auto end = juce::Time::getMillisecondCounter() + 60000;
+             reference.isValid() && ! looksLike (shown, reference) && juce::Time::getMillisecondCounter() < end;)
+            shown = settledPicture();
+
+        return shown;
     }
 
     /** A real pointer event at a point of the window, then the pointer rests on the title, where
