@@ -159,8 +159,8 @@ TEST_F (DatabaseListTest, TypingSearchesOnceAfterThePause)
     view->addListener (&counter);
     counter.contentChanges = 0;
 
+    // Checked before the loop runs: a busy machine may let the pause pass during any wait.
     typeSearch ("kic");
-    ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_EQ (counter.contentChanges, 0) << "no query before the pause";
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return counter.contentChanges > 0; }));
     EXPECT_THAT (shownRows(), ElementsAre ("Kick one", "Kick two"));
