@@ -5,13 +5,38 @@
 #include "base/vice/TextUtilities.h"
 #include "base/vice/ZipHandle.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace vice
 {
+
+namespace zip_reader
+{
+    bool writeWhole (int fd, const char* data, size_t count)
+    {
+        while (count > 0)
+        {
+            const auto done = ::write (fd, data, count);
+
+            if (done < 0 && errno == EINTR)
+                continue;
+
+            if (done <= 0)
+                return false;
+
+            data += done;
+            count -= (size_t) done;
+        }
+
+        return true;
+    }
+} // namespace zip_reader
 
 struct ZipReader::Target
 {
@@ -135,27 +160,38 @@ bool ZipReader::extractFile (juce::int64 index, juce::int64 size, const juce::Fi
         return false;
 
     // Written beside the target and moved over it only when complete: a broken entry leaves any
-    // earlier file of that name as it was. The temporary name is short: the target's name with
-    // anything added could pass the file system's limit on names even though the target's fits.
-    const auto hidden = ".unzip-" + juce::String::toHexString (vice::threadRandom().nextInt());
-    juce::TemporaryFile temporary (file, folder.getNonexistentChildFile (hidden, ".part", false));
-
+    // earlier file of that name as it was. The new file is made exclusively and never through a
+    // link, so nothing placed under its name beforehand can take the write elsewhere; the rename
+    // replaces a name, never what it points to. The temporary name is short: the target's name
+    // with anything added could pass the file system's limit on names even though the target's fits.
+    for (int attempt = 0; attempt < 4; ++attempt)
     {
-        juce::FileOutputStream out (temporary.getFile(), 16384);
+        const auto temporary = folder.getChildFile (".unzip-" + juce::String::toHexString (vice::threadRandom().nextInt()) + ".part");
+        const auto path = temporary.getFullPathName();
+        const int fd = ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 
-        if (out.failedToOpen() || ! copyEntry (index, size, out))
+        if (fd < 0)
+        {
+            if (errno == EEXIST)
+                continue;
+
             return false;
+        }
 
-        out.flush();
+        const bool written = copyEntry (index, size, [fd] (const char* data, size_t count) { return zip_reader::writeWhole (fd, data, count); });
+        const bool closed = ::close (fd) == 0;
 
-        if (out.getStatus().failed())
-            return false;
+        if (written && closed && ::rename (path.toRawUTF8(), file.getFullPathName().toRawUTF8()) == 0)
+            return true;
+
+        ::unlink (path.toRawUTF8());
+        return false;
     }
 
-    return temporary.overwriteTargetFileWithTemporary();
+    return false;
 }
 
-bool ZipReader::copyEntry (juce::int64 index, juce::int64 size, juce::OutputStream& out)
+bool ZipReader::copyEntry (juce::int64 index, juce::int64 size, const std::function<bool (const char*, size_t)>& write)
 {
     auto* entry = zip_fopen_index (archive, (zip_uint64_t) index, 0);
 
@@ -181,7 +217,7 @@ bool ZipReader::copyEntry (juce::int64 index, juce::int64 size, juce::OutputStre
 
         copied += count;
 
-        if (copied > size || ! out.write (buffer.get(), (size_t) count))
+        if (copied > size || ! write (buffer.get(), (size_t) count))
         {
             ok = false;
             break;

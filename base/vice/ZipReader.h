@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 struct zip;
 
 namespace vice
@@ -49,7 +51,7 @@ private:
     bool isSymbolicLinkEntry (juce::int64 index) const;
     bool extractFolder (const juce::File& folder) const;
     bool extractFile (juce::int64 index, juce::int64 size, const juce::File& file);
-    bool copyEntry (juce::int64 index, juce::int64 size, juce::OutputStream& out);
+    bool copyEntry (juce::int64 index, juce::int64 size, const std::function<bool (const char*, size_t)>& write);
 
     zip* archive = nullptr;
     juce::int64 entryIndex = 0;

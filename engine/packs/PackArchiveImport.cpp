@@ -11,11 +11,15 @@ namespace marlowfen_engine
 
 namespace pack_archive_import
 {
-/** Names with control characters and absolute names (a root or a drive) are refused here; the
-    reader itself refuses "..", links, invalid UTF-8 and anything that would land outside its folder. */
+/** Names with control characters, absolute names (a root or a drive) and names with an empty part
+    ("a//b") are refused here; a folder's entry ends with its separator. The reader itself refuses
+    "..", links, invalid UTF-8 and anything that would land outside its folder. */
 bool isRefusedName (const juce::String& name)
 {
     if (name.startsWithChar ('/') || name.startsWithChar ('\\') || (name.length() >= 2 && name[1] == ':'))
+        return true;
+
+    if (name.replaceCharacter ('\\', '/').contains ("//"))
         return true;
 
     for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)

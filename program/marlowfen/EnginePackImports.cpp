@@ -11,7 +11,9 @@
 namespace marlowfen_program
 {
 
-EnginePackImports::EnginePackImports() = default;
+EnginePackImports::EnginePackImports() : archivePassword (marlowfen_engine::PackCollection::builtInArchivePassword)
+{
+}
 
 EnginePackImports::~EnginePackImports()
 {
@@ -27,6 +29,7 @@ void EnginePackImports::attachSession (marlowfen_engine::Session& session)
 {
     using marlowfen_engine::Session;
     marlowfen_engine::PackCollection::Setup setup;
+    setup.archivePassword = archivePassword;
     setup.videoProduct = session.getFeatures().isEnabled ("Calderwave");
     // A video file is told from a sound file by the picture the video layer decodes from it.
     if (setup.videoProduct)

@@ -31,7 +31,11 @@ public:
 
     marlowfen_engine::PackCollection* getCollection() const override { return collection.get(); }
 
+    /** The password older pack archives are read with, from the next attached session on. */
+    void setArchivePassword (const juce::String& password) { archivePassword = password; }
+
 private:
+    juce::String archivePassword;
     std::unique_ptr<marlowfen_engine::PackCollection> collection;
 };
 

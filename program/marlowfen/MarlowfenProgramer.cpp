@@ -20,6 +20,7 @@
 #include "program/marlowfen/RecordSettings.h"
 #include "program/marlowfen/ServiceConfiguration.h"
 #include "program/marlowfen/SkinBinaryData.h"
+#include "program/marlowfen/StoreSettingsProvider.h"
 #include "program/marlowfen/UploadProgramLink.h"
 #include "midi/device/AlsaMidiDevices.h"
 #include "ombra/media/CachedMemoryPool.h"
@@ -75,7 +76,12 @@ juce::StringPairArray MarlowfenProgramer::getServiceConfiguration()
 
 std::unique_ptr<PackImports> MarlowfenProgramer::createPackImports()
 {
-    return std::make_unique<EnginePackImports>();
+    auto imports = std::make_unique<EnginePackImports>();
+
+    if (auto* settings = getSettings())
+        imports->setArchivePassword (StoreSettingsProvider::readArchivePassword (*settings));
+
+    return imports;
 }
 
 std::unique_ptr<midi::MidiDeviceLayer> MarlowfenProgramer::createMidiDevices()

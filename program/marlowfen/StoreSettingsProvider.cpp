@@ -1,5 +1,6 @@
 #include "program/marlowfen/StoreSettingsProvider.h"
 
+#include "engine/packs/PackCollection.h"
 #include "services/settings/Setting.h"
 #include "services/settings/SettingsManager.h"
 
@@ -50,12 +51,20 @@ void StoreSettingsProvider::describeSetting (int id, settings::Setting& setting)
 
     if (id == storeServer)
         setting.defineHidden ("storeServer", settings::PropertyValue (juce::String (defaultServer)));
+    else if (id == archivePassword)
+        setting.defineHidden ("packArchivePassword", settings::PropertyValue (juce::String (marlowfen_engine::PackCollection::builtInArchivePassword)));
 }
 
 juce::URL StoreSettingsProvider::read (const settings::SettingsManager& manager)
 {
     const auto stored = store_settings::parseServer (manager.copyValue (storeServer).toString());
     return stored.isEmpty() ? juce::URL (defaultServer) : stored;
+}
+
+juce::String StoreSettingsProvider::readArchivePassword (const settings::SettingsManager& manager)
+{
+    const auto stored = manager.copyValue (archivePassword).toString();
+    return stored.isNotEmpty() ? stored : juce::String (marlowfen_engine::PackCollection::builtInArchivePassword);
 }
 
 } // namespace marlowfen_program

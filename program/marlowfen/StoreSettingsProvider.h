@@ -12,22 +12,28 @@ class SettingsManager;
 namespace marlowfen_program
 {
 
-/** Describes the hidden setting that names the maker's resource server, which serves the store's
-    catalogue and pack archives: its scheme and host, https only. */
+/** Describes the hidden settings of the pack store: the maker's resource server, which serves the
+    store's catalogue and pack archives (its scheme and host, https only), and the password that
+    older pack archives were encrypted with. */
 class StoreSettingsProvider : public settings::SettingsProvider
 {
 public:
     static constexpr int storeServer = (int) 0xFF080000;
+    static constexpr int archivePassword = (int) 0xFF080001;
     static constexpr const char* defaultServer = "https://zentrova.example";
 
-    int getNumSettings() const override { return 1; }
-    void getSettingIds (juce::Array<int>& ids) const override { ids.add (storeServer); }
+    int getNumSettings() const override { return 2; }
+    void getSettingIds (juce::Array<int>& ids) const override { ids.add (storeServer); ids.add (archivePassword); }
     void describeSetting (int id, settings::Setting& setting) override;
 
     /** The server as stored. The file is edited by hand at times: anything but "https://" and a
         host (letters, digits, dots and dashes) with an optional port, a trailing "/" allowed,
         falls back to the default server. */
     static juce::URL read (const settings::SettingsManager& manager);
+
+    /** The password older pack archives are read with: the stored text, or the one those archives
+        were made with when none is stored. Never logged nor shown. */
+    static juce::String readArchivePassword (const settings::SettingsManager& manager);
 };
 
 } // namespace marlowfen_program

@@ -3,6 +3,7 @@
 #include "tests/engine/packs/LoopbackServer.h"
 
 #include "engine/packs/Inapplist.h"
+#include "engine/packs/PackCollection.h"
 #include "engine/packs/StoreComponent.h"
 #include "engine/packs/StoreDialogWindow.h"
 #include "engine/packs/StoreListComponent.h"
@@ -79,6 +80,22 @@ TEST (StoreServerSetting, OnlyAnHttpsHostNamesTheServer)
     StoreSettings fresh;
     EXPECT_EQ (fresh.manager.getIdForKey ("storeServer"), StoreSettingsProvider::storeServer);
     EXPECT_EQ (StoreSettingsProvider::read (fresh.manager).toString (true), fallback);
+}
+
+// Older pack archives are read with the password they were made with, unless the settings file holds
+// another one; an emptied entry gives the original back.
+TEST (StoreServerSetting, OlderArchivesAreReadWithTheStoredPasswordOrTheOneTheyWereMadeWith)
+{
+    const juce::String original = marlowfen_engine::PackCollection::builtInArchivePassword;
+    StoreSettings settings;
+    EXPECT_EQ (settings.manager.getIdForKey ("packArchivePassword"), StoreSettingsProvider::archivePassword);
+    EXPECT_EQ (StoreSettingsProvider::readArchivePassword (settings.manager), original);
+
+    for (const auto* stored : { "another one", "" })
+    {
+        settings.manager.setValue (StoreSettingsProvider::archivePassword, settings::PropertyValue (juce::String (stored)));
+        EXPECT_EQ (StoreSettingsProvider::readArchivePassword (settings.manager), *stored != 0 ? juce::String (stored) : original);
+    }
 }
 
 // The skin's Store button sends the session's "ShowStore": the store window opens over the video

@@ -272,6 +272,8 @@ TEST_F (PackArchives, HostileArchivesNeverWriteOutsideTheirFolder)
         { "invalid UTF-8", { { "\xFF\xFE.wav", "x" } }, true },
         { "a control character", { { "a\x01.wav", "x" } }, true },
         { "a drive", { { "C:\\evil.wav", "x" } } },
+        { "an empty part", { { "samples//evil.wav", "x" } } },
+        { "an empty part between backslashes", { { "samples\\\\evil.wav", "x" } } },
         { "ten thousand and one entries", many },
         { "a zip bomb", { { "bomb.wav", std::string (64 * 1024 * 1024, '\0') } } },
     };
@@ -291,6 +293,7 @@ TEST_F (PackArchives, HostileArchivesNeverWriteOutsideTheirFolder)
                          || folder.getChildFile (name) == samplesFolder.getChildFile ("Hostile"))
                 << c.what << ": " << name;
         EXPECT_FALSE (juce::File ("/tmp/evil.wav").exists()) << c.what;
+        EXPECT_FALSE (samplesFolder.getChildFile ("Hostile/samples/evil.wav").exists()) << c.what;
         EXPECT_TRUE (samplesFolder.getChildFile ("Hostile/bomb.wav").getSize() == 0) << c.what;
         EXPECT_LT (samplesFolder.getChildFile ("Hostile").getNumberOfChildFiles (juce::File::findFiles), 10000) << c.what;
         samplesFolder.getChildFile ("Hostile").deleteRecursively (false);
