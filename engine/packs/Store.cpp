@@ -1,7 +1,9 @@
 #include "engine/packs/Store.h"
 
 #include "engine/packs/PackCollection.h"
+#include "engine/packs/MediaFilters.h"
 #include "engine/packs/StoreDownloadJob.h"
+#include "engine/packs/StorePreviewJob.h"
 #include "samples/Collection.h"
 #include "samples/SamplePack.h"
 
@@ -29,6 +31,7 @@ Store::Store (Setup s)
 Store::~Store()
 {
     downloadPool.removeAllJobs (true, store::shutdownWaitMs);
+    previewPool.removeAllJobs (true, store::shutdownWaitMs);
     catalogue.removeListener (this);
 }
 
@@ -204,6 +207,33 @@ bool Store::cancelAllDownloads()
     const bool any = downloadPool.getNumJobs() > 0;
     downloadPool.removeAllJobs (true, 300000);
     return any;
+}
+
+juce::File Store::getPreviewFile (const juce::String& productId, const juce::URL& url) const
+{
+    const auto name = sanitiseProductId (productId);
+    // The address's own name says what it is; its query and the server's answer do not count.
+    const auto extension = juce::File ("/" + url.getFileName()).getFileExtension().toLowerCase();
+    const auto kept = downloadFolder.getChildFile ("previews").getChildFile (name + extension);
+
+    if (name.isEmpty() || ! Inapplist::isAllowedURL (url, setup.allowLoopbackHttp)
+        || ! MediaFilters::isMedia (kept, false) || MediaFilters::isSequence (kept))
+        return {};
+
+    return kept;
+}
+
+void Store::fetchPreview (const juce::String& productId, const juce::URL& url, std::function<void (const juce::File&)> done)
+{
+    const auto kept = getPreviewFile (productId, url);
+
+    if (kept == juce::File())
+    {
+        juce::MessageManager::callAsync ([done] { done ({}); });
+        return;
+    }
+
+    previewPool.addJob (new PreviewJob (*this, kept, url, std::move (done)), true);
 }
 
 } // namespace marlowfen_engine

@@ -28,6 +28,8 @@ public:
 
     /** The job that downloads and installs one pack (StoreDownloadJob.h). */
     class DownloadJob;
+    /** The job that fetches one pack's preview (StorePreviewJob.h). */
+    class PreviewJob;
     static constexpr juce::int64 maxDownloadBytes = (juce::int64) 8 << 30;
 
     class StoreItemListener
@@ -85,6 +87,15 @@ public:
     const Setup& getSetup() const noexcept { return setup; }
     juce::File getDownloadFolder() const { return downloadFolder; }
 
+    /** Where the product's preview from that address is kept: "previews/<sanitised id><extension>"
+        below the download folder. No file when the store may not fetch the address or it names no
+        sound or video file the library plays. */
+    juce::File getPreviewFile (const juce::String& productId, const juce::URL& url) const;
+    /** Fetches the product's preview once (later calls find the kept file), on a thread of its own
+        so that a preview never waits behind pack downloads; done hears the local file, or no file,
+        on the message thread. Message thread. */
+    void fetchPreview (const juce::String& productId, const juce::URL& url, std::function<void (const juce::File&)> done);
+
 private:
     struct RunningDownload
     {
@@ -106,6 +117,7 @@ private:
     juce::CriticalSection storeLock;
     std::vector<RunningDownload> downloads;
     core::PatientThreadPool downloadPool { 2 };
+    core::PatientThreadPool previewPool { 1 };
 };
 
 } // namespace marlowfen_engine

@@ -76,6 +76,8 @@ void StorePackListCell::setItem (const Inapplist::Item& item)
         notifiedId = productId;
     }
     previewUrl = makePreviewUrl (item.preview, productId);
+    previewFile = store.getPreviewFile (productId, juce::URL (previewUrl));
+    fetching = false;
 
     // The catalogue comes from outside: its pictures are fetched over the store's schemes only.
     const juce::URL artworkUrl (item.artworkSmall);
@@ -98,7 +100,7 @@ void StorePackListCell::setItem (const Inapplist::Item& item)
 
 bool StorePackListCell::isMyPreview() const
 {
-    return previewPad != nullptr && previewUrl.isNotEmpty() && previewPad->getMediaPath() == previewUrl;
+    return previewPad != nullptr && previewFile != juce::File() && previewPad->getMediaPath() == previewFile.getFullPathName();
 }
 
 void StorePackListCell::buttonClicked (juce::Button* button)
@@ -110,10 +112,9 @@ void StorePackListCell::buttonClicked (juce::Button* button)
         return;
     }
 
-    // Only a preview the store may fetch is handed to the pad (a link from outside could name a
-    // local file or a device).
-    if (button != &playButton || previewPad == nullptr || productId.isEmpty()
-        || ! Inapplist::isAllowedURL (juce::URL (previewUrl), store.getSetup().allowLoopbackHttp))
+    // The pad plays only the copy the store fetched from an address it may fetch: a link from the
+    // catalogue never reaches a decoder, which could open local files, devices or other protocols.
+    if (button != &playButton || previewPad == nullptr || previewFile == juce::File() || fetching)
         return;
 
     if (isMyPreview())
@@ -126,7 +127,30 @@ void StorePackListCell::buttonClicked (juce::Button* button)
     if (! videoPack)
         previewPad->clear (true);
 
-    previewPad->loadMedia (previewUrl);
+    fetching = true;
+    setLoading (true);
+    store.fetchPreview (productId, juce::URL (previewUrl),
+                        [cell = juce::Component::SafePointer<StorePackListCell> (this), wanted = previewFile] (const juce::File& kept) {
+                            if (cell != nullptr)
+                                cell->previewFetched (wanted, kept);
+                        });
+}
+
+void StorePackListCell::previewFetched (const juce::File& wanted, const juce::File& kept)
+{
+    // The row may show another pack by now.
+    if (wanted != previewFile || ! fetching)
+        return;
+
+    fetching = false;
+
+    if (kept == juce::File())
+    {
+        setLoading (false);
+        return;
+    }
+
+    previewPad->loadMedia (kept.getFullPathName());
     previewPad->setFreePlay (true);
     setLoading (previewPad->isLoading());
 }
@@ -194,7 +218,7 @@ void StorePackListCell::handleAsyncUpdate()
 void StorePackListCell::timerCallback()
 {
     // The preview pad tells no end of a load: it is watched while the animation turns.
-    if (loading && ! (isMyPreview() && previewPad->isLoading()))
+    if (loading && ! fetching && ! (isMyPreview() && previewPad->isLoading()))
         setLoading (false);
 
     if (videoPack)

@@ -34,6 +34,8 @@ public:
 
     const juce::String& getProductId() const noexcept { return productId; }
     const juce::String& getPreviewUrl() const noexcept { return previewUrl; }
+    /** Where the store keeps this row's preview once fetched; no file when it has none to play. */
+    const juce::File& getPreviewFile() const noexcept { return previewFile; }
     PriceButon& getActionButton() noexcept { return actionButton; }
     juce::Button& getPlayButton() noexcept { return playButton; }
     juce::Label& getTitleLabel() noexcept { return titleLabel; }
@@ -59,6 +61,8 @@ private:
     void timerCallback() override;
 
     bool isMyPreview() const;
+    /** The store's answer to the play button: the preview's local copy, or none. */
+    void previewFetched (const juce::File& wanted, const juce::File& kept);
     /** The position of a row whose preview does not play: 0, or -1 for video packs, whose row shows
         its animation until its own preview leaves 0. */
     double noPreviewPosition() const noexcept { return videoPack ? -1.0 : 0.0; }
@@ -78,8 +82,9 @@ private:
     juce::Label titleLabel, descriptionLabel, bpmLabel, keyLabel;
     PriceButon actionButton;
     juce::String productId, previewUrl;
+    juce::File previewFile;
     double previewPosition = 0.0;
-    bool loading = false, showingStop = false;
+    bool loading = false, fetching = false, showingStop = false;
     /** The id the store's notifications are compared with; they may come from a download thread. */
     juce::CriticalSection idLock;
     juce::String notifiedId;

@@ -1,15 +1,18 @@
 #include "tests/program/ProgramSessionFixture.h"
 
 #include "tests/engine/packs/LoopbackServer.h"
+#include "tests/engine/session/PackLibrary.h"
 
 #include "engine/packs/Inapplist.h"
 #include "engine/packs/PackCollection.h"
 #include "engine/packs/StoreComponent.h"
 #include "engine/packs/StoreDialogWindow.h"
 #include "engine/packs/StoreListComponent.h"
+#include "engine/packs/StorePackListCell.h"
 #include "program/marlowfen/StoreSettingsProvider.h"
 #include "services/settings/SettingsManager.h"
 
+#include <atomic>
 #include <thread>
 
 namespace program_store_test
@@ -144,6 +147,65 @@ TEST_F (ProgramStoreFixture, TheSkinsStoreCommandOpensTheStoreOfTheServer)
     EXPECT_FALSE (store.isVisible());
     EXPECT_FALSE (session->storeVisible());
     EXPECT_EQ (program_session::findWindow<marlowfen_engine::StoreDialogWindow> ("Store"), nullptr);
+}
+
+// A row's play button plays its pack's preview on the session's preview pad, from the copy the store
+// fetched: the pad never opens the catalogue's address itself. The session's audio runs about as
+// fast as a sound card would ask for it.
+TEST_F (ProgramStoreFixture, ARowsPlayButtonPlaysThePreviewFromTheStoresCopy)
+{
+    pack_tests::LoopbackServer server;
+    ASSERT_TRUE (server.isRunning());
+    server.serve (session_tests::PackLibrary::writeClip (folder.getChildFile ("deep.wav"), 2.0, 48000.0), "deep.wav");
+    startSession();
+
+    auto* root = session->getAudioProcessor();
+    root->prepareToPlay (48000.0, 256);
+    std::atomic<bool> done { false };
+    std::atomic<float> loudest { 0.0f };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        while (! done.load())
+        {
+            buffer.clear();
+            root->processBlock (buffer, midi);
+            loudest.store (std::max (loudest.load(), buffer.getMagnitude (0, 256)));
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+    });
+
+    marlowfen_engine::Store::Setup setup;
+    // The test's server speaks http on the loopback interface, which only tests may allow.
+    setup.endpoint = juce::URL (server.base() + "/files");
+    setup.allowLoopbackHttp = true;
+    marlowfen_engine::Store model (std::move (setup));
+    auto& pad = session->getPreviewPad();
+    {
+        marlowfen_engine::StorePackListCell cell (model, &pad, false);
+        marlowfen_engine::Inapplist::Item item;
+        item.productId = "com.zentrova.marlowfen.deep";
+        item.preview = server.fileUrl ("deep.wav");
+        cell.setItem (item);
+        const auto kept = cell.getPreviewFile();
+        EXPECT_NE (kept, juce::File());
+
+        cell.getPlayButton().triggerClick();
+        EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return pad.getMediaPath() == kept.getFullPathName() && pad.isPlaying(); }, 60000))
+            << pad.getMediaPath();
+        EXPECT_TRUE (pad.isFreePlay());
+        EXPECT_TRUE (kept.hasIdenticalContentTo (folder.getChildFile ("deep.wav")));
+        EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return cell.isShowingStop() && loudest.load() > 0.1f; }, 30000))
+            << loudest.load();
+
+        // The same button stops it again.
+        cell.getPlayButton().triggerClick();
+        EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! pad.isFreePlay() && ! cell.isShowingStop(); }));
+    }
+
+    done.store (true);
+    audio.join();
+    root->releaseResources();
 }
 
 // A request from a controller's thread opens the store on the message thread.

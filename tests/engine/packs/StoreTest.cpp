@@ -1,5 +1,7 @@
 #include "tests/engine/packs/StoreFixture.h"
 
+#include <optional>
+
 namespace pack_tests
 {
 
@@ -282,6 +284,58 @@ TEST_F (StoreDownloads, ACancelledDownloadLeavesNothing)
     EXPECT_FALSE (store->getDownloadFolder().getChildFile (Store::sanitiseProductId (id)).exists());
     EXPECT_FALSE (samples::getSamplesFolder().getChildFile (id).exists());
     EXPECT_EQ (database().findId (samples::SamplePack::tableName, { { "productId", id } }), -1);
+}
+
+
+// A pack's preview is fetched over https into the store's preview folder, named after the product,
+// once; what the store may not fetch, or what is no sound or video, never arrives, and a preview
+// that does not come whole is not kept.
+TEST_F (StoreDownloads, APreviewIsFetchedOnceIntoThePreviewFolderAndOnlyOverHttps)
+{
+    makeCollection();
+    const auto sound = wav ("served/deep.wav", 0.3);
+    server.serve (sound, "deep.wav");
+    server.serve (sound, "deep.exe");
+    server.serve (sound, "deep.mid");
+    LoopbackServer plain;
+    ASSERT_TRUE (plain.isRunning());
+    plain.serve (sound, "deep.wav");
+    auto store = makeStore();
+    const juce::String id ("com.zentrova.marlowfen.deep");
+
+    const auto fetch = [&] (const juce::String& link) {
+        std::optional<juce::File> kept;
+        store->fetchPreview (id, juce::URL (link), [&kept] (const juce::File& file) { kept = file; });
+        EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return kept.has_value(); }, 60000)) << link;
+        return kept.value_or (juce::File());
+    };
+
+    const juce::String refused[] = {
+        plain.fileUrl ("deep.wav"),
+        server.base() + "/to?" + plain.fileUrl ("deep.wav"),
+        server.base() + "/to?file:///etc/passwd",
+        server.fileUrl ("gone.wav"),
+        server.fileUrl ("deep.exe"),
+        server.fileUrl ("deep.mid"),
+        "file:///etc/passwd",
+    };
+
+    for (const auto& link : refused)
+    {
+        EXPECT_EQ (fetch (link), juce::File()) << link;
+        EXPECT_EQ (store->getDownloadFolder().getChildFile ("previews").getNumberOfChildFiles (juce::File::findFiles), 0) << link;
+    }
+
+    const auto link = server.fileUrl ("deep.wav") + "?productID=" + id;
+    const auto kept = fetch (link);
+    EXPECT_EQ (kept, store->getDownloadFolder().getChildFile ("previews/" + id + ".wav"));
+    EXPECT_EQ (kept, store->getPreviewFile (id, juce::URL (link)));
+    EXPECT_TRUE (kept.hasIdenticalContentTo (sound));
+
+    const auto asked = server.requests().size();
+    EXPECT_EQ (fetch (link), kept);
+    EXPECT_EQ (server.requests().size(), asked) << "a kept preview is not fetched again";
+    EXPECT_TRUE (plain.requests().isEmpty()) << plain.requests().joinIntoString ("; ");
 }
 
 } // namespace pack_tests
