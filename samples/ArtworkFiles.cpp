@@ -2,6 +2,10 @@
 
 #include "samples/OwnedFiles.h"
 
+#include <FreeImage.h>
+
+#include <memory>
+
 namespace samples
 {
 
@@ -22,10 +26,40 @@ bool writePng (const juce::Image& image, const juce::File& target)
     return written;
 }
 
+/** The picture at the size, resampled with a Catmull-Rom filter over every source pixel it covers:
+    a picture many times the thumbnail's width keeps its fine detail as its average rather than
+    as the few pixels a point sampler would pick. */
+juce::Image resampled (const juce::Image& image, int width, int height)
+{
+    const auto argb = image.convertedToFormat (juce::Image::ARGB);
+    const juce::Image::BitmapData source (argb, juce::Image::BitmapData::readOnly);
+    // JUCE's ARGB pixels lie in memory as FreeImage's 32-bit ones do on this machine: B, G, R, A.
+    std::unique_ptr<FIBITMAP, decltype (&FreeImage_Unload)> bitmap (
+        FreeImage_ConvertFromRawBits (source.data, source.width, source.height, source.lineStride, 32,
+                                      FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, TRUE),
+        FreeImage_Unload);
+
+    if (bitmap == nullptr)
+        return {};
+
+    std::unique_ptr<FIBITMAP, decltype (&FreeImage_Unload)> scaled (FreeImage_Rescale (bitmap.get(), width, height, FILTER_CATMULLROM),
+                                                                   FreeImage_Unload);
+
+    if (scaled == nullptr)
+        return {};
+
+    juce::Image result (juce::Image::ARGB, width, height, false);
+    const juce::Image::BitmapData target (result, juce::Image::BitmapData::writeOnly);
+    FreeImage_ConvertToRawBits (target.data, scaled.get(), target.lineStride, 32,
+                                FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, TRUE);
+    return image.getFormat() == juce::Image::ARGB ? result : result.convertedToFormat (image.getFormat());
+}
+
 juce::Image thumbnailOf (const juce::Image& image)
 {
+    // A picture from a pack may be a sliver of any shape: its thumbnail stays within a bounded height.
     const auto height = juce::roundToInt ((double) image.getHeight() / (double) image.getWidth() * ArtworkFiles::thumbnailWidth);
-    return image.rescaled (ArtworkFiles::thumbnailWidth, juce::jmax (1, height), juce::Graphics::mediumResamplingQuality);
+    return resampled (image, ArtworkFiles::thumbnailWidth, juce::jlimit (1, ArtworkFiles::maximumThumbnailHeight, height));
 }
 
 juce::File firstFreeFile (const juce::File& folder, const juce::String& stem)

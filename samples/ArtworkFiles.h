@@ -6,10 +6,11 @@ namespace samples
 {
 
 /** The artwork pairs of tracks, recordings and packs: id + ".png" at full size and
-    id + "_thumb.png" 200 pixels wide, in one artwork folder. Any thread. */
+    id + "_thumb.png" 200 pixels wide and as high as the picture's shape asks (at most 4096), in one
+    artwork folder. Any thread. */
 struct ArtworkFiles
 {
-    static constexpr int thumbnailWidth = 200;
+    static constexpr int thumbnailWidth = 200, maximumThumbnailHeight = 4096;
 
     /** The decimal text of the path's 64-bit text hash. */
     static juce::String decimalStem (const juce::File& source);
