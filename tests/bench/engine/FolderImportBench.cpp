@@ -67,9 +67,14 @@ void BM_SoxInfoOver1000Wavs (benchmark::State& state)
 
     for (auto _ : state)
     {
+        // Arguments one by one: a single command text is split at blanks, single quotes and all.
         juce::ChildProcess sox;
-        sox.start ("sh -c 'sox --info \"" + clips.getFullPathName() + "\"/*.wav > /dev/null'");
-        sox.waitForProcessToFinish (600000);
+        if (! sox.start (juce::StringArray { "sh", "-c", "sox --info \"$0\"/*.wav > /dev/null", clips.getFullPathName() })
+            || ! sox.waitForProcessToFinish (600000) || sox.getExitCode() != 0)
+        {
+            state.SkipWithError ("sox --info did not read the files");
+            break;
+        }
     }
 }
 BENCHMARK (BM_SoxInfoOver1000Wavs)->Unit (benchmark::kMillisecond)->Iterations (3);
