@@ -300,6 +300,27 @@ TEST_F (PackArchives, HostileArchivesNeverWriteOutsideTheirFolder)
     }
 }
 
+// An archive whose one entry inflates to a gigabyte is refused before a byte of it is written.
+TEST_F (PackArchives, AGigabyteBombIsRefusedBeforeItIsUnpacked)
+{
+    makeCollection();
+    samples::getSamplesFolder().createDirectory();
+    const auto archive = folder.getChildFile ("Bomb.zvkv");
+    // Streamed by python's zipfile, so the test never holds the gigabyte.
+    const auto made = runOn ("python3 -c 'import sys, zipfile\n"
+                             "with zipfile.ZipFile (sys.argv[1], \"w\", zipfile.ZIP_DEFLATED) as z:\n"
+                             "    with z.open (\"bomb.wav\", \"w\", force_zip64=True) as f:\n"
+                             "        block = bytes (1 << 20)\n"
+                             "        for _ in range (1024): f.write (block)\n' \"$0\"",
+                             archive);
+    ASSERT_TRUE (made.endsWith ("exit 0")) << made;
+
+    auto context = collection->makeContext();
+    EXPECT_FALSE (context.importFile (archive));
+    const auto unpacked = samples::getSamplesFolder().getChildFile ("Bomb/bomb.wav");
+    EXPECT_LE (unpacked.getSize(), 0) << "nothing of the entry is written";
+}
+
 // A damaged or empty archive makes an empty folder and imports nothing.
 TEST_F (PackArchives, ADamagedArchiveImportsNothing)
 {
