@@ -53,6 +53,16 @@ double CustomSlider::readTyped (const juce::String& text) const
     return lube::DecimalNumberFormatter (-1, getTextValueSuffix(), false).parse (text, value) ? value : getValue();
 }
 
+std::optional<double> CustomSlider::readNumber (const juce::String& text)
+{
+    double value = 0.0;
+
+    if (lube::DecimalNumberFormatter (-1, {}, false).parse (text, value))
+        return value;
+
+    return std::nullopt;
+}
+
 double CustomSlider::readDecimal (const juce::String& text)
 {
     const auto value = text.getDoubleValue();

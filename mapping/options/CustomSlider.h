@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 namespace mapping
 {
 
@@ -21,6 +23,9 @@ public:
 
     /** The text as a double; NaN (which no range can clamp) reads as 0. */
     static double readDecimal (const juce::String& text);
+    /** The number a stored or typed text is when the whole of it is one finite decimal number
+        ("1e2", " 42 "); nothing for any other text, NaN and infinity included. */
+    static std::optional<double> readNumber (const juce::String& text);
 
 private:
     bool hexadecimal = false;
