@@ -194,6 +194,39 @@ TEST (OptionEditorsTest, ValueEditorsShowTheirOptionOverTheScale)
     EXPECT_EQ (integer.getValues(), (Values { { "integer", "-7" } }));
 }
 
+TEST (OptionEditorsTest, TheKnobStandsOutOnTheDarkPanelEnabledOrNot)
+{
+    // The options panel is black in the program's look, whose own knob is translucent black.
+    juce::LookAndFeel_V3 look;
+    mapping::AutoRepeatOptionEditor repeat;
+    repeat.setLookAndFeel (&look);
+    repeat.setBounds (0, 0, 140, 200);
+    repeat.setValues ({ { "Repeat Time", "2500" } });
+
+    const auto brightestOfKnob = [&] (mapping::ParameterSlider& editor)
+    {
+        auto& knob = editor.getSlider();
+        const auto area = look.getSliderLayout (knob).sliderBounds + repeat.getLocalPoint (&knob, juce::Point<int>());
+        juce::Image image (juce::Image::ARGB, repeat.getWidth(), repeat.getHeight(), true);
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::black);
+        repeat.paintEntireComponent (g, false);
+
+        int brightest = 0;
+
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                brightest = juce::jmax (brightest, juce::roundToInt (image.getPixelAt (x, y).getPerceivedBrightness() * 255.0f));
+
+        return brightest;
+    };
+
+    EXPECT_GT (brightestOfKnob (repeat.getRepeatTime()), 100) << "switched on";
+    repeat.setValues ({ { "Repeat Time", "0" } });
+    EXPECT_GT (brightestOfKnob (repeat.getRepeatTime()), 40) << "disabled, still seen";
+    repeat.setLookAndFeel (nullptr);
+}
+
 TEST (OptionEditorsTest, OnOffEditorsWriteOnlyTheirTwoTexts)
 {
     mapping::LogicOptionEditor center ("CENTER", "useCenteredCCandPW");
