@@ -48,9 +48,14 @@ void AutoRepeatOptionEditor::loadOptions (const Values& options)
 
 void AutoRepeatOptionEditor::loadRepeatTime (const juce::String* text)
 {
+    // A mapping whose options were never opened stores none, and repeats as its template says:
+    // the switch stays as the preset set it.
+    if (text == nullptr)
+        return;
+
     // Below half a millisecond the metronome never repeats (it rounds to whole milliseconds), and a
     // negative time would have it fire once and stop: both are off, never a 1 ms storm.
-    const auto time = text != nullptr ? CustomSlider::readNumber (*text) : std::nullopt;
+    const auto time = CustomSlider::readNumber (*text);
     const auto on = time.has_value() && std::round (*time) >= 1.0;
     onOff.setToggleState (on);
 

@@ -13,7 +13,8 @@ namespace mapping
     Off is stored as a repeat time of "0", as the metronome reads it. Stored texts are brought into
     these ranges as the metronome would have played them: a repeat time that is not a positive
     number switches repeating off, a first repeat of 0 is the repeat time itself, and other numbers
-    are clamped; a first repeat or an acceleration that is not one number leaves its slider alone. */
+    are clamped; a first repeat or an acceleration that is not one number leaves its slider alone,
+    and a key that is missing leaves what it sets alone, the switch too. */
 class AutoRepeatOptionEditor : public ParameterOptionEditor
 {
 public:

@@ -186,6 +186,15 @@ TEST_F (KeyboardPresetTest, StoredOptionsOfTheOlderRangesReadAsTheyPlayed)
         EXPECT_EQ (read.at ("metronom"), c.read) << "Repeat Time " << (c.stored.count ("Repeat Time") > 0 ? c.stored.at ("Repeat Time") : "absent");
     }
 
+    // A mapping whose options were never opened keeps no parameters and repeats as its template
+    // says; shown in the editors and stored again, it still does.
+    auto* held = world.preset ("Trigger Button");
+    held->getOrCreateOptionEditor (0);
+    held->loadOptions (mapping::PresetSettings());
+    mapping::PresetSettings shown;
+    held->fillSettings (shown);
+    EXPECT_EQ (shown.getObjectParameters ("metronom").at ("Repeat Time"), "10");
+
     // The normal VALUE is kept as before, a fraction of 1, shown and rounded in whole percents.
     const auto* direct = world.preset ("Direct Button");
 

@@ -154,9 +154,10 @@ TEST (OptionEditorsTest, AutoRepeatIsSwitchedOnAndOffAndStoresOffAsARepeatTimeOf
     EXPECT_EQ (repeat.getRepeatTime().getValue(), 250.0) << "off keeps the time for when it is switched on again";
     repeat.setValues ({ { "Repeat Time", "250" } });
     repeat.setValues ({ { "Start Time", "40" } });
-    EXPECT_FALSE (repeat.getSwitch().getToggleState()) << "a missing repeat time is off";
+    EXPECT_TRUE (repeat.getSwitch().getToggleState()) << "a missing repeat time leaves the switch";
     EXPECT_EQ (repeat.getValues().at ("Start Time"), "40");
 
+    repeat.setValues ({ { "Repeat Time", "0" } });
     int changes = 0;
     repeat.onValuesChanged = [&] { ++changes; };
     repeat.setSize (140, 200);
