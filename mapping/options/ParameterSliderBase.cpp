@@ -5,18 +5,8 @@
 namespace mapping
 {
 
-namespace parameter_slider
-{
-// The options panel is black, where the window's look draws the knob in a dark blue: it is drawn in
-// the orange of the panel's selected preset, with the light grey of the option editors' frame as
-// its rim where it is large enough for one.
-const juce::Colour knobColour (255, 165, 0), rimColour (211, 211, 211);
-} // namespace parameter_slider
-
 ParameterSliderBase::ParameterSliderBase (const juce::String& name, bool hexadecimal) : slider (name)
 {
-    slider.setColour (juce::Slider::rotarySliderFillColourId, parameter_slider::knobColour);
-    slider.setColour (juce::Slider::rotarySliderOutlineColourId, parameter_slider::rimColour);
     slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
     slider.setTextBoxStyle (juce::Slider::TextBoxLeft, false, 100, 15);
     slider.setHexadecimal (hexadecimal);

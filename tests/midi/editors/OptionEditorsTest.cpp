@@ -195,37 +195,44 @@ TEST (OptionEditorsTest, ValueEditorsShowTheirOptionOverTheScale)
     EXPECT_EQ (integer.getValues(), (Values { { "integer", "-7" } }));
 }
 
-TEST (OptionEditorsTest, TheKnobStandsOutOnTheDarkPanelEnabledOrNot)
+TEST (OptionEditorsTest, TheKnobStandsOutOnTheDarkPanelWhateverTheWindowsLook)
 {
-    // The options panel is black in the program's look, whose own knob is translucent black.
-    juce::LookAndFeel_V3 look;
-    mapping::AutoRepeatOptionEditor repeat;
-    repeat.setLookAndFeel (&look);
-    repeat.setBounds (0, 0, 140, 200);
-    repeat.setValues ({ { "Repeat Time", "2500" } });
+    // The options panel is black. The main window's look draws a knob in dark blue, the learn
+    // windows' look draws none at all in a 20-pixel row.
+    juce::LookAndFeel_V2 old;
+    juce::LookAndFeel_V3 main;
+    juce::LookAndFeel_V4 learn;
 
-    const auto brightestOfKnob = [&] (mapping::ParameterSlider& editor)
+    for (auto* look : std::initializer_list<juce::LookAndFeel*> { &old, &main, &learn })
     {
-        auto& knob = editor.getSlider();
-        const auto area = look.getSliderLayout (knob).sliderBounds + repeat.getLocalPoint (&knob, juce::Point<int>());
-        juce::Image image (juce::Image::ARGB, repeat.getWidth(), repeat.getHeight(), true);
-        juce::Graphics g (image);
-        g.fillAll (juce::Colours::black);
-        repeat.paintEntireComponent (g, false);
+        mapping::AutoRepeatOptionEditor repeat;
+        repeat.setLookAndFeel (look);
+        repeat.setBounds (0, 0, 140, 200);
+        repeat.setValues ({ { "Repeat Time", "2500" } });
 
-        int brightest = 0;
+        const auto brightestOfKnob = [&] (mapping::ParameterSlider& editor)
+        {
+            auto& knob = editor.getSlider();
+            const auto area = look->getSliderLayout (knob).sliderBounds + repeat.getLocalPoint (&knob, juce::Point<int>());
+            juce::Image image (juce::Image::ARGB, repeat.getWidth(), repeat.getHeight(), true);
+            juce::Graphics g (image);
+            g.fillAll (juce::Colours::black);
+            repeat.paintEntireComponent (g, false);
 
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            for (int y = area.getY(); y < area.getBottom(); ++y)
-                brightest = juce::jmax (brightest, juce::roundToInt (image.getPixelAt (x, y).getPerceivedBrightness() * 255.0f));
+            int brightest = 0;
 
-        return brightest;
-    };
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                for (int y = area.getY(); y < area.getBottom(); ++y)
+                    brightest = juce::jmax (brightest, juce::roundToInt (image.getPixelAt (x, y).getPerceivedBrightness() * 255.0f));
 
-    EXPECT_GT (brightestOfKnob (repeat.getRepeatTime()), 100) << "switched on";
-    repeat.setValues ({ { "Repeat Time", "0" } });
-    EXPECT_GT (brightestOfKnob (repeat.getRepeatTime()), 40) << "disabled, still seen";
-    repeat.setLookAndFeel (nullptr);
+            return brightest;
+        };
+
+        EXPECT_GT (brightestOfKnob (repeat.getRepeatTime()), 150) << "switched on, look " << (look == &learn ? 4 : look == &main ? 3 : 2);
+        repeat.setValues ({ { "Repeat Time", "0" } });
+        EXPECT_GT (brightestOfKnob (repeat.getRepeatTime()), 100) << "disabled, still seen";
+        repeat.setLookAndFeel (nullptr);
+    }
 }
 
 TEST (OptionEditorsTest, OnOffEditorsWriteOnlyTheirTwoTexts)
