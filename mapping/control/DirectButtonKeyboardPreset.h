@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mapping/control/KeyboardMappingPreset.h"
-#include "mapping/options/ValueOptionEditor.h"
+#include "mapping/options/NormalValueOptionEditor.h"
 
 namespace control
 {
@@ -12,7 +12,7 @@ class DirectButtonKeyboardPreset : public KeyboardMappingPreset
 public:
     explicit DirectButtonKeyboardPreset (lube::Id presetId)
         : KeyboardMappingPreset ("Direct Button", presetId, normalTarget,
-                                 { { "action", [] { return mapping::ValueOptionEditor::normalValue (1.0); } } })
+                                 { { "action", [] { return new mapping::NormalValueOptionEditor(); }, { { "normal", "1" } } } })
     {
     }
 };

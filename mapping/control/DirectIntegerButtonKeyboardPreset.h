@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mapping/control/KeyboardMappingPreset.h"
-#include "mapping/options/ValueOptionEditor.h"
+#include "mapping/options/IntegerValueOptionEditor.h"
 
 namespace control
 {
@@ -12,7 +12,7 @@ class DirectIntegerButtonKeyboardPreset : public KeyboardMappingPreset
 public:
     explicit DirectIntegerButtonKeyboardPreset (lube::Id presetId)
         : KeyboardMappingPreset ("Direct Integer Button", presetId, integerTarget,
-                                 { { "action", [] { return mapping::ValueOptionEditor::integerValue ("VALUE", "integer", -100, 100, 1); } } })
+                                 { { "action", [] { return new mapping::IntegerValueOptionEditor ("VALUE", "integer", -100, 100); } } })
     {
     }
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mapping/control/KeyboardMappingPreset.h"
-#include "mapping/options/SwitchOptionEditor.h"
+#include "mapping/options/InvertOptionEditor.h"
 
 namespace control
 {
@@ -12,7 +12,7 @@ class HolderButtonKeyboardPreset : public KeyboardMappingPreset
 public:
     explicit HolderButtonKeyboardPreset (lube::Id presetId)
         : KeyboardMappingPreset ("Holder Button", presetId, logicTarget,
-                                 { { "invert", [] { return mapping::SwitchOptionEditor::invert(); } } })
+                                 { { "invert", [] { return new mapping::InvertOptionEditor(); } } })
     {
     }
 };

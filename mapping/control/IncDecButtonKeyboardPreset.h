@@ -2,8 +2,8 @@
 
 #include "mapping/control/KeyboardMappingPreset.h"
 #include "mapping/options/AutoRepeatOptionEditor.h"
-#include "mapping/options/SwitchOptionEditor.h"
-#include "mapping/options/ValueOptionEditor.h"
+#include "mapping/options/AutoResetOptionEditor.h"
+#include "mapping/options/NormalValueOptionEditor.h"
 
 namespace control
 {
@@ -16,9 +16,9 @@ class IncDecButtonKeyboardPreset : public KeyboardMappingPreset
 protected:
     IncDecButtonKeyboardPreset (const juce::String& presetName, lube::Id presetId)
         : KeyboardMappingPreset (presetName, presetId, normalTarget,
-                                 { { "action", [] { return mapping::ValueOptionEditor::normalValue (0.0); } },
-                                   { "metronom", [] { return new mapping::AutoRepeatOptionEditor (12, 1000, 0.0); } },
-                                   { {}, [] { return mapping::SwitchOptionEditor::autoReset(); } } })
+                                 { { "action", [] { return new mapping::NormalValueOptionEditor(); }, { { "normal", "0" } } },
+                                   { "metronom", [] { return new mapping::AutoRepeatOptionEditor(); }, autoRepeatEvery (12) },
+                                   { {}, [] { return new mapping::AutoResetOptionEditor(); } } })
     {
     }
 };

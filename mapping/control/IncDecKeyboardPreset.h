@@ -2,7 +2,7 @@
 
 #include "mapping/control/KeyboardMappingPreset.h"
 #include "mapping/options/AutoRepeatOptionEditor.h"
-#include "mapping/options/ValueOptionEditor.h"
+#include "mapping/options/IntegerValueOptionEditor.h"
 
 namespace control
 {
@@ -13,8 +13,8 @@ class IncDecKeyboardPreset : public KeyboardMappingPreset
 public:
     explicit IncDecKeyboardPreset (lube::Id presetId)
         : KeyboardMappingPreset ("Inc.-Dec. Button", presetId, integerTarget,
-                                 { { "metronom", [] { return new mapping::AutoRepeatOptionEditor (12, 1000, 0.0); } },
-                                                    { "action", [] { return mapping::ValueOptionEditor::integerValue ("VALUE", "integer", -100, 100, 0); } } })
+                                 { { "metronom", [] { return new mapping::AutoRepeatOptionEditor(); }, autoRepeatEvery (12) },
+                                   { "action", [] { return new mapping::IntegerValueOptionEditor ("VALUE", "integer", -100, 100); }, { { "integer", "0" } } } })
     {
     }
 };

@@ -47,7 +47,7 @@ mapping::PresetSettings::Parameters KeyboardMappingPreset::limitParameters (cons
             continue;
 
         // An editor of its own: one shown in a learn window keeps what the performer set.
-        const std::unique_ptr<mapping::MappingOptionEditor> editor (option.make());
+        const std::unique_ptr<mapping::MappingOptionEditor> editor (makeEditor (option));
         editor->setValues (found->second);
         const auto values = editor->getValues();
 
@@ -61,7 +61,19 @@ mapping::PresetSettings::Parameters KeyboardMappingPreset::limitParameters (cons
 
 mapping::MappingOptionEditor* KeyboardMappingPreset::createOptionEditor (int index)
 {
-    return juce::isPositiveAndBelow (index, getNumOptions()) ? options[(size_t) index].make() : nullptr;
+    return juce::isPositiveAndBelow (index, getNumOptions()) ? makeEditor (options[(size_t) index]) : nullptr;
+}
+
+mapping::MappingOptionEditor::Values KeyboardMappingPreset::autoRepeatEvery (int repeatMs)
+{
+    return { { "Repeat Time", juce::String (repeatMs) }, { "Start Time", "1000" }, { "Repeat Acceleration", "0" } };
+}
+
+mapping::MappingOptionEditor* KeyboardMappingPreset::makeEditor (const Option& option)
+{
+    auto* editor = option.make();
+    editor->setValues (option.initial);
+    return editor;
 }
 
 } // namespace control

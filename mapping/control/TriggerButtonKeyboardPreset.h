@@ -12,7 +12,7 @@ class TriggerButtonKeyboardPreset : public KeyboardMappingPreset
 public:
     explicit TriggerButtonKeyboardPreset (lube::Id presetId)
         : KeyboardMappingPreset ("Trigger Button", presetId, triggerTarget,
-                                 { { "metronom", [] { return new mapping::AutoRepeatOptionEditor (10, 1000, 0.0); } } })
+                                 { { "metronom", [] { return new mapping::AutoRepeatOptionEditor(); }, autoRepeatEvery (10) } })
     {
     }
 };

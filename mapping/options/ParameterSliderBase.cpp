@@ -39,14 +39,6 @@ void ParameterSliderBase::setValueQuietly (double value)
     slider.setValue (std::isnan (value) ? 0.0 : value, juce::dontSendNotification);
 }
 
-void ParameterSliderBase::loadValueText (const juce::String& text)
-{
-    const auto value = slider.getValueFromText (text);
-
-    if (value >= slider.getMinimum() && value <= slider.getMaximum())
-        setValueQuietly (value);
-}
-
 void ParameterSliderBase::setInitialValue (double value)
 {
     setValueQuietly (value);

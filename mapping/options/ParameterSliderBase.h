@@ -24,9 +24,6 @@ public:
     void setValue (double value);
     /** Sets the value without telling anyone. */
     void setValueQuietly (double value);
-    /** Sets the value from a stored text without telling anyone, only when the value box would
-        read the text as a number inside the range: anything else leaves the value alone. */
-    void loadValueText (const juce::String& text);
     /** Sets the value without telling anyone and makes it the double-click value. */
     void setInitialValue (double value);
     void setHexadecimal (bool shouldBeHexadecimal);

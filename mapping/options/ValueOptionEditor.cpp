@@ -3,28 +3,25 @@
 namespace mapping
 {
 
-ValueOptionEditor::ValueOptionEditor (const juce::String& title, const juce::String& optionKey, double minimum, double maximum,
-                                      double initial, bool integer)
-    : ParameterOptionEditor (title), key (optionKey), slider (addParameterEditor (std::make_unique<ParameterSlider> ("Value"), "Value"))
+ValueOptionEditor::ValueOptionEditor (const juce::String& title, const juce::String& optionName, double minimum, double maximum,
+                                      double interval, double optionScale)
+    : ParameterOptionEditor (title), option (optionName), scale (optionScale),
+      slider (addParameterEditor (std::make_unique<ParameterSlider> ("Value"), "Value"))
 {
-    slider.setRange (minimum, maximum, integer ? 1.0 : 0.0);
-    slider.setInitialValue (initial);
+    slider.setRange (minimum, maximum, interval);
+    slider.setInitialValue (1.0);
 }
 
-ValueOptionEditor* ValueOptionEditor::integerValue (const juce::String& title, const juce::String& option, int minimum, int maximum, int initial)
+void ValueOptionEditor::storeOptions (Values& options) const
 {
-    return new ValueOptionEditor (title, option, minimum, maximum, initial, true);
-}
-
-ValueOptionEditor* ValueOptionEditor::normalValue (double initial)
-{
-    return new ValueOptionEditor ("VALUE", "normal", 0.0, 1.0, initial, false);
+    options.emplace (option, juce::String (slider.getValue() * scale));
 }
 
 void ValueOptionEditor::loadOptions (const Values& options)
 {
-    if (const auto* text = find (options, key))
-        slider.loadValueText (*text);
+    if (const auto* text = find (options, option))
+        if (const auto stored = CustomSlider::readNumber (*text))
+            slider.setValueQuietly (*stored / scale);
 }
 
 } // namespace mapping

@@ -6,28 +6,26 @@
 namespace mapping
 {
 
-/** One numeric option under one key, edited with a "Value" knob: the integer VALUE ("integer") and
-    normal VALUE ("normal") editors of the presets, and the presets' STEP, SENSITIVITY and timing
-    editors. Integer options are written as whole numbers. */
+/** One numeric option under one key, edited with a "Value" knob from minimum to maximum in steps of
+    the interval. The knob shows the option times 1 / scale: a normal value stored as 0.4 is shown
+    as 40 % with a scale of 0.01. Its start is 1 on the knob, which the presets may seed. */
 class ValueOptionEditor : public ParameterOptionEditor
 {
 public:
-    ValueOptionEditor (const juce::String& title, const juce::String& optionKey, double minimum, double maximum,
-                       double initial, bool integer);
+    ValueOptionEditor (const juce::String& title, const juce::String& optionName, double minimum, double maximum,
+                       double interval, double scale);
 
-    /** The integer VALUE editor: whole numbers from minimum to maximum. */
-    static ValueOptionEditor* integerValue (const juce::String& title, const juce::String& option, int minimum, int maximum, int initial);
-    /** The normal VALUE editor: "normal", 0 to 1. */
-    static ValueOptionEditor* normalValue (double initial);
-
-    void storeOptions (Values& options) const override { options.emplace (key, slider.getValueText()); }
-    /** A text that is not one number inside the range leaves the value alone. */
+    /** The knob's value times the scale. */
+    void storeOptions (Values& options) const override;
+    /** A stored number is divided by the scale and brought into the knob's range; a text that is
+        not one number leaves the value alone. */
     void loadOptions (const Values& options) override;
 
     ParameterSlider& getSlider() noexcept { return slider; }
 
 private:
-    const juce::String key;
+    const juce::String option;
+    const double scale;
     ParameterSlider& slider;
 };
 

@@ -1,6 +1,6 @@
 #include "midi/presets/MidiOptionPreset.h"
 
-#include "midi/editors/LogicOptionEditor.h"
+#include "mapping/options/LogicOptionEditor.h"
 
 namespace midi
 {

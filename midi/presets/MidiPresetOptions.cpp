@@ -1,8 +1,12 @@
 #include "midi/presets/MidiPresetOptions.h"
 
 #include "mapping/options/AutoRepeatOptionEditor.h"
+#include "mapping/options/IntegerValueOptionEditor.h"
+#include "mapping/options/InvertOptionEditor.h"
+#include "mapping/options/LogicOptionEditor.h"
+#include "mapping/options/NormalValueOptionEditor.h"
+#include "mapping/options/OnTheEdgeOptionEditor.h"
 #include "mapping/options/ValueOptionEditor.h"
-#include "midi/editors/LogicOptionEditor.h"
 #include "midi/editors/RangeOptionEditor.h"
 #include "midi/editors/TakeOverOptionEditor.h"
 #include "midi/editors/Value2OptionEditor.h"
@@ -21,28 +25,28 @@ using mapping::Value2OptionEditor;
 
 Editor autoRepeat()
 {
-    return { "metronom", [] { return new mapping::AutoRepeatOptionEditor (100, 500, 0.1); } };
+    return { "metronom", [] { return new mapping::AutoRepeatOptionEditor(); }, { { "Repeat Time", "100" } } };
 }
 
 Editor invert()
 {
-    return { "invert", [] { return mapping::LogicOptionEditor::invert(); } };
+    return { "invert", [] { return new mapping::InvertOptionEditor(); } };
 }
 
 Editor integerValue (const char* object, const char* key, int minimum, int maximum)
 {
-    return { object, [=] { return mapping::ValueOptionEditor::integerValue ("VALUE", key, minimum, maximum, 1); } };
+    return { object, [=] { return new mapping::IntegerValueOptionEditor ("VALUE", key, minimum, maximum); } };
+}
+
+Editor value (const juce::String& title, const char* object, const char* key, double minimum, double maximum, double interval,
+              mapping::MappingOptionEditor::Values initial = {})
+{
+    return { object, [=] { return new mapping::ValueOptionEditor (title, key, minimum, maximum, interval, 1.0); }, std::move (initial) };
 }
 
 Editor decimalValue (const char* object, const char* key, double minimum, double maximum)
 {
-    return { object, [=] { return new mapping::ValueOptionEditor ("VALUE", key, minimum, maximum, 1.0, false); } };
-}
-
-Editor value (const juce::String& title, const char* object, const char* key, double minimum, double maximum, double start, bool whole,
-              mapping::MappingOptionEditor::Values initial = {})
-{
-    return { object, [=] { return new mapping::ValueOptionEditor (title, key, minimum, maximum, start, whole); }, std::move (initial) };
+    return value ("VALUE", object, key, minimum, maximum, 0.01);
 }
 
 Editor logic (const juce::String& title, const char* object, const char* key)
@@ -86,8 +90,8 @@ std::vector<Editor> wheel (bool pitch)
 
     if (pitch)
     {
-        editors.push_back (value ("SENSITIVITY", "factor", "factor", 0.1, 10, 1, false));
-        editors.push_back (value ("TIMEOUT (ms)", "timeout", "Repeat Time", 1, 500, 100, true, { { "Repeat Time", "100" } }));
+        editors.push_back (value ("SENSITIVITY", "factor", "factor", 0.1, 10, 0.1));
+        editors.push_back (value ("TIMEOUT (ms)", "timeout", "Repeat Time", 1, 500, 1, { { "Repeat Time", "100" } }));
     }
 
     return editors;
@@ -158,12 +162,12 @@ std::vector<Editor> incDecFader (bool normal)
 
     if (normal)
     {
-        editors.push_back (value ("STEP", "step", "factor", 0.0001, 1, 0.01, false, { { "factor", "0.01" } }));
+        editors.push_back (value ("STEP", "step", "factor", 0.0001, 1, 0.0001, { { "factor", "0.01" } }));
         editors.push_back (invert());
     }
     else
     {
-        editors.push_back (value ("STEP", "step", "factor", 1, 100, 1, true, { { "factor", "1" } }));
+        editors.push_back (value ("STEP", "step", "factor", 1, 100, 1, { { "factor", "1" } }));
     }
 
     return editors;
@@ -201,8 +205,8 @@ void sensitivityOfGate (Parameters& parameters)
 
 MidiPresetOptions relative()
 {
-    return { { value ("STEP", "sensitivity-gate", "flushValue", 1, 100, 1, true, { { "flushValue", "1" } }),
-               value ("SENSITIVITY", "sensitivity-gate", "value", 0.01, 1, 1, false), invert() },
+    return { { value ("STEP", "sensitivity-gate", "flushValue", 1, 100, 1, { { "flushValue", "1" } }),
+               value ("SENSITIVITY", "sensitivity-gate", "value", 0.01, 1, 0.01), invert() },
              gateOfSensitivity, sensitivityOfGate };
 }
 
@@ -214,13 +218,13 @@ Editor jogEditor (const juce::String& title)
     if (title == "FORWARD")
         return hexaPair (title, "jog", "Forward Value Range", 0, 16383, Value2OptionEditor::anyOrder);
     if (title == "TICKS / TURN")
-        return value (title, "jog", "Ticks Per Turn", 1, 5000, 300, true, { { "Ticks Per Turn", "300" } });
+        return value (title, "jog", "Ticks Per Turn", 1, 5000, 1, { { "Ticks Per Turn", "300" } });
     if (title == "MS / TICK")
-        return value (title, "jog", "Ms Per Tick", 0.001, 100, 1, false, { { "Ms Per Tick", "1" } });
+        return value (title, "jog", "Ms Per Tick", 0.001, 100, 0.001, { { "Ms Per Tick", "1" } });
     if (title == "SENSITIVITY")
-        return value (title, "jog", "Sensitivity", 0.1, 10, 1, false);
+        return value (title, "jog", "Sensitivity", 0.1, 10, 0.1);
     if (title == "STOP TIMER")
-        return value (title, "stop timer", "Repeat Time", 1, 500, 100, true, { { "Repeat Time", "100" } });
+        return value (title, "stop timer", "Repeat Time", 1, 500, 1, { { "Repeat Time", "100" } });
     if (title == "NO TOUCH = BEND")
         return logic (title, "jog", "Pitch Bend when No Touch");
 
@@ -275,14 +279,14 @@ const std::map<juce::String, std::function<MidiPresetOptions()>>& table()
         { "Normal Inc. Trigger", [] { return Options { { decimalValue ("add-normal-action", "normal", 0, 1) } }; } },
         { "Normal Dec. Trigger", [] { return Options { { decimalValue ("sub-normal-action", "normal", 0, 1) } }; } },
         { "Polar Inc.-Dec. Trigger", [] { return Options { { decimalValue ("polar-action", "polar", -1, 1) } }; } },
-        { "Direct Normal Button", [] { return Options { { { "action-0", [] { return mapping::ValueOptionEditor::normalValue (0.01); } } } }; } },
+        { "Direct Normal Button", [] { return Options { { { "action-0", [] { return new mapping::NormalValueOptionEditor(); } } } }; } },
         { "Direct Integer Button", [] { return Options { { integerValue ("action-0", "integer", -100, 100) } }; } },
         { "Direct Integer Trigger", [] { return Options { { integerValue ("action-0", "integer", -100, 100) } }; } },
         { "Direct Modifier Button", [] { return Options { { integerValue ("action-0", "modifier", 0, 7) } }; } },
         { "Modifier Holder Button", [] { return Options { { integerValue ("modifier-value", "incoming", 1, 7), invert() } }; } },
         { "Modifier Toggler Button", [] { return Options { { integerValue ("action-0", "modifier", 1, 7), invert() } }; } },
         { "Direct Fader/Knob", [] { return Options { directFader() }; } },
-        { "Trigger Fader/Knob", [] { return Options { { invert(), range ("RANGE"), logic ("ON-THE-EDGE", "on-the-edge", "on") } }; } },
+        { "Trigger Fader/Knob", [] { return Options { { invert(), range ("RANGE"), { "on-the-edge", [] { return new mapping::OnTheEdgeOptionEditor(); } } } }; } },
         { "Logic Fader/Knob", [] { return Options { { invert(), range ("ON-RANGE") } }; } },
         { "Holder Fader/Knob", [] { return Options { { invert(), range ("ON-RANGE") } }; } },
         { "Toggler Fader/Knob", [] { return Options { { invert(), range ("ON-RANGE") } }; } },

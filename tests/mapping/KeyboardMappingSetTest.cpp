@@ -259,15 +259,15 @@ TEST_F (KeyboardMappingSetTest, ParametersOfAFileAreKeptOnlyAsThePresetsEditorsA
 
     mapping::PresetSettings options;
     ASSERT_TRUE (set->getMappingOptions (set->makeMapping (world.deck.count), 0, options));
-    EXPECT_EQ (options.getParameters(), (mapping::PresetSettings::Parameters { { "action", { { "integer", "0" } } },
+    EXPECT_EQ (options.getParameters(), (mapping::PresetSettings::Parameters { { "action", { { "integer", "100" } } },
                                                                                 { "metronom", { { "Repeat Time", "0" }, { "Start Time", "1000" } } } }))
-        << "out of range or no number: the editor's own value; unknown keys and objects: dropped";
+        << "out of range: the nearest in range; no number: the editor's own value; unknown keys and objects: dropped";
 
     press (KeyPress ('M'));
     release (KeyPress ('M'));
     press (KeyPress ('L'));
     release (KeyPress ('L'));
-    EXPECT_EQ (world.deck.countValue, -3) << "L adds nothing, M its -3";
+    EXPECT_EQ (world.deck.countValue, 97) << "M adds its -3, L its million brought down to 100";
 }
 
 } // namespace keyboard_mapping_set_test

@@ -116,17 +116,22 @@ TEST_F (KeyboardPresetTest, SettingsHoldTheEditedOptionsUnderTheirGraphObjects)
     EXPECT_EQ (again, edited);
 }
 
-TEST_F (KeyboardPresetTest, ValueEditorsRefuseTextsOutsideTheirRange)
+TEST_F (KeyboardPresetTest, ValueEditorsClampNumbersAndRefuseOtherTexts)
 {
     auto* direct = world.preset ("Direct Integer Button");
     auto* value = direct->getOrCreateOptionEditor (0);
     EXPECT_EQ (value->getValues().at ("integer"), "1") << "preset to 1";
 
-    for (const auto* text : { "101", "-101", "1e400", "", "abc", "7junk", "inf" })
+    for (const auto* text : { "1e400", "", "abc", "7junk", "inf", "nan" })
     {
         value->setValues ({ { "integer", text } });
         EXPECT_EQ (value->getValues().at ("integer"), "1") << text;
     }
+
+    value->setValues ({ { "integer", "101" } });
+    EXPECT_EQ (value->getValues().at ("integer"), "100");
+    value->setValues ({ { "integer", "-1e300" } });
+    EXPECT_EQ (value->getValues().at ("integer"), "-100");
 
     value->setValues ({ { "integer", "-100" } });
     EXPECT_EQ (value->getValues().at ("integer"), "-100");
@@ -137,6 +142,65 @@ TEST_F (KeyboardPresetTest, ValueEditorsRefuseTextsOutsideTheirRange)
     EXPECT_EQ (invert->getValues().at ("on"), "off");
     invert->setValues ({ { "on", "on" } });
     EXPECT_EQ (invert->getValues().at ("on"), "on");
+}
+
+TEST_F (KeyboardPresetTest, StoredOptionsOfTheOlderRangesReadAsTheyPlayed)
+{
+    // Mapping files kept the metronome's own texts: a repeat time of 0 for no repeat, times up to
+    // 10000 ms, a first repeat of 0 for "the repeat time" and accelerations from -1 (none) to 10.
+    // Each reads as the nearest the AUTO-REPEAT editor can hold, repeating off where it did not
+    // repeat; hand-edited and hostile texts never switch repeating on.
+    using Ports = mapping::PresetSettings::Ports;
+
+    struct Case
+    {
+        Ports stored;
+        Ports read;
+    };
+
+    const Case cases[] = {
+        { { { "Repeat Time", "0" }, { "Start Time", "1000" }, { "Repeat Acceleration", "0" } },
+          { { "Repeat Time", "0" }, { "Start Time", "1000" }, { "Repeat Acceleration", "0" } } },
+        { { { "Repeat Time", "12" }, { "Start Time", "0" }, { "Repeat Acceleration", "0.5" } },
+          { { "Repeat Time", "12" }, { "Start Time", "12" }, { "Repeat Acceleration", "0.5" } } },
+        { { { "Repeat Time", "10000" }, { "Start Time", "7500" }, { "Repeat Acceleration", "10" } },
+          { { "Repeat Time", "5000" }, { "Start Time", "5000" }, { "Repeat Acceleration", "2" } } },
+        { { { "Repeat Time", "250" }, { "Repeat Acceleration", "-1" } }, { { "Repeat Time", "250" }, { "Repeat Acceleration", "0" } } },
+        { { { "Repeat Time", "0.4" }, { "Start Time", "0" } }, { { "Repeat Time", "0" }, { "Start Time", "10" } } },
+        { { { "Repeat Time", "-5" } }, { { "Repeat Time", "0" } } },
+        { { { "Repeat Time", "nan" }, { "Start Time", "inf" }, { "Repeat Acceleration", "-nan" } },
+          { { "Repeat Time", "0" }, { "Start Time", "1000" }, { "Repeat Acceleration", "0" } } },
+        { { { "Repeat Time", "1e999" }, { "Start Time", "99999999999999999999" }, { "Repeat Acceleration", "1e308" } },
+          { { "Repeat Time", "0" }, { "Start Time", "5000" }, { "Repeat Acceleration", "2" } } },
+        { { { "Repeat Time", "12abc" }, { "Start Time", "<b>7</b>" }, { "Repeat Acceleration", "0x1" } },
+          { { "Repeat Time", "0" }, { "Start Time", "1000" }, { "Repeat Acceleration", "0" } } },
+        { { { "Repeat Time", " 40 " }, { "Start Time", "1e2" }, { "Repeat Acceleration", "1.26" }, { "Other", "x" } },
+          { { "Repeat Time", "40" }, { "Start Time", "100" }, { "Repeat Acceleration", "1.3" } } },
+    };
+
+    const auto* trigger = world.preset ("Trigger Button");
+
+    for (const auto& c : cases)
+    {
+        const auto read = trigger->limitParameters ({ { "metronom", c.stored } });
+        EXPECT_EQ (read.at ("metronom"), c.read) << "Repeat Time " << (c.stored.count ("Repeat Time") > 0 ? c.stored.at ("Repeat Time") : "absent");
+    }
+
+    // A mapping whose options were never opened keeps no parameters and repeats as its template
+    // says; shown in the editors and stored again, it still does.
+    auto* held = world.preset ("Trigger Button");
+    held->getOrCreateOptionEditor (0);
+    held->loadOptions (mapping::PresetSettings());
+    mapping::PresetSettings shown;
+    held->fillSettings (shown);
+    EXPECT_EQ (shown.getObjectParameters ("metronom").at ("Repeat Time"), "10");
+
+    // The normal VALUE is kept as before, a fraction of 1, shown and rounded in whole percents.
+    const auto* direct = world.preset ("Direct Button");
+
+    for (const auto& [stored, read] : std::vector<std::pair<const char*, const char*>> {
+             { "0.25", "0.25" }, { "0", "0" }, { "1", "1" }, { "0.333", "0.33" }, { "1.5", "1" }, { "-2", "0" }, { "nan", "1" }, { "junk", "1" } })
+        EXPECT_EQ (direct->limitParameters ({ { "action", { { "normal", stored } } } }).at ("action").at ("normal"), read) << stored;
 }
 
 } // namespace keyboard_preset_test

@@ -1,5 +1,6 @@
 #include "mapping/control/IOSelector.h"
 #include "mapping/control/KeyboardLiveMapper.h"
+#include "mapping/options/LogicOptionEditor.h"
 #include "tests/mapping/KeyboardDeck.h"
 #include "tests/support/MessageLoop.h"
 
@@ -78,7 +79,7 @@ TEST_F (LiveMappingWindowTest, ChoosingAnotherPresetChangesTheTrialMapping)
 
     auto* invert = presets.getPreset (1)->getOptionEditor (0);
     ASSERT_NE (invert, nullptr) << "shown, so made";
-    static_cast<juce::ToggleButton*> (invert->getChildComponent (0))->setToggleState (true, juce::sendNotificationSync);
+    static_cast<mapping::LogicOptionEditor*> (invert)->getToggle().getButton().setToggleState (true, juce::sendNotificationSync);
     ASSERT_TRUE (test_support::runPostedMessages()) << "edits are told after the message that made them";
     ASSERT_TRUE (set->getMappingOptions (set->makeMapping (world.deck.play), 0, options));
     EXPECT_EQ (options.getObjectParameters ("invert").at ("on"), "on") << "an option edit reaches the mapping";

@@ -1,5 +1,5 @@
 #include "mapping/EventMapping.h"
-#include "midi/editors/LogicOptionEditor.h"
+#include "mapping/options/LogicOptionEditor.h"
 #include "midi/mapping/MidiMapping.h"
 #include "midi/presets/BuiltInMidiPresets.h"
 #include "midi/presets/MidiOptionPreset.h"

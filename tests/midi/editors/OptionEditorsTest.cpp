@@ -1,7 +1,10 @@
 #include "mapping/options/AutoRepeatOptionEditor.h"
-#include "mapping/options/ValueOptionEditor.h"
-#include "midi/editors/AutoResetOptionEditor.h"
-#include "midi/editors/LogicOptionEditor.h"
+#include "mapping/options/AutoResetOptionEditor.h"
+#include "mapping/options/IntegerValueOptionEditor.h"
+#include "mapping/options/InvertOptionEditor.h"
+#include "mapping/options/NormalValueOptionEditor.h"
+#include "mapping/options/OnTheEdgeOptionEditor.h"
+#include "mapping/options/SelectorValueOptionEditor.h"
 #include "midi/editors/RangeOptionEditor.h"
 #include "midi/editors/TakeOverOptionEditor.h"
 #include "midi/editors/Value2OptionEditor.h"
@@ -51,10 +54,12 @@ TEST (OptionEditorsTest, EveryEditorKeepsItsValuesInItsRangeWhateverItReads)
           { { "Backward Value Range", { 0, 16383 } } }, true },
         { "CENTER-VALUES", [] { return Value2OptionEditor::hexadecimal ("CENTER-VALUES", "centerCCandPWvalueRange", 0, 16383, Value2OptionEditor::beginNotAboveEnd, false); },
           { { "centerCCandPWvalueRange", { 0, 16383 } } }, true },
-        { "integer VALUE", [] { return mapping::ValueOptionEditor::integerValue ("VALUE", "integer", -100, 100, 1); }, { { "integer", { -100, 100 } } } },
-        { "normal VALUE", [] { return mapping::ValueOptionEditor::normalValue (1.0); }, { { "normal", { 0, 1 } } } },
-        { "AUTO-REPEAT", [] { return new mapping::AutoRepeatOptionEditor (100, 500, 0.1); },
-          { { "Repeat Time", { 0, 10000 } }, { "Start Time", { 0, 10000 } }, { "Repeat Acceleration", { -1, 10 } } } },
+        { "integer VALUE", [] { return new mapping::IntegerValueOptionEditor ("VALUE", "integer", -100, 100); }, { { "integer", { -100, 100 } } } },
+        { "selector VALUE", [] { return new mapping::SelectorValueOptionEditor ("VALUE", "modifier", 1, 7); }, { { "modifier", { 1, 7 } } } },
+        { "normal VALUE", [] { return new mapping::NormalValueOptionEditor(); }, { { "normal", { 0, 1 } } } },
+        { "STEP", [] { return new mapping::ValueOptionEditor ("STEP", "factor", 1, 100, 1, 0.01); }, { { "factor", { 0.01, 1 } } } },
+        { "AUTO-REPEAT", [] { return new mapping::AutoRepeatOptionEditor(); },
+          { { "Repeat Time", { 0, 5000 } }, { "Start Time", { 1, 5000 } }, { "Repeat Acceleration", { 0, 2 } } } },
     };
 
     const char* const hostile[] = { "nan", "-nan", "inf", "-inf", "1e999", "-1e999", "99999999999999999999999", "-99999999999999999999999",
@@ -86,12 +91,12 @@ TEST (OptionEditorsTest, EveryEditorKeepsItsValuesInItsRangeWhateverItReads)
     }
 }
 
-TEST (OptionEditorsTest, AStoredValueIsReadOnlyWhenTheWholeTextIsANumberInsideItsRange)
+TEST (OptionEditorsTest, AStoredValueIsReadWhenTheWholeTextIsANumberAndClampedToItsRange)
 {
-    // A decimal STEP (0.0001 to 1) and the whole-millisecond repeat time (0 to 10000), each from
-    // 0.5 and 100 again before every text.
-    mapping::ValueOptionEditor step ("STEP", "factor", 0.0001, 1.0, 0.01, false);
-    mapping::AutoRepeatOptionEditor repeat (100, 500, 0.1);
+    // A decimal STEP (0.0001 to 1) and the whole-millisecond repeat time (1 to 5000, or off), each
+    // from 0.5 and 100 again before every text.
+    mapping::ValueOptionEditor step ("STEP", "factor", 0.0001, 1.0, 0.0001, 1.0);
+    mapping::AutoRepeatOptionEditor repeat;
 
     struct Case
     {
@@ -101,10 +106,10 @@ TEST (OptionEditorsTest, AStoredValueIsReadOnlyWhenTheWholeTextIsANumberInsideIt
     };
 
     const Case cases[] = {
-        { "0.25", "0.25", "0" }, { "1e-2", "0.01", "0" }, { " 1 ", "1", "1" },       { "250", "0.5", "250" },  { "1e4", "0.5", "10000" },
-        { "-5", "0.5", "100" },  { "99999999999999999999", "0.5", "100" },          { "12abc", "0.5", "100" }, { "250,5", "0.5", "100" },
-        { "0x10", "0.5", "100" }, { "nan", "0.5", "100" }, { "-inf", "0.5", "100" }, { "1e999", "0.5", "100" }, { "", "0.5", "100" },
-        { "1 2", "0.5", "100" },
+        { "0.25", "0.25", "0" }, { "1e-2", "0.01", "0" }, { " 1 ", "1", "1" },       { "250", "1", "250" },    { "1e4", "1", "5000" },
+        { "-5", "0.0001", "0" }, { "99999999999999999999", "1", "5000" },           { "12abc", "0.5", "0" },   { "250,5", "0.5", "0" },
+        { "0x10", "0.5", "0" },  { "nan", "0.5", "0" },     { "-inf", "0.5", "0" },  { "1e999", "0.5", "0" },  { "", "0.5", "0" },
+        { "1 2", "0.5", "0" },
     };
 
     for (const auto& [text, stepText, repeatText] : cases)
@@ -114,8 +119,119 @@ TEST (OptionEditorsTest, AStoredValueIsReadOnlyWhenTheWholeTextIsANumberInsideIt
         step.setValues ({ { "factor", text } });
         repeat.setValues ({ { "Repeat Time", text } });
         EXPECT_EQ (step.getValues().at ("factor"), stepText) << text;
-        EXPECT_EQ (step.getSlider().getSlider().getTextFromValue (step.getSlider().getValue()), stepText) << text << " as shown";
+        EXPECT_EQ (step.getSlider().getSlider().getTextFromValue (step.getSlider().getValue()).getDoubleValue(), juce::String (stepText).getDoubleValue())
+            << text << " as shown";
         EXPECT_EQ (repeat.getValues().at ("Repeat Time"), repeatText) << text;
+    }
+}
+
+TEST (OptionEditorsTest, AutoRepeatIsSwitchedOnAndOffAndStoresOffAsARepeatTimeOfZero)
+{
+    mapping::AutoRepeatOptionEditor repeat;
+    const auto slidersEnabled = [&] (bool enabled)
+    {
+        return repeat.getRepeatTime().isEnabled() == enabled && repeat.getFirstRepeatTime().isEnabled() == enabled
+               && repeat.getAcceleration().isEnabled() == enabled;
+    };
+
+    ASSERT_EQ (repeat.getNumRows(), 4);
+    EXPECT_EQ (repeat.getRow (0).getLabel(), nullptr) << "the switch has no label";
+    EXPECT_EQ (repeat.getRow (1).getLabel()->getText(), "Repeat time:");
+    EXPECT_EQ (repeat.getRow (2).getLabel()->getText(), "First repeat:");
+    EXPECT_EQ (repeat.getRow (3).getLabel()->getText(), "Repeat Acceleration:");
+    EXPECT_FALSE (repeat.getSwitch().getToggleState());
+    EXPECT_TRUE (slidersEnabled (false));
+    EXPECT_EQ (repeat.getValues(), (Values { { "Repeat Time", "0" }, { "Start Time", "500" }, { "Repeat Acceleration", "0.1" } }))
+        << "off still writes the other two";
+
+    repeat.setValues ({ { "Repeat Time", "250" }, { "Repeat Acceleration", "1.5" } });
+    EXPECT_TRUE (repeat.getSwitch().getToggleState());
+    EXPECT_TRUE (slidersEnabled (true));
+    EXPECT_EQ (repeat.getValues(), (Values { { "Repeat Time", "250" }, { "Start Time", "500" }, { "Repeat Acceleration", "1.5" } }));
+
+    repeat.setValues ({ { "Repeat Time", "0" } });
+    EXPECT_TRUE (slidersEnabled (false));
+    EXPECT_EQ (repeat.getRepeatTime().getValue(), 250.0) << "off keeps the time for when it is switched on again";
+    repeat.setValues ({ { "Repeat Time", "250" } });
+    repeat.setValues ({ { "Start Time", "40" } });
+    EXPECT_TRUE (repeat.getSwitch().getToggleState()) << "a missing repeat time leaves the switch";
+    EXPECT_EQ (repeat.getValues().at ("Start Time"), "40");
+
+    repeat.setValues ({ { "Repeat Time", "0" } });
+    int changes = 0;
+    repeat.onValuesChanged = [&] { ++changes; };
+    repeat.setSize (140, 200);
+
+    if (! editors_test::ShownOnScreen::canClick())
+        GTEST_SKIP() << "xdotool is not installed";
+
+    editors_test::ShownOnScreen screen (repeat, { 320, 320 });
+    auto& button = repeat.getSwitch().getButton();
+    ASSERT_TRUE (screen.click (button, { 10, button.getHeight() / 2 }, 1, [&] { return changes == 1; }));
+    EXPECT_TRUE (slidersEnabled (true));
+    EXPECT_EQ (repeat.getValues().at ("Repeat Time"), "250");
+}
+
+TEST (OptionEditorsTest, ValueEditorsShowTheirOptionOverTheScale)
+{
+    mapping::NormalValueOptionEditor normal;
+    EXPECT_EQ (normal.getTitle(), "VALUE");
+    EXPECT_EQ (normal.getSlider().getSlider().getMaximum(), 100.0);
+    EXPECT_EQ (normal.getValues(), (Values { { "normal", "0.01" } })) << "1 % at first";
+
+    normal.getSlider().setValueQuietly (40.0);
+    EXPECT_EQ (normal.getValues(), (Values { { "normal", "0.4" } }));
+    normal.setValues ({ { "normal", "1" } });
+    EXPECT_EQ (normal.getSlider().getValue(), 100.0);
+    normal.setValues ({ { "normal", "0.57" } });
+    EXPECT_EQ (normal.getValues(), (Values { { "normal", "0.57" } })) << "whole percents, written without float noise";
+
+    mapping::SelectorValueOptionEditor selector ("VALUE", "modifier", 1, 7);
+    mapping::IntegerValueOptionEditor integer ("VALUE", "integer", -100, 100);
+    EXPECT_EQ (selector.getValues(), (Values { { "modifier", "1" } }));
+    selector.setValues ({ { "modifier", "3.6" } });
+    integer.setValues ({ { "integer", "-7.4" } });
+    EXPECT_EQ (selector.getValues(), (Values { { "modifier", "4" } }));
+    EXPECT_EQ (integer.getValues(), (Values { { "integer", "-7" } }));
+}
+
+TEST (OptionEditorsTest, TheKnobStandsOutOnTheDarkPanelWhateverTheWindowsLook)
+{
+    // The options panel is black. The main window's look draws a knob in dark blue, the learn
+    // windows' look draws none at all in a 20-pixel row.
+    juce::LookAndFeel_V2 old;
+    juce::LookAndFeel_V3 main;
+    juce::LookAndFeel_V4 learn;
+
+    for (auto* look : std::initializer_list<juce::LookAndFeel*> { &old, &main, &learn })
+    {
+        mapping::AutoRepeatOptionEditor repeat;
+        repeat.setLookAndFeel (look);
+        repeat.setBounds (0, 0, 140, 200);
+        repeat.setValues ({ { "Repeat Time", "2500" } });
+
+        const auto brightestOfKnob = [&] (mapping::ParameterSlider& editor)
+        {
+            auto& knob = editor.getSlider();
+            const auto area = look->getSliderLayout (knob).sliderBounds + repeat.getLocalPoint (&knob, juce::Point<int>());
+            juce::Image image (juce::Image::ARGB, repeat.getWidth(), repeat.getHeight(), true);
+            juce::Graphics g (image);
+            g.fillAll (juce::Colours::black);
+            repeat.paintEntireComponent (g, false);
+
+            int brightest = 0;
+
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                for (int y = area.getY(); y < area.getBottom(); ++y)
+                    brightest = juce::jmax (brightest, juce::roundToInt (image.getPixelAt (x, y).getPerceivedBrightness() * 255.0f));
+
+            return brightest;
+        };
+
+        EXPECT_GT (brightestOfKnob (repeat.getRepeatTime()), 150) << "switched on, look " << (look == &learn ? 4 : look == &main ? 3 : 2);
+        repeat.setValues ({ { "Repeat Time", "0" } });
+        EXPECT_GT (brightestOfKnob (repeat.getRepeatTime()), 100) << "disabled, still seen";
+        repeat.setLookAndFeel (nullptr);
     }
 }
 
@@ -137,9 +253,12 @@ TEST (OptionEditorsTest, OnOffEditorsWriteOnlyTheirTwoTexts)
         EXPECT_EQ (takeOver.getToggle().getToggleState(), expected) << text;
     }
 
-    const std::unique_ptr<mapping::LogicOptionEditor> invert (mapping::LogicOptionEditor::invert());
-    EXPECT_EQ (invert->getTitle(), "INVERT");
-    EXPECT_EQ (invert->getValues(), (Values { { "on", "off" } }));
+    mapping::InvertOptionEditor invert;
+    mapping::OnTheEdgeOptionEditor onTheEdge;
+    EXPECT_EQ (invert.getTitle(), "INVERT");
+    EXPECT_EQ (invert.getValues(), (Values { { "on", "off" } }));
+    EXPECT_EQ (onTheEdge.getTitle(), "ON-THE-EDGE");
+    EXPECT_EQ (onTheEdge.getValues(), (Values { { "on", "off" } }));
 }
 
 TEST (OptionEditorsTest, StoringAddsOnlyTheKeysNotThereYet)

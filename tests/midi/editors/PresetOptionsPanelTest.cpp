@@ -1,6 +1,6 @@
 #include "mapping/PresetOptionsViewport.h"
 #include "mapping/PresetSelector.h"
-#include "mapping/options/SwitchOptionEditor.h"
+#include "mapping/options/LogicOptionEditor.h"
 #include "tests/midi/editors/ScreenClicks.h"
 #include "tests/support/MessageLoop.h"
 
@@ -20,7 +20,7 @@ public:
         : mapping::MappingPreset (name, lube::Id ((std::uint64_t) numOptions + 1), {}), options (numOptions)
     {
         if (withExtra)
-            extra = std::make_unique<mapping::SwitchOptionEditor> ("EXTRA", "extra");
+            extra = std::make_unique<mapping::LogicOptionEditor> ("EXTRA", "extra");
     }
 
     int getInputKind() const override { return buttonInput; }
@@ -33,15 +33,15 @@ public:
 
     mapping::MappingOptionEditor* createOptionEditor (int index) override
     {
-        return new mapping::SwitchOptionEditor ("OPTION " + juce::String (index), juce::String::charToString ((juce::juce_wchar) ('a' + index)));
+        return new mapping::LogicOptionEditor ("OPTION " + juce::String (index), juce::String::charToString ((juce::juce_wchar) ('a' + index)));
     }
 
     /** The switch of the shown option editor at the index. */
-    juce::ToggleButton& switchOf (int index) { return *static_cast<juce::ToggleButton*> (getOptionEditor (index)->getChildComponent (0)); }
+    juce::ToggleButton& switchOf (int index) { return static_cast<mapping::LogicOptionEditor*> (getOptionEditor (index))->getToggle().getButton(); }
 
 private:
     const int options;
-    std::unique_ptr<mapping::SwitchOptionEditor> extra;
+    std::unique_ptr<mapping::LogicOptionEditor> extra;
 };
 
 /** A fixed list of presets. */
@@ -174,7 +174,7 @@ TEST_F (PresetOptionsPanelTest, AClickedSwitchIsToldOnce)
     view.setSize (500, 245);
     view.showPreset (two.get());
     editors_test::ShownOnScreen screen (view, { 300, 300 });
-    ASSERT_TRUE (screen.click (two->switchOf (1), { 10, 100 }, 1, [&] { return ! notices.edited.empty(); }));
+    ASSERT_TRUE (screen.click (two->switchOf (1), { 10, two->switchOf (1).getHeight() / 2 }, 1, [&] { return ! notices.edited.empty(); }));
     EXPECT_TRUE (two->switchOf (1).getToggleState());
     ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_EQ (notices.edited, (std::vector<mapping::MappingPreset*> { two.get() }));

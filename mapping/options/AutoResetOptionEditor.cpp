@@ -1,4 +1,4 @@
-#include "midi/editors/AutoResetOptionEditor.h"
+#include "mapping/options/AutoResetOptionEditor.h"
 
 namespace mapping
 {

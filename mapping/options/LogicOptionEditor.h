@@ -12,10 +12,6 @@ class LogicOptionEditor : public ParameterOptionEditor
 public:
     LogicOptionEditor (const juce::String& title, const juce::String& optionName);
 
-    /** INVERT and ON-THE-EDGE: the option "on". */
-    static LogicOptionEditor* invert()    { return new LogicOptionEditor ("INVERT", "on"); }
-    static LogicOptionEditor* onTheEdge() { return new LogicOptionEditor ("ON-THE-EDGE", "on"); }
-
     void storeOptions (Values& options) const override { options.emplace (option, toggle.getValueText()); }
     /** On exactly for "on"; any other text switches it off. */
     void loadOptions (const Values& options) override;

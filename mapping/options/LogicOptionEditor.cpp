@@ -1,4 +1,4 @@
-#include "midi/editors/LogicOptionEditor.h"
+#include "mapping/options/LogicOptionEditor.h"
 
 namespace mapping
 {
