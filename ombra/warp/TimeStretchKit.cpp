@@ -270,6 +270,36 @@ size_t longestStartDelay (Stretcher& stretcher)
     return longest;
 }
 
+/** What sizes a kit's buffers: the start delay of a fresh stretcher (the longer of its methods')
+    and the input it first asks for. They depend on the rate alone, so they are found once per
+    rate and channel count with a bare stretcher, and kits can be sized before they are made. */
+struct KitShape
+{
+    int startDelay = 0, samplesRequired = 0;
+
+    static KitShape of (float sampleRate, int channels)
+    {
+        static std::mutex lock;
+        static std::map<std::pair<int, int>, KitShape> shapes;
+        const std::lock_guard<std::mutex> hold (lock);
+        auto& shape = shapes[{ (int) sampleRate, channels }];
+        if (shape.startDelay == 0)
+        {
+            Stretcher stretcher ((size_t) sampleRate, (size_t) channels, optionsFor (PitchMethod::changing));
+            shape.startDelay = (int) longestStartDelay (stretcher);
+            shape.samplesRequired = (int) stretcher.getSamplesRequired();
+        }
+        return shape;
+    }
+
+    int largestFramesNeeded (int maxOutput) const noexcept
+    {
+        return (int) std::ceil ((maxOutput + Feeder::maxLead + startDelay) * time_stretch_kit::maxTempo * inputMargin) + samplesRequired;
+    }
+};
+
+int maxOutputFor (int framesPerCall) noexcept { return 4 * std::max (framesPerCall, 1); }
+
 /** Runs a stretcher at a steady tempo over a row of impulses and returns how far, on average
     when an impulse is heard, a HeardEstimate of the input fed less the parts that getPosition
     reads from the stretcher itself ran ahead of it. The impulses come once the estimate has
@@ -528,12 +558,12 @@ struct TimeStretchKit::Impl
 {
     Impl (int framesPerCall, int channelCount, float rate, int /*mode*/)
         : channels (std::clamp (channelCount, 1, maxChannels)),
-          maxOutput (4 * std::max (framesPerCall, 1)),
+          maxOutput (maxOutputFor (framesPerCall)),
+          shape (KitShape::of (rate, channels)),
           stretcher ((size_t) rate, (size_t) channels, optionsFor (PitchMethod::changing)),
           tables { &DelayTables::get().request (rate, PitchMethod::unityOnly), &DelayTables::get().request (rate, PitchMethod::changing) },
           estimates { estimateFor (PitchMethod::unityOnly), estimateFor (PitchMethod::changing) },
-          largest ((int) std::ceil ((maxOutput + Feeder::maxLead + (int) longestStartDelay (stretcher)) * time_stretch_kit::maxTempo * inputMargin)
-                   + (int) stretcher.getSamplesRequired()),
+          largest (shape.largestFramesNeeded (maxOutput)),
           feeder (stretcher, channels, largest),
           lastStart (channels, largest)
     {
@@ -551,6 +581,7 @@ struct TimeStretchKit::Impl
     }
 
     const int channels, maxOutput;
+    const KitShape shape;
     Stretcher stretcher;
     const DelayTable* const tables[2];
     // Until a table is measured: the shipped one, scaled to this stretcher's window.
@@ -682,7 +713,7 @@ struct TimeStretchKit::Impl
 
     Delays estimateFor (PitchMethod each)
     {
-        return shippedDelays[(int) each].scaled ((double) longestStartDelay (stretcher) / shippedStartDelay);
+        return shippedDelays[(int) each].scaled ((double) shape.startDelay / shippedStartDelay);
     }
 
     const Delays& delays() const noexcept
@@ -749,6 +780,13 @@ int TimeStretchKit::getFramesNeeded (int outputFrames)
 
 int TimeStretchKit::getLargestFramesNeeded() const noexcept { return impl->largest; }
 int TimeStretchKit::getMaxOutputFrames() const noexcept { return impl->maxOutput; }
+
+int TimeStretchKit::largestFramesNeededFor (int framesPerCall, int channels, float sampleRate)
+{
+    return KitShape::of (sampleRate, std::clamp (channels, 1, maxChannels)).largestFramesNeeded (maxOutputFor (framesPerCall));
+}
+
+int TimeStretchKit::maxOutputFramesFor (int framesPerCall) noexcept { return maxOutputFor (framesPerCall); }
 
 void TimeStretchKit::setStretchAndPitch (float stretch, float pitch)
 {
