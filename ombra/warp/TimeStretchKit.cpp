@@ -53,6 +53,18 @@ Stretcher::Options optionsFor (PitchMethod method)
          | Stretcher::OptionChannelsTogether | Stretcher::OptionTransientsMixed | pitchOption (method);
 }
 
+/** Where a value lies on a row of points, for interpolating between them: the point below it,
+    clamped into the row, and how far it lies towards the next. */
+template <int size>
+std::pair<int, double> locate (const double (&points)[size], double value) noexcept
+{
+    value = std::clamp (value, points[0], points[size - 1]);
+    int i = 0;
+    while (i < size - 2 && value > points[i + 1])
+        ++i;
+    return { i, (value - points[i]) / (points[i + 1] - points[i]) };
+}
+
 /** How far the input fed runs ahead of the input heard, in steady state, beyond the stretcher's
     available output converted to input less the input it still wants: a delay that depends
     on the stretch (tempo / pitch), the rate and the stretcher's build, not on the channels. It is
@@ -67,11 +79,7 @@ public:
 
     double at (double stretch) const noexcept
     {
-        stretch = std::clamp (stretch, stretches[0], stretches[numPoints - 1]);
-        int i = 0;
-        while (i < numPoints - 2 && stretch > stretches[i + 1])
-            ++i;
-        const double f = (stretch - stretches[i]) / (stretches[i + 1] - stretches[i]);
+        const auto [i, f] = locate (stretches, stretch);
         return measured[i] + f * (measured[i + 1] - measured[i]);
     }
 
@@ -304,7 +312,7 @@ int maxOutputFor (int framesPerCall) noexcept { return 4 * std::max (framesPerCa
     when an impulse is heard, a HeardEstimate of the input fed less the parts that getPosition
     reads from the stretcher itself ran ahead of it. The impulses come once the estimate has
     settled, and fall at different phases of the stretcher's hops. */
-double measureExcess (float sampleRate, int channels, double tempo, PitchMethod method, const std::atomic<bool>& abandon)
+double measureExcess (float sampleRate, int channels, double tempo, double pitch, PitchMethod method, const std::atomic<bool>& abandon)
 {
     constexpr int block = 128, impulses = 6, spacing = 8192, drift = 97;
     const auto settled = (std::int64_t) std::ceil (6 * HeardEstimate::settleFrames * tempo);
@@ -313,9 +321,11 @@ double measureExcess (float sampleRate, int channels, double tempo, PitchMethod 
     Stretcher stretcher ((size_t) sampleRate, (size_t) channels, optionsFor (method));
     stretcher.setMaxProcessSize (Feeder::maxPiece);
     growBuffers (stretcher, method);
-    stretcher.setTimeRatio (1.0 / tempo);
+    // A kit's start goes through at unity stretch and the pitch it plays at: the delay it drops is that one's.
+    stretcher.setPitchScale (pitch);
     Feeder feeder (stretcher, channels, 1 << 16);
     feeder.start();
+    stretcher.setTimeRatio (1.0 / tempo);
 
     std::vector<float> in ((size_t) (1 << 16), 0.0f), out ((size_t) block), otherChannel ((size_t) block);
     const float* input[maxChannels] { in.data(), in.data() };
@@ -420,6 +430,47 @@ constexpr std::string_view shippedVersion = "3.1.2";
 constexpr double shippedStartDelay = 1024.0;
 const Delays shippedDelays[2] { { { 1073.9, 1075.2, 2047.5, 3880.4, 7531.1 } },
                                 { { 1105.8, 1138.8, 2174.5, 4135.1, 8031.1 } } };
+
+/** Below unity pitch the stretcher's delay is not the one at unity pitch and the same stretch
+    (tempo / pitch), which is all a Delays table tells, but shorter, the more so the faster and the
+    lower: this is the difference, for the method made for changing pitch, as measureExcess gives
+    it at 48 kHz over thirty impulses (the delay also wanders with the phase of the stretcher's
+    resampler, by up to three hundred frames either way at tempo 1.25 and pitch 0.5, which six
+    impulses do not average out). Beyond tempo 2 it wanders by thousands of frames, and the last
+    tempo's stands for them; from unity pitch up it is within the table's own error. */
+class PitchCorrection
+{
+public:
+    static constexpr int numPitches = 5, numTempos = 7;
+    static constexpr double pitches[numPitches] { 0.5, 0.625, 0.75, 0.875, 1.0 };
+    static constexpr double tempos[numTempos] { 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0 };
+
+    /** Scaled for a stretcher whose window is factor times the one measured. */
+    explicit PitchCorrection (double factor) noexcept
+    {
+        for (int p = 0; p < numPitches; ++p)
+            for (int t = 0; t < numTempos; ++t)
+                frames[p][t] = factor * shipped[p][t];
+    }
+
+    double at (double tempo, double pitch) const noexcept
+    {
+        const auto [p, pitchFraction] = locate (pitches, pitch);
+        const auto [t, tempoFraction] = locate (tempos, tempo);
+        const auto along = [&] (int row) { return frames[row][t] + tempoFraction * (frames[row][t + 1] - frames[row][t]); };
+        return along (p) + pitchFraction * (along (p + 1) - along (p));
+    }
+
+private:
+    static constexpr double shipped[numPitches][numTempos] {
+        { -1.2, 1.0, -42.2, -94.7, -151.6, -196.8, -314.5 },
+        { 11.0, 3.4, -18.6, -66.3, -122.0, -162.1, -237.3 },
+        { 338.2, 2.5, -0.1, -40.2, -90.3, -130.7, -200.2 },
+        { 141.1, -1.1, 4.8, -16.3, -60.4, -101.4, -171.1 },
+        { 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0 }
+    };
+    double frames[numPitches][numTempos] {};
+};
 
 /** A rate's delays for one pitch method, as kits read them: measured is written once, before
     isMeasured is set. */
@@ -545,7 +596,7 @@ private:
     {
         Delays delays;
         for (int i = 0; i < Delays::numPoints; ++i)
-            delays.measured[i] = measureExcess ((float) key.first, maxChannels, Delays::stretches[i], key.second, stopping);
+            delays.measured[i] = measureExcess ((float) key.first, maxChannels, Delays::stretches[i], 1.0, key.second, stopping);
         return delays;
     }
 };
@@ -563,6 +614,7 @@ struct TimeStretchKit::Impl
           stretcher ((size_t) rate, (size_t) channels, optionsFor (PitchMethod::changing)),
           tables { &DelayTables::get().request (rate, PitchMethod::unityOnly), &DelayTables::get().request (rate, PitchMethod::changing) },
           estimates { estimateFor (PitchMethod::unityOnly), estimateFor (PitchMethod::changing) },
+          belowUnity ((double) shape.startDelay / shippedStartDelay),
           largest (shape.largestFramesNeeded (maxOutput)),
           feeder (stretcher, channels, largest),
           lastStart (channels, largest)
@@ -586,6 +638,7 @@ struct TimeStretchKit::Impl
     const DelayTable* const tables[2];
     // Until a table is measured: the shipped one, scaled to this stretcher's window.
     const Delays estimates[2];
+    const PitchCorrection belowUnity;
     const int largest;
     Feeder feeder;
     PitchMethod method = PitchMethod::unityOnly;
@@ -725,7 +778,7 @@ struct TimeStretchKit::Impl
     void updatePosition (int played)
     {
         const double ahead = stretcher.available() * tempo - (double) stretcher.getSamplesRequired()
-                           + delays().at (tempo / pitch);
+                           + delays().at (tempo / pitch) + (method == PitchMethod::changing ? belowUnity.at (tempo, pitch) : 0.0);
         const double estimated = estimate.advance (played, tempo, (double) (base + fed) - ahead);
         const auto heard = std::min (base + fed, (std::int64_t) std::llround (estimated));
         // The count never runs backwards.
