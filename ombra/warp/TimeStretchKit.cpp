@@ -481,10 +481,9 @@ struct DelayTable
 };
 
 /** The delay tables of the process, one per rate and pitch method. Measuring one costs about half
-    a second of a core, and kits are made while the device waits for them (pads are prepared inside
-    its callback lock), in every process that plays stretched pads: so the tables of the rates
-    sessions run at mostly ship with the code, and any other is measured once per process on a
-    worker of its own, never on the thread that asks. */
+    a second of a core, in every process that plays stretched pads, and kits are made where pads are
+    prepared: so the tables of the rates sessions run at mostly ship with the code, and any other is
+    measured once per process on a worker of its own, never on the thread that asks. */
 class DelayTables
 {
 public:
