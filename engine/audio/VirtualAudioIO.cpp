@@ -1,5 +1,7 @@
 #include "engine/audio/VirtualAudioIO.h"
 
+#include "ombra/DeviceLockedPrepare.h"
+
 #include <thread>
 
 namespace marlowfen_engine
@@ -71,6 +73,8 @@ void VirtualAudioIO::audioDeviceAboutToStart (juce::AudioIODevice* device)
     if (work.getNumSamples() != 2 * blockSize || work.getNumChannels() != numChannels)
         work.setSize (numChannels, 2 * blockSize, false, true);
 
+    // The device manager calls this inside its callback lock: the device waits for the prepares.
+    const ombra::DeviceLockedPrepare deviceWaits;
     auto* playing = current.load();
     auto* next = pending.load();
     if (playing != nullptr)

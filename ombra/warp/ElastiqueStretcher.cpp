@@ -1,5 +1,7 @@
 #include "ombra/warp/ElastiqueStretcher.h"
 
+#include "ombra/DeviceLockedPrepare.h"
+#include "ombra/warp/StretchKitMaker.h"
 #include "ombra/warp/StretcherPrimingThread.h"
 
 #include <cmath>
@@ -28,51 +30,102 @@ ElastiqueStretcher::ElastiqueStretcher (int channelCount)
 
 ElastiqueStretcher::~ElastiqueStretcher()
 {
+    StretchKitMaker::get().remove (*this);
     primer->remove (this);
 }
 
 void ElastiqueStretcher::prepare (double rate, int blockSize)
 {
     const int length = kitBlockLength (blockSize);
+    const bool deviceWaits = DeviceLockedPrepare::isActive();
+    const std::lock_guard<std::mutex> preparing (prepareLock);
 
     {
         // The audio thread swaps the instance for its spare under the lock when a pad restarts.
         const juce::ScopedLock hold (lock);
-        if (instance != nullptr && length == framesPerCall && rate == sampleRate)
+        // Kits on their way will do only for a prepare that would wait for them anyway.
+        const bool kitsThere = instance != nullptr || (awaitingKits && deviceWaits);
+        if (kitsThere && length == framesPerCall && rate == sampleRate)
             return;
     }
 
     // From here on the priming thread keeps off the spare.
     primer->remove (this);
-    replaceInstances (nullptr, nullptr);
+    auto givenUp = resize (rate, length);
 
+    if (deviceWaits)
+    {
+        StretchKitMaker::get().request (*this, std::move (givenUp));
+        return;
+    }
+
+    givenUp.clear();
     auto kit = std::make_unique<TimeStretchKit> (length, channels, (float) rate, kitMode);
     auto spareKit = std::make_unique<TimeStretchKit> (length, channels, (float) rate, kitMode);
+    installKits (std::move (kit), std::move (spareKit), rate, length);
+}
+
+std::vector<std::unique_ptr<TimeStretchKit>> ElastiqueStretcher::resize (double rate, int length)
+{
+    // The sizes come without a kit, so the blocks can be sized before the kits are there.
+    std::vector<float> discard ((size_t) TimeStretchKit::maxOutputFramesFor (length), 0.0f);
+    const int largestInput = TimeStretchKit::largestFramesNeededFor (length, channels, (float) rate);
+
+    std::vector<std::unique_ptr<TimeStretchKit>> givenUp;
+    givenUp.reserve (2);
     {
         const juce::ScopedLock hold (lock);
         framesPerCall = length;
         sampleRate = rate;
-        discardChannel.assign ((size_t) kit->getMaxOutputFrames(), 0.0f);
-        maxInputFrames = kit->getLargestFramesNeeded();
-        maxOutputFrames = kit->getMaxOutputFrames();
-        applyParameters (kit.get());
-    }
-
-    replaceInstances (std::move (kit), std::move (spareKit));
-    primer->add (this);
-}
-
-void ElastiqueStretcher::replaceInstances (std::unique_ptr<TimeStretchKit> kit, std::unique_ptr<TimeStretchKit> spareKit)
-{
-    {
-        const juce::ScopedLock hold (lock);
-        std::swap (instance, kit);
-        std::swap (spare, spareKit);
-        spareState = spare != nullptr ? spareReady : noSpare;
+        std::swap (discardChannel, discard);
+        maxInputFrames = largestInput;
+        maxOutputFrames = (int) discardChannel.size();
+        givenUp.push_back (std::move (instance));
+        givenUp.push_back (std::move (spare));
+        spareState = noSpare;
+        awaitingKits = true;
         touched = false;
         consumed = 0;
     }
-    // The instances given up are deleted outside the lock.
+    // The kits given up and the old buffer are deleted outside the lock.
+    return givenUp;
+}
+
+void ElastiqueStretcher::makeRequestedKits()
+{
+    double rate = 0.0;
+    int length = 0;
+    {
+        const juce::ScopedLock hold (lock);
+        if (! awaitingKits)
+            return;
+        rate = sampleRate;
+        length = framesPerCall;
+    }
+
+    auto kit = std::make_unique<TimeStretchKit> (length, channels, (float) rate, kitMode);
+    auto spareKit = std::make_unique<TimeStretchKit> (length, channels, (float) rate, kitMode);
+    const std::lock_guard<std::mutex> preparing (prepareLock);
+    installKits (std::move (kit), std::move (spareKit), rate, length);
+}
+
+void ElastiqueStretcher::installKits (std::unique_ptr<TimeStretchKit> kit, std::unique_ptr<TimeStretchKit> spareKit, double rate, int length)
+{
+    {
+        const juce::ScopedLock hold (lock);
+        // A later prepare asked for other kits, or made its own already.
+        if (! awaitingKits || rate != sampleRate || length != framesPerCall)
+            return;
+
+        applyParameters (kit.get());
+        std::swap (instance, kit);
+        std::swap (spare, spareKit);
+        spareState = spareReady;
+        awaitingKits = false;
+        touched = false;
+        consumed = 0;
+    }
+    primer->add (this);
 }
 
 void ElastiqueStretcher::applyParameters (TimeStretchKit* kit)

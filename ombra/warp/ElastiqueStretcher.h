@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace ombra
@@ -33,8 +34,14 @@ public:
 
     /** (Re)creates the instance and its spare when the rate or the kit block length (a quarter of
         blockSize, at most 256) changes. Any thread but the audio thread; it holds the lock only to
-        exchange the instances. */
+        exchange the instances. Inside a device's callback lock (DeviceLockedPrepare) the kits are
+        made on the StretchKitMaker's worker instead, and blocks come out silent until they are in. */
     void prepare (double sampleRate, int blockSize);
+    /** Makes the kits the last prepare asked the StretchKitMaker for and puts them in, unless a
+        later prepare changed what it asks. The StretchKitMaker's worker. */
+    void makeRequestedKits();
+    /** Whether the kits of the last prepare are in place. Any thread. */
+    bool hasKits() const noexcept { return ! awaitingKits.load(); }
 
     /** Input frames to supply for outputFrames; applies changed parameters first. Audio thread. */
     int getInputFramesNeeded (int outputFrames);
@@ -95,6 +102,11 @@ private:
     // The audio thread swaps the spare only when ready; the priming thread resets it only when stale.
     std::unique_ptr<TimeStretchKit> spare;
     std::atomic<int> spareState { noSpare };
+    // Set under the lock by a prepare that handed the making of its kits to the StretchKitMaker,
+    // cleared when they are put in.
+    std::atomic<bool> awaitingKits { false };
+    // One prepare at a time, and none while the StretchKitMaker puts kits in.
+    std::mutex prepareLock;
     StretcherPrimingThread* const primer;
     float appliedPitch = 1.0f, pitch = 1.0f, appliedTempo = 1.0f, tempo = 1.0f, inverseTempo = 1.0f;
     double sampleRate = 44100.0;
@@ -107,7 +119,10 @@ private:
     void resetInstance();
     /** Gives the input of the start just made to a ready spare, which is then primed with it. */
     void handStartToSpare();
-    void replaceInstances (std::unique_ptr<TimeStretchKit> kit, std::unique_ptr<TimeStretchKit> spareKit);
+    /** Sizes the stretcher for kits at the rate and length and gives up the kits it has. */
+    std::vector<std::unique_ptr<TimeStretchKit>> resize (double rate, int length);
+    /** Puts in kits made for the rate and length, if it still asks for those; under prepareLock. */
+    void installKits (std::unique_ptr<TimeStretchKit> kit, std::unique_ptr<TimeStretchKit> spareKit, double rate, int length);
     /** Empties a kit for a start, as a new kit at the given pitch. */
     static void resetKit (TimeStretchKit& kit, float pitchInUse);
     /** A channel the block lacks reads channel 0 on input and is written aside on output. */

@@ -53,6 +53,18 @@ Stretcher::Options optionsFor (PitchMethod method)
          | Stretcher::OptionChannelsTogether | Stretcher::OptionTransientsMixed | pitchOption (method);
 }
 
+/** Where a value lies on a row of points, for interpolating between them: the point below it,
+    clamped into the row, and how far it lies towards the next. */
+template <int size>
+std::pair<int, double> locate (const double (&points)[size], double value) noexcept
+{
+    value = std::clamp (value, points[0], points[size - 1]);
+    int i = 0;
+    while (i < size - 2 && value > points[i + 1])
+        ++i;
+    return { i, (value - points[i]) / (points[i + 1] - points[i]) };
+}
+
 /** How far the input fed runs ahead of the input heard, in steady state, beyond the stretcher's
     available output converted to input less the input it still wants: a delay that depends
     on the stretch (tempo / pitch), the rate and the stretcher's build, not on the channels. It is
@@ -67,11 +79,7 @@ public:
 
     double at (double stretch) const noexcept
     {
-        stretch = std::clamp (stretch, stretches[0], stretches[numPoints - 1]);
-        int i = 0;
-        while (i < numPoints - 2 && stretch > stretches[i + 1])
-            ++i;
-        const double f = (stretch - stretches[i]) / (stretches[i + 1] - stretches[i]);
+        const auto [i, f] = locate (stretches, stretch);
         return measured[i] + f * (measured[i + 1] - measured[i]);
     }
 
@@ -270,11 +278,41 @@ size_t longestStartDelay (Stretcher& stretcher)
     return longest;
 }
 
+/** What sizes a kit's buffers: the start delay of a fresh stretcher (the longer of its methods')
+    and the input it first asks for. They depend on the rate alone, so they are found once per
+    rate and channel count with a bare stretcher, and kits can be sized before they are made. */
+struct KitShape
+{
+    int startDelay = 0, samplesRequired = 0;
+
+    static KitShape of (float sampleRate, int channels)
+    {
+        static std::mutex lock;
+        static std::map<std::pair<int, int>, KitShape> shapes;
+        const std::lock_guard<std::mutex> hold (lock);
+        auto& shape = shapes[{ (int) sampleRate, channels }];
+        if (shape.startDelay == 0)
+        {
+            Stretcher stretcher ((size_t) sampleRate, (size_t) channels, optionsFor (PitchMethod::changing));
+            shape.startDelay = (int) longestStartDelay (stretcher);
+            shape.samplesRequired = (int) stretcher.getSamplesRequired();
+        }
+        return shape;
+    }
+
+    int largestFramesNeeded (int maxOutput) const noexcept
+    {
+        return (int) std::ceil ((maxOutput + Feeder::maxLead + startDelay) * time_stretch_kit::maxTempo * inputMargin) + samplesRequired;
+    }
+};
+
+int maxOutputFor (int framesPerCall) noexcept { return 4 * std::max (framesPerCall, 1); }
+
 /** Runs a stretcher at a steady tempo over a row of impulses and returns how far, on average
     when an impulse is heard, a HeardEstimate of the input fed less the parts that getPosition
     reads from the stretcher itself ran ahead of it. The impulses come once the estimate has
     settled, and fall at different phases of the stretcher's hops. */
-double measureExcess (float sampleRate, int channels, double tempo, PitchMethod method, const std::atomic<bool>& abandon)
+double measureExcess (float sampleRate, int channels, double tempo, double pitch, PitchMethod method, const std::atomic<bool>& abandon)
 {
     constexpr int block = 128, impulses = 6, spacing = 8192, drift = 97;
     const auto settled = (std::int64_t) std::ceil (6 * HeardEstimate::settleFrames * tempo);
@@ -283,9 +321,11 @@ double measureExcess (float sampleRate, int channels, double tempo, PitchMethod 
     Stretcher stretcher ((size_t) sampleRate, (size_t) channels, optionsFor (method));
     stretcher.setMaxProcessSize (Feeder::maxPiece);
     growBuffers (stretcher, method);
-    stretcher.setTimeRatio (1.0 / tempo);
+    // A kit's start goes through at unity stretch and the pitch it plays at: the delay it drops is that one's.
+    stretcher.setPitchScale (pitch);
     Feeder feeder (stretcher, channels, 1 << 16);
     feeder.start();
+    stretcher.setTimeRatio (1.0 / tempo);
 
     std::vector<float> in ((size_t) (1 << 16), 0.0f), out ((size_t) block), otherChannel ((size_t) block);
     const float* input[maxChannels] { in.data(), in.data() };
@@ -391,6 +431,47 @@ constexpr double shippedStartDelay = 1024.0;
 const Delays shippedDelays[2] { { { 1073.9, 1075.2, 2047.5, 3880.4, 7531.1 } },
                                 { { 1105.8, 1138.8, 2174.5, 4135.1, 8031.1 } } };
 
+/** Below unity pitch the stretcher's delay is not the one at unity pitch and the same stretch
+    (tempo / pitch), which is all a Delays table tells, but shorter, the more so the faster and the
+    lower: this is the difference, for the method made for changing pitch, as measureExcess gives
+    it at 48 kHz over thirty impulses (the delay also wanders with the phase of the stretcher's
+    resampler, by up to three hundred frames either way at tempo 1.25 and pitch 0.5, which six
+    impulses do not average out). Beyond tempo 2 it wanders by thousands of frames, and the last
+    tempo's stands for them; from unity pitch up it is within the table's own error. */
+class PitchCorrection
+{
+public:
+    static constexpr int numPitches = 5, numTempos = 7;
+    static constexpr double pitches[numPitches] { 0.5, 0.625, 0.75, 0.875, 1.0 };
+    static constexpr double tempos[numTempos] { 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0 };
+
+    /** Scaled for a stretcher whose window is factor times the one measured. */
+    explicit PitchCorrection (double factor) noexcept
+    {
+        for (int p = 0; p < numPitches; ++p)
+            for (int t = 0; t < numTempos; ++t)
+                frames[p][t] = factor * shipped[p][t];
+    }
+
+    double at (double tempo, double pitch) const noexcept
+    {
+        const auto [p, pitchFraction] = locate (pitches, pitch);
+        const auto [t, tempoFraction] = locate (tempos, tempo);
+        const auto along = [&] (int row) { return frames[row][t] + tempoFraction * (frames[row][t + 1] - frames[row][t]); };
+        return along (p) + pitchFraction * (along (p + 1) - along (p));
+    }
+
+private:
+    static constexpr double shipped[numPitches][numTempos] {
+        { -1.2, 1.0, -42.2, -94.7, -151.6, -196.8, -314.5 },
+        { 11.0, 3.4, -18.6, -66.3, -122.0, -162.1, -237.3 },
+        { 338.2, 2.5, -0.1, -40.2, -90.3, -130.7, -200.2 },
+        { 141.1, -1.1, 4.8, -16.3, -60.4, -101.4, -171.1 },
+        { 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0 }
+    };
+    double frames[numPitches][numTempos] {};
+};
+
 /** A rate's delays for one pitch method, as kits read them: measured is written once, before
     isMeasured is set. */
 struct DelayTable
@@ -400,10 +481,9 @@ struct DelayTable
 };
 
 /** The delay tables of the process, one per rate and pitch method. Measuring one costs about half
-    a second of a core, and kits are made while the device waits for them (pads are prepared inside
-    its callback lock), in every process that plays stretched pads: so the tables of the rates
-    sessions run at mostly ship with the code, and any other is measured once per process on a
-    worker of its own, never on the thread that asks. */
+    a second of a core, in every process that plays stretched pads, and kits are made where pads are
+    prepared: so the tables of the rates sessions run at mostly ship with the code, and any other is
+    measured once per process on a worker of its own, never on the thread that asks. */
 class DelayTables
 {
 public:
@@ -515,7 +595,7 @@ private:
     {
         Delays delays;
         for (int i = 0; i < Delays::numPoints; ++i)
-            delays.measured[i] = measureExcess ((float) key.first, maxChannels, Delays::stretches[i], key.second, stopping);
+            delays.measured[i] = measureExcess ((float) key.first, maxChannels, Delays::stretches[i], 1.0, key.second, stopping);
         return delays;
     }
 };
@@ -528,12 +608,13 @@ struct TimeStretchKit::Impl
 {
     Impl (int framesPerCall, int channelCount, float rate, int /*mode*/)
         : channels (std::clamp (channelCount, 1, maxChannels)),
-          maxOutput (4 * std::max (framesPerCall, 1)),
+          maxOutput (maxOutputFor (framesPerCall)),
+          shape (KitShape::of (rate, channels)),
           stretcher ((size_t) rate, (size_t) channels, optionsFor (PitchMethod::changing)),
           tables { &DelayTables::get().request (rate, PitchMethod::unityOnly), &DelayTables::get().request (rate, PitchMethod::changing) },
           estimates { estimateFor (PitchMethod::unityOnly), estimateFor (PitchMethod::changing) },
-          largest ((int) std::ceil ((maxOutput + Feeder::maxLead + (int) longestStartDelay (stretcher)) * time_stretch_kit::maxTempo * inputMargin)
-                   + (int) stretcher.getSamplesRequired()),
+          belowUnity ((double) shape.startDelay / shippedStartDelay),
+          largest (shape.largestFramesNeeded (maxOutput)),
           feeder (stretcher, channels, largest),
           lastStart (channels, largest)
     {
@@ -551,10 +632,12 @@ struct TimeStretchKit::Impl
     }
 
     const int channels, maxOutput;
+    const KitShape shape;
     Stretcher stretcher;
     const DelayTable* const tables[2];
     // Until a table is measured: the shipped one, scaled to this stretcher's window.
     const Delays estimates[2];
+    const PitchCorrection belowUnity;
     const int largest;
     Feeder feeder;
     PitchMethod method = PitchMethod::unityOnly;
@@ -682,7 +765,7 @@ struct TimeStretchKit::Impl
 
     Delays estimateFor (PitchMethod each)
     {
-        return shippedDelays[(int) each].scaled ((double) longestStartDelay (stretcher) / shippedStartDelay);
+        return shippedDelays[(int) each].scaled ((double) shape.startDelay / shippedStartDelay);
     }
 
     const Delays& delays() const noexcept
@@ -694,7 +777,7 @@ struct TimeStretchKit::Impl
     void updatePosition (int played)
     {
         const double ahead = stretcher.available() * tempo - (double) stretcher.getSamplesRequired()
-                           + delays().at (tempo / pitch);
+                           + delays().at (tempo / pitch) + (method == PitchMethod::changing ? belowUnity.at (tempo, pitch) : 0.0);
         const double estimated = estimate.advance (played, tempo, (double) (base + fed) - ahead);
         const auto heard = std::min (base + fed, (std::int64_t) std::llround (estimated));
         // The count never runs backwards.
@@ -749,6 +832,13 @@ int TimeStretchKit::getFramesNeeded (int outputFrames)
 
 int TimeStretchKit::getLargestFramesNeeded() const noexcept { return impl->largest; }
 int TimeStretchKit::getMaxOutputFrames() const noexcept { return impl->maxOutput; }
+
+int TimeStretchKit::largestFramesNeededFor (int framesPerCall, int channels, float sampleRate)
+{
+    return KitShape::of (sampleRate, std::clamp (channels, 1, maxChannels)).largestFramesNeeded (maxOutputFor (framesPerCall));
+}
+
+int TimeStretchKit::maxOutputFramesFor (int framesPerCall) noexcept { return maxOutputFor (framesPerCall); }
 
 void TimeStretchKit::setStretchAndPitch (float stretch, float pitch)
 {

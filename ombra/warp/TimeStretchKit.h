@@ -37,6 +37,11 @@ public:
     int getLargestFramesNeeded() const noexcept;
     /** The largest output block one process call writes. */
     int getMaxOutputFrames() const noexcept;
+    /** What getLargestFramesNeeded and getMaxOutputFrames give for a kit made with these arguments,
+        without making one: buffers are sized while the kit is still being made elsewhere. The first
+        call at a rate makes a bare stretcher (a small part of a kit's cost). Any thread. */
+    static int largestFramesNeededFor (int framesPerCall, int channels, float sampleRate);
+    static int maxOutputFramesFor (int framesPerCall) noexcept;
 
     /** stretch = 1 / tempo; the pitch factor is applied independently. */
     void setStretchAndPitch (float stretch, float pitch);

@@ -1,5 +1,6 @@
 #include "engine/audio/VirtualAudioIO.h"
 
+#include "ombra/DeviceLockedPrepare.h"
 #include "tests/engine/FakeAudioDevice.h"
 #include "tests/support/AllocationGuard.h"
 
@@ -19,7 +20,12 @@ class BlockRecorder : public ombra::OmbraAudioProcessor
 {
 public:
     BlockRecorder() : OmbraAudioProcessor ("BlockRecorder", 2, 2) { blocks.reserve (1 << 16); }
-    void prepareToPlay (double rate, int block) override { preparedRate = rate; preparedBlock = block; }
+    void prepareToPlay (double rate, int block) override
+    {
+        preparedRate = rate;
+        preparedBlock = block;
+        preparedInsideDeviceLock = ombra::DeviceLockedPrepare::isActive();
+    }
     void releaseResources() override { ++releases; }
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
     {
@@ -31,6 +37,7 @@ public:
     std::vector<int> blocks;
     double preparedRate = 0;
     int preparedBlock = 0, releases = 0;
+    bool preparedInsideDeviceLock = false;
 };
 
 struct DeviceBlocks
@@ -130,6 +137,23 @@ TEST (VirtualAudioIO, AProcessorGivenWhileRunningIsPreparedFirstAndSwappedAtABlo
 
     io.audioDeviceStopped();
     EXPECT_EQ (recorder.releases, 1);
+}
+
+TEST (VirtualAudioIO, OnlyADeviceStartPreparesAsInsideTheDevicesLock)
+{
+    // The device manager starts a device inside its callback lock: slow parts of a prepare go to
+    // workers there. A processor given while the device runs is prepared before the callback sees it.
+    engine_tests::FakeAudioDevice device (48000, 256);
+    marlowfen_engine::VirtualAudioIO io (2, 2);
+    BlockRecorder startedWith, givenLater;
+    io.setProcessor (&startedWith);
+    io.audioDeviceAboutToStart (&device);
+    EXPECT_TRUE (startedWith.preparedInsideDeviceLock);
+    EXPECT_FALSE (ombra::DeviceLockedPrepare::isActive());
+
+    io.setProcessor (&givenLater);
+    EXPECT_EQ (givenLater.preparedRate, 48000.0);
+    EXPECT_FALSE (givenLater.preparedInsideDeviceLock);
 }
 
 TEST (VirtualAudioIO, SteadyStateCallbacksNeverTouchTheHeap)

@@ -2,6 +2,7 @@
 #include "tests/support/AllocationGuard.h"
 #include "tests/support/MessageLoop.h"
 
+#include "ombra/DeviceLockedPrepare.h"
 #include "ombra/warp/TimeStretchKit.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace pad_tests
 {
@@ -106,6 +109,73 @@ TEST (PadPrepare, AFirstStretchedPrepareAtARateLeavesTheDeviceRunningWhileTheStr
         const juce::ScopedLock hold (device.callbackLock);
         EXPECT_TRUE (pad.isPlaying());
         EXPECT_GT (buffer.getMagnitude (0, 0, block), 0.0f);
+    }
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
+}
+
+TEST (PadPrepare, PadsPreparedAsTheDeviceStartsLeaveItPlayingWhileTheirStretchersAreMade)
+{
+    // Making a pad's two stretch kits takes tens of milliseconds: a session's pads prepared inside
+    // the device's lock kept the device waiting for all of them.
+    constexpr int padCount = 16;
+    const auto liveKits = [] { return ombra::LiveInstances<ombra::TimeStretchKit>::get(); };
+    const int kitsBefore = liveKits();
+
+    marlowfen_engine::BeatClock clock;
+    clock.setSampleRate (rate);
+    clock.setBpm (132.0);
+    std::vector<std::unique_ptr<PadAudioProcessor>> pads;
+    std::vector<juce::AudioBuffer<float>> outputs;
+    for (int k = 0; k < padCount; ++k)
+    {
+        pads.push_back (std::make_unique<PadAudioProcessor> ("Column1Pad" + juce::String (k + 1), true));
+        pads.back()->setBeatClock (&clock);
+        pads.back()->setSource (makeRampClip (8 * beatSamples), 120.0, 8);
+        outputs.emplace_back (2, block);
+    }
+    juce::MidiBuffer midi;
+
+    std::atomic<bool> playing { false };
+    std::atomic<int> blocksWhileKitsAreMade { 0 };
+    test_support::AllocationGuard::resetViolations();
+    LockedDevice device (rate, [&] {
+        if (! playing)
+            return;
+        {
+            const test_support::AllocationGuard::ScopedRealTimeSection realTime;
+            clock.advance (block);
+            for (int k = 0; k < padCount; ++k)
+                pads[(size_t) k]->processBlock (outputs[(size_t) k], midi);
+        }
+        if (liveKits() < kitsBefore + 2 * padCount)
+            ++blocksWhileKitsAreMade;
+    });
+
+    {
+        // As the device host does when the device starts.
+        const juce::ScopedLock hold (device.callbackLock);
+        const ombra::DeviceLockedPrepare insideTheLock;
+        for (auto& pad : pads)
+            pad->prepareToPlay (rate, block);
+        clock.start (0.0);
+        for (auto& pad : pads)
+            pad->start (false);
+        playing = true;
+    }
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return liveKits() >= kitsBefore + 2 * padCount; }, 180000));
+    const int madeAt = device.blocks.load();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return device.blocks.load() > madeAt + 100; }, 60000));
+
+    // The device played on while the kits were made, and every pad sounds once its kits are in.
+    EXPECT_GT (blocksWhileKitsAreMade.load(), 0);
+    {
+        const juce::ScopedLock hold (device.callbackLock);
+        for (int k = 0; k < padCount; ++k)
+        {
+            EXPECT_TRUE (pads[(size_t) k]->isPlaying()) << "pad " << k;
+            EXPECT_GT (outputs[(size_t) k].getMagnitude (0, 0, block), 0.0f) << "pad " << k;
+        }
     }
     EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
 }

@@ -1,3 +1,4 @@
+#include "ombra/DeviceLockedPrepare.h"
 #include "ombra/warp/ElastiqueAudioSource.h"
 #include "ombra/warp/TimeStretchKit.h"
 
@@ -6,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace elastique_audio_source_test
 {
@@ -247,6 +251,55 @@ TEST (ElastiqueStretcher, RendersWhilePrepareReplacesTheInstanceOnAnotherThread)
 
     stop = true;
     preparer.join();
+}
+
+TEST (ElastiqueStretcher, PreparedInsideADevicesLockItGetsItsKitsFromAWorkerAsLastAskedFor)
+{
+    // A device start prepares its pads inside its callback lock: the kits, tens of milliseconds
+    // each, come from a worker while blocks go on, silent until they are in. Blocks are sized at once.
+    constexpr int count = 6;
+    const int largestAtTwoBlocks = ombra::TimeStretchKit (2 * block / 4, 2, (float) rate, 1).getLargestFramesNeeded();
+    std::vector<std::unique_ptr<ombra::ElastiqueStretcher>> stretchers;
+    {
+        const ombra::DeviceLockedPrepare insideTheLock;
+        for (int k = 0; k < count; ++k)
+        {
+            stretchers.push_back (std::make_unique<ombra::ElastiqueStretcher> (2));
+            // Asked again before the first kits came: the last prepare's kits are the ones put in.
+            stretchers.back()->prepare (44100.0, block);
+            stretchers.back()->prepare (rate, 2 * block);
+            EXPECT_EQ (stretchers.back()->getMaxInputFrames(), largestAtTwoBlocks);
+        }
+    }
+    // Some go while their kits are being made.
+    for (int k = 1; k < count; k += 2)
+        stretchers[(size_t) k].reset();
+    std::erase (stretchers, nullptr);
+
+    GeneratedSource input (GeneratedSource::Kind::sine);
+    juce::AudioBuffer<float> in (2, largestAtTwoBlocks), out (2, 2 * block);
+    const auto renderEach = [&] {
+        const test_support::AllocationGuard::ScopedRealTimeSection realTime;
+        for (auto& stretcher : stretchers)
+        {
+            stretcher->beginBlock();
+            const int needed = std::min (stretcher->getInputFramesNeeded (2 * block), in.getNumSamples());
+            input.getNextAudioBlock (juce::AudioSourceChannelInfo (&in, 0, needed));
+            stretcher->process (juce::AudioSourceChannelInfo (&in, 0, needed), juce::AudioSourceChannelInfo (&out, 0, 2 * block));
+            stretcher->endBlock();
+        }
+    };
+
+    test_support::AllocationGuard::resetViolations();
+    const auto allHaveKits = [&] { return std::all_of (stretchers.begin(), stretchers.end(), [] (auto& s) { return s->hasKits(); }); };
+    for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; ! allHaveKits() && juce::Time::getMillisecondCounter() < deadline;)
+        renderEach();
+    ASSERT_TRUE (allHaveKits());
+    for (int b = 0; b < 100; ++b)
+        renderEach();
+
+    EXPECT_GT (out.getMagnitude (0, 2 * block), 0.1f);
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
 }
 
 /** Stretches a click at frame 4800 from the first frame on, block after block, into `out`; returns

@@ -317,9 +317,11 @@ double heardClickError (ombra::TimeStretchKit& kit, const Heard& heard)
 TEST (TimeStretchKit, ThePositionHeardHoldsAtEveryLeadAndThroughAChangeOfPitchMethod)
 {
     // Kits made one after the other keep different leads ready, four in turn; a pitch that moves
-    // while playing changes the way the stretcher shifts pitch, which shifts its output once.
+    // while playing changes the way the stretcher shifts pitch, which shifts its output once. Below
+    // unity pitch the stretcher's delay grows less with the stretch than at unity, the faster the less.
     for (const auto& heard : { Heard { 1.0f, 1.0f, false }, Heard { 1.25f, 0.75f, false }, Heard { 1.25f, 0.75f, true },
-                               Heard { 0.8f, 1.5f, false }, Heard { 1.0f, 1.5f, true } })
+                               Heard { 0.8f, 1.5f, false }, Heard { 1.0f, 1.5f, true }, Heard { 1.25f, 0.5f, false },
+                               Heard { 1.1f, 0.6f, false }, Heard { 1.5f, 0.8f, false }, Heard { 1.75f, 0.9f, false } })
     {
         SCOPED_TRACE (testing::Message() << "tempo " << heard.tempo << " pitch " << heard.pitch << (heard.pitchMovesWhilePlaying ? " moved" : ""));
         std::vector<std::unique_ptr<ombra::TimeStretchKit>> kits;
