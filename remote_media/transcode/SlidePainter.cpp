@@ -1,7 +1,20 @@
 #include "remote_media/transcode/SlidePainter.h"
 
+#include <mutex>
+
 namespace transcode
 {
+
+namespace slide_painter
+{
+/** JUCE's typefaces load their glyphs lazily into tables they share without a lock of their own:
+    conversions running on several threads lay out and draw their text one at a time. */
+std::mutex& textLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+} // namespace slide_painter
 
 void SlidePainter::paintBlack (juce::Image& frame)
 {
@@ -37,6 +50,7 @@ void SlidePainter::paintEntry (juce::Image& frame, const remote_media::Tracklist
     if (caption.isEmpty() || right >= w)
         return;
 
+    const std::lock_guard<std::mutex> textTurn (slide_painter::textLock());
     juce::AttributedString text;
     text.append (caption, juce::Font (fontHeight), juce::Colours::white);
     juce::TextLayout layout;
@@ -51,6 +65,7 @@ const juce::Image& SlidePainter::closingPicture()
     // Made once, on whichever conversion thread first needs it.
     static const juce::Image picture = []
     {
+        const std::lock_guard<std::mutex> textTurn (slide_painter::textLock());
         juce::Image image (juce::Image::ARGB, 1920, 1080, true);
         juce::Graphics g (image);
         g.fillAll (juce::Colours::black);
