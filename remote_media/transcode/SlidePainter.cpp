@@ -1,5 +1,6 @@
 #include "remote_media/transcode/SlidePainter.h"
 
+#include <map>
 #include <mutex>
 
 namespace transcode
@@ -7,12 +8,26 @@ namespace transcode
 
 namespace slide_painter
 {
-/** JUCE's typefaces load their glyphs lazily into tables they share without a lock of their own:
-    conversions running on several threads lay out and draw their text one at a time. */
+/** JUCE's typefaces load their glyphs lazily into tables they keep without a lock of their own, and
+    the fonts of the interface share one typeface per face. The slides draw with typefaces of their
+    own, which no other thread touches, and conversions running side by side lay out and draw their
+    text one at a time. */
 std::mutex& textLock()
 {
     static std::mutex lock;
     return lock;
+}
+
+/** The slides' own typeface of the default sans-serif face; under textLock. */
+juce::Font slideFont (float height, int style)
+{
+    static std::map<int, juce::Typeface::Ptr> typefaces;
+    auto& typeface = typefaces[style];
+
+    if (typeface == nullptr)
+        typeface = juce::Font::getDefaultTypefaceForFont (juce::Font (height, style)); // a new one each call
+
+    return juce::Font (typeface).withHeight (height);
 }
 } // namespace slide_painter
 
@@ -52,7 +67,7 @@ void SlidePainter::paintEntry (juce::Image& frame, const remote_media::Tracklist
 
     const std::lock_guard<std::mutex> textTurn (slide_painter::textLock());
     juce::AttributedString text;
-    text.append (caption, juce::Font (fontHeight), juce::Colours::white);
+    text.append (caption, slide_painter::slideFont (fontHeight, juce::Font::plain), juce::Colours::white);
     juce::TextLayout layout;
     layout.createLayout (text, (float) (w - right));
     const auto x = right + (w - right - layout.getWidth()) / 2.0f;
@@ -70,9 +85,9 @@ const juce::Image& SlidePainter::closingPicture()
         juce::Graphics g (image);
         g.fillAll (juce::Colours::black);
         g.setColour (juce::Colours::grey);
-        g.setFont (juce::Font (90.0f));
+        g.setFont (slide_painter::slideFont (90.0f, juce::Font::plain));
         g.drawText ("Performed with", juce::Rectangle<int> (0, 300, 1920, 140), juce::Justification::centred);
-        g.setFont (juce::Font (200.0f, juce::Font::bold));
+        g.setFont (slide_painter::slideFont (200.0f, juce::Font::bold));
         g.drawText ("Calderwave", juce::Rectangle<int> (0, 460, 1920, 260), juce::Justification::centred);
         return image;
     }();
