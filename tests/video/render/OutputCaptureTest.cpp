@@ -1,4 +1,5 @@
 #include "../core/CoreFixture.h"
+#include "HostWindow.h"
 
 #include "tests/support/AllocationGuard.h"
 #include "video/render/OutputCapture.h"
@@ -13,8 +14,6 @@
 #include <OGRE/OgreTextureManager.h>
 #include <OGRE/OgreViewport.h>
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
 #include <GL/gl.h>
 
 namespace video_test
@@ -24,20 +23,6 @@ namespace output_capture_test
 
 using Guard = test_support::AllocationGuard;
 using OutputCaptureTest = CoreTest;
-
-/** A top-level window of the toolkit for an output to draw into. */
-struct HostWindow : juce::Component
-{
-    HostWindow()
-    {
-        setBounds (60, 40, 96, 54);
-        setOpaque (true);
-        addToDesktop (0);
-        setVisible (true);
-    }
-    ~HostWindow() override { removeFromDesktop(); }
-    void* handle() const { return getPeer() != nullptr ? getPeer()->getNativeHandle() : nullptr; }
-};
 
 /** Render thread: the target shows red above and blue below (two viewports clearing their halves). */
 struct Bands
@@ -125,7 +110,7 @@ void expectUprightReadsWithoutHeapUse (Ogre::RenderTarget& target, video::Output
 
 TEST_F (OutputCaptureTest, AFrameOfTheSizeReadBeforeIsReadUprightWithNoHeapUseBeyondTheDriversOwn)
 {
-    HostWindow host;
+    const HostWindow host ({ 60, 40, 96, 54 });
     ASSERT_NE (nullptr, host.handle());
     startAndWaitUntilReady();
     onRenderThread ([&] {
