@@ -128,7 +128,8 @@ void FxPass::setFxImage (const std::string& imageName)
         return;
     if (! imageName.empty() && ! fx_pass::isImageOfTheProgram (imageName))
     {
-        Ogre::LogManager::getSingleton().logError ("FX " + name + ": no image is called \"" + imageName + "\"");
+        // The name stays out of the log: it is the FX list's text, unchecked.
+        Ogre::LogManager::getSingleton().logError ("FX " + name + ": the image its uri names is no texture or picture of the program");
         fxImage.clear();
     }
     else
