@@ -3,7 +3,8 @@
 #include "base/vice/FileUtilities.h"
 #include "base/vice/TextUtilities.h"
 #include "maquillage/scripting/DataSourceRegistry.h"
-#include "services/settings/CameraPreviewEditorComponent.h"
+#include "video/core/DeviceChangeDetector.h"
+#include "video/media/CameraDeviceV4l2.h"
 #include "video/core/ControlMessage.h"
 #include "video/core/CoreBase.h"
 #include "video/core/RenderCommands.h"
@@ -122,26 +123,35 @@ juce::Array<juce::File> userFxFiles (const juce::File& folder, int depth)
     }
     return found;
 }
+
+/** The names of the devices a camera pad counts: another node of a camera (its metadata, say)
+    listed here would shift every later camera's number. */
+juce::StringArray captureDeviceNames()
+{
+    juce::StringArray names;
+    for (const auto& path : CameraDeviceV4l2::listDevices())
+        names.add (juce::File (path).getFileName()); // "video" and digits: nothing else is listed
+    return names;
+}
 } // namespace sampler_data_source_registrar
 
 using namespace sampler_data_source_registrar;
 
 SamplerDataSourceRegistrar::SamplerDataSourceRegistrar (CoreBase& renderCore, const juce::File& userFxFolder,
-                                                        DeviceLister listDevices)
-    : core (renderCore),
-      deviceLister (listDevices ? std::move (listDevices) : [] { return settings::CameraPreviewEditorComponent::listCameras(); })
+                                                        DeviceLister listDevices, const juce::File& devicesFolder)
+    : core (renderCore), deviceLister (listDevices ? std::move (listDevices) : captureDeviceNames)
 {
     liveCount.fetch_add (1);
     createTransitions();
     createFx (userFxFolder);
     createRouting();
     createDevices();
-    startTimer (devicePollMs);
+    deviceChanges = std::make_unique<DeviceChangeDetector> (devicesFolder, [this] { refreshDevices(); });
 }
 
 SamplerDataSourceRegistrar::~SamplerDataSourceRegistrar()
 {
-    stopTimer();
+    deviceChanges.reset();
     transitions[0]->removeListener (this);
     fx[0]->removeListener (this);
     if (auto* registry = maquillage::DataSourceRegistry::getInstanceWithoutCreating())

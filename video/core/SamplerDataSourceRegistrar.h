@@ -15,18 +15,19 @@ namespace video
 {
 
 class CoreBase;
+class DeviceChangeDetector;
 
 /** The lists the skin shows for the video side: the master transitions, the FX (the built-in ones,
     then the user's shader files) and the audio/video routing choices, registered under their
     "data://video/..." addresses. A pick in the transitions list becomes the mixer's transition and
     a pick of the first FX loads it into the FX box's first slot, both as render commands. It also
-    lists the cameras under "data://video/devices", looking for changes once a second (the system
-    sends no notice of a camera plugged in that the toolkit passes on).
+    lists the cameras under "data://video/devices": the capture devices a camera pad's
+    "device://N" counts, read again when a device comes or goes (DeviceChangeDetector).
 
     The FX box reads the FX list through this object (any thread: the list guards its entries).
     Made, listened to and destroyed on the message thread; the render thread may select a
     transition and read the selected one. */
-class SamplerDataSourceRegistrar final : private maquillage::DataSourceListener, public FxList, private juce::Timer
+class SamplerDataSourceRegistrar final : private maquillage::DataSourceListener, public FxList
 {
 public:
     using DeviceLister = std::function<juce::StringArray()>;
@@ -34,11 +35,12 @@ public:
     static constexpr const char* transitionsUri = "data://video/transitions";
     static constexpr const char* fxUri = "data://video/fx";
     static constexpr const char* devicesUri = "data://video/devices";
-    static constexpr int devicePollMs = 1000;
 
     /** The user's FX are the "*.glsl" files found under userFxFolder (none when it is missing).
-        The cameras' names come from listDevices (empty: the system's video capture devices). */
-    SamplerDataSourceRegistrar (CoreBase& core, const juce::File& userFxFolder, DeviceLister listDevices = {});
+        The cameras' names come from listDevices (empty: the system's video capture devices),
+        read again when video devices appear in or leave devicesFolder. */
+    SamplerDataSourceRegistrar (CoreBase& core, const juce::File& userFxFolder, DeviceLister listDevices = {},
+                                const juce::File& devicesFolder = juce::File ("/dev"));
     ~SamplerDataSourceRegistrar() override;
 
     /** Selects item 0 first, without notice, when nothing is; -1 for an empty list. */
@@ -71,13 +73,13 @@ private:
     void createRouting();
     void createDevices();
     void fillDevices (const juce::StringArray& names);
-    void timerCallback() override { refreshDevices(); }
     void selectionChanged (maquillage::DataSourceBase* source) override;
 
     CoreBase& core;
     const DeviceLister deviceLister;
     Sources transitions, fx, routing;
     std::unique_ptr<maquillage::DataSource> devices;
+    std::unique_ptr<DeviceChangeDetector> deviceChanges;
     std::atomic<bool> usesTime { false };
 
     JUCE_DECLARE_NON_COPYABLE (SamplerDataSourceRegistrar)

@@ -321,8 +321,9 @@ void SourceVideoServerPool::cycle()
 double SourceVideoServerPool::decodeAhead (double p, double& decodePosition, Range& a)
 {
     const auto period = framePeriod.load();
-    const auto lookAhead = [this, period] { return std::max (0.0, std::min (listSpan.load() - period, 3.0 * getListMargin())); };
-    auto horizon = p + lookAhead();
+    const auto horizonFrom = [this, period] (double position)
+    { return limitToLoopEnd (position + std::max (0.0, std::min (listSpan.load() - period, 3.0 * getListMargin())), position); };
+    auto horizon = horizonFrom (p);
     double last = -1.0;
     while (! threadShouldExit() && horizon >= decodePosition)
     {
@@ -354,9 +355,27 @@ double SourceVideoServerPool::decodeAhead (double p, double& decodePosition, Ran
         if (p2 < p || p2 > p + 1000.0)
             break;
         p = p2;
-        horizon = p + lookAhead();
+        horizon = horizonFrom (p);
     }
     return last;
+}
+
+double SourceVideoServerPool::pastLoopEnd() const
+{
+    const auto* current = getCurrentServer();
+    return (current != nullptr ? current->getStartTime() : 0.0) + absoluteLoopEnd() + framePeriod.load() / 2.0;
+}
+
+double SourceVideoServerPool::limitToLoopEnd (double horizon, double p) const
+{
+    // On one list the wrap recycles the oldest pictures for the loop start's; pictures decoded
+    // past the end would be shown never, and their room would be taken from those still to be
+    // shown, the one at the play position among them.
+    const bool loopEndSet = loopEnd.load() > 0.0 || loopEndIteration.load() > 0;
+    if (! singleList || inLoopWrap || ! loopActive.load() || ! loopEndSet)
+        return horizon;
+    const auto limit = pastLoopEnd() - source.getIteration() * source.getDuration();
+    return p <= limit ? std::min (horizon, limit) : horizon;
 }
 
 void SourceVideoServerPool::wrapAtLoopEnd (double o, double horizon, double decodePosition, Range a)
@@ -367,7 +386,7 @@ void SourceVideoServerPool::wrapAtLoopEnd (double o, double horizon, double deco
     const auto end = startTime + absoluteLoopEnd();
     if (a.second > a.first && loopEndSet && loopActive.load() && o + horizon > end)
     {
-        if (o + decodePosition >= end + framePeriod.load() || inLoopWrap)
+        if (o + decodePosition > pastLoopEnd() || inLoopWrap)
         {
             if (! inLoopWrap)
             {

@@ -76,6 +76,12 @@ private:
     SourceVideoServerZtVideo* findParked (double time) const;
     double seekCurrent (double serverTime, bool backOff);
     double decodeAhead (double p, double& decodePosition, Range& a);
+    /** The horizon, held at the last picture of an active loop on one list while the decoder
+        plays towards it (p, server time, not beyond it). */
+    double limitToLoopEnd (double horizon, double p) const;
+    /** Half a frame after an active loop's end (server time with the iteration's offset): a
+        decoder beyond it has decoded the loop's last picture. */
+    double pastLoopEnd() const;
     void wrapAtLoopEnd (double o, double horizon, double decodePosition, Range a);
     void prefetchBackwards (Range a);
     double loopLength() const;

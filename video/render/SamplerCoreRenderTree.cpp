@@ -302,11 +302,9 @@ void SamplerCoreRenderTree::captureOutput (int output)
     auto* target = outputs[(size_t) output].target;
     if (! image.isWanted() || target == nullptr)
         return;
-    const auto width = target->getWidth(), height = target->getHeight();
-    capturedPixels.resize ((size_t) width * height * 4);
-    const Ogre::PixelBox box (width, height, 1, Ogre::PF_BYTE_RGBA, capturedPixels.data());
-    target->copyContentsToMemory (box, box);
-    image.store ((int) width, (int) height, capturedPixels.data());
+    auto& capture = captures[(size_t) output];
+    if (capture.read (*target))
+        image.store (capture.getWidth(), capture.getHeight(), capture.getPixels());
 }
 
 Ogre::RenderTarget* SamplerCoreRenderTree::getOutputTarget (int output) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "video/core/RenderTree.h"
+#include "video/render/OutputCapture.h"
 #include "video/render/PreviewImage.h"
 #include "video/render/SlotGrid.h"
 
@@ -288,7 +289,7 @@ private:
     juce::Array<juce::Rectangle<int>> displays;
 
     std::array<PreviewImage, numOutputs> outputImages;
-    std::vector<unsigned char> capturedPixels; // render thread
+    std::array<OutputCapture, numOutputs> captures; // render thread
 
     JUCE_DECLARE_NON_COPYABLE (SamplerCoreRenderTree)
 };

@@ -12,6 +12,7 @@
 #include <OGRE/OgreMaterialManager.h>
 #include <OGRE/OgrePass.h>
 #include <OGRE/OgreRenderTexture.h>
+#include <OGRE/OgreResourceGroupManager.h>
 #include <OGRE/OgreTechnique.h>
 #include <OGRE/OgreTextureManager.h>
 #include <OGRE/OgreTextureUnitState.h>
@@ -28,6 +29,17 @@ const std::string neutralProgram = "zentrova_fx_identity";
 /** Below the render-texture group Ogre gives every render texture: a chain is drawn before the
     planes' input textures and the outputs that show it, so they show this frame's picture. */
 constexpr unsigned char chainGroup = OGRE_REND_TO_TEX_RT_GROUP - 1;
+
+/** Where an FX's own image goes: after the pass's picture and the three units a plane's other
+    inputs take in its own material. */
+constexpr unsigned short fxImageUnit = 4;
+const std::string fxImageSampler = "textureE";
+
+bool isImageOfTheProgram (const std::string& imageName)
+{
+    return Ogre::TextureManager::getSingleton().resourceExists (imageName, group)
+           || Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup (imageName);
+}
 } // namespace fx_pass
 
 FxPass::FxPass (const std::string& passName) : name (passName), userProgramName (passName + "/user")
@@ -83,15 +95,47 @@ void FxPass::resize (int width, int height, Ogre::Camera& camera, Ogre::RenderTa
     viewport->setOverlaysEnabled (false);
     viewport->clear (Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL, Ogre::ColourValue::Black, 1.0f, 0);
     target->setAutoUpdated (true);
-    bindOwnTexture();
+    bindTextures();
     setActive (wasActive, listener);
 }
 
-void FxPass::bindOwnTexture()
+void FxPass::bindTextures()
 {
     pass->removeAllTextureUnitStates();
-    auto* unit = pass->createTextureUnitState (name, 0);
-    unit->setTextureAddressingMode (Ogre::TextureUnitState::TAM_BORDER);
+    pass->createTextureUnitState (name, 0)->setTextureAddressingMode (Ogre::TextureUnitState::TAM_BORDER);
+    if (fxImage.empty())
+        return;
+    while (pass->getNumTextureUnitStates() < fx_pass::fxImageUnit)
+        pass->createTextureUnitState();
+    pass->createTextureUnitState (fxImage, 0)->setTextureAddressingMode (Ogre::TextureUnitState::TAM_BORDER);
+    bindFxImageSampler();
+}
+
+void FxPass::bindFxImageSampler()
+{
+    // A user's shader file has no program script to say which unit its sampler reads.
+    if (fxImage.empty() || ! pass->hasFragmentProgram())
+        return;
+    auto parameters = pass->getFragmentProgramParameters();
+    parameters->setIgnoreMissingParams (true);
+    parameters->setNamedConstant (fx_pass::fxImageSampler, (int) fx_pass::fxImageUnit);
+    pass->setFragmentProgramParameters (parameters);
+}
+
+void FxPass::setFxImage (const std::string& imageName)
+{
+    if (imageName == fxImage)
+        return;
+    if (! imageName.empty() && ! fx_pass::isImageOfTheProgram (imageName))
+    {
+        // The name stays out of the log: it is the FX list's text, unchecked.
+        Ogre::LogManager::getSingleton().logError ("FX " + name + ": the image its uri names is no texture or picture of the program");
+        fxImage.clear();
+    }
+    else
+        fxImage = imageName;
+    if (texture != nullptr)
+        bindTextures();
 }
 
 void FxPass::destroyTexture (Ogre::RenderTargetListener& listener)
@@ -126,6 +170,7 @@ bool FxPass::setShader (const std::string& wantedProgram, bool force)
     pass->setFragmentProgram (programName, false);
     setAddressing (3);
     setParameter ("fxStartTime", Ogre::ControllerManager::getSingleton().getElapsedTime());
+    bindFxImageSampler();
     return true;
 }
 

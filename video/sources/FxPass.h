@@ -56,6 +56,12 @@ public:
     void setParameter (const std::string& parameterName, float value);
     /** 0 wrap, 1 mirror, 2 clamp, 3 border, for every texture unit; other modes change nothing. */
     void setAddressing (int mode);
+    /** The FX's own image, named by its uri (a texture or a picture of the program; empty: none).
+        The FX reads it as "textureE", the unit after the four inputs a plane's own FX has, so one
+        shader finds its image wherever in the chain it runs. A name that is neither is logged and
+        nothing is bound: no resource is made for it. */
+    void setFxImage (const std::string& imageName);
+    const std::string& getFxImage() const noexcept { return fxImage; }
 
     /** A user's shader file as the FX; the file is compiled only when it is not the one the pass
         holds already. A file that does not compile leaves the picture unchanged (the identity FX),
@@ -68,7 +74,8 @@ public:
     bool reloadChangedUserShader();
 
 private:
-    void bindOwnTexture();
+    void bindTextures();
+    void bindFxImageSampler();
     void compileUserShader (const juce::File& file);
     bool showsUserShader() const;
     /** The file watcher's thread: only noted. */
@@ -79,6 +86,7 @@ private:
     Ogre::Pass* pass = nullptr;
     Ogre::TexturePtr texture;
     Ogre::RenderTarget* target = nullptr;
+    std::string fxImage;
     /** What a user's shader file is compiled as: the pass's name followed by "/user". */
     const std::string userProgramName;
     std::unique_ptr<ShaderDescription> userShader;

@@ -42,6 +42,17 @@ std::optional<juce::File> userShaderFile (const std::string& fxUri)
         return std::nullopt;
     return file;
 }
+
+/** The image a chained FX's uri names for itself; the last one when it names several, as each
+    replaces the one before. */
+std::string fxImageOf (const FxUri& uri)
+{
+    std::string image;
+    for (const auto& [key, value] : uri.parameters)
+        if (key == "texture")
+            image = value;
+    return image;
+}
 } // namespace source_plane
 
 SourcePlane::SourcePlane (const std::string& name, Ogre::SceneManager* sceneManager, Ogre::Viewport* shownIn,
@@ -164,11 +175,12 @@ void SourcePlane::setChainFx (int pass, const std::string& fxUri)
         chained.forgetUserShader();
     }
     setAllTextureAddressing (source_plane::borderAddressing);
+    chained.setFxImage (source_plane::fxImageOf (uri)); // first: the addressing asked for is its unit's too
     for (const auto& [key, value] : uri.parameters)
     {
         if (key == "textureAddressingMode")
             setChainAddressingByName (pass, value);
-        else if (key != "texture") // a chained FX reads only its pass's picture
+        else if (key != "texture")
             setChainParameter (pass, key, juce::String (juce::CharPointer_UTF8 (value.c_str())).getFloatValue());
     }
 }

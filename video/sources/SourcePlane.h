@@ -46,7 +46,8 @@ public:
         FX on the pass, switches it off and gives the quad the plane's own material again. */
     void applyChainFx (int pass, FxModel* model, bool shader, bool parameters, bool clock, bool audio);
     /** An FX uri (program name, "/", "?" and parameters) for the pass, or a user's shader file
-        (its absolute path, "?" and parameters). */
+        (its absolute path, "?" and parameters). Its "texture" names the FX's own image (see
+        FxPass::setFxImage); an uri without one takes the pass's image away. */
     void setChainFx (int pass, const std::string& fxUri);
     void setChainShader (int pass, const std::string& programName, bool force);
     void setChainParameter (int pass, const std::string& parameterName, float value);

@@ -42,11 +42,12 @@ protected:
         registrar.reset();
         maquillage::DataSourceRegistry::deleteInstance();
         folder.deleteRecursively();
+        devicesFolder.deleteRecursively();
     }
 
     void make()
     {
-        registrar = std::make_unique<video::SamplerDataSourceRegistrar> (core, folder, [this] { return cameras; });
+        registrar = std::make_unique<video::SamplerDataSourceRegistrar> (core, folder, [this] { return cameras; }, devicesFolder);
     }
 
     /** Runs the message loop until the post arrives; the posts before it stay for the test to read. */
@@ -66,6 +67,8 @@ protected:
     PostRecorder core;
     juce::File folder = test_support::createUniqueTempFolder ("video-lists-");
     juce::StringArray cameras { "video0", "video2" };
+    /** Where the system's device nodes would come and go. */
+    juce::File devicesFolder = test_support::createUniqueTempFolder ("video-devices-");
     std::unique_ptr<video::SamplerDataSourceRegistrar> registrar;
 };
 
@@ -162,6 +165,18 @@ TEST_F (SamplerDataSourceRegistrarTest, TheCameraListChangesOnlyWhenTheDevicesDo
     EXPECT_EQ (1, changes) << "the unchanged list was not filled again";
     EXPECT_EQ (-1, devices.getFirstSelectedIndex());
     devices.removeListener (&counter);
+}
+
+TEST_F (SamplerDataSourceRegistrarTest, ACameraPluggedInOrOutIsListedWithoutBeingAskedFor)
+{
+    make();
+    auto& devices = registrar->getDevices();
+    cameras = { "video0", "video2", "video5" };
+    ASSERT_TRUE (devicesFolder.getChildFile ("video5").create());
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return texts (devices) == cameras; }, 60000)) << "plugged in";
+    cameras = { "video2" };
+    ASSERT_TRUE (devicesFolder.getChildFile ("video5").deleteFile());
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return texts (devices) == cameras; }, 60000)) << "pulled out";
 }
 
 } // namespace sampler_data_source_registrar_test

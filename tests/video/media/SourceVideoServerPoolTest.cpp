@@ -166,5 +166,25 @@ TEST_F (SourceVideoServerPoolTest, OneListMeansTwoServersAndTheLoopWrapsTheDecod
     }));
 }
 
+/** A pool thread starved while the render thread moves on (a loaded machine) sees the position
+    jump towards the loop end. On one list the wrap recycles the oldest pictures for the loop
+    start's: nothing decoded past the loop end may crowd out the pictures still to be shown. */
+TEST_F (SourceVideoServerPoolTest, OnOneListAJumpTowardsTheLoopEndKeepsThePicturesStillToBeShownThroughTheWrap)
+{
+    open (12, false);
+    pool->setLoopStart (1000.0, 0, false);
+    pool->setLoopEnd (1400.0, 0);
+    pool->setLoopActive (true);
+    client.position = 1000.0;
+    pool->wake();
+    ASSERT_TRUE (eventually ([this] { return holds (1000.0) && ! pool->isThreadRunning(); }));
+
+    client.position = 1320.0; // no cycle ran between the two positions
+    pool->wake();
+    ASSERT_TRUE (eventually ([this] { return holds (1000.0) && ! pool->isThreadRunning(); })) << "the loop start's pictures come";
+    for (const double time : { 1320.0, 1360.0, 1400.0 })
+        EXPECT_TRUE (holds (time)) << time;
+}
+
 } // namespace server_pool_test
 } // namespace video_test

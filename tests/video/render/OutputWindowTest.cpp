@@ -1,3 +1,4 @@
+#include "HostWindow.h"
 #include "RenderTreeFixture.h"
 
 #include "platform/x11/X11ChildWindow.h"
@@ -7,20 +8,6 @@ namespace video_test
 {
 namespace output_window_test
 {
-
-/** A top-level window of the toolkit whose native window output 0 draws into. */
-struct HostWindow : juce::Component
-{
-    HostWindow()
-    {
-        setBounds (100, 80, 320, 180);
-        setOpaque (true);
-        addToDesktop (0);
-        setVisible (true);
-    }
-    ~HostWindow() override { removeFromDesktop(); }
-    void* handle() const { return getPeer() != nullptr ? getPeer()->getNativeHandle() : nullptr; }
-};
 
 TEST_F (RenderTreeTest, WithOneHandleNoOutputIsAttached)
 {

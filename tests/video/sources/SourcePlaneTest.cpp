@@ -211,5 +211,76 @@ TEST_F (SourcePlaneTest, AMixersFxKeepsItsChangeThroughAnotherFxsHandOver)
     });
 }
 
+/** A user's FX file that shows its picture's red and its own image's green. */
+const char* const redOfPictureGreenOfImage = "#version 120\nuniform sampler2D textureA;\nuniform sampler2D textureE;\n"
+                                             "void main() { vec2 at = gl_TexCoord[0].xy;\n"
+                                             "  gl_FragColor = vec4 (texture2D (textureA, at).r, texture2D (textureE, at).g, 0.0, 1.0); }\n";
+
+/** What the mixer shows with its FX 1 on the user's file and the uri's parameters. */
+struct ImageCase
+{
+    const char* parameters;
+    int topGreen, bottomGreen; // the picture's red is 255 above and 0 below in every case
+};
+
+TEST_F (SourcePlaneTest, AChainedFxReadsTheImageItsUriNamesAndKeepsItThroughAResize)
+{
+    const auto file = folder.getChildFile ("Tinted.glsl");
+    ASSERT_TRUE (file.replaceWithText (redOfPictureGreenOfImage));
+    startAndWaitUntilReady();
+    onRenderThread ([&] {
+        PlaneStage stage;
+        auto input = makeTwoBandTexture ("imaged input", 8, 8, 0xffffffff, 0x000000ff);    // white above, black below
+        auto image = makeTwoBandTexture ("fx image", 8, 8, 0x00ff00ff, 0x008000ff);        // green above, darker below
+        auto larger = makeTwoBandTexture ("larger input", 400, 240, 0xffffffff, 0x000000ff);
+        auto& textures = Ogre::TextureManager::getSingleton();
+        {
+            video::MixerPlane plane ("imaged mixer", stage.scene, stage.shown, nullptr, nullptr, false);
+            plane.setStretched (true);
+            plane.setInputTexture ("imaged input", 0, 0);
+            auto& target = *stage.target->getBuffer()->getRenderTarget();
+            target.removeViewport (1);
+            const auto path = file.getFullPathName().toStdString();
+            const ImageCase cases[] = {
+                { "texture=fx%20image", 255, 128 },
+                { "texture=fx%20image&textureAddressingMode=Wrap", 255, 128 },
+                { "", 0, 0 },                                          // no image: its unit is gone
+                { "texture=fx%20image&texture=no%20such%20image", 0, 0 }, // the last one counts: none
+                { "texture=../../etc/passwd", 0, 0 },
+                { "texture=fx%20image&texture=", 0, 0 },
+                { "texture=fx%20image", 255, 128 },
+            };
+            auto tinted = activeModel (path + "?");
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE (c.parameters);
+                tinted.setUri (0, path + "?" + c.parameters);
+                tinted.setActive (true);
+                plane.applyFx (1, &tinted, true, true, true, true);
+                const auto* pass = plane.getChainPass (1)->getPass(); // a mixer's FX k runs on its pass k
+                EXPECT_EQ (c.topGreen != 0 ? 5 : 1, (int) pass->getNumTextureUnitStates());
+                drawFrame();
+                const int width = (int) target.getWidth(), height = (int) target.getHeight();
+                const auto top = pixelOf (target, width / 2, height / 4), bottom = pixelOf (target, width / 2, height * 3 / 4);
+                EXPECT_NEAR (255, top[0], 2);
+                EXPECT_NEAR (c.topGreen, top[1], 2);
+                EXPECT_NEAR (0, bottom[0], 2);
+                EXPECT_NEAR (c.bottomGreen, bottom[1], 2);
+            }
+            EXPECT_FALSE (textures.resourceExists ("no such image", "General")) << "no resource is made for a name of nothing";
+            EXPECT_FALSE (textures.resourceExists ("../../etc/passwd", "General"));
+
+            plane.setInputTexture ("larger input", 0, 0); // the passes are made again at the new size
+            ASSERT_EQ (400, plane.getChainPass (0)->getWidth());
+            drawFrame();
+            const int width = (int) target.getWidth(), height = (int) target.getHeight();
+            EXPECT_NEAR (255, pixelOf (target, width / 2, height / 4)[1], 2) << "the image stays through a resize";
+            EXPECT_NEAR (128, pixelOf (target, width / 2, height * 3 / 4)[1], 2);
+        }
+        for (auto* texture : { &input, &image, &larger })
+            textures.remove (*texture);
+    });
+}
+
 } // namespace source_plane_test
 } // namespace video_test
