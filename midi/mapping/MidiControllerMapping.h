@@ -24,7 +24,8 @@ namespace midi
     its 14-bit pairs from the set whenever it is plugged or enabled, and the input mappings that
     mirror their control light the event they were learnt from. Attaching a controller reads its
     document's input and output mappings; once the device's output is opened and switched on it is
-    shown every state, not only those that change from then on. Message thread, but for feedState. */
+    shown every state, not only those that change from then on, and the states of its mapped controls
+    again every few seconds. Message thread, but for feedState. */
 class MidiControllerMapping : public control::ControllerMappingBase, private mapping::ChipPinListener
 {
 public:
