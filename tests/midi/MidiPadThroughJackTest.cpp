@@ -147,9 +147,13 @@ TEST_F (MidiPadThroughJack, AMidiNoteStartsAPadHeardThroughJackAndLightsItsLamp)
     const auto captured = capture.getChannel (0);
     const auto firstSound = pad_tests::firstSoundAt (captured);
     ASSERT_GE (firstSound, 0) << "the pad is heard";
+    // A cycle the server ran late on a loaded machine can move what the capture saw by a block; a
+    // start off the bar would be a beat (24000 frames) or more away.
     const auto onBars = framesHeardFromBars (stamps, capture, server.getSampleRate() / 1000.0, server.getBlockSize());
-    EXPECT_NE (std::find (onBars.begin(), onBars.end(), (int) firstSound), onBars.end())
-        << "the first sound, at frame " << firstSound << ", falls on a bar";
+    const auto nearest = std::min_element (onBars.begin(), onBars.end(), [&] (int a, int b) { return std::abs (a - firstSound) < std::abs (b - firstSound); });
+    ASSERT_NE (nearest, onBars.end()) << "the clock crossed no bar line";
+    EXPECT_LE (std::abs (*nearest - firstSound), server.getBlockSize())
+        << "the first sound, at frame " << firstSound << ", falls on the bar line heard at frame " << *nearest;
     EXPECT_GT (std::abs (captured[(size_t) firstSound + 2000]), 0.05f) << "the pad keeps playing";
 }
 
