@@ -222,7 +222,11 @@ bool XmlControllerDocument::readController (const juce::XmlElement& controller, 
             info.setProperty (i, properties->getStringAttribute (ControllerInfo::getPropertyName (i)));
 
     if (iconBytes.getSize() > 0)
-        info.setIcon (vice::loadPictureFromOutside (iconBytes.getData(), iconBytes.getSize()));
+    {
+        storedIcon = vice::loadPictureFromOutside (iconBytes.getData(), iconBytes.getSize());
+        storedIconData = iconText;
+        info.setIcon (storedIcon);
+    }
 
     takeInfo (info);
     setInputMappings (*input, false);
@@ -255,11 +259,17 @@ juce::Result XmlControllerDocument::saveDocument (const juce::File& file)
 
     auto icon = std::make_unique<juce::XmlElement> ("icon");
 
-    if (getInfo().getIcon().isValid())
+    if (const auto picture = getInfo().getIcon(); picture.isValid())
     {
-        juce::MemoryOutputStream png;
-        juce::PNGImageFormat().writeImageToStream (getInfo().getIcon(), png);
-        icon->setAttribute ("Data", png.getMemoryBlock().toBase64Encoding());
+        if (picture != storedIcon)
+        {
+            juce::MemoryOutputStream png;
+            juce::PNGImageFormat().writeImageToStream (picture, png);
+            storedIcon = picture;
+            storedIconData = png.getMemoryBlock().toBase64Encoding();
+        }
+
+        icon->setAttribute ("Data", storedIconData);
     }
 
     controller->replaceChildElement (controller->getChildByName ("icon"), icon.release());

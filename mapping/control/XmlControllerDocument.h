@@ -53,6 +53,10 @@ private:
     int kind = unknownKind;
     bool readOnly = false;
     bool kindOnly = false;
+    // The icon as it was last read or written, and its text: an unchanged icon is written back as
+    // it came, since encoding the picture again need not give the same bytes.
+    juce::Image storedIcon;
+    juce::String storedIconData;
 
     bool parse (const juce::String& text);
     bool readController (const juce::XmlElement& controller, int major, int minor);

@@ -21,7 +21,7 @@ MidiMessageInvoker::CompanionSender& companion()
 }
 } // namespace message_invoker
 
-MidiMessageInvoker::MidiMessageInvoker()
+MidiMessageInvoker::MidiMessageInvoker (OutputOpener opener) : openDevice (std::move (opener))
 {
     addInput ("midiBuffer", midiBuffer, {});
     addInput ("midiOutput", midiOutput, {});
@@ -30,7 +30,6 @@ MidiMessageInvoker::MidiMessageInvoker()
 
 MidiMessageInvoker::~MidiMessageInvoker()
 {
-    stopTimer();
     closeOutput();
 }
 
@@ -44,6 +43,8 @@ void MidiMessageInvoker::process (mapping::ChipPin* changed)
 
 void MidiMessageInvoker::send (const juce::MidiBuffer& buffer)
 {
+    const std::scoped_lock scoped (outputLock);
+
     if (toCompanion)
     {
         if (const auto& sender = message_invoker::companion())
@@ -61,48 +62,65 @@ void MidiMessageInvoker::send (const juce::MidiBuffer& buffer)
     }
 
     if (output != nullptr)
-        output->sendBlockOfMessages (buffer, juce::Time::getMillisecondCounterHiRes() + 1.0, 0.0);
+        for (const auto metadata : buffer)
+            output->sendMessageNow (metadata.getMessage());
 }
 
+bool MidiMessageInvoker::hasOutput() const
+{
+    const std::scoped_lock scoped (outputLock);
+    return output != nullptr || virtualOutput != nullptr;
+}
+
+bool MidiMessageInvoker::isSendingToCompanion() const
+{
+    const std::scoped_lock scoped (outputLock);
+    return toCompanion;
+}
+
+// A device switched off or renamed first lets out what it was sent (its last lamps, its
+// shut-down sequence), for at most a second.
 void MidiMessageInvoker::closeOutput()
 {
-    // Buffers are due 1 ms after they are handed over: a short wait lets the last ones out.
-    if (output != nullptr)
+    stopTimer();
+    std::unique_ptr<MidiOutputPort> closing;
     {
-        juce::Thread::sleep (2);
-        output->stopBackgroundThread();
-        output = nullptr;
+        const std::scoped_lock scoped (outputLock);
+        closing = std::move (output);
+        virtualOutput = nullptr;
+        toCompanion = false;
     }
 
-    virtualOutput = nullptr;
+    for (int wait = 0; closing != nullptr && closing->hasPendingMessages() && wait < 1000; ++wait)
+        juce::Thread::sleep (1);
 }
 
 void MidiMessageInvoker::openOutput()
 {
     closeOutput();
     const auto name = midiOutput->get();
-    toCompanion = enabling->get() && name == companionName;
 
-    if (! enabling->get() || toCompanion)
+    if (! enabling->get())
         return;
 
-    for (const auto& device : juce::MidiOutput::getAvailableDevices())
+    if (name == companionName)
     {
-        if (device.name == name)
-        {
-            output = juce::MidiOutput::openDevice (device.identifier);
-
-            if (output != nullptr)
-            {
-                startTimer (1000);
-                output->startBackgroundThread();
-            }
-
-            return;
-        }
+        const std::scoped_lock scoped (outputLock);
+        toCompanion = true;
+        return;
     }
 
-    virtualOutput = findVirtualOutput (name);
+    auto opened = openDevice != nullptr && name.isNotEmpty() ? openDevice (name) : nullptr;
+    const std::scoped_lock scoped (outputLock);
+
+    if (opened == nullptr)
+    {
+        virtualOutput = findVirtualOutput (name);
+        return;
+    }
+
+    output = std::move (opened);
+    startTimer (1000);
 }
 
 void MidiMessageInvoker::setRefreshAddresses (const std::set<control::ControlAddress>& addresses)

@@ -46,6 +46,8 @@ namespace jack_midi
             return true;
         }
 
+        bool isEmpty() const noexcept { return fifo.getNumReady() == 0; }
+
         template <typename Consumer>
         void drain (Consumer&& consumer)
         {
@@ -84,6 +86,8 @@ public:
         jack_port_t* port = nullptr;
         MessageRing ring;
         std::mutex writers;
+        // The cycle count of the last cycle that wrote messages to the port.
+        std::atomic<std::uint64_t> lastWritten { 0 };
     };
 
     Client (const juce::String& clientName, const juce::String& serverName)
@@ -192,6 +196,15 @@ public:
     std::array<std::atomic<InputSlot*>, maxPorts> inputs {};
     std::array<std::atomic<OutputSlot*>, maxPorts> outputs {};
 
+    /** Whether the slot's messages may not have reached the clients it feeds: some wait in its
+        ring, or the cycle that wrote them, or the one after it, has not ended. A server running
+        its clients one cycle apart hands a cycle's output on in the next. */
+    bool isDelivering (const OutputSlot& slot) const noexcept
+    {
+        const auto written = slot.lastWritten.load (std::memory_order_acquire);
+        return ! slot.ring.isEmpty() || (written != 0 && cycles.load (std::memory_order_acquire) < written + 3);
+    }
+
 private:
     jack_client_t* client = nullptr;
     double sampleRate = 48000;
@@ -223,9 +236,11 @@ private:
             if (auto* slot = s.load (std::memory_order_acquire))
                 readInput (*slot, frames, cycleStart);
 
+        const auto cycle = cycles.load (std::memory_order_relaxed);
+
         for (auto& s : outputs)
             if (auto* slot = s.load (std::memory_order_acquire))
-                writeOutput (*slot, frames);
+                writeOutput (*slot, frames, cycle);
 
         cycles.fetch_add (1, std::memory_order_acq_rel);
     }
@@ -245,11 +260,16 @@ private:
         }
     }
 
-    static void writeOutput (OutputSlot& slot, jack_nframes_t frames) noexcept
+    static void writeOutput (OutputSlot& slot, jack_nframes_t frames, std::uint64_t cycle) noexcept
     {
         auto* buffer = jack_port_get_buffer (slot.port, frames);
         jack_midi_clear_buffer (buffer);
+
+        if (slot.ring.isEmpty())
+            return;
+
         slot.ring.drain ([buffer] (const Record& record) { jack_midi_event_write (buffer, 0, record.bytes.data(), record.size); });
+        slot.lastWritten.store (cycle, std::memory_order_release);
     }
 };
 
@@ -319,6 +339,8 @@ namespace
             const std::scoped_lock lock (slot.writers);
             slot.ring.push (message.getRawData(), (std::size_t) message.getRawDataSize(), 0);
         }
+
+        bool hasPendingMessages() const override { return client.isDelivering (slot); }
 
     private:
         JackMidiDevices::Client& client;

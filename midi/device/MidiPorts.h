@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mapping/midi/MidiOutputPort.h"
+
 #include <juce_audio_devices/juce_audio_devices.h>
 
 namespace midi
@@ -18,14 +20,6 @@ public:
     virtual void start() = 0;
     /** Returns once no delivery runs any more. */
     virtual void stop() = 0;
-};
-
-/** An opened output of a back end. Message thread (or any one thread at a time). */
-class MidiOutputPort
-{
-public:
-    virtual ~MidiOutputPort() = default;
-    virtual void sendMessageNow (const juce::MidiMessage& message) = 0;
 };
 
 } // namespace midi

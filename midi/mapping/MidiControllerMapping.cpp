@@ -9,15 +9,15 @@ namespace midi
 MidiControllerMapping::MidiControllerMapping (control::ControlCenter& c, MidiInputs& i)
     : ControllerMappingBase (new MidiEventMappingSet (c), new MidiOutMappingSet (c)), centre (c), inputs (i),
       inputSet (static_cast<MidiEventMappingSet*> (&ControllerMappingBase::getEventMappingSet())), queue (new MidiEventQueue (i)),
-      outputSet (static_cast<MidiOutMappingSet*> (ControllerMappingBase::getOutputMappingSet())), invoker (new DeviceMidiInvoker (i.getDevices()))
+      outputSet (static_cast<MidiOutMappingSet*> (ControllerMappingBase::getOutputMappingSet())), invoker (new MidiMessageInvoker ([&devices = i.getDevices()] (const juce::String& name) { return devices.openOutput (name); }))
 {
     centre.addModifiersListener (queue.get());
     connections = {
         { &queue->getOutputPin(), inputSet->getInput ("input") },
         { &queue->getPlugStatePin(), enabler->getInput ("pluggedPin") },
         { &outputSet->getEnabledPin(), enabler->getInput ("outEnablingPin") },
-        { enabler->getOutput ("outEnabledPin"), &invoker->getEnablingPin() },
-        { &outputSet->getOutputPin(), &invoker->getBufferPin() },
+        { enabler->getOutput ("outEnabledPin"), invoker->getEnablingPin() },
+        { &outputSet->getOutputPin(), invoker->getMidiBufferPin() },
     };
 
     for (const auto& [from, to] : connections)
@@ -136,20 +136,22 @@ void MidiControllerMapping::followMirrors()
             outputSet->addMirror (mirror.target, *mirror.event);
             mirrored.emplace (key, std::pair { mirror.target, *mirror.event });
         }
+
+    updateRefreshAddresses();
 }
 
 // Beside the input's switches, the output's name and its switch as the invoker sees it: on only
 // while the output set wants it and the device is plugged.
 std::vector<mapping::ChipPin*> MidiControllerMapping::listenedPins() const
 {
-    return { &queue->getHiResPin(), &queue->getPlugStatePin(), &queue->getEnablingPin(), &invoker->getOutputNamePin(), &invoker->getEnablingPin() };
+    return { &queue->getHiResPin(), &queue->getPlugStatePin(), &queue->getEnablingPin(), invoker->getMidiOutputPin(), invoker->getEnablingPin() };
 }
 
 void MidiControllerMapping::pinChanged (mapping::ChipPin* pin)
 {
     if (pin == inputSet->getOutput ("output"))
         recordEcho (static_cast<control::ControlCommandPin*> (pin)->getCommand());
-    else if (pin == &invoker->getOutputNamePin() || pin == &invoker->getEnablingPin())
+    else if (pin == invoker->getMidiOutputPin() || pin == invoker->getEnablingPin())
         outputRefresh.triggerAsyncUpdate();
     else
         pushFourteenBitTable();
@@ -160,8 +162,20 @@ void MidiControllerMapping::pinChanged (mapping::ChipPin* pin)
 
 void MidiControllerMapping::OutputRefresh::handleAsyncUpdate()
 {
-    if (mapping.invoker->canSend())
+    mapping.updateRefreshAddresses();
+
+    if (mapping.invoker->hasOutput() || mapping.invoker->isSendingToCompanion())
         mapping.centre.broadcastAllStates();
+}
+
+void MidiControllerMapping::updateRefreshAddresses()
+{
+    auto addresses = outputSet->getMappedAddresses();
+
+    for (const auto& [key, mirror] : mirrored)
+        addresses.insert (mirror.first);
+
+    invoker->setRefreshAddresses (addresses);
 }
 
 void MidiControllerMapping::recordEcho (const control::ControlCommand& command)

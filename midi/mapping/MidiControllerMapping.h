@@ -4,11 +4,11 @@
 #include "mapping/ChipPinListener.h"
 #include "mapping/control/LiveMappingQuestion.h"
 #include "mapping/midi/MidiEventQueue.h"
+#include "mapping/midi/MidiMessageInvoker.h"
 #include "midi/input/MidiInputs.h"
 #include "midi/learning/MidiEventSequenceLiveMapper.h"
 #include "midi/learning/MidiSingleEventLiveMapper.h"
 #include "midi/mapping/MidiEventMappingSet.h"
-#include "midi/output/DeviceMidiInvoker.h"
 #include "midi/output/MidiOutMappingSet.h"
 #include "midi/output/MidiOutputEnabler.h"
 
@@ -24,7 +24,8 @@ namespace midi
     its 14-bit pairs from the set whenever it is plugged or enabled, and the input mappings that
     mirror their control light the event they were learnt from. Attaching a controller reads its
     document's input and output mappings; once the device's output is opened and switched on it is
-    shown every state, not only those that change from then on. Message thread, but for feedState. */
+    shown every state, not only those that change from then on, and the states of its mapped controls
+    again every few seconds. Message thread, but for feedState. */
 class MidiControllerMapping : public control::ControllerMappingBase, private mapping::ChipPinListener
 {
 public:
@@ -38,9 +39,11 @@ public:
     /** A published control state for the device's feedback, unless it only echoes the value this
         device's own fader or knob just set. The centre's delivery thread. */
     void feedState (const control::ControlState& state);
-    mapping::StringPin& getOutputDeviceNamePin() const noexcept { return invoker->getOutputNamePin(); }
+    /** The output the feedback goes to: a device, a registered virtual output, or "VESK". */
+    mapping::StringPin& getOutputDeviceNamePin() const noexcept { return *invoker->getMidiOutputPin(); }
     mapping::LogicPin& getOutputEnablingPin() const noexcept { return outputSet->getEnablingPin(); }
-    bool isOutputOpen() const { return invoker->isOutputOpen(); }
+    /** A device or a virtual output takes the feedback: the output is named, switched on and plugged. */
+    bool isOutputOpen() const { return invoker->hasOutput(); }
     /** The device's name: setting it binds the queue to that input. */
     mapping::StringPin& getInputDeviceNamePin() const noexcept { return queue->getMidiInputPin(); }
     mapping::LogicPin& getEnablingInputPin() const noexcept { return queue->getEnablingPin(); }
@@ -74,7 +77,7 @@ private:
     const core::Ref<MidiEventMappingSet> inputSet;
     const core::Ref<MidiEventQueue> queue;
     const core::Ref<MidiOutMappingSet> outputSet;
-    const core::Ref<DeviceMidiInvoker> invoker;
+    const core::Ref<MidiMessageInvoker> invoker;
     const core::Ref<MidiOutputEnabler> enabler { new MidiOutputEnabler() };
     std::vector<std::pair<mapping::ChipPin*, mapping::ChipPin*>> connections;
     // The mirrors this mapping gave the output set, by the key of their event.
@@ -122,6 +125,9 @@ private:
     /** Writes the change back into the controller's document and follows the mirrors. */
     void mappingsChanged (control::EventMappingSet* set) override;
     void pushFourteenBitTable();
+    /** The controls whose states the invoker publishes again now and then: those of the output
+        mappings and of the mirrors. */
+    void updateRefreshAddresses();
 };
 
 } // namespace midi

@@ -166,14 +166,25 @@ void MidiOutMappingSet::resolvePending()
 void MidiOutMappingSet::writeXml (juce::XmlElement& element) const
 {
     const std::scoped_lock scoped (lock);
+    // A start-up or shut-down the set has none of is written as the one the next reading would
+    // give it, so that the file stays the same from one run to the next.
+    const auto reset = makeResetSequence();
 
-    for (const auto* name : { "Shutdown", "Startup", "StateRequest" })
-        if (const auto found = deviceEvents.find (name); found != deviceEvents.end() && found->second != nullptr)
+    for (const juce::String name : { "Shutdown", "Startup", "StateRequest" })
+    {
+        const auto found = deviceEvents.find (name);
+        const auto* sequence = found != deviceEvents.end() ? found->second.get() : nullptr;
+
+        if (sequence == nullptr && name != "StateRequest" && reset.size() > 0)
+            sequence = &reset;
+
+        if (sequence != nullptr)
         {
             auto* child = element.createNewChildElement ("device-event");
             child->setAttribute ("name", name);
-            found->second->writeXml (*child);
+            sequence->writeXml (*child);
         }
+    }
 
     auto* translator = getControlCenter().getAliasTranslator();
 

@@ -1,11 +1,19 @@
 #include "program/marlowfen/VstMidi.h"
 
+#include "mapping/midi/MidiMessageInvoker.h"
+
 namespace marlowfen_engine
 {
 
-VstMidi::VstMidi (InputFinder finder) : findInput (std::move (finder)) {}
+VstMidi::VstMidi (InputFinder finder) : findInput (std::move (finder))
+{
+    midi::MidiMessageInvoker::registerVirtualOutput (this);
+}
 
-VstMidi::~VstMidi() = default;
+VstMidi::~VstMidi()
+{
+    midi::MidiMessageInvoker::unregisterVirtualOutput (this);
+}
 
 void VstMidi::openInput()
 {
@@ -39,6 +47,12 @@ void VstMidi::sendMessage (const juce::MidiMessage& message)
 {
     const juce::SpinLock::ScopedLockType lock (outgoingLock);
     outgoingBack.addEvent (message, 0);
+}
+
+void VstMidi::send (const juce::MidiBuffer& buffer)
+{
+    for (const auto event : buffer)
+        sendMessage (event.getMessage());
 }
 
 } // namespace marlowfen_engine

@@ -33,6 +33,8 @@ public:
     /** Waits for the cycles to pass: a connection made to a port takes effect from a later cycle
         than the one running when it was made, so a note sent at once could go through the old graph. */
     bool waitForCycles (int cycles, int timeoutMs = 30000) const;
+    /** Whether another client's port feeds "in". */
+    bool isInputConnected() const;
     /** What reached "in" so far. */
     std::vector<juce::MidiMessage> getReceived() const;
 

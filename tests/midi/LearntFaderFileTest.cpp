@@ -129,10 +129,10 @@ TEST_F (LearntFaderFileTest, AFaderLearntIsSavedCheckedAndPlaysAfterARestart)
     fresh->setController (again);
     EXPECT_EQ (written (fresh->getEventMappingSet()), learnt);
 
-    // Written back, the file's input mappings are those the first run saved.
+    // Written back, the file is the one the first run saved, byte for byte.
     fresh->writeBackNow();
     again->getDocument().saveNow();
-    EXPECT_EQ (inputMappingsOf (file.loadFileAsString()), inputMappingsOf (saved));
+    EXPECT_EQ (file.loadFileAsString(), saved);
 
     ASSERT_TRUE (levelFollows (100));
     ASSERT_TRUE (levelFollows (0));

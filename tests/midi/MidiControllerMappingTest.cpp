@@ -147,14 +147,19 @@ TEST_F (MidiControllerMappingTest, AnOutputNamedOrSwitchedOnShowsTheStates)
     mapping->getOutputMappingSet().setEntry (pads.level, {}, true, fader, {});
     midi_test::StateFeedback feedback (*mapping);
     centre.addListener (&feedback);
-    const auto shown = [&] (size_t count) {
-        EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return devices.getSent (output).size() >= count; }));
+    // The values as they changed: the output shows the level again now and then.
+    const auto changes = [&] {
         juce::StringArray values;
 
         for (const auto& message : devices.getSent (output))
-            values.add (juce::String (message.getControllerValue()));
+            if (const juce::String value (message.getControllerValue()); values.isEmpty() || values[values.size() - 1] != value)
+                values.add (value);
 
-        return values.joinIntoString (", ");
+        return values;
+    };
+    const auto shown = [&] (int count) {
+        EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return changes().size() >= count; }));
+        return changes().joinIntoString (", ");
     };
 
     // Named while off, then switched on: the level as it stands, never published, comes first.
@@ -162,9 +167,11 @@ TEST_F (MidiControllerMappingTest, AnOutputNamedOrSwitchedOnShowsTheStates)
     mapping->getOutputEnablingPin().set (false);
     mapping->getInputDeviceNamePin().set ("Pad");
     mapping->getOutputDeviceNamePin().set (inputs.getPairedOutputName ("Pad"));
-    ASSERT_TRUE (mapping->isPlugged() && mapping->isOutputOpen());
+    ASSERT_TRUE (mapping->isPlugged());
+    EXPECT_FALSE (mapping->isOutputOpen()) << "a device switched off is closed";
     ASSERT_TRUE (test_support::runPostedMessages());
     mapping->getOutputEnablingPin().set (true);
+    EXPECT_TRUE (mapping->isOutputOpen());
     ASSERT_EQ (shown (1), "127");
     pads.setLevel (0.0);
     ASSERT_EQ (shown (2), "127, 0");
@@ -182,6 +189,47 @@ TEST_F (MidiControllerMappingTest, AnOutputNamedOrSwitchedOnShowsTheStates)
     mapping->getOutputDeviceNamePin().set (inputs.getPairedOutputName ("Pad"));
     EXPECT_EQ (shown (4), "127, 0, 127, 0");
     centre.removeListener (&feedback);
+}
+
+/** An output of the plug-in host's kind: no device of the system, found by its name. */
+struct HostOutput : midi::VirtualMidiOut
+{
+    juce::String getName() const override { return "Host MIDI"; }
+    void send (const juce::MidiBuffer& buffer) override { sent += buffer.getNumEvents(); }
+    std::atomic<int> sent { 0 };
+};
+
+// The output's name may be a registered virtual output or the companion device, not only a device.
+TEST_F (MidiControllerMappingTest, TheFeedbackGoesToAVirtualOutputOrTheCompanionByName)
+{
+    HostOutput host;
+    midi::MidiMessageInvoker::registerVirtualOutput (&host);
+    std::atomic<int> toCompanion { 0 };
+    midi::MidiMessageInvoker::setCompanionSender ([&toCompanion] (const juce::MidiBuffer& buffer) { toCompanion += buffer.getNumEvents(); });
+    midi::MidiSequence fader;
+    fader.addEvent ({ MidiEvent (MidiMessage::controllerEvent (1, 7, 0)), true }, 0);
+    mapping->getOutputMappingSet().setEntry (pads.level, {}, true, fader, {});
+    midi_test::StateFeedback feedback (*mapping);
+    centre.addListener (&feedback);
+
+    mapping->getInputDeviceNamePin().set (midi::MidiEventQueue::companionName);
+    ASSERT_TRUE (mapping->isPlugged()) << "the companion device is always there";
+    mapping->getOutputDeviceNamePin().set ("Host MIDI");
+    mapping->getOutputEnablingPin().set (true);
+    EXPECT_TRUE (mapping->isOutputOpen());
+    pads.setLevel (0.5);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return host.sent > 0; }));
+
+    mapping->getOutputDeviceNamePin().set (midi::MidiMessageInvoker::companionName);
+    EXPECT_FALSE (mapping->isOutputOpen()) << "the companion is no output of its own";
+    const int hostSent = host.sent;
+    pads.setLevel (1.0);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return toCompanion > 0; }));
+    EXPECT_EQ (host.sent, hostSent);
+
+    centre.removeListener (&feedback);
+    midi::MidiMessageInvoker::setCompanionSender ({});
+    midi::MidiMessageInvoker::unregisterVirtualOutput (&host);
 }
 
 } // namespace midi_controller_mapping_test

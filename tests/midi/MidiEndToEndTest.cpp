@@ -1,6 +1,7 @@
 #include "control/ControlCenter.h"
 #include "midi/device/JackMidiDevices.h"
 #include "midi/mapping/MidiControllerMapping.h"
+#include "midi/output/MidiSequence.h"
 #include "midi/controllers/MidiControllerList.h"
 #include "midi/presets/BuiltInMidiPresets.h"
 #include "tests/midi/GridPad.h"
@@ -78,6 +79,19 @@ protected:
         return texts;
     }
 
+    /** The lamps as they changed: the output shows every lamp again now and then, which repeats
+        the last message of each. */
+    juce::StringArray lampChanges() const
+    {
+        juce::StringArray changes;
+
+        for (const auto& lamp : lamps())
+            if (changes.isEmpty() || changes[changes.size() - 1] != lamp)
+                changes.add (lamp);
+
+        return changes;
+    }
+
     test_support::JackServer server;
     midi::JackMidiDevices devices { "calderwave", server.getName() };
     midi_test::JackMidiPeer peer { server.getName(), "controller" };
@@ -103,9 +117,40 @@ TEST_F (MidiEndToEndTest, APadPlayedFromTheControllerLightsItsLamp)
     EXPECT_TRUE (pads.playing);
 
     peer.send (MidiMessage::noteOn (1, 36, (std::uint8_t) 100));
-    ASSERT_TRUE (arrives ([&] { return lamps().size() >= 3; }));
+    ASSERT_TRUE (arrives ([&] { return lampChanges().size() >= 3; }));
     EXPECT_FALSE (pads.playing);
-    EXPECT_EQ (lamps().joinIntoString (", "), "90 24 00, 90 24 7F, 90 24 00");
+    EXPECT_EQ (lampChanges().joinIntoString (", "), "90 24 00, 90 24 7F, 90 24 00");
+}
+
+// A controller that lost a message, or was reset by hand, catches up without waiting for the
+// control to change; switched off, it hears its shut-down sequence before its port closes.
+TEST_F (MidiEndToEndTest, TheLampsAreShownAgainWhileTheOutputIsOpenAndItClosesWhenSwitchedOff)
+{
+    ASSERT_TRUE (map (pads.play, MidiEvent (MidiMessage::noteOn (1, 36, (std::uint8_t) 1)), "Toggler Button", true));
+    midi::MidiSequence allOff;
+    allOff.addEvent ({ MidiEvent (MidiMessage::allNotesOff (1)), false }, 0);
+    controller->getOutputMappingSet().setDeviceEvent ("Shutdown", allOff);
+    plugIn();
+    ASSERT_TRUE (controller->isOutputOpen());
+    ASSERT_TRUE (arrives ([&] { return lamps().contains ("90 24 00"); }));
+
+    // Nothing changes, yet the lamp comes again: after a second, then every five.
+    ASSERT_TRUE (arrives ([&] { return lamps().size() >= 2; }));
+    const auto refreshedAt = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_TRUE (arrives ([&] { return lamps().size() >= 3; }));
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - refreshedAt, 2500.0) << "the next refresh waits five seconds";
+    EXPECT_EQ (lamps().joinIntoString (", "), "90 24 00, 90 24 00, 90 24 00");
+    EXPECT_TRUE (peer.isInputConnected());
+
+    controller->getOutputEnablingPin().set (false);
+    ASSERT_TRUE (arrives ([&] { return ! peer.isInputConnected(); }));
+    EXPECT_FALSE (controller->isOutputOpen());
+    EXPECT_EQ (lamps()[lamps().size() - 1], "B0 7B 00") << "the shut-down sequence went out before the port closed: " << lamps().joinIntoString (", ");
+
+    // Switched on again, the port opens anew and shows the lamp as it stands.
+    const auto before = lamps().size();
+    controller->getOutputEnablingPin().set (true);
+    ASSERT_TRUE (arrives ([&] { return peer.isInputConnected() && lamps().size() > before && lamps()[lamps().size() - 1] == "90 24 00"; }));
 }
 
 TEST_F (MidiEndToEndTest, ANoteFromAnotherProgramPlaysAndStopsAPad)

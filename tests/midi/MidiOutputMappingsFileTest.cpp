@@ -130,7 +130,10 @@ TEST_F (MidiOutputMappingsFileTest, MappingsOfUnknownAliasesAreBuiltOnceRegister
     set->resolvePending();
     set->resolvePending();
     EXPECT_EQ (set->getMappedAddresses(), (std::set<control::ControlAddress> { pads.loop }));
-    EXPECT_EQ (written(), R"(<output-mappings><mapping><control alias="pads.loop" value="true"/><midi type="Note" parameter="0x25" channel="1" value="127"/></mapping></output-mappings>)");
+    // Built, the lamp is switched off at start-up and shut-down, as the next reading will have it.
+    EXPECT_EQ (written(), R"(<output-mappings><device-event name="Shutdown"><midi type="Note" parameter="0x25" channel="1" value="0"/></device-event>)"
+                          R"(<device-event name="Startup"><midi type="Note" parameter="0x25" channel="1" value="0"/></device-event>)"
+                          R"(<mapping><control alias="pads.loop" value="true"/><midi type="Note" parameter="0x25" channel="1" value="127"/></mapping></output-mappings>)");
 }
 
 } // namespace midi_output_mappings_file_test

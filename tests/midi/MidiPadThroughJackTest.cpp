@@ -1,8 +1,10 @@
 #include "engine/audio/PendrelAudioIO.h"
+#include "fx/fx/LimiterKernel.h"
 #include "midi/device/JackMidiDevices.h"
 #include "midi/mapping/MidiControllerMapping.h"
 #include "midi/presets/BuiltInMidiPresets.h"
 #include "tests/engine/pads/MemoryClip.h"
+#include "tests/engine/session/ClockStamps.h"
 #include "tests/engine/session/EngineSessionFixture.h"
 #include "tests/midi/JackMidiPeer.h"
 #include "tests/midi/StateFeedback.h"
@@ -10,6 +12,7 @@
 #include "tests/support/JackServer.h"
 #include "tests/support/MessageLoop.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace midi_pad_through_jack_test
@@ -19,6 +22,29 @@ using juce::MidiMessage;
 using midi::MidiEvent;
 
 using MidiPadThroughJack = session_tests::EngineSessionFixture;
+
+/** The captured frames at which a pad started on a bar line would first be heard: every bar line
+    the clock crossed in a block, taken to the server's frame of its sample, then past the output
+    limiter's look-ahead and the start ramp's silent first sample. */
+std::vector<int> framesHeardFromBars (const session_tests::ClockStamps& stamps, const test_support::JackCapture& capture,
+                                      double samplesPerUnit, int blockSize)
+{
+    constexpr double unitsPerBar = 2000.0;   // four beats of 500 clock units at 120 BPM
+    std::vector<int> frames;
+
+    for (size_t i = 0; i < stamps.size(); ++i)
+    {
+        const auto& stamp = stamps[i];
+        const auto toBar = std::fmod (unitsPerBar - std::fmod (stamp.clockUnits, unitsPerBar), unitsPerBar);
+        const auto offset = std::llround (toBar * samplesPerUnit);
+
+        if (offset < blockSize)
+            if (const auto frame = capture.indexOfFrameTime ((std::uint32_t) (stamp.frameTime + offset + fx::LimiterKernel::latency + 1)); frame >= 0)
+                frames.push_back (frame);
+    }
+
+    return frames;
+}
 
 // A controller on a private JACK server plays a pad of a session that plays on the same server: its
 // note starts the pad on the next bar, another client hears it, and the controller's pad lights up
@@ -80,7 +106,8 @@ TEST_F (MidiPadThroughJack, AMidiNoteStartsAPadHeardThroughJackAndLightsItsLamp)
     test_support::JackCapture capture (server.getName(), 1, 6 * 48000);
     ASSERT_TRUE (capture.connect ("JUCEJack:out_1", 0));
     s.startAudio();
-    io.setCallback (&s.getAudioIO());
+    session_tests::ClockStamps stamps (s.getAudioIO(), capture, root->getMasterClock());
+    io.setCallback (&stamps);
     // Press in the first beat of a bar (120 BPM: 500 clock units a beat), for a start on the next bar.
     // Preparing the pads holds the device silent for long under a sanitizer: the clock may start late.
     // A device that stops and starts again stops the clock, which a playing pad would start again
@@ -120,6 +147,13 @@ TEST_F (MidiPadThroughJack, AMidiNoteStartsAPadHeardThroughJackAndLightsItsLamp)
     const auto captured = capture.getChannel (0);
     const auto firstSound = pad_tests::firstSoundAt (captured);
     ASSERT_GE (firstSound, 0) << "the pad is heard";
+    // A cycle the server ran late on a loaded machine can move what the capture saw by a block; a
+    // start off the bar would be a beat (24000 frames) or more away.
+    const auto onBars = framesHeardFromBars (stamps, capture, server.getSampleRate() / 1000.0, server.getBlockSize());
+    const auto nearest = std::min_element (onBars.begin(), onBars.end(), [&] (int a, int b) { return std::abs (a - firstSound) < std::abs (b - firstSound); });
+    ASSERT_NE (nearest, onBars.end()) << "the clock crossed no bar line";
+    EXPECT_LE (std::abs (*nearest - firstSound), server.getBlockSize())
+        << "the first sound, at frame " << firstSound << ", falls on the bar line heard at frame " << *nearest;
     EXPECT_GT (std::abs (captured[(size_t) firstSound + 2000]), 0.05f) << "the pad keeps playing";
 }
 

@@ -1,14 +1,18 @@
 // The keyboard controller the program starts with, and the user's pick kept in the settings.
 #include "mapping/control/ControllerFactory.h"
+#include "mapping/control/KeyboardPresetRegistry.h"
+#include "mapping/mapped/PluginHolder.h"
 #include "mapping/control/KeyboardSingleEventMappingWindow.h"
 #include "midi/editors/ControllerInfoWindow.h"
 #include "program/marlowfen/ControllerEditorPage.h"
+#include "program/marlowfen/EditorCommands.h"
 #include "program/marlowfen/KeyboardControllerChoice.h"
 #include "program/marlowfen/KeyboardSettingsGroup.h"
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
 #include "services/settings/ControllerMappingPropertyValue.h"
 #include "services/settings/SettingsManager.h"
 #include "tests/mapping/KeyboardDeck.h"
+#include "tests/program/ProgramSessionFixture.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TempFolder.h"
 
@@ -213,6 +217,107 @@ TEST (KeyboardControllerChoice, TheUserLanguageIsTwoLowerCaseLetters)
     const auto language = KeyboardControllerChoice::getUserLanguage();
     EXPECT_EQ (language.length(), 2);
     EXPECT_TRUE (language.containsOnly ("abcdefghijklmnopqrstuvwxyz")) << language;
+}
+
+/** The main editor's own commands, registered as the editor registers them before the keyboard. */
+struct EditorCommands : control::Controlled
+{
+    EditorCommands()
+    {
+        for (const auto& info : marlowfen_program::editor_commands::describe (true))
+            addApplicationCommand (info);
+    }
+};
+
+/** The program as its editor starts: the session's commands and the editor's are registered, with
+    the program's aliases, before the keyboard's controller is read. */
+class KeyboardAtStartTest : public program_session::ProgramSessionFixture
+{
+protected:
+    KeyboardAtStartTest()
+    {
+        manager.addProvider (provider);
+        auto* registry = control::KeyboardPresetRegistry::getInstance();
+        registry->clear();
+        registry->registerBuiltInPresets ([this] { return ++ids; });
+    }
+
+    ~KeyboardAtStartTest() override
+    {
+        centre.clearControllerMappings();
+        control::KeyboardPresetRegistry::deleteInstance();
+        mapped::PluginHolder::deleteInstance();
+        controllers.deleteRecursively();
+    }
+
+    /** This product's session, or the same with the drumming grid, and the editor's commands. */
+    void start (bool drumming)
+    {
+        auto options = makeOptions();
+        options.features = program::Features::getGlobal();
+        *options.features.findFlag ("Drumming") = drumming;
+        startSession (std::move (options));
+        centre.addControllable (commands);
+    }
+
+    struct Entries
+    {
+        int live = 0;
+        juce::StringArray waiting;
+    };
+
+    /** The entries of the keyboard controller a user of that language starts with: those that drive
+        a command, and the controls of those still waiting for theirs. */
+    Entries entriesAtStart (const juce::String& language)
+    {
+        KeyboardControllerChoice choice (manager, centre, controllers, language);
+        const auto& circuit = static_cast<control::KeyboardEventMappingSet&> (choice.getMapping().getEventMappingSet()).getCircuit();
+        juce::XmlElement written ("input-mappings");
+        circuit.writeXml (written, &aliases);
+        Entries entries { circuit.size(), {} };
+
+        // The pending entries are written after the live ones.
+        for (int i = circuit.size(); i < written.getNumChildElements(); ++i)
+            entries.waiting.add (written.getChildElement (i)->getStringAttribute ("control"));
+
+        centre.clearControllerMappings();
+        return entries;
+    }
+
+    lube::Id ids;
+    const juce::File controllers { test_support::createUniqueTempFolder ("keyboard-at-start") };
+    settings::SettingsManager manager;
+    Ids provider { 0, controllers };
+    EditorCommands commands;
+};
+
+// The two built-in keyboard controllers name commands that exist by the time the editor reads
+// them: only the drumming grid's pads, which this product does not have, wait.
+TEST_F (KeyboardAtStartTest, EveryEntryButTheDrummingPadsDrivesItsCommandAtStart)
+{
+    start (false);
+
+    for (const auto* language : { "en", "fr" })
+    {
+        const auto entries = entriesAtStart (language);
+        EXPECT_EQ (entries.live + entries.waiting.size(), 85) << language;
+        EXPECT_EQ (entries.waiting.size(), 32) << language;
+
+        for (const auto& control : entries.waiting)
+            EXPECT_TRUE (control.startsWith ("fam(DrummingPadColumn")) << language << ": " << control;
+    }
+}
+
+TEST_F (KeyboardAtStartTest, WithTheDrummingGridEveryEntryDrivesItsCommandAtStart)
+{
+    start (true);
+
+    for (const auto* language : { "en", "fr" })
+    {
+        const auto entries = entriesAtStart (language);
+        EXPECT_EQ (entries.live, 85) << language;
+        EXPECT_EQ (entries.waiting.joinIntoString (", "), "") << language;
+    }
 }
 
 } // namespace keyboard_controller_choice_test

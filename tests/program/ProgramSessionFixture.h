@@ -46,9 +46,8 @@ protected:
         centre.setAliasTranslator (nullptr);
     }
 
-    void startSession()
+    void startSession (marlowfen_engine::Session::Options options = makeOptions())
     {
-        auto options = makeOptions();
         store.attachTo (options);
         makeSession (std::move (options));
         centre.setFirstCommandTarget (session.get());

@@ -1,5 +1,6 @@
 // The plug-in MIDI bridge as a host and the program use it: the host's events reach the program's
 // input, the program's messages reach the host once, and senders on other threads never lose one.
+#include "mapping/midi/MidiMessageInvoker.h"
 #include "program/marlowfen/VstMidi.h"
 
 #include <gtest/gtest.h>
@@ -130,4 +131,31 @@ TEST (VstMidi, MessagesSentFromManyThreadsWhileBlocksRunAllReachTheHostOnce)
 
     audio.join();
     EXPECT_EQ (received, senders * messagesEach);
+}
+
+// A controller mapping whose feedback is named "VST MIDI" sends its lamps to the host through the
+// bridge, for as long as the bridge exists.
+TEST (VstMidi, FeedbackToItsNameGoesToTheHost)
+{
+    core::Ref<midi::MidiMessageInvoker> feedback (new midi::MidiMessageInvoker());
+    {
+        marlowfen_engine::VstMidi bridge ([] { return nullptr; });
+        feedback->getMidiOutputPin()->set ("VST MIDI");
+        feedback->getEnablingPin()->set (true);
+        EXPECT_TRUE (feedback->hasOutput());
+        juce::MidiBuffer lamps;
+        lamps.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 127), 0);
+        lamps.addEvent (juce::MidiMessage::noteOn (1, 37, (juce::uint8) 0), 0);
+        feedback->getMidiBufferPin()->setBuffer (lamps);
+
+        auto block = hostBlock ({});
+        bridge.processBlock (block);
+        EXPECT_EQ (notesOf (block), (std::vector<int> { 36, 37 }));
+    }
+
+    EXPECT_EQ (midi::MidiMessageInvoker::findVirtualOutput ("VST MIDI"), nullptr) << "a bridge gone is no output";
+    juce::MidiBuffer late;
+    late.addEvent (juce::MidiMessage::noteOn (1, 38, (juce::uint8) 127), 0);
+    feedback->getMidiBufferPin()->setBuffer (late);
+    EXPECT_FALSE (feedback->hasOutput());
 }
