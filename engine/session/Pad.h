@@ -428,6 +428,8 @@ private:
     void publishPositions();
     /** The start and end reach the processor once they rest for a moment. */
     void scheduleEnvelope();
+    /** A clip that came: its loop, as the rows keep it, reaches the processor and is measured. */
+    void scheduleLoadedEnvelope();
     void applyEnvelope();
     void tellSessionPadChanged();
     void attachTrack (samples::Database::ItemPtr item, bool resetSubstitute, bool fillNew, bool& isSubstitute);

@@ -46,8 +46,6 @@ void Pad::setMediaBpmAndBeats (double tempo, int beatCount)
 
     giveTempoToProcessor();
     publishTempoStates (beatCount, tempo);
-    publishState (doubleBpmEnabledCommand, control::ControlValue::logic (canDoubleBpm()));
-    publishState (halveBpmEnabledCommand, control::ControlValue::logic (canHalveBpm()));
 }
 
 void Pad::giveTempoToProcessor()

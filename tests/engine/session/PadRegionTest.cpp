@@ -465,4 +465,46 @@ TEST_F (PadTempoEdgeFixture, AHandEditedRowBeyondAnyNumberGivesNoTempoAndTheWhol
     expectTempo (240.0, 8, "doubled");
 }
 
+
+/** Besides the loop, the first row holds a two-second clip whose row keeps half of it as its loop
+    but counts the whole clip's four beats (column 1), and a clip of no tempo (column 2). */
+struct LoadedPadFixture : PadRegionFixture
+{
+    void addMorePads (const PackLibrary::Pack& pack) override
+    {
+        const auto half = database().insertOrFail (samples::SampleTrack::tableName,
+                                                   { { "name", "half" }, { "filePath", library().clip ("half", 2.0).getFullPathName() },
+                                                     { "duration", 2.0 }, { "bpm", 120.0 }, { "beats", 4 }, { "start", 0.0 },
+                                                     { "end", 0.5 }, { "mediaTypeId", samples::SampleTrack::audio } });
+        library().addPad (pack.grid, half, 1, 0);
+        library().addPad (pack.grid, library().addClipTrack ("untimed", 2.0, 0.0, 0), 2, 0);
+    }
+};
+
+TEST_F (LoadedPadFixture, ALoadedLoopCountsItsOwnBeatsAndTheSkinLearnsWhatDoublingAndHalvingOffer)
+{
+    // Each pad as it loaded: its tempo and beats, and whether doubling and halving are offered.
+    struct Case { int column; double bpm; int beats; bool canDouble, canHalve; };
+    const Case cases[] = {
+        { 0, 120.0, 4, true, true },
+        { 1, 120.0, 2, true, true },
+        { 2, 0.0, 0, false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        padColumn = c.column;
+        const auto what = "column " + juce::String (c.column);
+        expectTempo (c.bpm, c.beats, what);
+        EXPECT_TRUE (lastPublished (Pad::doubleBpmEnabledCommand, control::ControlValue::logic (c.canDouble)))
+            << what << ": " << last (Pad::doubleBpmEnabledCommand);
+        EXPECT_TRUE (lastPublished (Pad::halveBpmEnabledCommand, control::ControlValue::logic (c.canHalve)))
+            << what << ": " << last (Pad::halveBpmEnabledCommand);
+    }
+
+    // The half loop plays as the row keeps it.
+    padColumn = 1;
+    EXPECT_TRUE (offsetsBecome (0.0, 0.5));
+}
+
 } // namespace session_tests
