@@ -314,7 +314,7 @@ void FocusedPad::setSelectedEnvelope (int property)
 void FocusedPad::setActiveEnvelopeValue (double value)
 {
     if (sourcePad != nullptr)
-        sourcePad->setSetting (startCommand + selectedEnvelope, value);
+        sourcePad->setSettingFromControl (startCommand + selectedEnvelope, value);
 }
 
 double FocusedPad::getActiveEnvelopeValue()

@@ -289,6 +289,9 @@ public:
     /** The commands a kind of pad adds to the table, before the pad joins the control centre. */
     virtual void registerOwnCommands() {}
     void setSetting (int command, double value);
+    /** A setting written by its command, as a skin or a controller sends it: the end of a loop with a
+        tempo moves by halving or doubling the loop, so that it stays whole beats. */
+    void setSettingFromControl (int command, double value);
     double getSetting (int command);
     void setSettingText (int command, const juce::String& text);
     juce::String getSettingText (int command);
@@ -488,6 +491,9 @@ private:
     void recalcBpm (bool force);
     /** The envelope's start and end span one beat at the clip's tempo, inside the clip. */
     void cutLoopToOneBeat (double clipMs);
+    /** The end the end control asks for with a value: below the end halves the loop, above it doubles
+        it, while the loop keeps a beat or more and ends inside the clip; without a tempo the value. */
+    double endFromControl (double requested);
     /** A clip plays stretched to the clock only strictly between 50 and 300 BPM, and doubling
         stops at 32 beats; halving needs two beats. */
     bool canDoubleBpm() const noexcept;

@@ -99,7 +99,7 @@ juce::String gainText (double gain)
 using namespace pad_settings;
 
 //==============================================================================
-void PadSetting::setNormal (double value) { pad.setSetting (command, value); }
+void PadSetting::setNormal (double value) { pad.setSettingFromControl (command, value); }
 double PadSetting::getNormal() { return pad.getSetting (command); }
 void PadSetting::setString (const juce::String& text) { pad.setSettingText (command, text); }
 juce::String PadSetting::getString() { return pad.getSettingText (command); }
@@ -150,6 +150,14 @@ void Pad::setSetting (int command, double value)
 
     if (auto* s = find (command))
         applySetting (command, juce::jlimit (s->minimum, s->maximum, value));
+}
+
+void Pad::setSettingFromControl (int command, double value)
+{
+    if (command == endCommand && ! regionMode)
+        value = endFromControl (value);
+
+    setSetting (command, value);
 }
 
 void Pad::applySetting (int command, double value)

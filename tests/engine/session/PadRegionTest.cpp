@@ -107,11 +107,13 @@ struct PadRegionFixture : PackFixture
         EXPECT_TRUE (lastPublished (Pad::mediaBeatsCommand, control::ControlValue::integer (expectedBeats))) << what << ": " << last (Pad::mediaBeatsCommand);
     }
 
-    /** The envelope's loop, edited through its commands. */
+    /** The loop, moved as the timeline's points move it (the end control of a loop with a tempo
+        halves and doubles it instead). */
     bool setLoop (double start, double end)
     {
-        return sendToPad ("StartPosition", "SetNormal(.[" + juce::String (start) + "])")
-            && sendToPad ("EndPosition", "SetNormal(.[" + juce::String (end) + "])");
+        pad().setSetting (Pad::startCommand, start);
+        pad().setSetting (Pad::endCommand, end);
+        return true;
     }
 
     bool setRegionMode (bool on)
@@ -370,6 +372,37 @@ TEST_F (PadRegionFixture, CalculatingATempoEstimatesTheLoopOfAPadWithoutOne)
     expectTempo (100.0, 0, "calculated with a tempo");
 }
 
+TEST_F (PadRegionFixture, TheEndControlHalvesOrDoublesALoopWithATempoAndMovesOneWithout)
+{
+    // The clip: two seconds, four beats at 120 BPM, a beat a quarter of it. Each row: the loop before
+    // (or none to keep it), the value the end control sends, then the end and beats that follow.
+    struct Case { const char* what; double start, end; double sent; double newEnd; int beats; };
+    const Case cases[] = {
+        { "below the end halves", 0.0, 1.0, 0.9, 0.5, 2 },
+        { "far below only halves", -1, -1, 0.01, 0.25, 1 },
+        { "half a beat is refused", -1, -1, 0.1, 0.25, 1 },
+        { "the end itself stays", -1, -1, 0.25, 0.25, 1 },
+        { "above the end doubles", -1, -1, 0.26, 0.5, 2 },
+        { "doubled again to the clip's end", -1, -1, 0.6, 1.0, 4 },
+        { "past the clip's end is refused", 0.25, 0.75, 0.9, 0.75, 2 },
+        { "halved from the loop's start", -1, -1, 0.3, 0.5, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        if (c.start >= 0.0)
+            ASSERT_TRUE (setLoop (c.start, c.end)) << c.what;
+        ASSERT_TRUE (sendToPad ("EndPosition", "SetNormal(.[" + juce::String (c.sent) + "])")) << c.what;
+        EXPECT_DOUBLE_EQ (pad().getSetting (Pad::endCommand), c.newEnd) << c.what;
+        expectTempo (120.0, c.beats, c.what);
+    }
+
+    // Without a tempo the end goes where it is sent.
+    ASSERT_TRUE (sendToPad ("DropBpm", "Trigger"));
+    ASSERT_TRUE (sendToPad ("EndPosition", "SetNormal(.[0.3])"));
+    EXPECT_DOUBLE_EQ (pad().getSetting (Pad::endCommand), 0.3);
+}
+
 /** Besides the loop, pads of the first row hold a clip of one frame (column 1), a clip of no frames
     (column 2) and a two-second clip whose row was edited by hand (column 3); each row says 120 BPM
     and four beats, the edited one says 1e999 for its tempo, its end and its region's start. */
@@ -430,7 +463,7 @@ TEST_F (PadTempoEdgeFixture, ClipsTooShortForAnyTempoKeepTheirsAndBecomeOneBeat)
 
         // A new end: the frame's loop holds no tempo, so it becomes one beat of 120 BPM, which is
         // more than the whole clip; nothing has no loop to measure and keeps what it had.
-        ASSERT_TRUE (sendToPad ("EndPosition", "SetNormal(.[0.5])"));
+        ASSERT_TRUE (setLoop (0.0, 0.5));
         EXPECT_DOUBLE_EQ (pad().getMediaTrack()->getEnd(), 0.5);
         if (oneFrame)
         {
