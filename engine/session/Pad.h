@@ -13,8 +13,8 @@
 
 #include <array>
 #include <atomic>
-#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace samples
@@ -283,6 +283,8 @@ public:
                           videoKeyParam2Command = 102, videoScaleCommand = 103, videoXPositionCommand = 104,
                           videoYPositionCommand = 105, declareGeneratorCommand = 106, firstGeneratorCommand = 107,
                           lastGeneratorCommand = 114 };
+    /** Room for every command number of a pad and of a focused pad. */
+    static constexpr int commandSlots = 128;
 
     /** Adds the whole command table; the family is set first. */
     void registerCommands();
@@ -471,7 +473,9 @@ private:
     void handleRelayedState() override;
     void timerCallback (int timerId) override;
 
-    std::map<int, double> settings;
+    /** The settings written to the pad, by command; one never written reads its default. Flat: every
+        command read, written and republished looks its setting up. */
+    std::array<std::optional<double>, commandSlots> settings {};
     juce::Array<juce::var> isfControls;
     std::vector<std::unique_ptr<PadSetting>> settingBindings;
     bool applyingRows = false;
@@ -549,7 +553,7 @@ private:
                       quantizePending { false }, sourceReady { false };
     std::atomic<int> requestedPlayState { -1 }, recordAction { -1 };
     int padState = empty;
-    std::map<int, juce::String> stringStates;
+    std::array<juce::String, commandSlots> stringStates;   // the text last published, by command
     juce::Array<Listener*> listeners;
 
     /** From the last to the first, re-reading the size: a listener may remove itself while it is told. */
