@@ -25,6 +25,17 @@ namespace control_center
         return count;
     }
 
+    // The states a StateBatch of this thread holds, or null. A plain pointer, so that every publish,
+    // a real-time thread's too, reads it without a thread-local guard or a destructor to register.
+    thread_local std::vector<ControlState>* heldStates = nullptr;
+
+    // Kept for its room between batches: a batch allocates nothing once the thread had one as large.
+    std::vector<ControlState>& batchStorage()
+    {
+        thread_local std::vector<ControlState> storage;
+        return storage;
+    }
+
     class TakeOverChanged final : public core::Notification<ControlCenter, ControlCenter::TakeOverListener>
     {
     public:
@@ -116,16 +127,48 @@ void ControlCenter::Impl::postState (State&& state)
 
     {
         const std::lock_guard sl (stateLock);
-        writeQueue->push_back (std::forward<State> (state));
-
-        if (writeQueue->size() >= coalesceAt)
-            coalesceWaitingStates();
+        append (std::forward<State> (state));
     }
 
+    wakeIfSleeping();
+}
+
+void ControlCenter::Impl::postAll (std::vector<ControlState>& states)
+{
+    if (RealTimeStatePoster::isRealTimeThread())
+    {
+        for (const auto& state : states)
+            realTime.post (state);
+    }
+    else
+    {
+        const std::lock_guard sl (stateLock);
+
+        for (auto& state : states)
+            append (std::move (state));
+    }
+
+    states.clear();
+    wakeIfSleeping();
+}
+
+template <typename State>
+void ControlCenter::Impl::append (State&& state)
+{
+    writeQueue->push_back (std::forward<State> (state));
+
+    if (writeQueue->size() >= coalesceAt)
+        coalesceWaitingStates();
+}
+
+void ControlCenter::Impl::wakeIfSleeping()
+{
     // Only a thread gone to sleep is woken: a busy one, or one pausing a millisecond after a batch,
     // takes the whole queue anyway, and a wake per state made a burst cost a lock hand-off and a
-    // system call each. A wake that finds the thread busy is kept for its next wait.
-    if (sleeping.exchange (false))
+    // system call each. A wake that finds the thread busy is kept for its next wait. The flag is read
+    // before it is exchanged: the thread sets it before it looks at the queue under the lock this
+    // post released, so a plain read sees it, and only a post that finds it set claims the line.
+    if (sleeping.load() && sleeping.exchange (false))
         notify();
 }
 
@@ -727,6 +770,12 @@ void ControlCenter::postControlState (ControlState&& state)
 template <typename State>
 void ControlCenter::publishState (State&& state)
 {
+    if (auto* held = control_center::heldStates)
+    {
+        held->push_back (std::forward<State> (state));
+        return;
+    }
+
     control_center::publishing().fetch_add (1);
     const juce::ScopeGuard leave { [] { control_center::publishing().fetch_sub (1); } };
 
@@ -742,6 +791,27 @@ void ControlCenter::publish (const ControlState& state)
 void ControlCenter::publish (ControlState&& state)
 {
     publishState (std::move (state));
+}
+
+ControlCenter::StateBatch::StateBatch() : outermost (control_center::heldStates == nullptr)
+{
+    if (outermost)
+        control_center::heldStates = &control_center::batchStorage();
+}
+
+ControlCenter::StateBatch::~StateBatch()
+{
+    if (! outermost)
+        return;
+
+    auto& states = *std::exchange (control_center::heldStates, nullptr);
+    control_center::publishing().fetch_add (1);
+    const juce::ScopeGuard leave { [] { control_center::publishing().fetch_sub (1); } };
+
+    if (auto* centre = getInstance())
+        centre->impl->postAll (states);
+
+    states.clear();
 }
 
 bool ControlCenter::shouldDeliver (const ControlState& state)

@@ -142,6 +142,22 @@ public:
         waits for a post it let in. On a real-time thread it neither allocates nor locks. Any thread. */
     static void publish (const ControlState& state);
     static void publish (ControlState&& state);
+
+    /** While one lives on a thread, what publish is given there is held, in order, and posted in one go
+        when the outermost ends: an owner that republishes a whole table of states takes the queue's
+        lock once rather than once per state. Only around work that runs no message loop and waits for
+        no delivery, as the states wait for the batch's end. Never on a real-time thread. */
+    class StateBatch
+    {
+    public:
+        StateBatch();
+        ~StateBatch();
+
+    private:
+        const bool outermost;
+
+        JUCE_DECLARE_NON_COPYABLE (StateBatch)
+    };
     /** Listeners may be added and removed from any thread while states are delivered, and from inside
         stateChanged, without waiting for other listeners (the notifier's rules apply). A removed listener
         hears nothing more once removeListener returns and, unless it removed itself from its own

@@ -33,6 +33,8 @@ public:
         When delivery falls behind by maxWaitingStates, the waiting states coalesce (see postControlState). */
     void post (const ControlState& state) { postState (state); }
     void post (ControlState&& state) { postState (std::move (state)); }
+    /** As post for each state in order, under one hold of the state lock; the vector is left empty. */
+    void postAll (std::vector<ControlState>& states);
 
     static constexpr int realTimePollMs = 5;
 
@@ -75,6 +77,10 @@ private:
 
     template <typename State>
     void postState (State&& state);
+    /** stateLock held. */
+    template <typename State>
+    void append (State&& state);
+    void wakeIfSleeping();
 
     /** Keeps only the newest waiting state of each address. stateLock held. */
     void coalesceWaitingStates();

@@ -191,11 +191,15 @@ bool Controlled::getControlValue (const ControlAddress& address, ControlValue& v
 bool Controlled::getOutputValue (const ControlAddress& address, ControlValue& value) const
 {
     const auto* entry = std::as_const (*table).findByAddress (address);
+    return entry != nullptr && readOutputValue (*entry, value);
+}
 
-    if (entry == nullptr || ! entry->description.isOutput() || entry->description.kind == ControlValue::Trigger)
+bool Controlled::readOutputValue (const OldControlRegistry::Entry& entry, ControlValue& value)
+{
+    if (! entry.description.isOutput() || entry.description.kind == ControlValue::Trigger)
         return false;
 
-    auto* output = controlled::controlAs (*entry, &Control::asOutput);
+    auto* output = controlled::controlAs (entry, &Control::asOutput);
 
     if (output == nullptr)
         return false;

@@ -51,6 +51,17 @@ public:
         its table, with one lookup; false for any other address. What findDescription and getControlValue
         answer together, for callers that republish a whole table of states. */
     bool getOutputValue (const ControlAddress& address, ControlValue& value) const;
+    /** Calls visit (address, value) for each command that getOutputValue answers, in the order they were
+        added: a whole table republished without a lookup per command. */
+    template <typename Visit>
+    void visitOutputValues (Visit&& visit) const
+    {
+        ControlValue value;
+
+        for (int i = 0; i < table->getNumEntries(); ++i)
+            if (const auto& entry = table->getEntry (i); readOutputValue (entry, value))
+                visit (entry.description.address, value);
+    }
 
 protected:
     void copyDescription (ControlDescription& description, const OldControlRegistry::Entry& entry) const;
@@ -63,6 +74,7 @@ private:
     std::atomic<Controllable*> nextControllable;
 
     void addEntry (const ControlDescription& description, core::Ref<Control> control);
+    static bool readOutputValue (const OldControlRegistry::Entry& entry, ControlValue& value);
     /** A command @ctl[family][device][][command] of this object with the given description fields. */
     ControlAddress addOwnCommand (core::Ref<Control> control, ControlIndex command, const juce::String& identifier,
                                   const juce::String& displayName, int ioMode, int kind, bool hidden);

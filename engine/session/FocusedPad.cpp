@@ -1,5 +1,6 @@
 #include "engine/session/FocusedPad.h"
 
+#include "control/ControlCenter.h"
 #include "control/MethodControls.h"
 #include "engine/EngineControls.h"
 #include "engine/session/Session.h"
@@ -186,18 +187,18 @@ bool FocusedPad::isFocusedCell (int column1, int row1) const
 
 void FocusedPad::publishSourceStates()
 {
-    // The source's outputs as they are now, under this pad's address.
-    control::ControlAddress forwarded;
+    // The source's outputs as they are now, under this pad's address; read from its table in one pass
+    // and posted together, as a new focus republishes the whole table.
+    const control::ControlCenter::StateBatch batch;
+    const control::FamilyIndex sourceFamily ((std::uint32_t) sourcePad->getFamilyIndex());
+    const control::DeviceIndex sourceDevice ((std::uint32_t) sourcePad->getDeviceIndex());
 
-    for (int id = 1; id < focusCommand; ++id)
-    {
-        control::ControlValue value;
-        const auto own = control::ControlAddress (control::FamilyIndex ((std::uint32_t) getFamilyIndex()),
-                                                  control::DeviceIndex ((std::uint32_t) getDeviceIndex()),
-                                                  control::ControlIndex ((std::uint32_t) id));
-        if (forwardedAddress (own, forwarded) && sourcePad->getOutputValue (forwarded, value))
-            publishEngineState (getFamilyIndex(), getDeviceIndex(), id, value);
-    }
+    sourcePad->visitOutputValues ([&] (const control::ControlAddress& address, const control::ControlValue& value) {
+        const auto id = address.getControl();
+
+        if (id.get() >= 1 && id.get() < (std::uint32_t) focusCommand && address == control::ControlAddress (sourceFamily, sourceDevice, id))
+            publishEngineState (getFamilyIndex(), getDeviceIndex(), (int) id.get(), value);
+    });
 }
 
 //==============================================================================
@@ -313,7 +314,7 @@ void FocusedPad::setSelectedEnvelope (int property)
 void FocusedPad::setActiveEnvelopeValue (double value)
 {
     if (sourcePad != nullptr)
-        sourcePad->setSetting (startCommand + selectedEnvelope, value);
+        sourcePad->setSettingFromControl (startCommand + selectedEnvelope, value);
 }
 
 double FocusedPad::getActiveEnvelopeValue()

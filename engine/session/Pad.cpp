@@ -146,19 +146,22 @@ void Pad::publishState (int controlId, const control::ControlValue& value)
 
 void Pad::publishString (int controlId, const juce::String& text)
 {
-    auto& last = stringStates[controlId];
+    if (juce::isPositiveAndBelow (controlId, commandSlots))
+    {
+        auto& last = stringStates[(size_t) controlId];
 
-    if (last.isNotEmpty() && last == text)
-        return;
+        if (last.isNotEmpty() && last == text)
+            return;
 
-    last = text;
+        last = text;
+    }
+
     publishState (controlId, control::ControlValue::string (text));
 }
 
 juce::String Pad::getPublishedString (int controlId) const
 {
-    auto found = stringStates.find (controlId);
-    return found == stringStates.end() ? juce::String() : found->second;
+    return juce::isPositiveAndBelow (controlId, commandSlots) ? stringStates[(size_t) controlId] : juce::String();
 }
 
 void Pad::publishColor()

@@ -13,8 +13,8 @@
 
 #include <array>
 #include <atomic>
-#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace samples
@@ -283,12 +283,17 @@ public:
                           videoKeyParam2Command = 102, videoScaleCommand = 103, videoXPositionCommand = 104,
                           videoYPositionCommand = 105, declareGeneratorCommand = 106, firstGeneratorCommand = 107,
                           lastGeneratorCommand = 114 };
+    /** Room for every command number of a pad and of a focused pad. */
+    static constexpr int commandSlots = 128;
 
     /** Adds the whole command table; the family is set first. */
     void registerCommands();
     /** The commands a kind of pad adds to the table, before the pad joins the control centre. */
     virtual void registerOwnCommands() {}
     void setSetting (int command, double value);
+    /** A setting written by its command, as a skin or a controller sends it: the end of a loop with a
+        tempo moves by halving or doubling the loop, so that it stays whole beats. */
+    void setSettingFromControl (int command, double value);
     double getSetting (int command);
     void setSettingText (int command, const juce::String& text);
     juce::String getSettingText (int command);
@@ -428,6 +433,8 @@ private:
     void publishPositions();
     /** The start and end reach the processor once they rest for a moment. */
     void scheduleEnvelope();
+    /** A clip that came: its loop, as the rows keep it, reaches the processor and is measured. */
+    void scheduleLoadedEnvelope();
     void applyEnvelope();
     void tellSessionPadChanged();
     void attachTrack (samples::Database::ItemPtr item, bool resetSubstitute, bool fillNew, bool& isSubstitute);
@@ -466,7 +473,9 @@ private:
     void handleRelayedState() override;
     void timerCallback (int timerId) override;
 
-    std::map<int, double> settings;
+    /** The settings written to the pad, by command; one never written reads its default. Flat: every
+        command read, written and republished looks its setting up. */
+    std::array<std::optional<double>, commandSlots> settings {};
     juce::Array<juce::var> isfControls;
     std::vector<std::unique_ptr<PadSetting>> settingBindings;
     bool applyingRows = false;
@@ -486,6 +495,9 @@ private:
     void recalcBpm (bool force);
     /** The envelope's start and end span one beat at the clip's tempo, inside the clip. */
     void cutLoopToOneBeat (double clipMs);
+    /** The end the end control asks for with a value: below the end halves the loop, above it doubles
+        it, while the loop keeps a beat or more and ends inside the clip; without a tempo the value. */
+    double endFromControl (double requested);
     /** A clip plays stretched to the clock only strictly between 50 and 300 BPM, and doubling
         stops at 32 beats; halving needs two beats. */
     bool canDoubleBpm() const noexcept;
@@ -541,7 +553,7 @@ private:
                       quantizePending { false }, sourceReady { false };
     std::atomic<int> requestedPlayState { -1 }, recordAction { -1 };
     int padState = empty;
-    std::map<int, juce::String> stringStates;
+    std::array<juce::String, commandSlots> stringStates;   // the text last published, by command
     juce::Array<Listener*> listeners;
 
     /** From the last to the first, re-reading the size: a listener may remove itself while it is told. */

@@ -303,6 +303,7 @@ void Pad::asyncReaderCreated (juce::AudioFormatReader* reader, int, const juce::
 
     setSourceReady (true);
     refreshFromRows();
+    scheduleLoadedEnvelope();
 
     if (auto* session = Session::getInstance())
         session->notifyPadChanged (this, column + 1, row + 1);

@@ -2,6 +2,7 @@
 // them to the pad and writing the pad's settings back.
 #include "engine/session/Pad.h"
 
+#include "control/ControlCenter.h"
 #include "engine/media/MediaLoader.h"
 #include "engine/session/Session.h"
 #include "samples/SamplePad.h"
@@ -396,6 +397,9 @@ void Pad::setPlayModeId (int id)
 
 void Pad::refreshFromRows()
 {
+    // Every state of the pad is published again: posted together.
+    const control::ControlCenter::StateBatch batch;
+
     if (mediaTrack != nullptr)
     {
         const auto& clip = audioSubstituteTrack != nullptr ? *audioSubstituteTrack : *mediaTrack;
@@ -441,6 +445,9 @@ void Pad::publishTempoStates (int beatCount, double tempo)
 {
     publishState (mediaBeatsCommand, control::ControlValue::integer (beatCount));
     publishState (mediaBpmCommand, control::ControlValue::real (tempo));
+    // A skin greys the double and halve buttons from these, as soon as a pad has loaded too.
+    publishState (doubleBpmEnabledCommand, control::ControlValue::logic (canDoubleBpm()));
+    publishState (halveBpmEnabledCommand, control::ControlValue::logic (canHalveBpm()));
 }
 
 } // namespace marlowfen_engine

@@ -242,7 +242,7 @@ void Pad::setRecordCountdown (int beatsLeft)
 {
     if ((int) getSetting (recordCountDownCommand) == beatsLeft)
         return;
-    settings[recordCountDownCommand] = beatsLeft;
+    settings[(size_t) recordCountDownCommand] = beatsLeft;
     publishSetting (recordCountDownCommand, beatsLeft);
 }
 
@@ -251,7 +251,7 @@ double Pad::getTakeProgress() const
     if (sequencer != nullptr && sequencer->isRecording())
         return sequencer->getRecordProgress();
     auto* recorder = sampleRecorder();
-    const auto isSet = [this] (int command) { return settings.count (command) != 0 && settings.at (command) >= 0.5; };
+    const auto isSet = [this] (int command) { return settings[(size_t) command].value_or (0.0) >= 0.5; };
     const bool flagged = isSet (recordCommand) || isSet (recordDrumsCommand);
     if (recordMode() != sequenceMode && flagged && recorder != nullptr && recorder->isRecording())
         return recorder->getTakeProgress();
@@ -264,7 +264,7 @@ void Pad::publishRecordProgress (double take)
     if (! juce::approximatelyEqual (take, recordProgress))
     {
         recordProgress = take;
-        settings[recordProgressCommand] = take;
+        settings[(size_t) recordProgressCommand] = take;
         publishState (recordProgressCommand, control::ControlValue::normal (take));
     }
 }
@@ -340,7 +340,7 @@ void Pad::setRecordState (bool on)
 
 void Pad::publishRecordFlag (int command, bool on)
 {
-    settings[command] = on ? 1.0 : 0.0;
+    settings[(size_t) command] = on ? 1.0 : 0.0;
     publishSetting (command, on ? 1.0 : 0.0);
 }
 

@@ -99,6 +99,15 @@ void Pad::scheduleEnvelope()
         startTimer (envelopeTimer, pad_region::envelopeDelayMs);
 }
 
+void Pad::scheduleLoadedEnvelope()
+{
+    // The processor may take the clip only at its next block, so the timer does not wait for its
+    // length. A loop kept shorter than the clip, by a hand-edited row or an imported pack, counts
+    // its own beats rather than the whole clip's.
+    loopEdited = true;
+    startTimer (envelopeTimer, pad_region::envelopeDelayMs);
+}
+
 void Pad::applyEnvelope()
 {
     stopTimer (envelopeTimer);

@@ -59,6 +59,8 @@ constexpr int largestCommand()
     return largest;
 }
 
+static_assert (largestCommand() < Pad::commandSlots, "every setting has a place in the pad's table");
+
 const Setting* find (int command)
 {
     // Every setting read, written and published asks: indexed by command rather than searched.
@@ -99,7 +101,7 @@ juce::String gainText (double gain)
 using namespace pad_settings;
 
 //==============================================================================
-void PadSetting::setNormal (double value) { pad.setSetting (command, value); }
+void PadSetting::setNormal (double value) { pad.setSettingFromControl (command, value); }
 double PadSetting::getNormal() { return pad.getSetting (command); }
 void PadSetting::setString (const juce::String& text) { pad.setSettingText (command, text); }
 juce::String PadSetting::getString() { return pad.getSettingText (command); }
@@ -152,9 +154,17 @@ void Pad::setSetting (int command, double value)
         applySetting (command, juce::jlimit (s->minimum, s->maximum, value));
 }
 
+void Pad::setSettingFromControl (int command, double value)
+{
+    if (command == endCommand && ! regionMode)
+        value = endFromControl (value);
+
+    setSetting (command, value);
+}
+
 void Pad::applySetting (int command, double value)
 {
-    settings[command] = value;
+    settings[(size_t) command] = value;
 
     if (auto* processor = playProcessor.load())
     {
@@ -203,8 +213,8 @@ double Pad::getSetting (int command)
     if (isVideoCommand (command))
         return getVideoSetting (command);
 
-    if (auto found = settings.find (command); found != settings.end())
-        return found->second;
+    if (juce::isPositiveAndBelow (command, commandSlots) && settings[(size_t) command].has_value())
+        return *settings[(size_t) command];
 
     if (command == mixerChannelCommand)
         return getRowMixerChannel();
@@ -364,7 +374,7 @@ void Pad::loadSettingsFromRows()
         if (readSettingFromRows (s.command, value))
             applySetting (s.command, juce::jlimit (s.minimum, s.maximum, value));
         else
-            settings.erase (s.command);
+            settings[(size_t) s.command].reset();
     }
 
     publishSettingTexts (-1);

@@ -46,8 +46,6 @@ void Pad::setMediaBpmAndBeats (double tempo, int beatCount)
 
     giveTempoToProcessor();
     publishTempoStates (beatCount, tempo);
-    publishState (doubleBpmEnabledCommand, control::ControlValue::logic (canDoubleBpm()));
-    publishState (halveBpmEnabledCommand, control::ControlValue::logic (canHalveBpm()));
 }
 
 void Pad::giveTempoToProcessor()
@@ -135,6 +133,26 @@ void Pad::cutLoopToOneBeat (double clipMs)
 
     if (focused != nullptr && focused->getSourcePad() == this)
         select();
+}
+
+double Pad::endFromControl (double requested)
+{
+    auto* processor = playProcessor.load();
+    const double clipMs = processor != nullptr ? processor->getTotalLengthMs() : 0.0;
+
+    if (bpm <= 0.0 || beats <= 0 || clipMs <= 0.0 || ! std::isfinite (requested))
+        return requested;
+
+    // A control only says which way: the loop halves or doubles from its start. A loop of less than
+    // a beat, or one that would end past the clip, is no loop of whole beats, and the end stays.
+    const double start = getSetting (startCommand), end = getSetting (endCommand);
+
+    if (requested == end)
+        return end;
+
+    const double next = start + (requested < end ? (end - start) / 2.0 : (end - start) * 2.0);
+    const double oneBeat = 60000.0 / bpm / clipMs;
+    return next - start < oneBeat * (1.0 - 1.0e-9) || next > 1.0 ? end : next;
 }
 
 bool Pad::canDoubleBpm() const noexcept

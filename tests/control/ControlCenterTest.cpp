@@ -411,6 +411,34 @@ TEST_F (ControlCenterTest, DeliversPostedStatesInOrderAndFiltersUnknownOnes)
     EXPECT_EQ (states[1].value, ControlValue::normal (0.2));
 }
 
+TEST_F (ControlCenterTest, ABatchHoldsItsThreadsStatesUntilTheOutermostEndsThenPostsThemInOrder)
+{
+    {
+        const ControlCenter::StateBatch outer;
+        ControlCenter::publish (ControlState (faderA.level, ControlValue::normal (0.1)));
+        {
+            const ControlCenter::StateBatch inner;
+            ControlCenter::publish (ControlState (faderA.count, ControlValue::integer (2)));
+        }
+        ControlCenter::publish (ControlState (faderA.level, ControlValue::normal (0.3)));
+
+        // Another thread's states are not held by this thread's batch.
+        std::thread other ([] { ControlCenter::publish (ControlState (ControlAddress (RegisterIndex (3)), ControlValue::integer (7))); });
+        other.join();
+        flush();
+        const auto whileHeld = statesExceptMarkers();
+        ASSERT_EQ (whileHeld.size(), 1u);
+        EXPECT_EQ (whileHeld[0].address, ControlAddress (RegisterIndex (3)));
+    }
+
+    flush();
+    const auto states = statesExceptMarkers();
+    ASSERT_EQ (states.size(), 4u);
+    EXPECT_EQ (states[1].value, ControlValue::normal (0.1));
+    EXPECT_EQ (states[2].value, ControlValue::integer (2));
+    EXPECT_EQ (states[3].value, ControlValue::normal (0.3));
+}
+
 /** Two application commands, the second disabled. */
 class Menu : public Controlled
 {

@@ -108,6 +108,29 @@ TEST_F (FocusedPadFixture, PadCommandsReachTheFocusedCellAndArePublishedUnderBot
     EXPECT_EQ (read (FocusedPad::activeEnvelopeCommand), ControlValue::normal (0.5));
 }
 
+TEST_F (FocusedPadFixture, ANewFocusRepublishesEveryValueOfItsPadUnderTheFocusedAddress)
+{
+    auto& kick = *session->getPad (2, 1);
+    kick.setSetting (Pad::gainCommand, 0.75);
+    ASSERT_TRUE (send (FocusedPad::focusCommand, "SetInteger(196610)"));
+
+    // Each output of the grid pad that carries a value, as the pad answers it now.
+    const auto republished = [&] {
+        for (int id = 1; id < FocusedPad::focusCommand; ++id)
+        {
+            ControlValue value;
+            if (! kick.getOutputValue (padAddress (kick, id), value))
+                continue;
+            const auto published = collector.valuesOf (focusedAddress (id));
+            if (published.empty() || published.back() != value)
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE (test_support::runMessageLoopUntil (republished, 20000));
+    EXPECT_EQ (collector.valuesOf (focusedAddress (Pad::mediaNameCommand)).back(), ControlValue::string ("kick"));
+}
+
 TEST_F (FocusedPadFixture, WithoutAPadAtTheCellNothingIsForwarded)
 {
     focused().unfocus();

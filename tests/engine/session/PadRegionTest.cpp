@@ -107,11 +107,13 @@ struct PadRegionFixture : PackFixture
         EXPECT_TRUE (lastPublished (Pad::mediaBeatsCommand, control::ControlValue::integer (expectedBeats))) << what << ": " << last (Pad::mediaBeatsCommand);
     }
 
-    /** The envelope's loop, edited through its commands. */
+    /** The loop, moved as the timeline's points move it (the end control of a loop with a tempo
+        halves and doubles it instead). */
     bool setLoop (double start, double end)
     {
-        return sendToPad ("StartPosition", "SetNormal(.[" + juce::String (start) + "])")
-            && sendToPad ("EndPosition", "SetNormal(.[" + juce::String (end) + "])");
+        pad().setSetting (Pad::startCommand, start);
+        pad().setSetting (Pad::endCommand, end);
+        return true;
     }
 
     bool setRegionMode (bool on)
@@ -370,6 +372,37 @@ TEST_F (PadRegionFixture, CalculatingATempoEstimatesTheLoopOfAPadWithoutOne)
     expectTempo (100.0, 0, "calculated with a tempo");
 }
 
+TEST_F (PadRegionFixture, TheEndControlHalvesOrDoublesALoopWithATempoAndMovesOneWithout)
+{
+    // The clip: two seconds, four beats at 120 BPM, a beat a quarter of it. Each row: the loop before
+    // (or none to keep it), the value the end control sends, then the end and beats that follow.
+    struct Case { const char* what; double start, end; double sent; double newEnd; int beats; };
+    const Case cases[] = {
+        { "below the end halves", 0.0, 1.0, 0.9, 0.5, 2 },
+        { "far below only halves", -1, -1, 0.01, 0.25, 1 },
+        { "half a beat is refused", -1, -1, 0.1, 0.25, 1 },
+        { "the end itself stays", -1, -1, 0.25, 0.25, 1 },
+        { "above the end doubles", -1, -1, 0.26, 0.5, 2 },
+        { "doubled again to the clip's end", -1, -1, 0.6, 1.0, 4 },
+        { "past the clip's end is refused", 0.25, 0.75, 0.9, 0.75, 2 },
+        { "halved from the loop's start", -1, -1, 0.3, 0.5, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        if (c.start >= 0.0)
+            ASSERT_TRUE (setLoop (c.start, c.end)) << c.what;
+        ASSERT_TRUE (sendToPad ("EndPosition", "SetNormal(.[" + juce::String (c.sent) + "])")) << c.what;
+        EXPECT_DOUBLE_EQ (pad().getSetting (Pad::endCommand), c.newEnd) << c.what;
+        expectTempo (120.0, c.beats, c.what);
+    }
+
+    // Without a tempo the end goes where it is sent.
+    ASSERT_TRUE (sendToPad ("DropBpm", "Trigger"));
+    ASSERT_TRUE (sendToPad ("EndPosition", "SetNormal(.[0.3])"));
+    EXPECT_DOUBLE_EQ (pad().getSetting (Pad::endCommand), 0.3);
+}
+
 /** Besides the loop, pads of the first row hold a clip of one frame (column 1), a clip of no frames
     (column 2) and a two-second clip whose row was edited by hand (column 3); each row says 120 BPM
     and four beats, the edited one says 1e999 for its tempo, its end and its region's start. */
@@ -430,7 +463,7 @@ TEST_F (PadTempoEdgeFixture, ClipsTooShortForAnyTempoKeepTheirsAndBecomeOneBeat)
 
         // A new end: the frame's loop holds no tempo, so it becomes one beat of 120 BPM, which is
         // more than the whole clip; nothing has no loop to measure and keeps what it had.
-        ASSERT_TRUE (sendToPad ("EndPosition", "SetNormal(.[0.5])"));
+        ASSERT_TRUE (setLoop (0.0, 0.5));
         EXPECT_DOUBLE_EQ (pad().getMediaTrack()->getEnd(), 0.5);
         if (oneFrame)
         {
@@ -463,6 +496,48 @@ TEST_F (PadTempoEdgeFixture, AHandEditedRowBeyondAnyNumberGivesNoTempoAndTheWhol
     expectTempo (120.0, 4, "calculated");
     ASSERT_TRUE (sendToPad ("DoubleBpm", "Trigger"));
     expectTempo (240.0, 8, "doubled");
+}
+
+
+/** Besides the loop, the first row holds a two-second clip whose row keeps half of it as its loop
+    but counts the whole clip's four beats (column 1), and a clip of no tempo (column 2). */
+struct LoadedPadFixture : PadRegionFixture
+{
+    void addMorePads (const PackLibrary::Pack& pack) override
+    {
+        const auto half = database().insertOrFail (samples::SampleTrack::tableName,
+                                                   { { "name", "half" }, { "filePath", library().clip ("half", 2.0).getFullPathName() },
+                                                     { "duration", 2.0 }, { "bpm", 120.0 }, { "beats", 4 }, { "start", 0.0 },
+                                                     { "end", 0.5 }, { "mediaTypeId", samples::SampleTrack::audio } });
+        library().addPad (pack.grid, half, 1, 0);
+        library().addPad (pack.grid, library().addClipTrack ("untimed", 2.0, 0.0, 0), 2, 0);
+    }
+};
+
+TEST_F (LoadedPadFixture, ALoadedLoopCountsItsOwnBeatsAndTheSkinLearnsWhatDoublingAndHalvingOffer)
+{
+    // Each pad as it loaded: its tempo and beats, and whether doubling and halving are offered.
+    struct Case { int column; double bpm; int beats; bool canDouble, canHalve; };
+    const Case cases[] = {
+        { 0, 120.0, 4, true, true },
+        { 1, 120.0, 2, true, true },
+        { 2, 0.0, 0, false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        padColumn = c.column;
+        const auto what = "column " + juce::String (c.column);
+        expectTempo (c.bpm, c.beats, what);
+        EXPECT_TRUE (lastPublished (Pad::doubleBpmEnabledCommand, control::ControlValue::logic (c.canDouble)))
+            << what << ": " << last (Pad::doubleBpmEnabledCommand);
+        EXPECT_TRUE (lastPublished (Pad::halveBpmEnabledCommand, control::ControlValue::logic (c.canHalve)))
+            << what << ": " << last (Pad::halveBpmEnabledCommand);
+    }
+
+    // The half loop plays as the row keeps it.
+    padColumn = 1;
+    EXPECT_TRUE (offsetsBecome (0.0, 0.5));
 }
 
 } // namespace session_tests
