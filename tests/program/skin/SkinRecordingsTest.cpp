@@ -12,7 +12,7 @@ namespace skin_recordings_test
 
 using namespace skin_program;
 
-const juce::Colour recordingTime (0xffd8574a);
+const juce::Colour recordingTime (0xffd8574a), playerBar (0xff393d43);
 
 bool showsTake (const juce::Image& picture) { return countLightPixels (picture, at1280::firstTake) > 50; }
 
@@ -167,6 +167,11 @@ TEST (SkinRecordings, ATakesRowDoubleClickedOpensItsDetails)
     const auto detailsPicture = captureWindow (screen.getDisplay(), details);
     keepForInspection (detailsPicture, "take-details");
     EXPECT_GT (greyTextPixels (detailsPicture, dateAndSize), 50) << "the details show no take";
+    // The player above the buttons, styled by the skin: its play button and its progress bar.
+    const auto playerRow = detailsPicture.getHeight() - 120;
+    EXPECT_GT (greyTextPixels (detailsPicture, { 20, playerRow, 30, 30 }), 30) << "the player has no play button";
+    EXPECT_GT (countPixels (detailsPicture, { 135, playerRow, detailsPicture.getWidth() - 220, 30 }, playerBar), 3000)
+        << "the player has no progress bar";
     requestClose (screen.getDisplay(), details);
     EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Record"));
 }
