@@ -1,4 +1,3 @@
-#include "remote_media/WebRequests.h"
 #include "remote_media/sites/SoundcloudAuthToken.h"
 #include "remote_media/sites/SoundcloudLoginForm.h"
 #include "remote_media/sites/SoundcloudServiceInfos.h"
@@ -61,12 +60,7 @@ TEST_F (LoginFormTest, StartsWithTheConnectButtonAndWaitsForTheBrowserAfterIt)
 
 TEST_F (LoginFormTest, ASignInTheSiteTurnsDownKeepsTheFormOpenSaysSoAndMayBeTriedAgain)
 {
-    const auto control = [&] (const juce::String& name, const juce::String& value)
-    {
-        FormRequest request (server.url ("/control").withParameter (name, value));
-        sendRequest (request, nullptr, {}, {}, "POST", true, false, nullptr);
-    };
-    control ("token_status", "400");
+    server.control ("token_status", "400");
     SoundcloudLoginForm form (infos, token);
 
     // The browser comes back with a code that the site then refuses to exchange: the form says so
@@ -85,7 +79,7 @@ TEST_F (LoginFormTest, ASignInTheSiteTurnsDownKeepsTheFormOpenSaysSoAndMayBeTrie
         EXPECT_TRUE (form.getWaitingLabel().getText().contains ("did not accept")) << form.getWaitingLabel().getText();
         EXPECT_TRUE (form.getWaitingLabel().isVisible());
         EXPECT_FALSE (form.getWaitingLabel().getBounds().intersects (form.getConnectButton().getBounds()));
-        control ("token_status", "");
+        server.control ("token_status", "");
         form.getConnectButton().triggerClick();
     };
     auto result = runWith (form, false, [&]

@@ -111,23 +111,8 @@ struct SitesOnThisMachine
     SitesOnThisMachine()
     {
         // The profile's picture is the stand-in's too: nothing leaves the machine.
-        control ("profile_body", R"({"items": [{"snippet": {"title": "Night Channel", "thumbnails": {"default": {"url": ")"
+        server.control ("profile_body", R"({"items": [{"snippet": {"title": "Night Channel", "thumbnails": {"default": {"url": ")"
                                      + server.address ("/file/avatar") + R"("}}}}]})");
-    }
-
-    void control (const juce::String& name, const juce::String& value) const
-    {
-        remote_media::FormRequest request (server.url ("/control").withParameter (name, value));
-        remote_media::sendRequest (request, nullptr, {}, {}, "POST", true, false, nullptr);
-    }
-
-    juce::Array<juce::var> requestsTo (const juce::String& path) const
-    {
-        juce::Array<juce::var> found;
-        for (auto& r : server.requests())
-            if (r["path"].toString().upToFirstOccurrenceOf ("?", false, false) == path)
-                found.add (r);
-        return found;
     }
 
     /** The bytes the stand-in holds for a finished resumable upload. */
@@ -180,8 +165,8 @@ TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm
 {
     SitesOnThisMachine sites;
     ASSERT_TRUE (sites.server.isRunning());
-    sites.control ("answer /upload/youtube/v3/videos", "{}");
-    sites.control ("location /upload/youtube/v3/videos", sites.server.address ("/session/take"));
+    sites.server.control ("answer /upload/youtube/v3/videos", "{}");
+    sites.server.control ("location /upload/youtube/v3/videos", sites.server.address ("/session/take"));
 
     ProgramScreen screen (1280, 800);
     ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
@@ -239,7 +224,7 @@ TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm
     EXPECT_TRUE (waitFor (painted, 20000)) << "the result window does not show the link to the video";
     keepForInspection (captureWindow (screen.getDisplay(), result), "upload-result");
 
-    const auto opening = sites.requestsTo ("/upload/youtube/v3/videos");
+    const auto opening = sites.server.requestsTo ("/upload/youtube/v3/videos");
     ASSERT_EQ (opening.size(), 1);
     EXPECT_EQ (remote_media_test::member (opening[0], "headers/authorization").toString().substring (0, 10), "Bearer at-")
         << "the upload carries the token of the sign-in";
