@@ -441,9 +441,17 @@ TEST (SkinPerformance, AScriptedPerformanceIsHeardRecordedAndPicturedStepByStep)
     expectLooksLikeReference (recorded, "performance-recorded-1280x800", at1280::movingMixer);
 
     // The take is listed in the Recordings pane, newest first, as soon as the library has it.
+    // The pane has opened once its empty ground, below the list, covers what the grid showed there.
+    const juce::Rectangle<int> belowTheTakes (150, 250, 200, 100);
+    const auto listsTheTake = [&] (const juce::Image& p) {
+        return countPixels (p, belowTheTakes, emptyPadFace) == belowTheTakes.getWidth() * belowTheTakes.getHeight()
+               && countLightPixels (p, at1280::firstTake) > 50; };
     screen.click (at1280::recordingsX, at1280::recordingsY);
-    const auto takes = screen.waitForPicture ([] (const juce::Image& p) { return countLightPixels (p, at1280::firstTake) > 50; }, 20000);
-    EXPECT_GT (countLightPixels (takes, at1280::firstTake), 50) << "the Recordings pane lists no take";
+    const auto takes = screen.waitForPicture (listsTheTake, 20000);
+    EXPECT_TRUE (listsTheTake (takes)) << "the Recordings pane lists no take";
+    juce::RectangleList<int> movingOrDated (at1280::movingMixer);
+    movingOrDated.addWithoutMerging (at1280::firstTake);
+    expectLooksLikeReference (takes, "performance-recordings-1280x800", movingOrDated);
     screen.click (at1280::recordingsX, at1280::recordingsY);
 
     // The Preferences, opened from the toolbar's menu and closed again.
