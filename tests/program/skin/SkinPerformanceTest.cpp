@@ -500,7 +500,7 @@ TEST (SkinPerformance, ThePlayedControlsStatesReachAnOscRemoteApp)
     osc_test::runInsidePrivateNetwork ("SkinPerformanceInside", 1, 900000);
 }
 
-TEST (SkinPerformanceInside, DISABLED_APadAMuteAFaderAndTheTempoAreToldToTheRemoteApp)
+TEST (SkinPerformanceInside, DISABLED_PadsAMuteAFaderAndTheTempoAreToldToTheRemoteApp)
 {
     ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable (osc_test::insideVariable, {}).isNotEmpty())
         << "multicast only inside the namespace that SkinPerformance makes";
@@ -537,6 +537,11 @@ TEST (SkinPerformanceInside, DISABLED_APadAMuteAFaderAndTheTempoAreToldToTheRemo
     EXPECT_TRUE (remote.waitForState (tempo, [] (double v) { return v > 120.05; })) << remote.describe (tempo);
     screen.click (kick.x, kick.y);
     EXPECT_TRUE (remote.waitForState (kickPlays, is (0))) << remote.describe (kickPlays);
+
+    // The computer keyboard plays too: its first pad's key, held, starts the kick again.
+    screen.xdotool ("keydown 1");
+    EXPECT_TRUE (remote.waitForState (kickPlays, is (1))) << remote.describe (kickPlays);
+    screen.xdotool ("keyup 1");
 
     screen.quit();
     EXPECT_EQ (screen.getExitCode(), 0u);
