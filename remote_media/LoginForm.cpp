@@ -14,7 +14,6 @@ LoginForm::LoginForm (const ServiceInfos& infos, AuthInfo& t, const juce::String
 
     logoView.setImage (infos.logo, juce::RectanglePlacement::xMid | juce::RectanglePlacement::yMid
                                        | juce::RectanglePlacement::onlyReduceInSize);
-    waitingLabel.setText (juce::translate ("Confirm access to %s in your web browser.").replace ("%s", word), juce::dontSendNotification);
     waitingLabel.setJustificationType (juce::Justification::centred);
 
     connectButton.addListener (this);
@@ -25,7 +24,13 @@ LoginForm::LoginForm (const ServiceInfos& infos, AuthInfo& t, const juce::String
     addAndMakeVisible (cancelButton);
     connectButton.setLookAndFeel (infos.strongAccentLookAndFeel.get());
 
-    token.onSignInEnded = [this] { close (1); };
+    token.onSignInEnded = [this]
+    {
+        if (token.needsSignIn())
+            showRefusal();
+        else
+            close (1);
+    };
     setSize (300, 324);
 }
 
@@ -41,17 +46,30 @@ void LoginForm::resized()
     auto w = getWidth();
     logoView.setBounds (60, 40, 180, 104);
     connectButton.setBounds (20, 199, w - 40, 50);
-    waitingLabel.setBounds (20, 199, w - 40, 50);
+    waitingLabel.setBounds (refused ? juce::Rectangle<int> (20, 150, w - 40, 44) : juce::Rectangle<int> (20, 199, w - 40, 50));
     cancelButton.setBounds (20, 274, w - 40, 30);
 }
 
 void LoginForm::connect()
 {
+    refused = false;
+    waitingLabel.setText (juce::translate ("Confirm access to %s in your web browser.").replace ("%s", siteWord), juce::dontSendNotification);
     connectButton.setVisible (false);
     waitingLabel.setVisible (true);
+    resized();
 
     if (! token.openAuthorizationPage())
         waitingLabel.setText (juce::translate ("The web browser could not be opened."), juce::dontSendNotification);
+}
+
+void LoginForm::showRefusal()
+{
+    // Closing would only open the next window at once, with no word of what went wrong.
+    refused = true;
+    waitingLabel.setText (juce::translate ("%s did not accept the sign-in. Try again, or cancel.").replace ("%s", siteWord),
+                          juce::dontSendNotification);
+    connectButton.setVisible (true);
+    resized();
 }
 
 void LoginForm::buttonClicked (juce::Button* button)

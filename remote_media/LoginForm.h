@@ -11,7 +11,8 @@ namespace remote_media
 /** The small modal window through which the user signs in to a site: the site's logo and a button
     that starts the sign-in in the system's browser, then a line that says the browser is waiting,
     and Cancel throughout. The site redirects the browser back to the program, which finishes the
-    sign-in and closes the window with 1; no code is ever typed or pasted. Message thread. */
+    sign-in and closes the window with 1; no code is ever typed or pasted. A sign-in the site turns
+    down keeps the window open, says so and offers the button again. Message thread. */
 class LoginForm : public juce::Component, private juce::Button::Listener
 {
 public:
@@ -33,6 +34,7 @@ public:
 private:
     void buttonClicked (juce::Button*) override;
     void connect();
+    void showRefusal();
     void close (int result);
 
     juce::ImageComponent logoView;
@@ -41,6 +43,7 @@ private:
     TraversableTextButton cancelButton;
     AuthInfo& token;
     const juce::String siteWord;
+    bool refused = false;
 
     JUCE_DECLARE_NON_COPYABLE (LoginForm)
 };

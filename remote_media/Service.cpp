@@ -52,7 +52,10 @@ void Service::showProgressDialog()
     options.useBottomRightCornerResizer = false;
     options.componentToCentreAround = nullptr;
    #if JUCE_MODAL_LOOPS_PERMITTED
+    showingProgress = true;
     options.runModal();
+    showingProgress = false;
+    progressClosed();
    #else
     options.launchAsync();
    #endif

@@ -92,11 +92,18 @@ protected:
     /** The site's accent look for its windows, or null. */
     virtual juce::LookAndFeel* getDialogLook() const { return nullptr; }
 
+    /** Whether the progress window of an upload shows now. Message thread. */
+    bool isShowingProgress() const noexcept { return showingProgress; }
+    /** The progress window has gone (after its upload ended, or the user closed it). */
+    virtual void progressClosed() {}
+
     juce::StringArray acceptedExtensions;
     UploadDetails lastDetails;
 
 private:
     void showProgressDialog();
+
+    bool showingProgress = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Service)
 };

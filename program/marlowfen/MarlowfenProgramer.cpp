@@ -25,6 +25,7 @@
 #include "midi/device/AlsaMidiDevices.h"
 #include "ombra/media/CachedMemoryPool.h"
 #include "remote_media/ServiceManager.h"
+#include "remote_media/WebPolicy.h"
 #include "remote_media/ffmpegutils/AvWrapper.h"
 #include "remote_media/transcode/UploadConverter.h"
 #include "services/features/Features.h"
@@ -93,7 +94,15 @@ void MarlowfenProgramer::createUploadServices()
 {
     uploadLink = std::make_unique<UploadProgramLink> (*this);
     remote_media::setProgramLink (uploadLink.get());
-    remote_media::ServiceManager::createInstance (getServiceConfiguration());
+    auto configuration = getServiceConfiguration();
+
+    if (const auto localSites = ServiceConfiguration::LocalSites::fromEnvironment(); localSites.isNamed())
+    {
+        localSites.placeSitesIn (configuration);
+        remote_media::web_policy::setCertificateAuthorityFile (localSites.authorities);
+    }
+
+    remote_media::ServiceManager::createInstance (configuration);
     transcode::UploadConverter::connect (*remote_media::ServiceManager::getInstance());
     // The renderer's decoders and the upload conversions open and close FFmpeg contexts under one lock.
     video::AvWrapper::getInstance().setSharedLock (&ffmpegutils::AvWrapper::getSharedLock());

@@ -1,5 +1,10 @@
 #include "program/marlowfen/ServiceConfiguration.h"
 
+#include "base/vice/TextUtilities.h"
+#include "remote_media/WebPolicy.h"
+
+#include <cstdlib>
+
 namespace marlowfen_program
 {
 
@@ -22,6 +27,19 @@ namespace service_configuration
         { "SOUNDCLOUD", true, false, false, true },   { "YOUTUBE", true, true, false, true },
         { "SPOTIFY", false, false, false, false },
     };
+
+    /** The kinds of host a site's description may be given in place of its published ones. */
+    constexpr const char* hostKinds[] = { "WEB", "API", "APIS", "CHARTS", "FEED", "ACCOUNTS", "GRAPH" };
+
+    juce::String environmentText (const char* name)
+    {
+        return vice::textFromOutside (std::getenv (name), vice::InvalidUtf8::refuse).value_or (juce::String());
+    }
+
+    bool isLoopback (const juce::String& host)
+    {
+        return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+    }
 } // namespace service_configuration
 
 juce::StringPairArray ServiceConfiguration::make (const juce::StringPairArray& publicIds)
@@ -60,6 +78,27 @@ const juce::StringArray& ServiceConfiguration::readServices()
 {
     static const juce::StringArray names { "SOUNDCLOUD", "MIXCLOUD", "YOUTUBE", "DAILYMOTION", "FACEBOOK" };
     return names;
+}
+
+ServiceConfiguration::LocalSites ServiceConfiguration::LocalSites::fromEnvironment()
+{
+    using namespace service_configuration;
+    const auto address = environmentText ("CALDERWAVE_UPLOAD_SITES");
+    const auto authorities = environmentText ("CALDERWAVE_UPLOAD_SITES_CA");
+
+    // The account's tokens go wherever the sites' hosts are: only ever to this machine.
+    if (! remote_media::web_policy::isSecureAddress (address) || ! isLoopback (remote_media::web_policy::hostOf (address))
+        || ! juce::File::isAbsolutePath (authorities) || ! juce::File (authorities).existsAsFile())
+        return {};
+
+    return { address.trimCharactersAtEnd ("/"), juce::File (authorities) };
+}
+
+void ServiceConfiguration::LocalSites::placeSitesIn (juce::StringPairArray& set) const
+{
+    for (const auto& site : readServices())
+        for (const auto* kind : service_configuration::hostKinds)
+            set.set (site + "_" + kind + "_HOST", address);
 }
 
 } // namespace marlowfen_program

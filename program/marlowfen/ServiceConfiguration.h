@@ -18,6 +18,22 @@ struct ServiceConfiguration
 
     /** The services the upload manager may create, in the order it asks for them. */
     static const juce::StringArray& readServices();
+
+    /** A stand-in for every site on this machine, which the program's own tests name in the
+        environment: CALDERWAVE_UPLOAD_SITES, an https address on the loopback interface, and
+        CALDERWAVE_UPLOAD_SITES_CA, the certificate authorities its certificate is checked against. */
+    struct LocalSites
+    {
+        juce::String address;
+        juce::File authorities;
+
+        /** The stand-in the environment names; none (empty) unless the address is https on the
+            loopback interface and the authorities' file exists. */
+        static LocalSites fromEnvironment();
+        bool isNamed() const { return address.isNotEmpty(); }
+        /** Sends every host of every site in the set to the stand-in. */
+        void placeSitesIn (juce::StringPairArray& set) const;
+    };
 };
 
 } // namespace marlowfen_program

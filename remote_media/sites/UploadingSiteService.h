@@ -6,6 +6,8 @@
 #include "remote_media/UploadResultDialog.h"
 #include "remote_media/sites/SiteService.h"
 
+#include <utility>
+
 namespace remote_media
 {
 
@@ -109,7 +111,23 @@ private:
         return UploadResult::notStarted();
     }
 
+    /** A result that comes while the progress window shows waits for it to go: a window shown
+        meanwhile would be covered by the one that had the front before the progress window. */
     void handleAsyncUpdate() override
+    {
+        resultWaiting = this->isShowingProgress();
+
+        if (! resultWaiting)
+            presentResult();
+    }
+
+    void progressClosed() override
+    {
+        if (std::exchange (resultWaiting, false))
+            presentResult();
+    }
+
+    void presentResult()
     {
         auto* dialog = new UploadResultDialog (this, this->siteInfos, lastResult);
         bool show = presentation.window == ResultPresentation::Window::always
@@ -142,6 +160,7 @@ private:
     std::unique_ptr<Task> uploadTask;
     UploadResult lastResult;
     ServiceTask* endedTask = nullptr;
+    bool resultWaiting = false;
 };
 
 } // namespace remote_media

@@ -1,5 +1,7 @@
 // The upload services' configuration as the upload service manager reads it.
 #include "program/marlowfen/ServiceConfiguration.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,4 +41,49 @@ TEST (ServiceConfiguration, OffersDailymotionSoundCloudAndYouTubeWithPublicIdent
     EXPECT_FALSE (set.containsKey ("SPOTIFY_CLIENTID"));
     EXPECT_EQ (set.getAllKeys()[0], "BEATSMUSIC_ENABLED");
     EXPECT_EQ (set.getAllKeys()[set.size() - 1], "SPOTIFY_ENABLED");
+}
+
+TEST (ServiceConfiguration, SendsTheSitesOnlyToAStandInOnThisMachineWithItsAuthorities)
+{
+    const auto folder = test_support::createUniqueTempFolder ("service-configuration");
+    const auto authorities = folder.getChildFile ("authority.pem");
+    authorities.replaceWithText ("-----BEGIN CERTIFICATE-----\n");
+    const auto authoritiesPath = authorities.getFullPathName().toStdString();
+
+    struct Case { const char* address; std::string authorities; bool named; };
+    const Case cases[] = {
+        { "https://127.0.0.1:4443/", authoritiesPath, true },
+        { "https://localhost:4443", authoritiesPath, true },
+        { "https://[::1]:4443", authoritiesPath, true },
+        { "http://127.0.0.1:4443", authoritiesPath, false },
+        { "https://127.0.0.1.example:4443", authoritiesPath, false },
+        { "https://user@sites.example:4443", authoritiesPath, false },
+        { "https://10.0.0.1", authoritiesPath, false },
+        { "https://127.0.0.1:4443", folder.getChildFile ("missing.pem").getFullPathName().toStdString(), false },
+        { "https://127.0.0.1:4443", "authority.pem", false },
+        { "https://127.0.0.1:4443", "", false },
+        { "", authoritiesPath, false },
+        { "https://127.0.0.1\xc0\xaf:4443", authoritiesPath, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.address + (" " + c.authorities));
+        test_support::ScopedEnvironment address ("CALDERWAVE_UPLOAD_SITES", c.address);
+        test_support::ScopedEnvironment bundle ("CALDERWAVE_UPLOAD_SITES_CA", c.authorities.c_str());
+        const auto sites = ServiceConfiguration::LocalSites::fromEnvironment();
+        EXPECT_EQ (sites.isNamed(), c.named);
+
+        if (! sites.isNamed())
+            continue;
+
+        EXPECT_EQ (sites.authorities, authorities);
+        auto set = ServiceConfiguration::make();
+        sites.placeSitesIn (set);
+
+        for (const auto* key : { "YOUTUBE_APIS_HOST", "YOUTUBE_ACCOUNTS_HOST", "DAILYMOTION_API_HOST", "SOUNDCLOUD_WEB_HOST", "FACEBOOK_GRAPH_HOST" })
+            EXPECT_EQ (set[key], juce::String (c.address).trimCharactersAtEnd ("/")) << key;
+    }
+
+    folder.deleteRecursively();
 }

@@ -57,23 +57,10 @@ protected:
         return set;
     }
 
-    void control (const juce::String& name, const juce::String& value)
-    {
-        FormRequest request (server.url ("/control").withParameter (name, value));
-        sendRequest (request, nullptr, {}, {}, "POST", true, false, nullptr);
-    }
+    void control (const juce::String& name, const juce::String& value) { server.control (name, value); }
 
     /** The requests the stand-in got at a path. */
-    juce::Array<juce::var> requestsTo (const juce::String& path) const
-    {
-        juce::Array<juce::var> found;
-
-        for (auto& r : server.requests())
-            if (r["path"].toString().upToFirstOccurrenceOf ("?", false, false) == path)
-                found.add (r);
-
-        return found;
-    }
+    juce::Array<juce::var> requestsTo (const juce::String& path) const { return server.requestsTo (path); }
 
     /** Signs in through the browser stand-in; true when the token then holds a grant. */
     bool signInWith (AuthInfo& token)

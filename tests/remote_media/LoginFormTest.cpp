@@ -58,6 +58,41 @@ TEST_F (LoginFormTest, StartsWithTheConnectButtonAndWaitsForTheBrowserAfterIt)
     EXPECT_FALSE (token.needsSignIn());
 }
 
+TEST_F (LoginFormTest, ASignInTheSiteTurnsDownKeepsTheFormOpenSaysSoAndMayBeTriedAgain)
+{
+    server.control ("token_status", "400");
+    SoundcloudLoginForm form (infos, token);
+
+    // The browser comes back with a code that the site then refuses to exchange: the form says so
+    // and offers its button again, which signs in once the site takes codes again.
+    bool waited = false;
+    std::function<void (int)> whenRefused = [&] (int triesLeft)
+    {
+        waited = waited || form.isWaitingForBrowser();
+
+        if ((! waited || form.isWaitingForBrowser()) && triesLeft > 0)
+        {
+            juce::Timer::callAfterDelay (20, [&, triesLeft] { whenRefused (triesLeft - 1); });
+            return;
+        }
+
+        EXPECT_TRUE (form.getWaitingLabel().getText().contains ("did not accept")) << form.getWaitingLabel().getText();
+        EXPECT_TRUE (form.getWaitingLabel().isVisible());
+        EXPECT_FALSE (form.getWaitingLabel().getBounds().intersects (form.getConnectButton().getBounds()));
+        server.control ("token_status", "");
+        form.getConnectButton().triggerClick();
+    };
+    auto result = runWith (form, false, [&]
+    {
+        form.getConnectButton().triggerClick();
+        whenRefused (1000);
+    });
+
+    EXPECT_EQ (result, 1) << "signed in at the second try";
+    EXPECT_FALSE (token.needsSignIn());
+    EXPECT_TRUE (browser.waitForRuns (2));
+}
+
 TEST_F (LoginFormTest, CancelGivesMinusOneAndEscapeZero)
 {
     {

@@ -1,10 +1,16 @@
 // The built-in skin played as on stage: the real program with the default packs of a first start,
 // pads clicked on the screen and heard by another JACK client that records what the program puts
 // on the server.
-#include "tests/program/skin/SkinProgram.h"
+#include "tests/engine/osc/OscTestRig.h"
+#include "tests/engine/osc/PrivateNetwork.h"
 #include "tests/support/JackCapture.h"
 
+#include "tests/program/skin/SkinProgram.h"
+
+#include <arpa/inet.h>
+
 #include <cmath>
+#include <map>
 #include <cstdio>
 #include <numeric>
 #include <utility>
@@ -128,6 +134,91 @@ private:
     test_support::JackCapture capture;
     bool connected = false;
 };
+
+/** A remote app on this machine, announced over DNS-SD, that the program's OSC remote control
+    finds and tells the states of the commands it asks for; the last value of each, by alias. */
+class RemoteApp
+{
+public:
+    explicit RemoteApp (int programPort) : serverPort (programPort)
+    {
+        registered = DNSServiceRegister (&announcement.reference, 0, 0, "Stage tablet", "_ZentrovaBraskRemoteClient._udp", "local", nullptr,
+                                         htons ((std::uint16_t) app.getPort()), 0, nullptr, onRegistered, nullptr)
+                     == kDNSServiceErr_NoError;
+        if (registered)
+            announcement.serve();
+    }
+
+    /** Pings until the program answers: it hears the app only once it has found it. */
+    bool waitForTheProgram()
+    {
+        for (int attempt = 0; registered && attempt < 240; ++attempt)
+        {
+            app.send ({ "/ping", { osc::Argument::string ("stage") } }, serverPort);
+            for (const auto end = juce::Time::getMillisecondCounter() + 1000; juce::Time::getMillisecondCounter() < end;)
+                if (const auto message = app.receive (100); message && message->address == "/pong")
+                    return true;
+        }
+        return false;
+    }
+
+    /** Asks for the states of the commands, and for their present values. */
+    void follow (const juce::StringArray& aliases)
+    {
+        app.send ({ "/neededCommands", { osc::Argument::string (aliases.joinIntoString (",")) } }, serverPort);
+        app.send ({ "/commandStatus", { osc::Argument::string ("") } }, serverPort);
+    }
+
+    /** Waits until the last value told for the alias passes the check. */
+    template <typename Check>
+    bool waitForState (const juce::String& alias, Check&& check, int timeoutMs = 30000)
+    {
+        for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs; ! holds (alias, check);)
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+            if (const auto message = app.receive (100); message && ! message->arguments.empty())
+                states[message->address.substring (1)] = numberOf (message->arguments.front());
+        }
+        return true;
+    }
+
+    juce::String describe (const juce::String& alias) const
+    {
+        const auto found = states.find (alias);
+        return found == states.end() ? alias + " was never told" : alias + " is " + juce::String (found->second);
+    }
+
+private:
+    static double numberOf (const osc::Argument& argument)
+    {
+        return argument.type == 'f' ? (double) argument.floatValue : argument.type == 'i' ? (double) argument.intValue : std::nan ("");
+    }
+
+    template <typename Check>
+    bool holds (const juce::String& alias, Check& check) const
+    {
+        const auto found = states.find (alias);
+        return found != states.end() && check (found->second);
+    }
+
+    static void DNSSD_API onRegistered (DNSServiceRef, DNSServiceFlags, DNSServiceErrorType, const char*, const char*, const char*, void*) {}
+
+    const int serverPort;
+    osc_test::UdpRemoteApp app;
+    osc_test::ServiceReference announcement;
+    bool registered = false;
+    std::map<juce::String, double> states;
+};
+
+/** The settings that switch the OSC remote control on, on loopback, for remote apps on this machine. */
+juce::String remoteControlOn (int udpPort)
+{
+    return "  <VALUE name=\"oscRemoteControl\" val=\"1\"/>\n"
+           "  <VALUE name=\"oscUdpPort\" val=\"" + juce::String (udpPort) + "\"/>\n"
+           "  <VALUE name=\"oscTcpPort\" val=\"" + juce::String (osc_test::findFreePort()) + "\"/>\n"
+           "  <VALUE name=\"oscAllowedSenders\" val=\"127.0.0.1\"/>\n";
+}
 
 } // namespace skin_performance_test
 
@@ -350,9 +441,17 @@ TEST (SkinPerformance, AScriptedPerformanceIsHeardRecordedAndPicturedStepByStep)
     expectLooksLikeReference (recorded, "performance-recorded-1280x800", at1280::movingMixer);
 
     // The take is listed in the Recordings pane, newest first, as soon as the library has it.
+    // The pane has opened once its empty ground, below the list, covers what the grid showed there.
+    const juce::Rectangle<int> belowTheTakes (150, 250, 200, 100);
+    const auto listsTheTake = [&] (const juce::Image& p) {
+        return countPixels (p, belowTheTakes, emptyPadFace) == belowTheTakes.getWidth() * belowTheTakes.getHeight()
+               && countLightPixels (p, at1280::firstTake) > 50; };
     screen.click (at1280::recordingsX, at1280::recordingsY);
-    const auto takes = screen.waitForPicture ([] (const juce::Image& p) { return countLightPixels (p, at1280::firstTake) > 50; }, 20000);
-    EXPECT_GT (countLightPixels (takes, at1280::firstTake), 50) << "the Recordings pane lists no take";
+    const auto takes = screen.waitForPicture (listsTheTake, 20000);
+    EXPECT_TRUE (listsTheTake (takes)) << "the Recordings pane lists no take";
+    juce::RectangleList<int> movingOrDated (at1280::movingMixer);
+    movingOrDated.addWithoutMerging (at1280::firstTake);
+    expectLooksLikeReference (takes, "performance-recordings-1280x800", movingOrDated);
     screen.click (at1280::recordingsX, at1280::recordingsY);
 
     // The Preferences, opened from the toolbar's menu and closed again.
@@ -389,4 +488,61 @@ TEST (SkinPerformance, AScriptedPerformanceIsHeardRecordedAndPicturedStepByStep)
     const auto takeLoudness = rms (take, sampleRate, (int) take.size() - 2 * sampleRate);
     EXPECT_GT (takeLoudness, 0.5 * heardLoudness);
     EXPECT_LT (takeLoudness, 2.0 * heardLoudness) << "the take does not sound like the performance";
+}
+
+// The states of what the performer plays, as a remote app on this machine sees them through the
+// OSC remote control: discovery multicasts, so inside a private network namespace only.
+TEST (SkinPerformance, ThePlayedControlsStatesReachAnOscRemoteApp)
+{
+    if (const auto reason = osc_test::whyNoPrivateNetwork(); reason.isNotEmpty())
+        GTEST_SKIP() << reason;
+
+    osc_test::runInsidePrivateNetwork ("SkinPerformanceInside", 1, 900000);
+}
+
+TEST (SkinPerformanceInside, DISABLED_PadsAMuteAFaderAndTheTempoAreToldToTheRemoteApp)
+{
+    ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable (osc_test::insideVariable, {}).isNotEmpty())
+        << "multicast only inside the namespace that SkinPerformance makes";
+    unsetenv ("DBUS_SYSTEM_BUS_ADDRESS");
+
+    const auto serverPort = osc_test::findFreePort();
+    ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::installedAtStart, remoteControlOn (serverPort));
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    const auto kick = at1280::pad (0, 0);
+    screen.waitForPicture ([&] (const juce::Image& p) { return showsLoadedPad (p, kick); }, packsInstalledWithinMs);
+
+    RemoteApp remote (serverPort);
+    ASSERT_TRUE (remote.waitForTheProgram()) << "the program never answered the remote app on its port " << serverPort;
+    const juce::String kickPlays ("fam(PadColumn1)[0x1].Play"), bassMuted ("fam(Column)[0x2].ColumnMute"),
+        chordsLevel ("fam(Column)[0x3].ColumnVolume"), tempo ("fam(BeatClock)[0x1].BPM");
+    remote.follow ({ kickPlays, bassMuted, chordsLevel, tempo });
+
+    // What the grid, the mixer and the toolbar show before the performance.
+    const auto is = [] (double wanted) { return [wanted] (double v) { return std::abs (v - wanted) < 1.0e-3; }; };
+    EXPECT_TRUE (remote.waitForState (kickPlays, is (0))) << remote.describe (kickPlays);
+    EXPECT_TRUE (remote.waitForState (bassMuted, is (0))) << remote.describe (bassMuted);
+    EXPECT_TRUE (remote.waitForState (tempo, is (120))) << remote.describe (tempo);
+    ASSERT_TRUE (remote.waitForState (chordsLevel, [] (double v) { return v > 0.5; })) << remote.describe (chordsLevel);
+
+    // Played by real pointer events, each told as the screen shows it.
+    screen.click (kick.x, kick.y);
+    EXPECT_TRUE (remote.waitForState (kickPlays, is (1))) << remote.describe (kickPlays);
+    screen.click (at1280::mute (1).x, at1280::mute (1).y);
+    EXPECT_TRUE (remote.waitForState (bassMuted, is (1))) << remote.describe (bassMuted);
+    screen.drag (at1280::volumeThumb (2), at1280::volumeThumb (2).translated (0, 95));
+    EXPECT_TRUE (remote.waitForState (chordsLevel, [] (double v) { return v < 0.5; })) << remote.describe (chordsLevel);
+    // + nudges the tempo by a tenth of a beat a minute.
+    screen.click (at1280::tempoUpX, at1280::tempoUpY);
+    EXPECT_TRUE (remote.waitForState (tempo, [] (double v) { return v > 120.05; })) << remote.describe (tempo);
+    screen.click (kick.x, kick.y);
+    EXPECT_TRUE (remote.waitForState (kickPlays, is (0))) << remote.describe (kickPlays);
+
+    // The computer keyboard plays too: its first pad's key, held, starts the kick again.
+    screen.xdotool ("keydown 1");
+    EXPECT_TRUE (remote.waitForState (kickPlays, is (1))) << remote.describe (kickPlays);
+    screen.xdotool ("keyup 1");
+
+    screen.quit();
+    EXPECT_EQ (screen.getExitCode(), 0u);
 }

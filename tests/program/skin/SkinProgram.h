@@ -117,13 +117,14 @@ inline bool looksLike (const juce::Image& picture, const juce::Image& reference)
 
 /** Compares the picture with the stored reference of that name, or stores it as the new one when
     CALDERWAVE_WRITE_SKIN_REFERENCES is set. Text rendering may move a few edge pixels. */
-inline void expectLooksLikeReference (const juce::Image& shown, const juce::String& name, juce::Rectangle<int> moving = {})
+inline void expectLooksLikeReference (const juce::Image& shown, const juce::String& name, const juce::RectangleList<int>& moving = {})
 {
-    // What moves with the sound (meters) is left out of the comparison: painted over on both sides.
+    // What moves with the sound (meters) or the clock (a take's date) is left out of the
+    // comparison: painted over on both sides.
     const auto hideMoving = [moving] (const juce::Image& image)
     {
         auto copy = image.createCopy();
-        juce::Graphics (copy).fillRect (moving);
+        juce::Graphics (copy).fillRectList (moving);
         return copy;
     };
     const auto picture = moving.isEmpty() || ! shown.isValid() ? shown : hideMoving (shown);

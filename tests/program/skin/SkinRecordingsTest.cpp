@@ -1,5 +1,10 @@
 // The Recordings pane of the running program: a take made with the toolbar's record button is
-// listed, and its row, double-clicked, opens that take's details.
+// listed, and its row, double-clicked, opens that take's details, from which it is uploaded to a
+// site (the upload tests' stand-in for the sites, on 127.0.0.1).
+#include "remote_media/WebRequests.h"
+#include "tests/remote_media/support/FakeBrowser.h"
+#include "tests/remote_media/support/LocalSiteServer.h"
+
 #include "tests/program/skin/SkinProgram.h"
 
 namespace skin_recordings_test
@@ -7,7 +12,7 @@ namespace skin_recordings_test
 
 using namespace skin_program;
 
-const juce::Colour recordingTime (0xffd8574a);
+const juce::Colour recordingTime (0xffd8574a), playerBar (0xff393d43);
 
 bool showsTake (const juce::Image& picture) { return countLightPixels (picture, at1280::firstTake) > 50; }
 
@@ -27,6 +32,107 @@ int greyTextPixels (const juce::Image& picture, juce::Rectangle<int> area)
     return n;
 }
 
+/** Records a take of a few seconds from the toolbar, finds it in the Recordings pane and opens
+    its details with a double click on its row; the details' window, or 0. */
+Window recordATakeAndOpenItsDetails (ProgramScreen& screen)
+{
+    screen.click (at1280::recordX, at1280::recordY);
+    const auto recording = [] (const juce::Image& p) { return countPixels (p, at1280::recordTime, recordingTime) > 20; };
+    EXPECT_TRUE (recording (screen.waitForPicture (recording))) << "the recording never started";
+    const auto timeShown = screen.picture().getClippedImage (at1280::recordTime);
+    const auto timeMoved = [&] (const juce::Image& p) { return differingPixels (p.getClippedImage (at1280::recordTime), timeShown) > 10; };
+    EXPECT_TRUE (timeMoved (screen.waitForPicture (timeMoved))) << "the elapsed time does not move";
+    screen.click (at1280::recordX, at1280::recordY);
+    const auto stopped = [&] (const juce::Image& p) { return ! recording (p); };
+    EXPECT_TRUE (stopped (screen.waitForPicture (stopped))) << "the recording did not stop";
+
+    screen.click (at1280::recordingsX, at1280::recordingsY);
+    const auto listed = screen.waitForPicture (showsTake);
+    EXPECT_TRUE (showsTake (listed)) << "the Recordings pane lists no take";
+
+    // The row shows a hover look under the pointer; the clicks' times come from the X server, so
+    // a loaded machine still sees the two as one double-click.
+    const auto take = at1280::firstTake.getCentre();
+    screen.xdotool ("mousemove --sync " + juce::String (take.x) + " " + juce::String (take.y) + " click --repeat 2 --delay 60 1");
+    screen.restPointer();
+    return screen.waitForWindowTitled ("Record", 60000);
+}
+
+/** Waits until the condition holds, for up to the time; whether it did. */
+template <typename Condition>
+bool waitFor (Condition&& condition, int timeoutMs)
+{
+    for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs; ! condition();)
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::Thread::sleep (50);
+    }
+    return true;
+}
+
+/** A real click at a point of the content of a dialog window of the program: the window holds the
+    content of that size inside its border, below its title bar. */
+void clickInDialog (ProgramScreen& screen, Window window, juce::Point<int> contentSize, juce::Point<int> at)
+{
+    XWindowAttributes attributes {};
+    XGetWindowAttributes (screen.getDisplay(), window, &attributes);
+    const auto border = (attributes.width - contentSize.x) / 2;
+    const auto top = attributes.height - contentSize.y - border;
+    screen.xdotool ("mousemove --window " + juce::String ((juce::int64) window) + " --sync " + juce::String (border + at.x) + " "
+                    + juce::String (top + at.y) + " click 1");
+}
+
+/** Whether the first window is stacked above the second: XQueryTree lists the root's children
+    from the bottom up. */
+bool isAbove (Display* display, Window upper, Window lower)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    int upperAt = -1, lowerAt = -1;
+
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+        return false;
+
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        upperAt = children[i] == upper ? (int) i : upperAt;
+        lowerAt = children[i] == lower ? (int) i : lowerAt;
+    }
+
+    XFree (children);
+    return upperAt > lowerAt && lowerAt >= 0;
+}
+
+/** The sites' stand-in, with a fake browser that signs in as the performer would, and the
+    environment that sends the program's sites to it. */
+struct SitesOnThisMachine
+{
+    SitesOnThisMachine()
+    {
+        // The profile's picture is the stand-in's too: nothing leaves the machine.
+        server.control ("profile_body", R"({"items": [{"snippet": {"title": "Night Channel", "thumbnails": {"default": {"url": ")"
+                                     + server.address ("/file/avatar") + R"("}}}}]})");
+    }
+
+    /** The bytes the stand-in holds for a finished resumable upload. */
+    juce::MemoryBlock uploadedFile (const juce::String& session) const
+    {
+        juce::MemoryBlock arrived;
+        std::unique_ptr<juce::InputStream> stored (remote_media::openStream (server.url ("/file/session_" + session),
+                                                                            remote_media::StreamKind::plain, 0, {}, nullptr, nullptr));
+        if (stored != nullptr)
+            stored->readIntoMemoryBlock (arrived);
+        return arrived;
+    }
+
+    remote_media_test::LocalSiteServer server;
+    remote_media_test::FakeBrowser browser;
+    test_support::ScopedEnvironment sites { "CALDERWAVE_UPLOAD_SITES", server.address ("").toRawUTF8() };
+    test_support::ScopedEnvironment authorities { "CALDERWAVE_UPLOAD_SITES_CA",
+                                                  remote_media_test::TestCertificates::get().authority.getFullPathName().toRawUTF8() };
+};
+
 } // namespace skin_recordings_test
 
 using namespace skin_recordings_test;
@@ -37,37 +143,109 @@ TEST (SkinRecordings, ATakesRowDoubleClickedOpensItsDetails)
     ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
     ASSERT_TRUE (screen.settledPicture().isValid());
 
-    // A take of a few seconds from the toolbar.
-    screen.click (at1280::recordX, at1280::recordY);
-    const auto recording = [] (const juce::Image& p) { return countPixels (p, at1280::recordTime, recordingTime) > 20; };
-    ASSERT_TRUE (recording (screen.waitForPicture (recording))) << "the recording never started";
-    const auto timeShown = screen.picture().getClippedImage (at1280::recordTime);
-    const auto timeMoved = [&] (const juce::Image& p) { return differingPixels (p.getClippedImage (at1280::recordTime), timeShown) > 10; };
-    ASSERT_TRUE (timeMoved (screen.waitForPicture (timeMoved))) << "the elapsed time does not move";
-    screen.click (at1280::recordX, at1280::recordY);
-    const auto stopped = [&] (const juce::Image& p) { return ! recording (p); };
-    ASSERT_TRUE (stopped (screen.waitForPicture (stopped))) << "the recording did not stop";
-
-    screen.click (at1280::recordingsX, at1280::recordingsY);
-    const auto listed = screen.waitForPicture (showsTake);
-    ASSERT_TRUE (showsTake (listed)) << "the Recordings pane lists no take";
-
-    // The row shows a hover look under the pointer; the clicks' times come from the X server, so
-    // a loaded machine still sees the two as one double-click.
-    const auto take = at1280::firstTake.getCentre();
-    screen.xdotool ("mousemove --sync " + juce::String (take.x) + " " + juce::String (take.y) + " click --repeat 2 --delay 60 1");
-    screen.restPointer();
-    const auto details = screen.waitForWindowTitled ("Record", 60000);
+    const auto details = recordATakeAndOpenItsDetails (screen);
     ASSERT_NE (details, 0u) << "the take's details did not open";
 
     // The dialog shows the take the row stands for, not an empty form: it may paint a moment
     // after it maps.
-    const auto shown = [&] { return greyTextPixels (captureWindow (screen.getDisplay(), details), dateAndSize) > 50; };
-    for (const auto end = juce::Time::getMillisecondCounter() + 20000u; ! shown() && juce::Time::getMillisecondCounter() < end;)
-        juce::Thread::sleep (50);
+    waitFor ([&] { return greyTextPixels (captureWindow (screen.getDisplay(), details), dateAndSize) > 50; }, 20000);
     const auto detailsPicture = captureWindow (screen.getDisplay(), details);
     keepForInspection (detailsPicture, "take-details");
     EXPECT_GT (greyTextPixels (detailsPicture, dateAndSize), 50) << "the details show no take";
+    // The player above the buttons, styled by the skin: its play button and its progress bar.
+    const auto playerRow = detailsPicture.getHeight() - 120;
+    EXPECT_GT (greyTextPixels (detailsPicture, { 20, playerRow, 30, 30 }), 30) << "the player has no play button";
+    EXPECT_GT (countPixels (detailsPicture, { 135, playerRow, detailsPicture.getWidth() - 220, 30 }, playerBar), 3000)
+        << "the player has no progress bar";
     requestClose (screen.getDisplay(), details);
     EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Record"));
+}
+
+TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm)
+{
+    SitesOnThisMachine sites;
+    ASSERT_TRUE (sites.server.isRunning());
+    sites.server.control ("answer /upload/youtube/v3/videos", "{}");
+    sites.server.control ("location /upload/youtube/v3/videos", sites.server.address ("/session/take"));
+
+    ProgramScreen screen (1280, 800);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    ASSERT_TRUE (screen.settledPicture().isValid());
+    const auto details = recordATakeAndOpenItsDetails (screen);
+    ASSERT_NE (details, 0u) << "the take's details did not open";
+    ASSERT_TRUE (waitFor ([&] { return greyTextPixels (captureWindow (screen.getDisplay(), details), dateAndSize) > 50; }, 20000))
+        << "the details show no take";
+
+    // The site's button; the performer is not signed in yet: the site's sign-in window asks, and
+    // the browser comes back signed in.
+    clickInDialog (screen, details, { 640, 480 }, { 527, 435 });
+    const auto signIn = screen.waitForWindowTitled ("Google", 60000);
+    ASSERT_NE (signIn, 0u) << "the site's button asked no sign-in";
+    keepForInspection (captureWindow (screen.getDisplay(), signIn), "upload-sign-in");
+    clickInDialog (screen, signIn, { 300, 324 }, { 150, 224 });
+    EXPECT_TRUE (sites.browser.waitForRuns (1, 60000)) << "the browser never opened the site's sign-in page";
+
+    // The details form: a new title and a tag typed in it.
+    const auto form = screen.waitForWindowTitled ("Youtube", 60000);
+    ASSERT_NE (form, 0u) << "no details form after the sign-in";
+    EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Google"));
+    clickInDialog (screen, form, { 300, 600 }, { 150, 224 });
+    screen.xdotool ("key --clearmodifiers ctrl+a type --delay 20 'Night set'");
+    clickInDialog (screen, form, { 300, 600 }, { 150, 257 });
+    screen.xdotool ("type --delay 20 'live'");
+    keepForInspection (captureWindow (screen.getDisplay(), form), "upload-details-form");
+    clickInDialog (screen, form, { 300, 600 }, { 80, 573 });
+    EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Youtube")) << "the form's Ok did not close it";
+
+    // The take is converted to the site's kind of file and sent while the progress window
+    // shows; the result comes in its own window.
+    const auto progress = screen.waitForWindowTitled ("Uploading to Youtube", 60000);
+    if (progress != 0)
+        keepForInspection (captureWindow (screen.getDisplay(), progress), "upload-progress");
+    EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Uploading to Youtube", 300000)) << "the upload never ended";
+    const auto result = screen.waitForWindowTitled ("Youtube", 60000);
+    ASSERT_NE (result, 0u) << "no result window";
+    // Shown in front of the details it came from, not hidden behind them.
+    EXPECT_TRUE (waitFor ([&] { return isAbove (screen.getDisplay(), result, details); }, 10000)) << "the result is behind the details";
+    // Painted: the link to the video under the heading, in the link's blue on the light ground.
+    const auto linkPixels = [] (const juce::Image& picture)
+    {
+        int n = 0;
+        for (int y = 190; y < 220 && y < picture.getHeight(); ++y)
+            for (int x = 10; x < 290 && x < picture.getWidth(); ++x)
+            {
+                const auto p = picture.getPixelAt (x, y);
+                n += p.getBlue() > 150 && p.getRed() < 100 && p.getGreen() < 100 ? 1 : 0;
+            }
+        return n;
+    };
+    const auto painted = [&] { const auto p = captureWindow (screen.getDisplay(), result);
+                               return countLightPixels (p, { 0, 0, 300, 240 }) > 20000 && linkPixels (p) > 10; };
+    EXPECT_TRUE (waitFor (painted, 20000)) << "the result window does not show the link to the video";
+    keepForInspection (captureWindow (screen.getDisplay(), result), "upload-result");
+
+    const auto opening = sites.server.requestsTo ("/upload/youtube/v3/videos");
+    ASSERT_EQ (opening.size(), 1);
+    EXPECT_EQ (remote_media_test::member (opening[0], "headers/authorization").toString().substring (0, 10), "Bearer at-")
+        << "the upload carries the token of the sign-in";
+    const auto metadata = juce::JSON::parse (remote_media_test::bodyOf (opening[0]).toString());
+    EXPECT_EQ (remote_media_test::member (metadata, "snippet/title").toString(), "Night set");
+    EXPECT_TRUE (remote_media_test::member (metadata, "snippet/description").toString().contains ("Performed with Zentrova Calderwave"));
+    const auto tags = remote_media_test::member (metadata, "snippet/tags");
+    ASSERT_TRUE (tags.isArray());
+    EXPECT_EQ (tags[0].toString(), "live");
+    EXPECT_EQ (remote_media_test::member (metadata, "status/privacyStatus").toString(), "private") << "private unless the performer opens it up";
+
+    // The site takes no WAV: what it got is the take as a WebM video.
+    const auto uploaded = sites.uploadedFile ("take");
+    ASSERT_GT (uploaded.getSize(), 4u);
+    EXPECT_EQ (juce::String::toHexString (uploaded.getData(), 4, 0), "1a45dfa3") << "not a Matroska/WebM file";
+    EXPECT_TRUE (uploaded.toString().contains ("webm"));
+
+    requestClose (screen.getDisplay(), result);
+    EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Youtube"));
+    requestClose (screen.getDisplay(), details);
+    EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Record"));
+    screen.quit();
+    EXPECT_EQ (screen.getExitCode(), 0u);
 }

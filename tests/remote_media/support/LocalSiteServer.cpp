@@ -1,6 +1,7 @@
 #include "tests/remote_media/support/LocalSiteServer.h"
 
 #include "remote_media/WebPolicy.h"
+#include "remote_media/WebRequests.h"
 #include "tests/support/TempFolder.h"
 
 namespace remote_media_test
@@ -82,6 +83,23 @@ juce::String LocalSiteServer::address (const juce::String& pathAndQuery) const
 void LocalSiteServer::serve (const juce::String& name, const juce::MemoryBlock& content) const
 {
     root.getChildFile ("files").getChildFile (name).replaceWithData (content.getData(), content.getSize());
+}
+
+void LocalSiteServer::control (const juce::String& name, const juce::String& value) const
+{
+    remote_media::FormRequest request (url ("/control").withParameter (name, value));
+    remote_media::sendRequest (request, nullptr, {}, {}, "POST", true, false, nullptr);
+}
+
+juce::Array<juce::var> LocalSiteServer::requestsTo (const juce::String& path) const
+{
+    juce::Array<juce::var> found;
+
+    for (auto& r : requests())
+        if (r["path"].toString().upToFirstOccurrenceOf ("?", false, false) == path)
+            found.add (r);
+
+    return found;
 }
 
 juce::Array<juce::var> LocalSiteServer::requests() const

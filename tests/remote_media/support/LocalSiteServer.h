@@ -34,8 +34,13 @@ public:
 
     void serve (const juce::String& name, const juce::MemoryBlock& content) const;
 
+    /** Sets a control value of the stand-in (see site_server.py); an empty value clears it. */
+    void control (const juce::String& name, const juce::String& value) const;
+
     /** The requests so far, each the parsed JSON of its log line. */
     juce::Array<juce::var> requests() const;
+    /** The requests for the path (the part before any query). */
+    juce::Array<juce::var> requestsTo (const juce::String& path) const;
 
 private:
     juce::File root;

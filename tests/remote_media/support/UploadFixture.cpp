@@ -27,8 +27,7 @@ void UploadFixture::TearDown()
 
 void UploadFixture::control (const juce::String& name, const juce::String& value)
 {
-    remote_media::FormRequest request (server.url ("/control").withParameter (name, value));
-    remote_media::sendRequest (request, nullptr, {}, {}, "POST", true, false, nullptr);
+    server.control (name, value);
 }
 
 void UploadFixture::answer (const juce::String& path, const juce::String& text, int status)
@@ -51,13 +50,7 @@ juce::StringPairArray UploadFixture::configuration() const
 
 juce::Array<juce::var> UploadFixture::requestsTo (const juce::String& path) const
 {
-    juce::Array<juce::var> found;
-
-    for (auto& r : server.requests())
-        if (r["path"].toString().upToFirstOccurrenceOf ("?", false, false) == path)
-            found.add (r);
-
-    return found;
+    return server.requestsTo (path);
 }
 
 remote_media::UploadDetails UploadFixture::recordingDetails() const

@@ -81,7 +81,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def handle_any(self):
         split = urllib.parse.urlsplit(self.path)
         mode, _, rest = split.path[1:].partition('/')
-        query = urllib.parse.parse_qs(split.query)
+        query = urllib.parse.parse_qs(split.query, keep_blank_values=True)
         control = oauth['control']
         if mode == 'session':
             return self.resumable(rest, control)
