@@ -49,10 +49,26 @@ protected:
 
     void startAndWaitUntilReady()
     {
-        core->start();
         // Starting Ogre on the software renderer takes a minute and more under AddressSanitizer
-        // on a loaded machine.
-        ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return listener.readyCount > 0; }, 180000))
+        // on a loaded machine. A busy Xvfb now and then refuses a connection while many test
+        // processes start at once: a renderer that could not reach its display starts again.
+        int firstError = listener.errors.size();
+        const auto refusedByDisplay = [&] { return listener.errors.joinIntoString (" ", firstError).contains ("open X display"); };
+
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            firstError = listener.errors.size();
+            core->start();
+            test_support::runMessageLoopUntil ([&] { return listener.readyCount > 0 || refusedByDisplay(); }, 180000);
+
+            if (listener.readyCount > 0 || ! refusedByDisplay())
+                break;
+
+            core->stop();
+            juce::Thread::sleep (500);
+        }
+
+        ASSERT_GT (listener.readyCount, 0)
             << "errors: " << listener.errors.joinIntoString (" | ") << "; statuses: " << listener.statuses.joinIntoString (" | ");
     }
 
