@@ -70,9 +70,29 @@ std::optional<juce::String> MidiPreset::limit (const ParameterRange& range, cons
     return limited.joinIntoString (" ");
 }
 
+namespace midi_preset
+{
+/** Older files stored a first repeat of 0 for "after the repeat time", which the editor's range
+    (from 1 ms) no longer holds: read as 1 ms, such a mapping would repeat at once. */
+void readFirstRepeatOfZeroAsTheRepeatTime (MidiPreset::Parameters& stored)
+{
+    const auto object = stored.find ("metronom");
+
+    if (object == stored.end())
+        return;
+
+    auto& ports = object->second;
+    const auto first = ports.find ("Start Time"), repeat = ports.find ("Repeat Time");
+
+    if (first != ports.end() && repeat != ports.end() && first->second.trim() == "0")
+        first->second = repeat->second;
+}
+} // namespace midi_preset
+
 MidiPreset::Parameters MidiPreset::limitParameters (const Parameters& stored) const
 {
     auto limited = stored;
+    midi_preset::readFirstRepeatOfZeroAsTheRepeatTime (limited);
 
     for (const auto& range : description.ranges)
     {

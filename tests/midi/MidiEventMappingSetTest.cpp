@@ -433,6 +433,9 @@ TEST_F (MidiEventMappingSetTest, StoredRepeatParametersStayInTheEditorsRanges)
     EXPECT_EQ (limited, expected);
     EXPECT_EQ (preset->limitParameters ({ { "metronom", { { "Repeat Time", "0" }, { "Start Time", "1e9" } } } }).at ("metronom"),
                (mapping::PresetSettings::Ports { { "Repeat Time", "0" }, { "Start Time", "5000" } }));
+    // An older file's first repeat of 0 waited the repeat time.
+    EXPECT_EQ (preset->limitParameters ({ { "metronom", { { "Repeat Time", "250" }, { "Start Time", "0" } } } }).at ("metronom"),
+               (mapping::PresetSettings::Ports { { "Repeat Time", "250" }, { "Start Time", "250" } }));
 }
 
 TEST_F (MidiEventMappingSetTest, TargetIndexesSharedKeysAndRemoval)
