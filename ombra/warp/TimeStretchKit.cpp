@@ -456,8 +456,12 @@ public:
     double at (double tempo, double pitch) const noexcept
     {
         const auto [p, pitchFraction] = locate (pitches, pitch);
-        const auto [t, tempoFraction] = locate (tempos, tempo);
-        const auto along = [&] (int row) { return frames[row][t] + tempoFraction * (frames[row][t + 1] - frames[row][t]); };
+        const auto tempoPlace = locate (tempos, tempo);
+        const auto along = [this, tempoPlace] (int row)
+        {
+            const auto [t, tempoFraction] = tempoPlace;
+            return frames[row][t] + tempoFraction * (frames[row][t + 1] - frames[row][t]);
+        };
         return along (p) + pitchFraction * (along (p + 1) - along (p));
     }
 
