@@ -86,14 +86,15 @@ TEST_P (KeyboardX11Test, APadKeyStartsThePadWhileItIsHeld)
     const auto watch = [&] { if (seen.empty() || seen.back() != world.deck.playing) seen.push_back (world.deck.playing); };
     juce::ChildProcess press;
     ASSERT_TRUE (press.start (juce::StringArray { "/usr/bin/xdotool", "keydown", layout.firstPad }));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { watch(); return world.deck.playing; }));
+    // A loaded machine under a sanitizer can take seconds to bring the key through the X server.
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { watch(); return world.deck.playing; }, 30000));
     ASSERT_TRUE (run ({ "/usr/bin/xdotool", "keyup", layout.firstPad }));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { watch(); return ! world.deck.playing; }));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { watch(); return ! world.deck.playing; }, 30000));
     EXPECT_EQ (seen, (std::vector<bool> { false, true, false }));
 
     // A second pad key (a character given by its code on the French layout) and the space bar.
     ASSERT_TRUE (run ({ "/usr/bin/xdotool", "key", "--delay", "50", layout.secondPad, "space" }));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return world.deck.playChanges >= 5 && world.deck.playing; }))
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return world.deck.playChanges >= 5 && world.deck.playing; }, 30000))
         << "the pad held and released, then the space bar toggling";
     window.removeKeyListener (&mapping->getEventPool());
 }
