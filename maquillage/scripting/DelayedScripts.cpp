@@ -5,7 +5,7 @@
 namespace maquillage
 {
 
-DelayedScripts::DelayedScripts (std::function<void (const juce::String&)> r) : run (std::move (r)) {}
+DelayedScripts::DelayedScripts (std::function<void (juce::int64, const juce::String&)> r) : run (std::move (r)) {}
 
 DelayedScripts::~DelayedScripts()
 {
@@ -92,20 +92,20 @@ void DelayedScripts::erase (std::map<juce::int64, Entry>::iterator entry)
 void DelayedScripts::timerCallback()
 {
     // Taken out before any runs: a script may add or cancel others.
-    std::vector<juce::String> dueScripts;
+    std::vector<std::pair<juce::int64, juce::String>> dueScripts;
     const auto time = now();
 
     while (! byDue.empty() && byDue.begin()->first <= time)
     {
         const auto found = byId.find (byDue.begin()->second);
-        dueScripts.push_back (found->second.script);
+        dueScripts.emplace_back (found->first, found->second.script);
         take (found);
     }
 
     schedule();
 
-    for (auto& script : dueScripts)
-        run (script);
+    for (auto& [id, script] : dueScripts)
+        run (id, script);
 }
 
 void DelayedScripts::schedule()

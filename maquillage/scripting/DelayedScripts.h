@@ -15,9 +15,9 @@ namespace maquillage
 class DelayedScripts : private juce::Timer
 {
 public:
-    /** Called with each script as it falls due, in the order due. The script keeps its
+    /** Called with each script and its id as it falls due, in the order due. The script keeps its
         reservation: the caller releases it once the script has run (or will not). */
-    explicit DelayedScripts (std::function<void (const juce::String& script)> run);
+    explicit DelayedScripts (std::function<void (juce::int64 id, const juce::String& script)> run);
     ~DelayedScripts() override;
 
     static constexpr int maxPending = 10000;
@@ -55,7 +55,7 @@ private:
     void erase (std::map<juce::int64, Entry>::iterator entry);
     static Due now();
 
-    std::function<void (const juce::String&)> run;
+    std::function<void (juce::int64, const juce::String&)> run;
     std::map<juce::int64, Entry> byId;
     std::multimap<Due, juce::int64> byDue;
     std::atomic<int> reserved { 0 };

@@ -122,7 +122,7 @@ GuiActionManager::GuiActionManager()
       selectionHandlers (std::make_unique<SelectionHandlers> ([this] (auto& handler, auto& uri, int index) {
           callHandler (handler, { uri, index }, "datasourceSelectionChanged");
       })),
-      delayedScripts (std::make_unique<DelayedScripts> ([this] (const juce::String& script) { queueDueScript (script); })),
+      delayedScripts (std::make_unique<DelayedScripts> ([this] (juce::int64 id, const juce::String& script) { queueDueScript (id, script); })),
       runtime (std::make_unique<ScriptRuntime> ([] (const juce::String& text, int level) {
           DeveloperConsole::getInstance().log (text, level);
       }))
@@ -149,6 +149,7 @@ GuiActionManager::~GuiActionManager()
         centre->removeListener (this);
 
     delayedScripts->clear();
+    timeouts.forgetAll();
     addJob ("EnableDebuggerJob", [this] { stopDebugAgent(); }, false);
 
     // The isolate is disposed on the thread that entered it. Everything queued ahead is dropped
@@ -249,6 +250,7 @@ void GuiActionManager::broadcastStatesAndSettings()
 void GuiActionManager::reset()
 {
     delayedScripts->clear();
+    timeouts.forgetAll();
     delayedRefusalReported = false;
     keyPressHandlers.clear();
     commandHandlers.clear();
@@ -617,13 +619,21 @@ void GuiActionManager::postDelayedScript (juce::int64 id, const juce::String& sc
 
 void GuiActionManager::cancelDelayedScript (juce::int64 timerId)
 {
+    // At once, for a timeout already due and queued; on the message thread, for one still waiting.
+    timeouts.clear (timerId);
+
     if (! juce::MessageManager::existsAndIsCurrentThread())
     {
         postMessage (this, new RegistrationMessage (cancelDelayedScriptMessage, juce::String (timerId), {}));
         return;
     }
 
-    forgetKeptFunction (delayedScripts->cancel (timerId));
+    const auto cancelled = delayedScripts->cancel (timerId);
+
+    if (cancelled.isNotEmpty())
+        timeouts.forget (timerId);
+
+    forgetKeptFunction (cancelled);
 }
 
 void GuiActionManager::postToMessageThread (std::function<void()> function)

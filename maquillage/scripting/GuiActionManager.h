@@ -8,6 +8,7 @@
 #include "maquillage/layout/LayoutManagerListener.h"
 #include "maquillage/layout/ScriptRunner.h"
 #include "maquillage/scripting/ScriptRuntime.h"
+#include "maquillage/scripting/TimeoutLedger.h"
 #include "services/settings/SettingsListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -325,7 +326,7 @@ private:
     void storeDelayedScript (juce::int64 id, const juce::String& script, int delayMs, int generation);
     void postDelayedScript (juce::int64 id, const juce::String& script, int delayMs, int generation);
     /** A delayed script fell due: it keeps its place among the skin's pending ones until it runs. */
-    void queueDueScript (const juce::String& script);
+    void queueDueScript (juce::int64 id, const juce::String& script);
     /** Lets the runtime forget the function a dropped delayed script would have called. */
     void forgetKeptFunction (const juce::String& script);
     void createContextNow();
@@ -378,6 +379,7 @@ private:
     std::unique_ptr<DelayedScripts> delayedScripts;
     std::atomic<bool> delayedRefusalReported { false };
     std::atomic<juce::int64> nextTimerId { 0 };
+    TimeoutLedger timeouts;
     std::atomic<int> skinGeneration { 0 };
 
     bool deliveringStates = false;

@@ -61,6 +61,8 @@ struct GuiActionManager::QueuedScript
     std::shared_ptr<MergedState> state;
     /** A delayed script that fell due: it counts among the skin's pending ones until taken. */
     bool pendingTimeout = false;
+    /** The timeout's id, for a delayed script. */
+    juce::int64 timeoutId = -1;
 };
 
 namespace gui_action_manager_scripts
@@ -177,6 +179,13 @@ void GuiActionManager::drainScripts()
         if (script.pendingTimeout)
             delayedScripts->release();
 
+        // A timeout cleared after it fell due never runs.
+        if (script.timeoutId >= 0 && ! timeouts.takeForRun (script.timeoutId))
+        {
+            forgetKeptFunction (script.text);
+            continue;
+        }
+
         auto execute = [&] {
             juce::String ignored;
             auto outcome = ScriptRuntime::Outcome::failed;
@@ -222,6 +231,7 @@ int GuiActionManager::runScript (const juce::String& text, juce::String& result,
         }
 
         const auto id = nextTimerId++;
+        timeouts.started (id);
 
         if (juce::MessageManager::existsAndIsCurrentThread())
             storeDelayedScript (id, script, delayMs, skinGeneration.load());
@@ -428,22 +438,24 @@ void GuiActionManager::storeDelayedScript (juce::int64 id, const juce::String& s
     if (generation != skinGeneration.load())
     {
         delayedScripts->release();
+        timeouts.forget (id);
         return;
     }
 
     delayedScripts->add (id, script, delayMs);
 }
 
-void GuiActionManager::queueDueScript (const juce::String& script)
+void GuiActionManager::queueDueScript (juce::int64 id, const juce::String& script)
 {
     if (! hasScriptContext())
     {
         delayedScripts->release();
+        timeouts.forget (id);
         return;
     }
 
     enqueue ({ script, scriptName ("timerCallback"), nullptr, skinGeneration.load(), nullptr, nullptr, nullptr, nullptr,
-               true });
+               true, id });
 }
 
 void GuiActionManager::forgetKeptFunction (const juce::String& script)

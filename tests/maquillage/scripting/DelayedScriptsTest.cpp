@@ -11,7 +11,7 @@ namespace delayed_scripts_test
 struct Ran
 {
     juce::StringArray scripts;
-    DelayedScripts delayed { [this] (const juce::String& script) { scripts.add (script); } };
+    DelayedScripts delayed { [this] (juce::int64, const juce::String& script) { scripts.add (script); } };
 
     void add (juce::int64 id, const char* script, int delayMs)
     {

@@ -206,6 +206,20 @@ TEST_F (TimerFunctions, ClearTimeoutKeepsTheScriptFromRunning)
     EXPECT_EQ ("kept", run ("return hits.join ('|');"));
 }
 
+// A timeout that falls due while the script that set it still runs waits in the script queue
+// already: clearing it then keeps it from running all the same.
+TEST_F (TimerFunctions, ATimeoutClearedAfterItFellDueNeverRuns)
+{
+    define ("var hits = [];\n"
+            "var due = setTimeout (function () { hits.push ('cleared'); }, 1);\n"
+            "var until = Date.now() + 300; while (Date.now() < until) {}\n"
+            "clearTimeout (due);\n"
+            "setTimeout (\"hits.push ('kept')\", 1);");
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return run ("return hits.indexOf ('kept') >= 0;") == "true"; }, 20000));
+    EXPECT_EQ ("kept", run ("return hits.join ('|');"));
+}
+
 TEST_F (TimerFunctions, AThrowingTimeoutLeavesTheOthersRunning)
 {
     define ("var hits = [];\n"
