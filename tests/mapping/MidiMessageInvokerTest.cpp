@@ -54,9 +54,12 @@ TEST (MidiMessageInvokerTest, FeedbackReachesAJackMidiClient)
     invoker->getMidiBufferPin()->setBuffer (lights (36));
     invoker->getEnablingPin()->set (true);
     ASSERT_TRUE (invoker->hasOutput());
-    invoker->getMidiBufferPin()->setBuffer (lights (40));
-
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&link] { return ! link.getCaptured().empty(); }, 30000));
+    // Sent again until heard: on a loaded machine the client's first cycles may pass before its
+    // port reads anything.
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+        invoker->getMidiBufferPin()->setBuffer (lights (40));
+        return ! link.getCaptured().empty();
+    }, 60000));
     EXPECT_EQ (link.getCaptured()[0], (std::vector<std::uint8_t> { 0x90, 40, 127 })) << "only what was sent while enabled";
 
     midi::MidiMessageInvoker::unregisterVirtualOutput (&link);

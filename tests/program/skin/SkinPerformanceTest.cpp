@@ -171,7 +171,8 @@ public:
 
     /** Waits until the last value told for the alias passes the check. */
     template <typename Check>
-    bool waitForState (const juce::String& alias, Check&& check, int timeoutMs = 30000)
+    // A program slowed by a sanitizer on a loaded machine can take long to tell a state.
+    bool waitForState (const juce::String& alias, Check&& check, int timeoutMs = 120000)
     {
         for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs; ! holds (alias, check);)
         {

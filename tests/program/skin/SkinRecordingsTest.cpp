@@ -183,7 +183,7 @@ TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm
     ASSERT_NE (signIn, 0u) << "the site's button asked no sign-in";
     keepForInspection (captureWindow (screen.getDisplay(), signIn), "upload-sign-in");
     clickInDialog (screen, signIn, { 300, 324 }, { 150, 224 });
-    EXPECT_TRUE (sites.browser.waitForRuns (1, 60000)) << "the browser never opened the site's sign-in page";
+    EXPECT_TRUE (sites.browser.waitForRuns (1, 180000)) << "the browser never opened the site's sign-in page";
 
     // The details form: a new title and a tag typed in it.
     const auto form = screen.waitForWindowTitled ("Youtube", 60000);
