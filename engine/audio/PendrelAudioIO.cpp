@@ -109,8 +109,32 @@ void PendrelAudioIO::openConfiguration (const juce::String& xmlText)
         return;
 
     const auto state = vice::parseXmlFromOutside (xmlText);
-    lastError = state != nullptr ? initialiseWith (2, state.get())
-                                 : juce::String ("The stored sound card configuration is not valid XML.");
+    if (state == nullptr)
+    {
+        lastError = "The stored sound card configuration is not valid XML.";
+        return;
+    }
+
+    // The choice the selector just stored comes back here as a changed setting. The manager would
+    // open the device again if its running setup had moved meanwhile (a JACK device's active
+    // channels settle a server cycle after it opens), so a running choice is kept as it is.
+    if (isRunning (*state))
+    {
+        lastError.clear();
+        return;
+    }
+
+    lastError = initialiseWith (2, state.get());
+}
+
+bool PendrelAudioIO::isRunning (const juce::XmlElement& state) const
+{
+    auto* current = deviceManager.getCurrentAudioDevice();
+    if (current == nullptr || ! current->isPlaying())
+        return false;
+
+    const auto running = deviceManager.createStateXml();
+    return running != nullptr && running->isEquivalentTo (&state, false);
 }
 
 void PendrelAudioIO::settingChanged (settings::SettingsManager* manager, int id)

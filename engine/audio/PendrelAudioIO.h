@@ -79,6 +79,7 @@ private:
     juce::String openDefaultDevice();
     juce::String initialiseWith (int numInputs, const juce::XmlElement* state);
     juce::String readConfiguration() const;
+    bool isRunning (const juce::XmlElement& state) const;
     void warnNoDevice (const juce::String& error);
     void waitForBlockInProgress() const;
 
