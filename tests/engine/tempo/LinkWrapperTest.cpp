@@ -179,12 +179,20 @@ TEST (LinkWrapper, ForcedBeatSetsThePhaseUpToTheQuantum)
 {
     auto wrapper = createLinkWrapper();
     wrapper->setQuantum (640.0);
-    wrapper->forceBeat (600.0);
-    const auto p = runBlock (*wrapper);
-    EXPECT_NEAR (p.phase, 600.0, 0.05);   // the time between the force and the read, at 2 beats/s
+    // A block takes a force up once it finds Link's state free, usually the next one: until then it
+    // reads the phase as it was. Once taken up, the phase is the forced beat and the beats since.
+    const auto forcedPhaseIsRead = [&] (double beat) {
+        const auto forced = std::chrono::steady_clock::now();
+        wrapper->forceBeat (beat);
+        return runBlocksUntil ({ wrapper.get() }, [&] {
+            const auto beatsSince = 2.0 * std::chrono::duration<double> (std::chrono::steady_clock::now() - forced).count();
+            const auto phase = runBlock (*wrapper).phase;
+            return phase >= beat - 0.05 && phase <= beat + beatsSince + 0.05;
+        });
+    };
 
-    wrapper->forceBeat (3.0);
-    EXPECT_NEAR (runBlock (*wrapper).phase, 3.0, 0.05);
+    EXPECT_TRUE (forcedPhaseIsRead (600.0));
+    EXPECT_TRUE (forcedPhaseIsRead (3.0)) << "a beat below the phase is not forced back";
 }
 
 TEST (LinkWrapper, RequestedBeatWithoutPeersIsTakenAsIs)
