@@ -19,12 +19,20 @@ const double semitoneRatio = std::pow (2.0, 1.0 / 12.0);
 
 int kitBlockLength (int blockSize) noexcept { return std::max (std::min (blockSize, 1024) / 4, 1); }
 
+/** Stretchers made one after the other, as a session's pads are, take turns at keeping their hops
+    apart (see TimeStretchKit::setTurn). */
+int nextTurn() noexcept
+{
+    static std::atomic<int> made { 0 };
+    return made.fetch_add (1, std::memory_order_relaxed) % TimeStretchKit::numTurns;
+}
+
 } // namespace elastique_stretcher
 
 using namespace elastique_stretcher;
 
 ElastiqueStretcher::ElastiqueStretcher (int channelCount)
-    : primer (StretcherPrimingThread::getInstance()), channels (juce::jlimit (1, 2, channelCount))
+    : primer (StretcherPrimingThread::getInstance()), turn (nextTurn()), channels (juce::jlimit (1, 2, channelCount))
 {
 }
 
@@ -111,6 +119,8 @@ void ElastiqueStretcher::makeRequestedKits()
 
 void ElastiqueStretcher::installKits (std::unique_ptr<TimeStretchKit> kit, std::unique_ptr<TimeStretchKit> spareKit, double rate, int length)
 {
+    kit->setTurn (turn);
+    spareKit->setTurn (turn);
     {
         const juce::ScopedLock hold (lock);
         // A later prepare asked for other kits, or made its own already.

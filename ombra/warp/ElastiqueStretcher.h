@@ -63,6 +63,8 @@ public:
     bool isSpareReady() const noexcept { return spareState.load() == spareReady; }
     /** Whether a reset now would take a spare primed with a start's input. The audio thread; for tests. */
     bool isSparePrimed() const noexcept { return isSpareReady() && spare->isPrimed(); }
+    /** The stretcher's hops the last process call worked out. The audio thread; for tests. */
+    int getHopsOfLastProcess() const noexcept { return instance != nullptr ? instance->getHopsOfLastProcess() : 0; }
 
     /** Tempo from 0.1 to 4; the pitch is brought back inside the stretcher's range. Audio thread. */
     void setTempo (float tempo);
@@ -108,6 +110,8 @@ private:
     // One prepare at a time, and none while the StretchKitMaker puts kits in.
     std::mutex prepareLock;
     StretcherPrimingThread* const primer;
+    // Both kits take this stretcher's turn: they take each other's place at every start.
+    const int turn;
     float appliedPitch = 1.0f, pitch = 1.0f, appliedTempo = 1.0f, tempo = 1.0f, inverseTempo = 1.0f;
     double sampleRate = 44100.0;
     const int channels;

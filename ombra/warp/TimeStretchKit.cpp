@@ -116,17 +116,22 @@ public:
         lead = blockLead = 0;
     }
 
-    /** Output frames to keep ready beyond each block's. Stretchers started together otherwise
-        work out their hops in the same blocks, and those blocks take the work of all of them;
-        different leads spread it. The lead grows a little each block, so that a start costs no more. */
-    void setLead (int frames) noexcept { targetLead = frames; }
+    /** Output kept ready beyond each block's: the turn's share of a hop (see TimeStretchKit::setTurn),
+        of the last hop seen, as the stretcher sizes hops by the stretch and pitch. The lead grows a
+        little each block, so that a start costs no more. */
+    void setTurn (int turn) noexcept { leadTurn = std::clamp (turn, 0, TimeStretchKit::numTurns - 1); }
     /** A start prepared off the audio thread costs the audio thread nothing, and takes its whole lead at once. */
-    void takeFullLead() noexcept { lead = targetLead; }
-    static constexpr int maxLead = 192;
+    void takeFullLead() noexcept { lead = targetLead(); }
+    // Leads are shares of at most a hop at unity at 44.1 and 48 kHz, the longest there: at higher
+    // rates, whose hops are longer, they spread over part of a hop, which is still many blocks.
+    static constexpr int largestSpreadHop = 512, maxLead = largestSpreadHop * (TimeStretchKit::numTurns - 1) / TimeStretchKit::numTurns;
+
+    /** The hops the last feed worked out: what the block's stretching cost. */
+    int hopsOfLastFeed() const noexcept { return hops; }
 
     int framesNeeded (int outputFrames, double tempo)
     {
-        blockLead = std::min (targetLead, lead + leadStep);
+        blockLead = std::min (targetLead(), lead + leadStep);
         const int shortfall = outputFrames + blockLead + pendingDrop - stretcher.available();
         if (shortfall <= 0)
             return 0;
@@ -144,13 +149,16 @@ public:
         queued += taken;
 
         lead = blockLead;
+        hops = 0;
         int fed = 0;
         while (fed < queued && stretcher.available() < outputFrames + lead + pendingDrop)
         {
             const auto required = (int) stretcher.getSamplesRequired();
             const int piece = std::min ({ required > 0 ? required : minimumPiece, queued - fed, maxPiece });
             const float* from[maxChannels] { queue[0].data() + fed, queue[(size_t) (numChannels - 1)].data() + fed };
+            const int before = stretcher.available();
             stretcher.process (from, (size_t) piece, false);
+            noteHop (stretcher.available() - before);
             fed += piece;
         }
 
@@ -181,7 +189,18 @@ private:
     const int numChannels, capacity;
     std::vector<float> queue[maxChannels], discard[maxChannels], pad;
     int queued = 0, pendingDrop = 0;
-    int lead = 0, blockLead = 0, targetLead = 0;
+    int lead = 0, blockLead = 0, leadTurn = 0, hop = 0, hops = 0;
+
+    int targetLead() const noexcept { return leadTurn * std::min (hop, largestSpreadHop) / TimeStretchKit::numTurns; }
+
+    /** A piece is at most the input the stretcher asks for, which works out one hop. */
+    void noteHop (int grown) noexcept
+    {
+        if (grown <= 0)
+            return;
+        hop = grown;
+        ++hops;
+    }
 
     void dropStartDelay()
     {
@@ -624,15 +643,15 @@ struct TimeStretchKit::Impl
     {
         stretcher.setMaxProcessSize (Feeder::maxPiece);
         growBuffers (stretcher, method);
-        feeder.setLead (nextLead());
+        feeder.setTurn (nextTurn());
         feeder.start();
     }
 
-    /** Kits made one after the other, as a session's pads are, take turns at four leads. */
-    static int nextLead() noexcept
+    /** Kits made one after the other take turns, unless their owner gives them one. */
+    static int nextTurn() noexcept
     {
         static std::atomic<int> made { 0 };
-        return made.fetch_add (1, std::memory_order_relaxed) % 4 * Feeder::maxLead / 3;
+        return made.fetch_add (1, std::memory_order_relaxed) % TimeStretchKit::numTurns;
     }
 
     const int channels, maxOutput;
@@ -658,6 +677,8 @@ struct TimeStretchKit::Impl
     // Primed: lastStart's first primedAsk frames went in already, which fed primedFed to the stretcher.
     bool primed = false;
     int primedAsk = 0, primedFed = 0;
+    // Hops worked out by the last process call; none when it found them done by priming.
+    int hopsNow = 0;
 
     void setStretchAndPitch (float newStretch, float newPitch)
     {
@@ -740,6 +761,7 @@ struct TimeStretchKit::Impl
     int feed (const float* const* input, int inputFrames)
     {
         recordedNow = false;
+        hopsNow = 0;
         if (primed)
         {
             if (inputFrames == primedAsk && lastStart.begins (input, inputFrames, channels))
@@ -754,7 +776,9 @@ struct TimeStretchKit::Impl
 
         if (recording)
             record (input, inputFrames);
-        return feeder.feed (input, inputFrames, requestedOutput);
+        const int taken = feeder.feed (input, inputFrames, requestedOutput);
+        hopsNow = feeder.hopsOfLastFeed();
+        return taken;
     }
 
     void record (const float* const* input, int inputFrames)
@@ -878,6 +902,10 @@ void TimeStretchKit::takeLastStartOf (const TimeStretchKit& other) noexcept
 }
 
 bool TimeStretchKit::isPrimed() const noexcept { return impl->primed; }
+
+void TimeStretchKit::setTurn (int turn) noexcept { impl->feeder.setTurn (turn); }
+
+int TimeStretchKit::getHopsOfLastProcess() const noexcept { return impl->hopsNow; }
 
 std::int64_t TimeStretchKit::getPosition() const noexcept { return impl->position; }
 

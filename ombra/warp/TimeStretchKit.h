@@ -72,6 +72,16 @@ public:
     /** Primed and not yet started. */
     bool isPrimed() const noexcept;
 
+    /** The stretcher works in hops, each far costlier than a block's other work, some blocks apart.
+        Kits started together would work out their hops in the same blocks: each keeps a share of a
+        hop ready by its turn (0 to numTurns - 1), so that the hops of kits at one tempo with
+        different turns fall in different blocks. Kits made one after the other take turns;
+        an owner whose kits take each other's place gives them the same. Positions do not depend on it. */
+    static constexpr int numTurns = 8;
+    void setTurn (int turn) noexcept;
+    /** The hops the last process call worked out. For tests. */
+    int getHopsOfLastProcess() const noexcept;
+
     /** A running count of input frames played; only differences between readings mean anything. */
     std::int64_t getPosition() const noexcept;
 

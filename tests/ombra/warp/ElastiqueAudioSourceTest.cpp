@@ -422,6 +422,58 @@ TEST (ElastiqueStretcher, StartsAgainFromTheSamePlaceSoundLikeTheFirst)
     }
 }
 
+TEST (ElastiqueStretcher, EightStartedTogetherAgainAndAgainKeepTheirHopsApart)
+{
+    // Eight pads pressed in one block, each with its clip at the clock's tempo: a block would take
+    // the hops of half of them, if their kits, which take each other's place at every start, did not
+    // keep the stretcher's turn. (Away from unity the stretcher varies its hops after transients,
+    // so the hops of different material spread less evenly.)
+    constexpr int count = 8, played = 120, settled = 30;
+    std::vector<std::unique_ptr<ombra::ElastiqueStretcher>> stretchers;
+    std::vector<std::unique_ptr<GeneratedSource>> inputs;
+    for (int k = 0; k < count; ++k)
+    {
+        stretchers.push_back (std::make_unique<ombra::ElastiqueStretcher> (2));
+        stretchers.back()->prepare (rate, block);
+        stretchers.back()->setTempo (1.0f);
+        inputs.push_back (std::make_unique<GeneratedSource> (GeneratedSource::Kind::sine));
+    }
+    juce::AudioBuffer<float> in (2, stretchers[0]->getMaxInputFrames()), out (2, block);
+
+    for (int start = 0; start < 3; ++start)
+    {
+        SCOPED_TRACE (start);
+        for (auto& stretcher : stretchers)
+        {
+            ASSERT_TRUE (waitUntil ([&] { return stretcher->isSpareReady(); }));
+            stretcher->reset();
+        }
+
+        int most = 0, total = 0;
+        for (int b = 0; b < played; ++b)
+        {
+            int hops = 0;
+            for (size_t k = 0; k < stretchers.size(); ++k)
+            {
+                auto& stretcher = stretchers[k];
+                stretcher->beginBlock();
+                const int needed = std::min (stretcher->getInputFramesNeeded (block), in.getNumSamples());
+                inputs[k]->getNextAudioBlock (juce::AudioSourceChannelInfo (&in, 0, needed));
+                stretcher->process (juce::AudioSourceChannelInfo (&in, 0, needed), juce::AudioSourceChannelInfo (&out, 0, block));
+                hops += stretcher->getHopsOfLastProcess();
+                stretcher->endBlock();
+            }
+            if (b >= settled)
+            {
+                most = std::max (most, hops);
+                total += hops;
+            }
+        }
+        EXPECT_GT (total, 0);
+        EXPECT_LE (most, total / (played - settled) + 1);
+    }
+}
+
 TEST (ElastiqueAudioSource, RendersWithoutAllocatingWhileTempoPitchAndPositionChange)
 {
     Stretched stretched (GeneratedSource::Kind::sine);

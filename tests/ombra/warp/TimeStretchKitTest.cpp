@@ -316,21 +316,65 @@ double heardClickError (ombra::TimeStretchKit& kit, const Heard& heard)
 
 TEST (TimeStretchKit, ThePositionHeardHoldsAtEveryLeadAndThroughAChangeOfPitchMethod)
 {
-    // Kits made one after the other keep different leads ready, four in turn; a pitch that moves
-    // while playing changes the way the stretcher shifts pitch, which shifts its output once. Below
-    // unity pitch the stretcher's delay grows less with the stretch than at unity, the faster the less.
+    // Kits of different turns keep different leads ready; a pitch that moves while playing changes
+    // the way the stretcher shifts pitch, which shifts its output once. Below unity pitch the
+    // stretcher's delay grows less with the stretch than at unity, the faster the less.
     for (const auto& heard : { Heard { 1.0f, 1.0f, false }, Heard { 1.25f, 0.75f, false }, Heard { 1.25f, 0.75f, true },
                                Heard { 0.8f, 1.5f, false }, Heard { 1.0f, 1.5f, true }, Heard { 1.25f, 0.5f, false },
                                Heard { 1.1f, 0.6f, false }, Heard { 1.5f, 0.8f, false }, Heard { 1.75f, 0.9f, false } })
     {
         SCOPED_TRACE (testing::Message() << "tempo " << heard.tempo << " pitch " << heard.pitch << (heard.pitchMovesWhilePlaying ? " moved" : ""));
-        std::vector<std::unique_ptr<ombra::TimeStretchKit>> kits;
-        for (int lead = 0; lead < 4; ++lead)
-            kits.push_back (std::make_unique<ombra::TimeStretchKit> (framesPerCall, 2, rate, 1));
-        for (auto& kit : kits)
+        for (int turn = 0; turn < ombra::TimeStretchKit::numTurns; ++turn)
         {
-            EXPECT_NEAR (heardClickError (*kit, heard), 0.0, block);
+            SCOPED_TRACE (turn);
+            ombra::TimeStretchKit kit (framesPerCall, 2, rate, 1);
+            kit.setTurn (turn);
+            EXPECT_NEAR (heardClickError (kit, heard), 0.0, block);
         }
+    }
+}
+
+TEST (TimeStretchKit, KitsOfEveryTurnStartedTogetherSpreadTheirHopsEvenlyOverTheBlocks)
+{
+    // A hop costs far more than the rest of a block: once the leads have grown, no block takes
+    // more than a whole average share of hops and one.
+    for (float tempo : { 1.1f, 1.5f, 0.8f, 1.0f })
+    {
+        SCOPED_TRACE (testing::Message() << "tempo " << tempo);
+        const Start start { 1.0f / tempo };
+        const auto input = inputOf (start);
+        std::vector<std::unique_ptr<ombra::TimeStretchKit>> kits;
+        std::vector<size_t> at ((size_t) ombra::TimeStretchKit::numTurns, 0);
+        for (int turn = 0; turn < ombra::TimeStretchKit::numTurns; ++turn)
+        {
+            kits.push_back (std::make_unique<ombra::TimeStretchKit> (framesPerCall, 2, rate, 1));
+            kits.back()->setTurn (turn);
+            startFresh (*kits.back(), start);
+        }
+
+        float left[block], right[block];
+        float* out[] { left, right };
+        int most = 0, total = 0, counted = 0;
+        for (int b = 0; b < blocks; ++b)
+        {
+            int hops = 0;
+            for (size_t k = 0; k < kits.size(); ++k)
+            {
+                const float* in[] { input.data() + at[k], input.data() + at[k] };
+                const int needed = kits[k]->getFramesNeeded (block);
+                kits[k]->process (in, needed, out);
+                at[k] += (size_t) needed;
+                hops += kits[k]->getHopsOfLastProcess();
+            }
+            if (b >= blocks / 4)
+            {
+                most = std::max (most, hops);
+                total += hops;
+                ++counted;
+            }
+        }
+        EXPECT_GT (total, 0);
+        EXPECT_LE (most, total / counted + 1);
     }
 }
 
