@@ -496,8 +496,17 @@ private:
     /** The envelope's start and end span one beat at the clip's tempo, inside the clip. */
     void cutLoopToOneBeat (double clipMs);
     /** The end the end control asks for with a value: below the end halves the loop, above it doubles
-        it, while the loop keeps a beat or more and ends inside the clip; without a tempo the value. */
+        it, while the loop keeps a beat or more and ends inside the clip; without a tempo it steps. */
     double endFromControl (double requested);
+    /** The start (outside region mode), attack, decay and release: a control value says only which
+        way the setting moves by one edit step. */
+    bool isSteppedByControl (int command) const noexcept;
+    /** With "ADSR edit snap" on and a tempo, the snap's part of a beat as a fraction of the clip
+        (while the clip is longer than it), else 1/100. */
+    double getEditStep() const;
+    /** current moved one edit step towards requested from the step grid's nearest point, within
+        0..1; current itself when requested equals it or is no number. */
+    double stepFrom (double current, double requested) const;
     /** A clip plays stretched to the clock only strictly between 50 and 300 BPM, and doubling
         stops at 32 beats; halving needs two beats. */
     bool canDoubleBpm() const noexcept;
