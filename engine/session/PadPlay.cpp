@@ -323,13 +323,18 @@ void Pad::setPlaying (bool play)
         if (session != nullptr && ! session->isClockStopped())
             play ? processor->start (true) : processor->stop (true);
 
-        // The session's block starts the stopped clock for a pad that starts, and the pad with it.
-        if (session != nullptr && kind == gridPad && column >= 0 && row >= 0)
-            session->getAudioProcessor()->setPadPlayState (column, row, play);
+        tellSessionPlayState (play);
     }
 
     if (play)
         givePlayModeTo (*processor);
+}
+
+void Pad::tellSessionPlayState (bool play)
+{
+    auto* session = Session::getInstance();
+    if (session != nullptr && kind == gridPad && column >= 0 && row >= 0)
+        session->getAudioProcessor()->setPadPlayState (column, row, play);
 }
 
 void Pad::givePlayModeTo (PadAudioProcessor& processor) const
@@ -432,6 +437,65 @@ void Pad::dropPendingRequest()
 
     requestedPlayState.store (noRequest);
     cancelPendingAction();
+}
+
+Pad::PlayToMove Pad::takePlayToMove()
+{
+    PlayToMove moved;
+    moved.playing = isPlaying();
+    auto* processor = playProcessor.load();
+
+    if (moved.playing && processor != nullptr)
+        moved.position = processor->getParameterById (PadAudioProcessor::progressId);
+
+    if (actionScheduled.load())
+    {
+        const int waitingFor = processor != nullptr ? processor->getPendingQuantizeIndex() : clocks::BeatClock::noQuantize;
+        moved.request = requestedPlayState.load();
+        moved.quantizeIndex = waitingFor != clocks::BeatClock::noQuantize ? waitingFor : getQuantizeIndex();
+        dropPendingRequest();
+    }
+
+    return moved;
+}
+
+void Pad::takeMovedPlay (const PlayToMove& incoming, const PlayToMove& left)
+{
+    // The clip starts as it is handed over (a start before would be lost to the hand-over), from
+    // where it was; one that was not loaded again, being the clip the pad had, starts here.
+    if (incoming.playing)
+    {
+        applyExclusivity (getQuantizeIndex());
+        const bool startsAsHandedOver = isLoading() || ! reloadWhilePlaying;
+
+        if (startsAsHandedOver)
+        {
+            tellSessionPlayState (true);
+        }
+        else
+        {
+            reloadWhilePlaying = false;
+            setPlaying (true);
+        }
+
+        if (auto* processor = playProcessor.load(); processor != nullptr && std::isfinite (incoming.position))
+            processor->seekTo (juce::jlimit (0.0, 1.0, incoming.position));
+    }
+    else if (left.playing)
+    {
+        setPlaying (false);
+    }
+
+    requestAgain (incoming);
+}
+
+void Pad::requestAgain (const PlayToMove& moved)
+{
+    if (moved.request == noRequest)
+        return;
+
+    requestedPlayState.store (moved.request);
+    requestPlayState (moved.quantizeIndex);
 }
 
 void Pad::stopPlayingNow()
