@@ -181,7 +181,7 @@ public:
     struct PlayToMove
     {
         bool playing = false;
-        double position = 0.0;
+        double position = 0.0, clockBeats = 0.0;   // and the clock's beats when it was there
         int request = -1, quantizeIndex = 9;
     };
     /** The clip's play, taken before it moves: its waiting request is dropped here. */
@@ -194,6 +194,8 @@ public:
     void takeMovedPlay (const PlayToMove& incoming, const PlayToMove& left);
     /** Waits again for the grid point of a request taken from a pad. */
     void requestAgain (const PlayToMove& moved);
+    /** The moved clip goes on where it would be now, had it played on in its old cell. */
+    void continueMovedClip (const PlayToMove& moved);
     void firePendingActionNow();
     void blink (bool on, bool force);
     int getQuantizeIndex() const;
@@ -406,6 +408,7 @@ private:
     bool attaching = false, saveToDatabase = true, regionMode = false;
     bool hasPicture = false, noAudio = false, isSequence = false, substituteRemoved = false, reloadWhilePlaying = false;
     bool readerNoAudio = false, readerPartial = false, envelopeChanged = false, loopEdited = false;
+    std::optional<PlayToMove> movedClipArriving;   // a moved playing clip whose reader is on its way
     juce::String audioSubstitutePath, readerRequestPath;
     double bpm = 0.0, baseBpm = 0.0, durationMs = -1.0, regionStart = -1.0, regionLength = 1.0, processorLengthMs = 0.0;
     int beats = 0;

@@ -447,6 +447,8 @@ Pad::PlayToMove Pad::takePlayToMove()
 
     if (moved.playing && processor != nullptr)
         moved.position = processor->getParameterById (PadAudioProcessor::progressId);
+    if (auto* session = Session::getInstance(); session != nullptr && session->getBeatClock() != nullptr)
+        moved.clockBeats = session->getBeatClock()->getBeatsElapsed();
 
     if (actionScheduled.load())
     {
@@ -478,8 +480,10 @@ void Pad::takeMovedPlay (const PlayToMove& incoming, const PlayToMove& left)
             setPlaying (true);
         }
 
-        if (auto* processor = playProcessor.load(); processor != nullptr && std::isfinite (incoming.position))
-            processor->seekTo (juce::jlimit (0.0, 1.0, incoming.position));
+        if (isLoading())
+            movedClipArriving = incoming;
+        else
+            continueMovedClip (incoming);
     }
     else if (left.playing)
     {
@@ -487,6 +491,28 @@ void Pad::takeMovedPlay (const PlayToMove& incoming, const PlayToMove& left)
     }
 
     requestAgain (incoming);
+}
+
+void Pad::continueMovedClip (const PlayToMove& moved)
+{
+    auto* processor = playProcessor.load();
+    auto* session = Session::getInstance();
+    auto* clock = session != nullptr ? session->getBeatClock() : nullptr;
+    // The processor may take the clip only at its next block: the length is the media's.
+    const double clipMs = durationMs;
+
+    if (processor == nullptr || clock == nullptr || ! (clipMs > 0.0) || ! (clock->getBpm() > 0.0))
+        return;
+
+    // The time the clip took to reach its new cell, on the clock; a loop wraps round, a clip played
+    // once has ended.
+    const double elapsedMs = juce::jmax (0.0, clock->getBeatsElapsed() - moved.clockBeats) * 60000.0 / clock->getBpm();
+    const double position = juce::jmax (0.0, moved.position + elapsedMs / clipMs);
+    const int mode = playModeId.load();
+    const bool loops = mode == PadAudioProcessor::loopMode || mode == PadAudioProcessor::holdLoopMode;
+
+    if (std::isfinite (position))
+        processor->seekTo (loops ? std::fmod (position, 1.0) : juce::jmin (1.0, position));
 }
 
 void Pad::requestAgain (const PlayToMove& moved)

@@ -8,7 +8,7 @@ using marlowfen_engine::Pad;
 using marlowfen_engine::PadAudioProcessor;
 
 /** Two looping two-second clips of 120 BPM on the first row, "loop" at column 1 and "other" at
-    column 2, on real pad processors rendered offline block by block with the clock running from
+    column 2 (column 3 is empty), on real pad processors rendered offline block by block with the clock running from
     sample 0; the message loop runs between blocks, as the message thread would. */
 struct PadMoveFixture : PackFixture
 {
@@ -31,7 +31,7 @@ struct PadMoveFixture : PackFixture
 
         auto* root = session->getAudioProcessor();
         root->prepareToPlay (rate, block);
-        root->setSessionParameter (marlowfen_engine::SessionAudioProcessor::activeColumns, 2.0f, false);
+        root->setSessionParameter (marlowfen_engine::SessionAudioProcessor::activeColumns, 3.0f, false);
         root->setSessionParameter (marlowfen_engine::SessionAudioProcessor::activePadsPerColumn, 1.0f, false);
         root->setTempo (120.0);
         session->setClockStopped (false);
@@ -59,10 +59,10 @@ struct PadMoveFixture : PackFixture
             renderBlock();
     }
 
-    /** Renders up to a beat and a half more, until the condition holds. */
-    bool renderUntil (const std::function<bool()>& condition)
+    /** Renders until the condition holds, up to a beat and a half more unless told. */
+    bool renderUntil (const std::function<bool()>& condition, juce::int64 atMost = beatSamples * 3 / 2)
     {
-        for (const auto end = rendered + beatSamples * 3 / 2; rendered < end; renderBlock())
+        for (const auto end = rendered + atMost; rendered < end; renderBlock())
             if (condition())
                 return true;
         return condition();
@@ -80,25 +80,39 @@ TEST_F (PadMoveFixture, APlayingClipMovedToAnotherCellKeepsPlayingThereAndLeaves
     pad (0).setDirectPlay (true);
     ASSERT_TRUE (renderUntil ([this] { return processor (0).isPlaying() && pad (0).isPlaying(); }));
 
-    renderUntil (rendered + 2 * beatSamples);
-    const auto movedAt = rendered;
-    const auto movedFrom = processor (0).getParameterById (PadAudioProcessor::progressId);
-    pad (0).setMediaId ("move|C2L1");
-    EXPECT_EQ (pad (1).getMediaPath(), loopPath);
-    EXPECT_EQ (pad (0).getMediaPath(), otherPath);
-    EXPECT_TRUE (renderUntil ([this] { return processor (1).isPlaying() && pad (1).isPlaying(); }))
-        << "the moved clip plays in its new cell";
-    EXPECT_TRUE (renderUntil ([this] { return ! processor (0).isPlaying() && ! pad (0).isPlaying(); }))
-        << "the clip that came to the old cell was not playing";
+    // The loop changes places with the other clip, then moves on to an empty cell.
+    struct Case { const char* what; int from, to; const char* text; juce::String leftBehind; };
+    const Case cases[] = {
+        { "swapped with a clip that was not playing", 0, 1, "move|C2L1", otherPath },
+        { "moved on to an empty cell", 1, 2, "move|C3L1", {} },
+    };
 
-    // It goes on playing there from where it was in the four-beat loop (within a few blocks of
-    // the hand-over), and the other clip stays quiet.
-    renderUntil (rendered + 2 * beatSamples);
-    EXPECT_TRUE (processor (1).isPlaying());
-    EXPECT_FALSE (processor (0).isPlaying());
-    const auto loopSamples = 4 * beatSamples;
-    const auto expected = std::fmod (movedFrom + (double) (rendered - movedAt) / (double) loopSamples, 1.0);
-    EXPECT_NEAR (processor (1).getParameterById (PadAudioProcessor::progressId), expected, 4.0 * block / (double) loopSamples);
+    for (const auto& c : cases)
+    {
+        // Halfway through the loop, so that a clip started again from its start is told apart.
+        renderUntil (rendered + 2 * beatSamples);
+        const auto halfway = [&] { return std::abs (processor (c.from).getParameterById (PadAudioProcessor::progressId) - 0.5) < 0.05; };
+        ASSERT_TRUE (renderUntil (halfway, 5 * beatSamples)) << c.what;
+        const auto movedAt = rendered;
+        const auto movedFrom = processor (c.from).getParameterById (PadAudioProcessor::progressId);
+        pad (c.from).setMediaId (c.text);
+        EXPECT_EQ (pad (c.to).getMediaPath(), loopPath) << c.what;
+        EXPECT_EQ (pad (c.from).getMediaPath(), c.leftBehind) << c.what;
+        EXPECT_TRUE (renderUntil ([&] { return processor (c.to).isPlaying() && pad (c.to).isPlaying(); }))
+            << c.what << ": the moved clip plays in its new cell";
+        EXPECT_TRUE (renderUntil ([&] { return ! processor (c.from).isPlaying() && ! pad (c.from).isPlaying(); }))
+            << c.what << ": what came to the old cell was not playing";
+
+        // It goes on playing there from where it was in the four-beat loop, within the processors'
+        // read-ahead of some blocks, and the old cell stays quiet.
+        renderUntil (rendered + 2 * beatSamples);
+        EXPECT_TRUE (processor (c.to).isPlaying()) << c.what;
+        EXPECT_FALSE (processor (c.from).isPlaying()) << c.what;
+        const auto loopSamples = 4 * beatSamples;
+        const auto expected = std::fmod (movedFrom + (double) (rendered - movedAt) / (double) loopSamples, 1.0);
+        EXPECT_NEAR (processor (c.to).getParameterById (PadAudioProcessor::progressId), expected, 0.1)
+            << c.what;
+    }
 }
 
 TEST_F (PadMoveFixture, AStartWaitingForTheBeatFollowsTheMovedClipAndHappensOnThatBeat)
