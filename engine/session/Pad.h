@@ -166,8 +166,6 @@ public:
     virtual void onPress (bool down);
     /** Starts or stops the processor at once. Message or audio thread. */
     virtual void setPlaying (bool play);
-    /** The session's block starts the stopped clock for a grid pad that starts, and the pad with it. */
-    void tellSessionPlayState (bool play);
     void requestPlayState (int quantizeIndex);
     void requestStop (int quantizeIndex);
     /** The autopilot's start or stop: reverses a pending opposite request, else asks like a press. */
@@ -176,26 +174,6 @@ public:
     /** Drops a quantised request waiting for its grid point. */
     void dropPendingRequest();
 
-    /** What a clip was doing in the cell it leaves: whether it played and where in the clip (a
-        fraction), and the start or stop that waited for a grid point, with the grid's quantise index. */
-    struct PlayToMove
-    {
-        bool playing = false;
-        double position = 0.0, clockBeats = 0.0;   // and the clock's beats when it was there
-        int request = -1, quantizeIndex = 9;
-    };
-    /** The clip's play, taken before it moves: its waiting request is dropped here. */
-    PlayToMove takePlayToMove();
-    /** Before the pad loads a moved clip: a playing one starts as soon as it is handed over. */
-    void expectMovedClip (const PlayToMove& incoming) noexcept { reloadWhilePlaying = incoming.playing; }
-    /** The pad took a moved clip (incoming) in place of its own (left): the clip plays on from where
-        it was and its waiting request waits here for the same grid point; the clip that left stops
-        here. */
-    void takeMovedPlay (const PlayToMove& incoming, const PlayToMove& left);
-    /** Waits again for the grid point of a request taken from a pad. */
-    void requestAgain (const PlayToMove& moved);
-    /** The moved clip goes on where it would be now, had it played on in its old cell. */
-    void continueMovedClip (const PlayToMove& moved);
     void firePendingActionNow();
     void blink (bool on, bool force);
     int getQuantizeIndex() const;
@@ -402,6 +380,28 @@ protected:
     void setFreePlayFlag (bool on) noexcept { freePlay = on; }
 
 private:
+    // A clip moved to another cell (PadPlay.cpp).
+    /** What a clip was doing in the cell it leaves: whether it played and where in the clip (a
+        fraction), and the start or stop that waited for a grid point, with the grid's quantise index. */
+    struct PlayToMove
+    {
+        bool playing = false;
+        double position = 0.0, clockBeats = 0.0;   // and the clock's beats when it was there
+        int request = -1, quantizeIndex = 9;
+    };
+    /** The clip's play, taken before it moves: its waiting request is dropped here. */
+    PlayToMove takePlayToMove();
+    /** Before the pad loads a moved clip: a playing one starts as soon as it is handed over. */
+    void expectMovedClip (const PlayToMove& incoming) noexcept { reloadWhilePlaying = incoming.playing; }
+    /** The pad took a moved clip (incoming) in place of its own (left): the clip plays on from where
+        it was and its waiting request waits here for the same grid point; the clip that left stops
+        here. */
+    void takeMovedPlay (const PlayToMove& incoming, const PlayToMove& left);
+    /** Waits again for the grid point of a request taken from a pad. */
+    void requestAgain (const PlayToMove& moved);
+    /** The moved clip goes on where it would be now, had it played on in its old cell. */
+    void continueMovedClip (const PlayToMove& moved);
+
     std::unique_ptr<samples::SampleTrack> mediaTrack, audioSubstituteTrack;
     std::unique_ptr<samples::SamplePad> padRow;
     RowSlots rowSlots;
@@ -563,6 +563,8 @@ private:
     void takeRepeatFromProcessor();
     /** The processor loops or plays once as the pad's play mode says. */
     void givePlayModeTo (PadAudioProcessor& processor) const;
+    /** The session's block starts the stopped clock for a grid pad that starts, and the pad with it. */
+    void tellSessionPlayState (bool play);
 
     std::atomic<PadAudioProcessor*> playProcessor { nullptr };
     std::atomic<double> velocity { 0.0 }, volume { 1.0 };
