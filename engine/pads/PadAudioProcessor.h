@@ -107,6 +107,8 @@ public:
     bool scheduleQuantizedAction (int quantizeIndex, double leadMs) noexcept;
     void cancelQuantizedAction() noexcept { quantizedAction.clear(); }
     bool isQuantizedActionPending() const noexcept { return quantizedAction.isPending(); }
+    /** The quantise index the pending action waits for; 9 when none waits. Any thread. */
+    int getPendingQuantizeIndex() const noexcept { return quantizedAction.getQuantize(); }
 
     // Settings from the pad. Any thread.
     void setPlayMode (int mode) noexcept;

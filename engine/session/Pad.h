@@ -173,6 +173,7 @@ public:
     void stopPlayingNow();
     /** Drops a quantised request waiting for its grid point. */
     void dropPendingRequest();
+
     void firePendingActionNow();
     void blink (bool on, bool force);
     int getQuantizeIndex() const;
@@ -379,12 +380,35 @@ protected:
     void setFreePlayFlag (bool on) noexcept { freePlay = on; }
 
 private:
+    // A clip moved to another cell (PadPlay.cpp).
+    /** What a clip was doing in the cell it leaves: whether it played and where in the clip (a
+        fraction), and the start or stop that waited for a grid point, with the grid's quantise index. */
+    struct PlayToMove
+    {
+        bool playing = false;
+        double position = 0.0, clockBeats = 0.0;   // and the clock's beats when it was there
+        int request = -1, quantizeIndex = 9;
+    };
+    /** The clip's play, taken before it moves: its waiting request is dropped here. */
+    PlayToMove takePlayToMove();
+    /** Before the pad loads a moved clip: a playing one starts as soon as it is handed over. */
+    void expectMovedClip (const PlayToMove& incoming) noexcept { reloadWhilePlaying = incoming.playing; }
+    /** The pad took a moved clip (incoming) in place of its own (left): the clip plays on from where
+        it was and its waiting request waits here for the same grid point; the clip that left stops
+        here. */
+    void takeMovedPlay (const PlayToMove& incoming, const PlayToMove& left);
+    /** Waits again for the grid point of a request taken from a pad. */
+    void requestAgain (const PlayToMove& moved);
+    /** The moved clip goes on where it would be now, had it played on in its old cell. */
+    void continueMovedClip (const PlayToMove& moved);
+
     std::unique_ptr<samples::SampleTrack> mediaTrack, audioSubstituteTrack;
     std::unique_ptr<samples::SamplePad> padRow;
     RowSlots rowSlots;
     bool attaching = false, saveToDatabase = true, regionMode = false;
     bool hasPicture = false, noAudio = false, isSequence = false, substituteRemoved = false, reloadWhilePlaying = false;
     bool readerNoAudio = false, readerPartial = false, envelopeChanged = false, loopEdited = false;
+    std::optional<PlayToMove> movedClipArriving;   // a moved playing clip whose reader is on its way
     juce::String audioSubstitutePath, readerRequestPath;
     double bpm = 0.0, baseBpm = 0.0, durationMs = -1.0, regionStart = -1.0, regionLength = 1.0, processorLengthMs = 0.0;
     int beats = 0;
@@ -496,8 +520,17 @@ private:
     /** The envelope's start and end span one beat at the clip's tempo, inside the clip. */
     void cutLoopToOneBeat (double clipMs);
     /** The end the end control asks for with a value: below the end halves the loop, above it doubles
-        it, while the loop keeps a beat or more and ends inside the clip; without a tempo the value. */
+        it, while the loop keeps a beat or more and ends inside the clip; without a tempo it steps. */
     double endFromControl (double requested);
+    /** The start (outside region mode), attack, decay and release: a control value says only which
+        way the setting moves by one edit step. */
+    bool isSteppedByControl (int command) const noexcept;
+    /** With "ADSR edit snap" on and a tempo, the snap's part of a beat as a fraction of the clip
+        (while the clip is longer than it), else 1/100. */
+    double getEditStep() const;
+    /** current moved one edit step towards requested from the step grid's nearest point, within
+        0..1; current itself when requested equals it or is no number. */
+    double stepFrom (double current, double requested) const;
     /** A clip plays stretched to the clock only strictly between 50 and 300 BPM, and doubling
         stops at 32 beats; halving needs two beats. */
     bool canDoubleBpm() const noexcept;
@@ -530,6 +563,8 @@ private:
     void takeRepeatFromProcessor();
     /** The processor loops or plays once as the pad's play mode says. */
     void givePlayModeTo (PadAudioProcessor& processor) const;
+    /** The session's block starts the stopped clock for a grid pad that starts, and the pad with it. */
+    void tellSessionPlayState (bool play);
 
     std::atomic<PadAudioProcessor*> playProcessor { nullptr };
     std::atomic<double> velocity { 0.0 }, volume { 1.0 };

@@ -187,12 +187,25 @@ bool Pad::copyFrom (Pad& source)
 
 bool Pad::moveTo (Pad& target)
 {
-    // The source lets go of its row only once the target holds a copy of it.
-    if (&target == this || ! target.copyFrom (*this))
+    if (&target == this)
         return false;
+
+    // The source lets go of its row only once the target holds a copy of it.
+    const auto moved = takePlayToMove(), replaced = target.takePlayToMove();
+    target.expectMovedClip (moved);
+
+    if (! target.copyFrom (*this))
+    {
+        target.expectMovedClip ({});
+        requestAgain (moved);
+        target.requestAgain (replaced);
+        return false;
+    }
 
     target.loadSettingsFromRows();
     clear (true);
+    takeMovedPlay ({}, moved);
+    target.takeMovedPlay (moved, replaced);
     return true;
 }
 
@@ -206,6 +219,12 @@ bool Pad::swap (Pad& a, Pad& b)
 
     if (b.padRow == nullptr)
         return a.moveTo (b);
+
+    // The clips are loaded again in their new cells: what each was playing, or waiting to do on
+    // the beat, goes with it.
+    const auto aPlay = a.takePlayToMove(), bPlay = b.takePlayToMove();
+    a.expectMovedClip (bPlay);
+    b.expectMovedClip (aPlay);
 
     auto aValues = a.padRow->toValues(), bValues = b.padRow->toValues();
 
@@ -225,6 +244,8 @@ bool Pad::swap (Pad& a, Pad& b)
         pad->loadSettingsFromRows();
     }
 
+    a.takeMovedPlay (bPlay, aPlay);
+    b.takeMovedPlay (aPlay, bPlay);
     return saved;
 }
 

@@ -249,6 +249,7 @@ void Pad::cancelLoading()
         MediaLoader::getInstance()->cancelJobs (loadingJobId);
 
     loadingJobId = 0;
+    movedClipArriving.reset();
     setLoading (false);
 }
 
@@ -258,6 +259,7 @@ void Pad::asyncReaderCreated (juce::AudioFormatReader* reader, int, const juce::
     loadingJobId = 0;
     setLoading (false);
     auto* processor = getAudioProcessor();
+    const auto moved = std::exchange (movedClipArriving, std::nullopt);
 
     if (reader == nullptr)
         return;
@@ -304,6 +306,9 @@ void Pad::asyncReaderCreated (juce::AudioFormatReader* reader, int, const juce::
     setSourceReady (true);
     refreshFromRows();
     scheduleLoadedEnvelope();
+
+    if (moved.has_value())
+        continueMovedClip (*moved);
 
     if (auto* session = Session::getInstance())
         session->notifyPadChanged (this, column + 1, row + 1);

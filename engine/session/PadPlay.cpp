@@ -323,13 +323,18 @@ void Pad::setPlaying (bool play)
         if (session != nullptr && ! session->isClockStopped())
             play ? processor->start (true) : processor->stop (true);
 
-        // The session's block starts the stopped clock for a pad that starts, and the pad with it.
-        if (session != nullptr && kind == gridPad && column >= 0 && row >= 0)
-            session->getAudioProcessor()->setPadPlayState (column, row, play);
+        tellSessionPlayState (play);
     }
 
     if (play)
         givePlayModeTo (*processor);
+}
+
+void Pad::tellSessionPlayState (bool play)
+{
+    auto* session = Session::getInstance();
+    if (session != nullptr && kind == gridPad && column >= 0 && row >= 0)
+        session->getAudioProcessor()->setPadPlayState (column, row, play);
 }
 
 void Pad::givePlayModeTo (PadAudioProcessor& processor) const
@@ -432,6 +437,91 @@ void Pad::dropPendingRequest()
 
     requestedPlayState.store (noRequest);
     cancelPendingAction();
+}
+
+Pad::PlayToMove Pad::takePlayToMove()
+{
+    PlayToMove moved;
+    moved.playing = isPlaying();
+    auto* processor = playProcessor.load();
+
+    if (moved.playing && processor != nullptr)
+        moved.position = processor->getParameterById (PadAudioProcessor::progressId);
+    if (auto* session = Session::getInstance(); session != nullptr && session->getBeatClock() != nullptr)
+        moved.clockBeats = session->getBeatClock()->getBeatsElapsed();
+
+    if (actionScheduled.load())
+    {
+        const int waitingFor = processor != nullptr ? processor->getPendingQuantizeIndex() : clocks::BeatClock::noQuantize;
+        moved.request = requestedPlayState.load();
+        moved.quantizeIndex = waitingFor != clocks::BeatClock::noQuantize ? waitingFor : getQuantizeIndex();
+        dropPendingRequest();
+    }
+
+    return moved;
+}
+
+void Pad::takeMovedPlay (const PlayToMove& incoming, const PlayToMove& left)
+{
+    // The clip starts as it is handed over (a start before would be lost to the hand-over), from
+    // where it was; one that was not loaded again, being the clip the pad had, starts here.
+    if (incoming.playing)
+    {
+        applyExclusivity (getQuantizeIndex());
+        const bool startsAsHandedOver = isLoading() || ! reloadWhilePlaying;
+
+        if (startsAsHandedOver)
+        {
+            tellSessionPlayState (true);
+        }
+        else
+        {
+            reloadWhilePlaying = false;
+            setPlaying (true);
+        }
+
+        if (isLoading())
+            movedClipArriving = incoming;
+        else
+            continueMovedClip (incoming);
+    }
+    else if (left.playing)
+    {
+        setPlaying (false);
+    }
+
+    requestAgain (incoming);
+}
+
+void Pad::continueMovedClip (const PlayToMove& moved)
+{
+    auto* processor = playProcessor.load();
+    auto* session = Session::getInstance();
+    auto* clock = session != nullptr ? session->getBeatClock() : nullptr;
+    // The processor may take the clip only at its next block: the length is the media's.
+    const double clipMs = durationMs;
+
+    if (processor == nullptr || clock == nullptr || ! (clipMs > 0.0) || ! (clock->getBpm() > 0.0))
+        return;
+
+    // The time the clip took to reach its new cell, on the clock; a loop wraps round, a clip played
+    // once has ended.
+    const double elapsedMs = juce::jmax (0.0, clock->getBeatsElapsed() - moved.clockBeats) * 60000.0 / clock->getBpm();
+    const double position = juce::jmax (0.0, moved.position + elapsedMs / clipMs);
+    const int mode = playModeId.load();
+    const bool loops = mode == PadAudioProcessor::loopMode || mode == PadAudioProcessor::holdLoopMode;
+
+    if (std::isfinite (position))
+        processor->seekTo (loops ? std::fmod (position, 1.0) : juce::jmin (1.0, position));
+}
+
+void Pad::requestAgain (const PlayToMove& moved)
+{
+    if (moved.request == noRequest)
+        return;
+
+    requestedPlayState.store (moved.request);
+    requestPlayState (moved.quantizeIndex);
 }
 
 void Pad::stopPlayingNow()

@@ -84,6 +84,10 @@ bool isTrackSetting (int command)
         || (command >= Pad::startCommand && command <= Pad::releaseCommand);
 }
 
+// "ADSR edit snap" by its index: a hundredth of the clip, then parts of a beat.
+constexpr double fineEditStep = 0.01;
+constexpr double snapBeats[] { fineEditStep, 0.0625, 0.125, 0.25, 0.5 };
+
 const char* const noteNames[] { "-", "1/64", "1/32", "1/16", "1/8", "1/4", "1/2", "1", "2", "4" };
 // The repeat lengths: a recording takes indexes 5 .. 9, one to sixteen beats.
 const double recordLengthBeats[] { 0, 0.0625, 0.125, 0.25, 0.5, 1, 2, 4, 8, 16 };
@@ -158,8 +162,47 @@ void Pad::setSettingFromControl (int command, double value)
 {
     if (command == endCommand && ! regionMode)
         value = endFromControl (value);
+    else if (isSteppedByControl (command))
+        value = stepFrom (getSetting (command), value);
 
     setSetting (command, value);
+}
+
+bool Pad::isSteppedByControl (int command) const noexcept
+{
+    // A point of the loop or a time of the envelope moves a step at a time, so that a knob or a
+    // key lands it on the beat grid; the sustain is a level and is taken as sent. In region mode
+    // the start is the region's, which is placed over the whole file.
+    return command == attackCommand || command == decayCommand || command == releaseCommand
+        || (command == startCommand && ! regionMode);
+}
+
+double Pad::getEditStep() const
+{
+    // Worked out at each step: the processor takes a loaded clip only at its next block, so a step
+    // kept from the moment the tempo arrived could still be the one of a clip of no length.
+    auto* session = Session::getInstance();
+    const int snap = session != nullptr ? session->getEditSnap() : 1;
+    auto* processor = playProcessor.load();
+    const double clipMs = processor != nullptr ? processor->getTotalLengthMs() : 0.0;
+
+    if (snap <= 0 || bpm <= 0.0 || clipMs <= 0.0)
+        return fineEditStep;
+
+    // The clip in whole beats, a half to the even number.
+    const double clipBeats = std::nearbyint (clipMs / (60000.0 / bpm));
+    const double step = snapBeats[snap];
+    return clipBeats > 0.0 && step < clipBeats ? step / clipBeats : fineEditStep;
+}
+
+double Pad::stepFrom (double current, double requested) const
+{
+    if (! std::isfinite (requested) || requested == current)
+        return current;
+
+    // One step the way the value points, from the current value snapped to the step's grid.
+    const double step = getEditStep();
+    return juce::jlimit (0.0, 1.0, (std::nearbyint (current / step) + (requested > current ? 1.0 : -1.0)) * step);
 }
 
 void Pad::applySetting (int command, double value)

@@ -140,8 +140,11 @@ double Pad::endFromControl (double requested)
     auto* processor = playProcessor.load();
     const double clipMs = processor != nullptr ? processor->getTotalLengthMs() : 0.0;
 
-    if (bpm <= 0.0 || beats <= 0 || clipMs <= 0.0 || ! std::isfinite (requested))
-        return requested;
+    if (! std::isfinite (requested))
+        return requested;   // refused by the setting
+
+    if (bpm <= 0.0 || beats <= 0 || clipMs <= 0.0)
+        return stepFrom (getSetting (endCommand), requested);
 
     // A control only says which way: the loop halves or doubles from its start. A loop of less than
     // a beat, or one that would end past the clip, is no loop of whole beats, and the end stays.

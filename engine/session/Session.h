@@ -257,6 +257,9 @@ public:
     /** With "Focus Pad On Play", a pad that starts playing becomes the focused cell of its grid. */
     void padStartedPlaying (Pad& pad);
     bool isFocusPadOnPlay() const noexcept { return focusPadOnPlay; }
+    /** "ADSR edit snap", 0..4: the stepped edits of a pad's loop and envelope move by 1/100 of the
+        clip (0) or by 1/16, 1/8, 1/4 or 1/2 of a beat. Message thread. */
+    int getEditSnap() const noexcept { return editSnap; }
 
     /** Any thread: the link peer count, handled on the message thread. */
     void postLinkPeerCount (int peers);
@@ -390,6 +393,7 @@ private:
     AutopilotSwitch* autopilot = nullptr;
     bool focusPadOnPlay = false;
     int drumPadRecordingMode = 0;
+    int editSnap = 1;
     Pad* samplingPad = nullptr;
 
     // Settings (SessionSettings.cpp).

@@ -1,6 +1,6 @@
 // What the user's settings change in the session: the exclusive column mode, how presses play
-// (retrigger, velocity, focus on play), the metronome's sound and whether generators follow the
-// audio input.
+// (retrigger, velocity, focus on play), the metronome's sound, whether generators follow the
+// audio input and the step of a pad's stepped edits.
 #include "engine/session/Session.h"
 
 #include "engine/audio/SessionAudioProcessor.h"
@@ -20,9 +20,10 @@ constexpr const char* focusOnPlayKey = "Focus Pad On Play";
 constexpr const char* metronomeSoundKey = "Metronome Sound";
 constexpr const char* reactToAudioKey = "Generators React to Audio Input Features";
 constexpr const char* drumPadRecordingKey = "Drum Pad Recording Mode";
+constexpr const char* editSnapKey = "ADSR edit snap";
 
 const char* const keys[] { exclusiveModeKey, retriggerKey, velocityKey, focusOnPlayKey, metronomeSoundKey, reactToAudioKey,
-                           drumPadRecordingKey };
+                           drumPadRecordingKey, editSnapKey };
 
 } // namespace session_settings
 
@@ -68,6 +69,8 @@ void Session::settingChanged (settings::SettingsManager* manager, int id)
         setReactToAudioInput (value.getBool());
     else if (is (drumPadRecordingKey))
         drumPadRecordingMode = value.getInt() == 1 ? 1 : 0;
+    else if (is (editSnapKey))
+        editSnap = juce::jlimit (0, 4, value.getInt());   // a hand-edited file may hold any number
 }
 
 void Session::setRecordMode (int mode) noexcept

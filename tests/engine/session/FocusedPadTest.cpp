@@ -97,15 +97,16 @@ TEST_F (FocusedPadFixture, PadCommandsReachTheFocusedCellAndArePublishedUnderBot
         return ! values.empty() && values.back() == ControlValue::normal (0.75);
     }, 20000));
 
-    // The selected envelope property: -1 selects release, 7 selects end; the active property is attack at 2.
+    // The selected envelope property: -1 selects release, 7 selects end; the active property is attack
+    // at 2, which moves a step towards the value sent (a hundredth of a clip of no length here).
     ASSERT_TRUE (send (FocusedPad::selectEnvelopeCommand, "SetInteger(-1)"));
     EXPECT_EQ (read (FocusedPad::selectEnvelopeCommand), ControlValue::integer (5));
     ASSERT_TRUE (send (FocusedPad::selectEnvelopeCommand, "SetInteger(7)"));
     EXPECT_EQ (read (FocusedPad::selectEnvelopeCommand), ControlValue::integer (1));
     ASSERT_TRUE (send (FocusedPad::selectEnvelopeCommand, "SetInteger(2)"));
     ASSERT_TRUE (send (FocusedPad::activeEnvelopeCommand, "SetNormal(.[0.5])"));
-    EXPECT_DOUBLE_EQ (kick.getSetting (Pad::attackCommand), 0.5);
-    EXPECT_EQ (read (FocusedPad::activeEnvelopeCommand), ControlValue::normal (0.5));
+    EXPECT_DOUBLE_EQ (kick.getSetting (Pad::attackCommand), 0.01);
+    EXPECT_EQ (read (FocusedPad::activeEnvelopeCommand), ControlValue::normal (0.01));
 }
 
 TEST_F (FocusedPadFixture, ANewFocusRepublishesEveryValueOfItsPadUnderTheFocusedAddress)

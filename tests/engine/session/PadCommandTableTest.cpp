@@ -167,12 +167,14 @@ TEST_F (PadCommandFixture, ValueCommandsReadBackWhatWasWritten)
         { "TempoFollow", "SetLogic(false)", ControlValue::logic (false) },
         { "SpeedFactor", "SetNormal(.[0.75])", ControlValue::normal (0.75) },
         { "SpeedFactorValue", "", ControlValue::string ("x2.00") },
-        { "StartPosition", "SetNormal(.[0.125])", ControlValue::normal (0.125) },
-        { "EndPosition", "SetNormal(.[0.875])", ControlValue::normal (0.875) },
-        { "AttackControl", "SetNormal(.[0.25])", ControlValue::normal (0.25) },
-        { "DecayControl", "SetNormal(.[0.375])", ControlValue::normal (0.375) },
+        // The loop's points and the envelope's times move a step the way the value points: a
+        // hundredth of a clip these processors give no length; the sustain level is taken as sent.
+        { "StartPosition", "SetNormal(.[0.125])", ControlValue::normal (0.01) },
+        { "EndPosition", "SetNormal(.[0.875])", ControlValue::normal (0.99) },
+        { "AttackControl", "SetNormal(.[0.25])", ControlValue::normal (0.01) },
+        { "DecayControl", "SetNormal(.[0.375])", ControlValue::normal (0.49) },
         { "SustainControl", "SetNormal(.[0.5])", ControlValue::normal (0.5) },
-        { "ReleaseControl", "SetNormal(.[0.625])", ControlValue::normal (0.625) },
+        { "ReleaseControl", "SetNormal(.[0.625])", ControlValue::normal (0.01) },
         { "Reverse", "SetLogic(true)", ControlValue::logic (true) },
         { "Panning", "SetNormal(.[0.25])", ControlValue::normal (0.25) },
         { "RepeatFrequency", "SetInteger(4)", ControlValue::integer (4) },
@@ -284,7 +286,7 @@ TEST_F (PadCommandFixture, ValueCommandsReadBackWhatWasWritten)
     EXPECT_DOUBLE_EQ (reloaded.getSetting (Pad::gainCommand), 0.25);
     EXPECT_DOUBLE_EQ (reloaded.getSetting (Pad::repeatCommand), 9.0);
     EXPECT_DOUBLE_EQ (reloaded.getSetting (Pad::transposeCommand), -3.0);
-    EXPECT_DOUBLE_EQ (reloaded.getSetting (Pad::attackCommand), 0.25);
+    EXPECT_DOUBLE_EQ (reloaded.getSetting (Pad::attackCommand), 0.01);
     EXPECT_NEAR (reloaded.getSetting (Pad::videoKeyBlueCommand), 0.5, 1.0 / 255.0);
     EXPECT_DOUBLE_EQ (reloaded.getSetting (Pad::lastGeneratorCommand), 1.0);
     EXPECT_EQ (reloaded.getMediaTrack()->getName(), "Kick two");

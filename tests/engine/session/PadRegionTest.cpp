@@ -1,6 +1,9 @@
 #include "control/Modifiers.h"
 #include "engine/pads/PadAudioProcessor.h"
 #include "samples/SampleTrack.h"
+#include "services/settings/Setting.h"
+#include "services/settings/SettingsManager.h"
+#include "services/settings/SettingsProvider.h"
 #include "tests/engine/session/PackFixture.h"
 #include "tests/engine/session/StateCollector.h"
 
@@ -24,6 +27,7 @@ struct PadRegionFixture : PackFixture
         options.makePadProcessor = [] (const juce::String& name, bool) -> marlowfen_engine::PadProcessor* {
             return new PadAudioProcessor (name, false);
         };
+        adjustOptions (options);
         makeSession (std::move (options));
         const auto pack = library().addPack ("Regions", 4, 2);
         library().addPad (pack.grid, library().addClipTrack ("loop", 2.0), 0, 0);
@@ -37,6 +41,7 @@ struct PadRegionFixture : PackFixture
     }
 
     virtual void addMorePads (const PackLibrary::Pack&) {}
+    virtual void adjustOptions (marlowfen_engine::Session::Options&) {}
 
     void TearDown() override
     {
@@ -224,11 +229,12 @@ TEST_F (PadRegionFixture, OddRegionsAreRefusedOrHeldInRange)
 
 TEST_F (PadRegionFixture, TheEnvelopeReachesTheProcessorOnceItRests)
 {
+    // Each value moves the start a step: a sixteenth of a beat, of which the clip holds 64.
     ASSERT_TRUE (sendToPad (Pad::startCommand, 0.5));
     ASSERT_TRUE (sendToPad (Pad::startCommand, 0.25));
     // Nothing reached the processor while the edits come in; the last one does after the pause.
     EXPECT_EQ (offset (PadAudioProcessor::startOffsetId), 0.0f);
-    EXPECT_TRUE (offsetsBecome (0.25, 1.0));
+    EXPECT_TRUE (offsetsBecome (2.0 / 64.0, 1.0));
     EXPECT_FALSE (pad().isRegionMode());
     EXPECT_DOUBLE_EQ (pad().getRegionStart(), 0.0);
 }
@@ -333,7 +339,7 @@ TEST_F (PadRegionFixture, ADoubledTempoRulesTheRegionsMeasuredAfterAndMeasuresAM
     expectTempo (120.0, 4, "back from region editing");
 
     // Outside region mode a loop doubled is the envelope's: one second at 240 BPM is four beats.
-    ASSERT_TRUE (sendToPad ("StartPosition", "SetNormal(.[0.5])"));
+    pad().setSetting (Pad::startCommand, 0.5);
     expectTempo (120.0, 2, "the start moved to the middle");
     ASSERT_TRUE (sendToPad ("DoubleBpm", "Trigger"));
     expectTempo (240.0, 4, "one second doubled");
@@ -397,10 +403,10 @@ TEST_F (PadRegionFixture, TheEndControlHalvesOrDoublesALoopWithATempoAndMovesOne
         expectTempo (120.0, c.beats, c.what);
     }
 
-    // Without a tempo the end goes where it is sent.
+    // Without a tempo the end moves a hundredth of the clip towards the value sent.
     ASSERT_TRUE (sendToPad ("DropBpm", "Trigger"));
     ASSERT_TRUE (sendToPad ("EndPosition", "SetNormal(.[0.3])"));
-    EXPECT_DOUBLE_EQ (pad().getSetting (Pad::endCommand), 0.3);
+    EXPECT_NEAR (pad().getSetting (Pad::endCommand), 0.49, 1.0e-12);
 }
 
 /** Besides the loop, pads of the first row hold a clip of one frame (column 1), a clip of no frames
@@ -538,6 +544,107 @@ TEST_F (LoadedPadFixture, ALoadedLoopCountsItsOwnBeatsAndTheSkinLearnsWhatDoubli
     // The half loop plays as the row keeps it.
     padColumn = 1;
     EXPECT_TRUE (offsetsBecome (0.0, 0.5));
+}
+
+/** The loop of PadRegionFixture with the user's "ADSR edit snap" setting, as the shell's schema
+    names it. */
+struct PadEditStepFixture : PadRegionFixture
+{
+    struct SnapSetting : settings::SettingsProvider
+    {
+        int getNumSettings() const override { return 1; }
+        void getSettingIds (juce::Array<int>& ids) const override { ids.add (0); }
+        void describeSetting (int, settings::Setting& setting) override
+        {
+            setting.defineHidden ("ADSR edit snap", settings::PropertyValue (1));
+        }
+    };
+
+    PadEditStepFixture() { manager.addProvider (provider); }
+    // The settings outlive the session that listens to them.
+    ~PadEditStepFixture() override { session.reset(); }
+
+    void adjustOptions (marlowfen_engine::Session::Options& options) override { options.settings = &manager; }
+
+    void setSnap (int index) { manager.setValueByKey ("ADSR edit snap", settings::PropertyValue (index)); }
+
+    SnapSetting provider;
+    settings::SettingsManager manager;
+};
+
+TEST_F (PadEditStepFixture, EachControlValueMovesTheLoopOrTheEnvelopeOneSnapStepTheWayItPoints)
+{
+    // The clip: two seconds, four beats at 120 BPM. Each row: the snap setting, the command, the
+    // setting before (as the timeline places it; none to keep it), the value sent and the setting
+    // that follows, kept in the track.
+    constexpr double keep = -1.0;
+    struct Case { const char* what; int snap; const char* identifier; double before, sent, after; };
+    const Case cases[] = {
+        { "a quarter beat of four beats", 3, "AttackControl", 0.0, 1.0, 1.0 / 16.0 },
+        { "and one more", 3, "AttackControl", keep, 0.9, 2.0 / 16.0 },
+        { "back, however far the value", 3, "AttackControl", keep, 0.0, 1.0 / 16.0 },
+        { "the value it has moves nothing", 3, "AttackControl", keep, 1.0 / 16.0, 1.0 / 16.0 },
+        { "snap off: a hundredth, from the nearest hundredth", 0, "AttackControl", keep, 1.0, 0.07 },
+        { "a sixteenth beat from between two steps", 1, "ReleaseControl", 0.1, 1.0, 7.0 / 64.0 },
+        { "half a beat down", 4, "DecayControl", 0.5, 0.0, 3.0 / 8.0 },
+        { "an eighth beat of the start", 2, "StartPosition", 0.0, 0.5, 1.0 / 32.0 },
+        { "held to the clip's end", 4, "ReleaseControl", 0.95, 1.0, 1.0 },
+        { "held to the clip's start", 3, "AttackControl", 0.01, 0.0, 0.0 },
+        { "the sustain is a level, taken as sent", 3, "SustainControl", 1.0, 0.3, 0.3 },
+        { "a hand-edited snap beyond the list is half a beat", 9, "AttackControl", 0.0, 1.0, 1.0 / 8.0 },
+        { "and one below it is off", -2, "AttackControl", 0.0, 1.0, 0.01 },
+    };
+
+    for (const auto& c : cases)
+    {
+        setSnap (c.snap);
+        const auto command = c.identifier == juce::String ("StartPosition") ? Pad::startCommand
+                             : c.identifier == juce::String ("AttackControl") ? Pad::attackCommand
+                             : c.identifier == juce::String ("DecayControl")  ? Pad::decayCommand
+                             : c.identifier == juce::String ("SustainControl") ? Pad::sustainCommand
+                                                                               : Pad::releaseCommand;
+        if (c.before != keep)
+            pad().setSetting (command, c.before);
+
+        ASSERT_TRUE (sendToPad (c.identifier, "SetNormal(.[" + juce::String (c.sent, 6) + "])")) << c.what;
+        EXPECT_NEAR (pad().getSetting (command), c.after, 1.0e-12) << c.what;
+        ASSERT_TRUE (pad().getMediaTrack()->savePendingChanges());
+        const auto* track = pad().getMediaTrack();
+        const double kept = command == Pad::startCommand ? track->getStart() : command == Pad::attackCommand ? track->getAttack()
+                          : command == Pad::decayCommand ? track->getDecay() : command == Pad::sustainCommand ? track->getSustain()
+                                                         : track->getRelease();
+        EXPECT_NEAR (kept, c.after, 1.0e-9) << c.what;
+    }
+}
+
+TEST_F (PadEditStepFixture, WithoutATempoAStepIsAHundredthAndTheFocusedPadsPropertyStepsAlike)
+{
+    setSnap (3);
+    ASSERT_TRUE (sendToPad ("DropBpm", "Trigger"));
+    ASSERT_TRUE (tempoBecomes (0.0, 0));
+
+    ASSERT_TRUE (sendToPad ("AttackControl", "SetNormal(.[1])"));
+    EXPECT_NEAR (pad().getSetting (Pad::attackCommand), 0.01, 1.0e-12);
+    ASSERT_TRUE (sendToPad ("EndPosition", "SetNormal(.[0.5])"));
+    EXPECT_NEAR (pad().getSetting (Pad::endCommand), 0.99, 1.0e-12);
+
+    // The focused pad's active property (the release, selection 5) is the pad's control.
+    ASSERT_TRUE (send (Pad::focusedPadFamily, 1, FocusedPad::selectEnvelopeCommand, "SetInteger(5)"));
+    ASSERT_TRUE (send (Pad::focusedPadFamily, 1, FocusedPad::activeEnvelopeCommand, "SetNormal(.[1])"));
+    EXPECT_NEAR (pad().getSetting (Pad::releaseCommand), 0.01, 1.0e-12);
+
+    // With the tempo back a step is a quarter beat again, a sixteenth of the clip, from the grid.
+    ASSERT_TRUE (sendToPad ("MediaBpm", "SetReal(120)"));
+    ASSERT_TRUE (send (Pad::focusedPadFamily, 1, FocusedPad::activeEnvelopeCommand, "SetNormal(.[1])"));
+    EXPECT_NEAR (pad().getSetting (Pad::releaseCommand), 1.0 / 16.0, 1.0e-12);
+
+    // Not a number moves nothing, nor does the end's halving take it for a direction.
+    for (const int command : { Pad::releaseCommand, Pad::endCommand })
+    {
+        const double before = pad().getSetting (command);
+        pad().setSettingFromControl (command, std::numeric_limits<double>::quiet_NaN());
+        EXPECT_EQ (pad().getSetting (command), before) << command;
+    }
 }
 
 } // namespace session_tests
