@@ -19,8 +19,8 @@ namespace record_details
 const juce::Colour greyText (0xff7c7e80);
 const juce::String previewAddress ("fam(PreviewPad)[0x1].");
 
-/** Gives a widget of the dialog the skin's style classes and registers it with the layout, so its
-    control addresses show and drive the preview pad as a skin element's would. */
+/** Gives a widget of the dialog the skin's style classes and registers it with the layout, its
+    aliases resolved, so its control addresses show and drive the preview pad as a skin element's would. */
 template <typename Widget>
 void applySkinStyle (maquillage::FakeLayoutComponent<Widget>& fake, const juce::String& classes)
 {
@@ -29,7 +29,7 @@ void applySkinStyle (maquillage::FakeLayoutComponent<Widget>& fake, const juce::
     layout.applyClasses (style, classes);
     fake.getWidget().initialise (style, {}, maquillage::SkinManager::getInstance().getSkinSource(),
                                  &maquillage::GuiActionManager::getInstance(), nullptr);
-    layout.registerComponent (&fake);
+    layout.registerComponent (&fake, true);
 }
 
 /** Not recursively: the widget a fake layout component hosts is the component itself, and the
@@ -87,6 +87,9 @@ RecordDetails::RecordDetails (const juce::String& recordingId, const juce::Strin
     rd::applySkinStyle (previewSlider, "horSlider");
     position.controlAddresses.add (rd::previewAddress + "PlayPosition");
     rd::applySkinStyle (position, "H50");
+    // The preview pad tells its position only while it plays: the take is loaded at its start.
+    if (recording != nullptr)
+        position.getWidget().setText (Pad::timeText (0));
     duration.controlAddresses.add (rd::previewAddress + "MediaDuration");
     rd::applySkinStyle (duration, "H50");
     playPause.controlAddresses.add (rd::previewAddress + "FreePlayPause");

@@ -314,13 +314,6 @@ std::vector<float> decodeTake (const juce::File& file)
     return samples;
 }
 
-/** The output of a shell command, trimmed. */
-juce::String shellOutput (const juce::String& command)
-{
-    juce::ChildProcess process;
-    return process.start (juce::StringArray { "sh", "-c", command }) ? process.readAllProcessOutput().trim() : juce::String();
-}
-
 } // namespace skin_performance_test
 
 // The performance the built-in skin is made for, by real pointer events, heard and pictured step
@@ -470,13 +463,12 @@ TEST (SkinPerformance, AScriptedPerformanceIsHeardRecordedAndPicturedStepByStep)
 
     // The library, which the program holds while it runs, lists the take; its file holds the
     // performance as the server played it.
-    const auto library = screen.getHome().getContentFolder().getChildFile ("calderwave.marlowfendb").getFullPathName();
-    const auto listed = shellOutput ("sqlite3 '" + library + "' 'SELECT filePath FROM sessionRecordings;'");
+    const auto listed = screen.getHome().queryLibrary ("SELECT filePath FROM sessionRecordings;");
     ASSERT_TRUE (listed.isNotEmpty() && ! listed.containsChar ('\n')) << "the library lists no single take: " << listed;
     const juce::File takeFile (listed);
     ASSERT_TRUE (takeFile.existsAsFile()) << listed;
     const auto take = decodeTake (takeFile);
-    const auto described = shellOutput ("sqlite3 '" + library + "' 'SELECT duration, description FROM sessionRecordings;'");
+    const auto described = screen.getHome().queryLibrary ("SELECT duration, description FROM sessionRecordings;");
     const auto slack = sampleRate / 4;
     EXPECT_GE ((int) take.size(), stopClick - recordShown - slack) << "the take is shorter than the recording was; the library says " << described;
     EXPECT_LE ((int) take.size(), stopShown - recordClick + slack) << "the take is longer than the recording was; the library says " << described;

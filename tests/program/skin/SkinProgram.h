@@ -178,6 +178,15 @@ public:
     juce::File getSettingsFile() const { return folder.getChildFile (".config/Calderwave/calderwave.settings"); }
     juce::File getContentFolder() const { return folder.getChildFile ("Videos/Zentrova"); }
 
+    /** What the library answers to the SQL, trimmed (rows on lines of their own). The program
+        holds the library while it runs: ask once it has quit. */
+    juce::String queryLibrary (const juce::String& sql) const
+    {
+        juce::ChildProcess process;
+        const auto library = getContentFolder().getChildFile ("calderwave.marlowfendb").getFullPathName();
+        return process.start (juce::StringArray { "sqlite3", library, sql }) ? process.readAllProcessOutput().trim() : juce::String();
+    }
+
     juce::File folder = [] { auto f = juce::File::createTempFile ("home"); f.createDirectory(); return f; }();
     juce::File runtime = [this] { auto f = folder.getChildFile ("run"); f.createDirectory(); return f; }();
     test_support::ScopedEnvironment home { "HOME", folder.getFullPathName().toRawUTF8() };
