@@ -251,6 +251,27 @@ TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm
     EXPECT_TRUE (waitFor (painted, 20000)) << "the result window does not show the link to the video";
     keepForInspection (captureWindow (screen.getDisplay(), result), "upload-result");
 
+    // The stand-in names a picture of the new video on a port where nothing answers: the spinner
+    // stops, and a grey line under the logo says there is no picture, within a fetch's time-out.
+    const juce::Rectangle<int> logoArea (0, 20, 300, 100), noPictureLine (0, 124, 300, 16);
+    const auto greyTextUnderTheLogo = [] (const juce::Image& picture, juce::Rectangle<int> area)
+    {
+        int n = 0;
+        for (int y = area.getY(); y < area.getBottom() && y < picture.getHeight(); ++y)
+            for (int x = area.getX(); x < area.getRight() && x < picture.getWidth(); ++x)
+                n += picture.getPixelAt (x, y).getBrightness() < 0.7f ? 1 : 0;
+        return n;
+    };
+    auto settled = captureWindow (screen.getDisplay(), result);
+    const auto noPictureShown = [&] {
+        const auto before = captureWindow (screen.getDisplay(), result);
+        juce::Thread::sleep (300);
+        settled = captureWindow (screen.getDisplay(), result);
+        return before.isValid() && settled.isValid() && differingPixels (before.getClippedImage (logoArea), settled.getClippedImage (logoArea), 0) == 0
+               && greyTextUnderTheLogo (settled, noPictureLine) > 30; };
+    EXPECT_TRUE (waitFor (noPictureShown, 60000)) << "the picture that cannot be fetched is still awaited";
+    keepForInspection (settled, "upload-result-no-picture");
+
     const auto opening = sites.server.requestsTo ("/upload/youtube/v3/videos");
     ASSERT_EQ (opening.size(), 1);
     EXPECT_EQ (remote_media_test::member (opening[0], "headers/authorization").toString().substring (0, 10), "Bearer at-")
