@@ -347,6 +347,24 @@ public:
         return false;
     }
 
+    /** Another window of the program once it has settled: the same picture three times in a row;
+        invalid when it never settles. */
+    juce::Image settledPictureOf (Window other)
+    {
+        juce::Image last;
+        int same = 0;
+
+        for (int attempt = 0; attempt < 300 && same < 3; ++attempt)
+        {
+            juce::Thread::sleep (150);
+            const auto shown = captureWindow (display.get(), other);
+            same = shown.isValid() && last.isValid() && differingPixels (shown, last, 0) == 0 ? same + 1 : 0;
+            last = shown;
+        }
+
+        return same >= 3 ? last : juce::Image();
+    }
+
     /** Picks the item at the point of a popup menu that a click has opened. A menu takes no
         click in its first moments, so the click is repeated until the menu closes. */
     bool chooseFromMenu (juce::Point<int> item)
