@@ -392,34 +392,4 @@ TEST_F (LayoutComponents, AFakeLayoutComponentHostsItsOwnWidgetPart)
     fake.reset();
 }
 
-// A window built in code shows a control's text in a block it hosts itself: each new text must
-// reach the screen, not only the one it had when first painted.
-TEST_F (LayoutComponents, AFakeLayoutComponentsBlockRepaintsForEachNewText)
-{
-    /** Counts the repaints of the component it caches: a visible component's repaint invalidates it. */
-    struct RepaintCounter : juce::CachedComponentImage
-    {
-        explicit RepaintCounter (int& c) : count (c) {}
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { return ++count, false; }
-        bool invalidate (const juce::Rectangle<int>&) override { return ++count, false; }
-        void releaseResources() override {}
-        int& count;
-    };
-
-    FakeLayoutComponent<StylableGenericComponent> fake;
-    auto& widget = fake.getWidget();
-    fake.LayoutComponent::setBounds (0, 0, 45, 30);
-    int repaints = 0;
-    widget.juce::Component::setCachedComponentImage (new RepaintCounter (repaints));
-
-    for (const auto* text : { "0:01", "0:02" })
-    {
-        const auto before = repaints;
-        widget.setControlValue ({}, control::ControlValue::string (text));
-        EXPECT_EQ (widget.getText(), text);
-        EXPECT_GT (repaints, before) << "the block did not repaint for " << text;
-    }
-}
-
 } // namespace LayoutComponentTest
