@@ -148,7 +148,8 @@ void RecordDetails::showRecording()
     for (auto* label : { &tempoLabel, &lengthLabel, &dateLabel, &sizeLabel })
         label->setColour (juce::Label::textColourId, rd::greyText);
 
-    tempoLabel.setText (juce::String (recording->getBpm()), juce::dontSendNotification);
+    // A take made without a pack has no tempo (0): none is shown rather than a squeezed "0".
+    tempoLabel.setText (recording->getBpm() > 0.0 ? juce::String (recording->getBpm()) : juce::String(), juce::dontSendNotification);
     lengthLabel.setText (juce::RelativeTime (recording->getDuration() / 1000.0).getDescription ("0 secs"), juce::dontSendNotification);
     dateLabel.setText (recording->getDateAdded().toString (true, true, true, false), juce::dontSendNotification);
     sizeLabel.setText (juce::File::descriptionOfSizeInBytes (recording->getSize()), juce::dontSendNotification);
@@ -177,7 +178,8 @@ void RecordDetails::resized()
     auto row = juce::roundToInt ((100 - 25) / 3.0);
     auto t = juce::roundToInt (2.0f * tempoLabel.getFont().getStringWidthFloat (tempoLabel.getText()));
     tempoLabel.setBounds (140, 45, t, row);
-    lengthLabel.setBounds (t + 160, 45, w - t - 180, row);
+    const auto lengthX = t > 0 ? t + 160 : 140;
+    lengthLabel.setBounds (lengthX, 45, w - lengthX - 20, row);
     dateLabel.setBounds (140, 70, w - 160, row);
     sizeLabel.setBounds (140, 95, w - 160, row);
     descriptionEditor.setBounds (20, 140, w - 40, h - 280);
