@@ -8,12 +8,18 @@ namespace remote_media
 
 UploadResultDialog::UploadResultDialog (core::Ref<Service> site, const ServiceInfos& infos, const UploadResult& uploadResult)
     : title (infos.name),
+      siteLogo (infos.logo),
       logoView (new ImageURLComponent ("logo")),
       service (std::move (site)),
       result (uploadResult)
 {
     logoView->setImagePlacement (juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
     logoView->setImage (infos.logo);
+    logoView->onLoadEnded = [this] (bool gotPicture) { showPictureState (gotPicture); };
+    noPicture.setText (juce::translate ("No picture of the video yet"), juce::dontSendNotification);
+    noPicture.setJustificationType (juce::Justification::centred);
+    noPicture.setColour (juce::Label::textColourId, juce::Colours::grey);
+    addChildComponent (noPicture);
     refreshThumbnail();
 
     auto headingText = result.headline.isNotEmpty() ? result.headline
@@ -55,6 +61,8 @@ UploadResultDialog::UploadResultDialog (core::Ref<Service> site, const ServiceIn
 UploadResultDialog::~UploadResultDialog()
 {
     stopTimer (0);
+    // The logo is shared: a fetch it ends later must not reach this dialog.
+    logoView->onLoadEnded = nullptr;
 
     // The window would stay on screen empty: it goes with its dialog.
     if (window != nullptr)
@@ -73,16 +81,29 @@ void UploadResultDialog::refreshThumbnail()
         logoView->setURL (juce::URL (result.thumbnailUrl), {});
 }
 
+void UploadResultDialog::showPictureState (bool gotPicture)
+{
+    // A picture that could not be fetched leaves the site's logo, not an empty space.
+    if (! gotPicture)
+        logoView->setImage (siteLogo);
+
+    noPicture.setVisible (! gotPicture);
+    resized();
+}
+
 void UploadResultDialog::timerCallback (int)
 {
-    if (window != nullptr && logoView->isVisible())
-        refreshThumbnail();
+    // The site may make the picture some time after the upload: it is asked again until it has one.
+    if (window != nullptr && logoView->isVisible() && noPicture.isVisible())
+        logoView->reload();
 }
 
 void UploadResultDialog::resized()
 {
     auto w = getWidth();
-    logoView->setBounds (0, 20, w, 120);
+    // The line saying there is no picture takes the foot of the logo's place.
+    logoView->setBounds (0, 20, w, noPicture.isVisible() ? 100 : 120);
+    noPicture.setBounds (0, 122, w, 20);
     int y = 150;
 
     if (result.picture.isValid())

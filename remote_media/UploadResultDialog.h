@@ -14,8 +14,9 @@ namespace remote_media
 class ServiceInfos;
 
 /** What an ended upload shows: the site's logo (replaced by the new upload's picture once the site
-    serves one), a heading, the result's picture and a link per result link; or the site's error
-    when the upload failed. Keeps its service alive. Message thread only. */
+    serves one; until then a line under it says there is none, and the site is asked again), a
+    heading, the result's picture and a link per result link; or the site's error when the upload
+    failed. Keeps its service alive. Message thread only. */
 class UploadResultDialog : public juce::Component, private juce::MultiTimer
 {
 public:
@@ -29,6 +30,8 @@ public:
 
     /** Asks the logo for the picture of the new upload. */
     void refreshThumbnail();
+    /** Under the logo while the site serves no picture of the upload (none yet, or it failed). */
+    const juce::Label& getNoPictureLabel() const noexcept { return noPicture; }
 
     /** Shows the dialog in a window of its own (replacing an earlier one) and runs it modally;
         hiding the window ends the loop. Returns the modal result. */
@@ -50,8 +53,12 @@ public:
 private:
     void timerCallback (int timerId) override;
 
+    void showPictureState (bool gotPicture);
+
     juce::String title;
+    const juce::Image siteLogo;
     core::Ref<ImageURLComponent> logoView;
+    juce::Label noPicture;
     juce::OwnedArray<juce::HyperlinkButton> linkButtons;
     juce::ImageComponent pictureView;
     std::unique_ptr<juce::Label> heading;

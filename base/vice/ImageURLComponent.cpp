@@ -119,6 +119,12 @@ void ImageURLComponent::setURL (const juce::URL& newURL, const juce::String& hea
     repaint();
 }
 
+void ImageURLComponent::reload()
+{
+    if (! url.isEmpty())
+        startLoader();
+}
+
 void ImageURLComponent::startLoader()
 {
     {
@@ -164,11 +170,16 @@ void ImageURLComponent::handleAsyncUpdate()
         image = loadedImage;
     }
 
-    if (! isLoading())
+    const auto ended = ! isLoading();
+
+    if (ended)
         stopTimer();
 
     setImage (image);
     repaint();
+
+    if (ended && onLoadEnded != nullptr)
+        onLoadEnded (image.isValid());
 }
 
 void ImageURLComponent::timerCallback()

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace vice
 {
 
@@ -23,6 +25,14 @@ public:
 
     /** Shows the picture of the URL; the headers go with the request. The same URL again does nothing. */
     void setURL (const juce::URL& newURL, const juce::String& headers);
+
+    /** Fetches the URL again, without the spinner: for a picture that a site serves only some time
+        after it was named. Nothing while a fetch runs or without a URL. */
+    void reload();
+
+    /** Message thread: called when a fetch has ended, with whether it brought a picture (the
+        picture shown is then empty). */
+    std::function<void (bool gotPicture)> onLoadEnded;
 
     /** Width over height of the picture shown; 0 when there is none. */
     float getImageAspectRatio() const;

@@ -557,7 +557,9 @@ void Session::registerRecording (const juce::String& paths, double durationMs, i
         if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! file.existsAsFile())
             continue;
 
-        const auto name = samplePack != nullptr ? samplePack->getName() : juce::String();
+        // Without a pack a take still needs a name a performer can find it by (and that an upload
+        // can take as its title): "Recording", then "Recording (1)" and so on.
+        const auto name = samplePack != nullptr ? samplePack->getName() : TRANS ("Recording");
         juce::NamedValueSet values;
         values.set ("name", database->makeUniqueName (samples::SessionRecording::tableName, name));
         values.set ("bpm", samplePack != nullptr ? samplePack->getBpm() : 0.0);

@@ -440,21 +440,26 @@ void LayoutManager::updateAddressAttribute (LayoutComponent& c, int kind, const 
     }
 }
 
-void LayoutManager::registerComponent (LayoutComponent* component)
+void LayoutManager::registerComponent (LayoutComponent* component, bool refresh)
 {
-    const std::scoped_lock guard (indexLock);
+    {
+        const std::scoped_lock guard (indexLock);
 
-    componentsById.add (component, component->getId());
-    componentsByComponentId.add (component, component->getComponentID());
+        componentsById.add (component, component->getId());
+        componentsByComponentId.add (component, component->getComponentID());
 
-    if (auto* behaviour = ComponentAdditionalBehaviour::of (component->getHostedComponent()))
-        componentsByTag.add (component->getHostedComponent(), behaviour->getTagName());
+        if (auto* behaviour = ComponentAdditionalBehaviour::of (component->getHostedComponent()))
+            componentsByTag.add (component->getHostedComponent(), behaviour->getTagName());
 
-    for (int kind = 0; kind < numAddressKinds; ++kind)
-        addressIndexes[(size_t) kind].addAll (component, addressesOf (*component, kind));
+        for (int kind = 0; kind < numAddressKinds; ++kind)
+            addressIndexes[(size_t) kind].addAll (component, addressesOf (*component, kind));
 
-    if (component->describedStyle.persistantState.getValue())
-        persistentComponents.add (component);
+        if (component->describedStyle.persistantState.getValue())
+            persistentComponents.add (component);
+    }
+
+    if (refresh)
+        refreshControlAddresses();
 }
 
 void LayoutManager::unregisterComponent (LayoutComponent* component, bool recursive)

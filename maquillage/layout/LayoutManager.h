@@ -185,7 +185,10 @@ public:
     LayoutComponent* buildChildren (const juce::XmlElement& element, LayoutComponent* parent,
                                     std::unordered_map<juce::String, juce::String>& defaultCases, int index, bool shouldRegister);
 
-    void registerComponent (LayoutComponent* component);
+    /** Enters the component into the indexes. With refresh, its aliases are resolved at once: a
+        component registered after the skin loaded (a window built in code) names controls whose
+        families registered long before, and no later change of the aliases would resolve them. */
+    void registerComponent (LayoutComponent* component, bool refresh = false);
     void unregisterComponent (LayoutComponent* component, bool recursive);
 
     /** The case shown for each switch. */

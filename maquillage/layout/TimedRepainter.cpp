@@ -29,6 +29,12 @@ void requestRepaint (ComponentAdditionalBehaviour* widget, bool forceDeferred)
         repainter->request (*component, forceDeferred);
 }
 
+void requestRepaint (juce::Component& widget, bool forceDeferred)
+{
+    if (auto* repainter = timed_repainter::Shared::getInstance())
+        repainter->request (widget, forceDeferred);
+}
+
 TimedRepainter::TimedRepainter() : juce::Thread ("TimedRepainter")
 {
 }

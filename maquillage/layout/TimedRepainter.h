@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <map>
+#include <type_traits>
 
 namespace maquillage
 {
@@ -14,6 +15,19 @@ class ComponentAdditionalBehaviour;
     forced) the widget repaints at once; from other threads requests are collected and delivered in
     batches, at most about 30 a second. */
 void requestRepaint (ComponentAdditionalBehaviour* widget, bool forceDeferred = false);
+
+/** The same for a widget's own component. */
+void requestRepaint (juce::Component& widget, bool forceDeferred = false);
+
+/** A widget that is a component repaints as that component, chosen where its type is known: a
+    widget hosted by a fake layout component shares its object with a second component, and the
+    run-time cast from the behaviour could not tell the two apart (it would find none). */
+template <typename Widget, std::enable_if_t<std::is_base_of_v<juce::Component, Widget>, int> = 0>
+void requestRepaint (Widget* widget, bool forceDeferred = false)
+{
+    if (widget != nullptr)
+        requestRepaint (static_cast<juce::Component&> (*widget), forceDeferred);
+}
 
 /** Collects repaint requests made away from the message thread and delivers them on it in batches
     of one period (33 ms); a component asked for many times within a period repaints once, and one

@@ -19,8 +19,8 @@ namespace record_details
 const juce::Colour greyText (0xff7c7e80);
 const juce::String previewAddress ("fam(PreviewPad)[0x1].");
 
-/** Gives a widget of the dialog the skin's style classes and registers it with the layout, so its
-    control addresses show and drive the preview pad as a skin element's would. */
+/** Gives a widget of the dialog the skin's style classes and registers it with the layout, its
+    aliases resolved, so its control addresses show and drive the preview pad as a skin element's would. */
 template <typename Widget>
 void applySkinStyle (maquillage::FakeLayoutComponent<Widget>& fake, const juce::String& classes)
 {
@@ -29,7 +29,7 @@ void applySkinStyle (maquillage::FakeLayoutComponent<Widget>& fake, const juce::
     layout.applyClasses (style, classes);
     fake.getWidget().initialise (style, {}, maquillage::SkinManager::getInstance().getSkinSource(),
                                  &maquillage::GuiActionManager::getInstance(), nullptr);
-    layout.registerComponent (&fake);
+    layout.registerComponent (&fake, true);
 }
 
 /** Not recursively: the widget a fake layout component hosts is the component itself, and the
@@ -87,6 +87,9 @@ RecordDetails::RecordDetails (const juce::String& recordingId, const juce::Strin
     rd::applySkinStyle (previewSlider, "horSlider");
     position.controlAddresses.add (rd::previewAddress + "PlayPosition");
     rd::applySkinStyle (position, "H50");
+    // The preview pad tells its position only while it plays: the take is loaded at its start.
+    if (recording != nullptr)
+        position.getWidget().setText (Pad::timeText (0));
     duration.controlAddresses.add (rd::previewAddress + "MediaDuration");
     rd::applySkinStyle (duration, "H50");
     playPause.controlAddresses.add (rd::previewAddress + "FreePlayPause");
@@ -145,7 +148,8 @@ void RecordDetails::showRecording()
     for (auto* label : { &tempoLabel, &lengthLabel, &dateLabel, &sizeLabel })
         label->setColour (juce::Label::textColourId, rd::greyText);
 
-    tempoLabel.setText (juce::String (recording->getBpm()), juce::dontSendNotification);
+    // A take made without a pack has no tempo (0): none is shown rather than a squeezed "0".
+    tempoLabel.setText (recording->getBpm() > 0.0 ? juce::String (recording->getBpm()) : juce::String(), juce::dontSendNotification);
     lengthLabel.setText (juce::RelativeTime (recording->getDuration() / 1000.0).getDescription ("0 secs"), juce::dontSendNotification);
     dateLabel.setText (recording->getDateAdded().toString (true, true, true, false), juce::dontSendNotification);
     sizeLabel.setText (juce::File::descriptionOfSizeInBytes (recording->getSize()), juce::dontSendNotification);
@@ -174,7 +178,8 @@ void RecordDetails::resized()
     auto row = juce::roundToInt ((100 - 25) / 3.0);
     auto t = juce::roundToInt (2.0f * tempoLabel.getFont().getStringWidthFloat (tempoLabel.getText()));
     tempoLabel.setBounds (140, 45, t, row);
-    lengthLabel.setBounds (t + 160, 45, w - t - 180, row);
+    const auto lengthX = t > 0 ? t + 160 : 140;
+    lengthLabel.setBounds (lengthX, 45, w - lengthX - 20, row);
     dateLabel.setBounds (140, 70, w - 160, row);
     sizeLabel.setBounds (140, 95, w - 160, row);
     descriptionEditor.setBounds (20, 140, w - 40, h - 280);

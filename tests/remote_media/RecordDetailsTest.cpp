@@ -91,6 +91,21 @@ TEST_F (RecordDetailsDialog, ShowsTheRecording)
     auto facts = dialog.getRecordingFacts();
     EXPECT_EQ (facts.filePath, take.getFullPathName());
     EXPECT_EQ (facts.durationMs, 200000.0);
+
+    // The player stands at the take's start until it plays.
+    auto* position = dynamic_cast<maquillage::StylableGenericComponent*> (&dialog.getPosition());
+    ASSERT_NE (position, nullptr);
+    EXPECT_EQ (position->getText(), "0:00");
+}
+
+TEST_F (RecordDetailsDialog, ATakeWithoutATempoShowsNoneAndItsLengthStartsTheLine)
+{
+    ASSERT_TRUE (database().update ("sessionRecordings", { { "bpm", 0.0 } }, { { "id", id } }));
+    auto& dialog = show (juce::String (id));
+
+    EXPECT_EQ (dialog.getTempoLabel().getText(), "");
+    EXPECT_EQ (dialog.getLengthLabel().getText(), "3 mins 20 secs");
+    EXPECT_EQ (dialog.getLengthLabel().getX(), dialog.getDateLabel().getX());
 }
 
 TEST_F (RecordDetailsDialog, EditsOfTheTitleAndTheDescriptionAreKept)

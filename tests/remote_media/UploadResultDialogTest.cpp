@@ -80,6 +80,32 @@ TEST_F (ResultDialog, APictureMakesRoomAboveTheHeading)
     EXPECT_EQ (dialog.getVisibleLinks()[0]->getBounds(), juce::Rectangle<int> (10, 127 + 160 + 40, 280, 30));
 }
 
+// The site names the new video's picture at once but may serve it only later, or never: the
+// spinner stops, the site's logo stays and a line says so, both when nothing answers at the address
+// and when something takes the connection and then says nothing.
+TEST_F (ResultDialog, APictureThatCannotBeFetchedLeavesTheLogoAndSaysSo)
+{
+    juce::StreamingSocket silent;
+    ASSERT_TRUE (silent.createListener (0, "127.0.0.1"));
+
+    for (const auto port : { 1, silent.getBoundPort() })
+    {
+        auto result = succeeded (1);
+        result.thumbnailUrl = "https://127.0.0.1:" + juce::String (port) + "/thumb/take";
+        UploadResultDialog dialog (site, infos, result);
+        EXPECT_TRUE (dialog.getLogoView()->isTimerRunning()) << "no spinner while the picture is fetched";
+        EXPECT_FALSE (dialog.getNoPictureLabel().isVisible());
+
+        EXPECT_TRUE (test_support::runMessageLoopUntil ([&] {
+            return ! dialog.getLogoView()->isTimerRunning() && dialog.getNoPictureLabel().isVisible(); }, 120000))
+            << "still fetching from port " << port;
+        EXPECT_TRUE (infos.logo.isValid());
+        EXPECT_TRUE (dialog.getLogoView()->getImage() == infos.logo) << "the site's logo is gone";
+        EXPECT_EQ (dialog.getNoPictureLabel().getText(), "No picture of the video yet");
+        EXPECT_FALSE (dialog.getLogoView()->getBounds().intersects (dialog.getNoPictureLabel().getBounds())) << "the line hides the logo";
+    }
+}
+
 TEST_F (ResultDialog, KeepsItsServiceAliveAndItsWindowGoesWithIt)
 {
     auto result = succeeded (1);

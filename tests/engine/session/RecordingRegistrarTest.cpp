@@ -87,6 +87,26 @@ TEST_F (RegistrarFixture, AnAudioRecordingTakesThePacksArtwork)
     EXPECT_TRUE (juce::File (row.getArtworkFile (true)).existsAsFile());
 }
 
+TEST_F (RegistrarFixture, TakesMadeWithoutAPackAreNamedSoThatTheyCanBeToldApart)
+{
+    juce::StringArray paths;
+    for (const auto* name : { "first.wav", "second.wav" })
+    {
+        const auto file = folder.getChildFile (name);
+        ASSERT_TRUE (file.replaceWithText ("RIFF"));
+        paths.add (file.getFullPathName());
+    }
+
+    ASSERT_EQ (session->getSamplePack(), nullptr);
+    session->registerRecording (paths.joinIntoString (";"), 4000.0, 0);
+
+    juce::StringArray names;
+    for (const auto& row : database().getItems (samples::SessionRecording::tableName, {}))
+        names.add (row->getValue ("name").toString());
+    names.sort (false);
+    EXPECT_EQ (names, juce::StringArray ({ "Recording", "Recording (1)" }));
+}
+
 TEST (RecordingRegistrar, RecordingIsReportedWithItsLengthInWholeSeconds)
 {
     EventTracker tracker;

@@ -1,6 +1,8 @@
 #include "maquillage/layout/ComponentAdditionalBehaviour.h"
 #include "maquillage/layout/DesaturateEffect.h"
+#include "maquillage/layout/FakeLayoutComponent.h"
 #include "maquillage/layout/IconBook.h"
+#include "maquillage/layout/StylableGenericComponent.h"
 #include "maquillage/layout/TimedRepainter.h"
 #include "tests/support/MessageLoop.h"
 
@@ -88,19 +90,19 @@ TEST (TimedRepainter, ComponentsThatDieBeforeTheirBatchAreSkipped)
     EXPECT_EQ (repainter.count (doomedAddress), 0);
 }
 
+/** Counts the repaints of the component it caches: a visible component's repaint invalidates it. */
+struct RepaintCounter : juce::CachedComponentImage
+{
+    explicit RepaintCounter (int& c) : count (c) {}
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return ++count, false; }
+    bool invalidate (const juce::Rectangle<int>&) override { return ++count, false; }
+    void releaseResources() override {}
+    int& count;
+};
+
 TEST (TimedRepainter, OnlyComponentWidgetsAreRepainted)
 {
-    /** Counts the repaints of the component it caches: a visible component's repaint invalidates it. */
-    struct RepaintCounter : juce::CachedComponentImage
-    {
-        explicit RepaintCounter (int& c) : count (c) {}
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { return ++count, false; }
-        bool invalidate (const juce::Rectangle<int>&) override { return ++count, false; }
-        void releaseResources() override {}
-        int& count;
-    };
-
     struct ComponentWidget : public juce::Component, public ComponentAdditionalBehaviour
     {
         juce::String getTagName() const override { return "component"; }
@@ -125,6 +127,25 @@ TEST (TimedRepainter, OnlyComponentWidgetsAreRepainted)
     requestRepaint (nullptr, true);
     requestRepaint (&component, true);
     EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return repaints > atOnce; }, 20000));
+}
+
+// A window built in code shows a control's text in a block it hosts itself, one object that is
+// two components: each new text must reach the screen, not only the one it had when first painted.
+TEST (TimedRepainter, ABlockHostedByAFakeLayoutComponentRepaintsForEachNewText)
+{
+    FakeLayoutComponent<StylableGenericComponent> fake;
+    auto& widget = fake.getWidget();
+    fake.LayoutComponent::setBounds (0, 0, 45, 30);
+    int repaints = 0;
+    widget.juce::Component::setCachedComponentImage (new RepaintCounter (repaints));
+
+    for (const auto* text : { "0:01", "0:02" })
+    {
+        const auto before = repaints;
+        widget.setControlValue ({}, control::ControlValue::string (text));
+        EXPECT_EQ (widget.getText(), text);
+        EXPECT_GT (repaints, before) << "the block did not repaint for " << text;
+    }
 }
 
 TEST (IconBook, SharesDrawablesByCount)

@@ -170,6 +170,15 @@ TEST (ComponentIndex, TheLayoutManagerFindsAnElementByItsResolvedAlias)
     EXPECT_EQ (element->controlAddresses, juce::StringArray (address, "@app[0x1004]"));
     EXPECT_EQ (element->clickAddressOut, address);
 
+    // One registered once its alias is known (a window built in code) is found at once.
+    auto late = std::make_unique<LayoutComponent> (nullptr, &style, nullptr, true);
+    late->controlAddresses = { recordAlias };
+    late->clickAddressOut = recordAlias;
+    manager.registerComponent (late.get(), true);
+    EXPECT_EQ (manager.findComponentsForInputAddress (address), juce::Array<LayoutComponent*> (element.get(), late.get()));
+    EXPECT_EQ (late->clickAddressOut, address);
+    late.reset();
+
     element.reset();
     EXPECT_TRUE (manager.findComponentsForInputAddress (address).isEmpty()) << "a dying element leaves the indexes";
 

@@ -314,19 +314,14 @@ std::vector<float> decodeTake (const juce::File& file)
     return samples;
 }
 
-/** The output of a shell command, trimmed. */
-juce::String shellOutput (const juce::String& command)
-{
-    juce::ChildProcess process;
-    return process.start (juce::StringArray { "sh", "-c", command }) ? process.readAllProcessOutput().trim() : juce::String();
-}
-
 } // namespace skin_performance_test
 
-// The performance the built-in skin is made for, by real pointer events, heard and pictured step
-// by step: four pads on four columns, a column lowered and one muted, the tempo nudged and
-// tapped, a pad made a one-shot in its editor, 8 bars recorded from the toolbar, the Preferences
-// opened from the toolbar's menu and closed, and the program quit.
+// The performance the built-in skin is made for, by real pointer and key events, heard and
+// pictured step by step: four pads on four columns, a column lowered and one muted from the
+// keyboard, the tempo nudged and tapped, a pad made a one-shot in its editor, 8 bars recorded
+// from the toolbar, the Preferences opened from the toolbar's menu and from the keyboard and
+// closed, and the program quit. (The built-in keyboard mapping has no tempo keys: the tempo is
+// changed with the pointer.)
 TEST (SkinPerformance, AScriptedPerformanceIsHeardRecordedAndPicturedStepByStep)
 {
     ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::installedAtStart);
@@ -381,7 +376,9 @@ TEST (SkinPerformance, AScriptedPerformanceIsHeardRecordedAndPicturedStepByStep)
     ASSERT_TRUE (program.waitFor (afterFader + period));
     EXPECT_LT (power (afterFader, chordC), 0.25 * power (beforeFader, chordC)) << "the lowered column is as loud as before";
 
-    program.clickAt (at1280::mute (1));
+    // The bass's column is muted from the computer keyboard: "O" is its mute key in the built-in
+    // mapping (the window has the keyboard since the fader was dragged).
+    screen.xdotool ("key o");
     const auto afterMute = program.now() + beatFrames;
     ASSERT_TRUE (program.waitFor (afterMute + period));
     EXPECT_LT (power (afterMute, bassHarmonic), 0.1 * power (afterFader, bassHarmonic)) << "the muted column is still heard";
@@ -460,7 +457,17 @@ TEST (SkinPerformance, AScriptedPerformanceIsHeardRecordedAndPicturedStepByStep)
     ASSERT_TRUE (screen.chooseFromMenu ({ at1280::preferencesItemX, at1280::preferencesItemY })) << "the toolbar's menu did not open";
     const auto preferences = screen.waitForWindowTitled ("Calderwave Preferences");
     ASSERT_NE (preferences, 0u) << "the toolbar's menu did not open the Preferences";
+    expectLooksLikeReference (screen.settledPictureOf (preferences), "performance-preferences");
     requestClose (screen.getDisplay(), preferences);
+    EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Calderwave Preferences"));
+
+    // And from the keyboard: Ctrl+, in the built-in mapping, once the main window has the keyboard again.
+    screen.click (90, 28);
+    screen.xdotool ("key ctrl+comma");
+    const auto preferencesByKey = screen.waitForWindowTitled ("Calderwave Preferences");
+    EXPECT_NE (preferencesByKey, 0u) << "Ctrl+, did not open the Preferences";
+    if (preferencesByKey != 0)
+        requestClose (screen.getDisplay(), preferencesByKey);
     EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Calderwave Preferences"));
 
     // And the program quits while it plays.
@@ -470,13 +477,12 @@ TEST (SkinPerformance, AScriptedPerformanceIsHeardRecordedAndPicturedStepByStep)
 
     // The library, which the program holds while it runs, lists the take; its file holds the
     // performance as the server played it.
-    const auto library = screen.getHome().getContentFolder().getChildFile ("calderwave.marlowfendb").getFullPathName();
-    const auto listed = shellOutput ("sqlite3 '" + library + "' 'SELECT filePath FROM sessionRecordings;'");
+    const auto listed = screen.getHome().queryLibrary ("SELECT filePath FROM sessionRecordings;");
     ASSERT_TRUE (listed.isNotEmpty() && ! listed.containsChar ('\n')) << "the library lists no single take: " << listed;
     const juce::File takeFile (listed);
     ASSERT_TRUE (takeFile.existsAsFile()) << listed;
     const auto take = decodeTake (takeFile);
-    const auto described = shellOutput ("sqlite3 '" + library + "' 'SELECT duration, description FROM sessionRecordings;'");
+    const auto described = screen.getHome().queryLibrary ("SELECT duration, description FROM sessionRecordings;");
     const auto slack = sampleRate / 4;
     EXPECT_GE ((int) take.size(), stopClick - recordShown - slack) << "the take is shorter than the recording was; the library says " << described;
     EXPECT_LE ((int) take.size(), stopShown - recordClick + slack) << "the take is longer than the recording was; the library says " << described;
@@ -512,7 +518,7 @@ TEST (SkinPerformance, ThePlayedControlsStatesReachAnOscRemoteApp)
     osc_test::runInsidePrivateNetwork ("SkinPerformanceInside", 1, 900000);
 }
 
-TEST (SkinPerformanceInside, DISABLED_PadsAMuteAFaderAndTheTempoAreToldToTheRemoteApp)
+TEST (SkinPerformanceInside, DISABLED_PadsAMuteAFaderTheTempoAPlayModeAndARecordingAreToldToTheRemoteApp)
 {
     ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable (osc_test::insideVariable, {}).isNotEmpty())
         << "multicast only inside the namespace that SkinPerformance makes";
@@ -527,8 +533,9 @@ TEST (SkinPerformanceInside, DISABLED_PadsAMuteAFaderAndTheTempoAreToldToTheRemo
     RemoteApp remote (serverPort);
     ASSERT_TRUE (remote.waitForTheProgram()) << "the program never answered the remote app on its port " << serverPort;
     const juce::String kickPlays ("fam(PadColumn1)[0x1].Play"), bassMuted ("fam(Column)[0x2].ColumnMute"),
-        chordsLevel ("fam(Column)[0x3].ColumnVolume"), tempo ("fam(BeatClock)[0x1].BPM");
-    remote.follow ({ kickPlays, bassMuted, chordsLevel, tempo });
+        chordsLevel ("fam(Column)[0x3].ColumnVolume"), tempo ("fam(BeatClock)[0x1].BPM"),
+        kickMode ("fam(PadColumn1)[0x1].PlayModeId"), recording ("fam(Recorder)[0x1].RecordState");
+    remote.follow ({ kickPlays, bassMuted, chordsLevel, tempo, kickMode, recording });
 
     // What the grid, the mixer and the toolbar show before the performance.
     const auto is = [] (double wanted) { return [wanted] (double v) { return std::abs (v - wanted) < 1.0e-3; }; };
@@ -554,6 +561,31 @@ TEST (SkinPerformanceInside, DISABLED_PadsAMuteAFaderAndTheTempoAreToldToTheRemo
     screen.xdotool ("keydown 1");
     EXPECT_TRUE (remote.waitForState (kickPlays, is (1))) << remote.describe (kickPlays);
     screen.xdotool ("keyup 1");
+
+    // Taps at 150 BPM; a series the X server delivered unevenly is tapped again.
+    const auto nearTapped = [] (double v) { return std::abs (v - 150.0) < 5.0; };
+    for (int series = 0; series < 5 && ! remote.waitForState (tempo, nearTapped, series == 0 ? 1 : 5000); ++series)
+    {
+        screen.xdotool ("mousemove --sync " + juce::String (at1280::tapX) + " " + juce::String (at1280::tapY) + " click --repeat 6 --delay 400 1");
+        screen.restPointer();
+    }
+    EXPECT_TRUE (remote.waitForState (tempo, nearTapped, 10000)) << remote.describe (tempo);
+
+    // The kick made a one-shot in its editor.
+    EXPECT_TRUE (remote.waitForState (kickMode, is (0))) << "a loop at first: " << remote.describe (kickMode);
+    screen.click (kick.x, kick.y, 3);
+    screen.waitForPicture ([&] (const juce::Image& p) { return countPixels (p, at1280::quickTab, chosenTab) > 1000; }, 20000);
+    screen.click (at1280::playModeX, at1280::playModeY);
+    EXPECT_TRUE (screen.chooseFromMenu ({ at1280::oneShotX, at1280::oneShotY })) << "the play mode's menu did not open";
+    EXPECT_TRUE (remote.waitForState (kickMode, is (1))) << remote.describe (kickMode);
+    screen.click (at1280::editorCloseX, at1280::editorCloseY);
+
+    // A recording started and stopped from the toolbar.
+    EXPECT_TRUE (remote.waitForState (recording, is (0))) << remote.describe (recording);
+    screen.click (at1280::recordX, at1280::recordY);
+    EXPECT_TRUE (remote.waitForState (recording, is (1))) << remote.describe (recording);
+    screen.click (at1280::recordX, at1280::recordY);
+    EXPECT_TRUE (remote.waitForState (recording, is (0))) << remote.describe (recording);
 
     screen.quit();
     EXPECT_EQ (screen.getExitCode(), 0u);

@@ -178,6 +178,15 @@ public:
     juce::File getSettingsFile() const { return folder.getChildFile (".config/Calderwave/calderwave.settings"); }
     juce::File getContentFolder() const { return folder.getChildFile ("Videos/Zentrova"); }
 
+    /** What the library answers to the SQL, trimmed (rows on lines of their own). The program
+        holds the library while it runs: ask once it has quit. */
+    juce::String queryLibrary (const juce::String& sql) const
+    {
+        juce::ChildProcess process;
+        const auto library = getContentFolder().getChildFile ("calderwave.marlowfendb").getFullPathName();
+        return process.start (juce::StringArray { "sqlite3", library, sql }) ? process.readAllProcessOutput().trim() : juce::String();
+    }
+
     juce::File folder = [] { auto f = juce::File::createTempFile ("home"); f.createDirectory(); return f; }();
     juce::File runtime = [this] { auto f = folder.getChildFile ("run"); f.createDirectory(); return f; }();
     test_support::ScopedEnvironment home { "HOME", folder.getFullPathName().toRawUTF8() };
@@ -336,6 +345,24 @@ public:
             juce::Thread::sleep (25);
         }
         return false;
+    }
+
+    /** Another window of the program once it has settled: the same picture three times in a row;
+        invalid when it never settles. */
+    juce::Image settledPictureOf (Window other)
+    {
+        juce::Image last;
+        int same = 0;
+
+        for (int attempt = 0; attempt < 300 && same < 3; ++attempt)
+        {
+            juce::Thread::sleep (150);
+            const auto shown = captureWindow (display.get(), other);
+            same = shown.isValid() && last.isValid() && differingPixels (shown, last, 0) == 0 ? same + 1 : 0;
+            last = shown;
+        }
+
+        return same >= 3 ? last : juce::Image();
     }
 
     /** Picks the item at the point of a popup menu that a click has opened. A menu takes no

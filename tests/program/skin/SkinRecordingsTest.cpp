@@ -16,8 +16,9 @@ const juce::Colour recordingTime (0xffd8574a), playerBar (0xff393d43);
 
 bool showsTake (const juce::Image& picture) { return countLightPixels (picture, at1280::firstTake) > 50; }
 
-/** Where the details dialog shows a take's date and size, in grey; without a take it shows none. */
-const juce::Rectangle<int> dateAndSize (140, 70, 200, 50);
+/** Where the details dialog shows a take's date and size, in grey; without a take it shows none.
+    Its title, in white, above them. */
+const juce::Rectangle<int> dateAndSize (140, 70, 200, 50), titleArea (140, 15, 400, 35);
 
 /** Pixels of grey text (or brighter) on the dialog's dark background. */
 int greyTextPixels (const juce::Image& picture, juce::Rectangle<int> area)
@@ -39,9 +40,13 @@ Window recordATakeAndOpenItsDetails (ProgramScreen& screen)
     screen.click (at1280::recordX, at1280::recordY);
     const auto recording = [] (const juce::Image& p) { return countPixels (p, at1280::recordTime, recordingTime) > 20; };
     EXPECT_TRUE (recording (screen.waitForPicture (recording))) << "the recording never started";
-    const auto timeShown = screen.picture().getClippedImage (at1280::recordTime);
-    const auto timeMoved = [&] (const juce::Image& p) { return differingPixels (p.getClippedImage (at1280::recordTime), timeShown) > 10; };
-    EXPECT_TRUE (timeMoved (screen.waitForPicture (timeMoved))) << "the elapsed time does not move";
+    // Two seconds at least: long enough for its player to show a position after the start.
+    for (int second = 0; second < 2; ++second)
+    {
+        const auto timeShown = screen.picture().getClippedImage (at1280::recordTime);
+        const auto timeMoved = [&] (const juce::Image& p) { return differingPixels (p.getClippedImage (at1280::recordTime), timeShown) > 10; };
+        EXPECT_TRUE (timeMoved (screen.waitForPicture (timeMoved))) << "the elapsed time does not move";
+    }
     screen.click (at1280::recordX, at1280::recordY);
     const auto stopped = [&] (const juce::Image& p) { return ! recording (p); };
     EXPECT_TRUE (stopped (screen.waitForPicture (stopped))) << "the recording did not stop";
@@ -152,13 +157,35 @@ TEST (SkinRecordings, ATakesRowDoubleClickedOpensItsDetails)
     const auto detailsPicture = captureWindow (screen.getDisplay(), details);
     keepForInspection (detailsPicture, "take-details");
     EXPECT_GT (greyTextPixels (detailsPicture, dateAndSize), 50) << "the details show no take";
-    // The player above the buttons, styled by the skin: its play button and its progress bar.
+    // Without a pack the take still has a name, in white above its facts.
+    EXPECT_GT (countLightPixels (detailsPicture, titleArea), 30) << "the take has no title";
+
+    // The player above the buttons, styled by the skin: its play button, its progress bar, the
+    // position at the start and the take's length.
     const auto playerRow = detailsPicture.getHeight() - 120;
+    const juce::Rectangle<int> position (65, playerRow, 55, 30), length (detailsPicture.getWidth() - 70, playerRow, 55, 30);
     EXPECT_GT (greyTextPixels (detailsPicture, { 20, playerRow, 30, 30 }), 30) << "the player has no play button";
     EXPECT_GT (countPixels (detailsPicture, { 135, playerRow, detailsPicture.getWidth() - 220, 30 }, playerBar), 3000)
         << "the player has no progress bar";
+    const auto shownIn = [&] (juce::Rectangle<int> area) {
+        return greyTextPixels (captureWindow (screen.getDisplay(), details), area) > 20; };
+    EXPECT_TRUE (waitFor ([&] { return shownIn (length); }, 20000)) << "the player shows no length";
+    EXPECT_TRUE (shownIn (position)) << "the player shows no position";
+
+    // Played, the position moves on from the start as the take plays.
+    const auto atStart = captureWindow (screen.getDisplay(), details).getClippedImage (position);
+    clickInDialog (screen, details, { 640, 480 }, { 35, 375 });
+    const auto moved = [&] {
+        const auto shown = captureWindow (screen.getDisplay(), details);
+        return shown.isValid() && greyTextPixels (shown, position) > 20 && differingPixels (shown.getClippedImage (position), atStart) > 10; };
+    EXPECT_TRUE (waitFor (moved, 30000)) << "the position does not move while the take plays";
+    keepForInspection (captureWindow (screen.getDisplay(), details), "take-details-playing");
+
     requestClose (screen.getDisplay(), details);
     EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Record"));
+    screen.quit();
+    EXPECT_EQ (screen.getHome().queryLibrary ("SELECT name FROM sessionRecordings;"), "Recording")
+        << "a take made without a pack is named for what it is";
 }
 
 TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm)
@@ -223,6 +250,27 @@ TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm
                                return countLightPixels (p, { 0, 0, 300, 240 }) > 20000 && linkPixels (p) > 10; };
     EXPECT_TRUE (waitFor (painted, 20000)) << "the result window does not show the link to the video";
     keepForInspection (captureWindow (screen.getDisplay(), result), "upload-result");
+
+    // The stand-in names a picture of the new video on a port where nothing answers: the spinner
+    // stops, and a grey line under the logo says there is no picture, within a fetch's time-out.
+    const juce::Rectangle<int> logoArea (0, 20, 300, 100), noPictureLine (0, 124, 300, 16);
+    const auto greyTextUnderTheLogo = [] (const juce::Image& picture, juce::Rectangle<int> area)
+    {
+        int n = 0;
+        for (int y = area.getY(); y < area.getBottom() && y < picture.getHeight(); ++y)
+            for (int x = area.getX(); x < area.getRight() && x < picture.getWidth(); ++x)
+                n += picture.getPixelAt (x, y).getBrightness() < 0.7f ? 1 : 0;
+        return n;
+    };
+    auto settled = captureWindow (screen.getDisplay(), result);
+    const auto noPictureShown = [&] {
+        const auto before = captureWindow (screen.getDisplay(), result);
+        juce::Thread::sleep (300);
+        settled = captureWindow (screen.getDisplay(), result);
+        return before.isValid() && settled.isValid() && differingPixels (before.getClippedImage (logoArea), settled.getClippedImage (logoArea), 0) == 0
+               && greyTextUnderTheLogo (settled, noPictureLine) > 30; };
+    EXPECT_TRUE (waitFor (noPictureShown, 60000)) << "the picture that cannot be fetched is still awaited";
+    keepForInspection (settled, "upload-result-no-picture");
 
     const auto opening = sites.server.requestsTo ("/upload/youtube/v3/videos");
     ASSERT_EQ (opening.size(), 1);
