@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 namespace renderer_pacing_benchmark
 {
 
@@ -94,16 +96,21 @@ void passesPerSecondWithFourLayers (benchmark::State& state)
     for (int column = 0; column < 4; ++column)
         renderer.setPlaying (column, true);
     renderer.waitForFrames (90); // past the unpaced warm-up and the first compiles
-    double passes = 0.0, seconds = 0.0;
+    double passes = 0.0, seconds = 0.0, processorSeconds = 0.0;
     for (auto _ : state)
     {
         const int frames = renderer.core->getNumFramesDrawn();
         const double start = juce::Time::getMillisecondCounterHiRes();
+        const auto processorStart = std::clock();
         juce::Thread::sleep (2000);
         passes += renderer.core->getNumFramesDrawn() - frames;
+        processorSeconds += (double) (std::clock() - processorStart) / CLOCKS_PER_SEC;
         seconds += (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
     }
     state.counters["passes_per_second"] = passes / seconds;
+    // What a pass costs all the process's threads together (the render thread and the driver's):
+    // steadier than the pace on shared processors, and what decides the pace on two of them.
+    state.counters["processor_ms_per_pass"] = processorSeconds * 1000.0 / passes;
 }
 
 void padStartToFirstPreview (benchmark::State& state)
