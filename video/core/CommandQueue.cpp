@@ -2,7 +2,6 @@
 
 #include "video/core/CommandHandler.h"
 
-#include <memory>
 
 namespace video
 {
@@ -23,21 +22,30 @@ ControlMessage* CommandQueue::closedMarker() noexcept
 
 bool CommandQueue::post (const ControlMessage& message)
 {
-    auto queued = std::make_unique<ControlMessage> (message);
+    auto* queued = pool.make (message);
+    if (queued == nullptr)
+        queued = new ControlMessage (message);
     auto* top = head.load (std::memory_order_relaxed);
     do
     {
         if (top == closedMarker())
         {
+            release (queued);
             if (message.hasCompletion())
                 message.getCompletion()->markDiscarded();
             return false;
         }
         queued->next = top;
-    } while (! head.compare_exchange_weak (top, queued.get(), std::memory_order_release, std::memory_order_relaxed));
-
-    queued.release();
+    } while (! head.compare_exchange_weak (top, queued, std::memory_order_release, std::memory_order_relaxed));
     return true;
+}
+
+void CommandQueue::release (ControlMessage* message) noexcept
+{
+    if (pool.holds (message))
+        pool.dispose (message);
+    else
+        delete message;
 }
 
 ControlMessage* CommandQueue::oldestFirst (ControlMessage* newestFirst) noexcept
@@ -65,11 +73,12 @@ bool CommandQueue::dispatch (CommandHandler& handler)
     bool changed = false;
     for (auto* message = oldestFirst (top); message != nullptr;)
     {
-        std::unique_ptr<ControlMessage> current (message);
+        auto* current = message;
         message = message->next;
         changed = handleOne (handler, *current) || changed;
         if (current->hasCompletion())
             current->getCompletion()->markHandled();
+        release (current);
     }
     return changed;
 }
@@ -91,10 +100,11 @@ void CommandQueue::discardChain (ControlMessage* chain) noexcept
 {
     while (chain != nullptr)
     {
-        std::unique_ptr<ControlMessage> current (chain);
+        auto* current = chain;
         chain = chain->next;
         if (current->hasCompletion())
             current->getCompletion()->markDiscarded();
+        release (current);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "video/core/ControlMessage.h"
+#include "video/core/MessagePool.h"
 
 #include <atomic>
 
@@ -11,9 +12,10 @@ class CommandHandler;
 
 /** The render thread's inbox. Any thread posts; only the render thread dispatches.
 
-    Posting is one allocation and a compare-and-swap on the list head: it never waits for a lock,
-    least of all for a handler (a shader compile can take a long time), so the audio and message
-    threads are never held up by the renderer. The render thread takes the whole list in one
+    Posting is a copy into the queue's own room (the heap only when more than its capacity wait)
+    and a compare-and-swap on the list head: it never waits for a lock, least of all for a handler
+    (a shader compile can take a long time), so the audio and message threads are never held up by
+    the renderer. The render thread takes the whole list in one
     exchange and runs the handlers on its own copy, so posts made meanwhile (the handlers' own among
     them) wait for the next dispatch.
 
@@ -46,8 +48,14 @@ private:
     static ControlMessage* closedMarker() noexcept;
     static ControlMessage* oldestFirst (ControlMessage* newestFirst) noexcept;
     static bool handleOne (CommandHandler& handler, const ControlMessage& message) noexcept;
-    static void discardChain (ControlMessage* chain) noexcept;
+    void discardChain (ControlMessage* chain) noexcept;
+    /** Ends a queued message, in the pool or on the heap, wherever it came from. */
+    void release (ControlMessage* message) noexcept;
 
+    /** Commands that may wait at once without the heap (about 1.7 MB): a session's load, or what
+        posters flooding the queue post during a long compile. */
+    static constexpr int pooledCommands = 16384;
+    MessagePool pool { pooledCommands };
     std::atomic<ControlMessage*> head { nullptr };
 
     JUCE_DECLARE_NON_COPYABLE (CommandQueue)

@@ -97,7 +97,14 @@ void Core::stop()
 
 void Core::post (const ControlMessage& message)
 {
-    if (queue.post (message))
+    if (! queue.post (message))
+        return;
+    // Only a render thread that sleeps is woken, and only by the first post that finds it so: a
+    // wake-up takes the thread's event lock and makes a system call, which a post to a busy
+    // renderer need not pay. Seen together with the sleeper's own check of the queue (both
+    // sides fenced), either the sleeper finds this command or this post finds it sleeping.
+    std::atomic_thread_fence (std::memory_order_seq_cst);
+    if (sleeping.exchange (false))
         notify();
 }
 
@@ -314,10 +321,19 @@ double Core::waitForNextPass (double lastDue)
     const auto remaining = due - juce::Time::getMillisecondCounterHiRes();
     // A post wakes the loop at once and the same pass stays due; a period that ran out unwoken
     // makes the next pass draw, so a shown picture keeps its pace even when nothing is posted.
-    if (remaining > 0.0 && wait ((int) std::ceil (remaining)))
+    if (remaining > 0.0 && sleepUntilPosted ((int) std::ceil (remaining)))
         return lastDue;
     tree->setDirty (true);
     return std::max (due, juce::Time::getMillisecondCounterHiRes() - video_core::framePeriodMs);
+}
+
+bool Core::sleepUntilPosted (int timeoutMs)
+{
+    sleeping.store (true);
+    std::atomic_thread_fence (std::memory_order_seq_cst);
+    const bool woken = ! queue.isEmpty() || wait (timeoutMs);
+    sleeping.store (false);
+    return woken;
 }
 
 void Core::drawFrame()

@@ -138,6 +138,9 @@ private:
     void pass (bool drawAnyway);
     /** Waits until a period after lastDue or a post; answers when the coming pass counts as due. */
     double waitForNextPass (double lastDue);
+    /** Sleeps at most timeoutMs unless a command waits; true when one came (or the thread is
+        asked to stop). */
+    bool sleepUntilPosted (int timeoutMs);
     void removePendingTextures();
     void shutDown();
     void drawFrame();
@@ -164,6 +167,7 @@ private:
     std::atomic<bool> ready { false };
     std::atomic<bool> vsync { false };
     std::atomic<int> framesDrawn { 0 };
+    std::atomic<bool> sleeping { false }; // the render thread waits for a post or its next pass
     std::atomic<juce::ComponentPeer*> hostPeer { nullptr };
 
     std::vector<CoreListener*> listeners; // message thread

@@ -12,6 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <vector>
 
 namespace post_cost_benchmark
 {
@@ -55,8 +57,8 @@ private:
     int compiled = 0;
 };
 
-/** Times each post while the render thread compiles shaders back to back; the worst single post
-    goes into the counter "worst_us". */
+/** Times each post while the render thread compiles shaders back to back; the median, the 99th
+    and 99.99th percentiles and the worst single post go into counters ("median_ns" … "worst_ns", in nanoseconds). */
 template <typename Post>
 void measurePostsDuringShaderCompile (benchmark::State& state, Post&& postOne)
 {
@@ -77,16 +79,29 @@ void measurePostsDuringShaderCompile (benchmark::State& state, Post&& postOne)
         juce::Thread::sleep (10);
 
     const juce::var argument (0.5);
-    double worstMs = 0.0;
+    // Written before timing: a page touched for the first time between posts would be a fault,
+    // which waits while the compiling thread maps memory, and would be counted as the post's.
+    // The clock counts nanoseconds: the millisecond counter's steps are whole microseconds.
+    using Clock = std::chrono::steady_clock;
+    std::vector<Clock::rep> postNs ((size_t) state.max_iterations, 0);
+    size_t posts = 0;
     for (auto _ : state)
     {
-        const auto before = juce::Time::getMillisecondCounterHiRes();
+        const auto before = Clock::now();
         postOne (core, video::ControlMessage (3, plainCommand, argument, argument));
-        worstMs = std::max (worstMs, juce::Time::getMillisecondCounterHiRes() - before);
+        postNs[posts++] = std::chrono::duration_cast<std::chrono::nanoseconds> (Clock::now() - before).count();
     }
+    postNs.resize (posts);
 
     state.counters["compiles"] = tree->compilesDone.load();
-    state.counters["worst_us"] = worstMs * 1000.0;
+    std::sort (postNs.begin(), postNs.end());
+    const auto atFraction = [&postNs] (double fraction) {
+        return postNs.empty() ? 0.0 : (double) postNs[std::min (postNs.size() - 1, (size_t) (fraction * (double) postNs.size()))];
+    };
+    state.counters["median_ns"] = atFraction (0.5);
+    state.counters["p99_ns"] = atFraction (0.99);
+    state.counters["p99.99_ns"] = atFraction (0.9999);
+    state.counters["worst_ns"] = atFraction (1.0);
     core.stop();
     log.deleteFile();
 }
@@ -108,5 +123,13 @@ void audioThreadPostDuringShaderCompile (benchmark::State& state)
     state.counters["accepted"] = accepted;
 }
 BENCHMARK (audioThreadPostDuringShaderCompile)->Unit (benchmark::kMicrosecond);
+
+/** No post at all, only the message made and the clock read: the floor of what the machine itself
+    adds (a processor taken away, an interrupt), against which the posts' worst is read. */
+void noPostDuringShaderCompile (benchmark::State& state)
+{
+    measurePostsDuringShaderCompile (state, [] (video::Core&, const video::ControlMessage& message) { benchmark::DoNotOptimize (&message); });
+}
+BENCHMARK (noPostDuringShaderCompile)->Unit (benchmark::kMicrosecond);
 
 } // namespace post_cost_benchmark

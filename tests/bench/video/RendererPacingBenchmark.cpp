@@ -3,7 +3,7 @@
 // preview read back as the skin's preview does), on the render thread's own pace.
 // - passes per second held (goal: 60 on 2 cores with llvmpipe);
 // - the time from the render command a pad's start posts to the first preview picture showing
-//   the pad, in milliseconds and in drawn previews.
+//   the pad, in milliseconds (median, 90th percentile and worst of 40 starts) and in drawn previews.
 #include "PatternSource.h"
 #include "tests/bench/video/CoreStart.h"
 
@@ -14,6 +14,10 @@
 #include "video/render/SlotGrid.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <vector>
 
 namespace renderer_pacing_benchmark
 {
@@ -94,16 +98,21 @@ void passesPerSecondWithFourLayers (benchmark::State& state)
     for (int column = 0; column < 4; ++column)
         renderer.setPlaying (column, true);
     renderer.waitForFrames (90); // past the unpaced warm-up and the first compiles
-    double passes = 0.0, seconds = 0.0;
+    double passes = 0.0, seconds = 0.0, processorSeconds = 0.0;
     for (auto _ : state)
     {
         const int frames = renderer.core->getNumFramesDrawn();
         const double start = juce::Time::getMillisecondCounterHiRes();
+        const auto processorStart = std::clock();
         juce::Thread::sleep (2000);
         passes += renderer.core->getNumFramesDrawn() - frames;
+        processorSeconds += (double) (std::clock() - processorStart) / CLOCKS_PER_SEC;
         seconds += (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
     }
     state.counters["passes_per_second"] = passes / seconds;
+    // What a pass costs all the process's threads together (the render thread and the driver's):
+    // steadier than the pace on shared processors, and what decides the pace on two of them.
+    state.counters["processor_ms_per_pass"] = processorSeconds * 1000.0 / passes;
 }
 
 void padStartToFirstPreview (benchmark::State& state)
@@ -118,6 +127,7 @@ void padStartToFirstPreview (benchmark::State& state)
         renderer.setPlaying (column, false);
     renderer.waitForFrames (90);
     double previews = 0.0;
+    std::vector<double> startMs;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -126,13 +136,22 @@ void padStartToFirstPreview (benchmark::State& state)
         juce::Thread::sleep (50); // start between passes, as a press does
         const int atStart = renderer.tree->getOutputImage (1).getSerial();
         state.ResumeTiming();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
         renderer.setPlaying (0, true);
         previews += renderer.waitForPreview (true) - atStart;
+        startMs.push_back (juce::Time::getMillisecondCounterHiRes() - start);
     }
     state.counters["previews_drawn"] = benchmark::Counter (previews, benchmark::Counter::kAvgIterations);
+    std::sort (startMs.begin(), startMs.end());
+    const auto atFraction = [&startMs] (double fraction) {
+        return startMs.empty() ? 0.0 : startMs[std::min (startMs.size() - 1, (size_t) (fraction * (double) startMs.size()))];
+    };
+    state.counters["median_ms"] = atFraction (0.5);
+    state.counters["p90_ms"] = atFraction (0.9);
+    state.counters["worst_ms"] = atFraction (1.0);
 }
 
 BENCHMARK (passesPerSecondWithFourLayers)->Iterations (3)->UseRealTime()->Unit (benchmark::kMillisecond);
-BENCHMARK (padStartToFirstPreview)->Iterations (20)->UseRealTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (padStartToFirstPreview)->Iterations (40)->UseRealTime()->Unit (benchmark::kMillisecond);
 
 } // namespace renderer_pacing_benchmark
