@@ -47,7 +47,7 @@ TSAN_TARGETS ?= test_base test_lube test_services test_control test_mapping test
 # AddressSanitizer trees. The MIDI mapping editors and learning windows are driven by real clicks in
 # the same way: under ThreadSanitizer on a loaded machine their windows missed clicks. The threads
 # behind them (JACK MIDI, learning, feedback) run under it in the MIDI layer's other suites.
-TSAN_SKIP ?= ^(ProgramMenus|SkinScreen|SkinPerformance|SkinStore|SkinLibrary|SkinRecordings|EventMappingTreeEditorTest|MidiControllerMappingEditorTest|MidiSequenceLearningThroughJackTest|ControllerToolbarTest|OptionEditorsTest|PresetOptionsPanelTest|ParameterEditorsTest|MidiControllerStripTest|MidiEventSequenceTableTest|MidiSetupPageTest)$$
+TSAN_SKIP ?= ^(ProgramMenus|ProgramSoundCard|SkinScreen|SkinPerformance|SkinStore|SkinLibrary|SkinRecordings|EventMappingTreeEditorTest|MidiControllerMappingEditorTest|MidiSequenceLearningThroughJackTest|ControllerToolbarTest|OptionEditorsTest|PresetOptionsPanelTest|ParameterEditorsTest|MidiControllerStripTest|MidiEventSequenceTableTest|MidiSetupPageTest)$$
 tsan: deps
 	@cmake -S . -B $(BUILD_DIR)-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALDERWAVE_SANITIZE_THREAD=ON -DCALDERWAVE_UNITY_BATCH=$(SANITIZER_UNITY_BATCH) \
 		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache > $(BUILD_DIR)-tsan.configure.log 2>&1 \

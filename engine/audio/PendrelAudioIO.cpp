@@ -99,8 +99,9 @@ juce::String PendrelAudioIO::readConfiguration() const
 {
     if (settings == nullptr)
         return {};
+    // The product's ids lie above 0x80000000, negative as ints: only -1 says the key is unknown.
     const auto id = settings->getIdForKey (configurationKey);
-    return id < 0 ? juce::String() : settings->copyValue (id).getString();
+    return id == -1 ? juce::String() : settings->copyValue (id).getString();
 }
 
 void PendrelAudioIO::openConfiguration (const juce::String& xmlText)
@@ -163,7 +164,7 @@ bool PendrelAudioIO::resetToDefaultDevice()
         return false;
 
     if (settings != nullptr)
-        if (const auto id = settings->getIdForKey (configurationKey); id >= 0)
+        if (const auto id = settings->getIdForKey (configurationKey); id != -1)
             settings->setValue (id, settings::PropertyValue (juce::String()));
     return true;
 }

@@ -351,7 +351,13 @@ void ProgramEditor::loadSkin (juce::Component& parent)
 
 void ProgramEditor::startSession()
 {
-    audioDevice = std::make_unique<marlowfen_engine::PendrelAudioIO> (&settingsManager);
+    // The session starts before the main window shows: a warning of a missing sound card shown at
+    // once would lie under the window whose input it holds, where nobody sees it. It comes once
+    // start-up has ended, over the window.
+    audioDevice = std::make_unique<marlowfen_engine::PendrelAudioIO> (&settingsManager, [title = program.getProductName()] (const juce::String& message)
+    {
+        juce::MessageManager::callAsync ([title, message] { program_editor::warn (title, message); });
+    });
     // The sound card the user chose, when one was stored; the default device otherwise.
     audioDevice->settingChanged (&settingsManager, Ids::soundcardConfiguration);
     session->startAudio();

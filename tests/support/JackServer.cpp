@@ -57,10 +57,17 @@ bool hasExited (pid_t pid, int timeoutMs)
 }
 } // namespace jack_server
 
-JackServer::JackServer (int rate, int block)
-    : name ("calderwave-test-" + juce::String (getpid()) + "-" + juce::String (jack_server::serverCount++) + "-"
-            + juce::String::toHexString (juce::Random::getSystemRandom().nextInt())),
-      sampleRate (rate), blockSize (block)
+juce::String JackServer::makeUniqueName()
+{
+    return "calderwave-test-" + juce::String (getpid()) + "-" + juce::String (jack_server::serverCount++) + "-"
+         + juce::String::toHexString (juce::Random::getSystemRandom().nextInt());
+}
+
+JackServer::JackServer (int rate, int block) : JackServer (makeUniqueName(), rate, block)
+{
+}
+
+JackServer::JackServer (const juce::String& serverName, int rate, int block) : name (serverName), sampleRate (rate), blockSize (block)
 {
     // Synchronous mode: every client finishes its cycle before the next one reads its ports, so
     // a slow client (a sanitizer build on a loaded machine) is late rather than read half-written.

@@ -17,10 +17,16 @@ class JackServer
 public:
     /** Starts jackd and waits until it answers; check isRunning() afterwards. */
     explicit JackServer (int sampleRate = 48000, int blockSize = 256);
+    /** The same under a name from makeUniqueName(): a program told of the server before it runs
+        finds it once it does. */
+    explicit JackServer (const juce::String& name, int sampleRate = 48000, int blockSize = 256);
     ~JackServer();
 
     JackServer (const JackServer&) = delete;
     JackServer& operator= (const JackServer&) = delete;
+
+    /** A name that no other test's server has. */
+    static juce::String makeUniqueName();
 
     bool isRunning() const noexcept { return running; }
     const juce::String& getName() const noexcept { return name; }
