@@ -12,6 +12,7 @@ namespace shader_text_detail
 {
 const juce::String includeOpening ("#pragma include(");
 const juce::String unrollDirective ("#pragma unrollRouting");
+const juce::String variantsDirective ("#pragma unrollMixerVariants");
 
 juce::String includedName (const juce::String& between)
 {
@@ -82,6 +83,35 @@ juce::String unrollRouting (const juce::String& script)
                              << "\n//" << name << "\n//" << description
                              << templateText.replace ("%ROUTINGNAME%", name).replace ("%ROUTINGDESCRIPTION%", description);
                 }
+    return unrolled;
+}
+
+juce::String mixerVariantName (bool keys, bool colours, int inputs)
+{
+    if (keys && colours && inputs == 8)
+        return {};
+    return "_keys" + juce::String ((int) keys) + "_colours" + juce::String ((int) colours) + "_inputs" + juce::String (inputs);
+}
+
+juce::String unrollMixerVariants (const juce::String& script)
+{
+    using namespace shader_text_detail;
+    const int directive = script.lastIndexOf (variantsDirective);
+    if (directive < 0)
+        return script;
+    const auto templateText = script.substring (directive + variantsDirective.length());
+
+    juce::String unrolled;
+    for (bool keys : { true, false })
+        for (bool colours : { true, false })
+            for (int inputs : { 8, 4 })
+            {
+                const auto defines = "MIXERKEYS=" + juce::String ((int) keys) + ",MIXERCOLOURS=" + juce::String ((int) colours)
+                                     + ",MIXERINPUTS=" + juce::String (inputs);
+                unrolled << "\n//" << defines
+                         << templateText.replace ("%VARIANTNAME%", mixerVariantName (keys, colours, inputs))
+                                .replace ("%VARIANTDEFINES%", defines);
+            }
     return unrolled;
 }
 
