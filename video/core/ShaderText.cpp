@@ -29,6 +29,14 @@ int directiveEnd (const juce::String& text, int closing)
     return text.substring (end, end + 1) == "\n" ? end + 1 : end;
 }
 
+/** The template an unrolling directive opens: the text after its last occurrence; empty when
+    there is none (or nothing follows it, which unrolls to nothing either). */
+juce::String textAfter (const juce::String& script, const juce::String& directive)
+{
+    const int at = script.lastIndexOf (directive);
+    return at < 0 ? juce::String() : script.substring (at + directive.length());
+}
+
 char routeCode (int route)
 {
     return route == -1 ? 'L' : route == 0 ? 'T' : route == 1 ? 'R' : 'X';
@@ -64,10 +72,9 @@ juce::String expandIncludes (const juce::String& source)
 juce::String unrollRouting (const juce::String& script)
 {
     using namespace shader_text_detail;
-    const int directive = script.lastIndexOf (unrollDirective);
-    if (directive < 0)
+    const auto templateText = textAfter (script, unrollDirective);
+    if (templateText.isEmpty())
         return script;
-    const auto templateText = script.substring (directive + unrollDirective.length());
 
     juce::String unrolled;
     for (int a : { -1, 0 })
@@ -96,10 +103,9 @@ juce::String mixerVariantName (bool keys, bool colours, int inputs)
 juce::String unrollMixerVariants (const juce::String& script)
 {
     using namespace shader_text_detail;
-    const int directive = script.lastIndexOf (variantsDirective);
-    if (directive < 0)
+    const auto templateText = textAfter (script, variantsDirective);
+    if (templateText.isEmpty())
         return script;
-    const auto templateText = script.substring (directive + variantsDirective.length());
 
     juce::String unrolled;
     for (bool keys : { true, false })
