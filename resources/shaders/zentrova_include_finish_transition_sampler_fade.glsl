@@ -1,5 +1,14 @@
 // Every master mix ends here: the inputs and their activity in arrays, and the master fade. Each
 // input is read through its own texture coordinates, which carry its column's transform.
+// The program picks what the mix uses: MIXERCOLOURS=0 when every column's colour controls are
+// neutral, MIXERINPUTS=4 when no column past D shows. The software renderer runs both sides of
+// every branch for every pixel, so what is off must not be compiled at all.
+#ifndef MIXERCOLOURS
+#define MIXERCOLOURS 1
+#endif
+#ifndef MIXERINPUTS
+#define MIXERINPUTS 8
+#endif
 vec4 inputAAt (vec2 uv) { return samplerInput (uv, textureA, textureRatioA, alphaA, samplerKeyA, samplerKeyAIsActive, samplerKeyAToleranceParam1, samplerKeyAToleranceParam2); }
 vec4 inputA() { return inputAAt (gl_TexCoord[0].xy); }
 vec4 inputBAt (vec2 uv) { return samplerInput (uv, textureB, textureRatioB, alphaB, samplerKeyB, samplerKeyBIsActive, samplerKeyBToleranceParam1, samplerKeyBToleranceParam2); }
@@ -20,9 +29,13 @@ vec4 inputH() { return inputHAt (gl_TexCoord[7].xy); }
 /** A premultiplied input through its column's colour controls; neutral controls cost nothing. */
 vec4 coloured (vec4 c, float hue, float contrast, float brightness, float saturation)
 {
+#if MIXERCOLOURS
     if (c.a <= 0.0 || (hue == 0.0 && contrast == 1.0 && brightness == 1.0 && saturation == 1.0))
         return c;
     return vec4 (pictureControls (c.rgb / c.a, hue, contrast, brightness, saturation) * c.a, c.a);
+#else
+    return c;
+#endif
 }
 
 void inputs (out vec4 c[8], out float isActive[8])
@@ -31,12 +44,20 @@ void inputs (out vec4 c[8], out float isActive[8])
     c[1] = coloured (inputB(), hueB, contrastB, brightnessB, saturationB);
     c[2] = coloured (inputC(), hueC, contrastC, brightnessC, saturationC);
     c[3] = coloured (inputD(), hueD, contrastD, brightnessD, saturationD);
+    isActive[0] = samplerAIsActive; isActive[1] = samplerBIsActive; isActive[2] = samplerCIsActive; isActive[3] = samplerDIsActive;
+#if MIXERINPUTS > 4
     c[4] = coloured (inputE(), hueE, contrastE, brightnessE, saturationE);
     c[5] = coloured (inputF(), hueF, contrastF, brightnessF, saturationF);
     c[6] = coloured (inputG(), hueG, contrastG, brightnessG, saturationG);
     c[7] = coloured (inputH(), hueH, contrastH, brightnessH, saturationH);
-    isActive[0] = samplerAIsActive; isActive[1] = samplerBIsActive; isActive[2] = samplerCIsActive; isActive[3] = samplerDIsActive;
     isActive[4] = samplerEIsActive; isActive[5] = samplerFIsActive; isActive[6] = samplerGIsActive; isActive[7] = samplerHIsActive;
+#else
+    for (int i = 4; i < 8; ++i)
+    {
+        c[i] = vec4 (0.0);
+        isActive[i] = 0.0;
+    }
+#endif
 }
 
 void blendModes (out float mode[8])

@@ -1,6 +1,11 @@
 // One input of a sampler mix: scaled about the centre by its ratio, faded by its alpha and, when
 // its key is active, made transparent where its colour is near the key colour (distance in YCbCr,
 // fully keyed below tolerance 1, untouched above tolerance 2). The result is premultiplied.
+// A mix whose program is told MIXERKEYS=0 has no key in use: the software renderer runs both
+// sides of a branch, so the key's arithmetic would cost every pixel even when skipped.
+#ifndef MIXERKEYS
+#define MIXERKEYS 1
+#endif
 vec3 toYCbCr (vec3 c)
 {
     return vec3 (dot (c, vec3 (0.299, 0.587, 0.114)), dot (c, vec3 (-0.168736, -0.331264, 0.5)),
@@ -14,11 +19,13 @@ vec4 samplerInput (vec2 at, sampler2D tex, vec3 ratio, float alpha, vec3 key, fl
         return vec4 (0.0);
     vec4 c = texture2D (tex, uv);
     float a = c.a * clamp (alpha, 0.0, 1.0);
+#if MIXERKEYS
     if (keyActive > 0.5)
     {
         float distance = length (toYCbCr (c.rgb).yz - toYCbCr (key).yz);
         a *= smoothstep (tolerance1, max (tolerance2, tolerance1 + 0.0001), distance);
     }
+#endif
     return vec4 (c.rgb * a, a);
 }
 

@@ -125,7 +125,7 @@ void RenderEngine::registerBuiltInShaders()
     archiveFactory = std::make_unique<ResourceArchiveFactory>();
     Ogre::ArchiveManager::getSingleton().addArchiveFactory (archiveFactory.get());
     auto& groups = Ogre::ResourceGroupManager::getSingleton();
-    groups.addResourceLocation (ResourceArchive::typeName, ResourceArchive::typeName, "Popular", false, true);
+    groups.addResourceLocation (ResourceArchive::typeName, ResourceArchive::typeName, ResourceArchive::groupName, false, true);
     groups.initialiseAllResourceGroups(); // parses the program scripts
     Ogre::TextureManager::getSingleton().setVerbose (false);
 }

@@ -13,6 +13,8 @@ class ResourceArchive : public Ogre::Archive
 {
 public:
     static const Ogre::String typeName;
+    /** The resource group the built-in shaders and their programs are read into. */
+    static const Ogre::String groupName;
 
     explicit ResourceArchive (const Ogre::String& name);
 

@@ -12,6 +12,7 @@ namespace shader_text_detail
 {
 const juce::String includeOpening ("#pragma include(");
 const juce::String unrollDirective ("#pragma unrollRouting");
+const juce::String variantsDirective ("#pragma unrollMixerVariants");
 
 juce::String includedName (const juce::String& between)
 {
@@ -26,6 +27,14 @@ int directiveEnd (const juce::String& text, int closing)
     if (text.substring (end, end + 2) == "\r\n")
         return end + 2;
     return text.substring (end, end + 1) == "\n" ? end + 1 : end;
+}
+
+/** The template an unrolling directive opens: the text after its last occurrence; empty when
+    there is none (or nothing follows it, which unrolls to nothing either). */
+juce::String textAfter (const juce::String& script, const juce::String& directive)
+{
+    const int at = script.lastIndexOf (directive);
+    return at < 0 ? juce::String() : script.substring (at + directive.length());
 }
 
 char routeCode (int route)
@@ -63,10 +72,9 @@ juce::String expandIncludes (const juce::String& source)
 juce::String unrollRouting (const juce::String& script)
 {
     using namespace shader_text_detail;
-    const int directive = script.lastIndexOf (unrollDirective);
-    if (directive < 0)
+    const auto templateText = textAfter (script, unrollDirective);
+    if (templateText.isEmpty())
         return script;
-    const auto templateText = script.substring (directive + unrollDirective.length());
 
     juce::String unrolled;
     for (int a : { -1, 0 })
@@ -82,6 +90,34 @@ juce::String unrollRouting (const juce::String& script)
                              << "\n//" << name << "\n//" << description
                              << templateText.replace ("%ROUTINGNAME%", name).replace ("%ROUTINGDESCRIPTION%", description);
                 }
+    return unrolled;
+}
+
+juce::String mixerVariantName (bool keys, bool colours, int inputs)
+{
+    if (keys && colours && inputs == 8)
+        return {};
+    return "_keys" + juce::String ((int) keys) + "_colours" + juce::String ((int) colours) + "_inputs" + juce::String (inputs);
+}
+
+juce::String unrollMixerVariants (const juce::String& script)
+{
+    using namespace shader_text_detail;
+    const auto templateText = textAfter (script, variantsDirective);
+    if (templateText.isEmpty())
+        return script;
+
+    juce::String unrolled;
+    for (bool keys : { true, false })
+        for (bool colours : { true, false })
+            for (int inputs : { 8, 4 })
+            {
+                const auto defines = "MIXERKEYS=" + juce::String ((int) keys) + ",MIXERCOLOURS=" + juce::String ((int) colours)
+                                     + ",MIXERINPUTS=" + juce::String (inputs);
+                unrolled << "\n//" << defines
+                         << templateText.replace ("%VARIANTNAME%", mixerVariantName (keys, colours, inputs))
+                                .replace ("%VARIANTDEFINES%", defines);
+            }
     return unrolled;
 }
 

@@ -22,5 +22,15 @@ juce::String expandIncludes (const juce::String& text);
     %ROUTINGNAME% and %ROUTINGDESCRIPTION% filled in. Other scripts come back unchanged. */
 juce::String unrollRouting (const juce::String& script);
 
+/** The suffix of the master mix's program that leaves out what the mix does not use: "" with
+    everything, else "_keys<0|1>_colours<0|1>_inputs<4|8>". */
+juce::String mixerVariantName (bool keys, bool colours, int inputs);
+
+/** A script with `#pragma unrollMixerVariants` becomes eight copies of the text after the
+    directive, one per master mix variant (chroma keys in or out, colour controls in or out, four
+    or eight inputs), with %VARIANTNAME% (mixerVariantName) and %VARIANTDEFINES% filled in. Other
+    scripts come back unchanged. */
+juce::String unrollMixerVariants (const juce::String& script);
+
 } // namespace shader_text
 } // namespace video

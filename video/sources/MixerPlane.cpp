@@ -1,7 +1,10 @@
 #include "video/sources/MixerPlane.h"
 
+#include "video/core/ResourceArchive.h"
+#include "video/core/ShaderText.h"
 #include "video/sources/FxModel.h"
 
+#include <OGRE/OgreHighLevelGpuProgramManager.h>
 #include <OGRE/OgrePass.h>
 #include <OGRE/OgreRenderTarget.h>
 
@@ -32,13 +35,47 @@ bool startsWith (const std::string& text, const char* prefix)
     return text.rfind (prefix, 0) == 0;
 }
 
-/** The input a per-input name ends with ("alphaC": 2); -1 when the name is not prefix + one letter A..J. */
-int inputOf (const std::string& name, const std::string& prefix)
+/** The input a per-input name names ("alphaC": 2, "samplerKeyBIsActive": 1); -1 when the name is
+    not prefix + one letter A..J + suffix. */
+int inputOf (const std::string& name, const std::string& prefix, const std::string& suffix = {})
 {
-    if (name.size() != prefix.size() + 1 || ! startsWith (name, prefix.c_str()))
+    if (name.size() != prefix.size() + 1 + suffix.size() || ! startsWith (name, prefix.c_str())
+        || name.compare (prefix.size() + 1, suffix.size(), suffix) != 0)
         return -1;
-    const int input = name.back() - 'A';
+    const int input = name[prefix.size()] - 'A';
     return input >= 0 && input < Modifier::numInputs ? input : -1;
+}
+
+/** The value a colour control leaves the picture as it is with. */
+const std::map<std::string, float>& neutralColourControls()
+{
+    static const std::map<std::string, float> neutral { { "hue", 0.0f }, { "contrast", 1.0f }, { "brightness", 1.0f },
+                                                        { "saturation", 1.0f } };
+    return neutral;
+}
+
+bool isColourControl (const std::string& name)
+{
+    for (const auto& [prefix, neutral] : neutralColourControls())
+        if (inputOf (name, prefix) != -1)
+            return true;
+    return false;
+}
+
+bool isKeyActivity (const std::string& name)
+{
+    return inputOf (name, "samplerKey", "IsActive") != -1;
+}
+
+bool isInputActivity (const std::string& name)
+{
+    return inputOf (name, "sampler", "IsActive") != -1;
+}
+
+/** Whether a remembered value can change the program: routes and what picks the variant. */
+bool picksProgram (const std::string& name)
+{
+    return startsWith (name, "route") || isKeyActivity (name) || isInputActivity (name) || isColourControl (name);
 }
 } // namespace mixer_plane
 
@@ -64,6 +101,7 @@ void MixerPlane::reset()
 {
     routes = { -1, 1, -1, 1, 0, 0, 0, 0, 0, 0 };
     remembered = mixer_plane::startingValues();
+    rememberedKeyColours.clear();
 }
 
 const char* MixerPlane::routeCode (int route)
@@ -87,10 +125,33 @@ std::string MixerPlane::routeSuffix() const
     return suffix;
 }
 
+std::string MixerPlane::variantSuffix() const
+{
+    using namespace mixer_plane;
+    bool keys = false, colours = false, inputsPastD = false;
+    for (const auto& [parameterName, value] : remembered)
+    {
+        keys = keys || (isKeyActivity (parameterName) && value > 0.5f);
+        inputsPastD = inputsPastD || (value > 0.5f && inputOf (parameterName, "sampler", "IsActive") >= 4);
+        for (const auto& [prefix, neutral] : neutralColourControls())
+            colours = colours || (inputOf (parameterName, prefix) != -1 && value != neutral);
+    }
+    return shader_text::mixerVariantName (keys, colours, inputsPastD ? 8 : 4).toStdString();
+}
+
+std::string MixerPlane::programFor (const std::string& programName) const
+{
+    const auto routed = programName + routeSuffix();
+    const auto variant = routed + variantSuffix();
+    // Mixes without variants (the fader transitions, a user's shader) run as they are.
+    const bool exists = Ogre::HighLevelGpuProgramManager::getSingleton().resourceExists (variant, ResourceArchive::groupName);
+    return variant != routed && exists ? variant : routed;
+}
+
 bool MixerPlane::setShader (const std::string& programName)
 {
     mixerShaderName = programName;
-    if (! SourcePlane::setShader (programName + routeSuffix()))
+    if (! SourcePlane::setShader (programFor (programName)))
         return false;
     if (getPass()->hasFragmentProgram())
         resendRemembered();
@@ -103,6 +164,15 @@ void MixerPlane::resendRemembered()
     for (const auto& [parameterName, value] : remembered)
         if (mixer_plane::inputOf (parameterName, "alpha") == -1)
             Modifier::setParameter (parameterName, value, false, true);
+    for (const auto& [parameterName, value] : rememberedKeyColours)
+        Modifier::setParameter (parameterName, value);
+}
+
+void MixerPlane::setParameter (const std::string& parameterName, Ogre::Vector3 value)
+{
+    SourcePlane::setParameter (parameterName, value);
+    if (mixer_plane::inputOf (parameterName, "samplerKey") != -1)
+        rememberedKeyColours[parameterName] = value;
 }
 
 int MixerPlane::mutedInputOf (const std::string& parameterName) const
@@ -123,7 +193,7 @@ void MixerPlane::setParameter (const std::string& parameterName, float value, bo
     if (! shouldRemember)
         return;
     remember (parameterName, value);
-    if (mixer_plane::startsWith (parameterName, "route") && ! mixerShaderName.empty())
+    if (mixer_plane::picksProgram (parameterName) && ! mixerShaderName.empty())
         setShader (mixerShaderName);
 }
 

@@ -29,12 +29,16 @@ public:
         material is left as it is. */
     void reset() override;
 
-    /** The program is programName followed by the route suffix; a changed program is sent every
-        remembered value. */
+    /** The program is programName followed by the route suffix and, where the program has
+        variants, by the suffix of the variant the remembered values need; a changed program is
+        sent every remembered value. */
     bool setShader (const std::string& programName) override;
 
-    /** A muted input's remembered alpha is only stored; unmuting sends it. */
+    /** A muted input's remembered alpha is only stored; unmuting sends it. A remembered key,
+        colour control or input activity that needs another variant of the mix switches to it. */
     void setParameter (const std::string& parameterName, float value, bool remember, bool force) override;
+    /** Key colours are remembered, to be sent again with a changed program. */
+    void setParameter (const std::string& parameterName, Ogre::Vector3 value) override;
     using SourcePlane::setParameter;
 
     void setInputMuted (int input, bool muted) override;
@@ -48,6 +52,10 @@ public:
 
     /** "_A<code>_C<code>_B<code>_D<code>" with routing enabled (codes T, R, L, X), else empty. */
     std::string routeSuffix() const;
+    /** The master mix variant the remembered values need: chroma keys in or out, colour controls
+        in or out, four inputs or eight (see shader_text::mixerVariantName). A mix compiled with
+        only what is in use draws the same picture much faster on a software renderer. */
+    std::string variantSuffix() const;
     static const char* routeCode (int route);
     int getRoute (int input) const { return input >= 0 && input < numInputs ? routes[(size_t) input] : 0; }
     std::string getMixerShaderName() const { return mixerShaderName; }
@@ -62,6 +70,8 @@ private:
     /** The input of an alpha name whose input is muted; -1 otherwise. */
     int mutedInputOf (const std::string& parameterName) const;
     void remember (const std::string& parameterName, float value);
+    /** The program setShader picks for programName. */
+    std::string programFor (const std::string& programName) const;
     void resendRemembered();
     void updateMaxSize();
     /** The material a pass draws: the nearest active pass before it, else the mix. */
@@ -71,6 +81,7 @@ private:
     std::array<int, numInputs> routes {};
     std::array<bool, numInputs> muted {};
     std::map<std::string, float> remembered;
+    std::map<std::string, Ogre::Vector3> rememberedKeyColours;
     int maxWidth = 0, maxHeight = 0;
     std::string mixerShaderName;
 };

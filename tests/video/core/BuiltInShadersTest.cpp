@@ -87,7 +87,8 @@ TEST_F (BuiltInShadersTest, EveryBuiltInProgramCompilesWithOgre)
                                   "zentrova_sampler_transition_screen", "zentrova_sampler_transition_fixed_stripes",
                                   "zentrova_transition_wipe_AL_CL_BR_DR", "zentrova_transition_fade_AL_CL_BR_DR",
                                   "zentrova_transition_add_AT_CT_BT_DT", "zentrova_transition_fade_AT_CT_BT_DT",
-                                  "zentrova_transition_swap_AT_CL_BR_DT" })
+                                  "zentrova_transition_swap_AT_CL_BR_DT", "zentrova_sampler_transition_layered_keys0_colours0_inputs4",
+                                  "zentrova_sampler_transition_stripes_keys1_colours0_inputs8" })
             EXPECT_TRUE (known.resourceExists (name, "Popular")) << name;
         // The routing variants replace the plain names; the sandbox declares nothing.
         for (const char* name : { "zentrova_transition_fade", "zentrova_transition_wipe", "zentrova_sandbox" })
@@ -171,6 +172,19 @@ TEST_F (BuiltInShadersTest, ProgramsDrawWhatTheirNamesSay)
           { { "samplerAIsActive", 1.0 }, { "samplerBIsActive", 1.0 } }, 255, 0, 0 },
         { "zentrova_sampler_transition_layered_inv", { red, green, blue, black, black, black, black, black },
           { { "samplerAIsActive", 1.0 }, { "samplerBIsActive", 1.0 } }, 0, 255, 0 },
+        // The mixes' variants leave out what the mixer knows to be off: inputs past D, colour
+        // controls, keys; the full variant keeps them.
+        { "zentrova_sampler_transition_add", { black, black, black, black, green, black, black, black },
+          { { "samplerEIsActive", 1.0 } }, 0, 255, 0 },
+        { "zentrova_sampler_transition_add_keys1_colours1_inputs4", { black, black, black, black, green, black, black, black },
+          { { "samplerEIsActive", 1.0 } }, 0, 0, 0 },
+        { "zentrova_sampler_transition_layered_keys0_colours1_inputs4", { red, black, black, black, black, black, black, black },
+          { { "samplerAIsActive", 1.0 }, { "brightnessA", 0.0 } }, 0, 0, 0 },
+        { "zentrova_sampler_transition_layered_keys1_colours0_inputs8", { red, black, black, black, black, black, black, black },
+          { { "samplerAIsActive", 1.0 }, { "brightnessA", 0.0 } }, 255, 0, 0 },
+        { "zentrova_sampler_transition_screen_keys0_colours0_inputs8", { red, black, black, black, black, black, black, black },
+          { { "samplerAIsActive", 1.0 }, { "samplerKeyAIsActive", 1.0 }, { "samplerKeyAToleranceParam1", 2.0 },
+            { "samplerKeyAToleranceParam2", 3.0 } }, 255, 0, 0 },
     };
     for (const auto& drawing : drawings)
     {

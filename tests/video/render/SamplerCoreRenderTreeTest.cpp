@@ -97,6 +97,35 @@ TEST_F (RenderTreeTest, AChromaKeyMakesItsColourTransparent)
     expectShown (greenColour);
 }
 
+TEST_F (RenderTreeTest, AKeyHoldsWhileAnotherColumnsColourComesAndGoes)
+{
+    // Each change of B's colour controls runs the mix with colour code or without it, and each
+    // such program must have A's key colour: without it A's green would not be keyed out.
+    start();
+    playColumnsAAndB (green, blue);
+    post (-1, Cmd::SetColumnChromaKey + 0, {}, (juce::int64) 0xff00ff00, 0.1, 0.2);
+    expectShown (blueColour);
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+        post (-1, Cmd::SetColumnColour + 1, 0.5, 0.25, 0.5, 0.5); // B darkened to black
+        expectShown (black);
+        post (-1, Cmd::SetColumnColour + 1, 0.5, 0.5, 0.5, 0.5); // B as it is
+        expectShown (blueColour);
+    }
+    // A mix with no keys in between keeps none of their values; coming back must bring the key.
+    post (-1, Cmd::SetMixerShader, juce::String ("zentrova_fx_identity/"));
+    settle();
+    post (-1, Cmd::SetMixerShader, juce::String ("zentrova_sampler_transition_layered/"));
+    expectShown (blueColour);
+    post (-1, Cmd::SetColumnChromaKey + 0, {}, 0, 0.1, 0.2);
+    expectShown (greenColour);
+    post (-1, Cmd::SetColumnColour + 0, 0.5, 0.25, 0.5, 0.5); // A darkened, on top
+    expectShown (black);
+    post (-1, Cmd::SetColumnColour + 0, 0.5, 0.5, 0.5, 0.5);
+    expectShown (greenColour);
+}
+
 TEST_F (RenderTreeTest, StripesStayInPlaceWhileAColumnMoves)
 {
     start();
