@@ -238,7 +238,9 @@ void StylablePadXY::componentMovedOrResized (juce::Component& component, bool wa
     if (&component != &button || ! wasMoved || isPlacingButton)
         return;
 
-    const auto notification = isMouseButtonDown() || button.isMouseButtonDown() ? juce::sendNotification : juce::dontSendNotification;
+    // Sent at once: told later, the value sent would be what the slider holds then, and an incoming
+    // state set in between (silently, as incoming states are) took the place of the user's.
+    const auto notification = isMouseButtonDown() || button.isMouseButtonDown() ? juce::sendNotificationSync : juce::dontSendNotification;
     const auto across = spanOf (button.getWidth()), down = spanOf (button.getHeight());
     const auto xRange = across.outside - across.inside + getWidth();
     const auto yRange = down.outside - down.inside + getHeight();

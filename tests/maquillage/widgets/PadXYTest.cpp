@@ -157,6 +157,9 @@ TEST_F (PadControls, AClickSendsItsValuesAndIncomingStatesMoveThePin)
     load (deck.volume, "deck.volume", deck.tempo, "deck.tempo");
     send ({ 150, 25 }, false);
     send ({ 150, 25 }, true);
+    // Sent as the press moves the pin, before anything else runs: an incoming state delivered
+    // before a later notification would take the place of the press's value.
+    EXPECT_EQ (deck.received.joinIntoString (","), "volume=0.75");
     send ({ 150, 25 }, false);
     EXPECT_TRUE (received ("volume=0.75")) << deck.received.joinIntoString (",");
 
