@@ -81,9 +81,11 @@ public:
     /** The variables that load the probe into the program. */
     juce::StringArray getEnvironment() const
     {
-        // The probe loads before AddressSanitizer's runtime, which would refuse to start.
+        // The probe loads before AddressSanitizer's runtime, which would refuse to start. The
+        // runtime's leak check runs at exit before the libraries' last destructors, and it ended
+        // the program (on memory of plug-ins unloaded at shut-down) before the probe could write.
         return { juce::String ("LD_PRELOAD=") + CALDERWAVE_EXIT_PROBE, "CALDERWAVE_EXIT_PROBE=" + file.getFullPathName(),
-                 "ASAN_OPTIONS=" + juce::SystemStats::getEnvironmentVariable ("ASAN_OPTIONS", {}) + ":verify_asan_link_order=0" };
+                 "ASAN_OPTIONS=" + juce::SystemStats::getEnvironmentVariable ("ASAN_OPTIONS", {}) + ":verify_asan_link_order=0:detect_leaks=0" };
     }
 
     /** Its lines but the sanitizer runtime's own thread; the last is "end" when it wrote them all. */
