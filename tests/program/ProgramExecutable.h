@@ -192,7 +192,13 @@ inline juce::StringArray programCommand (const juce::StringArray& environment)
     hands the window to the check, then closes it as a window manager would and expects a clean exit. */
 inline void runWithWindow (const std::function<void (Display*, Window)>& check, const juce::StringArray& environment = {})
 {
+    // When the last client of the X server leaves (an earlier run's program and its test), the
+    // server resets itself, and refuses connections meanwhile: ask again for a while.
     std::unique_ptr<Display, DisplayCloser> display (XOpenDisplay (nullptr));
+
+    for (int attempt = 0; attempt < 100 && display == nullptr; ++attempt, juce::Thread::sleep (100))
+        display.reset (XOpenDisplay (nullptr));
+
     ASSERT_NE (display, nullptr) << "needs an X display";
 
     // A window manager would have made these atoms; JUCE only uses atoms that already exist.
