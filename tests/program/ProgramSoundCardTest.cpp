@@ -184,8 +184,16 @@ TEST (ProgramSoundCard, AJackServerStartedLaterIsChosenInThePreferencesHeardAndO
 
         ASSERT_TRUE (reaching) << "the chosen output was not connected";
 
-        requestClose (display, preferences);
-        ASSERT_TRUE (waitUntilHidden (display, "Calderwave Preferences"));
+        // Asked again if it stays: a list's pop-up still closing on a loaded machine keeps it.
+        bool closed = false;
+
+        for (int attempt = 0; attempt < 5 && ! closed; ++attempt)
+        {
+            requestClose (display, preferences);
+            closed = waitUntilHidden (display, "Calderwave Preferences");
+        }
+
+        ASSERT_TRUE (closed) << "the Preferences did not close";
 
         // The kick, a loop one beat long, starts the clock: heard from the click on, beat after beat.
         capture->start();
