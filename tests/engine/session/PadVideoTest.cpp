@@ -247,6 +247,11 @@ TEST_F (PadVideoFixture, GeneratorControlsReadTheStateByNameOrTheirDeclaredValue
         { 114, A (A::setLogicType, ControlValue::logic (true)), ControlValue::logic (false), "{\"speed\": 1.0, \"invert\": false}", 0 },
     };
 
+    // The declared values are published too, and may still be on their way: each case below
+    // counts its own publication after them.
+    EXPECT_EQ (lastPublished (loaded(), 107, 1), ControlValue::normal (0.25));
+    EXPECT_EQ (lastPublished (loaded(), 110, 1), ControlValue::logic (true));
+
     for (const auto& c : cases)
     {
         const int toldBefore = told.generator;
