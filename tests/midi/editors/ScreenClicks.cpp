@@ -86,17 +86,22 @@ bool ShownOnScreen::doubleClick (juce::Component& target, juce::Point<int> point
 bool ShownOnScreen::clickRepeatedly (juce::Component& target, juce::Point<int> point, int button, int clicks, const std::function<bool()>& until)
 {
     const auto screen = target.localPointToGlobal (point);
+    // A click that came late may have taken the target away (a menu closes on its choice).
+    juce::Component::SafePointer<juce::Component> alive (&target);
 
     // On a loaded machine a click sent by xdotool was now and then never seen by the window, though
     // the pointer had moved over it: a target still showing with nothing done is clicked again.
     for (int attempt = 0; attempt < clickAttempts; ++attempt)
     {
-        if (attempt > 0 && ! target.isShowing())
+        if (attempt > 0 && (alive == nullptr || ! alive->isShowing()))
             break;
         if (clickFromOutside (screen, button, clicks, until))
             return true;
     }
-    describeMissedClick (target, screen);
+
+    if (alive != nullptr)
+        describeMissedClick (*alive, screen);
+
     return false;
 }
 
@@ -144,6 +149,8 @@ bool ShownOnScreen::clickOnce (juce::Component& target, juce::Point<int> point, 
     const auto from = target.localPointToGlobal (nearbyInside (target, point));
     const auto screen = target.localPointToGlobal (point);
     PointerWatch watch;
+    // The click of an earlier attempt may close a menu while this one waits for the pointer.
+    juce::Component::SafePointer<juce::Component> alive (&target);
 
     // The target's window must be on the screen (a window just shown may not be yet, under a
     // sanitizer), and another test window may lie over it (a shown editor over the learn window it
@@ -164,7 +171,8 @@ bool ShownOnScreen::clickOnce (juce::Component& target, juce::Point<int> point, 
     // The click waits until the toolkit has handed the pointer's arrival to a component: a window
     // only just mapped, or a pop-up menu that highlights the item under the pointer, misses a
     // click that comes first.
-    if (! test_support::runMessageLoopUntil ([&] { return watch.seen == screen && target.isMouseOver (true); }, answerMs))
+    if (! test_support::runMessageLoopUntil ([&] { return alive == nullptr || (watch.seen == screen && alive->isMouseOver (true)); }, answerMs)
+        || alive == nullptr)
         return false;
 
     return runXdotool (xdotool(), { "click", juce::String (button) }) && test_support::runMessageLoopUntil (until, waitMs);
