@@ -454,6 +454,8 @@ private:
     /** Reads a MIDI file into the sequencer and gives the pad a silent clip of its length; false
         when the pad has no sequencer or the file is no pad sequence. */
     bool loadSequence (const juce::String& path);
+    /** The tempo of a sequence's silent clip: a beat of it lasts 500 ms. */
+    static constexpr double sequenceBpm = 120.0;
     void publishPositions();
     /** The start and end reach the processor once they rest for a moment. */
     void scheduleEnvelope();
@@ -515,8 +517,12 @@ private:
     void giveTempoToProcessor();
     /** Sets the loop's tempo and beats, estimated again from its length when it changed (or when
         forced) near the tempo it had: the envelope's start to end, or in region mode the region near
-        the tempo the clip had before region editing. A loop too short for any tempo becomes one beat. */
+        the tempo the clip had before region editing. A loop too short for any tempo becomes one beat.
+        A sequence's loop is counted at its tempo instead. */
     void recalcBpm (bool force);
+    /** A sequence's loop in whole beats (one at least) at the tempo it plays at, its own when it
+        has none; a loop shorter than a beat holds no tempo. */
+    static void countSequenceLoop (double loopMs, double& tempo, int& beatCount);
     /** The envelope's start and end span one beat at the clip's tempo, inside the clip. */
     void cutLoopToOneBeat (double clipMs);
     /** The end the end control asks for with a value: below the end halves the loop, above it doubles

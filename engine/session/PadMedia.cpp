@@ -118,8 +118,8 @@ bool Pad::loadSequence (const juce::String& path)
     regionStart = 0.0;
     regionLength = 1.0;
     beats = juce::jmax (1, (int) sequencer->getLengthBeats());
-    bpm = 120.0;
-    durationMs = 500.0 * beats;
+    bpm = sequenceBpm;
+    durationMs = 60000.0 / sequenceBpm * beats;
     return true;
 }
 

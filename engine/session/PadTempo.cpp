@@ -66,10 +66,11 @@ void Pad::recalcBpm (bool force)
     const double loopMs = (end - start) * clipMs;
     const bool measurable = loopMs > 0.0 && std::isfinite (loopMs);
 
-    // Forcing leaves a recorded sequence's tempo alone while its length stays.
+    // Forcing leaves a recorded sequence's tempo alone while its length stays; one without a tempo
+    // takes its own back.
     const bool holdsSequence = sequencer != nullptr && sequencer->hasSequence();
-    bool estimate = force && ! holdsSequence;
     double tempo = regionMode ? baseBpm : bpm;
+    bool estimate = force && (! holdsSequence || tempo <= 0.0);
     int beatCount = beats;
 
     if (measurable && std::abs (loopMs - processorLengthMs) > 1.0e-9)
@@ -78,7 +79,13 @@ void Pad::recalcBpm (bool force)
         estimate = force || tempo > 0.0;
     }
 
-    if (estimate && measurable && ! media_tempo::estimateTempo (loopMs / 1000.0, tempo, beatCount, pad_tempo::packTempo()))
+    // A sequence's clip is silent and of a known tempo: guessed from its length, a loop of three
+    // beats would read as four at 160 BPM and its hits would fall off the clock's beats.
+    if (estimate && measurable && holdsSequence)
+    {
+        countSequenceLoop (loopMs, tempo, beatCount);
+    }
+    else if (estimate && measurable && ! media_tempo::estimateTempo (loopMs / 1000.0, tempo, beatCount, pad_tempo::packTempo()))
     {
         // The loop holds the tempo and beats it had: only a pad without a tempo takes them.
         if (bpm == 0.0)
@@ -86,10 +93,6 @@ void Pad::recalcBpm (bool force)
             if (baseBpm <= 0.0)
                 baseBpm = tempo;
             setMediaBpmAndBeats (tempo, beatCount);
-        }
-        else if (holdsSequence)
-        {
-            giveTempoToProcessor();
         }
         return;
     }
@@ -109,6 +112,19 @@ void Pad::recalcBpm (bool force)
     }
 
     setMediaBpmAndBeats (tempo, beatCount);
+}
+
+void Pad::countSequenceLoop (double loopMs, double& tempo, int& beatCount)
+{
+    if (tempo <= 0.0)
+        tempo = sequenceBpm;
+
+    // A loop edited by snap steps may hold part of a beat more or less: the nearest whole count.
+    const double held = loopMs / 60000.0 * tempo;
+    beatCount = juce::jmax (1, (int) std::floor (juce::jmin (held, (double) pad_tempo::mostBeats) + 0.5));
+
+    if (held < 1.0 - 1.0e-9)
+        tempo = 0.0;
 }
 
 void Pad::cutLoopToOneBeat (double clipMs)

@@ -1,5 +1,6 @@
 #include "control/Modifiers.h"
 #include "engine/pads/PadAudioProcessor.h"
+#include "engine/session/Sequencer.h"
 #include "samples/SampleTrack.h"
 #include "services/settings/Setting.h"
 #include "services/settings/SettingsManager.h"
@@ -644,6 +645,123 @@ TEST_F (PadEditStepFixture, WithoutATempoAStepIsAHundredthAndTheFocusedPadsPrope
         const double before = pad().getSetting (command);
         pad().setSettingFromControl (command, std::numeric_limits<double>::quiet_NaN());
         EXPECT_EQ (pad().getSetting (command), before) << command;
+    }
+}
+
+/** Besides the loop, pad (1, 0) of a session with the drumming grid holds a pattern of three beats
+    that the sequencer recorded, kept in the library as a recording keeps it. */
+struct SequencePadFixture : PadRegionFixture
+{
+    /** Hears the end of the recording. */
+    struct Recorder : marlowfen_engine::Sequencer::SequenceOwner
+    {
+        void playPadEvent (bool, int) override {}
+        void sequenceRecorded (const juce::String& path) override { recorded = path; }
+        void sequenceRecordingFailed() override { failed = true; }
+        juce::String recorded;
+        bool failed = false;
+    };
+
+    void adjustOptions (marlowfen_engine::Session::Options& options) override { *options.features.findFlag ("Drumming") = true; }
+
+    void addMorePads (const PackLibrary::Pack& pack) override
+    {
+        const auto path = recordPattern();
+        ASSERT_TRUE (path.isNotEmpty());
+        library().addPad (pack.grid, library().addTrack (path, 1.5, samples::SampleTrack::sequence, 120.0, 3, "pattern"), 1, 0);
+    }
+
+    /** Three beats with a hit on each, recorded block by block as the audio thread hands them on. */
+    juce::String recordPattern()
+    {
+        Recorder recorder;
+        marlowfen_engine::Sequencer sequencer (recorder);
+        const auto path = clipFolder.getChildFile ("pattern.mid").getFullPathName();
+        if (! sequencer.startRecording (path, 3.0, false))
+            return {};
+
+        constexpr int blocksPerBeat = 500;   // a tick a block
+        // A block past the three beats ends the recording, and the next one hands it on to be written.
+        for (int block = 0; block < 4 * blocksPerBeat; ++block)
+        {
+            if (block % blocksPerBeat == 10 && block < 3 * blocksPerBeat)
+                sequencer.recordEvent (block / blocksPerBeat, true);
+            sequencer.process (0.0, (double) block / blocksPerBeat);
+        }
+
+        test_support::runMessageLoopUntil ([&] { return recorder.recorded.isNotEmpty() || recorder.failed; }, 10000);
+        return recorder.recorded;
+    }
+
+    void SetUp() override
+    {
+        PadRegionFixture::SetUp();
+        padColumn = 1;
+        session->focusCell (0, 2, 1);
+    }
+};
+
+TEST_F (SequencePadFixture, ARecordedSequenceKeepsItsTempoAndCountsItsLoopInItsOwnBeats)
+{
+    // Each row, one after the other: the loop's new end (keep: as it was), then a command, and
+    // what follows: tempo, beats, the loop's end as it plays, whether doubling and halving are offered.
+    ASSERT_TRUE (pad().getSequencer()->hasSequence());
+    constexpr double keep = -1.0;
+    struct Case { const char* what; double end; const char* identifier; const char* action; double bpm; int beats; double playedEnd; bool canDouble, canHalve; };
+    const Case cases[] = {
+        { "as recorded", keep, nullptr, nullptr, 120.0, 3, 1.0, true, true },
+        { "into region editing", keep, "EditLoopBpmMode", "SetLogic(true)", 120.0, 3, 1.0, true, true },
+        // Measured again, forced: a clip of 1.5 s would read as four beats at 160.
+        { "back from region editing", keep, "EditLoopBpmMode", "SetLogic(false)", 120.0, 3, 1.0, true, true },
+        { "two thirds of it", 2.0 / 3.0, nullptr, nullptr, 120.0, 2, 2.0 / 3.0, true, true },
+        { "the whole again", 1.0, nullptr, nullptr, 120.0, 3, 1.0, true, true },
+        { "doubled", keep, "DoubleBpm", "Trigger", 240.0, 6, 1.0, false, true },
+        { "two thirds at the doubled tempo", 2.0 / 3.0, nullptr, nullptr, 240.0, 4, 2.0 / 3.0, false, true },
+        { "halved", keep, "HalveBpm", "Trigger", 120.0, 2, 2.0 / 3.0, true, true },
+        { "dropped", keep, "DropBpm", "Trigger", 0.0, 0, 2.0 / 3.0, false, false },
+        { "calculated: its own tempo again", keep, "CalcBpm", "Trigger", 120.0, 2, 2.0 / 3.0, true, true },
+        { "a sixth holds half a beat: cut to one", 1.0 / 6.0, nullptr, nullptr, 120.0, 1, 1.0 / 3.0, true, false },
+        { "the whole once more", 1.0, nullptr, nullptr, 120.0, 3, 1.0, true, true },
+    };
+
+    // An attack of its own shows when the loop reached the processor, and was measured: region
+    // editing plays the default envelope's (no attack), the loop the pad's.
+    constexpr float attack = 0.125f;
+    pad().setSetting (Pad::attackCommand, attack);
+    const auto loopApplied = [&] (double playedEnd) {
+        return test_support::runMessageLoopUntil ([&] {
+            return offset (PadAudioProcessor::attackId) == (pad().isRegionMode() ? 0.0f : attack)
+                && offset (PadAudioProcessor::startOffsetId) == 0.0 && std::abs (offset (PadAudioProcessor::endOffsetId) - playedEnd) < 1.0e-6;
+        }, 5000);
+    };
+
+    for (const auto& c : cases)
+    {
+        if (c.end != keep)
+        {
+            ASSERT_TRUE (setLoop (0.0, c.end)) << c.what;
+        }
+        const juce::String identifier (c.identifier), action (c.action);
+        if (identifier == "EditLoopBpmMode")
+        {
+            ASSERT_TRUE (setRegionMode (action == "SetLogic(true)")) << c.what;
+        }
+        else if (identifier.isNotEmpty())
+        {
+            ASSERT_TRUE (sendToPad (identifier, action)) << c.what;
+        }
+        ASSERT_TRUE (waitForPads()) << c.what;
+        EXPECT_TRUE (loopApplied (c.playedEnd)) << c.what << ": plays " << offset (PadAudioProcessor::startOffsetId) << ".."
+                                                << offset (PadAudioProcessor::endOffsetId);
+
+        expectTempo (c.bpm, c.beats, c.what);
+        EXPECT_TRUE (lastPublished (Pad::doubleBpmEnabledCommand, control::ControlValue::logic (c.canDouble))) << c.what;
+        EXPECT_TRUE (lastPublished (Pad::halveBpmEnabledCommand, control::ControlValue::logic (c.canHalve))) << c.what;
+        EXPECT_NEAR (pad().getSetting (Pad::endCommand), c.playedEnd, 1.0e-6) << c.what;
+
+        // The sequence and its silent clip stay whatever the loop does.
+        EXPECT_TRUE (pad().getSequencer()->hasSequence()) << c.what;
+        EXPECT_DOUBLE_EQ (processor().getTotalLengthMs(), 1500.0) << c.what;
     }
 }
 
