@@ -50,9 +50,16 @@ void Pad::setMediaBpmAndBeats (double tempo, int beatCount)
 
 void Pad::giveTempoToProcessor()
 {
-    // A region being edited plays over the whole file, not stretched to the clock.
-    if (auto* processor = playProcessor.load())
-        processor->setTempo (regionMode ? 0.0 : bpm, beats);
+    auto* processor = playProcessor.load();
+    if (processor == nullptr)
+        return;
+
+    // A region being edited plays over the whole file, not stretched to the clock, and so does a
+    // clip whose tempo the processor cannot stretch. The processor stretches by its "Media BPM"
+    // as well: left at the tempo the clip loaded with, a doubled clip kept its old speed.
+    const double tempo = regionMode ? 0.0 : media_tempo::validBpm (bpm);
+    processor->setTempo (tempo, beats);
+    processor->setParameterById (PadAudioProcessor::mediaBpmId, (float) (tempo / PadAudioProcessor::maxMediaBpm), false);
 }
 
 void Pad::recalcBpm (bool force)

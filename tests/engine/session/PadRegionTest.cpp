@@ -704,24 +704,28 @@ struct SequencePadFixture : PadRegionFixture
 TEST_F (SequencePadFixture, ARecordedSequenceKeepsItsTempoAndCountsItsLoopInItsOwnBeats)
 {
     // Each row, one after the other: the loop's new end (keep: as it was), then a command, and
-    // what follows: tempo, beats, the loop's end as it plays, whether doubling and halving are offered.
+    // what follows: tempo, beats, the tempo the processor stretches by, the loop's end as it
+    // plays, whether doubling and halving are offered.
     ASSERT_TRUE (pad().getSequencer()->hasSequence());
     constexpr double keep = -1.0;
-    struct Case { const char* what; double end; const char* identifier; const char* action; double bpm; int beats; double playedEnd; bool canDouble, canHalve; };
+    struct Case { const char* what; double end; const char* identifier; const char* action; double bpm; int beats; double heard, playedEnd; bool canDouble, canHalve; };
     const Case cases[] = {
-        { "as recorded", keep, nullptr, nullptr, 120.0, 3, 1.0, true, true },
-        { "into region editing", keep, "EditLoopBpmMode", "SetLogic(true)", 120.0, 3, 1.0, true, true },
+        { "as recorded", keep, nullptr, nullptr, 120.0, 3, 120.0, 1.0, true, true },
+        // The region plays unstretched while it is edited.
+        { "into region editing", keep, "EditLoopBpmMode", "SetLogic(true)", 120.0, 3, 0.0, 1.0, true, true },
         // Measured again, forced: a clip of 1.5 s would read as four beats at 160.
-        { "back from region editing", keep, "EditLoopBpmMode", "SetLogic(false)", 120.0, 3, 1.0, true, true },
-        { "two thirds of it", 2.0 / 3.0, nullptr, nullptr, 120.0, 2, 2.0 / 3.0, true, true },
-        { "the whole again", 1.0, nullptr, nullptr, 120.0, 3, 1.0, true, true },
-        { "doubled", keep, "DoubleBpm", "Trigger", 240.0, 6, 1.0, false, true },
-        { "two thirds at the doubled tempo", 2.0 / 3.0, nullptr, nullptr, 240.0, 4, 2.0 / 3.0, false, true },
-        { "halved", keep, "HalveBpm", "Trigger", 120.0, 2, 2.0 / 3.0, true, true },
-        { "dropped", keep, "DropBpm", "Trigger", 0.0, 0, 2.0 / 3.0, false, false },
-        { "calculated: its own tempo again", keep, "CalcBpm", "Trigger", 120.0, 2, 2.0 / 3.0, true, true },
-        { "a sixth holds half a beat: cut to one", 1.0 / 6.0, nullptr, nullptr, 120.0, 1, 1.0 / 3.0, true, false },
-        { "the whole once more", 1.0, nullptr, nullptr, 120.0, 3, 1.0, true, true },
+        { "back from region editing", keep, "EditLoopBpmMode", "SetLogic(false)", 120.0, 3, 120.0, 1.0, true, true },
+        { "two thirds of it", 2.0 / 3.0, nullptr, nullptr, 120.0, 2, 120.0, 2.0 / 3.0, true, true },
+        { "the whole again", 1.0, nullptr, nullptr, 120.0, 3, 120.0, 1.0, true, true },
+        { "doubled", keep, "DoubleBpm", "Trigger", 240.0, 6, 240.0, 1.0, false, true },
+        { "two thirds at the doubled tempo", 2.0 / 3.0, nullptr, nullptr, 240.0, 4, 240.0, 2.0 / 3.0, false, true },
+        { "halved", keep, "HalveBpm", "Trigger", 120.0, 2, 120.0, 2.0 / 3.0, true, true },
+        { "dropped", keep, "DropBpm", "Trigger", 0.0, 0, 0.0, 2.0 / 3.0, false, false },
+        { "calculated: its own tempo again", keep, "CalcBpm", "Trigger", 120.0, 2, 120.0, 2.0 / 3.0, true, true },
+        { "a sixth holds half a beat: cut to one", 1.0 / 6.0, nullptr, nullptr, 120.0, 1, 120.0, 1.0 / 3.0, true, false },
+        { "the whole once more", 1.0, nullptr, nullptr, 120.0, 3, 120.0, 1.0, true, true },
+        // Too slow to be stretched: the processor plays it as it is.
+        { "given a tempo too slow to stretch", keep, "MediaBpm", "SetReal(40)", 40.0, 3, 0.0, 1.0, true, false },
     };
 
     // An attack of its own shows when the loop reached the processor, and was measured: region
@@ -758,6 +762,7 @@ TEST_F (SequencePadFixture, ARecordedSequenceKeepsItsTempoAndCountsItsLoopInItsO
         EXPECT_TRUE (lastPublished (Pad::doubleBpmEnabledCommand, control::ControlValue::logic (c.canDouble))) << c.what;
         EXPECT_TRUE (lastPublished (Pad::halveBpmEnabledCommand, control::ControlValue::logic (c.canHalve))) << c.what;
         EXPECT_NEAR (pad().getSetting (Pad::endCommand), c.playedEnd, 1.0e-6) << c.what;
+        EXPECT_NEAR (offset (PadAudioProcessor::mediaBpmId) * PadAudioProcessor::maxMediaBpm, c.heard, 1.0e-3) << c.what;
 
         // The sequence and its silent clip stay whatever the loop does.
         EXPECT_TRUE (pad().getSequencer()->hasSequence()) << c.what;
