@@ -328,11 +328,13 @@ TEST_F (KeyboardAtStartTest, WithTheDrummingGridEveryEntryDrivesItsCommandAtStar
 }
 
 /** The X server's layout of a user of the language, whose default controller the keys go through,
-    and the keys of that layout that make the tempo faster. */
+    and the keys of that layout that make the tempo slower (its character too) and faster. */
 struct TempoKeysLayout
 {
     const char* layout;
     const char* language;
+    const char* slower;
+    char slowerCharacter;
     std::vector<const char*> faster;
 };
 
@@ -354,8 +356,9 @@ protected:
 
 TEST_P (TempoKeysTest, TheTempoKeysStepTapAndRestartTheBeatAsTheToolbarDoes)
 {
+    const auto& layout = GetParam();
     start (false);
-    KeyboardControllerChoice choice (manager, centre, controllers, GetParam().language);
+    KeyboardControllerChoice choice (manager, centre, controllers, layout.language);
     mapping_test::KeyWindow window;
     window.addKeyListener (&choice.getMapping());
     ASSERT_TRUE (window.takeFocus());
@@ -366,9 +369,9 @@ TEST_P (TempoKeysTest, TheTempoKeysStepTapAndRestartTheBeatAsTheToolbarDoes)
     constexpr int patience = 30000;
 
     // One step a key ("plus" is shifted on the US and French layouts, not on the German one).
-    std::vector<std::pair<const char*, double>> steps { { "minus", -1.0 } };
+    std::vector<std::pair<const char*, double>> steps { { layout.slower, -1.0 } };
 
-    for (const auto* keysym : GetParam().faster)
+    for (const auto* keysym : layout.faster)
         steps.emplace_back (keysym, 1.0);
 
     for (const auto& [keysym, direction] : steps)
@@ -399,10 +402,10 @@ TEST_P (TempoKeysTest, TheTempoKeysStepTapAndRestartTheBeatAsTheToolbarDoes)
 
     // Held, the tempo key repeats as the toolbar's button does, and stops with the key.
     const auto before = bpm();
-    ASSERT_TRUE (mapping_test::typeKeys ({ "keydown", "minus" }));
+    ASSERT_TRUE (mapping_test::typeKeys ({ "keydown", layout.slower }));
     EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return bpm() < before - 0.35; }, patience)) << "repeats";
-    ASSERT_TRUE (mapping_test::typeKeys ({ "keyup", "minus" }));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([] { return ! juce::KeyPress::isKeyCurrentlyDown ('-'); }, patience));
+    ASSERT_TRUE (mapping_test::typeKeys ({ "keyup", layout.slower }));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! juce::KeyPress::isKeyCurrentlyDown (layout.slowerCharacter); }, patience));
     const auto released = bpm();
     test_support::runMessageLoopFor (500);   // four repeats' time: none may come
     EXPECT_EQ (bpm(), released);
@@ -411,8 +414,9 @@ TEST_P (TempoKeysTest, TheTempoKeysStepTapAndRestartTheBeatAsTheToolbarDoes)
 }
 
 INSTANTIATE_TEST_SUITE_P (Layouts, TempoKeysTest,
-                          ::testing::Values (TempoKeysLayout { "us", "en", { "plus", "equal" } }, TempoKeysLayout { "fr", "fr", { "plus" } },
-                                             TempoKeysLayout { "de", "de", { "plus" } }),
+                          ::testing::Values (TempoKeysLayout { "us", "en", "minus", '-', { "plus", "equal" } },
+                                             TempoKeysLayout { "fr", "fr", "parenright", ')', { "plus" } },
+                                             TempoKeysLayout { "de", "de", "minus", '-', { "plus" } }),
                           [] (const auto& info) { return std::string (info.param.layout); });
 
 } // namespace keyboard_controller_choice_test
