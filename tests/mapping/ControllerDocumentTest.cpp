@@ -187,12 +187,18 @@ TEST_F (ControllerDocumentTest, ChangesAreSavedOnceAfterTheLastAndAtDestructionW
     EXPECT_FALSE (builtIn.hasChangedSinceSaved());
 }
 
-TEST_F (ControllerDocumentTest, TheBuiltInKeyboardControllersHoldTheirEightyFiveEntries)
+TEST_F (ControllerDocumentTest, TheBuiltInKeyboardControllersHoldTheirEntriesEachWithAKeyOfItsOwn)
 {
     mapping_test::KeyboardWorld world;
-    const std::pair<const char*, std::int32_t> expected[] = { { "PC QWERTY", -1845396963 }, { "PC AZERTY", -1915862375 } };
+    struct Expected
+    {
+        const char* model;
+        std::int32_t id;
+        int entries;
+    };
 
-    for (const auto& [model, id] : expected)
+    // The QWERTY one has "=" for a faster tempo too; the AZERTY one has it for a column's mute.
+    for (const auto& [model, id, entries] : { Expected { "PC QWERTY", -1845396963, 91 }, Expected { "PC AZERTY", -1915862375, 90 } })
     {
         const auto* file = control::findBuiltInController (model);
         ASSERT_NE (file, nullptr) << model;
@@ -204,7 +210,7 @@ TEST_F (ControllerDocumentTest, TheBuiltInKeyboardControllersHoldTheirEightyFive
         EXPECT_EQ (document.getInfo().getIcon().getWidth(), 64);
         const auto* input = document.getInputMappings();
         ASSERT_NE (input, nullptr);
-        EXPECT_EQ (input->getNumChildElements(), 85) << model;
+        EXPECT_EQ (input->getNumChildElements(), entries) << model;
         std::set<std::uint32_t> keys;
 
         for (const auto* entry : input->getChildIterator())
@@ -215,7 +221,7 @@ TEST_F (ControllerDocumentTest, TheBuiltInKeyboardControllersHoldTheirEightyFive
             EXPECT_NE (world.preset (entry->getChildByName ("preset")->getStringAttribute ("name").toRawUTF8()), nullptr);
         }
 
-        EXPECT_EQ (keys.size(), 85u) << model << ": every entry has a key of its own";
+        EXPECT_EQ ((int) keys.size(), entries) << model << ": every entry has a key of its own";
     }
 
     EXPECT_EQ (control::findBuiltInController ("PC DVORAK"), nullptr);

@@ -1,6 +1,7 @@
 #include "mapping/control/BuiltInControllers.h"
 #include "mapping/control/ControllerFactory.h"
 #include "mapping/control/KeyboardControllerMapping.h"
+#include "tests/mapping/KeyWindow.h"
 #include "tests/mapping/KeyboardDeck.h"
 #include "tests/support/MessageLoop.h"
 
@@ -9,30 +10,8 @@
 namespace keyboard_x11_test
 {
 
-
-/** Runs a program of the X tools and waits for it. */
-bool run (const juce::StringArray& command)
-{
-    juce::ChildProcess process;
-    return process.start (command) && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
-}
-
-/** A focused window whose keys reach the keyboard controller mapping's event pool, as the main
-    window's do. */
-struct KeyWindow : juce::Component
-{
-    KeyWindow()
-    {
-        setWantsKeyboardFocus (true);
-        setBounds (100, 100, 300, 200);
-        addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        setVisible (true);
-    }
-
-    ~KeyWindow() override { removeFromDesktop(); }
-
-    juce::String windowId() const { return juce::String ((juce::pointer_sized_uint) getPeer()->getNativeHandle()); }
-};
+using mapping_test::KeyWindow;
+using mapping_test::runXTool;
 
 /** The default keyboard controller over a deck whose Play control stands for the pads that the
     layout's pad keys start; the X server's keyboard layout is set for the test and restored after. */
@@ -49,7 +28,7 @@ class KeyboardX11Test : public ::testing::TestWithParam<Layout>
 protected:
     void SetUp() override
     {
-        if (! juce::File ("/usr/bin/xdotool").existsAsFile() || ! juce::File ("/usr/bin/setxkbmap").existsAsFile())
+        if (! mapping_test::haveXKeyboardTools())
             GTEST_SKIP() << "xdotool and setxkbmap are needed";
 
         for (const auto* pad : { "fam(PadColumn1)[0x1].State", "fam(PadColumn2)[0x1].State", "fam(PadColumn8)[0x4].State" })
@@ -59,7 +38,7 @@ protected:
         world.substitute.reset();   // the keys the X server reports
     }
 
-    void TearDown() override { run ({ "/usr/bin/setxkbmap", "us" }); }
+    void TearDown() override { runXTool ({ "/usr/bin/setxkbmap", "us" }); }
 
     mapping_test::KeyboardWorld world;
 };
@@ -67,7 +46,7 @@ protected:
 TEST_P (KeyboardX11Test, APadKeyStartsThePadWhileItIsHeld)
 {
     const auto layout = GetParam();
-    ASSERT_TRUE (run ({ "/usr/bin/setxkbmap", layout.name }));
+    ASSERT_TRUE (runXTool ({ "/usr/bin/setxkbmap", layout.name }));
 
     core::Ref<control::KeyboardControllerMapping> mapping (new control::KeyboardControllerMapping (world.centre));
     const auto* text = control::findBuiltInController (layout.model);
@@ -77,9 +56,7 @@ TEST_P (KeyboardX11Test, APadKeyStartsThePadWhileItIsHeld)
 
     KeyWindow window;
     window.addKeyListener (&mapping->getEventPool());
-    window.grabKeyboardFocus();
-    ASSERT_TRUE (run ({ "/usr/bin/xdotool", "windowfocus", "--sync", window.windowId() }));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&window] { return window.hasKeyboardFocus (true); }));
+    ASSERT_TRUE (window.takeFocus());
 
     // The key of column 1, row 1 ("1" on the one layout, "&" on the other), held, then released.
     std::vector<bool> seen;
@@ -88,12 +65,12 @@ TEST_P (KeyboardX11Test, APadKeyStartsThePadWhileItIsHeld)
     ASSERT_TRUE (press.start (juce::StringArray { "/usr/bin/xdotool", "keydown", layout.firstPad }));
     // A loaded machine under a sanitizer can take seconds to bring the key through the X server.
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { watch(); return world.deck.playing; }, 30000));
-    ASSERT_TRUE (run ({ "/usr/bin/xdotool", "keyup", layout.firstPad }));
+    ASSERT_TRUE (runXTool ({ "/usr/bin/xdotool", "keyup", layout.firstPad }));
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { watch(); return ! world.deck.playing; }, 30000));
     EXPECT_EQ (seen, (std::vector<bool> { false, true, false }));
 
     // A second pad key (a character given by its code on the French layout) and the space bar.
-    ASSERT_TRUE (run ({ "/usr/bin/xdotool", "key", "--delay", "50", layout.secondPad, "space" }));
+    ASSERT_TRUE (runXTool ({ "/usr/bin/xdotool", "key", "--delay", "50", layout.secondPad, "space" }));
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return world.deck.playChanges >= 5 && world.deck.playing; }, 30000))
         << "the pad held and released, then the space bar toggling";
     window.removeKeyListener (&mapping->getEventPool());

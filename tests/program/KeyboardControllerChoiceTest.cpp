@@ -11,12 +11,16 @@
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
 #include "services/settings/ControllerMappingPropertyValue.h"
 #include "services/settings/SettingsManager.h"
+#include "tests/mapping/KeyWindow.h"
 #include "tests/mapping/KeyboardDeck.h"
 #include "tests/program/ProgramSessionFixture.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 namespace keyboard_controller_choice_test
 {
@@ -284,6 +288,9 @@ protected:
         return entries;
     }
 
+    /** The entries of the controller of each language: the QWERTY one has one tempo key more. */
+    static constexpr std::pair<const char*, int> entryCounts[] = { { "en", 91 }, { "fr", 90 } };
+
     lube::Id ids;
     const juce::File controllers { test_support::createUniqueTempFolder ("keyboard-at-start") };
     settings::SettingsManager manager;
@@ -297,10 +304,10 @@ TEST_F (KeyboardAtStartTest, EveryEntryButTheDrummingPadsDrivesItsCommandAtStart
 {
     start (false);
 
-    for (const auto* language : { "en", "fr" })
+    for (const auto& [language, total] : entryCounts)
     {
         const auto entries = entriesAtStart (language);
-        EXPECT_EQ (entries.live + entries.waiting.size(), 85) << language;
+        EXPECT_EQ (entries.live + entries.waiting.size(), total) << language;
         EXPECT_EQ (entries.waiting.size(), 32) << language;
 
         for (const auto& control : entries.waiting)
@@ -312,12 +319,104 @@ TEST_F (KeyboardAtStartTest, WithTheDrummingGridEveryEntryDrivesItsCommandAtStar
 {
     start (true);
 
-    for (const auto* language : { "en", "fr" })
+    for (const auto& [language, total] : entryCounts)
     {
         const auto entries = entriesAtStart (language);
-        EXPECT_EQ (entries.live, 85) << language;
+        EXPECT_EQ (entries.live, total) << language;
         EXPECT_EQ (entries.waiting.joinIntoString (", "), "") << language;
     }
 }
+
+/** The X server's layout of a user of the language, whose default controller the keys go through,
+    and the keys of that layout that make the tempo slower (its character too) and faster. */
+struct TempoKeysLayout
+{
+    const char* layout;
+    const char* language;
+    const char* slower;
+    char slowerCharacter;
+    std::vector<const char*> faster;
+};
+
+/** The tempo keys typed through the X server at a window the program's keyboard controller hears,
+    as the main window does, moving the session's own beat clock. The layout is restored after. */
+class TempoKeysTest : public KeyboardAtStartTest, public ::testing::WithParamInterface<TempoKeysLayout>
+{
+protected:
+    void SetUp() override
+    {
+        if (! mapping_test::haveXKeyboardTools())
+            GTEST_SKIP() << "xdotool and setxkbmap are needed";
+
+        ASSERT_TRUE (mapping_test::runXTool ({ "/usr/bin/setxkbmap", GetParam().layout }));
+    }
+
+    void TearDown() override { mapping_test::runXTool ({ "/usr/bin/setxkbmap", "us" }); }
+};
+
+TEST_P (TempoKeysTest, TheTempoKeysStepTapAndRestartTheBeatAsTheToolbarDoes)
+{
+    const auto& layout = GetParam();
+    start (false);
+    KeyboardControllerChoice choice (manager, centre, controllers, layout.language);
+    mapping_test::KeyWindow window;
+    window.addKeyListener (&choice.getMapping());
+    ASSERT_TRUE (window.takeFocus());
+    auto& beat = *session->getBeatDeviceController();
+    auto& clock = *session->getBeatClock();
+    const auto bpm = [&beat] { return beat.getBpm(); };
+    // A loaded machine under a sanitizer can take seconds to bring a key through the X server.
+    constexpr int patience = 30000;
+
+    // One step a key ("plus" is shifted on the US and French layouts, not on the German one).
+    std::vector<std::pair<const char*, double>> steps { { layout.slower, -1.0 } };
+
+    for (const auto* keysym : layout.faster)
+        steps.emplace_back (keysym, 1.0);
+
+    for (const auto& [keysym, direction] : steps)
+    {
+        const auto before = bpm();
+        ASSERT_TRUE (mapping_test::typeKeys ({ "key", keysym }));
+        EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return (bpm() - before) * direction > 0.05; }, patience)) << keysym;
+        // A step key held repeats after half a second: a stalled release may add a step, never many.
+        EXPECT_LT (std::abs (bpm() - before), 1.0) << keysym;
+    }
+
+    // Taps a half second apart make 120 BPM. The taps are timed as they arrive, and a busy machine
+    // may hold one up enough that they disagree: then the next round's taps agree afresh.
+    beat.setBpm (60.0);
+
+    for (int round = 0; round < 4 && bpm() == 60.0; ++round)
+    {
+        ASSERT_TRUE (mapping_test::typeKeys ({ "key", "--delay", "500", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace" }));
+        test_support::runMessageLoopUntil ([&] { return bpm() != 60.0; }, 2000);
+    }
+
+    EXPECT_NEAR (bpm(), 120.0, 15.0);
+
+    // The reset key restarts the beat from its first.
+    clock.start (6 * 500.0);
+    ASSERT_TRUE (mapping_test::typeKeys ({ "key", "Delete" }));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&clock] { return clock.getPositionUnits() == 0.0; }, patience));
+
+    // Held, the tempo key repeats as the toolbar's button does, and stops with the key.
+    const auto before = bpm();
+    ASSERT_TRUE (mapping_test::typeKeys ({ "keydown", layout.slower }));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return bpm() < before - 0.35; }, patience)) << "repeats";
+    ASSERT_TRUE (mapping_test::typeKeys ({ "keyup", layout.slower }));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! juce::KeyPress::isKeyCurrentlyDown (layout.slowerCharacter); }, patience));
+    const auto released = bpm();
+    test_support::runMessageLoopFor (500);   // four repeats' time: none may come
+    EXPECT_EQ (bpm(), released);
+
+    window.removeKeyListener (&choice.getMapping());
+}
+
+INSTANTIATE_TEST_SUITE_P (Layouts, TempoKeysTest,
+                          ::testing::Values (TempoKeysLayout { "us", "en", "minus", '-', { "plus", "equal" } },
+                                             TempoKeysLayout { "fr", "fr", "parenright", ')', { "plus" } },
+                                             TempoKeysLayout { "de", "de", "minus", '-', { "plus" } }),
+                          [] (const auto& info) { return std::string (info.param.layout); });
 
 } // namespace keyboard_controller_choice_test
