@@ -374,8 +374,10 @@ TEST_P (TempoKeysTest, TheTempoKeysStepTapAndRestartTheBeatAsTheToolbarDoes)
     for (const auto* keysym : layout.faster)
         steps.emplace_back (keysym, 1.0);
 
-    for (const auto& [keysym, direction] : steps)
+    for (const auto& step : steps)
     {
+        const auto* keysym = step.first;
+        const auto direction = step.second;
         const auto before = bpm();
         ASSERT_TRUE (mapping_test::typeKeys ({ "key", keysym }));
         EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return (bpm() - before) * direction > 0.05; }, patience)) << keysym;
