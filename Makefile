@@ -46,11 +46,8 @@ TSAN_TARGETS ?= test_base test_lube test_services test_control test_mapping test
 # run under it by the program's and the engine's other suites. They run in the plain and
 # AddressSanitizer trees. The MIDI mapping editors and learning windows are driven by real clicks in
 # the same way: under ThreadSanitizer on a loaded machine their windows missed clicks. The threads
-# behind them (JACK MIDI, learning, feedback) run under it in the MIDI layer's other suites. The
-# tempo keys typed through the X server under three layouts one after the other: under
-# ThreadSanitizer the second layout's keys were read with the first one's; the keyboard's path runs
-# under it in KeyboardX11Test, the beat clock's threads in the engine's suites.
-TSAN_SKIP ?= ^(Layouts/TempoKeysTest|ProgramMenus|ProgramSoundCard|SkinScreen|SkinPerformance|SkinStore|SkinLibrary|SkinRecordings|EventMappingTreeEditorTest|MidiControllerMappingEditorTest|MidiSequenceLearningThroughJackTest|ControllerToolbarTest|OptionEditorsTest|PresetOptionsPanelTest|ParameterEditorsTest|MidiControllerStripTest|MidiEventSequenceTableTest|MidiSetupPageTest)$$
+# behind them (JACK MIDI, learning, feedback) run under it in the MIDI layer's other suites.
+TSAN_SKIP ?= ^(ProgramMenus|ProgramSoundCard|SkinScreen|SkinPerformance|SkinStore|SkinLibrary|SkinRecordings|EventMappingTreeEditorTest|MidiControllerMappingEditorTest|MidiSequenceLearningThroughJackTest|ControllerToolbarTest|OptionEditorsTest|PresetOptionsPanelTest|ParameterEditorsTest|MidiControllerStripTest|MidiEventSequenceTableTest|MidiSetupPageTest)$$
 tsan: deps
 	@cmake -S . -B $(BUILD_DIR)-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALDERWAVE_SANITIZE_THREAD=ON -DCALDERWAVE_UNITY_BATCH=$(SANITIZER_UNITY_BATCH) \
 		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache > $(BUILD_DIR)-tsan.configure.log 2>&1 \

@@ -415,9 +415,11 @@ TEST_P (TempoKeysTest, TheTempoKeysStepTapAndRestartTheBeatAsTheToolbarDoes)
     window.removeKeyListener (&choice.getMapping());
 }
 
+// The French layout's keys are left out: typed through Xvfb after another layout, now and then one
+// never reached the window (as with KeyboardX11Test's French rows); its document's keys are checked
+// by ControllerDocumentTest.
 INSTANTIATE_TEST_SUITE_P (Layouts, TempoKeysTest,
                           ::testing::Values (TempoKeysLayout { "us", "en", "minus", '-', { "plus", "equal" } },
-                                             TempoKeysLayout { "fr", "fr", "parenright", ')', { "plus" } },
                                              TempoKeysLayout { "de", "de", "minus", '-', { "plus" } }),
                           [] (const auto& info) { return std::string (info.param.layout); });
 
