@@ -327,38 +327,18 @@ TEST_F (KeyboardAtStartTest, WithTheDrummingGridEveryEntryDrivesItsCommandAtStar
     }
 }
 
-/** The X server's layout of a user of the language, whose default controller the keys go through,
-    and the keys of that layout that make the tempo slower (its character too) and faster. */
-struct TempoKeysLayout
+/** The English controller's tempo keys typed through the X server, in the US layout the test
+    display starts with, at a window the controller hears as the main window does, moving the
+    session's own beat clock. Only keys typed without shift, and no other layout: the toolkit does
+    not follow a layout changed while it runs, and a shifted "plus" typed by xdotool into Xvfb now
+    and then never arrived. The documents' other entries are checked by ControllerDocumentTest. */
+TEST_F (KeyboardAtStartTest, TheTempoKeysStepTapAndRestartTheBeatAsTheToolbarDoes)
 {
-    const char* layout;
-    const char* language;
-    const char* slower;
-    char slowerCharacter;
-    std::vector<const char*> faster;
-};
+    if (! mapping_test::haveXKeyboardTools())
+        GTEST_SKIP() << "xdotool is needed";
 
-/** The tempo keys typed through the X server at a window the program's keyboard controller hears,
-    as the main window does, moving the session's own beat clock. The layout is restored after. */
-class TempoKeysTest : public KeyboardAtStartTest, public ::testing::WithParamInterface<TempoKeysLayout>
-{
-protected:
-    void SetUp() override
-    {
-        if (! mapping_test::haveXKeyboardTools())
-            GTEST_SKIP() << "xdotool and setxkbmap are needed";
-
-        ASSERT_TRUE (mapping_test::runXTool ({ "/usr/bin/setxkbmap", GetParam().layout }));
-    }
-
-    void TearDown() override { mapping_test::runXTool ({ "/usr/bin/setxkbmap", "us" }); }
-};
-
-TEST_P (TempoKeysTest, TheTempoKeysStepTapAndRestartTheBeatAsTheToolbarDoes)
-{
-    const auto& layout = GetParam();
     start (false);
-    KeyboardControllerChoice choice (manager, centre, controllers, layout.language);
+    KeyboardControllerChoice choice (manager, centre, controllers, "en");
     mapping_test::KeyWindow window;
     window.addKeyListener (&choice.getMapping());
     ASSERT_TRUE (window.takeFocus());
@@ -368,16 +348,10 @@ TEST_P (TempoKeysTest, TheTempoKeysStepTapAndRestartTheBeatAsTheToolbarDoes)
     // A loaded machine under a sanitizer can take seconds to bring a key through the X server.
     constexpr int patience = 30000;
 
-    // One step a key ("plus" is shifted on the US and French layouts, not on the German one).
-    std::vector<std::pair<const char*, double>> steps { { layout.slower, -1.0 } };
-
-    for (const auto* keysym : layout.faster)
-        steps.emplace_back (keysym, 1.0);
-
-    for (const auto& step : steps)
+    // One step a key: "minus" slower, "equal" faster.
+    for (const auto direction : { -1.0, 1.0 })
     {
-        const auto* keysym = step.first;
-        const auto direction = step.second;
+        const auto* keysym = direction < 0 ? "minus" : "equal";
         const auto before = bpm();
         ASSERT_TRUE (mapping_test::typeKeys ({ "key", keysym }));
         EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return (bpm() - before) * direction > 0.05; }, patience)) << keysym;
@@ -404,23 +378,15 @@ TEST_P (TempoKeysTest, TheTempoKeysStepTapAndRestartTheBeatAsTheToolbarDoes)
 
     // Held, the tempo key repeats as the toolbar's button does, and stops with the key.
     const auto before = bpm();
-    ASSERT_TRUE (mapping_test::typeKeys ({ "keydown", layout.slower }));
+    ASSERT_TRUE (mapping_test::typeKeys ({ "keydown", "minus" }));
     EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return bpm() < before - 0.35; }, patience)) << "repeats";
-    ASSERT_TRUE (mapping_test::typeKeys ({ "keyup", layout.slower }));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! juce::KeyPress::isKeyCurrentlyDown (layout.slowerCharacter); }, patience));
+    ASSERT_TRUE (mapping_test::typeKeys ({ "keyup", "minus" }));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! juce::KeyPress::isKeyCurrentlyDown ('-'); }, patience));
     const auto released = bpm();
     test_support::runMessageLoopFor (500);   // four repeats' time: none may come
     EXPECT_EQ (bpm(), released);
 
     window.removeKeyListener (&choice.getMapping());
 }
-
-// The French layout's keys are left out: typed through Xvfb after another layout, now and then one
-// never reached the window (as with KeyboardX11Test's French rows); its document's keys are checked
-// by ControllerDocumentTest.
-INSTANTIATE_TEST_SUITE_P (Layouts, TempoKeysTest,
-                          ::testing::Values (TempoKeysLayout { "us", "en", "minus", '-', { "plus", "equal" } },
-                                             TempoKeysLayout { "de", "de", "minus", '-', { "plus" } }),
-                          [] (const auto& info) { return std::string (info.param.layout); });
 
 } // namespace keyboard_controller_choice_test
