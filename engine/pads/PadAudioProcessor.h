@@ -319,6 +319,7 @@ private:
     void updateLoop();
     void applyRepeat();
     int getWarpingMode() const noexcept;
+    int warpingModeFor (double stretchedBpm, double ratio) const noexcept;
     void render (juce::AudioBuffer<float>& buffer, int numSamples);
     void pullSources (juce::AudioBuffer<float>& buffer, int from, int numSamples);
     void applyEnvelope (juce::AudioBuffer<float>& buffer, int from, int numSamples, double position, double length);
@@ -326,6 +327,17 @@ private:
     void applyStages (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void updateProgress();
     void updateSpeed();
+    /** The speed a clip at bpm plays at against a clock at atClockBpm, as the parameters ask, before
+        phase corrections and direction; effectiveBpm is 0 for a clip that is not stretched. */
+    struct FollowedSpeed
+    {
+        bool followsTempo;
+        double effectiveBpm, ratio;
+    };
+    FollowedSpeed followSpeed (double bpm, double atClockBpm, double factor, bool editing) const noexcept;
+    /** Reads the start of a clip not yet in play, as a press will, for the stretcher to get ready with
+        off the audio thread (see WarpingAudioSource::expectStart). Message thread. */
+    void expectFirstStart (ombra::MediaSource& media, double bpm, double clipLengthMs);
     void applyFade (juce::AudioBuffer<float>& buffer, int numSamples);
 };
 

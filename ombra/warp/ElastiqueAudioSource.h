@@ -29,6 +29,10 @@ public:
     void setTempo (float newTempo) noexcept { tempo = newTempo; }
 
     void reset() { stretcher.reset(); }
+    /** The input of a start expected with this tempo and pitch; see ElastiqueStretcher::expectStart.
+        The input frames worth giving are getMaxInputFrames. Off the audio thread. */
+    void expectStart (const juce::AudioBuffer<float>& input, float startTempo, float startPitch);
+    int getMaxInputFrames() const noexcept { return stretcher.getMaxInputFrames(); }
     void beginBlock() { stretcher.beginBlock(); }
     void endBlock() { stretcher.endBlock(); }
     int takeConsumedFrames() noexcept { return stretcher.takeConsumedFrames(); }

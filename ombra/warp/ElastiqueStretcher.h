@@ -59,10 +59,16 @@ public:
         last start it knows of: a start from there with the same tempo and pitch then costs no more
         than a block. The priming thread. */
     void primeSpare();
+    /** The input a start is expected to come with, from where the owner will start it, at the tempo
+        and pitch it will have: the priming thread primes the spare with it, so that the first such
+        start costs a block as a start primed with the last one does. It stands until a start hands
+        its own input to the spare; a start that comes otherwise stretches from scratch. Any thread but
+        the audio thread. */
+    void expectStart (const float* const* input, int numChannels, int frames, float startTempo, float startPitch);
     /** Whether a reset now would only swap instances. Any thread; for tests. */
     bool isSpareReady() const noexcept { return spareState.load() == spareReady; }
     /** Whether a reset now would take a spare primed with a start's input. The audio thread; for tests. */
-    bool isSparePrimed() const noexcept { return isSpareReady() && spare->isPrimed(); }
+    bool isSparePrimed() const noexcept { return ! expecting.load() && isSpareReady() && spare->isPrimed(); }
     /** The stretcher's hops the last process call worked out. The audio thread; for tests. */
     int getHopsOfLastProcess() const noexcept { return instance != nullptr ? instance->getHopsOfLastProcess() : 0; }
 
@@ -90,7 +96,7 @@ public:
     static bool isWithinStretchLimits (float pitch, float tempo) noexcept;
 
 private:
-    enum SpareState { noSpare, spareStale, spareReady };
+    enum SpareState { noSpare, spareStale, spareReady, spareInUse };
 
     bool locked = false;
     juce::int64 blockStartPosition = 0;
@@ -101,9 +107,15 @@ private:
     bool dirty = true;
     bool resetPending = false;
     std::unique_ptr<TimeStretchKit> instance;
-    // The audio thread swaps the spare only when ready; the priming thread resets it only when stale.
+    // The audio thread uses the spare only when it took it from ready to in use; the priming thread
+    // resets it only when stale, taking it back from ready when a start is expected.
     std::unique_ptr<TimeStretchKit> spare;
     std::atomic<int> spareState { noSpare };
+    // The input of an expected start, handed to the priming thread; the audio thread never touches it.
+    std::mutex expectedLock;
+    std::vector<float> expected[2];
+    float expectedStretch = 1.0f, expectedPitch = 1.0f;
+    std::atomic<bool> expecting { false };
     // Set under the lock by a prepare that handed the making of its kits to the StretchKitMaker,
     // cleared when they are put in.
     std::atomic<bool> awaitingKits { false };
@@ -123,6 +135,10 @@ private:
     void resetInstance();
     /** Gives the input of the start just made to a ready spare, which is then primed with it. */
     void handStartToSpare();
+    /** Takes a ready spare for the audio thread; it then stores the state it leaves it in. */
+    bool claimSpare() noexcept;
+    /** Makes the expected start, if one is, the spare's record. The priming thread. */
+    void giveExpectedStartToSpare();
     /** Sizes the stretcher for kits at the rate and length and gives up the kits it has. */
     std::vector<std::unique_ptr<TimeStretchKit>> resize (double rate, int length);
     /** Puts in kits made for the rate and length, if it still asks for those; under prepareLock. */
