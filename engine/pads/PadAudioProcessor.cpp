@@ -157,7 +157,7 @@ void PadAudioProcessor::setSource (ombra::MediaSource* newSource, double bpm, in
         clip.lengthMs = clip.media->getLengthMs();
         clip.media->setLoopRange (0.0, clip.lengthMs);
         if (prepared.load())
-            expectFirstStart (*clip.media, bpm, clip.lengthMs);
+            expectStarts (*clip.media, bpm, clip.lengthMs);
     }
 
     Clip displaced;
@@ -182,7 +182,7 @@ void PadAudioProcessor::setSource (ombra::MediaSource* newSource, double bpm, in
     collectRetired();
 }
 
-void PadAudioProcessor::expectFirstStart (ombra::MediaSource& media, double bpm, double clipLengthMs)
+void PadAudioProcessor::expectStarts (ombra::MediaSource& media, double bpm, double clipLengthMs)
 {
     // Streamed clips are filled on their own thread: what they hold before playing is not what a start reads.
     // Backwards play starts from the region's end, at a place the clip's chain reads otherwise.
@@ -199,17 +199,32 @@ void PadAudioProcessor::expectFirstStart (ombra::MediaSource& media, double bpm,
     if (mode == 0)
         return;
 
-    // The clip is not in play yet: it is read here as a start from the region start will read it, and
-    // then left as it came.
-    juce::AudioBuffer<float> input (2, frames);
+    // The clip is not in play yet: it is read here as presses from the region start will read it, and
+    // then left as it came. A looping pad switches the loop on before its first press, whose pass plays
+    // without the loop's fade-in; the presses after it come in on the loop's fade-in.
+    juce::AudioBuffer<float> first (2, frames), later (2, frames);
+    const auto from = (juce::int64) std::llround (msToSamples (unitParameter (startOffsetId) * clipLengthMs));
     const int piece = juce::jmax (1, sourceBlockSize.load());
-    media.setNextReadPosition ((juce::int64) std::llround (msToSamples (unitParameter (startOffsetId) * clipLengthMs)));
-    for (int done = 0; done < frames; done += piece)
-        media.getNextAudioBlock (juce::AudioSourceChannelInfo (&input, done, juce::jmin (piece, frames - done)));
+    const auto readStart = [&] (juce::AudioBuffer<float>& into)
+    {
+        media.setNextReadPosition (from);
+        for (int done = 0; done < frames; done += piece)
+            media.getNextAudioBlock (juce::AudioSourceChannelInfo (&into, done, juce::jmin (piece, frames - done)));
+    };
+
+    const bool loops = looping.load();
+    if (loops)
+        media.startLooping();
+    readStart (first);
+    if (loops)
+        readStart (later);
+    else
+        later.makeCopyOf (first);
+    media.stopLooping();
     media.setNextReadPosition (0);
     media.prepareToPlay (sourceBlockSize.load(), sampleRate.load());
 
-    warping.expectStart (input, mode, followed.ratio);
+    warping.expectStarts (first, later, mode, followed.ratio);
 }
 
 void PadAudioProcessor::discardPendingSource()

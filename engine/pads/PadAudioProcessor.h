@@ -335,9 +335,9 @@ private:
         double effectiveBpm, ratio;
     };
     FollowedSpeed followSpeed (double bpm, double atClockBpm, double factor, bool editing) const noexcept;
-    /** Reads the start of a clip not yet in play, as a press will, for the stretcher to get ready with
-        off the audio thread (see WarpingAudioSource::expectStart). Message thread. */
-    void expectFirstStart (ombra::MediaSource& media, double bpm, double clipLengthMs);
+    /** Reads the start of a clip not yet in play, as presses will, for the stretcher to get ready with
+        off the audio thread (see WarpingAudioSource::expectStarts). Message thread. */
+    void expectStarts (ombra::MediaSource& media, double bpm, double clipLengthMs);
     void applyFade (juce::AudioBuffer<float>& buffer, int numSamples);
 };
 

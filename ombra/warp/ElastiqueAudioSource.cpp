@@ -35,12 +35,6 @@ void ElastiqueAudioSource::setSource (juce::AudioSource* newSource, bool owns)
         stretcher.reset();
 }
 
-void ElastiqueAudioSource::expectStart (const juce::AudioBuffer<float>& input, float startTempo, float startPitch)
-{
-    if (input.getNumChannels() > 0)
-        stretcher.expectStart (input.getArrayOfReadPointers(), input.getNumChannels(), input.getNumSamples(), startTempo, startPitch);
-}
-
 void ElastiqueAudioSource::prepareToPlay (int samplesPerBlockExpected, double sampleRate)
 {
     stretcher.prepare (sampleRate, samplesPerBlockExpected);

@@ -29,9 +29,12 @@ public:
     void setTempo (float newTempo) noexcept { tempo = newTempo; }
 
     void reset() { stretcher.reset(); }
-    /** The input of a start expected with this tempo and pitch; see ElastiqueStretcher::expectStart.
+    /** The input of the starts expected with this tempo and pitch; see ElastiqueStretcher::expectStarts.
         The input frames worth giving are getMaxInputFrames. Off the audio thread. */
-    void expectStart (const juce::AudioBuffer<float>& input, float startTempo, float startPitch);
+    void expectStarts (const juce::AudioBuffer<float>& first, const juce::AudioBuffer<float>& later, float startTempo, float startPitch)
+    {
+        stretcher.expectStarts (first, later, startTempo, startPitch);
+    }
     int getMaxInputFrames() const noexcept { return stretcher.getMaxInputFrames(); }
     void beginBlock() { stretcher.beginBlock(); }
     void endBlock() { stretcher.endBlock(); }

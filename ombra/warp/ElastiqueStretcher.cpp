@@ -236,7 +236,8 @@ void ElastiqueStretcher::resetInstance()
     // primed one: a spare primed for an expected start takes its place all the same.
     if (claimSpare())
     {
-        const bool swapping = touched || spare->isPrimed();
+        // An instance primed for the start to come stays, before one primed for those after it.
+        const bool swapping = touched || (spare->isPrimed() && ! instance->isPrimed());
         if (swapping)
             std::swap (instance, spare);
         spareState.store (swapping ? spareStale : spareReady, std::memory_order_release);
@@ -265,6 +266,8 @@ void ElastiqueStretcher::handStartToSpare()
     if (! claimSpare())
         return;
 
+    // A start that was not expected stands for the next one from now on.
+    laterStands.store (false, std::memory_order_relaxed);
     spare->takeLastStartOf (*instance);
     spareState.store (spareStale, std::memory_order_release);
 }
@@ -275,12 +278,28 @@ bool ElastiqueStretcher::claimSpare() noexcept
     return spareState.compare_exchange_strong (ready, spareInUse, std::memory_order_acquire, std::memory_order_relaxed);
 }
 
-void ElastiqueStretcher::expectStart (const float* const* input, int numChannels, int frames, float startTempo, float startPitch)
+void ElastiqueStretcher::ExpectedInput::take (const juce::AudioBuffer<float>& from, int channels)
+{
+    const int last = std::max (from.getNumChannels() - 1, 0);
+    for (int c = 0; c < channels; ++c)
+    {
+        const float* samples = from.getNumChannels() > 0 ? from.getReadPointer (std::min (c, last)) : nullptr;
+        input[(size_t) c].assign (samples, samples + (samples != nullptr ? from.getNumSamples() : 0));
+    }
+}
+
+void ElastiqueStretcher::ExpectedInput::giveTo (TimeStretchKit& kit, int channels, float stretch, float startPitch) const noexcept
+{
+    const float* pointers[2] { input[0].data(), input[(size_t) (channels - 1)].data() };
+    kit.recordStart (pointers, (int) input[0].size(), stretch, startPitch);
+}
+
+void ElastiqueStretcher::expectStarts (const juce::AudioBuffer<float>& first, const juce::AudioBuffer<float>& later, float startTempo, float startPitch)
 {
     const float inverse = 1.0f / limitTempo (startTempo);
     const std::lock_guard<std::mutex> hold (expectedLock);
-    for (int c = 0; c < channels; ++c)
-        expected[(size_t) c].assign (input[std::min (c, numChannels - 1)], input[std::min (c, numChannels - 1)] + std::max (frames, 0));
+    expectedFirst.take (first, channels);
+    expectedLater.take (later, channels);
     expectedStretch = inverse;
     expectedPitch = limitPitch (std::isnan (startPitch) ? 1.0f : startPitch, inverse);
     expecting.store (true, std::memory_order_release);
@@ -307,11 +326,16 @@ void ElastiqueStretcher::primeSpare()
 void ElastiqueStretcher::giveExpectedStartToSpare()
 {
     const std::lock_guard<std::mutex> hold (expectedLock);
-    if (! expecting.exchange (false, std::memory_order_acq_rel))
-        return;
-
-    const float* input[2] { expected[0].data(), expected[(size_t) (channels - 1)].data() };
-    spare->recordStart (input, (int) expected[0].size(), expectedStretch, expectedPitch);
+    if (expecting.exchange (false, std::memory_order_acq_rel))
+    {
+        expectedFirst.giveTo (*spare, channels, expectedStretch, expectedPitch);
+        // The instance in play becomes the spare at the first start, and is primed for the next.
+        laterStands.store (true, std::memory_order_relaxed);
+    }
+    else if (laterStands.load (std::memory_order_relaxed))
+    {
+        expectedLater.giveTo (*spare, channels, expectedStretch, expectedPitch);
+    }
 }
 
 void ElastiqueStretcher::resetKit (TimeStretchKit& kit, float pitchInUse)

@@ -432,18 +432,20 @@ TEST (ElastiqueStretcher, StartsAgainFromTheSamePlaceSoundLikeTheFirst)
     }
 }
 
-TEST (ElastiqueStretcher, AFirstStartExpectedOffTheAudioThreadCostsABlockAndSoundsAsAnUnprimedOne)
+TEST (ElastiqueStretcher, StartsExpectedOffTheAudioThreadCostABlockAndSoundAsUnprimedOnes)
 {
-    juce::AudioBuffer<float> in (2, 8192), unprimed (2, 64 * block), first (2, 64 * block);
+    juce::AudioBuffer<float> in (2, 8192), unprimed (2, 64 * block), played (2, 64 * block);
     ombra::ElastiqueStretcher reference (2);
     reference.prepare (rate, block);
     reference.setTempo (1.1f);
     const int heardUnprimed = stretchAClick (reference, in, unprimed);
 
-    // A clip loaded: its start is read as the start will read it, or another place was expected.
+    // A clip loaded: its start is read as the starts will read it, or another place was expected.
+    // The first start is primed with what was expected, the second with what was expected of the
+    // starts after it, or else with the first start's own input.
     for (const bool expectedRight : { true, false })
     {
-        SCOPED_TRACE (expectedRight ? "the start's place expected" : "another place expected");
+        SCOPED_TRACE (expectedRight ? "the starts' place expected" : "another place expected");
         ombra::ElastiqueStretcher stretcher (2);
         stretcher.prepare (rate, block);
         juce::AudioBuffer<float> start (2, stretcher.getMaxInputFrames());
@@ -452,26 +454,31 @@ TEST (ElastiqueStretcher, AFirstStartExpectedOffTheAudioThreadCostsABlockAndSoun
         if (! expectedRight)
             for (int c = 0; c < 2; ++c)
                 start.setSample (c, 0, 1.0f);
-        stretcher.expectStart (start.getArrayOfReadPointers(), 2, start.getNumSamples(), 1.1f, 1.0f);
-        ASSERT_TRUE (waitUntil ([&] { return stretcher.isSparePrimed(); }));
+        stretcher.expectStarts (start, start, 1.1f, 1.0f);
 
-        // As a pad starts: the reset comes before the block's tempo, which is the first the stretcher gets.
-        test_support::AllocationGuard::resetViolations();
-        int heard = -1, firstHops = -1;
+        for (int press = 0; press < 2; ++press)
         {
-            test_support::AllocationGuard::ScopedRealTimeSection realTime;
-            stretcher.reset();
-            stretcher.setTempo (1.1f);
-            heard = stretchAClick (stretcher, in, first, &firstHops);
+            SCOPED_TRACE (press);
+            ASSERT_TRUE (waitUntil ([&] { return stretcher.isSparePrimed(); }));
+            // As a pad starts: the reset comes before the block's tempo, which is the first the
+            // stretcher gets at the first start.
+            test_support::AllocationGuard::resetViolations();
+            int heard = -1, firstHops = -1;
+            {
+                test_support::AllocationGuard::ScopedRealTimeSection realTime;
+                stretcher.reset();
+                stretcher.setTempo (1.1f);
+                heard = stretchAClick (stretcher, in, played, &firstHops);
+            }
+            EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
+            if (expectedRight || press > 0)
+                EXPECT_EQ (firstHops, 0);
+            else
+                EXPECT_GT (firstHops, 0);
+            EXPECT_NEAR (heard, heardUnprimed, 8);
+            EXPECT_NEAR (played.getMagnitude (0, heard - 64, 128), unprimed.getMagnitude (0, heardUnprimed - 64, 128), 0.1f);
+            EXPECT_LT (played.getMagnitude (0, 0, heard - 1024), 0.05f);
         }
-        EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
-        if (expectedRight)
-            EXPECT_EQ (firstHops, 0);
-        else
-            EXPECT_GT (firstHops, 0);
-        EXPECT_NEAR (heard, heardUnprimed, 8);
-        EXPECT_NEAR (first.getMagnitude (0, heard - 64, 128), unprimed.getMagnitude (0, heardUnprimed - 64, 128), 0.1f);
-        EXPECT_LT (first.getMagnitude (0, 0, heard - 1024), 0.05f);
     }
 }
 
