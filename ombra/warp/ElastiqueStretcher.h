@@ -137,7 +137,9 @@ private:
     double sampleRate = 44100.0;
     const int channels;
     bool framesQueried = false;
-    int framesPerCall = 0, maxInputFrames = 0, maxOutputFrames = 0;
+    int framesPerCall = 0, maxOutputFrames = 0;
+    // Read where a pad reads a clip's start for an expected start, which need not be where it was prepared.
+    std::atomic<int> maxInputFrames { 0 };
     const int kitMode = 1;
 
     void applyParameters (TimeStretchKit* kit = nullptr);
