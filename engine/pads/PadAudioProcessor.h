@@ -117,6 +117,9 @@ public:
     bool isLooping() const noexcept { return looping.load(); }
     void setUserQuantizeIndex (int index) noexcept { userQuantizeIndex.store (index); }
     void setTempoFollowAllowed (bool on) noexcept { tempoFollowAllowed.store (on); }
+    /** Whether the stretcher has a spare primed for a press, as it gets one off the audio thread after
+        a clip loads and after each press; for tests, between blocks. */
+    bool isStretcherPrimed() const noexcept { return warping.isStretcherPrimed(); }
     void setTempoFollow (bool on) { setParameterById (tempoFollowId, on ? 1.0f : 0.0f, false); }
     void setRecording (bool on) { setParameterById (recordingId, on ? 1.0f : 0.0f, false); }
     void setWaitingQuantize (bool on) { setParameterById (waitingQuantizeId, on ? 1.0f : 0.0f, false); }

@@ -36,6 +36,8 @@ public:
         stretcher.expectStarts (first, later, startTempo, startPitch);
     }
     int getMaxInputFrames() const noexcept { return stretcher.getMaxInputFrames(); }
+    /** See ElastiqueStretcher::isSparePrimed; for tests. */
+    bool isSparePrimed() const noexcept { return stretcher.isSparePrimed(); }
     void beginBlock() { stretcher.beginBlock(); }
     void endBlock() { stretcher.endBlock(); }
     int takeConsumedFrames() noexcept { return stretcher.takeConsumedFrames(); }

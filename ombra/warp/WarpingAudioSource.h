@@ -68,6 +68,8 @@ public:
         none without a stretcher. Off the audio thread. */
     void expectStarts (const juce::AudioBuffer<float>& first, const juce::AudioBuffer<float>& later, int startMode, double startSpeed);
     int getStartFramesToExpect() const noexcept { return elastique != nullptr ? elastique->getMaxInputFrames() : 0; }
+    /** Whether the stretcher's spare is primed for a start; for tests. */
+    bool isStretcherPrimed() const noexcept { return elastique != nullptr && elastique->isSparePrimed(); }
 
     void setPositionMs (double ms);
     double getPositionMs() const;
