@@ -5,12 +5,11 @@
 //
 // eightStretchedPadsStartedInOneBlock: eight clip pads at 120 BPM following a clock at 132 BPM, all
 // pressed in the same block, again and again after playing and stopping, each from its start. "start_worst_ms" is the
-// worst of the eight blocks from the press on; the goal is under half the deadline. The first press
-// after loading finds its stretcher primed with the clip's start, read when the clip loaded; a later
-// press from where the pad started last finds it primed with that start. "again_" counts every press
-// but the first two: the first press's input differs from the later presses' in its first frames
-// (the pass on which the loop is switched on plays without the loop's fade-in), so the second press
-// is primed with neither and stretches from scratch.
+// worst of the eight blocks from the press on; the goal is under half the deadline. The stretcher is
+// primed for the presses off the audio thread with the clip's start, read when the clip loaded twice:
+// as the first press reads it (the pass on which the loop is switched on plays without the loop's
+// fade-in) and as the later ones do. "again_" counts every press but the first two, the first use of
+// each of a pad's two stretcher kits.
 // sixtyFourPadsPressedEveryBeat: a full grid of 64 pads playing, eight of them stopped and eight
 // others started on every beat; "stretcher:1" stretches every clip.
 #include "engine/pads/PadAudioProcessor.h"
