@@ -156,6 +156,8 @@ void PadAudioProcessor::setSource (ombra::MediaSource* newSource, double bpm, in
             clip.media->prepareToPlay (sourceBlockSize.load(), sampleRate.load());
         clip.lengthMs = clip.media->getLengthMs();
         clip.media->setLoopRange (0.0, clip.lengthMs);
+        if (prepared.load())
+            expectStarts (*clip.media, bpm, clip.lengthMs);
     }
 
     Clip displaced;
@@ -178,6 +180,51 @@ void PadAudioProcessor::setSource (ombra::MediaSource* newSource, double bpm, in
     }
 
     collectRetired();
+}
+
+void PadAudioProcessor::expectStarts (ombra::MediaSource& media, double bpm, double clipLengthMs)
+{
+    // Streamed clips are filled on their own thread: what they hold before playing is not what a start reads.
+    // Backwards play starts from the region's end, at a place the clip's chain reads otherwise.
+    auto* clock = beatClock.load();
+    const int frames = warping.getStartFramesToExpect();
+    if (clock == nullptr || frames <= 0 || media.hasBufferingStage() || getParameterById (reverseId) >= 0.5f
+        || getParameterById (editLoopModeId) != 0.0f)
+        return;
+
+    // The speed of a first start, as the start sets it (see updateSpeed), before any phase correction.
+    const double clipBpm = std::isfinite (bpm) ? juce::jlimit (0.0, maxMediaBpm, bpm) : 0.0;
+    const auto followed = followSpeed (clipBpm, juce::jmax (0.0, clock->getBpm()), speedFromParameter (getParameterById (speedFactorId)), false);
+    const int mode = warpingModeFor (followed.effectiveBpm, followed.ratio);
+    if (mode == 0)
+        return;
+
+    // The clip is not in play yet: it is read here as presses from the region start will read it, and
+    // then left as it came. A looping pad switches the loop on before its first press, whose pass plays
+    // without the loop's fade-in; the presses after it come in on the loop's fade-in.
+    juce::AudioBuffer<float> first (2, frames), later (2, frames);
+    const auto from = (juce::int64) std::llround (msToSamples (unitParameter (startOffsetId) * clipLengthMs));
+    const int piece = juce::jmax (1, sourceBlockSize.load());
+    const auto readStart = [&] (juce::AudioBuffer<float>& into)
+    {
+        media.setNextReadPosition (from);
+        for (int done = 0; done < frames; done += piece)
+            media.getNextAudioBlock (juce::AudioSourceChannelInfo (&into, done, juce::jmin (piece, frames - done)));
+    };
+
+    const bool loops = looping.load();
+    if (loops)
+        media.startLooping();
+    readStart (first);
+    if (loops)
+        readStart (later);
+    else
+        later.makeCopyOf (first);
+    media.stopLooping();
+    media.setNextReadPosition (0);
+    media.prepareToPlay (sourceBlockSize.load(), sampleRate.load());
+
+    warping.expectStarts (first, later, mode, followed.ratio);
 }
 
 void PadAudioProcessor::discardPendingSource()
@@ -1220,9 +1267,21 @@ void PadAudioProcessor::updateProgress()
     setProgress (progress, beatProgress);
 }
 
-void PadAudioProcessor::updateSpeed()
+PadAudioProcessor::FollowedSpeed PadAudioProcessor::followSpeed (double bpm, double atClockBpm, double factor, bool editing) const noexcept
 {
     const bool tempoFollow = getParameterById (tempoFollowId) >= 0.5f;
+    const bool stretching = getParameterById (timeStretchId) >= 0.5f && ! editing && tempoFollowAllowed.load();
+    const double effective = ! stretching ? 0.0 : tempoFollow ? std::abs (bpm) / factor : std::abs (bpm);
+
+    double ratio = bpm != 0.0 && effective != 0.0 && atClockBpm >= 0.0 ? atClockBpm / effective : 1.0;
+    if (! editing && (effective <= 0.0 || ! tempoFollow))
+        ratio = factor;
+
+    return { stretching && tempoFollow, effective, ratio };
+}
+
+void PadAudioProcessor::updateSpeed()
+{
     const double factorParameter = getParameterById (speedFactorId);
     if (factorParameter != lastSpeedFactorParameter)
     {
@@ -1230,24 +1289,12 @@ void PadAudioProcessor::updateSpeed()
         speedFactor = speedFromParameter (factorParameter);
     }
 
-    const double bpm = mediaBpm.load();
-    const bool stretching = getParameterById (timeStretchId) >= 0.5f && ! editLoopMode && tempoFollowAllowed.load();
-    const int beats = requestedBeats.load();
+    const auto followed = followSpeed (mediaBpm.load(), clockBpm, speedFactor, editLoopMode);
+    effectiveBpm = followed.effectiveBpm;
+    if (followed.followsTempo)
+        loopBeats = (int) std::ceil (requestedBeats.load() / speedFactor - epsilon);
 
-    if (stretching)
-    {
-        effectiveBpm = tempoFollow ? std::abs (bpm) / speedFactor : std::abs (bpm);
-        if (tempoFollow)
-            loopBeats = (int) std::ceil (beats / speedFactor - epsilon);
-    }
-    else
-    {
-        effectiveBpm = 0.0;
-    }
-
-    double ratio = bpm != 0.0 && effectiveBpm != 0.0 && clockBpm >= 0.0 ? clockBpm / effectiveBpm : 1.0;
-    if (! editLoopMode && (effectiveBpm <= 0.0 || ! tempoFollow))
-        ratio = speedFactor;
+    double ratio = followed.ratio;
 
     if (reverse)
         ratio = -ratio;
@@ -1265,10 +1312,15 @@ void PadAudioProcessor::updateSpeed()
 
 int PadAudioProcessor::getWarpingMode() const noexcept
 {
+    return warpingModeFor (effectiveBpm, tempoRatio);
+}
+
+int PadAudioProcessor::warpingModeFor (double stretchedBpm, double ratio) const noexcept
+{
     // The stretcher keeps the pitch while the tempo is followed; at speed 1 the clip plays sample for sample.
-    const bool stretching = clipPad && getParameterById (timeStretchId) >= 0.5f && effectiveBpm > 0.0;
+    const bool stretching = clipPad && getParameterById (timeStretchId) >= 0.5f && stretchedBpm > 0.0;
     // The tempo's own rate decides: a phase correction must not switch the stretcher on and off.
-    return stretching && std::abs (std::abs (tempoRatio) - 1.0) > epsilon ? 2 : 0;
+    return stretching && std::abs (std::abs (ratio) - 1.0) > epsilon ? 2 : 0;
 }
 
 void PadAudioProcessor::applyFade (juce::AudioBuffer<float>& buffer, int numSamples)

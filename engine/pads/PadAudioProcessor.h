@@ -117,6 +117,9 @@ public:
     bool isLooping() const noexcept { return looping.load(); }
     void setUserQuantizeIndex (int index) noexcept { userQuantizeIndex.store (index); }
     void setTempoFollowAllowed (bool on) noexcept { tempoFollowAllowed.store (on); }
+    /** Whether the stretcher has a spare primed for a press, as it gets one off the audio thread after
+        a clip loads and after each press; for tests, between blocks. */
+    bool isStretcherPrimed() const noexcept { return warping.isStretcherPrimed(); }
     void setTempoFollow (bool on) { setParameterById (tempoFollowId, on ? 1.0f : 0.0f, false); }
     void setRecording (bool on) { setParameterById (recordingId, on ? 1.0f : 0.0f, false); }
     void setWaitingQuantize (bool on) { setParameterById (waitingQuantizeId, on ? 1.0f : 0.0f, false); }
@@ -319,6 +322,7 @@ private:
     void updateLoop();
     void applyRepeat();
     int getWarpingMode() const noexcept;
+    int warpingModeFor (double stretchedBpm, double ratio) const noexcept;
     void render (juce::AudioBuffer<float>& buffer, int numSamples);
     void pullSources (juce::AudioBuffer<float>& buffer, int from, int numSamples);
     void applyEnvelope (juce::AudioBuffer<float>& buffer, int from, int numSamples, double position, double length);
@@ -326,6 +330,17 @@ private:
     void applyStages (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void updateProgress();
     void updateSpeed();
+    /** The speed a clip at bpm plays at against a clock at atClockBpm, as the parameters ask, before
+        phase corrections and direction; effectiveBpm is 0 for a clip that is not stretched. */
+    struct FollowedSpeed
+    {
+        bool followsTempo;
+        double effectiveBpm, ratio;
+    };
+    FollowedSpeed followSpeed (double bpm, double atClockBpm, double factor, bool editing) const noexcept;
+    /** Reads the start of a clip not yet in play, as presses will, for the stretcher to get ready with
+        off the audio thread (see WarpingAudioSource::expectStarts). Message thread. */
+    void expectStarts (ombra::MediaSource& media, double bpm, double clipLengthMs);
     void applyFade (juce::AudioBuffer<float>& buffer, int numSamples);
 };
 

@@ -29,6 +29,15 @@ public:
     void setTempo (float newTempo) noexcept { tempo = newTempo; }
 
     void reset() { stretcher.reset(); }
+    /** The input of the starts expected with this tempo and pitch; see ElastiqueStretcher::expectStarts.
+        The input frames worth giving are getMaxInputFrames. Off the audio thread. */
+    void expectStarts (const juce::AudioBuffer<float>& first, const juce::AudioBuffer<float>& later, float startTempo, float startPitch)
+    {
+        stretcher.expectStarts (first, later, startTempo, startPitch);
+    }
+    int getMaxInputFrames() const noexcept { return stretcher.getMaxInputFrames(); }
+    /** See ElastiqueStretcher::isSparePrimed; for tests. */
+    bool isSparePrimed() const noexcept { return stretcher.isSparePrimed(); }
     void beginBlock() { stretcher.beginBlock(); }
     void endBlock() { stretcher.endBlock(); }
     int takeConsumedFrames() noexcept { return stretcher.takeConsumedFrames(); }

@@ -17,6 +17,17 @@ constexpr float minTempo = 0.1f, maxTempo = 4.0f;
 
 const double semitoneRatio = std::pow (2.0, 1.0 / 12.0);
 
+/** A tempo of 0, below 0 or not a number would give the kit an infinite or undefined stretch. */
+float limitTempo (float x) noexcept { return std::isnan (x) ? 1.0f : juce::jlimit (minTempo, maxTempo, x); }
+
+/** The pitch brought inside the stretcher's range at this stretch (1 / tempo). */
+float limitPitch (float x, float inverseTempo) noexcept
+{
+    return inverseTempo * x < minStretchPitch ? minStretchPitch / inverseTempo
+         : inverseTempo * x > maxStretchPitch ? maxStretchPitch / inverseTempo
+                                              : x;
+}
+
 int kitBlockLength (int blockSize) noexcept { return std::max (std::min (blockSize, 1024) / 4, 1); }
 
 /** Stretchers made one after the other, as a session's pads are, take turns at keeping their hops
@@ -221,22 +232,25 @@ void ElastiqueStretcher::resetInstance()
     if (instance == nullptr)
         return;
 
-    // An instance that has processed nothing since its reset is as good as a primed one.
-    if (touched)
+    // An instance that has processed nothing since its reset is as good as a reset one, but not as a
+    // primed one: a spare primed for an expected start takes its place all the same.
+    if (claimSpare())
     {
-        if (spareState.load (std::memory_order_acquire) == spareReady)
-        {
+        // An instance primed for the start to come stays, before one primed for those after it.
+        const bool swapping = touched || (spare->isPrimed() && ! instance->isPrimed());
+        if (swapping)
             std::swap (instance, spare);
-            spareState.store (spareStale, std::memory_order_release);
-        }
-        else
-        {
-            resetKit (*instance, appliedPitch);
-        }
-        touched = false;
+        spareState.store (swapping ? spareStale : spareReady, std::memory_order_release);
     }
+    else if (touched)
+    {
+        resetKit (*instance, appliedPitch);
+    }
+    touched = false;
 
-    applyParameters();
+    // The parameters go in with the block's own, which may not have come yet: a primed kit given the
+    // last block's tempo would give up its priming.
+    dirty = true;
     // The kit's position is a running count: what was consumed before the reset is dropped,
     // and counting starts again from here.
     blockStartPosition = instance->getPosition();
@@ -249,21 +263,79 @@ void ElastiqueStretcher::handStartToSpare()
     // A pad is mostly started again from where it was started last: the spare, once primed with this
     // start, spares the next one the stretcher's start delay. A spare that is not ready is the
     // instance given up at this start, which holds the start before and gets this one next time.
-    if (spareState.load (std::memory_order_acquire) != spareReady)
+    if (! claimSpare())
         return;
 
+    // A start that was not expected stands for the next one from now on.
+    laterStands.store (false, std::memory_order_relaxed);
     spare->takeLastStartOf (*instance);
     spareState.store (spareStale, std::memory_order_release);
 }
 
+bool ElastiqueStretcher::claimSpare() noexcept
+{
+    int ready = spareReady;
+    return spareState.compare_exchange_strong (ready, spareInUse, std::memory_order_acquire, std::memory_order_relaxed);
+}
+
+void ElastiqueStretcher::ExpectedInput::take (const juce::AudioBuffer<float>& from, int channels)
+{
+    const int last = std::max (from.getNumChannels() - 1, 0);
+    for (int c = 0; c < channels; ++c)
+    {
+        const float* samples = from.getNumChannels() > 0 ? from.getReadPointer (std::min (c, last)) : nullptr;
+        input[(size_t) c].assign (samples, samples + (samples != nullptr ? from.getNumSamples() : 0));
+    }
+}
+
+void ElastiqueStretcher::ExpectedInput::giveTo (TimeStretchKit& kit, int channels, float stretch, float startPitch) const noexcept
+{
+    const float* pointers[2] { input[0].data(), input[(size_t) (channels - 1)].data() };
+    kit.recordStart (pointers, (int) input[0].size(), stretch, startPitch);
+}
+
+void ElastiqueStretcher::expectStarts (const juce::AudioBuffer<float>& first, const juce::AudioBuffer<float>& later, float startTempo, float startPitch)
+{
+    const float inverse = 1.0f / limitTempo (startTempo);
+    const std::lock_guard<std::mutex> hold (expectedLock);
+    expectedFirst.take (first, channels);
+    expectedLater.take (later, channels);
+    expectedStretch = inverse;
+    expectedPitch = limitPitch (std::isnan (startPitch) ? 1.0f : startPitch, inverse);
+    expecting.store (true, std::memory_order_release);
+}
+
 void ElastiqueStretcher::primeSpare()
 {
+    // A start expected from a place replaces whatever a ready spare was primed with.
+    if (expecting.load (std::memory_order_acquire))
+    {
+        int ready = spareReady;
+        spareState.compare_exchange_strong (ready, spareStale, std::memory_order_acquire, std::memory_order_relaxed);
+    }
+
     if (spareState.load (std::memory_order_acquire) != spareStale)
         return;
 
+    giveExpectedStartToSpare();
     if (! spare->primeWithLastStart())
         resetKit (*spare, spare->getPitch());
     spareState.store (spareReady, std::memory_order_release);
+}
+
+void ElastiqueStretcher::giveExpectedStartToSpare()
+{
+    const std::lock_guard<std::mutex> hold (expectedLock);
+    if (expecting.exchange (false, std::memory_order_acq_rel))
+    {
+        expectedFirst.giveTo (*spare, channels, expectedStretch, expectedPitch);
+        // The instance in play becomes the spare at the first start, and is primed for the next.
+        laterStands.store (true, std::memory_order_relaxed);
+    }
+    else if (laterStands.load (std::memory_order_relaxed))
+    {
+        expectedLater.giveTo (*spare, channels, expectedStretch, expectedPitch);
+    }
 }
 
 void ElastiqueStretcher::resetKit (TimeStretchKit& kit, float pitchInUse)
@@ -277,8 +349,7 @@ void ElastiqueStretcher::resetKit (TimeStretchKit& kit, float pitchInUse)
 
 void ElastiqueStretcher::setTempo (float x)
 {
-    // A tempo of 0, below 0 or not a number would give the kit an infinite or undefined stretch.
-    x = std::isnan (x) ? 1.0f : juce::jlimit (minTempo, maxTempo, x);
+    x = limitTempo (x);
 
     if (1.0f / x != inverseTempo)
     {
@@ -286,9 +357,9 @@ void ElastiqueStretcher::setTempo (float x)
         dirty = true;
     }
 
-    if (inverseTempo * pitch < minStretchPitch || inverseTempo * pitch > maxStretchPitch)
+    if (limitPitch (pitch, inverseTempo) != pitch)
     {
-        pitch = (inverseTempo * pitch < minStretchPitch ? minStretchPitch : maxStretchPitch) / inverseTempo;
+        pitch = limitPitch (pitch, inverseTempo);
         dirty = true;
     }
 
@@ -300,10 +371,7 @@ bool ElastiqueStretcher::setPitch (float x)
     if (std::isnan (x))
         return false;
 
-    if (inverseTempo * x < minStretchPitch)
-        x = minStretchPitch / inverseTempo;
-    else if (inverseTempo * x > maxStretchPitch)
-        x = maxStretchPitch / inverseTempo;
+    x = limitPitch (x, inverseTempo);
 
     if (x == pitch)
         return false;

@@ -59,10 +59,17 @@ public:
         last start it knows of: a start from there with the same tempo and pitch then costs no more
         than a block. The priming thread. */
     void primeSpare();
+    /** The input the next start is expected to come with (first), from where the owner will start it,
+        and the input of the starts after it from there (later), at the tempo and pitch they will have:
+        the priming thread primes the spare with first, and then each spare with later, so that these
+        starts cost a block as a start primed with the last one does. Later stands until a start that
+        was not expected hands its own input to the spare; a start that comes otherwise stretches from
+        scratch. A buffer lacking a channel gives its last one for it. Any thread but the audio thread. */
+    void expectStarts (const juce::AudioBuffer<float>& first, const juce::AudioBuffer<float>& later, float startTempo, float startPitch);
     /** Whether a reset now would only swap instances. Any thread; for tests. */
     bool isSpareReady() const noexcept { return spareState.load() == spareReady; }
     /** Whether a reset now would take a spare primed with a start's input. The audio thread; for tests. */
-    bool isSparePrimed() const noexcept { return isSpareReady() && spare->isPrimed(); }
+    bool isSparePrimed() const noexcept { return ! expecting.load() && isSpareReady() && spare->isPrimed(); }
     /** The stretcher's hops the last process call worked out. The audio thread; for tests. */
     int getHopsOfLastProcess() const noexcept { return instance != nullptr ? instance->getHopsOfLastProcess() : 0; }
 
@@ -90,7 +97,7 @@ public:
     static bool isWithinStretchLimits (float pitch, float tempo) noexcept;
 
 private:
-    enum SpareState { noSpare, spareStale, spareReady };
+    enum SpareState { noSpare, spareStale, spareReady, spareInUse };
 
     bool locked = false;
     juce::int64 blockStartPosition = 0;
@@ -101,9 +108,23 @@ private:
     bool dirty = true;
     bool resetPending = false;
     std::unique_ptr<TimeStretchKit> instance;
-    // The audio thread swaps the spare only when ready; the priming thread resets it only when stale.
+    // The audio thread uses the spare only when it took it from ready to in use; the priming thread
+    // resets it only when stale, taking it back from ready when a start is expected.
     std::unique_ptr<TimeStretchKit> spare;
     std::atomic<int> spareState { noSpare };
+    /** The input of an expected start, kept for the priming thread; the audio thread never touches it. */
+    struct ExpectedInput
+    {
+        std::vector<float> input[2];
+
+        void take (const juce::AudioBuffer<float>& from, int channels);
+        void giveTo (TimeStretchKit& kit, int channels, float stretch, float startPitch) const noexcept;
+    };
+    std::mutex expectedLock;
+    ExpectedInput expectedFirst, expectedLater;
+    float expectedStretch = 1.0f, expectedPitch = 1.0f;
+    // A first start expected and not yet given to the spare; later starts expected.
+    std::atomic<bool> expecting { false }, laterStands { false };
     // Set under the lock by a prepare that handed the making of its kits to the StretchKitMaker,
     // cleared when they are put in.
     std::atomic<bool> awaitingKits { false };
@@ -116,13 +137,19 @@ private:
     double sampleRate = 44100.0;
     const int channels;
     bool framesQueried = false;
-    int framesPerCall = 0, maxInputFrames = 0, maxOutputFrames = 0;
+    int framesPerCall = 0, maxOutputFrames = 0;
+    // Read where a pad reads a clip's start for an expected start, which need not be where it was prepared.
+    std::atomic<int> maxInputFrames { 0 };
     const int kitMode = 1;
 
     void applyParameters (TimeStretchKit* kit = nullptr);
     void resetInstance();
     /** Gives the input of the start just made to a ready spare, which is then primed with it. */
     void handStartToSpare();
+    /** Takes a ready spare for the audio thread; it then stores the state it leaves it in. */
+    bool claimSpare() noexcept;
+    /** Makes the expected start, if one is, the spare's record. The priming thread. */
+    void giveExpectedStartToSpare();
     /** Sizes the stretcher for kits at the rate and length and gives up the kits it has. */
     std::vector<std::unique_ptr<TimeStretchKit>> resize (double rate, int length);
     /** Puts in kits made for the rate and length, if it still asks for those; under prepareLock. */

@@ -901,6 +901,12 @@ void TimeStretchKit::takeLastStartOf (const TimeStretchKit& other) noexcept
     impl->lastStart.copy (other.impl->lastStart, impl->channels);
 }
 
+void TimeStretchKit::recordStart (const float* const* input, int frames, float stretch, float pitch) noexcept
+{
+    impl->lastStart.begin (stretch, pitch);
+    impl->lastStart.append (input, frames, impl->channels);
+}
+
 bool TimeStretchKit::isPrimed() const noexcept { return impl->primed; }
 
 void TimeStretchKit::setTurn (int turn) noexcept { impl->feeder.setTurn (turn); }

@@ -69,6 +69,11 @@ public:
     bool hasRecordedAStart() const noexcept;
     /** Takes the record of another kit made with the same arguments; never allocates. */
     void takeLastStartOf (const TimeStretchKit& other) noexcept;
+    /** Makes frames of input, given at the stretch and pitch a start will come with, the record of
+        a start: primed with it, the kit spares the first start from that place the stretcher's start
+        delay. The input has a channel for each of the kit's; what does not fit the record is left
+        out. Never allocates. Off the audio thread, while the kit is out of play. */
+    void recordStart (const float* const* input, int frames, float stretch, float pitch) noexcept;
     /** Primed and not yet started. */
     bool isPrimed() const noexcept;
 

@@ -108,6 +108,17 @@ void WarpingAudioSource::reset()
         cursor->reset();
 }
 
+void WarpingAudioSource::expectStarts (const juce::AudioBuffer<float>& first, const juce::AudioBuffer<float>& later, int startMode, double startSpeed)
+{
+    if (elastique == nullptr || startMode == 0 || ! (startSpeed > 0.0))
+        return;
+
+    // The warping function in use belongs to the audio thread.
+    MultiWarpingFunction function;
+    function.select (WarpingFunction::indexForMode (startMode));
+    elastique->expectStarts (first, later, function.map ((float) startSpeed).stretch, (float) pitch.load());
+}
+
 void WarpingAudioSource::setPositionMs (double ms)
 {
     setNextReadPosition ((juce::int64) (ms * sampleRate / 1000.0 + 0.5));

@@ -61,6 +61,16 @@ public:
     void setSource (ReversibleAudioSource* newSource);
     void reset();
 
+    /** Lets the stretcher get ready, off the audio thread, for starts in a stretching mode at a speed,
+        forwards, whose input (as read from the source from where they will be, for the next start and
+        for those after it) is given: they then cost the audio thread a block (see
+        ElastiqueStretcher::expectStarts). The input frames worth giving are getStartFramesToExpect,
+        none without a stretcher. Off the audio thread. */
+    void expectStarts (const juce::AudioBuffer<float>& first, const juce::AudioBuffer<float>& later, int startMode, double startSpeed);
+    int getStartFramesToExpect() const noexcept { return elastique != nullptr ? elastique->getMaxInputFrames() : 0; }
+    /** Whether the stretcher's spare is primed for a start; for tests. */
+    bool isStretcherPrimed() const noexcept { return elastique != nullptr && elastique->isSparePrimed(); }
+
     void setPositionMs (double ms);
     double getPositionMs() const;
 

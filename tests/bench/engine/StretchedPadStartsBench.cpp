@@ -5,11 +5,11 @@
 //
 // eightStretchedPadsStartedInOneBlock: eight clip pads at 120 BPM following a clock at 132 BPM, all
 // pressed in the same block, again and again after playing and stopping, each from its start. "start_worst_ms" is the
-// worst of the eight blocks from the press on; the goal is under half the deadline. A press from where
-// the pad started last finds its stretcher primed with that start: "again_" counts only those, every
-// press but the first two (the first press after loading has no start to be primed with, and its
-// input differs from the later presses' in its first frames: the pass on which the loop is switched
-// on plays without the loop's fade-in, so its record cannot stand for the second press).
+// worst of the eight blocks from the press on; the goal is under half the deadline. The stretcher is
+// primed for the presses off the audio thread with the clip's start, read when the clip loaded twice:
+// as the first press reads it (the pass on which the loop is switched on plays without the loop's
+// fade-in) and as the later ones do. "again_" counts every press but the first two, the first use of
+// each of a pad's two stretcher kits.
 // sixtyFourPadsPressedEveryBeat: a full grid of 64 pads playing, eight of them stopped and eight
 // others started on every beat; "stretcher:1" stretches every clip.
 #include "engine/pads/PadAudioProcessor.h"
@@ -18,8 +18,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace stretched_pad_starts_bench
@@ -110,6 +112,9 @@ void eightStretchedPadsStartedInOneBlock (benchmark::State& state)
 {
     constexpr int blocksAfterPress = 8, playedBlocks = 400;
     PadGrid grid (8, true);
+    // A player presses a pad some time after its clip loaded: meanwhile its stretcher gets ready for
+    // the press off the audio thread.
+    std::this_thread::sleep_for (std::chrono::milliseconds (200));
     BlockTimes starts, again, steady;
     int presses = 0;
 

@@ -433,6 +433,59 @@ TEST_F (OfflinePad, EveryPressOfAStretchedPadKeepsThePitchFromItsFirstBlock)
     EXPECT_NEAR (presses.front().front().first, presses.back().front().first, 0.25);
 }
 
+// A clip loaded on a prepared pad has its start read for the stretcher, which gets ready for the first
+// press and those after it off the audio thread: they sound as the presses of a pad whose clip came in
+// before it was prepared, with nothing read ahead.
+TEST_F (OfflinePad, PressesAfterALoadSoundAsOnesWithNothingReadAhead)
+{
+    const auto toneClip = [] { return new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (new ToneClipReader (4 * beatSamples), true, 1, false)); };
+    clock.setBpm (132.0);
+    PadAudioProcessor unread ("Column1Pad2", true);
+    unread.setBeatClock (&clock);
+    unread.setSource (toneClip(), 120.0, 4);
+    unread.prepareToPlay (rate, block);
+    pad.setSource (toneClip(), 120.0, 4);
+    clock.start (0.0);
+    renderBlocks (4);
+
+    juce::AudioBuffer<float> unreadBlock (2, block);
+    for (int press = 0; press < 2; ++press)
+    {
+        SCOPED_TRACE (press);
+        for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; ! pad.isStretcherPrimed();)
+        {
+            ASSERT_LT (juce::Time::getMillisecondCounter(), deadline);
+            juce::Thread::sleep (1);
+        }
+        for (auto* each : { &pad, &unread })
+        {
+            each->seekTo (each->getParameterById (PadAudioProcessor::startOffsetId));
+            each->start (false);
+        }
+        left.clear();
+        std::vector<float> expected;
+        for (int b = 0; b < 16; ++b)
+        {
+            renderBlocks (1);
+            unread.processBlock (unreadBlock, midi);
+            expected.insert (expected.end(), unreadBlock.getReadPointer (0), unreadBlock.getReadPointer (0) + block);
+        }
+
+        ASSERT_GT (*std::max_element (expected.begin(), expected.end()), 0.1f);
+        float furthest = 0.0f;
+        for (size_t i = 0; i < expected.size(); ++i)
+            furthest = std::max (furthest, std::abs (left[i] - expected[i]));
+        // A primed stretcher keeps a different share of output ready, which moves the tone by a hair
+        // (about 0.014 at 0.5); a press a frame off or read elsewhere would be off by the tone's height.
+        EXPECT_LT (furthest, 0.05f);
+
+        pad.stopNow();
+        unread.stopNow();
+        renderBlocks (1);
+        unread.processBlock (unreadBlock, midi);
+    }
+}
+
 /** The ramp clip recorded at 44.1 kHz: a 48 kHz pad resamples it before the stretcher pulls it. */
 struct RampClipAt44k : RampClipReader
 {

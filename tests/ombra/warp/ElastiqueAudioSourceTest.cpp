@@ -302,9 +302,8 @@ TEST (ElastiqueStretcher, PreparedInsideADevicesLockItGetsItsKitsFromAWorkerAsLa
     EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
 }
 
-/** Stretches a click at frame 4800 from the first frame on, block after block, into `out`; returns
-    the output sample where it is loudest. Allocates nothing. */
-int stretchAClick (ombra::ElastiqueStretcher& stretcher, juce::AudioBuffer<float>& in, juce::AudioBuffer<float>& out)
+/** A click at frame 4800, read from its first frame on. */
+GeneratedSource& clickFromTheStart()
 {
     static GeneratedSource input = [] {
         GeneratedSource clicks (GeneratedSource::Kind::clicks);
@@ -312,12 +311,23 @@ int stretchAClick (ombra::ElastiqueStretcher& stretcher, juce::AudioBuffer<float
         return clicks;
     }();
     input.framesPulled = 0;
+    return input;
+}
+
+/** Stretches a click at frame 4800 from the first frame on, block after block, into `out`; returns
+    the output sample where it is loudest, and the hops of the first block in firstHops. Allocates nothing. */
+int stretchAClick (ombra::ElastiqueStretcher& stretcher, juce::AudioBuffer<float>& in, juce::AudioBuffer<float>& out,
+                   int* firstHops = nullptr)
+{
+    auto& input = clickFromTheStart();
     for (int at = 0; at < out.getNumSamples(); at += block)
     {
         stretcher.beginBlock();
         const int needed = std::min (stretcher.getInputFramesNeeded (block), in.getNumSamples());
         input.getNextAudioBlock (juce::AudioSourceChannelInfo (&in, 0, needed));
         stretcher.process (juce::AudioSourceChannelInfo (&in, 0, needed), juce::AudioSourceChannelInfo (&out, at, block));
+        if (at == 0 && firstHops != nullptr)
+            *firstHops = stretcher.getHopsOfLastProcess();
         stretcher.endBlock();
     }
 
@@ -419,6 +429,56 @@ TEST (ElastiqueStretcher, StartsAgainFromTheSamePlaceSoundLikeTheFirst)
         EXPECT_NEAR (heard, heardFirst, 8);
         EXPECT_NEAR (again.getMagnitude (0, heard - 64, 128), first.getMagnitude (0, heardFirst - 64, 128), 0.1f);
         EXPECT_NEAR (stretcher.takeConsumedFrames(), consumedFirst, block);
+    }
+}
+
+TEST (ElastiqueStretcher, StartsExpectedOffTheAudioThreadCostABlockAndSoundAsUnprimedOnes)
+{
+    juce::AudioBuffer<float> in (2, 8192), unprimed (2, 64 * block), played (2, 64 * block);
+    ombra::ElastiqueStretcher reference (2);
+    reference.prepare (rate, block);
+    reference.setTempo (1.1f);
+    const int heardUnprimed = stretchAClick (reference, in, unprimed);
+
+    // A clip loaded: its start is read as the starts will read it, or another place was expected.
+    // The first start is primed with what was expected, the second with what was expected of the
+    // starts after it, or else with the first start's own input.
+    for (const bool expectedRight : { true, false })
+    {
+        SCOPED_TRACE (expectedRight ? "the starts' place expected" : "another place expected");
+        ombra::ElastiqueStretcher stretcher (2);
+        stretcher.prepare (rate, block);
+        juce::AudioBuffer<float> start (2, stretcher.getMaxInputFrames());
+        clickFromTheStart().getNextAudioBlock (juce::AudioSourceChannelInfo (&start, 0, start.getNumSamples()));
+        // Elsewhere in the clip: a click right at the start.
+        if (! expectedRight)
+            for (int c = 0; c < 2; ++c)
+                start.setSample (c, 0, 1.0f);
+        stretcher.expectStarts (start, start, 1.1f, 1.0f);
+
+        for (int press = 0; press < 2; ++press)
+        {
+            SCOPED_TRACE (press);
+            ASSERT_TRUE (waitUntil ([&] { return stretcher.isSparePrimed(); }));
+            // As a pad starts: the reset comes before the block's tempo, which is the first the
+            // stretcher gets at the first start.
+            test_support::AllocationGuard::resetViolations();
+            int heard = -1, firstHops = -1;
+            {
+                test_support::AllocationGuard::ScopedRealTimeSection realTime;
+                stretcher.reset();
+                stretcher.setTempo (1.1f);
+                heard = stretchAClick (stretcher, in, played, &firstHops);
+            }
+            EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
+            if (expectedRight || press > 0)
+                EXPECT_EQ (firstHops, 0);
+            else
+                EXPECT_GT (firstHops, 0);
+            EXPECT_NEAR (heard, heardUnprimed, 8);
+            EXPECT_NEAR (played.getMagnitude (0, heard - 64, 128), unprimed.getMagnitude (0, heardUnprimed - 64, 128), 0.1f);
+            EXPECT_LT (played.getMagnitude (0, 0, heard - 1024), 0.05f);
+        }
     }
 }
 
