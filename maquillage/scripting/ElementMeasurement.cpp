@@ -1,5 +1,7 @@
 #include "maquillage/scripting/ElementMeasurement.h"
 
+#include "maquillage/layout/StyleNumbers.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -179,8 +181,10 @@ int resolveLength (int, const LayoutPosition& length, int reference)
 {
     const auto number = length.getValue();
 
+    // A share of a share may exceed any int (a million percent of a million pixels): held to the
+    // largest size a style may name, as the layout's sums are.
     if (length.isRelative() && number > 0)
-        return (int) ((double) number * (double) reference / 100.0);
+        return (int) juce::jlimit ((double) -maxStyleMagnitude, (double) maxStyleMagnitude, (double) number * (double) reference / 100.0);
 
     return number;
 }

@@ -161,6 +161,7 @@ TEST (ElementMeasurement, PositionsAndRelativeLengths)
     EXPECT_EQ (resolveLength (1, LayoutPosition ("-33%"), 10), -33) << "codes and negative numbers stay";
     EXPECT_EQ (resolveLength (1, LayoutPosition ("auto"), 500), -1);
     EXPECT_EQ (resolveLength (1, LayoutPosition ("120"), 500), 120);
+    EXPECT_EQ (resolveLength (1, LayoutPosition ("1000000%"), 1000000), 1000000) << "a share beyond any int is held";
 }
 
 TEST (ElementMeasurement, CircularStylesAnswerAFiniteSize)
