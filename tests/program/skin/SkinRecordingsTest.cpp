@@ -209,8 +209,17 @@ TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm
     const auto signIn = screen.waitForWindowTitled ("Google", 60000);
     ASSERT_NE (signIn, 0u) << "the site's button asked no sign-in";
     keepForInspection (captureWindow (screen.getDisplay(), signIn), "upload-sign-in");
-    clickInDialog (screen, signIn, { 300, 324 }, { 150, 224 });
-    EXPECT_TRUE (sites.browser.waitForRuns (1, 180000)) << "the browser never opened the site's sign-in page";
+    // A window just mapped on a loaded machine may miss the click, and the browser never runs; a
+    // second click is safe: the button hides once it has been pressed, the message takes its place.
+    bool browserRan = false;
+
+    for (int attempt = 0; attempt < 6 && ! browserRan; ++attempt)
+    {
+        clickInDialog (screen, signIn, { 300, 324 }, { 150, 224 });
+        browserRan = sites.browser.waitForRuns (1, 30000);
+    }
+
+    EXPECT_TRUE (browserRan) << "the browser never opened the site's sign-in page";
 
     // The details form: a new title and a tag typed in it.
     const auto form = screen.waitForWindowTitled ("Youtube", 60000);
