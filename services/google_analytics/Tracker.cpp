@@ -145,6 +145,7 @@ void Tracker::record (const juce::String& hitType, const juce::StringPairArray& 
     parameters.set ("z", juce::String (vice::threadRandom().nextInt (std::numeric_limits<int>::max())));
     hit.recordedMs = juce::Time::currentTimeMillis();
     queue.push (std::move (hit));
+    pushedHits.fetch_add (1);
 }
 
 void Tracker::trackPageview (const juce::String& host, const juce::String& path, const juce::String& title)
@@ -250,7 +251,23 @@ void Tracker::flushIn (int delayMs)
 
 bool Tracker::waitForFlush (int timeoutMs)
 {
-    return waitForThreadToExit (timeoutMs);
+    // A hit recorded while the sender was ending, past its last look at the queue, found it still
+    // running (flushNow started nothing) and would stay queued: the session's end was lost at
+    // shut-down. The sender is started again for such hits while the time lasts.
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+
+    for (;;)
+    {
+        const auto left = (int) (deadline - juce::Time::getMillisecondCounterHiRes());
+
+        if (left <= 0 || ! waitForThreadToExit (left))
+            return false;
+
+        if (poppedHits.load() == pushedHits.load())
+            return true;
+
+        startSender (juce::Thread::Priority::background);
+    }
 }
 
 void Tracker::optOut()
@@ -263,6 +280,7 @@ void Tracker::optOut()
         stopTimer (tracker::flushTimer);
         stopTimer (tracker::delayedFlushTimer);
         queue.clear();
+        poppedHits.store (pushedHits.load());
     }
 }
 
@@ -292,8 +310,12 @@ void Tracker::run()
     Hit hit;
 
     while (! threadShouldExit() && queue.pop (hit))
+    {
+        poppedHits.fetch_add (1);
+
         if (sendingAllowed.load() && ! disabled.load())
             send (hit);
+    }
 
     if (flushIntervalMs > 0 && ! threadShouldExit())
         startTimer (tracker::flushTimer, flushIntervalMs);

@@ -6,6 +6,7 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <cstdint>
 
 namespace google_analytics
 {
@@ -83,6 +84,9 @@ private:
     juce::StringPairArray customDimensions { true }, customMetrics { true };
 
     HitQueue queue;
+    // Hits pushed and taken off the queue, so that a wait for the flush knows whether hits
+    // recorded while the sender was ending are still queued (only the sender may look).
+    std::atomic<std::uint64_t> pushedHits { 0 }, poppedHits { 0 };
 
     juce::CriticalSection requestLock;
     juce::WebInputStream* request = nullptr;
