@@ -41,6 +41,9 @@ inline juce::File referenceFolder()
     return juce::File (CALDERWAVE_SOURCE_DIR).getChildFile ("tests/program/skin/references");
 }
 
+/** The pixels a focused text field's blinking caret may change between two pictures. */
+constexpr int caretPixels = 64;
+
 /** Pixels that differ by more than the tolerance in a channel; every pixel when the sizes differ. */
 inline int differingPixels (const juce::Image& a, const juce::Image& b, int tolerance = 24)
 {
@@ -268,7 +271,6 @@ public:
         window is looked up each time: the program may replace it while it sets itself up. */
     juce::Image settledPicture()
     {
-        constexpr int caretPixels = 64;
         juce::Image last;
         int same = 0;
 

@@ -56,11 +56,20 @@ Window recordATakeAndOpenItsDetails (ProgramScreen& screen)
     EXPECT_TRUE (showsTake (listed)) << "the Recordings pane lists no take";
 
     // The row shows a hover look under the pointer; the clicks' times come from the X server, so
-    // a loaded machine still sees the two as one double-click.
+    // a loaded machine mostly sees the two as one double-click; a row whose details did not come
+    // is double-clicked again.
     const auto take = at1280::firstTake.getCentre();
-    screen.xdotool ("mousemove --sync " + juce::String (take.x) + " " + juce::String (take.y) + " click --repeat 2 --delay 60 1");
-    screen.restPointer();
-    return screen.waitForWindowTitled ("Record", 60000);
+
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        screen.xdotool ("mousemove --sync " + juce::String (take.x) + " " + juce::String (take.y) + " click --repeat 2 --delay 60 1");
+        screen.restPointer();
+
+        if (const auto details = screen.waitForWindowTitled ("Record", 20000); details != 0)
+            return details;
+    }
+
+    return 0;
 }
 
 /** Waits until the condition holds, for up to the time; whether it did. */
@@ -225,6 +234,14 @@ TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm
     const auto form = screen.waitForWindowTitled ("Youtube", 60000);
     ASSERT_NE (form, 0u) << "no details form after the sign-in";
     EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Google"));
+    // A form just mapped on a loaded machine may still be painting, and a click into its field
+    // lost there leaves the typing nowhere: the clicks wait until two pictures of it agree (but
+    // for a caret).
+    waitFor ([&] {
+        const auto before = captureWindow (screen.getDisplay(), form);
+        juce::Thread::sleep (300);
+        const auto after = captureWindow (screen.getDisplay(), form);
+        return before.isValid() && after.isValid() && differingPixels (before, after, 0) <= caretPixels; }, 20000);
     clickInDialog (screen, form, { 300, 600 }, { 150, 224 });
     screen.xdotool ("key --clearmodifiers ctrl+a type --delay 20 'Night set'");
     clickInDialog (screen, form, { 300, 600 }, { 150, 257 });
