@@ -8,6 +8,9 @@
 #include "maquillage/scripting/SkinSource.h"
 #include "maquillage/lookandfeel/ColourIdRegistry.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace maquillage
 {
 
@@ -165,18 +168,25 @@ juce::Colour LookAndFeelCatalog::resolveReference (const Entry& entry, const juc
 juce::String LookAndFeelCatalog::withDefinitionsResolved (const Entry& entry, const juce::String& iconText)
 {
     // One pass from left to right: a replacement is six hex digits and never forms a reference.
-    juce::String result;
-    auto rest = iconText;
+    // It walks the UTF-8 bytes, where the prefix and '&' (both ASCII) never split a character:
+    // juce::String finds by character index from the text's start, so a long icon with thousands
+    // of references took seconds.
+    const auto text = iconText.toStdString();
+    const std::string_view prefix (definitionPrefix);
+    std::string result;
+    size_t done = 0;
 
-    for (auto start = rest.indexOf (definitionPrefix); start >= 0; start = rest.indexOf (definitionPrefix))
+    for (auto start = text.find (prefix); start != std::string::npos; start = text.find (prefix, done))
     {
-        const auto end = rest.indexOfChar (start, '&');
-        const auto stop = end < 0 ? rest.length() : end;
-        result << rest.substring (0, start) << LookAndFeelCatalogHelpers::rgbHex (resolveReference (entry, rest.substring (start, stop)));
-        rest = rest.substring (stop);
+        const auto stop = std::min (text.find ('&', start), text.size());
+        const auto reference = juce::String::fromUTF8 (text.data() + start, (int) (stop - start));
+        result.append (text, done, start - done);
+        result += LookAndFeelCatalogHelpers::rgbHex (resolveReference (entry, reference)).toStdString();
+        done = stop;
     }
 
-    return result + rest;
+    result.append (text, done);
+    return juce::String::fromUTF8 (result.data(), (int) result.size());
 }
 
 void LookAndFeelCatalog::applyTo (juce::LookAndFeel& lookAndFeel, const juce::String& name, bool repaint)

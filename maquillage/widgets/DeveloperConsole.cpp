@@ -152,12 +152,15 @@ void DeveloperConsole::append (const Line& line, bool bringForward)
         lines.add (line);
     }
 
-    if (! isShowing())
+    // Each insertion lays the view's whole text out again, so the lines of a burst go in together
+    // at the message loop's next turn: thousands logged at once took the message thread seconds.
+    if (trimmed || ! isShowing())
         outputStale = true;
-    else if (trimmed || outputStale)
-        rebuildOutput();
     else
-        appendToOutput (line.text + "\n", line.level);
+        unshownLines.add (line);
+
+    if (isShowing())
+        triggerAsyncUpdate();
 
     if (line.level >= warning && line.level <= error)
         juce::Logger::writeToLog ("skin: " + line.text);
@@ -187,13 +190,18 @@ void DeveloperConsole::appendToOutput (const juce::String& text, int level)
 void DeveloperConsole::rebuildOutput()
 {
     outputStale = false;
+    unshownLines.clear();
     output.clear();
+    appendLines (getLines());
+}
 
+void DeveloperConsole::appendLines (const juce::Array<Line>& linesToShow)
+{
     // Lines of one level in a row go in as one insertion: each insertion lays the text out again.
     juce::String run;
     int runLevel = plain;
 
-    for (const auto& line : getLines())
+    for (const auto& line : linesToShow)
     {
         if (run.isNotEmpty() && colourForLevel (line.level) != colourForLevel (runLevel))
         {
@@ -215,11 +223,27 @@ void DeveloperConsole::refreshOutputWhenShowing()
         rebuildOutput();
 }
 
-const juce::TextEditor& DeveloperConsole::getOutput()
+void DeveloperConsole::bringOutputUpToDate()
 {
     if (outputStale)
+    {
         rebuildOutput();
+        return;
+    }
 
+    appendLines (unshownLines);
+    unshownLines.clear();
+}
+
+void DeveloperConsole::handleAsyncUpdate()
+{
+    bringOutputUpToDate();
+}
+
+const juce::TextEditor& DeveloperConsole::getOutput()
+{
+    cancelPendingUpdate();
+    bringOutputUpToDate();
     return output;
 }
 
@@ -246,6 +270,8 @@ void DeveloperConsole::clear()
         lines.clear();
     }
 
+    cancelPendingUpdate();
+    unshownLines.clear();
     output.clear();
     outputStale = false;
 }

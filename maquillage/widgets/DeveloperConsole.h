@@ -27,6 +27,7 @@ class DeveloperConsole : public juce::Component,
                          public vice::MessageListener,
                          public juce::TextEditor::Listener,
                          public juce::Button::Listener,
+                         private juce::AsyncUpdater,
                          private juce::DeletedAtShutdown,
                          private LiveInstanceCount<DeveloperConsole>
 {
@@ -129,8 +130,11 @@ private:
 
     void append (const Line& line, bool bringForward);
     void appendToOutput (const juce::String& text, int level);
+    void appendLines (const juce::Array<Line>& linesToShow);
     void refreshOutputWhenShowing();
     void rebuildOutput();
+    void bringOutputUpToDate();
+    void handleAsyncUpdate() override;
     bool isSearchBox (const juce::TextEditor& editor) const;
     void selectMatch (juce::Range<int> match);
 
@@ -145,6 +149,7 @@ private:
     // The view is filled only while the console shows: the application never shows it, and a
     // skin that logs on every layout pass must not pay for a text layout it never sees.
     bool outputStale = false;
+    juce::Array<Line> unshownLines; // logged while showing, for the next turn of the message loop
 
     mutable std::mutex linesLock;
     juce::Array<Line> lines;

@@ -113,6 +113,26 @@ TEST_F (Console, WithShowOnLogSetALineOpensItsWindow)
 
     console().log ("shown error", DeveloperConsole::error);
     EXPECT_TRUE (console().getOutput().getText().endsWith ("warning\nshown error\n"));
+
+    // A burst logged while it shows reaches the view by itself at the message loop's next turn,
+    // every line in order, and past the bound the view drops what the log drops.
+    juce::String expected;
+    for (int i = 0; i < DeveloperConsole::maxLines + 10; ++i)
+    {
+        console().log ("burst " + juce::String (i), i % 3 == 0 ? DeveloperConsole::info : DeveloperConsole::warning);
+        expected << "burst " << i << "\n";
+    }
+
+    ASSERT_TRUE (test_support::runPostedMessages());
+    const juce::TextEditor* view = nullptr;
+    for (auto* child : console().getChildren())
+        if (auto* editor = dynamic_cast<const juce::TextEditor*> (child); editor != nullptr && editor->isReadOnly())
+            view = editor;
+
+    ASSERT_NE (view, nullptr);
+    const auto lines = texts();
+    EXPECT_TRUE (view->getText().startsWith (lines[0] + "\n"));
+    EXPECT_TRUE (view->getText().endsWith (expected.fromFirstOccurrenceOf (lines[0] + "\n", true, false)));
 }
 
 TEST_F (Console, KeepsABoundedNumberOfLines)
