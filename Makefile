@@ -11,7 +11,7 @@ export CCACHE_SLOPPINESS := time_macros,include_file_mtime,include_file_ctime,pc
 export CCACHE_MAXSIZE ?= 10G
 export LC_ALL := C.UTF-8
 
-.PHONY: deps configure build run test bench tsan asan-configure asan fuzz clean
+.PHONY: deps configure build run test bench tsan tsan-build tsan-test asan-configure asan asan-build asan-test fuzz fuzz-build fuzz-run clean
 
 deps:
 	@bash scripts/install-deps
@@ -48,13 +48,20 @@ TSAN_TARGETS ?= test_base test_lube test_services test_control test_mapping test
 # the same way: under ThreadSanitizer on a loaded machine their windows missed clicks. The threads
 # behind them (JACK MIDI, learning, feedback) run under it in the MIDI layer's other suites.
 TSAN_SKIP ?= ^(ProgramMenus|ProgramSoundCard|SkinScreen|SkinPerformance|SkinStore|SkinLibrary|SkinRecordings|EventMappingTreeEditorTest|MidiControllerMappingEditorTest|MidiSequenceLearningThroughJackTest|ControllerToolbarTest|OptionEditorsTest|PresetOptionsPanelTest|ParameterEditorsTest|MidiControllerStripTest|MidiEventSequenceTableTest|MidiSetupPageTest)$$
-tsan: deps
+TSAN_RUN = TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
+	bash scripts/run-tests $(BUILD_DIR)-tsan $(JOBS) -L "$(TSAN_LABELS)" -E "$(TSAN_SKIP)"
+tsan-build: deps
 	@cmake -S . -B $(BUILD_DIR)-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALDERWAVE_SANITIZE_THREAD=ON -DCALDERWAVE_UNITY_BATCH=$(SANITIZER_UNITY_BATCH) \
 		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache > $(BUILD_DIR)-tsan.configure.log 2>&1 \
 		|| (cat $(BUILD_DIR)-tsan.configure.log; exit 1)
 	@cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target $(TSAN_TARGETS)
-	@TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
-		bash scripts/run-tests $(BUILD_DIR)-tsan $(JOBS) -L "$(TSAN_LABELS)" -E "$(TSAN_SKIP)"
+
+tsan: tsan-build
+	@$(TSAN_RUN)
+
+# The tests of a tree tsan-build has built (CI builds it beside an earlier stage's tests).
+tsan-test:
+	@$(TSAN_RUN)
 
 # Every test of every label under AddressSanitizer and UBSan, JUCE instrumented too. clang, as
 # the fuzzers need it; it also compiles the instrumented code faster than gcc. The same tree builds
@@ -65,19 +72,30 @@ asan-configure: deps
 		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache > $(BUILD_DIR)-asan.configure.log 2>&1 \
 		|| (cat $(BUILD_DIR)-asan.configure.log; exit 1)
 
-asan: asan-configure
+ASAN_RUN = ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1" \
+	LSAN_OPTIONS="suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0" \
+	UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$(CURDIR)/tests/ubsan.supp" \
+	bash scripts/run-tests $(BUILD_DIR)-asan $(JOBS)
+asan-build: asan-configure
 	@cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target all_tests
-	@ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1" \
-		LSAN_OPTIONS="suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0" \
-		UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$(CURDIR)/tests/ubsan.supp" \
-		bash scripts/run-tests $(BUILD_DIR)-asan $(JOBS)
+
+asan: asan-build
+	@$(ASAN_RUN)
+
+asan-test:
+	@$(ASAN_RUN)
 
 # Parsers of outside input, fuzzed for FUZZ_SECONDS each (or FUZZ_RUNS inputs each, as CI does),
 # built in the AddressSanitizer tree with JUCE instrumented, so that overflows inside JUCE (text
 # made from the fuzzed bytes) show too.
 FUZZ_SECONDS ?= 30
-fuzz: asan-configure
+fuzz-build: asan-configure
 	@cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target fuzzers
+
+fuzz: fuzz-build
+	@bash scripts/run-fuzz $(BUILD_DIR)-asan $(FUZZ_SECONDS)
+
+fuzz-run:
 	@bash scripts/run-fuzz $(BUILD_DIR)-asan $(FUZZ_SECONDS)
 
 clean:
