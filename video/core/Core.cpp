@@ -23,7 +23,7 @@ std::atomic<Core*> instance { nullptr };
 constexpr double framePeriodMs = 1000.0 / 60.0;
 
 /** Passes drawn back to back before the paced loop, so the driver has compiled and uploaded what
-    the first picture needs before a performer sees it. */
+    the first picture needs before a performer sees it; more while the tree prepares more. */
 constexpr int warmUpPasses = 60;
 
 /** The render system a setting names; unchanged for names it does not know. */
@@ -84,6 +84,7 @@ void Core::start()
         return;
     queue.open();
     ready.store (false);
+    warm.store (false);
     startThread (juce::Thread::Priority::high);
 }
 
@@ -276,8 +277,24 @@ void Core::drawFirstFrame()
 
 void Core::warmUp()
 {
-    for (int i = 0; i < video_core::warmUpPasses && ! threadShouldExit(); ++i)
+    // One of the tree's steps between two passes: a step may take as long as a compile, and
+    // commands must still be run in between, as they would be by the pass that needed the step.
+    bool preparing = true;
+    for (int i = 0; (i < video_core::warmUpPasses || preparing) && ! threadShouldExit(); ++i)
+    {
         pass (true);
+        if (preparing)
+            preparing = warmUpStep();
+    }
+    warm.store (! threadShouldExit());
+}
+
+bool Core::warmUpStep()
+{
+    lock();
+    const bool more = guarded ("warm-up", [this] { return tree->warmUpStep(); });
+    unlock (false);
+    return more;
 }
 
 void Core::loop()
