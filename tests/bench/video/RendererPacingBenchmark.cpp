@@ -111,6 +111,7 @@ void passesPerSecondWithFourLayers (benchmark::State& state)
     for (int column = 0; column < 4; ++column)
         renderer.setPlaying (column, true);
     renderer.waitForFrames (90); // past the unpaced warm-up and the first compiles
+    renderer.waitUntilWarm();
     double passes = 0.0, seconds = 0.0, processorSeconds = 0.0;
     for (auto _ : state)
     {
@@ -139,6 +140,7 @@ void padStartToFirstPreview (benchmark::State& state)
     for (int column = 1; column < 4; ++column)
         renderer.setPlaying (column, false);
     renderer.waitForFrames (90);
+    renderer.waitUntilWarm();
     double previews = 0.0;
     std::vector<double> startMs;
     for (auto _ : state)
