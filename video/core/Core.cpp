@@ -23,7 +23,7 @@ std::atomic<Core*> instance { nullptr };
 constexpr double framePeriodMs = 1000.0 / 60.0;
 
 /** Passes drawn back to back before the paced loop, so the driver has compiled and uploaded what
-    the first picture needs before a performer sees it. */
+    the first picture needs before a performer sees it; then more while the tree prepares more. */
 constexpr int warmUpPasses = 60;
 
 /** The render system a setting names; unchanged for names it does not know. */
@@ -84,6 +84,7 @@ void Core::start()
         return;
     queue.open();
     ready.store (false);
+    warm.store (false);
     startThread (juce::Thread::Priority::high);
 }
 
@@ -278,6 +279,21 @@ void Core::warmUp()
 {
     for (int i = 0; i < video_core::warmUpPasses && ! threadShouldExit(); ++i)
         pass (true);
+    // Then the tree's steps, after the passes that bring up the first pictures: on two cores the
+    // steps' compiles would hold back the program's own start. One step between two passes: a
+    // step may take as long as a compile, and commands must still run in between, as they would
+    // in the pass that needed the step.
+    while (! threadShouldExit() && warmUpStep())
+        pass (true);
+    warm.store (! threadShouldExit());
+}
+
+bool Core::warmUpStep()
+{
+    lock();
+    const bool more = guarded ("warm-up", [this] { return tree->warmUpStep(); });
+    unlock (false);
+    return more;
 }
 
 void Core::loop()

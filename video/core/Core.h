@@ -68,6 +68,9 @@ public:
     /** Any thread: the render loop runs and has drawn its first frame. */
     bool isReady() const noexcept { return running.load() && ready.load(); }
     bool isRunning() const noexcept { return running.load(); }
+    /** Any thread: the render loop runs past its warm-up, with what the render tree prepares then
+        (e.g. every program a change of transition may pick) prepared. */
+    bool isWarm() const noexcept { return running.load() && warm.load(); }
     int getNumSlots() const noexcept { return numSlots; }
 
     /** Ogre's render window options take effect at the next start. Message thread. */
@@ -134,6 +137,8 @@ private:
     void applyPendingSlotLoads();
     void drawFirstFrame();
     void warmUp();
+    /** One of the tree's warm-up steps; false when none is left (or it failed). */
+    bool warmUpStep();
     void loop();
     void pass (bool drawAnyway);
     /** Waits until a period after lastDue or a post; answers when the coming pass counts as due. */
@@ -165,6 +170,7 @@ private:
 
     std::atomic<bool> running { false };
     std::atomic<bool> ready { false };
+    std::atomic<bool> warm { false };
     std::atomic<bool> vsync { false };
     std::atomic<int> framesDrawn { 0 };
     std::atomic<bool> sleeping { false }; // the render thread waits for a post or its next pass

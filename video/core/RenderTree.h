@@ -30,6 +30,11 @@ public:
     virtual bool isDirty() const = 0;
     virtual void setDirty (bool shouldBeDirty) = 0;
 
+    /** Between two passes after the warm-up's first ones, under the render lock: prepares one
+        more thing that a later pass would otherwise prepare in its midst, such as a program the
+        driver compiles when it first draws with it. The warm-up lasts until this answers false. */
+    virtual bool warmUpStep() { return false; }
+
     /** Before Ogre goes: release every Ogre object the tree holds. */
     virtual void shutDown() = 0;
 

@@ -244,7 +244,7 @@ void SamplerCoreRenderTree::createPlanes()
         mixerPlane->setFx (chosen.toStdString());
     for (int input = 0; input < SlotGrid::numColumns; ++input)
     {
-        mixerPlane->setInputTexture (blankTextureName(), input, 0);
+        showBlank (input);
         mixerPlane->setInputVisible (input, false);
     }
     setRatioModeOfInputs();
@@ -310,6 +310,11 @@ void SamplerCoreRenderTree::captureOutput (int output)
 Ogre::RenderTarget* SamplerCoreRenderTree::getOutputTarget (int output) const
 {
     return output >= 0 && output < numOutputs ? outputs[(size_t) output].target : nullptr;
+}
+
+bool SamplerCoreRenderTree::warmUpStep()
+{
+    return mixerPlane != nullptr && mixerPlane->warmUpNextVariant();
 }
 
 // ---- shut-down, render thread ----------------------------------------------------------------

@@ -97,6 +97,8 @@ public:
     bool update() override;
     bool isDirty() const override { return dirty.load(); }
     void setDirty (bool shouldBeDirty) override { dirty.store (shouldBeDirty); }
+    /** Draws one more variant of the mixes off screen (see MixerPlane::warmUpNextVariant). */
+    bool warmUpStep() override;
     void shutDown() override;
     bool loadSlot (int slot, const juce::String& uri, bool flagA, bool flagB) override;
     void settingChanged (const juce::String& key, const juce::String& value) override;
@@ -212,6 +214,8 @@ private:
     bool columnHasActiveSource (int column) const;
     int firstActiveSourceSlot (int column) const;
     std::string blankTextureName() const;
+    /** The mixer's input shows the blank texture. */
+    void showBlank (int column);
     static bool isEmptySource (const Source* source);
     bool isSlotIndex (int slot) const noexcept { return slot >= 0 && slot < numSlots; }
 

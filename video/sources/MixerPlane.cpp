@@ -3,8 +3,10 @@
 #include "video/core/ResourceArchive.h"
 #include "video/core/ShaderText.h"
 #include "video/sources/FxModel.h"
+#include "video/sources/MixerVariantWarmUp.h"
 
 #include <OGRE/OgreHighLevelGpuProgramManager.h>
+#include <OGRE/OgreMaterial.h>
 #include <OGRE/OgrePass.h>
 #include <OGRE/OgreRenderTarget.h>
 
@@ -77,6 +79,33 @@ bool picksProgram (const std::string& name)
 {
     return startsWith (name, "route") || isKeyActivity (name) || isInputActivity (name) || isColourControl (name);
 }
+
+/** Every variant's suffix, the full mix's ("") first. */
+std::vector<std::string> variantSuffixes()
+{
+    std::vector<std::string> suffixes;
+    for (bool keys : { true, false })
+        for (bool colours : { true, false })
+            for (int inputs : { 8, 4 })
+                suffixes.push_back (shader_text::mixerVariantName (keys, colours, inputs).toStdString());
+    return suffixes;
+}
+
+/** The names of the mixes that have variants, without a variant's suffix. */
+std::vector<std::string> mixesWithVariants()
+{
+    const auto leanest = shader_text::mixerVariantName (false, false, 4).toStdString();
+    std::vector<std::string> mixes;
+    for (const auto& [handle, program] : Ogre::HighLevelGpuProgramManager::getSingleton().getResourceIterator())
+    {
+        const auto& name = program->getName();
+        if (program->getGroup() == ResourceArchive::groupName && name.size() > leanest.size()
+            && name.compare (name.size() - leanest.size(), leanest.size(), leanest) == 0)
+            mixes.push_back (name.substr (0, name.size() - leanest.size()));
+    }
+    std::sort (mixes.begin(), mixes.end());
+    return mixes;
+}
 } // namespace mixer_plane
 
 MixerPlane::MixerPlane (const std::string& name, Ogre::SceneManager* sceneManager, Ogre::Viewport* viewport,
@@ -146,6 +175,30 @@ std::string MixerPlane::programFor (const std::string& programName) const
     // Mixes without variants (the fader transitions, a user's shader) run as they are.
     const bool exists = Ogre::HighLevelGpuProgramManager::getSingleton().resourceExists (variant, ResourceArchive::groupName);
     return variant != routed && exists ? variant : routed;
+}
+
+std::vector<std::string> MixerPlane::variantsToWarmUp() const
+{
+    const auto needed = variantSuffix();
+    std::vector<std::string> first, later;
+    for (const auto& mix : mixer_plane::mixesWithVariants())
+        for (const auto& suffix : mixer_plane::variantSuffixes())
+            (suffix == needed ? first : later).push_back (mix + suffix);
+    first.insert (first.end(), later.begin(), later.end());
+    return first;
+}
+
+bool MixerPlane::warmUpNextVariant()
+{
+    if (variantsWarmedUp)
+        return false;
+    if (variantWarmUp == nullptr)
+        variantWarmUp = std::make_unique<MixerVariantWarmUp> (getPlaneName() + "/warm-up", variantsToWarmUp());
+    if (variantWarmUp->drawNext (*getPass()->getParent()->getParent()))
+        return true;
+    variantWarmUp.reset();
+    variantsWarmedUp = true;
+    return false;
 }
 
 bool MixerPlane::setShader (const std::string& programName)

@@ -1,9 +1,16 @@
 #include "RenderTreeFixture.h"
 
+#include "video/sources/MixerPlane.h"
 #include "video/sources/Source.h"
 #include "video/sources/SourceKinds.h"
 #include "video/sources/SourceShader.h"
 
+#include <OGRE/OgreHighLevelGpuProgram.h>
+#include <OGRE/OgreHighLevelGpuProgramManager.h>
+#include <OGRE/OgreResource.h>
+#include <OGRE/OgreUnifiedHighLevelGpuProgram.h>
+
+#include <atomic>
 #include <thread>
 
 namespace video_test
@@ -124,6 +131,56 @@ TEST_F (RenderTreeTest, AKeyHoldsWhileAnotherColumnsColourComesAndGoes)
     expectShown (black);
     post (-1, Cmd::SetColumnColour + 0, 0.5, 0.5, 0.5, 0.5);
     expectShown (greenColour);
+}
+
+/** Counts the loads (compiles) of the programs it listens to; they happen on the render thread. */
+struct CompileCounter : Ogre::Resource::Listener
+{
+    void loadingComplete (Ogre::Resource*) override { compiles.fetch_add (1); }
+    std::atomic<int> compiles { 0 };
+};
+
+TEST_F (RenderTreeTest, AfterTheWarmUpAChangeOfTransitionOrOfWhatTheMixUsesCompilesNothing)
+{
+    // A mix's variant compiled by the pass that first needs it costs that pass a fifth of a
+    // second and more on a software renderer: the warm-up draws every variant of every mix.
+    start();
+    playColumnsAAndB (green, blue);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return core->isWarm(); }, 600000));
+
+    CompileCounter counter;
+    std::vector<Ogre::GpuProgramPtr> variants; // the GLSL programs the mixes' variants delegate to
+    core->lock(); // Ogre's objects belong to the render thread, idle while the render lock is held
+    for (const auto& name : tree->getMixerPlane()->variantsToWarmUp())
+        if (auto* unified = dynamic_cast<Ogre::UnifiedHighLevelGpuProgram*> (
+                Ogre::HighLevelGpuProgramManager::getSingleton().getByName (name, "Popular").get()))
+            variants.push_back (unified->_getDelegate());
+    for (auto& program : variants)
+    {
+        ASSERT_NE (nullptr, program);
+        EXPECT_TRUE (program->isLoaded()) << program->getName();
+        program->addListener (&counter);
+    }
+    core->unlock (false);
+    EXPECT_EQ (7 * 8, (int) variants.size()); // every transition of the list, eight variants each
+
+    for (const char* transition : { "screen", "layered_inv", "stripes", "fixed_stripes", "add", "multiply", "layered" })
+        post (-1, Cmd::SetMixerShader, juce::String ("zentrova_sampler_transition_") + transition + "/");
+    expectShown (greenColour); // layered: A on top
+    post (-1, Cmd::SetColumnChromaKey + 0, {}, (juce::int64) 0xff00ff00, 0.1, 0.2); // keys
+    expectShown (blueColour);
+    post (-1, Cmd::SetColumnColour + 1, 0.5, 0.25, 0.5, 0.5); // and colours: B darkened to black
+    expectShown (black);
+    loadSlot (video::SlotGrid::slotOf (5, 0), red); // and eight inputs, F under A and B
+    setActive (5, 0, true);
+    post (-1, Cmd::SetMixerShader, juce::String ("zentrova_sampler_transition_add/"));
+    settle();
+
+    core->lock();
+    for (auto& program : variants)
+        program->removeListener (&counter);
+    core->unlock (false);
+    EXPECT_EQ (0, counter.compiles.load());
 }
 
 TEST_F (RenderTreeTest, StripesStayInPlaceWhileAColumnMoves)
