@@ -121,6 +121,8 @@ bool SamplerCoreRenderTree::installSource (int slotIndex, Source* source)
     {
         if (source != nullptr)
             source->setActive (true);
+        // A pad started while its slot was empty shows its picture as soon as it comes.
+        updateColumnActivity (SlotGrid::columnOfSlot (slotIndex), slotIndex, true);
         rebindSlot (slotIndex, true, newEmpty);
     }
     relayout();
