@@ -23,7 +23,7 @@ std::atomic<Core*> instance { nullptr };
 constexpr double framePeriodMs = 1000.0 / 60.0;
 
 /** Passes drawn back to back before the paced loop, so the driver has compiled and uploaded what
-    the first picture needs before a performer sees it; then more while the tree prepares more. */
+    the first picture needs before a performer sees it. */
 constexpr int warmUpPasses = 60;
 
 /** The render system a setting names; unchanged for names it does not know. */
@@ -279,21 +279,6 @@ void Core::warmUp()
 {
     for (int i = 0; i < video_core::warmUpPasses && ! threadShouldExit(); ++i)
         pass (true);
-    // Then the tree's steps, after the passes that bring up the first pictures: on two cores the
-    // steps' compiles would hold back the program's own start. One step between two passes: a
-    // step may take as long as a compile, and commands must still run in between, as they would
-    // in the pass that needed the step.
-    while (! threadShouldExit() && warmUpStep())
-        pass (true);
-    warm.store (! threadShouldExit());
-}
-
-bool Core::warmUpStep()
-{
-    lock();
-    const bool more = guarded ("warm-up", [this] { return tree->warmUpStep(); });
-    unlock (false);
-    return more;
 }
 
 void Core::loop()
@@ -302,8 +287,26 @@ void Core::loop()
     while (! threadShouldExit())
     {
         pass (false);
+        continueWarmUp();
         due = waitForNextPass (due);
     }
+}
+
+void Core::continueWarmUp()
+{
+    // The tree's steps run in the paced loop, at most one after each pass, and the tree passes
+    // over them while it shows anything live: a step may take as long as a compile, a fifth of
+    // a second and more on a software renderer. A command already waiting goes first: a press
+    // must not wait behind a compile it could have come before.
+    if (warm.load())
+        return;
+    audioThreadPosts.drainInto (queue);
+    if (! queue.isEmpty())
+        return;
+    lock();
+    const bool more = guarded ("warm-up", [this] { return tree->warmUpStep(); });
+    unlock (false);
+    warm.store (! more);
 }
 
 void Core::pass (bool drawAnyway)

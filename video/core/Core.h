@@ -69,7 +69,8 @@ public:
     bool isReady() const noexcept { return running.load() && ready.load(); }
     bool isRunning() const noexcept { return running.load(); }
     /** Any thread: the render loop runs past its warm-up, with what the render tree prepares then
-        (e.g. every program a change of transition may pick) prepared. */
+        (e.g. every program a change of transition may pick) prepared. The tree prepares it while
+        it shows nothing live, so this stays false while pads keep playing from the start. */
     bool isWarm() const noexcept { return running.load() && warm.load(); }
     int getNumSlots() const noexcept { return numSlots; }
 
@@ -137,9 +138,9 @@ private:
     void applyPendingSlotLoads();
     void drawFirstFrame();
     void warmUp();
-    /** One of the tree's warm-up steps; false when none is left (or it failed). */
-    bool warmUpStep();
     void loop();
+    /** After a pass until the tree's warm-up steps are done (or one failed): one more step. */
+    void continueWarmUp();
     void pass (bool drawAnyway);
     /** Waits until a period after lastDue or a post; answers when the coming pass counts as due. */
     double waitForNextPass (double lastDue);

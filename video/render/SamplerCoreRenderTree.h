@@ -97,7 +97,8 @@ public:
     bool update() override;
     bool isDirty() const override { return dirty.load(); }
     void setDirty (bool shouldBeDirty) override { dirty.store (shouldBeDirty); }
-    /** Draws one more variant of the mixes off screen (see MixerPlane::warmUpNextVariant). */
+    /** Draws one more variant of the mixes off screen (see MixerPlane::warmUpNextVariant) while
+        nothing live is shown. */
     bool warmUpStep() override;
     void shutDown() override;
     bool loadSlot (int slot, const juce::String& uri, bool flagA, bool flagB) override;
@@ -212,6 +213,8 @@ private:
     void applyRoute (int group, bool force);
     void bindPreviewInput();
     bool columnHasActiveSource (int column) const;
+    /** A pad's picture, a titler, a recording or an animated FX: what a pass's stall would show. */
+    bool showsSomethingLive() const;
     int firstActiveSourceSlot (int column) const;
     std::string blankTextureName() const;
     /** The mixer's input shows the blank texture. */

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace video
 {
@@ -179,13 +180,20 @@ std::string MixerPlane::programFor (const std::string& programName) const
 
 std::vector<std::string> MixerPlane::variantsToWarmUp() const
 {
+    // Likeliest first: the variant in use of the mix in use, that variant of every other mix (a
+    // change of transition), the mix's other variants (a key, a colour, a pad past column D),
+    // then the other mixes' other variants.
     const auto needed = variantSuffix();
-    std::vector<std::string> first, later;
+    const auto current = mixerShaderName + routeSuffix();
+    std::vector<std::pair<int, std::string>> ranked;
     for (const auto& mix : mixer_plane::mixesWithVariants())
         for (const auto& suffix : mixer_plane::variantSuffixes())
-            (suffix == needed ? first : later).push_back (mix + suffix);
-    first.insert (first.end(), later.begin(), later.end());
-    return first;
+            ranked.emplace_back ((suffix == needed ? 0 : 2) + (mix == current ? 0 : 1), mix + suffix);
+    std::stable_sort (ranked.begin(), ranked.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> names;
+    for (auto& [rank, name] : ranked)
+        names.push_back (std::move (name));
+    return names;
 }
 
 bool MixerPlane::warmUpNextVariant()

@@ -62,10 +62,10 @@ public:
     std::string variantSuffix() const;
     static const char* routeCode (int route);
     /** Draws the next variant of a mix, off screen with the mixer's textures and states, so that
-        no later pass compiles it: first the variant the remembered values need of every mix,
-        then every other variant. False once every variant was drawn. */
+        no later pass compiles it, in the order variantsToWarmUp gave when first called. False
+        once every variant was drawn. */
     bool warmUpNextVariant();
-    /** The variants warmUpNextVariant draws, in its order. */
+    /** The variants warmUpNextVariant draws, the likeliest to be needed next first. */
     std::vector<std::string> variantsToWarmUp() const;
     int getRoute (int input) const { return input >= 0 && input < numInputs ? routes[(size_t) input] : 0; }
     std::string getMixerShaderName() const { return mixerShaderName; }

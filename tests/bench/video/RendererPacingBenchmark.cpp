@@ -7,7 +7,9 @@
 // - the first pass after a change of transition, each transition chosen for the first time since
 //   the renderer started and warmed up, four layers playing, with Mesa's shader cache off as on a
 //   performer's first run (median and worst of every change, the part of it the command itself
-//   took, and how long the warm-up lasted).
+//   took, and how long the warm-up lasted);
+// - passes per second in the first 30 s after a first start (Mesa's shader cache off), a pad
+//   playing from the start: the mean and the slowest second.
 #include "PatternSource.h"
 #include "tests/bench/video/CoreStart.h"
 
@@ -108,10 +110,11 @@ void passesPerSecondWithFourLayers (benchmark::State& state)
         state.SkipWithError (video_bench::rendererDidNotStart);
         return;
     }
+    renderer.waitForFrames (90); // past the unpaced warm-up
+    renderer.waitUntilWarm();     // which goes on while nothing plays
     for (int column = 0; column < 4; ++column)
         renderer.setPlaying (column, true);
-    renderer.waitForFrames (90); // past the unpaced warm-up and the first compiles
-    renderer.waitUntilWarm();
+    renderer.waitForFrames (renderer.core->getNumFramesDrawn() + 30);
     double passes = 0.0, seconds = 0.0, processorSeconds = 0.0;
     for (auto _ : state)
     {
@@ -244,8 +247,37 @@ void firstPassAfterATransitionChange (benchmark::State& state)
     median (state, "warm_up_median_ms", warmUpMs);
 }
 
+void passesInTheFirstHalfMinuteWithAPadPlaying (benchmark::State& state)
+{
+    const NoShaderCache noShaderCache;
+    double mean = 0.0, slowest = 0.0;
+    for (auto _ : state)
+    {
+        Renderer renderer;
+        if (! renderer.started)
+        {
+            state.SkipWithError (video_bench::rendererDidNotStart);
+            return;
+        }
+        renderer.setPlaying (0, true);
+        std::vector<int> drawn { renderer.core->getNumFramesDrawn() };
+        for (int second = 0; second < 30; ++second)
+        {
+            juce::Thread::sleep (1000);
+            drawn.push_back (renderer.core->getNumFramesDrawn());
+        }
+        slowest = 1.0e9;
+        for (size_t i = 1; i < drawn.size(); ++i)
+            slowest = std::min (slowest, (double) (drawn[i] - drawn[i - 1]));
+        mean = (drawn.back() - drawn.front()) / 30.0;
+    }
+    state.counters["passes_per_second"] = mean;
+    state.counters["slowest_second_passes"] = slowest;
+}
+
 BENCHMARK (passesPerSecondWithFourLayers)->Iterations (3)->UseRealTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (padStartToFirstPreview)->Iterations (40)->UseRealTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (firstPassAfterATransitionChange)->Iterations (3)->UseRealTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (passesInTheFirstHalfMinuteWithAPadPlaying)->Iterations (1)->UseRealTime()->Unit (benchmark::kMillisecond);
 
 } // namespace renderer_pacing_benchmark

@@ -33,6 +33,15 @@ TEST_F (RenderTreeTest, APlayingPadShowsInBothOutputsAndLeavesWhenItStops)
     expectShown (black);
 }
 
+TEST_F (RenderTreeTest, APadStartedBeforeItsPictureCameShowsItWhenItComes)
+{
+    start();
+    setActive (0, 0, true);
+    expectShown (black);
+    loadSlot (0, red);
+    expectShown (redColour);
+}
+
 TEST_F (RenderTreeTest, ColumnsStackWithATopAndFollowAlphaMuteAndMaster)
 {
     start();
@@ -140,29 +149,65 @@ struct CompileCounter : Ogre::Resource::Listener
     std::atomic<int> compiles { 0 };
 };
 
+/** The GLSL programs the mixes' variants delegate to, each told to the counter. */
+class VariantPrograms
+{
+public:
+    VariantPrograms (video::Core& renderer, video::SamplerCoreRenderTree& tree) : core (renderer)
+    {
+        core.lock(); // Ogre's objects belong to the render thread, idle while the render lock is held
+        for (const auto& name : tree.getMixerPlane()->variantsToWarmUp())
+            if (auto* unified = dynamic_cast<Ogre::UnifiedHighLevelGpuProgram*> (
+                    Ogre::HighLevelGpuProgramManager::getSingleton().getByName (name, "Popular").get()))
+                programs.push_back (unified->_getDelegate());
+        for (auto& program : programs)
+            if (program != nullptr)
+                program->addListener (&counter);
+        core.unlock (false);
+    }
+
+    ~VariantPrograms()
+    {
+        core.lock();
+        for (auto& program : programs)
+            if (program != nullptr)
+                program->removeListener (&counter);
+        core.unlock (false);
+    }
+
+    int size() const { return (int) programs.size(); }
+    int compiles() const { return counter.compiles.load(); }
+
+    /** The programs not loaded yet, by name; "(none)" for a variant without a GLSL program. */
+    juce::StringArray unloaded() const
+    {
+        juce::StringArray names;
+        core.lock();
+        for (const auto& program : programs)
+            if (program == nullptr || ! program->isLoaded())
+                names.add (program == nullptr ? "(none)" : program->getName());
+        core.unlock (false);
+        return names;
+    }
+
+private:
+    video::Core& core;
+    std::vector<Ogre::GpuProgramPtr> programs;
+    CompileCounter counter;
+};
+
 TEST_F (RenderTreeTest, AfterTheWarmUpAChangeOfTransitionOrOfWhatTheMixUsesCompilesNothing)
 {
     // A mix's variant compiled by the pass that first needs it costs that pass a fifth of a
-    // second and more on a software renderer: the warm-up draws every variant of every mix.
+    // second and more on a software renderer: the warm-up draws every variant of every mix,
+    // before the first pad plays.
     start();
-    playColumnsAAndB (green, blue);
     ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return core->isWarm(); }, 600000));
+    playColumnsAAndB (green, blue);
 
-    CompileCounter counter;
-    std::vector<Ogre::GpuProgramPtr> variants; // the GLSL programs the mixes' variants delegate to
-    core->lock(); // Ogre's objects belong to the render thread, idle while the render lock is held
-    for (const auto& name : tree->getMixerPlane()->variantsToWarmUp())
-        if (auto* unified = dynamic_cast<Ogre::UnifiedHighLevelGpuProgram*> (
-                Ogre::HighLevelGpuProgramManager::getSingleton().getByName (name, "Popular").get()))
-            variants.push_back (unified->_getDelegate());
-    for (auto& program : variants)
-    {
-        ASSERT_NE (nullptr, program);
-        EXPECT_TRUE (program->isLoaded()) << program->getName();
-        program->addListener (&counter);
-    }
-    core->unlock (false);
-    EXPECT_EQ (7 * 8, (int) variants.size()); // every transition of the list, eight variants each
+    const VariantPrograms variants (*core, *tree);
+    EXPECT_EQ (7 * 8, variants.size()); // every transition of the list, eight variants each
+    EXPECT_EQ (juce::StringArray(), variants.unloaded());
 
     for (const char* transition : { "screen", "layered_inv", "stripes", "fixed_stripes", "add", "multiply", "layered" })
         post (-1, Cmd::SetMixerShader, juce::String ("zentrova_sampler_transition_") + transition + "/");
@@ -175,12 +220,32 @@ TEST_F (RenderTreeTest, AfterTheWarmUpAChangeOfTransitionOrOfWhatTheMixUsesCompi
     setActive (5, 0, true);
     post (-1, Cmd::SetMixerShader, juce::String ("zentrova_sampler_transition_add/"));
     settle();
+    EXPECT_EQ (0, variants.compiles());
+}
 
-    core->lock();
-    for (auto& program : variants)
-        program->removeListener (&counter);
-    core->unlock (false);
-    EXPECT_EQ (0, counter.compiles.load());
+TEST_F (RenderTreeTest, TheWarmUpWaitsWhileAPadPlaysAndGoesOnOnceNothingPlays)
+{
+    // Each variant the warm-up draws holds the render thread for as long as a compile: a pad
+    // playing from the renderer's first passes (started before its picture is installed) keeps
+    // its pace, and the warm-up waits.
+    start ({ nullptr, nullptr }, {}, [this] {
+        loadSlot (0, red);
+        setActive (0, 0, true);
+    });
+    expectShown (redColour);
+    const VariantPrograms variants (*core, *tree);
+    const int unloadedWhilePlaying = variants.unloaded().size();
+    const int drawn = core->getNumFramesDrawn();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return core->getNumFramesDrawn() > drawn + 120; }, 600000));
+    EXPECT_FALSE (core->isWarm());
+    EXPECT_EQ (0, variants.compiles());
+    EXPECT_GT (unloadedWhilePlaying, 0);
+
+    setActive (0, 0, false);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return core->isWarm(); }, 600000));
+    EXPECT_EQ (juce::StringArray(), variants.unloaded());
+    EXPECT_EQ (unloadedWhilePlaying, variants.compiles());
+    expectShown (black);
 }
 
 TEST_F (RenderTreeTest, StripesStayInPlaceWhileAColumnMoves)

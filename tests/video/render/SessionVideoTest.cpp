@@ -172,9 +172,9 @@ TEST_F (SessionVideoTest, APadPressedThroughItsAddressShowsInThePreviewWithinTwo
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->isReady(); }, 60000));
     ASSERT_GE (shownAt (juce::Colour (0, 0, 0)), 0);
 
-    // Past the renderer's unpaced warm-up (60 passes and more while it compiles the mixes),
-    // frames come at the pace of a performance.
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->getCore().isWarm(); }, 600000));
+    // Past the renderer's unpaced warm-up (60 passes), frames come at the pace of a performance.
+    // The mixes may still be compiling between passes, as on a first start: a press shows all the same.
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->getCore().getNumFramesDrawn() > 70; }, 60000));
     // The controller hears of the start on the message thread, just after the beat: from there on.
     // The picture is read on the message thread too, which a loaded machine can hold back for passes
     // after the renderer drew it: the fewest passes of up to three presses count.
