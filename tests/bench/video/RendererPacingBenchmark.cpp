@@ -8,6 +8,8 @@
 //   the renderer started and warmed up, four layers playing, with Mesa's shader cache off as on a
 //   performer's first run (median and worst of every change, the part of it the command itself
 //   took, and how long the warm-up lasted);
+// - the time from a pad's start to its first preview picture while the renderer still compiles
+//   the mixes after a first start (Mesa's shader cache off): median and worst of 5 starts;
 // - passes per second in the first 30 s after a first start (Mesa's shader cache off), a pad
 //   playing from the start: the mean and the slowest second.
 #include "PatternSource.h"
@@ -247,6 +249,31 @@ void firstPassAfterATransitionChange (benchmark::State& state)
     median (state, "warm_up_median_ms", warmUpMs);
 }
 
+void padStartToFirstPreviewDuringTheWarmUp (benchmark::State& state)
+{
+    const NoShaderCache noShaderCache;
+    std::vector<double> startMs;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        Renderer renderer;
+        if (! renderer.started)
+        {
+            state.SkipWithError (video_bench::rendererDidNotStart);
+            return;
+        }
+        renderer.waitForFrames (90); // past the unpaced passes: the mixes compile from here on
+        juce::Thread::sleep (500);
+        state.ResumeTiming();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        renderer.setPlaying (0, true);
+        renderer.waitForPreview (true);
+        startMs.push_back (juce::Time::getMillisecondCounterHiRes() - start);
+    }
+    median (state, "median_ms", startMs);
+    state.counters["worst_ms"] = startMs.empty() ? 0.0 : *std::max_element (startMs.begin(), startMs.end());
+}
+
 void passesInTheFirstHalfMinuteWithAPadPlaying (benchmark::State& state)
 {
     const NoShaderCache noShaderCache;
@@ -278,6 +305,7 @@ void passesInTheFirstHalfMinuteWithAPadPlaying (benchmark::State& state)
 BENCHMARK (passesPerSecondWithFourLayers)->Iterations (3)->UseRealTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (padStartToFirstPreview)->Iterations (40)->UseRealTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (firstPassAfterATransitionChange)->Iterations (3)->UseRealTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (padStartToFirstPreviewDuringTheWarmUp)->Iterations (5)->UseRealTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (passesInTheFirstHalfMinuteWithAPadPlaying)->Iterations (1)->UseRealTime()->Unit (benchmark::kMillisecond);
 
 } // namespace renderer_pacing_benchmark
