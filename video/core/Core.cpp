@@ -84,6 +84,7 @@ void Core::start()
         return;
     queue.open();
     ready.store (false);
+    warm.store (false);
     startThread (juce::Thread::Priority::high);
 }
 
@@ -286,8 +287,26 @@ void Core::loop()
     while (! threadShouldExit())
     {
         pass (false);
+        continueWarmUp();
         due = waitForNextPass (due);
     }
+}
+
+void Core::continueWarmUp()
+{
+    // The tree's steps run in the paced loop, at most one after each pass, and the tree passes
+    // over them while it shows anything live: a step may take as long as a compile, a fifth of
+    // a second and more on a software renderer. A command already waiting goes first: a press
+    // must not wait behind a compile it could have come before.
+    if (warm.load())
+        return;
+    audioThreadPosts.drainInto (queue);
+    if (! queue.isEmpty())
+        return;
+    lock();
+    const bool more = guarded ("warm-up", [this] { return tree->warmUpStep(); });
+    unlock (false);
+    warm.store (! more);
 }
 
 void Core::pass (bool drawAnyway)

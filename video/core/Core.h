@@ -68,6 +68,10 @@ public:
     /** Any thread: the render loop runs and has drawn its first frame. */
     bool isReady() const noexcept { return running.load() && ready.load(); }
     bool isRunning() const noexcept { return running.load(); }
+    /** Any thread: the render loop runs past its warm-up, with what the render tree prepares then
+        (e.g. every program a change of transition may pick) prepared. The tree prepares it while
+        it shows nothing live, so this stays false while pads keep playing from the start. */
+    bool isWarm() const noexcept { return running.load() && warm.load(); }
     int getNumSlots() const noexcept { return numSlots; }
 
     /** Ogre's render window options take effect at the next start. Message thread. */
@@ -135,6 +139,8 @@ private:
     void drawFirstFrame();
     void warmUp();
     void loop();
+    /** After a pass until the tree's warm-up steps are done (or one failed): one more step. */
+    void continueWarmUp();
     void pass (bool drawAnyway);
     /** Waits until a period after lastDue or a post; answers when the coming pass counts as due. */
     double waitForNextPass (double lastDue);
@@ -165,6 +171,7 @@ private:
 
     std::atomic<bool> running { false };
     std::atomic<bool> ready { false };
+    std::atomic<bool> warm { false };
     std::atomic<bool> vsync { false };
     std::atomic<int> framesDrawn { 0 };
     std::atomic<bool> sleeping { false }; // the render thread waits for a post or its next pass

@@ -30,6 +30,12 @@ public:
     virtual bool isDirty() const = 0;
     virtual void setDirty (bool shouldBeDirty) = 0;
 
+    /** After each pass of the paced loop, under the render lock, until it answers false: prepares
+        one more thing that a later pass would otherwise prepare in its midst, such as a program
+        the driver compiles when it first draws with it. A tree showing something that moves does
+        nothing and answers true: a step may hold the render thread for longer than a frame. */
+    virtual bool warmUpStep() { return false; }
+
     /** Before Ogre goes: release every Ogre object the tree holds. */
     virtual void shutDown() = 0;
 

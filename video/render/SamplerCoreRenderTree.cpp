@@ -244,7 +244,7 @@ void SamplerCoreRenderTree::createPlanes()
         mixerPlane->setFx (chosen.toStdString());
     for (int input = 0; input < SlotGrid::numColumns; ++input)
     {
-        mixerPlane->setInputTexture (blankTextureName(), input, 0);
+        showBlank (input);
         mixerPlane->setInputVisible (input, false);
     }
     setRatioModeOfInputs();
@@ -310,6 +310,29 @@ void SamplerCoreRenderTree::captureOutput (int output)
 Ogre::RenderTarget* SamplerCoreRenderTree::getOutputTarget (int output) const
 {
     return output >= 0 && output < numOutputs ? outputs[(size_t) output].target : nullptr;
+}
+
+bool SamplerCoreRenderTree::warmUpStep()
+{
+    // A variant's first draw holds the render thread for a fifth of a second and more on a
+    // software renderer with an empty shader cache, so variants are drawn only while the output
+    // shows nothing that moves: between the program's start and the first pad, and whenever every
+    // pad has stopped. Drawing one now and then while pads play would still freeze a performer's
+    // picture with each one, while the driver's shader cache on disk makes every later start's
+    // warm-up a matter of a second or two, well inside the idle moments before a set. A press
+    // that comes during a draw shows in the pass after it, and from then on the warm-up waits.
+    if (mixerPlane == nullptr)
+        return false;
+    return showsSomethingLive() || mixerPlane->warmUpNextVariant();
+}
+
+bool SamplerCoreRenderTree::showsSomethingLive() const
+{
+    for (int column = 0; column < SlotGrid::numColumns; ++column)
+        if (columnHasActiveSource (column))
+            return true;
+    const bool titlerShown = (titlerImage != nullptr && titlerImage->isShown()) || (titlerText != nullptr && titlerText->isShown());
+    return titlerShown || recording->isRecording() || fxBox->hasAnimatedFx();
 }
 
 // ---- shut-down, render thread ----------------------------------------------------------------

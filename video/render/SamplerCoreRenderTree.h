@@ -97,6 +97,9 @@ public:
     bool update() override;
     bool isDirty() const override { return dirty.load(); }
     void setDirty (bool shouldBeDirty) override { dirty.store (shouldBeDirty); }
+    /** Draws one more variant of the mixes off screen (see MixerPlane::warmUpNextVariant) while
+        nothing live is shown. */
+    bool warmUpStep() override;
     void shutDown() override;
     bool loadSlot (int slot, const juce::String& uri, bool flagA, bool flagB) override;
     void settingChanged (const juce::String& key, const juce::String& value) override;
@@ -210,8 +213,12 @@ private:
     void applyRoute (int group, bool force);
     void bindPreviewInput();
     bool columnHasActiveSource (int column) const;
+    /** A pad's picture, a titler, a recording or an animated FX: what a pass's stall would show. */
+    bool showsSomethingLive() const;
     int firstActiveSourceSlot (int column) const;
     std::string blankTextureName() const;
+    /** The mixer's input shows the blank texture. */
+    void showBlank (int column);
     static bool isEmptySource (const Source* source);
     bool isSlotIndex (int slot) const noexcept { return slot >= 0 && slot < numSlots; }
 

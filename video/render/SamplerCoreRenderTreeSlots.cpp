@@ -121,6 +121,8 @@ bool SamplerCoreRenderTree::installSource (int slotIndex, Source* source)
     {
         if (source != nullptr)
             source->setActive (true);
+        // A pad started while its slot was empty shows its picture as soon as it comes.
+        updateColumnActivity (SlotGrid::columnOfSlot (slotIndex), slotIndex, true);
         rebindSlot (slotIndex, true, newEmpty);
     }
     relayout();
@@ -155,6 +157,14 @@ std::string SamplerCoreRenderTree::blankTextureName() const
     return name.empty() ? blankTexture : name;
 }
 
+void SamplerCoreRenderTree::showBlank (int column)
+{
+    // Filtered as a clip is: a software renderer makes machine code for the mix for each set of
+    // its inputs' texture states, and a blank read as a clip's picture lets the code made for
+    // blank columns (the warm-up's, before anything plays) serve when clips play in them.
+    mixerPlane->setInputTexture (blankTextureName(), column, Ogre::TFO_BILINEAR);
+}
+
 void SamplerCoreRenderTree::rebindSlot (int slotIndex, bool updatePreview, bool useBlank)
 {
     if (mixerPlane == nullptr || ! isSlotIndex (slotIndex))
@@ -163,7 +173,7 @@ void SamplerCoreRenderTree::rebindSlot (int slotIndex, bool updatePreview, bool 
     const auto* source = slots[(size_t) slotIndex].current;
     const auto textureName = source != nullptr ? source->getTextureName() : std::string();
     if (useBlank || textureName.empty())
-        mixerPlane->setInputTexture (blankTextureName(), column, 0);
+        showBlank (column);
     else
     {
         mixerPlane->setInputTexture (textureName, column, source->getTextureFiltering());

@@ -3,13 +3,16 @@
 #include "video/core/ResourceArchive.h"
 #include "video/core/ShaderText.h"
 #include "video/sources/FxModel.h"
+#include "video/sources/MixerVariantWarmUp.h"
 
 #include <OGRE/OgreHighLevelGpuProgramManager.h>
+#include <OGRE/OgreMaterial.h>
 #include <OGRE/OgrePass.h>
 #include <OGRE/OgreRenderTarget.h>
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace video
 {
@@ -76,6 +79,33 @@ bool isInputActivity (const std::string& name)
 bool picksProgram (const std::string& name)
 {
     return startsWith (name, "route") || isKeyActivity (name) || isInputActivity (name) || isColourControl (name);
+}
+
+/** Every variant's suffix, the full mix's ("") first. */
+std::vector<std::string> variantSuffixes()
+{
+    std::vector<std::string> suffixes;
+    for (bool keys : { true, false })
+        for (bool colours : { true, false })
+            for (int inputs : { 8, 4 })
+                suffixes.push_back (shader_text::mixerVariantName (keys, colours, inputs).toStdString());
+    return suffixes;
+}
+
+/** The names of the mixes that have variants, without a variant's suffix. */
+std::vector<std::string> mixesWithVariants()
+{
+    const auto leanest = shader_text::mixerVariantName (false, false, 4).toStdString();
+    std::vector<std::string> mixes;
+    for (const auto& [handle, program] : Ogre::HighLevelGpuProgramManager::getSingleton().getResourceIterator())
+    {
+        const auto& name = program->getName();
+        if (program->getGroup() == ResourceArchive::groupName && name.size() > leanest.size()
+            && name.compare (name.size() - leanest.size(), leanest.size(), leanest) == 0)
+            mixes.push_back (name.substr (0, name.size() - leanest.size()));
+    }
+    std::sort (mixes.begin(), mixes.end());
+    return mixes;
 }
 } // namespace mixer_plane
 
@@ -146,6 +176,37 @@ std::string MixerPlane::programFor (const std::string& programName) const
     // Mixes without variants (the fader transitions, a user's shader) run as they are.
     const bool exists = Ogre::HighLevelGpuProgramManager::getSingleton().resourceExists (variant, ResourceArchive::groupName);
     return variant != routed && exists ? variant : routed;
+}
+
+std::vector<std::string> MixerPlane::variantsToWarmUp() const
+{
+    // Likeliest first: the variant in use of the mix in use, that variant of every other mix (a
+    // change of transition), the mix's other variants (a key, a colour, a pad past column D),
+    // then the other mixes' other variants.
+    const auto needed = variantSuffix();
+    const auto current = mixerShaderName + routeSuffix();
+    std::vector<std::pair<int, std::string>> ranked;
+    for (const auto& mix : mixer_plane::mixesWithVariants())
+        for (const auto& suffix : mixer_plane::variantSuffixes())
+            ranked.emplace_back ((suffix == needed ? 0 : 2) + (mix == current ? 0 : 1), mix + suffix);
+    std::stable_sort (ranked.begin(), ranked.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> names;
+    for (auto& [rank, name] : ranked)
+        names.push_back (std::move (name));
+    return names;
+}
+
+bool MixerPlane::warmUpNextVariant()
+{
+    if (variantsWarmedUp)
+        return false;
+    if (variantWarmUp == nullptr)
+        variantWarmUp = std::make_unique<MixerVariantWarmUp> (getPlaneName() + "/warm-up", variantsToWarmUp());
+    if (variantWarmUp->drawNext (*getPass()->getParent()->getParent()))
+        return true;
+    variantWarmUp.reset();
+    variantsWarmedUp = true;
+    return false;
 }
 
 bool MixerPlane::setShader (const std::string& programName)

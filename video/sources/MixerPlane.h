@@ -4,6 +4,8 @@
 
 #include <array>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace video
 {
@@ -18,6 +20,8 @@ namespace video
     Its FX run as a real chain after the mix: FX model 0 on pass 0, model k on pass k; pass 0
     draws the mix, each later pass draws what the active pass before it shows, and the screen
     shows the last active pass. The mixer's own material only mixes. Render thread only. */
+class MixerVariantWarmUp;
+
 class MixerPlane : public SourcePlane
 {
 public:
@@ -57,6 +61,12 @@ public:
         only what is in use draws the same picture much faster on a software renderer. */
     std::string variantSuffix() const;
     static const char* routeCode (int route);
+    /** Draws the next variant of a mix, off screen with the mixer's textures and states, so that
+        no later pass compiles it, in the order variantsToWarmUp gave when first called. False
+        once every variant was drawn. */
+    bool warmUpNextVariant();
+    /** The variants warmUpNextVariant draws, the likeliest to be needed next first. */
+    std::vector<std::string> variantsToWarmUp() const;
     int getRoute (int input) const { return input >= 0 && input < numInputs ? routes[(size_t) input] : 0; }
     std::string getMixerShaderName() const { return mixerShaderName; }
 
@@ -84,6 +94,8 @@ private:
     std::map<std::string, Ogre::Vector3> rememberedKeyColours;
     int maxWidth = 0, maxHeight = 0;
     std::string mixerShaderName;
+    std::unique_ptr<MixerVariantWarmUp> variantWarmUp; // while variants are left to draw
+    bool variantsWarmedUp = false;
 };
 
 } // namespace video

@@ -3,7 +3,15 @@
 // preview read back as the skin's preview does), on the render thread's own pace.
 // - passes per second held (goal: 60 on 2 cores with llvmpipe);
 // - the time from the render command a pad's start posts to the first preview picture showing
-//   the pad, in milliseconds (median, 90th percentile and worst of 40 starts) and in drawn previews.
+//   the pad, in milliseconds (median, 90th percentile and worst of 40 starts) and in drawn previews;
+// - the first pass after a change of transition, each transition chosen for the first time since
+//   the renderer started and warmed up, four layers playing, with Mesa's shader cache off as on a
+//   performer's first run (median and worst of every change, the part of it the command itself
+//   took, and how long the warm-up lasted);
+// - the time from a pad's start to its first preview picture while the renderer still compiles
+//   the mixes after a first start (Mesa's shader cache off): median and worst of 5 starts;
+// - passes per second in the first 30 s after a first start (Mesa's shader cache off), a pad
+//   playing from the start: the mean and the slowest second.
 #include "PatternSource.h"
 #include "tests/bench/video/CoreStart.h"
 
@@ -16,7 +24,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
+#include <string>
 #include <vector>
 
 namespace renderer_pacing_benchmark
@@ -64,6 +74,13 @@ public:
             juce::Thread::sleep (1);
     }
 
+    /** Waits until the renderer's warm-up ended. */
+    void waitUntilWarm() const
+    {
+        while (! core->isWarm())
+            juce::Thread::sleep (1);
+    }
+
     /** Waits for a preview whose centre is (nearly) red or not; answers its serial. */
     int waitForPreview (bool red) const
     {
@@ -95,9 +112,11 @@ void passesPerSecondWithFourLayers (benchmark::State& state)
         state.SkipWithError (video_bench::rendererDidNotStart);
         return;
     }
+    renderer.waitForFrames (90); // past the unpaced warm-up
+    renderer.waitUntilWarm();     // which goes on while nothing plays
     for (int column = 0; column < 4; ++column)
         renderer.setPlaying (column, true);
-    renderer.waitForFrames (90); // past the unpaced warm-up and the first compiles
+    renderer.waitForFrames (renderer.core->getNumFramesDrawn() + 30);
     double passes = 0.0, seconds = 0.0, processorSeconds = 0.0;
     for (auto _ : state)
     {
@@ -126,6 +145,7 @@ void padStartToFirstPreview (benchmark::State& state)
     for (int column = 1; column < 4; ++column)
         renderer.setPlaying (column, false);
     renderer.waitForFrames (90);
+    renderer.waitUntilWarm();
     double previews = 0.0;
     std::vector<double> startMs;
     for (auto _ : state)
@@ -151,7 +171,141 @@ void padStartToFirstPreview (benchmark::State& state)
     state.counters["worst_ms"] = atFraction (1.0);
 }
 
+/** The transitions a performer picks besides the one the renderer starts with. */
+const char* const otherTransitions[] = { "zentrova_sampler_transition_screen/", "zentrova_sampler_transition_layered_inv/",
+                                         "zentrova_sampler_transition_stripes/", "zentrova_sampler_transition_fixed_stripes/",
+                                         "zentrova_sampler_transition_add/", "zentrova_sampler_transition_multiply/" };
+
+/** Mesa's shader cache switched off while it lives: a second run would find the first run's
+    compiled shaders on disk. Mesa reads the switch when the renderer opens its display. */
+class NoShaderCache
+{
+public:
+    NoShaderCache()
+    {
+        if (const char* value = std::getenv (name))
+            before = value;
+        setenv (name, "true", 1);
+    }
+
+    ~NoShaderCache()
+    {
+        if (before.empty())
+            unsetenv (name);
+        else
+            setenv (name, before.c_str(), 1);
+    }
+
+private:
+    static constexpr const char* name = "MESA_SHADER_CACHE_DISABLE";
+    std::string before;
+};
+
+void median (benchmark::State& state, const char* name, std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    state.counters[name] = values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+void firstPassAfterATransitionChange (benchmark::State& state)
+{
+    const NoShaderCache noShaderCache;
+    std::vector<double> passMs, commandMs, warmUpMs;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        Renderer renderer;
+        const auto ready = juce::Time::getMillisecondCounterHiRes();
+        if (! renderer.started)
+        {
+            state.SkipWithError (video_bench::rendererDidNotStart);
+            return;
+        }
+        // The renderer warms up as the program starts, before a performer plays the pads.
+        renderer.waitForFrames (90);
+        renderer.waitUntilWarm();
+        warmUpMs.push_back (juce::Time::getMillisecondCounterHiRes() - ready);
+        for (int column = 0; column < 4; ++column)
+            renderer.setPlaying (column, true);
+        renderer.waitForFrames (renderer.core->getNumFramesDrawn() + 10);
+        auto& core = *renderer.core;
+        for (const char* uri : otherTransitions)
+        {
+            juce::Thread::sleep (50); // chosen between passes, as a click does
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+            core.post (video::ControlMessage (-1, Cmd::SetMixerShader, juce::String (uri)));
+            // Run in the pass that took the change, before its drawing; the second in the pass after.
+            core.send (video::ControlMessage (-1, Cmd::NoOperation), 60000);
+            commandMs.push_back (juce::Time::getMillisecondCounterHiRes() - start);
+            core.send (video::ControlMessage (-1, Cmd::NoOperation), 60000);
+            passMs.push_back (juce::Time::getMillisecondCounterHiRes() - start);
+        }
+        state.ResumeTiming();
+    }
+    median (state, "median_ms", passMs);
+    state.counters["worst_ms"] = passMs.empty() ? 0.0 : *std::max_element (passMs.begin(), passMs.end());
+    median (state, "command_median_ms", commandMs);
+    // From the first frame to the warm-up's end, the layers loaded (not playing) meanwhile.
+    median (state, "warm_up_median_ms", warmUpMs);
+}
+
+void padStartToFirstPreviewDuringTheWarmUp (benchmark::State& state)
+{
+    const NoShaderCache noShaderCache;
+    std::vector<double> startMs;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        Renderer renderer;
+        if (! renderer.started)
+        {
+            state.SkipWithError (video_bench::rendererDidNotStart);
+            return;
+        }
+        renderer.waitForFrames (90); // past the unpaced passes: the mixes compile from here on
+        juce::Thread::sleep (500);
+        state.ResumeTiming();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        renderer.setPlaying (0, true);
+        renderer.waitForPreview (true);
+        startMs.push_back (juce::Time::getMillisecondCounterHiRes() - start);
+    }
+    median (state, "median_ms", startMs);
+    state.counters["worst_ms"] = startMs.empty() ? 0.0 : *std::max_element (startMs.begin(), startMs.end());
+}
+
+void passesInTheFirstHalfMinuteWithAPadPlaying (benchmark::State& state)
+{
+    const NoShaderCache noShaderCache;
+    double mean = 0.0, slowest = 0.0;
+    for (auto _ : state)
+    {
+        Renderer renderer;
+        if (! renderer.started)
+        {
+            state.SkipWithError (video_bench::rendererDidNotStart);
+            return;
+        }
+        renderer.setPlaying (0, true);
+        std::vector<int> drawn { renderer.core->getNumFramesDrawn() };
+        for (int second = 0; second < 30; ++second)
+        {
+            juce::Thread::sleep (1000);
+            drawn.push_back (renderer.core->getNumFramesDrawn());
+        }
+        slowest = 1.0e9;
+        for (size_t i = 1; i < drawn.size(); ++i)
+            slowest = std::min (slowest, (double) (drawn[i] - drawn[i - 1]));
+        mean = (drawn.back() - drawn.front()) / 30.0;
+    }
+    state.counters["passes_per_second"] = mean;
+    state.counters["slowest_second_passes"] = slowest;
+}
+
 BENCHMARK (passesPerSecondWithFourLayers)->Iterations (3)->UseRealTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (padStartToFirstPreview)->Iterations (40)->UseRealTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (firstPassAfterATransitionChange)->Iterations (3)->UseRealTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (padStartToFirstPreviewDuringTheWarmUp)->Iterations (5)->UseRealTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (passesInTheFirstHalfMinuteWithAPadPlaying)->Iterations (1)->UseRealTime()->Unit (benchmark::kMillisecond);
 
 } // namespace renderer_pacing_benchmark

@@ -33,9 +33,11 @@ protected:
     }
 
     /** Builds the core; handles may name native windows for the outputs; configure sees the tree
-        before the core exists. */
+        before the core exists, beforeStart the core before its render thread starts (what it
+        loads and posts there, the first passes take). */
     void start (juce::Array<void*> handles = { nullptr, nullptr },
-                const std::function<void (video::SamplerCoreRenderTree&)>& configure = {})
+                const std::function<void (video::SamplerCoreRenderTree&)>& configure = {},
+                const std::function<void()>& beforeStart = {})
     {
         auto owned = std::make_unique<video::SamplerCoreRenderTree> (64, fxList);
         tree = owned.get();
@@ -49,6 +51,8 @@ protected:
         core->addListener (this);
         tree->getOutputImage (0).setWanted (true);
         tree->getOutputImage (1).setWanted (true);
+        if (beforeStart)
+            beforeStart();
         core->start();
         ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return ready; }, 60000)) << errors.joinIntoString ("\n");
     }

@@ -1,9 +1,16 @@
 #include "RenderTreeFixture.h"
 
+#include "video/sources/MixerPlane.h"
 #include "video/sources/Source.h"
 #include "video/sources/SourceKinds.h"
 #include "video/sources/SourceShader.h"
 
+#include <OGRE/OgreHighLevelGpuProgram.h>
+#include <OGRE/OgreHighLevelGpuProgramManager.h>
+#include <OGRE/OgreResource.h>
+#include <OGRE/OgreUnifiedHighLevelGpuProgram.h>
+
+#include <atomic>
 #include <thread>
 
 namespace video_test
@@ -24,6 +31,15 @@ TEST_F (RenderTreeTest, APlayingPadShowsInBothOutputsAndLeavesWhenItStops)
     expectShown (redColour);
     setActive (0, 0, false);
     expectShown (black);
+}
+
+TEST_F (RenderTreeTest, APadStartedBeforeItsPictureCameShowsItWhenItComes)
+{
+    start();
+    setActive (0, 0, true);
+    expectShown (black);
+    loadSlot (0, red);
+    expectShown (redColour);
 }
 
 TEST_F (RenderTreeTest, ColumnsStackWithATopAndFollowAlphaMuteAndMaster)
@@ -124,6 +140,112 @@ TEST_F (RenderTreeTest, AKeyHoldsWhileAnotherColumnsColourComesAndGoes)
     expectShown (black);
     post (-1, Cmd::SetColumnColour + 0, 0.5, 0.5, 0.5, 0.5);
     expectShown (greenColour);
+}
+
+/** Counts the loads (compiles) of the programs it listens to; they happen on the render thread. */
+struct CompileCounter : Ogre::Resource::Listener
+{
+    void loadingComplete (Ogre::Resource*) override { compiles.fetch_add (1); }
+    std::atomic<int> compiles { 0 };
+};
+
+/** The GLSL programs the mixes' variants delegate to, each told to the counter. */
+class VariantPrograms
+{
+public:
+    VariantPrograms (video::Core& renderer, video::SamplerCoreRenderTree& tree) : core (renderer)
+    {
+        core.lock(); // Ogre's objects belong to the render thread, idle while the render lock is held
+        for (const auto& name : tree.getMixerPlane()->variantsToWarmUp())
+            if (auto* unified = dynamic_cast<Ogre::UnifiedHighLevelGpuProgram*> (
+                    Ogre::HighLevelGpuProgramManager::getSingleton().getByName (name, "Popular").get()))
+                programs.push_back (unified->_getDelegate());
+        for (auto& program : programs)
+            if (program != nullptr)
+                program->addListener (&counter);
+        core.unlock (false);
+    }
+
+    ~VariantPrograms()
+    {
+        core.lock();
+        for (auto& program : programs)
+            if (program != nullptr)
+                program->removeListener (&counter);
+        core.unlock (false);
+    }
+
+    int size() const { return (int) programs.size(); }
+    int compiles() const { return counter.compiles.load(); }
+
+    /** The programs not loaded yet, by name; "(none)" for a variant without a GLSL program. */
+    juce::StringArray unloaded() const
+    {
+        juce::StringArray names;
+        core.lock();
+        for (const auto& program : programs)
+            if (program == nullptr || ! program->isLoaded())
+                names.add (program == nullptr ? "(none)" : program->getName());
+        core.unlock (false);
+        return names;
+    }
+
+private:
+    video::Core& core;
+    std::vector<Ogre::GpuProgramPtr> programs;
+    CompileCounter counter;
+};
+
+TEST_F (RenderTreeTest, AfterTheWarmUpAChangeOfTransitionOrOfWhatTheMixUsesCompilesNothing)
+{
+    // A mix's variant compiled by the pass that first needs it costs that pass a fifth of a
+    // second and more on a software renderer: the warm-up draws every variant of every mix,
+    // before the first pad plays.
+    start();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return core->isWarm(); }, 600000));
+    playColumnsAAndB (green, blue);
+
+    const VariantPrograms variants (*core, *tree);
+    EXPECT_EQ (7 * 8, variants.size()); // every transition of the list, eight variants each
+    EXPECT_EQ (juce::StringArray(), variants.unloaded());
+
+    for (const char* transition : { "screen", "layered_inv", "stripes", "fixed_stripes", "add", "multiply", "layered" })
+        post (-1, Cmd::SetMixerShader, juce::String ("zentrova_sampler_transition_") + transition + "/");
+    expectShown (greenColour); // layered: A on top
+    post (-1, Cmd::SetColumnChromaKey + 0, {}, (juce::int64) 0xff00ff00, 0.1, 0.2); // keys
+    expectShown (blueColour);
+    post (-1, Cmd::SetColumnColour + 1, 0.5, 0.25, 0.5, 0.5); // and colours: B darkened to black
+    expectShown (black);
+    loadSlot (video::SlotGrid::slotOf (5, 0), red); // and eight inputs, F under A and B
+    setActive (5, 0, true);
+    post (-1, Cmd::SetMixerShader, juce::String ("zentrova_sampler_transition_add/"));
+    settle();
+    EXPECT_EQ (0, variants.compiles());
+}
+
+TEST_F (RenderTreeTest, TheWarmUpWaitsWhileAPadPlaysAndGoesOnOnceNothingPlays)
+{
+    // Each variant the warm-up draws holds the render thread for as long as a compile: a pad
+    // playing from the renderer's first passes (started before its picture is installed) keeps
+    // its pace, and the warm-up waits.
+    start ({ nullptr, nullptr }, {}, [this] {
+        loadSlot (0, red);
+        setActive (0, 0, true);
+    });
+    expectShown (redColour);
+    const VariantPrograms variants (*core, *tree);
+    const int unloadedWhilePlaying = variants.unloaded().size();
+    const int drawn = core->getNumFramesDrawn();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return core->getNumFramesDrawn() > drawn + 120; }, 600000));
+    EXPECT_FALSE (core->isWarm());
+    EXPECT_EQ (0, variants.compiles());
+    EXPECT_GT (unloadedWhilePlaying, 0);
+
+    setActive (0, 0, false);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return core->isWarm(); }, 600000));
+    EXPECT_EQ (juce::StringArray(), variants.unloaded());
+    EXPECT_EQ (unloadedWhilePlaying, variants.compiles());
+    expectShown (black);
 }
 
 TEST_F (RenderTreeTest, StripesStayInPlaceWhileAColumnMoves)

@@ -173,6 +173,7 @@ TEST_F (SessionVideoTest, APadPressedThroughItsAddressShowsInThePreviewWithinTwo
     ASSERT_GE (shownAt (juce::Colour (0, 0, 0)), 0);
 
     // Past the renderer's unpaced warm-up (60 passes), frames come at the pace of a performance.
+    // The mixes may still be compiling between passes, as on a first start: a press shows all the same.
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->getCore().getNumFramesDrawn() > 70; }, 60000));
     // The controller hears of the start on the message thread, just after the beat: from there on.
     // The picture is read on the message thread too, which a loaded machine can hold back for passes

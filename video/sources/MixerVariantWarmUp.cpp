@@ -1,0 +1,82 @@
+#include "video/sources/MixerVariantWarmUp.h"
+
+#include <OGRE/OgreCamera.h>
+#include <OGRE/OgreHardwarePixelBuffer.h>
+#include <OGRE/OgreHighLevelGpuProgramManager.h>
+#include <OGRE/OgreMaterialManager.h>
+#include <OGRE/OgrePass.h>
+#include <OGRE/OgreRectangle2D.h>
+#include <OGRE/OgreRenderTexture.h>
+#include <OGRE/OgreRoot.h>
+#include <OGRE/OgreSceneManager.h>
+#include <OGRE/OgreSceneNode.h>
+#include <OGRE/OgreTechnique.h>
+#include <OGRE/OgreTextureManager.h>
+#include <OGRE/OgreViewport.h>
+
+namespace video
+{
+
+namespace mixer_variant_warm_up
+{
+constexpr const char* group = "General";
+/** Small, as only the program matters; the format the plane's chain draws its mix into, which a
+    software renderer's machine code depends on. */
+constexpr Ogre::uint side = 8;
+} // namespace mixer_variant_warm_up
+
+MixerVariantWarmUp::MixerVariantWarmUp (const std::string& warmUpName, std::vector<std::string> programNames)
+    : name (warmUpName), programs (std::move (programNames))
+{
+    using namespace mixer_variant_warm_up;
+    scene = Ogre::Root::getSingleton().createSceneManager();
+    auto* camera = scene->createCamera (name + " camera");
+    scene->getRootSceneNode()->createChildSceneNode()->attachObject (camera);
+    texture = Ogre::TextureManager::getSingleton().createManual (name, group, Ogre::TEX_TYPE_2D, side, side, 1, 0,
+                                                                 Ogre::PF_A8R8G8B8, Ogre::TU_RENDERTARGET);
+    target = texture->getBuffer()->getRenderTarget();
+    target->setAutoUpdated (false); // drawn only when asked, never with the frames
+    auto* viewport = target->addViewport (camera);
+    viewport->setClearEveryFrame (true, Ogre::FBT_COLOUR | Ogre::FBT_DEPTH);
+    viewport->setOverlaysEnabled (false);
+    copy = Ogre::MaterialManager::getSingleton().create (name, group);
+    quad = std::make_unique<Ogre::Rectangle2D> (true, Ogre::HardwareBuffer::HBU_DYNAMIC_WRITE_ONLY);
+    quad->setCorners (-1.0f, 1.0f, 1.0f, -1.0f);
+    quad->setBoundingBox (Ogre::AxisAlignedBox::BOX_INFINITE);
+    scene->getRootSceneNode()->attachObject (quad.get());
+}
+
+MixerVariantWarmUp::~MixerVariantWarmUp()
+{
+    scene->getRootSceneNode()->detachObject (quad.get());
+    quad.reset();
+    Ogre::MaterialManager::getSingleton().remove (copy);
+    copy.reset();
+    target->removeAllViewports();
+    Ogre::TextureManager::getSingleton().remove (texture);
+    texture.reset();
+    Ogre::Root::getSingleton().destroySceneManager (scene);
+}
+
+bool MixerVariantWarmUp::drawNext (const Ogre::Material& material)
+{
+    auto& known = Ogre::HighLevelGpuProgramManager::getSingleton();
+    while (next < programs.size())
+    {
+        const auto& program = programs[next++];
+        if (! known.resourceExists (program, Ogre::RGN_AUTODETECT))
+            continue;
+        material.copyDetailsTo (copy);
+        auto* pass = copy->getTechnique (0)->getPass (0);
+        pass->setFragmentProgram (program, true);
+        if (! pass->hasFragmentProgram() || ! pass->getFragmentProgram()->isSupported())
+            continue;
+        copy->load();
+        quad->setMaterial (copy);
+        target->update();
+        return next < programs.size();
+    }
+    return false;
+}
+
+} // namespace video
