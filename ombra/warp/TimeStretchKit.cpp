@@ -126,6 +126,8 @@ public:
     // rates, whose hops are longer, they spread over part of a hop, which is still many blocks.
     static constexpr int largestSpreadHop = 512, maxLead = largestSpreadHop * (TimeStretchKit::numTurns - 1) / TimeStretchKit::numTurns;
 
+    /** Whether a hop was seen, which a lead is a share of. */
+    bool knowsHop() const noexcept { return hop > 0; }
     /** The hops the last feed worked out: what the block's stretching cost. */
     int hopsOfLastFeed() const noexcept { return hops; }
 
@@ -737,6 +739,16 @@ struct TimeStretchKit::Impl
     }
 
     void prime()
+    {
+        // A kit's lead is its turn's share of the last hop it saw: one that never hopped would be
+        // primed with no lead, and kits of every turn primed so would all hop in the same blocks.
+        // A first priming shows it the hop.
+        if (! feeder.knowsHop())
+            primeOnce();
+        primeOnce();
+    }
+
+    void primeOnce()
     {
         primed = false;
         startAt (lastStart.stretch, lastStart.pitch);

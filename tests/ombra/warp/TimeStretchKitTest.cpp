@@ -334,17 +334,55 @@ TEST (TimeStretchKit, ThePositionHeardHoldsAtEveryLeadAndThroughAChangeOfPitchMe
     }
 }
 
+/** The most hops any one block took and the hops of all blocks, of kits played together from
+    their start, counted from block firstCounted on. */
+struct HopSpread
+{
+    int most = 0, total = 0, counted = 0;
+};
+
+HopSpread playTogether (std::vector<std::unique_ptr<ombra::TimeStretchKit>>& kits, const Start& start, int firstCounted)
+{
+    const auto input = inputOf (start);
+    std::vector<size_t> at (kits.size(), 0);
+    for (auto& kit : kits)
+        kit->setStretchAndPitch (start.stretch, start.pitch);
+
+    float left[block], right[block];
+    float* out[] { left, right };
+    HopSpread spread;
+    for (int b = 0; b < blocks; ++b)
+    {
+        int hops = 0;
+        for (size_t k = 0; k < kits.size(); ++k)
+        {
+            const float* in[] { input.data() + at[k], input.data() + at[k] };
+            const int needed = kits[k]->getFramesNeeded (block);
+            kits[k]->process (in, needed, out);
+            at[k] += (size_t) needed;
+            hops += kits[k]->getHopsOfLastProcess();
+        }
+        if (b >= firstCounted)
+        {
+            spread.most = std::max (spread.most, hops);
+            spread.total += hops;
+            ++spread.counted;
+        }
+    }
+    return spread;
+}
+
+constexpr float spreadTempos[] { 1.1f, 1.5f, 0.8f, 1.0f };
+
 TEST (TimeStretchKit, KitsOfEveryTurnStartedTogetherSpreadTheirHopsEvenlyOverTheBlocks)
 {
     // A hop costs far more than the rest of a block: once the leads have grown, no block takes
     // more than a whole average share of hops and one.
-    for (float tempo : { 1.1f, 1.5f, 0.8f, 1.0f })
+    for (float tempo : spreadTempos)
     {
         SCOPED_TRACE (testing::Message() << "tempo " << tempo);
         const Start start { 1.0f / tempo };
-        const auto input = inputOf (start);
         std::vector<std::unique_ptr<ombra::TimeStretchKit>> kits;
-        std::vector<size_t> at ((size_t) ombra::TimeStretchKit::numTurns, 0);
         for (int turn = 0; turn < ombra::TimeStretchKit::numTurns; ++turn)
         {
             kits.push_back (std::make_unique<ombra::TimeStretchKit> (framesPerCall, 2, rate, 1));
@@ -352,29 +390,36 @@ TEST (TimeStretchKit, KitsOfEveryTurnStartedTogetherSpreadTheirHopsEvenlyOverThe
             startFresh (*kits.back(), start);
         }
 
-        float left[block], right[block];
-        float* out[] { left, right };
-        int most = 0, total = 0, counted = 0;
-        for (int b = 0; b < blocks; ++b)
+        const auto spread = playTogether (kits, start, blocks / 4);
+        EXPECT_GT (spread.total, 0);
+        EXPECT_LE (spread.most, spread.total / spread.counted + 1);
+    }
+}
+
+TEST (TimeStretchKit, KitsOfEveryTurnPrimedBeforeTheyEverPlayedSpreadTheirHopsFromTheFirstBlock)
+{
+    // Pads pressed together for the first time after their clips loaded: primed kits take their
+    // whole leads at once, so from the first block on no block takes more than its share, rounded
+    // up, and one. Kits primed without a lead would hop in the same blocks, all eight at once.
+    for (float tempo : spreadTempos)
+    {
+        SCOPED_TRACE (testing::Message() << "tempo " << tempo);
+        const Start start { 1.0f / tempo };
+        const auto input = inputOf (start);
+        const float* record[] { input.data(), input.data() };
+        std::vector<std::unique_ptr<ombra::TimeStretchKit>> kits;
+        for (int turn = 0; turn < ombra::TimeStretchKit::numTurns; ++turn)
         {
-            int hops = 0;
-            for (size_t k = 0; k < kits.size(); ++k)
-            {
-                const float* in[] { input.data() + at[k], input.data() + at[k] };
-                const int needed = kits[k]->getFramesNeeded (block);
-                kits[k]->process (in, needed, out);
-                at[k] += (size_t) needed;
-                hops += kits[k]->getHopsOfLastProcess();
-            }
-            if (b >= blocks / 4)
-            {
-                most = std::max (most, hops);
-                total += hops;
-                ++counted;
-            }
+            kits.push_back (std::make_unique<ombra::TimeStretchKit> (framesPerCall, 2, rate, 1));
+            kits.back()->setTurn (turn);
+            kits.back()->recordStart (record, (int) input.size(), start.stretch, start.pitch);
+            ASSERT_TRUE (kits.back()->primeWithLastStart());
+            ASSERT_TRUE (kits.back()->isPrimed());
         }
-        EXPECT_GT (total, 0);
-        EXPECT_LE (most, total / counted + 1);
+
+        const auto spread = playTogether (kits, start, 0);
+        EXPECT_GT (spread.total, 0);
+        EXPECT_LE (spread.most, (spread.total + spread.counted - 1) / spread.counted + 1);
     }
 }
 
