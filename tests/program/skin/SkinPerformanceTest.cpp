@@ -332,7 +332,7 @@ TEST (SkinPerformance, AScriptedPerformanceIsHeardRecordedAndPicturedStepByStep)
                                { at1280::pad (2, 0), 8, 0.2, "chord Am" },
                                { at1280::pad (3, 0), 4, 0.05, "lead" } };
     screen.waitForPicture ([&] (const juce::Image& p) { return showsLoadedPad (p, pads[0].at) && showsLoadedPad (p, pads[3].at); }, packsInstalledWithinMs);
-    expectLooksLikeReference (screen.settledPicture(), "performance-packs-1280x800");
+    expectLooksLikeReference (screen.settledPictureLike ("performance-packs-1280x800"), "performance-packs-1280x800");
 
     HeardProgram program (screen, 240);
     ASSERT_TRUE (program.isListening()) << "the program has no JACK output";

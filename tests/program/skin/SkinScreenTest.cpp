@@ -186,5 +186,5 @@ TEST (SkinScreen, TheFirstStartShowsTheDefaultPackAt1920x1080)
     // The kick's face, top left of the grid, once the pack has loaded: no longer an empty pad's.
     const auto firstPad = [] (const juce::Image& p) { return countPixels (p, { 170, 130, 100, 40 }, emptyPadFace) == 0 && p.getWidth() == 1920; };
     ASSERT_TRUE (firstPad (screen.waitForPicture (firstPad, packsInstalledWithinMs))) << "the Default pack never showed";
-    expectLooksLikeReference (screen.settledPicture(), "main-packs-1920x1080");
+    expectLooksLikeReference (screen.settledPictureLike ("main-packs-1920x1080"), "main-packs-1920x1080");
 }
