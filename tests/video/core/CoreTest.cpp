@@ -40,6 +40,8 @@ TEST_F (CoreTest, AnAudioThreadPostRunsAtTheNextPassWithoutWakingTheLoop)
 TEST_F (CoreTest, EveryKindOfFailureInACommandEndsOnlyThatCommand)
 {
     startAndWaitUntilReady();
+    // A start that a busy X server refused at first has reported that before.
+    const int before = listener.errors.size();
     const int kinds = 4; // Ogre rendering error, Ogre item error with overlong UTF-8, std, other
     for (int kind = 0; kind < kinds; ++kind)
     {
@@ -49,17 +51,19 @@ TEST_F (CoreTest, EveryKindOfFailureInACommandEndsOnlyThatCommand)
     core->post (ControlMessage (-1, TestRenderTree::setColour, 0.0, 1.0, 0.0));
     expectCentre (0, 255, 0);
 
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return listener.errors.size() == kinds; }));
-    EXPECT_THAT (listener.errors[0].toStdString(), testing::HasSubstr ("rendering failed"));
-    EXPECT_THAT (listener.errors[1].toStdString(), testing::HasSubstr ("no such item"));
-    EXPECT_THAT (listener.errors[2].toStdString(), testing::HasSubstr ("standard failure"));
-    EXPECT_THAT (listener.errors[3].toStdString(), testing::HasSubstr ("unknown failure"));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return listener.errors.size() == before + kinds; }))
+        << listener.errors.joinIntoString (" | ");
+    EXPECT_THAT (listener.errors[before].toStdString(), testing::HasSubstr ("rendering failed"));
+    EXPECT_THAT (listener.errors[before + 1].toStdString(), testing::HasSubstr ("no such item"));
+    EXPECT_THAT (listener.errors[before + 2].toStdString(), testing::HasSubstr ("standard failure"));
+    EXPECT_THAT (listener.errors[before + 3].toStdString(), testing::HasSubstr ("unknown failure"));
     EXPECT_TRUE (folder.getChildFile ("logs/render.log").loadFileAsString().contains ("standard failure"));
 }
 
 TEST_F (CoreTest, AShaderThatFailsToCompileLeavesTheRendererWorking)
 {
     startAndWaitUntilReady();
+    const int before = listener.errors.size();
     const auto broken = core->send (ControlMessage (-1, TestRenderTree::compileShader, "void main() { gl_FragColor = ; }"), 60000);
     EXPECT_EQ (Outcome::handled, broken->getOutcome());
     EXPECT_TRUE (broken->getReply().isVoid());
@@ -69,8 +73,9 @@ TEST_F (CoreTest, AShaderThatFailsToCompileLeavesTheRendererWorking)
     EXPECT_EQ (juce::var (true), good->getReply());
     core->post (ControlMessage (-1, TestRenderTree::setColour, 1.0, 1.0, 0.0));
     expectCentre (255, 255, 0);
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return listener.errors.size() == 1; }));
-    EXPECT_THAT (listener.errors[0].toStdString(), testing::HasSubstr ("render command"));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return listener.errors.size() == before + 1; }))
+        << listener.errors.joinIntoString (" | ");
+    EXPECT_THAT (listener.errors[before].toStdString(), testing::HasSubstr ("render command"));
 }
 
 TEST_F (CoreTest, FourThreadsStormingWhileTheCoreStopsAreAllAnswered)
