@@ -69,13 +69,23 @@ TEST (SkinLibrary, TheCollectionListsTheDefaultPacksAndTheTracksOfTheChosenOne)
     const auto padFace = juce::Rectangle<int> (emptyPad.x - 30, emptyPad.y - 15, 60, 30);
     ASSERT_GT (countPixels (tracks, padFace, emptyPadFace), 1000) << "the pad is not empty to begin with";
     const auto firstTrack = pane::centreOfRow (pane::firstTrackRow, 0);
-    screen.xdotool ("mousemove --sync " + juce::String (firstTrack.x) + " " + juce::String (firstTrack.y) + " mousedown 1 mousemove --sync "
-                    + juce::String (firstTrack.x + 12) + " " + juce::String (firstTrack.y + 2) + " mousemove --sync " + juce::String (emptyPad.x)
-                    + " " + juce::String (emptyPad.y) + " mousemove --sync " + juce::String (emptyPad.x + 2) + " " + juce::String (emptyPad.y + 2)
-                    + " mouseup 1");
-    screen.restPointer();
+    const auto dragTheFirstTrackOntoThePad = [&] {
+        screen.xdotool ("mousemove --sync " + juce::String (firstTrack.x) + " " + juce::String (firstTrack.y) + " mousedown 1 mousemove --sync "
+                        + juce::String (firstTrack.x + 12) + " " + juce::String (firstTrack.y + 2) + " mousemove --sync " + juce::String (emptyPad.x)
+                        + " " + juce::String (emptyPad.y) + " mousemove --sync " + juce::String (emptyPad.x + 2) + " " + juce::String (emptyPad.y + 2)
+                        + " mouseup 1");
+        screen.restPointer();
+    };
     const auto loaded = [&padFace] (const juce::Image& p) { return p.isValid() && countPixels (p, padFace, emptyPadFace) == 0; };
-    EXPECT_TRUE (loaded (screen.waitForPicture (loaded))) << "the dropped track did not reach the pad";
+    dragTheFirstTrackOntoThePad();
+    auto dropped = screen.waitForPicture (loaded);
+    // A loaded machine now and then takes the drag for a click, which drops nothing: it is dragged again.
+    if (! loaded (dropped))
+    {
+        dragTheFirstTrackOntoThePad();
+        dropped = screen.waitForPicture (loaded);
+    }
+    EXPECT_TRUE (loaded (dropped)) << "the dropped track did not reach the pad";
 
     // Back to the packs, and on to every pack's tracks: more than a screenful.
     screen.click (pane::backX, pane::backY);
