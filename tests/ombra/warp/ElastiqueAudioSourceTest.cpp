@@ -468,6 +468,13 @@ TEST (ElastiqueStretcher, StartsExpectedOffTheAudioThreadCostABlockAndSoundAsUnp
                 test_support::AllocationGuard::ScopedRealTimeSection realTime;
                 stretcher.reset();
                 stretcher.setTempo (1.1f);
+            }
+            // The spare given up at the reset is primed again before the click plays: a start's input
+            // is handed over only to a spare that is ready, and on a loaded machine the priming of a
+            // kit that never played (twice over) can outlast the click's blocks.
+            ASSERT_TRUE (waitUntil ([&] { return stretcher.isSpareReady(); }));
+            {
+                test_support::AllocationGuard::ScopedRealTimeSection realTime;
                 heard = stretchAClick (stretcher, in, played, &firstHops);
             }
             EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
