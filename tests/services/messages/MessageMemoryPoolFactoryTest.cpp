@@ -106,6 +106,10 @@ TEST (MessageMemoryPoolFactory, ManyThreadsAllocateAndRelease)
 /** Counts deliveries on the message thread. */
 struct Counter : juce::MessageListener
 {
+    // A listener's weak reference is made by its first post, and two threads posting first at once
+    // race on making it: it is made here, before any thread posts.
+    Counter() { [[maybe_unused]] const juce::WeakReference<juce::MessageListener> self (this); }
+
     void handleMessage (const juce::Message&) override { ++delivered; }
     int delivered = 0;
 };
