@@ -1,5 +1,6 @@
 #include "engine/packs/PackCollection.h"
 
+#include "base/vice/PostsFromAnyThread.h"
 #include "control/ControlCenter.h"
 #include "control/MethodControls.h"
 #include "engine/EngineControls.h"
@@ -40,6 +41,8 @@ void writeDefaultThumbnail (const juce::File& folder)
 
 PackCollection::PackCollection (Setup s) : setup (std::move (s)), pool (poolThreads)
 {
+    // The pool's jobs post their results, several at once.
+    vice::readyForPostsFromAnyThread (*this);
     registerControls();
     createFolders();
 }

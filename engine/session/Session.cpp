@@ -1,5 +1,6 @@
 #include "engine/session/Session.h"
 
+#include "base/vice/PostsFromAnyThread.h"
 #include "control/ControlCenter.h"
 #include "engine/EngineControls.h"
 #include "engine/pads/PadAudioProcessor.h"
@@ -30,6 +31,8 @@ std::atomic<bool> Session::firstPackLoad { true };
 Session::Session (control::Controllable* next, Options sessionOptions)
     : options (std::move (sessionOptions)), gridSize (gridSizeFor (options.features))
 {
+    // Loader threads report missing files and Link's thread its peers, maybe at the same moment.
+    vice::readyForPostsFromAnyThread (*this);
     setFamily (control::FamilyIndex (family), control::DeviceIndex (1), "Session");
     registerSessionCommands();
 

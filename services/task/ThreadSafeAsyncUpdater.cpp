@@ -1,5 +1,6 @@
 #include "services/task/ThreadSafeAsyncUpdater.h"
 
+#include "base/vice/PostsFromAnyThread.h"
 #include "services/messages/PooledMessage.h"
 
 namespace task
@@ -10,12 +11,7 @@ namespace task
 class ThreadSafeAsyncUpdater::ThreadSafeAsyncUpdaterInternal : public juce::MessageListener
 {
 public:
-    explicit ThreadSafeAsyncUpdaterInternal (ThreadSafeAsyncUpdater& u) : updater (u)
-    {
-        // Makes the weak reference's shared part now, on this thread, rather than lazily on
-        // whichever thread posts first.
-        [[maybe_unused]] const juce::WeakReference<juce::MessageListener> self (this);
-    }
+    explicit ThreadSafeAsyncUpdaterInternal (ThreadSafeAsyncUpdater& u) : updater (u) { vice::readyForPostsFromAnyThread (*this); }
 
     void handleMessage (const juce::Message&) override { updater.handleUpdateNowIfNeeded(); }
 

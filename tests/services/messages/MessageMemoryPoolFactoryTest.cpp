@@ -1,4 +1,5 @@
 #include "services/messages/MessageMemoryPoolFactory.h"
+#include "base/vice/PostsFromAnyThread.h"
 #include "services/messages/PooledMessage.h"
 #include "tests/support/MessageLoop.h"
 
@@ -106,9 +107,7 @@ TEST (MessageMemoryPoolFactory, ManyThreadsAllocateAndRelease)
 /** Counts deliveries on the message thread. */
 struct Counter : juce::MessageListener
 {
-    // A listener's weak reference is made by its first post, and two threads posting first at once
-    // race on making it: it is made here, before any thread posts.
-    Counter() { [[maybe_unused]] const juce::WeakReference<juce::MessageListener> self (this); }
+    Counter() { vice::readyForPostsFromAnyThread (*this); }
 
     void handleMessage (const juce::Message&) override { ++delivered; }
     int delivered = 0;
