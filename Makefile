@@ -59,7 +59,7 @@ tsan-build: deps
 tsan: tsan-build
 	@$(TSAN_RUN)
 
-# The tests of a tree tsan-build has built (CI builds it beside an earlier stage's tests).
+# The tests of a tree tsan-build has built, without building it again.
 tsan-test:
 	@$(TSAN_RUN)
 
