@@ -38,8 +38,10 @@ bench: build
 # per unity unit parse the toolkit's headers half as often (a fifth less work for a cold build).
 SANITIZER_UNITY_BATCH ?= 32
 
-# Thread-safety of the cross-thread machinery, under ThreadSanitizer.
-TSAN_LABELS ?= base|lube|services|control|mapping|midi|samples|fx|ombra|engine|maquillage|video|remote_media|program
+# Thread-safety of the cross-thread machinery, under ThreadSanitizer: the suites that start threads
+# or hand work between them, labelled "threads" by tests/thread-suites.txt (the plain tests check
+# that every suite that starts a thread is listed there).
+TSAN_LABELS ?= ^threads$$
 TSAN_TARGETS ?= test_base test_lube test_services test_control test_mapping test_midi test_samples test_fx test_ombra test_engine test_maquillage test_video test_remote_media test_program
 # Suites that drive the running program by its pictures and menus: painting under ThreadSanitizer
 # takes minutes, and the threads they would show (start-up, shut-down, a pad heard through JACK) are
@@ -47,7 +49,7 @@ TSAN_TARGETS ?= test_base test_lube test_services test_control test_mapping test
 # AddressSanitizer trees. The MIDI mapping editors and learning windows are driven by real clicks in
 # the same way: under ThreadSanitizer on a loaded machine their windows missed clicks. The threads
 # behind them (JACK MIDI, learning, feedback) run under it in the MIDI layer's other suites.
-TSAN_SKIP ?= ^(ProgramMenus|ProgramSoundCard|SkinScreen|SkinPerformance|SkinStore|SkinLibrary|SkinRecordings|EventMappingTreeEditorTest|MidiControllerMappingEditorTest|MidiSequenceLearningThroughJackTest|ControllerToolbarTest|OptionEditorsTest|PresetOptionsPanelTest|ParameterEditorsTest|MidiControllerStripTest|MidiEventSequenceTableTest|MidiSetupPageTest)$$
+TSAN_SKIP ?= ^(ProgramMenus|ProgramSoundCard|PreferencesReach|SkinScreen|SkinShow|SkinCollection|SkinPadFace|SkinPerformance|SkinStore|SkinLibrary|SkinRecordings|SkinVideoRecording|SkinVideoPane|SkinOutput|EventMappingTreeEditorTest|MidiControllerMappingEditorTest|MidiSequenceLearningThroughJackTest|ControllerToolbarTest|OptionEditorsTest|PresetOptionsPanelTest|ParameterEditorsTest|MidiControllerStripTest|MidiEventSequenceTableTest|MidiSetupPageTest)$$
 TSAN_RUN = TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
 	bash scripts/run-tests $(BUILD_DIR)-tsan $(JOBS) -L "$(TSAN_LABELS)" -E "$(TSAN_SKIP)"
 tsan-build: deps

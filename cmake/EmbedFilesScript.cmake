@@ -1,5 +1,7 @@
 # Writes OUTPUT: the files below FOLDER as byte arrays in a table named TABLE (see EmbedFiles.cmake).
 file(GLOB_RECURSE files RELATIVE ${FOLDER} ${FOLDER}/*)
+# Named by its place in the tree, so that the generated source is the same in every clone.
+file(RELATIVE_PATH shown_folder ${CMAKE_CURRENT_LIST_DIR}/.. ${FOLDER})
 list(SORT files)
 set(arrays "")
 set(rows "")
@@ -13,6 +15,6 @@ foreach(relative IN LISTS files)
   string(APPEND rows "    { \"${stored}\", ${TABLE}_bytes::file${index}, ${size} },\n")
   math(EXPR index "${index} + 1")
 endforeach()
-file(WRITE ${OUTPUT}.tmp "// Generated from ${FOLDER}: do not edit.\n#include \"${HEADER}\"\n\nnamespace ${NAMESPACE}\n{\n\nnamespace ${TABLE}_bytes\n{\n${arrays}}\n\nconst EmbeddedFile ${TABLE}[] = {\n${rows}};\n\nconst int ${TABLE}Count = ${index};\n\n} // namespace ${NAMESPACE}\n")
+file(WRITE ${OUTPUT}.tmp "// Generated from ${shown_folder}: do not edit.\n#include \"${HEADER}\"\n\nnamespace ${NAMESPACE}\n{\n\nnamespace ${TABLE}_bytes\n{\n${arrays}}\n\nconst EmbeddedFile ${TABLE}[] = {\n${rows}};\n\nconst int ${TABLE}Count = ${index};\n\n} // namespace ${NAMESPACE}\n")
 file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUTPUT}.tmp)

@@ -45,6 +45,8 @@ foreach(module IN LISTS CALDERWAVE_JUCE_MODULES)
     $<TARGET_PROPERTY:juce::${module},INTERFACE_COMPILE_DEFINITIONS>)
 endforeach()
 
+# JACK lists the program, and connects its ports, under the program's own name.
+target_compile_definitions(calderwave_juce PRIVATE JUCE_JACK_CLIENT_NAME="Calderwave")
 target_compile_definitions(calderwave_juce PUBLIC
   JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
   JUCE_STANDALONE_APPLICATION=1

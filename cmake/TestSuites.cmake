@@ -3,6 +3,7 @@
 # gtest_discover_tests does in its PRE_TEST mode). A process per test spent more time starting
 # the instrumented programs (loading, sanitizer set-up, JUCE and V8 start-up) than many tests
 # take; a suite's tests share one process, and suites still run side by side, each on its own display.
+# The suites named in tests/thread-suites.txt also carry the label "threads" (see ThreadStartCheck.h).
 function(calderwave_test_suites target)
   cmake_parse_arguments(ARG "" "" "PROPERTIES" ${ARGN})
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
@@ -14,7 +15,9 @@ if(NOT EXISTS \"\${executable}\")
   add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
   return()
 endif()
-if(NOT EXISTS [==[${suites_file}]==] OR NOT [==[${suites_file}]==] IS_NEWER_THAN \"\${executable}\")
+set(CALDERWAVE_THREAD_SUITES [==[${PROJECT_SOURCE_DIR}/tests/thread-suites.txt]==])
+if(NOT EXISTS [==[${suites_file}]==] OR NOT [==[${suites_file}]==] IS_NEWER_THAN \"\${executable}\"
+   OR NOT [==[${suites_file}]==] IS_NEWER_THAN \"\${CALDERWAVE_THREAD_SUITES}\")
   set(CALDERWAVE_SUITE_PROPERTIES [==[${properties}]==])
   set(CALDERWAVE_SUITES_FILE [==[${suites_file}]==])
   include([==[${PROJECT_SOURCE_DIR}/cmake/ListTestSuites.cmake]==])

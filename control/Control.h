@@ -52,6 +52,10 @@ public:
     /** Takes the payload of the control's kind out of the value; the kind is not checked. */
     virtual void setValue (const ControlValue& value) = 0;
 
+    /** Takes a value that names the state to be in (see ControlAction::setsState); the same as
+        setValue unless the control's setter reads presses and releases. */
+    virtual void setState (const ControlValue& value) { setValue (value); }
+
     InputControl* asInput() noexcept override { return this; }
 };
 

@@ -57,6 +57,11 @@ public:
     int getStamp() const noexcept { return stamp; }
     void setStamp (int newStamp) noexcept { stamp = newStamp; }
 
+    /** Whether the operand is the state its sender shows (a remote app's switch turned off), not a
+        button pressed or let go: an owner whose setter reads presses then goes to that state. */
+    bool setsState() const noexcept { return stateSetting; }
+    void setSetsState (bool namesState) noexcept { stateSetting = namesState; }
+
     /** Applies the action to the target; answers whether the target changed. */
     bool apply (ControlValue& target) const;
 
@@ -101,6 +106,7 @@ private:
     int type = noType;
     ControlValue value;
     int stamp = 0;
+    bool stateSetting = false;
 
     const Type* getTypeObject() const;
     bool parseTokens (lube::TokenStreamInternals& tokens);

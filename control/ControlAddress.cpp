@@ -28,6 +28,18 @@ namespace control_address
 
 namespace control_address
 {
+    // The characters the control scanner skips between tokens.
+    bool isSeparator (char c) noexcept
+    {
+        return c == ' ' || c == '\t' || c == '\n';
+    }
+
+    void skipSeparators (const char*& text, const char* end) noexcept
+    {
+        while (text != end && isSeparator (*text))
+            ++text;
+    }
+
     int hexDigitValue (char c) noexcept
     {
         if (c >= '0' && c <= '9') return c - '0';
@@ -36,7 +48,7 @@ namespace control_address
         return -1;
     }
 
-    /** Reads the digits of a component's number up to its "]", as the token parser reads them: a
+    /** Reads the digits of a component's number up to its "]" or a separator, as the token parser reads them: a
         decimal number has no leading zero, a hexadecimal one starts with "0x" and may have no
         digit; values saturate, then the caller limits them. */
     bool readPlainNumber (const char*& text, const char* end, juce::int64& number)
@@ -47,10 +59,10 @@ namespace control_address
 
         if (hex)
             text += 2;
-        else if (text == end || *text < '0' || *text > '9' || (*text == '0' && text + 1 != end && text[1] != ']'))
+        else if (text == end || *text < '0' || *text > '9' || (*text == '0' && text + 1 != end && text[1] != ']' && ! isSeparator (text[1])))
             return false;
 
-        for (number = 0; text != end && *text != ']'; ++text)
+        for (number = 0; text != end && *text != ']' && ! isSeparator (*text); ++text)
         {
             const auto digit = hexDigitValue (*text);
 
@@ -120,17 +132,21 @@ public:
 
     static const Space& forIndex (int index);
 
-    /** Reads the address in its plain written form, as format writes it: "@", the keyword (optional
-        in the control space), then each component in brackets, empty, "@", "*" or a number without
-        sign, and nothing between. Answers false for any other text, which the token parser reads. */
+    /** Reads the address in its plain written form, as format writes it or as people type it with
+        separators between the tokens: "@", the keyword (optional in the control space), then each
+        component in brackets, empty, "@", "*" or a number without sign. Answers false for any other
+        text, which the token parser reads. */
     bool readPlainForm (ControlAddress& address, const char* text, const char* end) const
     {
+        control_address::skipSeparators (text, end);
+
         if (! readPlainKeyword (text, end))
             return false;
 
         for (auto& c : components)
         {
             std::uint32_t value = 0;
+            control_address::skipSeparators (text, end);
 
             if (! readPlainComponent (text, end, value, c.max))
                 return false;
@@ -138,6 +154,7 @@ public:
             address.setComponent (c.type, value);
         }
 
+        control_address::skipSeparators (text, end);
         return text == end;
     }
 
@@ -147,11 +164,17 @@ protected:
         const auto* name = ControlScanner::keywordName (keyword);
         const auto length = std::strlen (name);
 
-        if (end - text < (std::ptrdiff_t) length + 1 || *text != '@' || std::memcmp (text + 1, name, length) != 0)
+        if (text == end || *text != '@')
             return false;
 
-        text += length + 1;
-        return text == end || *text == '[';
+        control_address::skipSeparators (++text, end);
+
+        if (end - text < (std::ptrdiff_t) length || std::memcmp (text, name, length) != 0)
+            return false;
+
+        // A letter or digit after the name makes it an identifier, which only the token parser reads.
+        text += length;
+        return text == end || *text == '[' || control_address::isSeparator (*text);
     }
 
     virtual bool parseKeyword (lube::TokenStreamInternals& tokens) const
@@ -162,24 +185,34 @@ protected:
 private:
     static bool readPlainComponent (const char*& text, const char* end, std::uint32_t& value, std::uint32_t max)
     {
-        if (end - text < 2 || *text++ != '[')
+        if (text == end || *text++ != '[')
+            return false;
+
+        control_address::skipSeparators (text, end);
+
+        if (text == end)
             return false;
 
         if (*text == ']')
             value = 0;
-        else if ((*text == '@' || *text == '*') && text + 1 != end && text[1] == ']')
+        else if (*text == '@' || *text == '*')
             value = *text++ == '@' ? max - 1 : max;
         else
         {
             juce::int64 number = 0;
 
-            if (! control_address::readPlainNumber (text, end, number) || text == end)
+            if (! control_address::readPlainNumber (text, end, number))
                 return false;
 
             value = (std::uint32_t) std::min<juce::int64> (number, max);
         }
 
-        ++text; // the closing bracket
+        control_address::skipSeparators (text, end);
+
+        if (text == end || *text != ']')
+            return false;
+
+        ++text;
         return true;
     }
 

@@ -247,7 +247,12 @@ bool Controlled::handleCommand (const ControlCommand& command, const Modifiers&)
     action.apply (entry->value);
 
     if (auto* input = controlled::controlAs (*entry, &Control::asInput))
-        input->setValue (entry->value);
+    {
+        if (action.setsState())
+            input->setState (entry->value);
+        else
+            input->setValue (entry->value);
+    }
 
     return true;
 }

@@ -1,5 +1,7 @@
 #include "control/DispatchHandOver.h"
 
+#include <utility>
+
 namespace control
 {
 
@@ -15,12 +17,21 @@ bool DispatchHandOver::handOver (const ControlCommand& command)
     {
         const juce::ScopedLock sl (lock);
 
-        if (queue.size() >= maxQueued)
+        // Once full, it refuses until half of the queue is done: a flood then meets runs of
+        // refusals, each said once, not a refusal for every other command.
+        if (queue.size() >= maxQueued || (refusing && queue.size() > maxQueued / 2))
         {
             ++refused;
+
+            // Said once for each run of refusals, not for each command of a flood.
+            if (! std::exchange (refusing, true))
+                juce::Logger::writeToLog ("Commands arrive faster than they can be carried out: those past "
+                                          + juce::String ((juce::int64) maxQueued) + " waiting are refused.");
+
             return false;
         }
 
+        refusing = false;
         queue.push_back (command);
     }
 

@@ -15,7 +15,8 @@ namespace control
     still queued when it is destroyed are dropped.
 
     A peer that sends faster than the message thread dispatches must neither grow memory nor hold the
-    message thread: the queue holds at most maxQueued commands (later ones are refused and counted),
+    message thread: the queue holds at most maxQueued commands (later ones are refused and counted,
+    until half of the queue is done, and each such run of refusals is logged once),
     and each turn of the message loop dispatches for at most sliceMs before yielding to the rest. */
 class DispatchHandOver : private juce::AsyncUpdater
 {
@@ -42,6 +43,8 @@ private:
     std::function<void (const ControlCommand&)> dispatch;
     std::deque<ControlCommand> queue;
     std::uint64_t refused = 0;
+    // Refusing since the last command that found room.
+    bool refusing = false;
     juce::CriticalSection lock;
 
     void handleAsyncUpdate() override;

@@ -88,4 +88,22 @@ CALDERWAVE_METHOD_VALUE (StringMethodValueControl, StringValueControl, const juc
 
 #undef CALDERWAVE_METHOD_VALUE
 
+/** A switch whose plain setter takes a button's presses and releases, which its owner may read by a
+    mode of its own (a looping pad ignores a release), and whose second setter takes a state named
+    outright, as a remote app's toggle sends it. */
+template <typename T>
+class LogicMethodPressControl : public LogicMethodValueControl<T>
+{
+public:
+    LogicMethodPressControl (T* ownerObject, void (T::*press)(bool), void (T::*state)(bool), bool (T::*getter)())
+        : Control (ControlValue::Logic), LogicMethodValueControl<T> (ownerObject, press, getter),
+          owner (ownerObject), setStateOf (state) {}
+
+    void setState (const ControlValue& value) override { (owner->*setStateOf)(value.getLogic()); }
+
+private:
+    T* owner;
+    void (T::*setStateOf)(bool);
+};
+
 } // namespace control

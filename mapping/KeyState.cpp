@@ -1,5 +1,7 @@
 #include "mapping/KeyState.h"
 
+#include <set>
+
 namespace control
 {
 
@@ -16,13 +18,20 @@ bool KeyState::isHeld (const juce::KeyPress& keys) const
 namespace key_state
 {
 const KeyState* substitute = nullptr;
+/** Keys let go while the toolkit still reports them down. */
+std::set<int> letGoKeys;
 
 /** Forwards to the substitute when there is one. */
 struct System : KeyState
 {
     bool isKeyDown (int keyCode) const override
     {
-        return substitute != nullptr ? substitute->isKeyDown (keyCode) : KeyState::isKeyDown (keyCode);
+        const auto down = substitute != nullptr ? substitute->isKeyDown (keyCode) : KeyState::isKeyDown (keyCode);
+        if (letGoKeys.count (keyCode) == 0)
+            return down;
+        if (! down)
+            letGoKeys.erase (keyCode);
+        return false;
     }
 
     juce::ModifierKeys getModifiers() const override
@@ -36,6 +45,16 @@ const KeyState& KeyState::system()
 {
     static const key_state::System state;
     return state;
+}
+
+void KeyState::letGo (int keyCode)
+{
+    key_state::letGoKeys.insert (keyCode);
+}
+
+void KeyState::pressedAgain (int keyCode)
+{
+    key_state::letGoKeys.erase (keyCode);
 }
 
 KeyState::Substitute::Substitute (const KeyState& state) : previous (key_state::substitute)

@@ -28,6 +28,12 @@ float GainStageAudioProcessor::getNormalisedGain() const noexcept
     return maxGain != minGain ? (getGain() - minGain) / (maxGain - minGain) : 0.0f;
 }
 
+void GainStageAudioProcessor::jumpToGain() noexcept
+{
+    const auto target = getGain();
+    currentGain = std::isfinite (target) ? target : 0.0f;
+}
+
 void GainStageAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     auto target = getGain();
@@ -90,6 +96,12 @@ float BalanceAudioProcessor::balanceFromGainRatio (float ratio, bool ratioIsLeft
     if (ratioIsLeftOverRight)
         return ratio == 0.0f ? 1.0f : ratio < 1.0f ? 1.0f - ratio / 2.0f : 0.5f / ratio;
     return ratio == 0.0f ? 0.0f : ratio < 1.0f ? ratio / 2.0f : 1.0f - 1.0f / (2.0f * ratio);
+}
+
+void BalanceAudioProcessor::jumpToBalance() noexcept
+{
+    leftCurrent = leftTarget.load();
+    rightCurrent = rightTarget.load();
 }
 
 void BalanceAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)

@@ -20,6 +20,9 @@ public:
     float getGain() const noexcept { return gain.load (std::memory_order_relaxed); }
     float getNormalisedGain() const noexcept;
     juce::Range<float> getGainRange() const noexcept { return { minGain, maxGain }; }
+    /** The next block starts at the gain instead of ramping to it: an owner that rendered nothing
+        through the stage meanwhile has no gain of its own left to ramp from. Audio thread. */
+    void jumpToGain() noexcept;
 
     void prepareToPlay (double, int) override {}
     void releaseResources() override {}
@@ -39,6 +42,7 @@ public:
 
     void setVolume (float volume);
     float getVolume() const noexcept { return stage.getGain(); }
+    void jumpToVolume() noexcept { stage.jumpToGain(); }
 
     void prepareToPlay (double rate, int block) override { stage.prepareToPlay (rate, block); }
     void releaseResources() override { stage.releaseResources(); }
@@ -58,6 +62,8 @@ public:
     /** A NaN position silences both channels. */
     void setBalance (float position);
     float getBalance() const noexcept { return balance.load (std::memory_order_relaxed); }
+    /** The next block starts at the balance instead of ramping to it. Audio thread. */
+    void jumpToBalance() noexcept;
     /** The position that gives a ratio of the two channel gains (right over left, or the
         inverse); ratio 1 gives 0.5. */
     static float balanceFromGainRatio (float ratio, bool ratioIsLeftOverRight);

@@ -4,6 +4,7 @@
 #include "base/vice/XmlFromOutside.h"
 #include "remote_media/JsonFromOutside.h"
 #include "remote_media/WebRequests.h"
+#include "services/notices/UserNotices.h"
 
 #include <algorithm>
 
@@ -39,6 +40,19 @@ juce::String member (const juce::var& reply, const char* name)
     return value.isString() || value.isInt() || value.isInt64() || value.isDouble() ? value.toString() : juce::String();
 }
 
+/** The site's own words on a failed token request where it gave some, else what happened. */
+juce::String whyRefused (const juce::var& reply, int status)
+{
+    if (status == 0)
+        return juce::translate ("The site could not be reached.");
+
+    for (auto* field : { "error_description", "error" })
+        if (auto words = member (reply, field); words.isNotEmpty())
+            return words.substring (0, 300);
+
+    return juce::translate ("The site refused the sign-in (%d).").replace ("%d", juce::String (status));
+}
+
 } // namespace auth_info
 
 AuthInfo::AuthInfo (const ServiceInfos& i, Rules r, const juce::String& storedState)
@@ -50,6 +64,9 @@ AuthInfo::AuthInfo (const ServiceInfos& i, Rules r, const juce::String& storedSt
 
 AuthInfo::~AuthInfo()
 {
+    exchanger.signalThreadShouldExit();
+    exchanger.notify();
+    exchanger.stopThread (-1);
     worker.stopThread (-1);
     attempt.reset();
     endedAttempt.reset();
@@ -126,11 +143,9 @@ void AuthInfo::work()
 juce::String AuthInfo::startAttempt()
 {
     endedAttempt.reset();
-    attempt = std::make_unique<SignInAttempt> (infos.redirectPath, [this] (const juce::String& code)
-    {
-        exchangeCode (code);
-        endAttempt();
-    });
+    attempt = std::make_unique<SignInAttempt> (infos.redirectPath,
+                                               [this] (const juce::String& code) { exchangeCode (code); },
+                                               [this] (const juce::String& siteError) { signInRefused (siteError); });
 
     if (! attempt->isListening())
     {
@@ -173,31 +188,97 @@ void AuthInfo::endAttempt()
         onSignInEnded();
 }
 
+void AuthInfo::cancelSignIn()
+{
+    if (attempt == nullptr)
+        return;
+
+    attempt->cancel();
+    endedAttempt = std::move (attempt);
+}
+
 void AuthInfo::exchangeCode (const juce::String& code)
 {
     if (attempt == nullptr || code.isEmpty())
         return;
 
+    attempt->cancel();
+    exchanger.post ({ code, attempt->getRedirectUri(), attempt->getCodeVerifier(), attempt.get(), this });
+}
+
+void AuthInfo::CodeExchanger::post (const CodeExchange& exchange)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        pending = exchange;
+    }
+
+    if (! isThreadRunning())
+        startThread();
+
+    notify();
+}
+
+void AuthInfo::CodeExchanger::run()
+{
+    while (! threadShouldExit())
+    {
+        std::optional<CodeExchange> next;
+
+        {
+            const juce::ScopedLock sl (lock);
+            next = std::exchange (pending, std::nullopt);
+        }
+
+        if (next.has_value())
+            owner.tradeCode (*next);
+        else
+            wait (-1);
+    }
+}
+
+void AuthInfo::tradeCode (const CodeExchange& exchange)
+{
     juce::StringPairArray parameters (false);
-    parameters.set ("code", code);
+    parameters.set ("code", exchange.code);
     parameters.set ("client_id", infos.clientId);
 
     if (infos.clientSecret.isNotEmpty())
         parameters.set ("client_secret", infos.clientSecret);
 
-    parameters.set ("redirect_uri", attempt->getRedirectUri());
+    parameters.set ("redirect_uri", exchange.redirectUri);
     parameters.set ("grant_type", "authorization_code");
-    parameters.set ("code_verifier", attempt->getCodeVerifier());
-    attempt->cancel();
+    parameters.set ("code_verifier", exchange.verifier);
 
     int status = 0;
     RequestOutcome outcome {};
     auto reply = auth_info::postForm (infos.tokenEndpoint, parameters, status, outcome);
+    const auto signedIn = status == 200 && storeTokens (reply, false);
 
-    if (status == 200 && storeTokens (reply, false))
+    if (signedIn)
         refreshUserProfile();
+    else
+        tellSignInFailed (auth_info::whyRefused (reply, status));
 
     notifyListeners();
+
+    juce::MessageManager::callAsync ([exchange]
+    {
+        // A newer attempt, started meanwhile, is not ended by this one's answer.
+        if (auto* self = exchange.owner.get(); self != nullptr && self->attempt.get() == exchange.attempt)
+            self->endAttempt();
+    });
+}
+
+void AuthInfo::signInRefused (const juce::String& siteError)
+{
+    tellSignInFailed (siteError);
+    endAttempt();
+}
+
+void AuthInfo::tellSignInFailed (const juce::String& why) const
+{
+    notices::UserNotices::getInstance().post ({ juce::translate ("Sign-in to %s").replace ("%s", infos.name), why });
 }
 
 bool AuthInfo::storeTokens (const juce::var& reply, bool keepRefreshToken)

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace remote_media
@@ -89,8 +90,12 @@ public:
     bool isSignInPending() const { return attempt != nullptr && attempt->isPending(); }
 
     /** Called on the message thread when the pending attempt got its code and the exchange ended
-        (signed in or not). The login form closes itself from it. */
+        (signed in or not), or the site refused the sign-in. The login form closes itself from it. */
     std::function<void()> onSignInEnded;
+
+    /** Ends a pending attempt without a word (the user gave up): its listener closes, and a code
+        that comes later is not taken. Message thread. */
+    void cancelSignIn();
 
     /** Ends the sign-in here and, where the site has a way, there. Always true. */
     bool signOut();
@@ -128,9 +133,23 @@ protected:
         does so when asked on the message thread. */
     void refreshIfExpired();
 
-    /** Trades the code that the pending attempt received for tokens (blocks on one request). Only
-        the attempt calls it: no code from anywhere else is ever sent. */
+    /** What the token address needs to trade an attempt's code for tokens. */
+    struct CodeExchange
+    {
+        juce::String code, redirectUri, verifier;
+        const SignInAttempt* attempt = nullptr;
+        juce::WeakReference<AuthInfo> owner;
+    };
+
+    /** Hands the code that the pending attempt received to the exchange's thread. Only the attempt
+        calls it: no code from anywhere else is ever sent. Message thread. */
     void exchangeCode (const juce::String& code);
+    /** The exchange's thread: trades the code for tokens (blocks on one request), then tells the
+        message thread. */
+    void tradeCode (const CodeExchange& exchange);
+    /** Message thread: the site refused the sign-in, in its words. */
+    void signInRefused (const juce::String& siteError);
+    void tellSignInFailed (const juce::String& why) const;
     void refreshAccessToken();
     void fetchProfile();
     void askForSignInAgain();
@@ -163,6 +182,22 @@ private:
         AuthInfo& owner;
     };
 
+    /** The thread "AuthInfoSignIn" that trades sign-in codes, so that a slow token address never
+        holds the message thread. Started at the first code, it waits for the next one until the
+        token goes. */
+    class CodeExchanger : public juce::Thread
+    {
+    public:
+        explicit CodeExchanger (AuthInfo& o) : juce::Thread ("AuthInfoSignIn"), owner (o) {}
+        void run() override;
+        void post (const CodeExchange& exchange);
+
+    private:
+        AuthInfo& owner;
+        juce::CriticalSection lock;
+        std::optional<CodeExchange> pending;
+    };
+
     void startWork();
     void setExpiresIn (const juce::String& text);
     void endAttempt();
@@ -172,6 +207,7 @@ private:
     std::unique_ptr<UserProfile> profile;
     std::vector<Listener*> listeners;
     Worker worker { *this };
+    CodeExchanger exchanger { *this };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (AuthInfo)
     JUCE_DECLARE_NON_COPYABLE (AuthInfo)

@@ -37,6 +37,8 @@ LoginForm::LoginForm (const ServiceInfos& infos, AuthInfo& t, const juce::String
 LoginForm::~LoginForm()
 {
     token.onSignInEnded = nullptr;
+    // However the window went, its attempt goes with it: nothing listens for a redirect any more.
+    token.cancelSignIn();
     connectButton.setLookAndFeel (nullptr);
     setLookAndFeel (nullptr);
 }
@@ -77,7 +79,10 @@ void LoginForm::buttonClicked (juce::Button* button)
     if (button == &connectButton)
         connect();
     else if (button == &cancelButton)
+    {
+        token.cancelSignIn();
         close (-1);
+    }
 }
 
 void LoginForm::close (int result)

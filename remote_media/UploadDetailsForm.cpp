@@ -1,5 +1,6 @@
 #include "remote_media/UploadDetailsForm.h"
 
+#include "base/vice/PictureFromOutside.h"
 #include "remote_media/ServiceInfos.h"
 
 namespace remote_media
@@ -220,7 +221,7 @@ void UploadDetailsForm::chooseArtwork()
 
 void UploadDetailsForm::takeArtworkFrom (const juce::File& file)
 {
-    details.artwork = juce::ImageFileFormat::loadFrom (file);
+    details.artwork = vice::loadPictureFileFromOutside (file);
 
     if (details.artwork.isValid())
     {

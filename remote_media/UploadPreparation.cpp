@@ -39,6 +39,18 @@ bool UploadPreparation::isOwnFolder (const juce::File& folder)
            && folder.getParentDirectory() == juce::File::getSpecialLocation (juce::File::tempDirectory);
 }
 
+void UploadPreparation::removePreparedFile (const UploadDetails& details)
+{
+    if (details.uploadFile.isEmpty() || details.uploadFile == details.sourceFile)
+        return;
+
+    const juce::File made (details.uploadFile);
+    made.deleteFile();
+
+    if (isOwnFolder (made.getParentDirectory()))
+        made.getParentDirectory().deleteRecursively();
+}
+
 juce::String UploadPreparation::convertibleTarget (const juce::String& sourceExtension, const Service& site)
 {
     auto* converter = MediaConverter::get();

@@ -40,6 +40,10 @@ public:
     /** Whether the folder is one this class made for a converted file (the upload removes it). */
     static bool isOwnFolder (const juce::File& folder);
 
+    /** Deletes the file the details send when it is not the recording itself, and the folder this
+        class made for it: an upload calls it once it is over or will never start. */
+    static void removePreparedFile (const UploadDetails& details);
+
 private:
     /** The extension (with its dot) of a type the site takes that the recording converts to, or
         empty when there is none. */

@@ -121,14 +121,7 @@ void UploadTask::finish (UploadResult& result, const juce::String& response, Req
 
 void UploadTask::cleanUp (const UploadDetails& details)
 {
-    if (details.uploadFile != details.sourceFile)
-    {
-        juce::File made (details.uploadFile);
-        made.deleteFile();
-
-        if (UploadPreparation::isOwnFolder (made.getParentDirectory()))
-            made.getParentDirectory().deleteRecursively();
-    }
+    UploadPreparation::removePreparedFile (details);
 
     if (ownFolder != juce::File())
         ownFolder.deleteRecursively();

@@ -1,5 +1,6 @@
 #include "samples/ArtworkFiles.h"
 
+#include "base/vice/PictureFromOutside.h"
 #include "samples/OwnedFiles.h"
 
 #include <FreeImage.h>
@@ -109,7 +110,7 @@ juce::String ArtworkFiles::createFromFile (const juce::File& folder, const juce:
 
     if (! target.existsAsFile())
     {
-        const auto image = juce::ImageFileFormat::loadFrom (source);
+        const auto image = vice::loadPictureFileFromOutside (source);
         if (image.isValid())
             writePng (image, target);
     }

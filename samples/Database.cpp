@@ -8,12 +8,16 @@
 #include "samples/SamplePack.h"
 #include "samples/SamplePad.h"
 #include "samples/SampleSession.h"
+#include "samples/SampleTrack.h"
 #include "samples/Schema.h"
 #include "samples/sqlite_wrapper/Statement.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <cstring>
 #include <map>
+#include <string>
 
 namespace samples
 {
@@ -21,6 +25,13 @@ namespace samples
 namespace database_cpp
 {
 constexpr int busyTimeoutMs = 5000;
+
+/** The merge of old packs looks up the pads and columns of each pack: without these, each look-up
+    reads the whole table, and a library of a thousand packs took minutes. They last only while
+    the merge runs, so the migrated layout is the one a new library has. */
+const juce::StringArray legacyPackIndexes { "CREATE INDEX migratingPadsOfPack ON samplePads (samplePackId, rowNo)",
+                                            "CREATE INDEX migratingColumnsOfPack ON samplePackColumns (samplePackId, columnNo)" };
+const juce::StringArray droppedLegacyPackIndexes { "DROP INDEX migratingPadsOfPack", "DROP INDEX migratingColumnsOfPack" };
 
 bool namesAreKnown (const juce::String& table, const juce::NamedValueSet& set)
 {
@@ -64,6 +75,33 @@ void logProblem (const juce::String& text)
     if (auto* logger = juce::Logger::getCurrentLogger())
         logger->writeToLog ("sample library: " + text);
 }
+
+/** The file's place and last change as the system keeps them: any write to it, by anyone and by
+    any means, moves its change time, which no program can set back. Empty when it cannot be read. */
+std::string fileState (const juce::File& f)
+{
+    struct stat info {};
+    if (::stat (f.getFullPathName().toRawUTF8(), &info) != 0)
+        return {};
+    return std::to_string (info.st_dev) + " " + std::to_string (info.st_ino) + " " + std::to_string (info.st_size) + " "
+         + std::to_string (info.st_mtim.tv_sec) + "." + std::to_string (info.st_mtim.tv_nsec) + " "
+         + std::to_string (info.st_ctim.tv_sec) + "." + std::to_string (info.st_ctim.tv_nsec);
+}
+
+/** Left beside the library by a clean close, with the file's state then. */
+juce::File cleanCloseMark (const juce::File& library)
+{
+    return library.getSiblingFile (library.getFileName() + "-closed");
+}
+
+/** Whether the mark says the library was closed cleanly as it is now. */
+bool closedCleanlyAsItIs (const juce::File& library)
+{
+    juce::MemoryBlock mark;
+    const auto state = fileState (library);
+    return ! state.empty() && cleanCloseMark (library).loadFileAsData (mark)
+        && mark.getSize() == state.size() && std::memcmp (mark.getData(), state.data(), state.size()) == 0;
+}
 } // namespace database_cpp
 
 Database::Database (const juce::File& f) : file (f)
@@ -92,6 +130,15 @@ Database::Database (const juce::File& f) : file (f)
 
 bool Database::isIntact()
 {
+    // Checking every page costs several times the rest of an open. A library closed cleanly and not
+    // written since is as it was when its session checked or made it; any other (a copy that ended
+    // without closing, a file changed or replaced behind its back) is checked. The mark goes at once:
+    // a session that ends without closing leaves none.
+    const bool untouched = database_cpp::closedCleanlyAsItIs (file);
+    database_cpp::cleanCloseMark (file).deleteFile();
+    if (untouched)
+        return true;
+
     sqlite_wrapper::Statement check (*connection, "SELECT 0, * FROM pragma_quick_check");
     if (! connection->prepare (check) || ! check.step() || ! check.hasRow())
         return false;
@@ -106,6 +153,15 @@ Database::~Database()
     views.clear();
     readOnlyConnection.reset();
     connection.reset();
+
+    // Only a library this session opened whole and may write, left without a journal to roll back.
+    const auto journal = file.getSiblingFile (file.getFileName() + "-journal");
+    if (ready && ! readOnly && ! journal.exists())
+    {
+        const auto state = database_cpp::fileState (file);
+        if (! state.empty())
+            database_cpp::cleanCloseMark (file).replaceWithData (state.data(), state.size());
+    }
 }
 
 // Rows ----------------------------------------------------------------------------------------
@@ -410,24 +466,36 @@ bool Database::migrate (int fromVersion)
     // transaction), then checked as a whole before the commit.
     connection->execute ("PRAGMA foreign_keys = OFF");
     mergedPackIds.clear();
+    artworkOfMergedPacks.clear();
+    resetFilesOfMergedPacks.clear();
     if (! beginTransaction (true))
     {
         connection->execute ("PRAGMA foreign_keys = ON");
         return false;
     }
 
-    bool migrated = executeAll (Schema::getUpgradeStatements (fromVersion));
+    // SQLite rolls a transaction back by itself on some failures (a full disk): every step asks
+    // that it is still open, or the steps after it would each commit on their own.
+    const auto stillOpen = [this] { return connection->isWaitingForCommit(); };
+    bool migrated = executeAll (Schema::getUpgradeStatements (fromVersion)) && stillOpen();
     if (migrated && fromVersion < 10)
-        mergeLegacyPacks();
-    migrated = migrated && executeAll (Schema::getRebuildStatements (fromVersion));
+        migrated = executeAll (database_cpp::legacyPackIndexes) && mergeLegacyPacks()
+                   && executeAll (database_cpp::droppedLegacyPackIndexes) && stillOpen();
+    migrated = migrated && executeAll (Schema::getRebuildStatements (fromVersion)) && stillOpen();
     if (migrated && fromVersion < 10)
-        removeMergedPacks();
-    migrated = migrated && foreignKeysAreClean();
+        migrated = removeMergedPacks() && stillOpen();
+    migrated = migrated && foreignKeysAreClean() && stillOpen();
 
     if (migrated)
         migrated = commitTransaction();
     else
         rollbackTransaction();
+
+    // A rolled-back migration brings the merged packs' rows back: their files must still be there.
+    if (migrated)
+        deleteFilesOfMergedPacks();
+    artworkOfMergedPacks.clear();
+    resetFilesOfMergedPacks.clear();
 
     connection->execute ("PRAGMA foreign_keys = ON");
 
@@ -436,7 +504,7 @@ bool Database::migrate (int fromVersion)
     return migrated;
 }
 
-void Database::mergeLegacyPacks()
+bool Database::mergeLegacyPacks()
 {
     for (const auto& productId : getDistinctValues ("samplePacks", "productId", true))
     {
@@ -466,8 +534,8 @@ void Database::mergeLegacyPacks()
                 }
                 else
                 {
-                    pack.setName (base, true);
-                    pack.savePendingChanges();
+                    if (! update ("samplePacks", { { "name", base } }, { { "id", pack.getId() } }))
+                        return false;
                     target = pack.getId();
                 }
             }
@@ -487,34 +555,77 @@ void Database::mergeLegacyPacks()
                                                                    { "effectXParam", pack.getLegacyEffectXParam() },
                                                                    { "effectYParam", pack.getLegacyEffectYParam() },
                                                                    { "effectLockParam", pack.getLegacyEffectLockParam() ? 1 : 0 } });
-            if (session == -1)
-                continue;
+            if (session == -1
+                || ! update ("samplePackColumns", { { "sampleSessionId", session } }, { { "samplePackId", pack.getId() } }))
+                return false;
 
-            update ("samplePackColumns", { { "sampleSessionId", session } }, { { "samplePackId", pack.getId() } });
             for (const auto& [column, colour] : colourOfColumn)
-                update ("samplePackColumns", { { "colorId", colour } }, { { "samplePackId", pack.getId() }, { "columnNo", column } });
+                if (! update ("samplePackColumns", { { "colorId", colour } }, { { "samplePackId", pack.getId() }, { "columnNo", column } }))
+                    return false;
 
             const auto grid = insertOrFail ("sampleGrids", { { "sampleSessionId", session }, { "gridType", 0 } });
-            if (grid == -1)
-                continue;
-            if (getEnvironment().drumming
-                && insertOrFail ("sampleGrids", { { "sampleSessionId", session }, { "gridType", 1 } }) == -1)
-                continue;
-
-            update ("samplePads", { { "sampleGridId", grid } }, { { "samplePackId", pack.getId() } });
+            if (grid == -1
+                || (getEnvironment().drumming && insertOrFail ("sampleGrids", { { "sampleSessionId", session }, { "gridType", 1 } }) == -1)
+                || ! update ("samplePads", { { "sampleGridId", grid } }, { { "samplePackId", pack.getId() } }))
+                return false;
 
             if (merged)
                 mergedPackIds.add (pack.getId());
         }
     }
+
+    return true;
 }
 
-void Database::removeMergedPacks()
+bool Database::removeMergedPacks()
 {
+    // The merge gave every session to the pack merged into: a merged pack owns nothing but its row.
     for (auto id : mergedPackIds)
-        if (auto item = getSamplePack (id))
-            SamplePack (item).removeWithChildren (false, false);
+    {
+        auto item = getSamplePack (id);
+        if (item == nullptr)
+            continue;
+
+        artworkOfMergedPacks.addIfNotAlreadyThere (item->getValue ("artworkId").toString());
+        resetFilesOfMergedPacks.addArray (SamplePack::splitResetFiles (item->getValue ("resetFile").toString()));
+        if (! deleteWhere (SamplePack::tableName, { { "id", id } }))
+            return false;
+    }
     mergedPackIds.clear();
+    return true;
+}
+
+void Database::deleteFilesOfMergedPacks()
+{
+    // Old packs of one product could name one picture or one description: what a remaining row
+    // still names is kept.
+    for (const auto& artworkId : artworkOfMergedPacks)
+        if (artworkId.isNotEmpty() && ! isArtworkNamed (artworkId))
+            SamplePack::deleteFilesOfRemovedPack (artworkId, {});
+
+    const auto namedByPacks = getResetFilesOfPacks();
+    juce::StringArray unnamed;
+    for (const auto& path : resetFilesOfMergedPacks)
+        if (path.isNotEmpty() && ! namedByPacks.contains (path)
+            && findId (SampleSession::tableName, { { "resetFile", path } }) == -1
+            && findId (SampleTrack::tableName, { { "resetFile", path } }) == -1)
+            unnamed.addIfNotAlreadyThere (path);
+    SamplePack::deleteFilesOfRemovedPack ({}, unnamed);
+}
+
+bool Database::isArtworkNamed (const juce::String& artworkId)
+{
+    // Tracks keep their artwork in the packs' folder.
+    return findId (SamplePack::tableName, { { "artworkId", artworkId } }) != -1
+           || findId (SampleTrack::tableName, { { "artworkId", artworkId } }) != -1;
+}
+
+juce::StringArray Database::getResetFilesOfPacks()
+{
+    juce::StringArray named;
+    for (auto* pack : getItems (SamplePack::tableName, {}))
+        named.addArray (SamplePack::splitResetFiles (pack->getValue ("resetFile").toString()));
+    return named;
 }
 
 // Views ---------------------------------------------------------------------------------------

@@ -64,8 +64,12 @@ public:
     /** Brings a file of schema fromVersion to the current version in one transaction. */
     bool migrate (int fromVersion);
     bool executeAll (const juce::StringArray& statements);
-    void mergeLegacyPacks();
-    void removeMergedPacks();
+    /** False at the first statement that fails. */
+    bool mergeLegacyPacks();
+    /** Deletes the rows of the packs merged into others and keeps what files they named, to be
+        deleted by deleteFilesOfMergedPacks once the removal is committed; false at the first
+        delete that fails. */
+    bool removeMergedPacks();
 
     /** The file or its folder cannot be written: every write is refused. */
     bool isReadOnly() const { return readOnly; }
@@ -106,6 +110,9 @@ private:
     bool readRow (class sqlite_wrapper::Statement&, DatabaseItem&);
     bool backUpBeforeMigration();
     bool foreignKeysAreClean();
+    void deleteFilesOfMergedPacks();
+    bool isArtworkNamed (const juce::String& artworkId);
+    juce::StringArray getResetFilesOfPacks();
 
     juce::File file;
     std::unique_ptr<sqlite_wrapper::Database> connection;
@@ -114,6 +121,7 @@ private:
     bool ready = false;
     bool readOnly = false;
     juce::Array<juce::int64> mergedPackIds;
+    juce::StringArray artworkOfMergedPacks, resetFilesOfMergedPacks;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Database)
 };

@@ -10,6 +10,8 @@ namespace samples
 namespace database_view_cpp
 {
 constexpr int prefetchLimit = 50;
+/** How soon a read that failed is tried again. */
+constexpr int readRetryMs = 200;
 
 const char* const exactFunctions[] = { "APP_sampleArtworks", "APP_packArtworks", "APP_databaseSeparator" };
 
@@ -91,6 +93,7 @@ DatabaseView::~DatabaseView()
 {
     listenToTables (false);
     cancelPendingUpdate();
+    stopTimer();
 }
 
 template <typename Call>
@@ -161,13 +164,13 @@ void DatabaseView::setQuery (const juce::String& table, const juce::StringArray&
 
     listenToTables (true);
     if (database.isReady())
-        refresh (true, true, true);
+        refresh (true, true);
 }
 
 void DatabaseView::refreshIfReady (bool refreshNow)
 {
     if (refreshNow && database.isReady())
-        refresh (true, true, true);
+        refresh (true, true);
 }
 
 void DatabaseView::setNavigationTerms (const juce::StringArray& v, bool r) { navigationTerms = v; refreshIfReady (r); }
@@ -183,13 +186,13 @@ void DatabaseView::setSortColumn (const juce::String& column, bool sortAscending
     refreshIfReady (refreshNow);
 }
 
-void DatabaseView::refresh (bool shouldReadColumns, bool recount, bool notify)
+void DatabaseView::refresh (bool shouldReadColumns, bool notify)
 {
     if (shouldReadColumns)
         readColumns();
-    if (recount)
-        countRows();
-    loadRowIds();
+    stopTimer();
+    if (! loadRowIds())
+        startTimer (readRetryMs);
     cache.clear();
     cacheOrder.clear();
     if (rowCount < prefetchLimit)
@@ -267,56 +270,53 @@ DatabaseView::Query DatabaseView::idQuery() const
              where.boundTerms };
 }
 
-void DatabaseView::countRows()
-{
-    rowCount = 0;
-    if (tableName.isEmpty())
-        return;
-
-    auto* reader = database.getReadOnlyConnection();
-    if (reader == nullptr)
-        return;
-    const auto where = whereClause();
-    sqlite_wrapper::Statement statement (*reader,
-                                         "SELECT COUNT(" + (distinct.isNotEmpty() ? "DISTINCT " + distinct : juce::String ("*"))
-                                             + ") FROM " + tableName + joinClause() + where.sql);
-    if (prepareOnReader (statement, where.boundTerms) && statement.step())
-        rowCount = statement.getId() + (includeWildcardEntry ? 1 : 0);
-}
-
 bool DatabaseView::loadRowIds()
 {
     juce::Array<int, juce::CriticalSection> ids;
-    if (tableName.isNotEmpty())
+    if (tableName.isNotEmpty() && ! readRowIds (ids))
     {
         auto* reader = database.getReadOnlyConnection();
-        if (reader == nullptr)
+        if (reader != nullptr && reader->lastFailureWasContention())
             return false;
-        const auto query = idQuery();
-        sqlite_wrapper::Statement statement (*reader, query.sql);
-        if (! prepareOnReader (statement, query.boundTerms))
-            return false;
-        if (includeWildcardEntry)
-            ids.add (wildcardRowId);
-        while (statement.step() && statement.hasRow())
-            ids.add (statement.getId());
+        // A query the library refuses (a skin's condition naming what it may not read) matches
+        // nothing, now and on every later try.
+        ids.clearQuick();
     }
     rowIds.swapWith (ids);
+    // A count taken by a query of its own could disagree with the ids while another connection
+    // writes (this connection reads uncommitted rows): rows named by no id, or ids past the count.
+    rowCount = rowIds.size();
     return true;
+}
+
+bool DatabaseView::readRowIds (juce::Array<int, juce::CriticalSection>& ids)
+{
+    auto* reader = database.getReadOnlyConnection();
+    if (reader == nullptr)
+        return false;
+    const auto query = idQuery();
+    sqlite_wrapper::Statement statement (*reader, query.sql);
+    if (! prepareOnReader (statement, query.boundTerms))
+        return false;
+    if (includeWildcardEntry)
+        ids.add (wildcardRowId);
+    for (;;)
+    {
+        if (! statement.step())
+            return false;
+        if (! statement.hasRow())
+            return true;
+        ids.add (statement.getId());
+    }
 }
 
 void DatabaseView::prefetchIds()
 {
-    auto* reader = database.getReadOnlyConnection();
-    if (tableName.isEmpty() || reader == nullptr)
+    // From the ids just read, not a read of their own: both show the library at one moment.
+    if (tableName.isEmpty())
         return;
-    const auto query = idQuery();
-    sqlite_wrapper::Statement statement (*reader, query.sql);
-    if (! prepareOnReader (statement, query.boundTerms))
-        return;
-    int row = includeWildcardEntry ? 1 : 0;
-    while (statement.step() && statement.hasRow())
-        cacheValue ({ row++, tableName + ".id" }, juce::String (statement.getId()));
+    for (int row = includeWildcardEntry ? 1 : 0; row < rowIds.size(); ++row)
+        cacheValue ({ row, tableName + ".id" }, juce::String (rowIds[row]));
 }
 
 int DatabaseView::getRowId (int row) const
@@ -434,7 +434,12 @@ void DatabaseView::tableChanged (int, const juce::String&, const juce::String&, 
 
 void DatabaseView::handleAsyncUpdate()
 {
-    refresh (false, true, true);
+    refresh (false, true);
+}
+
+void DatabaseView::timerCallback()
+{
+    refresh (false, true);
 }
 
 } // namespace samples

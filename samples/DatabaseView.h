@@ -19,7 +19,8 @@ namespace samples
     connection, where only reading the library's tables is allowed; search and navigation terms are
     bound as values. Message thread, but for tableChanged. */
 class DatabaseView : public sqlite_wrapper::Database::TableListener,
-                     private juce::AsyncUpdater
+                     private juce::AsyncUpdater,
+                     private juce::Timer
 {
 public:
     class Listener
@@ -54,7 +55,9 @@ public:
     void setWhereQuery (const juce::String& query) { whereQuery = query; }
     void setWildcardText (const juce::String& text) { wildcardText = text; }
 
-    void refresh (bool readColumns, bool recount, bool notify);
+    /** Reads the matching rows again; a read that fails (the library busy with another
+        connection's write) keeps the rows last read whole and is tried again shortly. */
+    void refresh (bool readColumns, bool notify);
 
     int getNumRows() const { return rowCount; }
     int getRowId (int row) const;
@@ -78,11 +81,15 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+    void timerCallback() override;
     void refreshIfReady (bool refreshNow);
     void listenToTables (bool listen);
     void readColumns();
-    void countRows();
+    /** The ids and with them the row count, from one read run to its end; false, changing
+        nothing, when another connection's write kept the read from its end. */
     bool loadRowIds();
+    /** Every id the query matches, in order; false when a step or the preparation failed. */
+    bool readRowIds (juce::Array<int, juce::CriticalSection>& ids);
     void prefetchIds();
 
     struct Query

@@ -10,11 +10,6 @@ namespace samples
 
 namespace files_view_cpp
 {
-const char* const videoPatterns = "*.mp4;*.avi;*.mpg;*.mpeg;*.m2v;*.m4v;*.mkv;*.vob;*.flv;*.divx;*.mov;*.webm;*.wmv;";
-const char* const audioPatterns = "*.wav;*.aif;*.aiff;*.mp3;*.m4a;*.aac;*.flac;*.ogg;*.wma;";
-const char* const livePatterns = "*.glsl";
-const char* const picturePatterns = "*.jpg;*.jpeg;*.png;*.bmp;*.gif;";
-const char* const sequencePatterns = "*.mid;*.midi";
 
 /** The keys every refresh fills for every entry; the other kinds are worked out when asked. */
 const char* const prefetchedKeys[] = { "id", "filePath", "fileName", "isFolder", "isVideoFile", "isAudioFile",
@@ -151,30 +146,29 @@ void FilesView::refresh (bool recount, bool notify)
         callListeners();
 }
 
-bool FilesView::isOfKind (const juce::File& file, const char* kindPatterns)
+bool FilesView::isOfKind (const juce::File& file, core::MediaKind kind)
 {
-    const auto extension = file.getFileExtension();
-
-    if (extension.isEmpty())
+    if (file.getFileExtension().isEmpty())
         return true;
 
-    return juce::StringArray::fromTokens (kindPatterns, ";", {}).contains ("*" + extension);
+    return core::MediaKinds::ofFile (file) == kind;
 }
 
 juce::String FilesView::computeValue (const juce::File& entry, const juce::String& key) const
 {
     const auto isFolder = entry.isDirectory();
-    const auto fileOfKind = [&] (const char* patterns) { return flag (! isFolder && isOfKind (entry, patterns)); };
+    // The browser offers what the import takes: the program's one table of media kinds.
+    const auto fileOfKind = [&] (core::MediaKind kind) { return flag (! isFolder && isOfKind (entry, kind)); };
 
     if (key == "id")               return juce::String (static_cast<juce::uint64> (entry.getFileIdentifier()));
     if (key == "filePath")         return entry.getFullPathName();
     if (key == "fileName")         return entry.getFileName();
     if (key == "isFolder")         return flag (isFolder);
-    if (key == "isVideoFile")      return fileOfKind (videoPatterns);
-    if (key == "isAudioFile")      return fileOfKind (audioPatterns);
-    if (key == "isLiveFile")       return fileOfKind (livePatterns);
-    if (key == "isPictureFile")    return fileOfKind (picturePatterns);
-    if (key == "isSequenceFile")   return fileOfKind (sequencePatterns);
+    if (key == "isVideoFile")      return fileOfKind (core::MediaKind::video);
+    if (key == "isAudioFile")      return fileOfKind (core::MediaKind::sound);
+    if (key == "isLiveFile")       return fileOfKind (core::MediaKind::generator);
+    if (key == "isPictureFile")    return fileOfKind (core::MediaKind::picture);
+    if (key == "isSequenceFile")   return fileOfKind (core::MediaKind::sequence);
     if (key == "size")             return juce::File::descriptionOfSizeInBytes (entry.getSize());
     if (key == "modificationTime") return juce::String (entry.getLastModificationTime().toMilliseconds());
     if (key == "creationTime")     return juce::String (entry.getCreationTime().toMilliseconds());

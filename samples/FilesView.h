@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/core/MediaKinds.h"
+
 #include <juce_core/juce_core.h>
 
 #include <map>
@@ -59,9 +61,9 @@ public:
     static bool isApplicationFunction (const juce::String& key);
     static bool resolveApplicationFunction (const juce::String& key, juce::StringPairArray& values);
 
-    /** Whether a file name's extension is one of a kind's wildcards ("*.wav;*.mp3;"); a name without
-        extension is of every kind. Case-sensitive. */
-    static bool isOfKind (const juce::File& file, const char* kindPatterns);
+    /** Whether a file name's extension (any case) is of the kind in the program's table of media
+        kinds; a name without extension is of every kind. */
+    static bool isOfKind (const juce::File& file, core::MediaKind kind);
 
 private:
     std::vector<juce::File> listEntries() const;

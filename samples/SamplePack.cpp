@@ -76,11 +76,11 @@ void SamplePack::setDateAdded (juce::Time v, bool s)
     changed (s);
 }
 
-juce::StringArray SamplePack::getResetFiles() const
+juce::StringArray SamplePack::splitResetFiles (const juce::String& resetFileText)
 {
-    if (resetFile.isEmpty())
+    if (resetFileText.isEmpty())
         return {};
-    return juce::StringArray::fromTokens (resetFile, "\n", "\"");
+    return juce::StringArray::fromTokens (resetFileText, "\n", "\"");
 }
 
 // Sessions ------------------------------------------------------------------------------------
@@ -390,15 +390,21 @@ void SamplePack::removeWithChildren (bool purgeTracks, bool deleteTrackFiles)
     if (database == nullptr)
         return;
 
-    deleteArtworkFiles();
     for (auto* sessionItem : database->getSampleSessionsOfPack (getId()))
         SampleSession (sessionItem).removeWithChildren (purgeTracks, deleteTrackFiles);
 
+    const auto artwork = artworkId;
     const auto files = getResetFiles();
     CollectionGenericElement::remove();
+    deleteFilesOfRemovedPack (artwork, files);
+}
+
+void SamplePack::deleteFilesOfRemovedPack (const juce::String& artworkId, const juce::StringArray& resetFiles)
+{
+    ArtworkFiles::deleteFiles (getSampleArtworkFolder(), artworkId);
 
     const auto samplesFolder = getSamplesFolder();
-    for (const auto& path : files)
+    for (const auto& path : resetFiles)
     {
         if (! juce::File::isAbsolutePath (path))
             continue;
@@ -433,7 +439,8 @@ juce::NamedValueSet SamplePack::getLegacyValues() const
     values.set ("quantize", quantize);
     values.set ("user", user ? 1 : 0);
     values.set ("productId", productId);
-    values.set ("image", image.isEmpty() ? juce::String() : image.toBase64Encoding());
+    // Standard Base64, as the pack format says (the toolkit's own "<size>.<chars>" form is read too).
+    values.set ("image", image.isEmpty() ? juce::String() : juce::Base64::toBase64 (image.getData(), image.getSize()));
     values.set ("drumQuantize", drumQuantize);
     return values;
 }

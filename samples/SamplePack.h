@@ -39,7 +39,8 @@ public:
     const juce::String& getArtworkId() const { return artworkId; }
     const juce::String& getProductId() const { return productId; }
     /** The reset file text split at line feeds (quoted text kept whole). */
-    juce::StringArray getResetFiles() const;
+    juce::StringArray getResetFiles() const { return splitResetFiles (resetFile); }
+    static juce::StringArray splitResetFiles (const juce::String& resetFileText);
     double getLegacyRowCount() const { return legacyRowCount; }
     double getLegacyColumnCount() const { return legacyColumnCount; }
     juce::int64 getLegacyEffectId() const { return legacyEffectId; }
@@ -91,6 +92,9 @@ public:
     juce::int64 duplicate (const juce::NamedValueSet& overrides) override;
     void remove() override { removeWithChildren (true, true); }
     void removeWithChildren (bool purgeTracks, bool deleteTrackFiles);
+    /** Deletes the artwork pair and the reset files a removed pack's row named, each only inside
+        the library's own folder for it; an emptied folder of a reset file goes too. */
+    static void deleteFilesOfRemovedPack (const juce::String& artworkId, const juce::StringArray& resetFiles);
     juce::NamedValueSet getLegacyValues() const;
 
     /** Any thread: the sessions table changed. */

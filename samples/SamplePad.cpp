@@ -1,5 +1,7 @@
 #include "samples/SamplePad.h"
 
+#include "base/vice/JsonFromOutside.h"
+
 #include "samples/Collection.h"
 #include "samples/SampleTrack.h"
 
@@ -42,10 +44,8 @@ juce::var SamplePad::getGeneratorState() const
 {
     if (generatorState.isEmpty())
         return {};
-    juce::var parsed;
-    if (juce::JSON::parse (generatorState, parsed).failed())
-        return {};
-    return parsed;
+    // Packs carry this text from anywhere: a deep one would take the recursive parser off the stack.
+    return vice::JsonFromOutside::parse (generatorState).value_or (juce::var());
 }
 
 void SamplePad::loadFromValues (const juce::NamedValueSet& v, bool saveLater)

@@ -88,6 +88,7 @@ struct Download::Outcome
 {
     juce::int64 written = 0;
     bool error = false, cancelled = false, quitting = false;
+    bool unusable = false;     // past the bound, or the volume took no more: nothing to resume
     bool endedCleanly = false; // the stream ran out without an error
 };
 
@@ -98,17 +99,30 @@ Download::Download (DownloadOwner* ownerToUse)
 
 Download::~Download() = default;
 
+void Download::cancel()
+{
+    cancelled = true;
+    const std::lock_guard<std::mutex> guard (requestLock);
+
+    // The toolkit's request ends a read that waits on the server when cancelled from elsewhere.
+    if (currentRequest != nullptr)
+        currentRequest->cancel();
+}
+
 int Download::download (bool resume)
 {
     targetFile = findTargetFile();
-    auto cancelled = false;
+    auto keepPartial = true;
 
-    if (run (resume, cancelled))
+    if (run (resume, keepPartial) && ! cancelled)
         return status = complete;
 
-    // A resumable partial file stays after errors, time-outs, lack of space and quitting; a
-    // cancellation always removes it.
-    if ((! resume || cancelled) && targetFile.existsAsFile())
+    // Quitting cancels too, and leaves what a later start may continue.
+    keepPartial = keepPartial && (! cancelled || download_detail::quitRequested());
+
+    // Only a partial file that a later download may continue stays: one past its bound, on a full
+    // volume or of a cancelled download is of no use to anyone.
+    if ((! resume || ! keepPartial) && targetFile.existsAsFile())
         targetFile.deleteFile();
 
     return status = failed;
@@ -135,7 +149,7 @@ std::unique_ptr<juce::WebInputStream> Download::makeRequest (const juce::String&
     return request;
 }
 
-bool Download::run (bool resume, bool& cancelled)
+bool Download::run (bool resume, bool& keepPartial)
 {
     if (targetFile == juce::File())
         return false;
@@ -156,6 +170,14 @@ bool Download::run (bool resume, bool& cancelled)
     if (request == nullptr)
         return false;
 
+    const auto watched = [this] (juce::WebInputStream* stream)
+    {
+        const std::lock_guard<std::mutex> guard (requestLock);
+        currentRequest = stream;
+    };
+    const juce::ScopeGuard unwatched { [&watched] { watched (nullptr); } };
+    watched (request.get());
+
     if (! connectWebRequest (*request))
     {
         // A resume from the server's end or beyond is refused with 416, and would be on every retry:
@@ -172,7 +194,9 @@ bool Download::run (bool resume, bool& cancelled)
         }
 
         existing = 0;
+        watched (nullptr);
         request = makeRequest ({});
+        watched (request.get());
 
         if (! targetFile.deleteFile() || request == nullptr || ! connectWebRequest (*request))
             return false;
@@ -197,8 +221,11 @@ bool Download::run (bool resume, bool& cancelled)
 
     const auto total = request->getTotalLength();
 
-    if (total >= 0 && total >= targetFile.getParentDirectory().getBytesFreeOnVolume())
+    if (! hasRoomFor (existing, total))
+    {
+        keepPartial = false;
         return false;
+    }
 
     Outcome outcome;
 
@@ -210,14 +237,27 @@ bool Download::run (bool resume, bool& cancelled)
 
         copyStream (*request, out, existing, total, outcome);
         out.flush();
-        outcome.error = outcome.error || out.getStatus().failed();
+
+        if (out.getStatus().failed())
+            outcome.error = outcome.unusable = true;
     }
 
-    cancelled = outcome.cancelled;
+    keepPartial = outcome.quitting || (! outcome.cancelled && ! outcome.unusable);
     const auto whole = total >= 0 ? outcome.written == total : outcome.endedCleanly;
 
-    return ! outcome.error && ! outcome.cancelled && ! outcome.quitting && whole
+    return ! outcome.error && ! outcome.cancelled && ! outcome.quitting && ! outcome.unusable && whole
         && targetFile.getSize() == existing + outcome.written;
+}
+
+bool Download::hasRoomFor (juce::int64 existing, juce::int64 total) const
+{
+    // A declared length past the bound is refused before a byte is written; the volume must hold
+    // what is declared, or without a declaration the most the bound lets through.
+    if (maximumSize >= 0 && total >= 0 && existing + total > maximumSize)
+        return false;
+
+    const auto needed = total >= 0 ? total : (maximumSize >= 0 ? maximumSize - existing : 0);
+    return needed < targetFile.getParentDirectory().getBytesFreeOnVolume();
 }
 
 void Download::copyStream (juce::WebInputStream& in, juce::OutputStream& out, juce::int64 existing,
@@ -237,8 +277,10 @@ void Download::copyStream (juce::WebInputStream& in, juce::OutputStream& out, ju
         if (remaining <= 0)
             return;
 
-        const auto count = in.read (buffer.get(), (int) juce::jmin ((juce::int64) download_detail::chunkSize, remaining));
-        const auto cancel = owner != nullptr && owner->shouldCancelDownload (this);
+        // One byte past the bound is enough to know the server sends more than it may.
+        const auto allowed = maximumSize >= 0 ? maximumSize - existing - outcome.written + 1 : remaining;
+        const auto count = in.read (buffer.get(), (int) juce::jmin ((juce::int64) download_detail::chunkSize, remaining, allowed));
+        const auto cancel = cancelled || (owner != nullptr && owner->shouldCancelDownload (this));
 
         if (count < 0 || cancel || in.isError())
         {
@@ -252,9 +294,15 @@ void Download::copyStream (juce::WebInputStream& in, juce::OutputStream& out, ju
             return;
         }
 
+        if (maximumSize >= 0 && existing + outcome.written + count > maximumSize)
+        {
+            outcome.unusable = true;
+            return;
+        }
+
         if (! out.write (buffer.get(), (size_t) count))
         {
-            outcome.error = true;
+            outcome.error = outcome.unusable = true;
             return;
         }
 

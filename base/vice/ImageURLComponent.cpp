@@ -1,5 +1,6 @@
 #include "base/vice/ImageURLComponent.h"
 #include "base/vice/XmlFromOutside.h"
+#include "base/vice/PictureFromOutside.h"
 
 #include "base/vice/TextUtilities.h"
 #include "base/vice/WebRequest.h"
@@ -247,7 +248,7 @@ juce::Image ImageURLComponent::load (const juce::URL& source, const juce::String
         if (pixels.value_or (0) == 0 || *pixels > (std::uint64_t) maximumPictureSide * maximumPictureSide)
             return {};
 
-        return juce::ImageFileFormat::loadFrom (data.getData(), data.getDataSize());
+        return loadPictureFromOutside (data.getData(), data.getDataSize());
     }
     catch (...)
     {

@@ -1,4 +1,5 @@
 #include "base/vice/PictureFromOutside.h"
+#include "base/vice/JpegFromOutside.h"
 #include "base/vice/PngFromOutside.h"
 
 #include <cstring>
@@ -180,10 +181,28 @@ juce::Image loadPictureFromOutside (const void* data, size_t size)
     if (! declared || ! PictureBounds::allows (declared->x, declared->y))
         return {};
 
-    if (picture_from_outside::pngSize (static_cast<picture_from_outside::Bytes> (data), size))
+    const auto* bytes = static_cast<picture_from_outside::Bytes> (data);
+
+    if (picture_from_outside::pngSize (bytes, size))
         return decodePngFromOutside (data, size);
 
+    // The toolkit's loaders for these two run the system's libraries unsafely; GIF is its own.
+    if (picture_from_outside::jpegSize (bytes, size))
+        return decodeJpegFromOutside (data, size);
+
     return juce::ImageFileFormat::loadFrom (data, size);
+}
+
+juce::Image loadPictureFileFromOutside (const juce::File& file)
+{
+    // Four bytes a pixel is more than any of the three formats stores for a picture in bounds.
+    constexpr auto largestFile = (juce::int64) PictureBounds::maxPixels * 4;
+    juce::MemoryBlock bytes;
+
+    if (file.getSize() > largestFile || ! file.loadFileAsData (bytes))
+        return {};
+
+    return loadPictureFromOutside (bytes.getData(), bytes.getSize());
 }
 
 } // namespace vice

@@ -28,4 +28,9 @@ std::optional<juce::Point<int>> readDeclaredPictureSize (const void* data, size_
     larger picture or bytes that are none. */
 juce::Image loadPictureFromOutside (const void* data, size_t size);
 
+/** The same for a picture file that someone other than this program may have written or chosen;
+    a null image for a file that cannot be read or is larger than any picture within the bounds
+    is stored. */
+juce::Image loadPictureFileFromOutside (const juce::File& file);
+
 } // namespace vice

@@ -1,7 +1,6 @@
 #include "base/vice/ZipReader.h"
 #include "base/vice/ThreadRandom.h"
 
-#include "base/vice/FileUtilities.h"
 #include "base/vice/TextUtilities.h"
 #include "base/vice/ZipHandle.h"
 
@@ -92,7 +91,7 @@ bool ZipReader::extractNextEntry (juce::File& extracted)
     return done;
 }
 
-bool ZipReader::findTarget (juce::int64 index, const juce::String& entryName, Target& target) const
+bool ZipReader::findTarget (juce::int64 index, const juce::String& entryName, Target& target)
 {
     if (destinationFolder == juce::File() || isSymbolicLinkEntry (index))
         return false;
@@ -117,17 +116,72 @@ bool ZipReader::findTarget (juce::int64 index, const juce::String& entryName, Ta
         return false;
 
     // No existing part of the way may be a link, which could lead anywhere.
-    target.file = destinationFolder;
+    if (! noStepIsALink (parts))
+        return false;
 
-    for (const auto& part : parts)
+    // The parts hold no separator, no "." and no "..": joined, they name a place below the
+    // destination. Joined once, as a child file a part at a time would copy the whole path again
+    // at every part.
+    const auto root = destinationFolder.getFullPathName();
+    target.file = parts.isEmpty() ? destinationFolder : juce::File (root + "/" + parts.joinIntoString ("/"));
+    return target.file == destinationFolder || target.file.getFullPathName().startsWith (root + "/");
+}
+
+bool ZipReader::noStepIsALink (const juce::StringArray& parts)
+{
+    // The steps the entry before found to be folders need no second look: this reader never turns
+    // a folder into anything else.
+    int known = 0;
+
+    while (known < juce::jmin (checkedWay.size(), parts.size() - 1) && checkedWay[known] == parts[known])
+        ++known;
+
+    checkedWay.removeRange (known, checkedWay.size());
+    auto path = destinationFolder.getFullPathName();
+
+    for (int i = 0; i < known; ++i)
+        path << "/" << parts[i];
+
+    int current = ::open (path.toRawUTF8(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+
+    // A destination not made yet holds nothing, no link either.
+    if (current < 0)
+        return errno == ENOENT;
+
+    auto safe = true;
+
+    // Each further step is looked up from the folder of the step before, so a deep way costs one
+    // short look-up a step (looked up by its whole path, every step read the whole way again).
+    for (int i = known; i < parts.size(); ++i)
     {
-        target.file = childFileNamed (target.file, part);
+        const auto* part = parts[i].toRawUTF8();
+        struct stat info;
 
-        if (target.file.isSymbolicLink())
+        // Nothing of that name yet: nothing below it either.
+        if (::fstatat (current, part, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            break;
+
+        if (S_ISLNK (info.st_mode))
+        {
+            safe = false;
+            break;
+        }
+
+        if (! S_ISDIR (info.st_mode) || i == parts.size() - 1)
+            break;
+
+        const int next = ::openat (current, part, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close (current);
+        current = next;
+
+        if (current < 0)
             return false;
+
+        checkedWay.add (parts[i]);
     }
 
-    return target.file == destinationFolder || target.file.isAChildOf (destinationFolder);
+    ::close (current);
+    return safe;
 }
 
 bool ZipReader::isSymbolicLinkEntry (juce::int64 index) const

@@ -23,7 +23,7 @@ public:
     /** True when an open archive was closed without an error. */
     bool close();
 
-    void setDestinationFolder (const juce::File& folder) { destinationFolder = folder; }
+    void setDestinationFolder (const juce::File& folder) { destinationFolder = folder; checkedWay.clear(); }
     /** Extract every entry straight into the destination folder, dropping the folders of its name. */
     void setFlattensPaths (bool shouldFlatten)           { flattensPaths = shouldFlatten; }
     /** Extraction fails once the entries would exceed this many bytes in all. */
@@ -47,7 +47,9 @@ public:
 private:
     struct Target;
 
-    bool findTarget (juce::int64 index, const juce::String& entryName, Target& target) const;
+    bool findTarget (juce::int64 index, const juce::String& entryName, Target& target);
+    /** False when an existing step of the way below the destination is a link. */
+    bool noStepIsALink (const juce::StringArray& parts);
     bool isSymbolicLinkEntry (juce::int64 index) const;
     bool extractFolder (const juce::File& folder) const;
     bool extractFile (juce::int64 index, juce::int64 size, const juce::File& file);
@@ -58,6 +60,8 @@ private:
     juce::String archivePath, password;
     bool flattensPaths = false;
     juce::File destinationFolder;
+    /** The steps below the destination that the last check found to be folders, in order. */
+    juce::StringArray checkedWay;
     juce::int64 maximumTotalSize = defaultMaximumTotalSize, extractedSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZipReader)

@@ -1,5 +1,9 @@
 #include "engine/audio/GroupAudioProcessor.h"
 
+#include "engine/audio/GroupFilterSheet.h"
+#include "fx/fx/BiFilterFx.h"
+#include "fx/fx/MacroFx.h"
+#include "fx/fx/TweakSheetFiles.h"
 #include "ombra/GainRamp.h"
 
 #include <cmath>
@@ -16,8 +20,13 @@ const float defaults[] = { 0.5f, 1.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f,
 
 GroupAudioProcessor::GroupAudioProcessor (const juce::String& name, int index, int rows, int padCount, const PadFactory& makePad)
     : OmbraAudioProcessor (name, 0, 2), groupIndex (index), isDrumming (index >= rows),
-      meter (2, 0.4f, 0.8f, 2.0f), eq (2)
+      meter (2, 0.4f, 0.8f, 2.0f), eq (2), filter (std::make_unique<fx::MacroFx> (std::make_unique<fx::BiFilterFx> (2)))
 {
+    const auto& sheet = getGroupFilterSheet();
+    fx::loadTweakSheetFromString (sheet.getData(), sheet.getSize(), *filter);
+    // The sheet leaves the knob where it was saved: a new column starts at the dry middle.
+    setFilterKnob (getParameter (biFilter));
+
     for (int code = 0; code < numParameters; ++code)
         addParameter (group_audio_processor::parameterNames[code], group_audio_processor::defaults[code]);
 
@@ -174,6 +183,8 @@ void GroupAudioProcessor::prepareToPlay (double rate, int block)
     scratch.setSize (2, block);
     meter.prepareToPlay (rate, block);
     eq.prepareToPlay (rate, block);
+    filter->prepare ({ rate, block });
+    filter->setBypassed (false);
 }
 
 void GroupAudioProcessor::releaseResources()
@@ -185,6 +196,8 @@ void GroupAudioProcessor::releaseResources()
         pad->releaseResources();
     meter.releaseResources();
     eq.releaseResources();
+    filter->setBypassed (true);
+    filter->release();
 }
 
 void GroupAudioProcessor::renderPads (int numChannels, int numSamples, juce::MidiBuffer& midi)
@@ -246,16 +259,35 @@ void GroupAudioProcessor::applyGainStage()
     lastGain = target;
 }
 
-void GroupAudioProcessor::processBlock (juce::AudioBuffer<float>& master, juce::MidiBuffer& midi)
+void GroupAudioProcessor::setFilterKnob (float v)
 {
-    const auto channels = juce::jmin (master.getNumChannels(), 2);
-    const auto n = master.getNumSamples();
-    mix.setSize (channels, n, false, false, true);
-    scratch.setSize (channels, n, false, false, true);
+    lastFilter = v;
+    // Which filter runs is chosen only clearly away from the middle, where the knob is dry.
+    const double side = std::abs (v - 0.5f) <= 0.005f ? 0.5 : (v > 0.5f ? 1.0 : 0.0);
+    filter->getInnerFx().setTweak (1, fx::MultiTweak<1>().setValue (side, 0));
+    filter->setTweak (fx::MacroFx::amountTweak, fx::MultiTweak<2>().setValue (v, 0).setValue (v, 1));
+}
 
-    renderPads (channels, n, midi);
+void GroupAudioProcessor::applyFilter()
+{
+    if (const auto v = getParameter (biFilter); v != lastFilter)
+        setFilterKnob (v);
+
+    audio::ProcessBuffer<float> view;
+    view.view (mix.getBuffer());
+    filter->process (view);
+}
+
+void GroupAudioProcessor::renderColumn (int numChannels, int numSamples, juce::MidiBuffer& midi)
+{
+    const auto channels = juce::jlimit (0, 2, numChannels);
+    mix.setSize (channels, numSamples, false, false, true);
+    scratch.setSize (channels, numSamples, false, false, true);
+
+    renderPads (channels, numSamples, midi);
     applyGainStage();
     eq.processBlock (mix.getBuffer(), midi);
+    applyFilter();
     meter.processBlock (mix.getBuffer(), midi);
 
     const bool muted = getParameter (mute) >= 0.5f;
@@ -265,10 +297,24 @@ void GroupAudioProcessor::processBlock (juce::AudioBuffer<float>& master, juce::
         lastMuted = muted;
         ombra::applyGainRamp (mix.getBuffer(), muted ? 1.0f : 0.0f, muted ? 0.0f : 1.0f);
     }
+    heard = ! (wasMuted && muted);
+}
 
-    if (! (wasMuted && muted))
-        for (int c = 0; c < channels; ++c)
-            master.addFrom (c, 0, mix.getBuffer(), c, 0, n);
+void GroupAudioProcessor::addInto (juce::AudioBuffer<float>& master) const
+{
+    if (! heard)
+        return;
+    const auto& out = mix.getBuffer();
+    const auto channels = juce::jmin (master.getNumChannels(), out.getNumChannels());
+    const auto n = juce::jmin (master.getNumSamples(), out.getNumSamples());
+    for (int c = 0; c < channels; ++c)
+        master.addFrom (c, 0, out, c, 0, n);
+}
+
+void GroupAudioProcessor::processBlock (juce::AudioBuffer<float>& master, juce::MidiBuffer& midi)
+{
+    renderColumn (master.getNumChannels(), master.getNumSamples(), midi);
+    addInto (master);
 }
 
 } // namespace marlowfen_engine

@@ -6,16 +6,24 @@
 #include "ombra/VuMeterAudioProcessor.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+namespace fx
+{
+class MacroFx;
+}
 
 namespace marlowfen_engine
 {
 
 /** One column of the grid: renders its pads, sums them into a private stereo buffer, runs the
-    column's gain stage and EQ, meters it, fades it in and out when the column is activated,
+    column's gain stage, EQ and filter ("BiFilter": low-pass below the middle, high-pass above),
+    meters it, fades it in and out when the column is activated,
     deactivated, muted or soloed away, and adds it into the master buffer.
 
-    The session calls the audio operations once per block, on the audio thread under its lock;
+    The session calls the audio operations once per block, on the audio thread under its lock
+    (renderColumn possibly on one of its column workers meanwhile, one thread a column at a time);
     the column controls come from the message thread as plain values applied at the next block.
     Pad structure changes are made from the session's block or under its callback lock. */
 class GroupAudioProcessor : public ombra::OmbraAudioProcessor
@@ -69,8 +77,13 @@ public:
 
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override;
-    /** Adds the column into the master buffer. */
+    /** Adds the column into the master buffer: renderColumn, then addInto. */
     void processBlock (juce::AudioBuffer<float>& master, juce::MidiBuffer& midi) override;
+    /** Renders the column's pads and chain into the column's own mix (at most 2 channels), touching
+        nothing outside the column: a column worker runs it while other columns render. */
+    void renderColumn (int numChannels, int numSamples, juce::MidiBuffer& midi);
+    /** Adds the mix of the last renderColumn into the master, unless the column stayed muted. */
+    void addInto (juce::AudioBuffer<float>& master) const;
 
     /** "Gain" as decibels, 20 log10 (2 g); and back, clamped to 0..1. */
     static double gainToDb (double gain) noexcept;
@@ -84,16 +97,21 @@ private:
     std::atomic<int> fadeState { audible };
     std::atomic<bool> muteFlag { false }, soloed { false }, changedFromOwnInput { false };
     bool lastMuted = false;
+    bool heard = false;   // whether the last rendered mix goes into the master
     float lastGain = 1.0f;
     ombra::AlignedAudioBuffer mix, scratch;
     ombra::VuMeterAudioProcessor meter;
     ombra::EQAudioProcessor eq;
+    std::unique_ptr<fx::MacroFx> filter;
+    float lastFilter = 0.5f;
     bool prepared = false;
     double sampleRate = 0.0;
     int blockSize = 0;
 
     void renderPads (int numChannels, int numSamples, juce::MidiBuffer& midi);
     void applyGainStage();
+    void setFilterKnob (float value);
+    void applyFilter();
     void updateActivePadCount();
 };
 

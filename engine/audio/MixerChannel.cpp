@@ -127,6 +127,8 @@ void MixerChannel::setMute (bool mute)
         g->setMuteFlag (mute);
     publishControlState (columnMute, control::ControlValue::logic (isMute()));
     listeners.call ([this, mute] (Listener& l) { l.muteChanged (this, mute); });
+    if (row != nullptr)
+        row->setIsMute (mute, true);
 }
 
 bool MixerChannel::isMute()
@@ -166,6 +168,8 @@ double MixerChannel::getBiFilter()
 void MixerChannel::setColorId (int id)
 {
     colour = id;
+    if (row != nullptr)
+        row->setColorId (id, true);
     publishControlState (colorId, control::ControlValue::integer (getColorId()));
 }
 
@@ -235,14 +239,29 @@ void MixerChannel::handleRelayedState()
             publishControlState (columnVolume, control::ControlValue::normal (getVolume()));
         const auto v = getVolume();
         listeners.call ([this, v] (Listener& l) { l.volumeChanged (this, v); });
+        if (row != nullptr)
+            row->setLevel (v, true);
     }
 
-    const struct { Marker marker; int command; double (MixerChannel::*getter)(); } others[] = {
-        { trebleMarker, columnEqTreb, &MixerChannel::getEqTreb }, { midMarker, columnEqMid, &MixerChannel::getEqMid },
-        { bassMarker, columnEqBass, &MixerChannel::getEqBass }, { filterMarker, biFilter, &MixerChannel::getBiFilter } };
+    using Column = samples::SamplePackColumn;
+    const struct { Marker marker; int command; double (MixerChannel::*getter)(); void (Column::*store)(double, bool); } others[] = {
+        { trebleMarker, columnEqTreb, &MixerChannel::getEqTreb, &Column::setEqTreb },
+        { midMarker, columnEqMid, &MixerChannel::getEqMid, &Column::setEqMid },
+        { bassMarker, columnEqBass, &MixerChannel::getEqBass, &Column::setEqBass },
+        { filterMarker, biFilter, &MixerChannel::getBiFilter, &Column::setFilter } };
     for (const auto& other : others)
-        if (markers[other.marker].exchange (0) == 2)
+    {
+        const auto marker = markers[other.marker].exchange (0);
+        if (marker == 2)
             publishControlState (other.command, control::ControlValue::normal ((this->*other.getter)()));
+        if (marker != 0 && row != nullptr)
+            ((*row).*other.store) ((this->*other.getter)(), true);
+    }
+}
+
+void MixerChannel::bindColumnRow (samples::Database::ItemPtr item)
+{
+    row.reset (item != nullptr ? new samples::SamplePackColumn (item) : nullptr);
 }
 
 } // namespace marlowfen_engine

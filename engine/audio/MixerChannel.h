@@ -3,6 +3,7 @@
 #include "control/Controlled.h"
 #include "engine/audio/AudioStateRelay.h"
 #include "engine/audio/GroupAudioProcessor.h"
+#include "samples/SamplePackColumn.h"
 
 #include <juce_events/juce_events.h>
 
@@ -89,6 +90,9 @@ public:
     static int getDefaultColorId (int columnIndex) noexcept;
     /** The groups' meter levels combined, a + level (1 - a). */
     double getOutputLevel();
+    /** The session's stored row of this column, which every later change of the strip is written
+        to (a delayed save), so the column comes back as it was left; null forgets it. */
+    void bindColumnRow (samples::Database::ItemPtr item);
 
     /** Any thread, the audio thread included: records the change for the message thread. */
     void audioProcessorParameterChanged (ombra::OmbraAudioProcessor* processor, int index, float value) override;
@@ -102,6 +106,7 @@ private:
     juce::ListenerList<Listener> listeners;
     double lastMeter = 0.0;
     int colour = -1;
+    std::unique_ptr<samples::SamplePackColumn> row;
     std::atomic<int> markers[numMarkers] {};
     /** The mute report as one word (bit 1 reported, bit 0 the value), so it is never torn. */
     std::atomic<int> muteReport { 0 };

@@ -37,10 +37,12 @@ PendrelAudioIO::PendrelAudioIO (settings::SettingsManager* settingsManager, Warn
     deviceManager.addAudioCallback (this);
     if (settings != nullptr)
         settings->addListener (this);
+    retryUnlessOpen();
 }
 
 PendrelAudioIO::~PendrelAudioIO()
 {
+    stopTimer();
     if (settings != nullptr)
         settings->removeListener (this);
     deviceManager.removeAudioCallback (this);
@@ -126,6 +128,7 @@ void PendrelAudioIO::openConfiguration (const juce::String& xmlText)
     }
 
     lastError = initialiseWith (2, state.get());
+    retryUnlessOpen();
 }
 
 bool PendrelAudioIO::isRunning (const juce::XmlElement& state) const
@@ -156,6 +159,36 @@ void PendrelAudioIO::reopenFromSettings()
     const auto error = openDefaultDevice();
     if (error.isNotEmpty())
         warnNoDevice (error);
+    retryUnlessOpen();
+}
+
+void PendrelAudioIO::retryUnlessOpen()
+{
+    if (deviceManager.getCurrentAudioDevice() == nullptr)
+    {
+        if (! isTimerRunning())
+            startTimer (retryIntervalMs);
+    }
+    else
+    {
+        stopTimer();
+    }
+}
+
+void PendrelAudioIO::timerCallback()
+{
+    // The device types list what they found when first asked: a server or card that came since is
+    // only seen by a new scan. The performer was told once already; a retry stays quiet.
+    for (auto* type : deviceManager.getAvailableDeviceTypes())
+        type->scanForDevices();
+
+    const auto stored = readConfiguration();
+    if (stored.isNotEmpty())
+        openConfiguration (stored);
+    else
+        lastError = openDefaultDevice();
+
+    retryUnlessOpen();
 }
 
 bool PendrelAudioIO::resetToDefaultDevice()

@@ -19,10 +19,13 @@ namespace marlowfen_engine
     device when the stored configuration ("soundcardConfiguration") changes.
 
     When no output device opens at all it shows "Couldn't open an output device!" with the device
-    manager's error and keeps running without a device. Message thread, except the device
-    callbacks. */
+    manager's error once, keeps running without a device and tries the chosen device (the stored
+    configuration, else the default) again every retryIntervalMs until one opens: a JACK server
+    started after the program is picked up without the performer's help. Message thread, except
+    the device callbacks. */
 class PendrelAudioIO : public juce::AudioIODeviceCallback,
-                       public settings::SettingsListener
+                       public settings::SettingsListener,
+                       private juce::Timer
 {
 public:
     /** Shows a warning text to the user; the default opens an asynchronous alert window. */
@@ -50,6 +53,10 @@ public:
 
     /** The error of the last open that stored one; empty when the device opened. */
     juce::String getLastError() const;
+    /** Whether no device is open and the chosen one is being tried again. Message thread. */
+    bool isWaitingForDevice() const { return isTimerRunning(); }
+
+    static constexpr int retryIntervalMs = 1000;
 
     /** Opens the device state stored as XML text; an empty text leaves the device alone. */
     void openConfiguration (const juce::String& xmlText);
@@ -81,6 +88,9 @@ private:
     juce::String readConfiguration() const;
     bool isRunning (const juce::XmlElement& state) const;
     void warnNoDevice (const juce::String& error);
+    /** Starts the retries while no device is open, and ends them once one is. */
+    void retryUnlessOpen();
+    void timerCallback() override;
     void waitForBlockInProgress() const;
 
     JUCE_DECLARE_NON_COPYABLE (PendrelAudioIO)

@@ -72,6 +72,7 @@ void SessionAudioProcessor::createDrummingGroups()
     if (! drummingGroups.empty())
         return;
     const juce::ScopedLock sl (getCallbackLock());
+    columnWorkers.settle();
     for (int i = 0; i < rows; ++i)
     {
         // The pads come later, from the drumming grid; index N + i marks the group as a drumming one.
@@ -89,12 +90,14 @@ GroupAudioProcessor* SessionAudioProcessor::getDrummingGroup (int column) const
 void SessionAudioProcessor::setDrummingRouting (DrummingRouting* routing)
 {
     const juce::ScopedLock sl (getCallbackLock());
+    columnWorkers.settle();
     drummingRouting = routing;
 }
 
 void SessionAudioProcessor::setAutopilot (ombra::OmbraAudioProcessor* autopilotProcessor)
 {
     const juce::ScopedLock sl (getCallbackLock());
+    columnWorkers.settle();
     autopilot = autopilotProcessor;
 }
 
@@ -246,6 +249,7 @@ void SessionAudioProcessor::liveBpmDetected (double bpm)
 void SessionAudioProcessor::setRecorder (ombra::Recorder* newRecorder)
 {
     const juce::ScopedLock sl (getCallbackLock());
+    columnWorkers.settle();
     if (newRecorder != recorder)
         sendTakeTail();
     recorder = newRecorder;
@@ -268,6 +272,7 @@ int SessionAudioProcessor::toCount (int code, int total) const
 
 void SessionAudioProcessor::prepareToPlay (double rate, int block)
 {
+    columnWorkers.settle();
     sampleRate = rate;
     blockSize = block;
     for (auto& group : groups)
@@ -278,6 +283,7 @@ void SessionAudioProcessor::prepareToPlay (double rate, int block)
     beatDevice->prepareToPlay (rate, block);
     const audio::PrepareSettings settings { rate, block };
     fx::Fx::allocateSharedScratch (settings);
+    columnWorkers.prepare (block);
     inputMeter.prepareToPlay (rate, block);
     outputMeter.prepareToPlay (rate, block);
     recordLimiter.prepare (settings);
@@ -301,6 +307,7 @@ void SessionAudioProcessor::prepareToPlay (double rate, int block)
 
 void SessionAudioProcessor::releaseResources()
 {
+    columnWorkers.settle();
     prepared.store (false);
     for (auto& group : groups)
         group->releaseResources();
@@ -317,35 +324,32 @@ void SessionAudioProcessor::releaseResources()
     liveBpmDetector.releaseResources();
 }
 
-bool SessionAudioProcessor::applyPadState (int slot, int row, std::uint8_t state, bool wasActive)
+void SessionAudioProcessor::applyPadState (int slot, int row, std::uint8_t state, bool wasActive)
 {
     auto* pad = slot < (int) groups.size() ? groups[(size_t) slot]->getPad (row) : nullptr;
     if (pad == nullptr)
-        return false;
+        return;
 
     if ((state & playBit) == 0)
     {
         if (pad->isPlaying())
             pad->stopPlayback (1);
-        return false;
+        return;
     }
 
     anythingActive = true;
     auto& clock = getMasterClock();
     if (! clock.isRunning() && clock.isInternallyDriven())
     {
-        // The clock starts in this block and the pad in a later one, once the clock runs.
+        // The pad starts in the block the clock starts in, at the clock's first sample: a pad started
+        // a block later takes its phase a block behind the grid and keeps it for as long as it loops.
         beatDevice->startClock();
-        padStates[(size_t) slot][(size_t) row].fetch_or (dirtyBit);
-        padStatesDirty.store (true);
         if (! wasActive)
             setParameter (bypassClock, 0.0f);
-        return true;
     }
 
     if (! pad->isPlaying())
         pad->startPlayback (1);
-    return false;
 }
 
 void SessionAudioProcessor::applyPadStates()
@@ -353,15 +357,14 @@ void SessionAudioProcessor::applyPadStates()
     const bool wasActive = anythingActive;
     if (padStatesDirty.exchange (false, std::memory_order_acquire))
     {
-        bool clockStarted = false;
-        for (int slot = 0; slot <= drummingSlot && ! clockStarted; ++slot)
-            for (int row = 0; row < maxRows && ! clockStarted; ++row)
+        for (int slot = 0; slot <= drummingSlot; ++slot)
+            for (int row = 0; row < maxRows; ++row)
             {
                 auto& entry = padStates[(size_t) slot][(size_t) row];
                 auto state = entry.load (std::memory_order_relaxed);
                 // A request written meanwhile fails the exchange and waits for the next block.
                 if ((state & dirtyBit) != 0 && entry.compare_exchange_strong (state, (std::uint8_t) (state & ~dirtyBit)))
-                    clockStarted = applyPadState (slot, row, state, wasActive);
+                    applyPadState (slot, row, state, wasActive);
             }
     }
     else
@@ -437,6 +440,7 @@ void SessionAudioProcessor::startTake (std::uint32_t serial)
 void SessionAudioProcessor::finishRecordingTake()
 {
     const juce::ScopedLock sl (getCallbackLock());
+    columnWorkers.settle();
     sendTakeTail();
 }
 
@@ -495,13 +499,37 @@ void SessionAudioProcessor::limit (fx::W1LimiterFx& limiter, juce::AudioBuffer<f
     limiter.process (limiterView);
 }
 
-void SessionAudioProcessor::renderGroups (int start, int end, int activePads, int activeColumnCount, int soloedColumn,
-                                          juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+void SessionAudioProcessor::setNumColumnWorkers (int count)
 {
-    for (int i = start; i < end; ++i)
+    const juce::ScopedLock sl (getCallbackLock());
+    columnWorkers.settle();
+    columnWorkers.setNumWorkers (count);
+    columnWorkers.prepare (blockSize);
+}
+
+const timespec* SessionAudioProcessor::blockDeadline (timespec& storage, int numSamples) const noexcept
+{
+    if (! realTime.load() || sampleRate <= 0.0)
+        return nullptr;
+    // The block's own duration from its start: past it the output is late whatever the columns do.
+    clock_gettime (CLOCK_MONOTONIC, &storage);
+    const auto nanoseconds = (long long) storage.tv_nsec + (long long) (1.0e9 * numSamples / sampleRate);
+    storage.tv_sec += (time_t) (nanoseconds / 1000000000);
+    storage.tv_nsec = (long) (nanoseconds % 1000000000);
+    return &storage;
+}
+
+void SessionAudioProcessor::renderColumn (int column) noexcept
+{
+    groups[(size_t) column]->renderColumn (columnChannels, columnSamples, *columnMidi);
+}
+
+void SessionAudioProcessor::renderGroups (int end, int activePads, int activeColumnCount, int soloedColumn,
+                                          juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, const timespec* deadline)
+{
+    for (int n = 0; n < end; ++n)
     {
-        auto& group = *groups[(size_t) i];
-        const auto n = i - start;
+        auto& group = *groups[(size_t) n];
         if (activePads >= 0)
             group.setActivePadCount (activePads);
         if (n < activeColumnCount && n < previousActiveColumns)
@@ -515,8 +543,16 @@ void SessionAudioProcessor::renderGroups (int start, int end, int activePads, in
             group.makeAudible();
         else
             group.makeSilent();
-        group.processBlock (buffer, midi);
     }
+
+    columnChannels = buffer.getNumChannels();
+    columnSamples = buffer.getNumSamples();
+    columnMidi = &midi;
+    columnWorkers.render (end, deadline);
+    // Mixed in the columns' order whichever thread rendered them: the sum is the same every time.
+    for (int i = 0; i < end; ++i)
+        if (columnWorkers.isColumnDone (i))
+            groups[(size_t) i]->addInto (buffer);
 }
 
 void SessionAudioProcessor::renderDrummingGroups (int activeColumnCount, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -563,8 +599,16 @@ void SessionAudioProcessor::applyMasterGain (juce::AudioBuffer<float>& buffer)
 void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     // Control states published from inside the block take the centre's lock-free way.
-    const control::RealTimeStatePoster::ScopedRealTimeThread realTime;
+    const control::RealTimeStatePoster::ScopedRealTimeThread realTimeThread;
     const juce::ScopedLock sl (ownLock);
+    timespec deadlineStorage {};
+    const auto* deadline = blockDeadline (deadlineStorage, buffer.getNumSamples());
+    // Columns of a late batch still render on their workers: this block touches none of the graph.
+    if (! columnWorkers.catchUp (deadline))
+    {
+        buffer.clear();
+        return;
+    }
 
     if (drummingRouting != nullptr)
         drummingRouting->applyPendingMoves();
@@ -597,7 +641,7 @@ void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         groups[(size_t) i]->setClockJumped (jumped);
     for (auto& group : drummingGroups)
         group->setClockJumped (jumped);
-    renderGroups (0, columnsToProcess, toCount (activePadsPerColumn, rows), activeColumnCount, soloedColumn, buffer, midi);
+    renderGroups (columnsToProcess, toCount (activePadsPerColumn, rows), activeColumnCount, soloedColumn, buffer, midi, deadline);
     renderDrumming (activeColumnCount, buffer, midi);
     previousActiveColumns = activeColumnCount;
     preview.renderAdding (buffer, midi, getParameter (bypassClock) >= 0.5f);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioCapture.h"
+#include "engine/audio/ColumnWorkers.h"
 #include "engine/audio/GroupAudioProcessor.h"
 #include "engine/audio/MarlowfenMiniFxFactory.h"
 #include "engine/audio/PreviewPlayback.h"
@@ -46,13 +47,17 @@ public:
     owns every group (column), the beat device, the metronome, the live tempo detector (fed with
     the input only while input tempo analysis is on) and the Link wrapper.
 
+    The columns render side by side on the column workers while the audio thread renders too, and
+    are mixed in their order afterwards, so what is heard does not depend on the workers.
+
     processBlock, prepareToPlay and releaseResources run on the audio thread (the last two also on
     the message thread while no device runs); the rest on the message thread unless said otherwise.
     Message-thread code that changes the graph's structure holds getCallbackLock. */
 class SessionAudioProcessor : public ombra::SessionAudioProcessorBase,
                               public ombra::OmbraAudioProcessor,
                               public ableton_link_wrapper::LinkWrapper::Listener,
-                              public LiveBpmDetectorListener
+                              public LiveBpmDetectorListener,
+                              private ColumnWorkers::Renderer
 {
 public:
     enum Parameter
@@ -172,6 +177,16 @@ public:
         the drumming grid; not owned. */
     void setAutopilot (ombra::OmbraAudioProcessor* autopilotProcessor);
 
+    /** The threads that render the columns beside the audio thread: none until the program sets
+        them (setNumColumnWorkers). Whatever their number, the output is the same. */
+    ColumnWorkers& getColumnWorkers() noexcept { return columnWorkers; }
+    /** While no block runs (the caller holds the callback lock). */
+    void setNumColumnWorkers (int count);
+    /** Whether blocks must end in time, as a device's do (the default): a column a worker has not
+        finished when the block's time is up is silent in it. Offline renders turn it off, so every
+        column is waited for. Any thread. */
+    void setRealTime (bool mustEndInTime) noexcept { realTime.store (mustEndInTime); }
+
     /** Asks the next block to start or stop the pad. Any thread (the pads' own quantised actions
         call it from the audio thread); column -1 means the drumming grid. */
     void setPadPlayState (int column, int row, bool play);
@@ -199,6 +214,11 @@ private:
     MarlowfenMiniFxFactoryCreator miniFxFactoryCreator;
     ombra::MiniFxFactory* miniFxFactory = nullptr;
     std::vector<std::unique_ptr<GroupAudioProcessor>> groups, drummingGroups;
+    ColumnWorkers columnWorkers { *this };   // after the groups: its workers stop before they go
+    // What the columns of the block in progress render: set by the audio thread before a batch.
+    int columnChannels = 0, columnSamples = 0;
+    juce::MidiBuffer* columnMidi = nullptr;
+    std::atomic<bool> realTime { true };
     std::unique_ptr<PadAudioProcessor> previewProcessor;
     PreviewPlayback preview;
     DrummingRouting* drummingRouting = nullptr;        // changed under the callback lock
@@ -237,7 +257,7 @@ private:
     int previousActiveColumns = 0;
 
     void applyPadStates();
-    bool applyPadState (int slot, int row, std::uint8_t state, bool wasActive);
+    void applyPadState (int slot, int row, std::uint8_t state, bool wasActive);
     bool isAnyPadActive() const;
     /** True when Link positions the clock in this block. */
     bool followLink();
@@ -252,8 +272,11 @@ private:
     void recordLimited (const juce::AudioBuffer<float>* source, int numSamples);
     void pushToRecorder (int channels, int count);
     void limit (fx::W1LimiterFx& limiter, juce::AudioBuffer<float>& buffer);
-    void renderGroups (int start, int end, int activePads, int activeColumnCount, int soloedColumn,
-                       juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    /** When the block's columns must be done, or null when they are waited for to the end. */
+    const timespec* blockDeadline (timespec& storage, int numSamples) const noexcept;
+    void renderColumn (int column) noexcept override;
+    void renderGroups (int end, int activePads, int activeColumnCount, int soloedColumn,
+                       juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, const timespec* deadline);
     void renderDrummingGroups (int activeColumnCount, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void applyMasterGain (juce::AudioBuffer<float>& buffer);
     int toCount (int code, int total) const;

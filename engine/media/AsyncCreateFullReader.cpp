@@ -5,6 +5,7 @@
 #include "ombra/media/ExtendedAudioFormatReader.h"
 #include "ombra/media/ImageAudioFormat.h"
 #include "ombra/media/MediaFormatTrasher.h"
+#include "ombra/media/MediaProbe.h"
 #include "ombra/media/SilentAudioReader.h"
 
 #include <cmath>
@@ -65,11 +66,28 @@ juce::AudioFormatReader* AsyncCreateFullReader::openVideoOrPicture (const juce::
     auto& video = loader.getVideoFormat();
 
     if (video.canHandleFile (file))
-        return loader.openWith (video, file, result.decoderError);
+        if (auto* reader = loader.openWith (video, file, result.decoderError))
+            return reader;
 
     auto& picture = loader.getPictureFormat();
+    const auto probe = media::MediaProbe::of (file);
 
-    if (! picture.canHandleFile (file))
+    // A clip without a sound track of its own (most visual loops, animated pictures) is heard as
+    // silence as long as its pictures, so that it plays, loops and follows the clock as any clip.
+    if (probe.hasPicture && probe.moving && ! probe.hasSound)
+    {
+        if (probe.seconds > 0.0)
+            return new ombra::SilentAudioReader ((int) juce::jlimit (1.0, (double) std::numeric_limits<int>::max(),
+                                                                     std::round (probe.seconds * 1000.0)));
+
+        result.decoderError = "The clip's length is unknown";
+        return nullptr;
+    }
+
+    if (! probe.playable)
+        result.decoderError = probe.problem;
+
+    if (! picture.canHandleFile (file) || ! probe.hasPicture || probe.moving)
         return nullptr;
 
     if (request.sectionLengthMs > 0)

@@ -7,8 +7,11 @@
 #include "samples/Collection.h"
 #include "samples/LibraryEnvironment.h"
 #include "samples/SampleTrack.h"
+#include "services/notices/UserNotices.h"
 
-#include <filesystem>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace marlowfen_engine
 {
@@ -40,12 +43,17 @@ Listing listFolder (const juce::File& folder)
     return listing;
 }
 
-/** The folder's real path, links resolved; empty when it cannot be resolved. */
-std::string realPathOf (const juce::File& folder)
+/** The device and inode the folder's path leads to, links followed; nothing when it cannot be
+    reached. One stat, where resolving the real path would read every step of a deep path again at
+    every level (an archive of a thousand nested folders took minutes). */
+std::optional<std::pair<juce::uint64, juce::uint64>> identityOf (const juce::File& folder)
 {
-    std::error_code error;
-    const auto real = std::filesystem::canonical (folder.getFullPathName().toStdString(), error);
-    return error ? std::string() : real.string();
+    struct stat info;
+
+    if (::stat (folder.getFullPathName().toRawUTF8(), &info) != 0)
+        return std::nullopt;
+
+    return std::make_pair ((juce::uint64) info.st_dev, (juce::uint64) info.st_ino);
 }
 } // namespace file_import
 
@@ -115,10 +123,10 @@ bool ImportContext::importDirectory (const juce::File& folder)
     if (isSkipped (folder) || shouldStop())
         return false;
 
-    const auto real = file_import::realPathOf (folder);
+    const auto identity = file_import::identityOf (folder);
 
     // A link back up the tree would otherwise be walked for ever.
-    if (real.empty() || ! walkedFolders.insert (real).second)
+    if (! identity.has_value() || ! walkedFolders.insert (*identity).second)
         return false;
 
     return importDirectoryEntries (folder);
@@ -176,6 +184,12 @@ juce::int64 ImportContext::importMedia (const juce::File& file)
     return insertTrack (file, storedPath);
 }
 
+void ImportContext::refuse (const juce::File& file, const juce::String& why)
+{
+    skipped.add (file.getFullPathName());
+    notices::UserNotices::getInstance().post ({ file.getFileName(), juce::translate ("Not imported: ") + why });
+}
+
 juce::int64 ImportContext::insertTrack (const juce::File& file, const juce::String& storedPath)
 {
     juce::NamedValueSet row { { "name", file.getFileNameWithoutExtension() }, { "filePath", storedPath },
@@ -185,7 +199,14 @@ juce::int64 ImportContext::insertTrack (const juce::File& file, const juce::Stri
     // Decoding runs before the library is locked, so that other readers of it never wait for it.
     ImportAnalyser analyser (file, analysis);
 
-    if (analyser.analyse())
+    if (! analyser.analyse())
+    {
+        // A file nothing can be played from would only sit on a pad that stays empty.
+        refuse (file, analyser.getProbe().problem.isNotEmpty() ? analyser.getProbe().problem
+                                                                : juce::translate ("Nothing in the file can be played"));
+        return -1;
+    }
+
     {
         const auto limit = getLengthLimitMs();
 

@@ -5,6 +5,7 @@
 #include "engine/packs/MediaFilters.h"
 #include "engine/packs/MediaTempo.h"
 #include "engine/session/PadSequenceFile.h"
+#include "ombra/media/MediaProbe.h"
 
 #include <cmath>
 
@@ -17,6 +18,15 @@ namespace import_analyser
 constexpr juce::int64 maxPictureFileBytes = 256 * 1024 * 1024;
 /** The length and tempo given to media that has no sound of its own. */
 constexpr double stillSeconds = 2.0, stillBpm = 120.0;
+// A clip this close to one beat of its pack's tempo was cut to that beat.
+constexpr double oneBeatToleranceSeconds = 0.001;
+
+/** A one-beat loop of a pack with a tempo (a kick of a drum kit): it keeps its tempo so that it
+    follows the clock as the pack's longer loops do. */
+bool isOneBeatOf (double seconds, double packBpm)
+{
+    return packBpm > 0.0 && std::abs (seconds - 60.0 / packBpm) <= oneBeatToleranceSeconds;
+}
 constexpr int stillBeats = 4;
 } // namespace import_analyser
 
@@ -44,37 +54,49 @@ void ImportAnalyser::detectKind()
     }
 
     if (MediaFilters::isGenerator (file))
+    {
         kind = generator;
-    else if (MediaFilters::isPicture (file))
-        kind = still;
+        width = height = -1;
+        return;
+    }
 
-    // Decoding a picture opens the file's container: a sound file is not opened for one (its cover
-    // picture would be no video anyway), which keeps a folder of sounds from paying for it.
-    if (! MediaFilters::isSoundOnly (file))
+    // The file is judged by the streams in it, whatever its name says.
+    probe = media::MediaProbe::of (file);
+
+    switch (probe.getKind())
+    {
+        case core::MediaKind::video:   kind = video; break;
+        case core::MediaKind::picture: kind = still; break;
+        case core::MediaKind::sound:   kind = audio; break;
+        default:                       kind = none; break;
+    }
+
+    // A sound file is not decoded for a picture (its cover would be no video anyway), which keeps
+    // a folder of sounds from paying for it.
+    if (kind == video || kind == still)
         picture = setup.stillFrame ? setup.stillFrame (file) : loadPicture (file);
 
-    if (kind == live || kind == generator)
+    if (picture.isValid())
     {
-        width = height = -1;
-    }
-    else if (picture.isValid())
-    {
-        if (kind == none)
-            kind = video;
-
         width = picture.getWidth();
         height = picture.getHeight();
     }
-    else
+    else if (kind == video || kind == still)
     {
-        width = height = 0;
-        kind = audio;
+        // Stood upright, as it is shown.
+        const bool turned = probe.rotation % 180 != 0;
+        width = turned ? probe.height : probe.width;
+        height = turned ? probe.width : probe.height;
     }
 }
 
 bool ImportAnalyser::measure()
 {
-    if (measureSound())
+    if (kind == none && setup.videoProduct && ! MediaFilters::isGenerator (file))
+        return false;
+
+    // A video's sound is measured only when the file has one: a silent clip is not opened for it.
+    if ((kind != video || probe.hasSound) && measureSound())
         return true;
 
     return measureWithoutSound();
@@ -100,10 +122,10 @@ bool ImportAnalyser::measureSound()
     bpm = 0.0;
     media_tempo::estimateTempo (duration, bpm, beats, setup.packBpm);
 
-    if (MediaFilters::isPicture (file) || MediaFilters::isGenerator (file))
+    if (kind == still || kind == generator)
         bpm = -1.0;
-    else if (beats == 1)
-        bpm = 0.0;
+    else if (beats == 1 && ! import_analyser::isOneBeatOf (duration, setup.packBpm))
+        bpm = 0.0;   // a hit or a phrase: one beat of any tempo is no tempo
 
     return true;
 }
@@ -122,13 +144,31 @@ bool ImportAnalyser::measureWithoutSound()
 
     switch (kind)
     {
-        case video:
+        case video: return measureSilentClip();
         case still: takeStill (stillSeconds, stillBpm, false); return true;
         case live:
         case generator: takeStill (stillSeconds, stillBpm, true); return true;
         case sequence: return measureSequence();
         default: return false;
     }
+}
+
+bool ImportAnalyser::measureSilentClip()
+{
+    // A clip without sound (most visual loops) lasts as long as its pictures, with a tempo as a
+    // sound of that length would have.
+    if (! (probe.seconds > 0.0) || ! std::isfinite (probe.seconds))
+        return false;
+
+    duration = probe.seconds;
+    bpm = 0.0;
+    media_tempo::estimateTempo (duration, bpm, beats, setup.packBpm);
+
+    if (beats == 1)
+        bpm = 0.0;
+
+    silent = true;
+    return true;
 }
 
 bool ImportAnalyser::measureSequence()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ombra/media/MediaProbe.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <functional>
@@ -30,7 +32,8 @@ public:
 
     ImportAnalyser (const juce::File& file, Setup setup);
 
-    /** Picks the kind from the extension and, in the video product, from the still frame. */
+    /** Picks the kind: in the video product from the streams FFmpeg finds in the file (a
+        generator by its extension), in the audio product from the extension. */
     void detectKind();
     /** Opens the file for its sound and fills duration, tempo and beats; false when nothing usable
         was found for the kind. */
@@ -49,6 +52,9 @@ public:
     int getBeats() const noexcept { return beats; }
     int getKind() const noexcept { return kind; }
     const juce::Image& getPicture() const noexcept { return picture; }
+    /** What FFmpeg found in the file (the video product only); its problem says why a file
+        that is no media was refused. */
+    const media::MediaProbe& getProbe() const noexcept { return probe; }
     int getWidth() const noexcept { return width; }
     int getHeight() const noexcept { return height; }
 
@@ -56,6 +62,7 @@ private:
     bool measureSound();
     bool measureWithoutSound();
     bool measureSequence();
+    bool measureSilentClip();
     void takeStill (double seconds, double tempo, bool noTempo);
 
     juce::File file;
@@ -64,6 +71,7 @@ private:
     double duration = 0.0, bpm = 0.0;
     int beats = 0, kind = none;
     juce::Image picture;
+    media::MediaProbe probe;
     int width = 0, height = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <unordered_set>
 
 namespace juce
@@ -93,7 +94,9 @@ public:
     bool copyMedia (const samples::SampleTrack& track, const juce::File& source, const juce::File& target) const;
 
     // Pack archives (PackArchiveImport.cpp); on the import's thread.
-    /** Unpacks a pack archive into a folder of "Samples" named like it and imports that folder. */
+    /** Unpacks a pack archive whole into a new folder of "Samples" named like it (numbered when that
+        name is taken) and imports that folder; nothing is left when any entry cannot be written.
+        Archives inside it are not unpacked. The performer is told why an archive was refused. */
     bool unarchive (const juce::File& archive);
 
     /** Commits the rows written since the last commit. Rows are committed together, at most
@@ -101,6 +104,9 @@ public:
         time; the library stays locked to other threads meanwhile. */
     void commitRows();
     static constexpr int batchMs = 250;
+
+    /** Leaves the file out of the import and tells the performer which file and why. */
+    void refuse (const juce::File& file, const juce::String& why);
 
     /** The collection that runs the import; null for none. */
     PackCollection* getCollection() const noexcept { return collection; }
@@ -144,6 +150,8 @@ private:
     juce::int64 writeTrackRow (const juce::String& storedPath, juce::NamedValueSet& row);
     void addAnalysis (const ImportAnalyser& analyser, const juce::String& storedPath, juce::NamedValueSet& row) const;
 
+    /** True when no pack holds the product id, or the one that does was read from this file. */
+    static bool isFileOfPack (samples::Database& database, const juce::String& id, const juce::File& file);
     juce::int64 findOrInsertPack (const juce::var& object, const juce::File& file, juce::NamedValueSet values);
     juce::int64 importSingleSessionPack (const juce::var& object, const juce::File& file, juce::int64 pack);
     juce::int64 importMultiSessionPack (const juce::var& object, const juce::File& file, juce::int64 pack);
@@ -168,11 +176,14 @@ private:
     PackCollection* collection = nullptr;
     Batch batch;
     bool videoProduct = true;
+    /** Set while the folder of an unpacked archive is imported. */
+    bool unarchiving = false;
     ImportAnalyser::Setup analysis;
     /** The paths of imported, looked up for every file a folder holds. */
     std::unordered_set<juce::String> importedPaths;
-    /** Folders walked in this run, by their real path. */
-    std::set<std::string> walkedFolders;
+    /** Folders walked in this run, by device and inode: a link back up the tree names one of them
+        again. */
+    std::set<std::pair<juce::uint64, juce::uint64>> walkedFolders;
 };
 
 } // namespace marlowfen_engine

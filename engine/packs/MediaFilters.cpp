@@ -1,5 +1,7 @@
 #include "engine/packs/MediaFilters.h"
 
+#include "base/core/MediaKinds.h"
+
 namespace marlowfen_engine
 {
 
@@ -15,42 +17,40 @@ bool hasExtensionIn (const juce::File& file, const char* list)
     return juce::StringArray::fromTokens (list, ";", {}).contains (extension);
 }
 
-constexpr const char* soundOnly = "wav;aif;aiff;mp3;m4a;aac;flac;ogg;wma";
-constexpr const char* video = "avi;mpg;mpeg;m2v;m4v;mkv;vob;flv;divx;mov;webm;wmv";
-constexpr const char* pictures = "jpg;jpeg;png;bmp;gif";
+bool isKind (const juce::File& file, core::MediaKind kind)
+{
+    return core::MediaKinds::ofFile (file) == kind;
+}
 } // namespace media_filters
 
 bool MediaFilters::isMedia (const juce::File& file, bool videoProduct)
 {
-    using namespace media_filters;
+    using core::MediaKind;
+    const auto kind = core::MediaKinds::ofFile (file);
 
-    if (hasExtensionIn (file, soundOnly) || hasExtensionIn (file, "mp4"))
+    // The audio product takes what may carry sound: a video file's sound track is played there.
+    if (kind == MediaKind::sound || kind == MediaKind::video)
         return true;
 
     if (! videoProduct)
-        return isSequence (file);
+        return kind == MediaKind::sequence;
 
-    return hasExtensionIn (file, video) || isPicture (file) || isGenerator (file);
-}
-
-bool MediaFilters::isSoundOnly (const juce::File& file)
-{
-    return media_filters::hasExtensionIn (file, media_filters::soundOnly);
+    return kind == MediaKind::picture || kind == MediaKind::generator;
 }
 
 bool MediaFilters::isSequence (const juce::File& file)
 {
-    return media_filters::hasExtensionIn (file, "mid;midi");
+    return media_filters::isKind (file, core::MediaKind::sequence);
 }
 
 bool MediaFilters::isGenerator (const juce::File& file)
 {
-    return media_filters::hasExtensionIn (file, "glsl");
+    return media_filters::isKind (file, core::MediaKind::generator);
 }
 
 bool MediaFilters::isPicture (const juce::File& file)
 {
-    return media_filters::hasExtensionIn (file, media_filters::pictures);
+    return media_filters::isKind (file, core::MediaKind::picture);
 }
 
 bool MediaFilters::isPackArchive (const juce::File& file)

@@ -5,19 +5,18 @@
 namespace marlowfen_engine
 {
 
-/** Which files an import takes, by their extension in any case. Any thread. */
+/** Which files an import takes, by their extension in any case, as the program's table of media
+    kinds (core::MediaKinds) names them; the import then opens each for what it holds. Any thread. */
 struct MediaFilters
 {
-    /** The media the product plays: audio and video files, and in the video product pictures and
+    /** The media the product plays: sound and video files, and in the video product pictures and
         generators, in the audio product pad sequences. */
     static bool isMedia (const juce::File& file, bool videoProduct);
-    /** Files whose formats carry sound and at most a cover picture: the audio files but ".mp4". */
-    static bool isSoundOnly (const juce::File& file);
     /** Pad sequences (".mid", ".midi"). */
     static bool isSequence (const juce::File& file);
-    /** Generator shaders (".glsl"). */
+    /** Generator shaders (".glsl", ".fs"). */
     static bool isGenerator (const juce::File& file);
-    /** Pictures (".jpg", ".jpeg", ".png", ".bmp", ".gif"). */
+    /** Pictures, still or animated (".jpg", ".png", ".gif", ".webp", ".tiff", ...). */
     static bool isPicture (const juce::File& file);
     /** ".zip", ".zvkl" and ".zvkv". */
     static bool isPackArchive (const juce::File& file);

@@ -71,6 +71,7 @@ NewPackDetails::~NewPackDetails()
 void NewPackDetails::addCaption (juce::Label& caption, const juce::String& text)
 {
     caption.setText (text, juce::dontSendNotification);
+    PackChoices::styleCaption (caption);
     addAndMakeVisible (caption);
 }
 
@@ -89,6 +90,7 @@ void NewPackDetails::buildControls()
     using namespace new_pack_details;
     nameLabel.setFont (juce::Font (40.0f));
     nameLabel.setEditable (true, true, false);
+    PackChoices::styleName (nameLabel);
     nameLabel.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     nameLabel.addListener (this);
     addAndMakeVisible (nameLabel);

@@ -5,6 +5,9 @@
 #include "base/vice/ZipReader.h"
 #include "engine/packs/PackArchiveCheck.h"
 #include "samples/LibraryEnvironment.h"
+#include "services/notices/UserNotices.h"
+
+#include <functional>
 
 namespace marlowfen_engine
 {
@@ -29,18 +32,38 @@ bool isRefusedName (const juce::String& name)
     return false;
 }
 
-/** Removes what an interrupted extraction wrote: its files, and its folder when it made it. */
-void removeExtracted (const juce::Array<juce::File>& written, const juce::File& destination, bool madeDestination)
+/** Room left on the volume beyond what the archive unpacks to, for the library's own rows. */
+constexpr juce::int64 spareBytes = 16 * 1024 * 1024;
+
+enum class Extraction { whole, refused, stopped };
+
+/** Every entry of the archive into the folder, or a refusal at the first one that cannot be
+    written (a refused name, a failed write, a full disk). */
+Extraction extractAll (const juce::File& archive, const juce::String& password, juce::int64 totalBytes,
+                       const juce::File& folder, const std::function<bool()>& shouldStop)
 {
-    if (madeDestination)
+    vice::ZipReader reader (archive.getFullPathName(), password);
+    reader.setDestinationFolder (folder);
+    reader.setMaximumTotalSize (totalBytes);
+    const auto entries = reader.getNumEntries();
+    juce::String entryName;
+    juce::File extracted;
+
+    for (int i = 0; i < entries; ++i)
     {
-        destination.deleteRecursively (false);
-        return;
+        if (shouldStop())
+            return Extraction::stopped;
+
+        if (! reader.getCurrentEntryName (entryName) || isRefusedName (entryName) || ! reader.extractNextEntry (extracted))
+            return Extraction::refused;
     }
 
-    for (const auto& file : written)
-        if (file.existsAsFile())
-            file.deleteFile();
+    return shouldStop() ? Extraction::stopped : Extraction::whole;
+}
+
+void tellRefused (const juce::File& archive, const juce::String& why)
+{
+    notices::UserNotices::getInstance().post ({ archive.getFileName(), why });
 }
 } // namespace pack_archive_import
 
@@ -52,51 +75,71 @@ bool ImportContext::unarchive (const juce::File& archive)
     const auto samplesFolder = samples::getSamplesFolder();
     const auto name = archive.getFileNameWithoutExtension();
 
-    if (! isPlainFileName (name) || name.startsWithChar ('_'))
-        return false;
-
-    const auto destination = samplesFolder.getChildFile (name);
-    const bool madeDestination = ! destination.exists();
-
-    if (! destination.createDirectory().wasOk() || ! destination.isAChildOf (samplesFolder))
-        return false;
-
-    const auto check = PackArchiveCheck::inspect (archive);
-    bool stopped = false;
-
-    if (check.isAcceptable())
+    // An archive inside a pack is one of its files: unpacking it too would write beside (or, named
+    // like another pack, over) folders this import did not make.
+    if (unarchiving)
     {
-        vice::ZipReader reader (archive.getFullPathName(), archivePassword);
-        reader.setDestinationFolder (destination);
-        reader.setMaximumTotalSize (check.totalBytes);
-        juce::Array<juce::File> written;
-        juce::String entryName;
-        juce::File extracted;
-
-        while (reader.getCurrentEntryName (entryName) && ! isRefusedName (entryName))
-        {
-            if ((stopped = shouldStop()))
-                break;
-
-            if (! reader.extractNextEntry (extracted))
-                break;
-
-            written.add (extracted);
-        }
-
-        stopped = stopped || shouldStop();
-
-        if (stopped)
-            removeExtracted (written, destination, madeDestination);
+        skipped.add (archive.getFullPathName());
+        return false;
     }
 
-    if (stopped)
+    if (! isPlainFileName (name) || name.startsWithChar ('_'))
+    {
+        tellRefused (archive, juce::translate ("The pack's name cannot be a folder of the library."));
         return false;
+    }
+
+    const auto check = PackArchiveCheck::inspect (archive);
+
+    if (! check.isAcceptable())
+    {
+        tellRefused (archive, juce::translate ("The file is no pack archive, or holds more than a pack may."));
+        return false;
+    }
+
+    if (samplesFolder.getBytesFreeOnVolume() < check.totalBytes + spareBytes)
+    {
+        tellRefused (archive, juce::translate ("There is not enough free space on the disk to install the pack."));
+        return false;
+    }
+
+    // Unpacked whole into a hidden folder beside its place, then moved in under a name no folder
+    // has yet: a refused entry, a full disk or a stop leaves nothing, and no other pack's folder is
+    // ever written into.
+    const auto staging = samplesFolder.getNonexistentChildFile ("." + name + ".unpacking", {}, false);
+
+    if (! staging.createDirectory().wasOk() || ! staging.isAChildOf (samplesFolder))
+    {
+        tellRefused (archive, juce::translate ("The library's folder cannot be written to."));
+        return false;
+    }
+
+    const auto extraction = extractAll (archive, archivePassword, check.totalBytes, staging, [this] { return shouldStop(); });
+    const auto destination = samplesFolder.getNonexistentChildFile (name, {}, true);
+
+    if (extraction != Extraction::whole || ! staging.moveFileTo (destination))
+    {
+        staging.deleteRecursively (false);
+
+        if (extraction != Extraction::stopped)
+            tellRefused (archive, juce::translate ("The pack could not be unpacked whole (a damaged archive, a refused file or a full disk)."));
+
+        return false;
+    }
 
     skipPaths.add (destination.getChildFile ("artworks").getFullPathName());
     skipPaths.add (destination.getChildFile (archive.getFileName()).getChildFile ("artworks").getFullPathName());
-    const auto result = importDirectory (destination);
+    unarchiving = true;
+    const auto result = importDirectory (destination) && ! shouldStop();
+    unarchiving = false;
 
+    if (! result)
+    {
+        destination.deleteRecursively (false);
+        return false;
+    }
+
+    // The archive is kept until the pack it holds is whole in the library.
     if (deleteArchiveAfterImport)
         archive.deleteFile();
 

@@ -1,5 +1,6 @@
 #include "engine/packs/PackArtworkComponent.h"
 
+#include "base/vice/PictureFromOutside.h"
 namespace marlowfen_engine
 {
 
@@ -13,7 +14,7 @@ PackArtworkComponent::PackArtworkComponent (std::function<void()> onClick) : cli
 
 void PackArtworkComponent::setArtworkFile (const juce::File& file)
 {
-    image.setImage (file.existsAsFile() ? juce::ImageCache::getFromFile (file) : juce::Image());
+    image.setImage (file.existsAsFile() ? vice::loadPictureFileFromOutside (file) : juce::Image());
 }
 
 void PackArtworkComponent::paint (juce::Graphics& g)

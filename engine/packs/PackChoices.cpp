@@ -79,4 +79,14 @@ void PackChoices::filterBpmEditor (juce::TextEditor& editor)
         editor.setText (filtered, true);
 }
 
+void PackChoices::styleCaption (juce::Label& caption)
+{
+    caption.setColour (juce::Label::textColourId, juce::Colour (0xffbdbebf));
+}
+
+void PackChoices::styleName (juce::Label& name)
+{
+    name.setColour (juce::Label::textColourId, juce::Colours::white);
+}
+
 } // namespace marlowfen_engine

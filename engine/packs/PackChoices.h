@@ -32,6 +32,11 @@ struct PackChoices
     /** Keeps only what `filterBpmText` keeps of a tempo editor's text, as it is typed. */
     static void filterBpmEditor (juce::TextEditor& editor);
 
+    /** The pack dialogs' texts, light on their dark background: a field's caption in grey, the
+        pack's name in white (the look's labels are dark, for the light Preferences). */
+    static void styleCaption (juce::Label& caption);
+    static void styleName (juce::Label& name);
+
     /** The largest side of a pad grid in the product. */
     static int largestGridSide (bool videoProduct) { return videoProduct ? 8 : 10; }
 };

@@ -142,8 +142,14 @@ juce::int64 PackCollection::importMediaFile (const juce::File& file)
 {
     auto context = makeContext();
 
-    if (! file.existsAsFile() || ! MediaFilters::isMedia (file, setup.videoProduct))
+    if (! file.existsAsFile())
         return -1;
+
+    if (! MediaFilters::isMedia (file, setup.videoProduct))
+    {
+        context.refuse (file, juce::translate ("The program plays no files of this kind"));
+        return -1;
+    }
 
     const auto id = context.importMedia (file);
     context.commitRows();

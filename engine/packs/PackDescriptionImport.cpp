@@ -19,6 +19,8 @@
 #include "samples/SampleSession.h"
 #include "samples/SampleTrack.h"
 
+#include <utility>
+
 namespace marlowfen_engine
 {
 
@@ -31,6 +33,30 @@ constexpr std::size_t maxImageBytes = 16 * 1024 * 1024;
 constexpr int trackDescriptionSource = 4;
 
 using J = PackJson;
+
+/** The pack "image" field: standard Base64, or the toolkit's older "<size>.<chars>" form that
+    earlier packs were written in. The size of that form comes from the file: it is taken only when
+    the characters can hold it, so that no text makes the decoder allocate what it declares. */
+bool decodePackImage (const juce::String& text, juce::MemoryBlock& bytes)
+{
+    {
+        juce::MemoryOutputStream standard (bytes, false);
+
+        if (juce::Base64::convertFromBase64 (standard, text))
+            return true;
+    }
+
+    bytes.reset();
+    const auto size = text.upToFirstOccurrenceOf (".", false, false);
+    const auto chars = text.fromFirstOccurrenceOf (".", false, false);
+
+    if (size.isEmpty() || size.length() > 9 || ! size.containsOnly ("0123456789") || ! text.containsChar ('.'))
+        return false;
+
+    const auto declared = (std::size_t) size.getLargeIntValue();
+    return declared > 0 && declared <= maxImageBytes && declared <= (std::size_t) chars.length() * 6 / 8 + 1
+           && bytes.fromBase64Encoding (text);
+}
 
 /** Copies the number under key into column, when the object has a finite one. */
 void copyNumber (const juce::var& object, const char* key, juce::NamedValueSet& values, const char* column)
@@ -110,6 +136,17 @@ bool ImportContext::isPlainFileName (const juce::String& name)
     return (int) name.getNumBytesAsUTF8() <= maxFileNameBytes;
 }
 
+bool ImportContext::isFileOfPack (samples::Database& database, const juce::String& id, const juce::File& file)
+{
+    const auto found = database.findId (samples::SamplePack::tableName, { { "productId", id } });
+
+    if (found < 0)
+        return true;
+
+    const auto pack = database.getSamplePack (found);
+    return pack != nullptr && juce::StringArray::fromLines (pack->getValue ("resetFile").toString()).contains (file.getFullPathName());
+}
+
 juce::String ImportContext::importPackImage (const juce::String& base64)
 {
     using namespace pack_description_import;
@@ -119,7 +156,7 @@ juce::String ImportContext::importPackImage (const juce::String& base64)
 
     juce::MemoryBlock bytes;
 
-    if (! bytes.fromBase64Encoding (base64))
+    if (! decodePackImage (base64, bytes))
         return {};
 
     const auto image = vice::loadPictureFromOutside (bytes.getData(), bytes.getSize());
@@ -145,8 +182,12 @@ juce::int64 ImportContext::importPackDescription (const juce::var& object, const
     if (pack < 0 || shouldStop())
         return -1;
 
+    // The pack's own media are measured against the pack's tempo, not the one of whatever pack
+    // the session holds meanwhile (none at the first start).
+    const auto outerPackBpm = std::exchange (analysis.packBpm, (double) values["bpm"]);
     const auto imported = PackJson::has (object, "pads") ? importSingleSessionPack (object, file, pack)
                                                           : importMultiSessionPack (object, file, pack);
+    analysis.packBpm = outerPackBpm;
 
     if (imported >= 0)
         finishPack (pack, file);
@@ -160,7 +201,13 @@ juce::int64 ImportContext::findOrInsertPack (const juce::var& object, const juce
     const auto path = file.getFullPathName();
     auto id = productId.isNotEmpty() ? productId : PackJson::getString (object, "productId").substring (0, 256);
 
-    if (id.isEmpty())
+    // A product id belongs to the pack that holds it: the store's install (or the reload of that
+    // pack) names it for this import, and a description file already read into that pack may read
+    // into it again. Any other file that claims it would rewrite that pack and remove its
+    // sessions; it becomes a pack of its own.
+    const bool claimsAnother = productId.isEmpty() && id.isNotEmpty() && ! isFileOfPack (database, id, file);
+
+    if (id.isEmpty() || claimsAnother)
         id = PackCollection::makeProductId (database, values["name"].toString(), "com.zentrova.import.");
 
     values.set ("productId", id);
@@ -375,8 +422,10 @@ juce::int64 ImportContext::importPad (const juce::var& object, juce::int64 gridI
 
     if (videoProduct)
     {
-        if (PackJson::has (object, "generatorState"))
-            values.set ("generatorState", PackJson::getString (object, "generatorState"));
+        // A text that holds JSON is read as strictly as the description around it, or dropped.
+        const auto generatorState = PackJson::getString (object, "generatorState");
+        if (generatorState.isNotEmpty() && PackJson::parse (generatorState.toRawUTF8(), generatorState.getNumBytesAsUTF8()))
+            values.set ("generatorState", generatorState);
 
         if (PackJson::has (object, "sampleAudioSubstituteName"))
             values.set ("audioSubstituteSampleTrackId",

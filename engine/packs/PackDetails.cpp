@@ -53,6 +53,7 @@ PackDetails::~PackDetails()
 void PackDetails::addCaption (juce::Label& caption, const juce::String& text)
 {
     caption.setText (text, juce::dontSendNotification);
+    PackChoices::styleCaption (caption);
     addAndMakeVisible (caption);
 }
 
@@ -82,6 +83,7 @@ void PackDetails::buildControls()
     using namespace pack_details;
     addAndMakeVisible (artwork);
     nameLabel.setEditable (true, true, false);
+    PackChoices::styleName (nameLabel);
     nameLabel.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     nameLabel.addListener (this);
     addAndMakeVisible (nameLabel);

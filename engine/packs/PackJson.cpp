@@ -1,6 +1,6 @@
 #include "engine/packs/PackJson.h"
 
-#include "base/vice/TextUtilities.h"
+#include "base/vice/JsonFromOutside.h"
 
 #include <charconv>
 #include <cmath>
@@ -11,218 +11,9 @@ namespace marlowfen_engine
 
 namespace pack_json
 {
-/** A strict JSON grammar check over bytes already known to be valid UTF-8. Recursion is bounded by
-    the depth limit. */
-class Validator
-{
-public:
-    static constexpr int maxIntegerDigits = 18;
-    static constexpr int maxExponentDigits = 4;
-
-    Validator (const char* data, std::size_t size) : p (data), end (data + size) {}
-
-    bool validate()
-    {
-        skipSpace();
-
-        if (p == end || (*p != '{' && *p != '['))
-            return false;
-
-        if (! value (0))
-            return false;
-
-        skipSpace();
-        return p == end;
-    }
-
-private:
-    bool value (int depth)
-    {
-        skipSpace();
-
-        if (p == end)
-            return false;
-
-        switch (*p)
-        {
-            case '{': return container (depth, '}', true);
-            case '[': return container (depth, ']', false);
-            case '"': return string();
-            case 't': return word ("true");
-            case 'f': return word ("false");
-            case 'n': return word ("null");
-            default: return number();
-        }
-    }
-
-    bool container (int depth, char close, bool isObject)
-    {
-        if (depth >= PackJson::maxDepth)
-            return false;
-
-        ++p;
-        skipSpace();
-
-        if (p != end && *p == close)
-        {
-            ++p;
-            return true;
-        }
-
-        for (;;)
-        {
-            if (isObject)
-            {
-                skipSpace();
-
-                if (p == end || *p != '"' || ! string())
-                    return false;
-
-                skipSpace();
-
-                if (p == end || *p++ != ':')
-                    return false;
-            }
-
-            if (! value (depth + 1))
-                return false;
-
-            skipSpace();
-
-            if (p == end)
-                return false;
-
-            if (*p == close)
-            {
-                ++p;
-                return true;
-            }
-
-            if (*p++ != ',')
-                return false;
-        }
-    }
-
-    bool string()
-    {
-        ++p;
-
-        while (p != end)
-        {
-            const auto c = (unsigned char) *p++;
-
-            if (c == '"')
-                return true;
-
-            if (c < 0x20)
-                return false;
-
-            if (c == '\\' && ! escape())
-                return false;
-        }
-
-        return false;
-    }
-
-    bool escape()
-    {
-        if (p == end)
-            return false;
-
-        const auto c = *p++;
-
-        if (c != 'u')
-            return juce::String ("\"\\/bfnrt").containsChar (c);
-
-        if (end - p < 4)
-            return false;
-
-        int code = 0;
-
-        for (int i = 0; i < 4; ++i)
-        {
-            const auto digit = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) *p++);
-
-            if (digit < 0)
-                return false;
-
-            code = code * 16 + digit;
-        }
-
-        // The toolkit would cut the text at a zero, or store half a surrogate pair as a character.
-        return code != 0 && (code < 0xd800 || code > 0xdfff);
-    }
-
-    bool word (const char* text)
-    {
-        for (; *text != 0; ++text, ++p)
-            if (p == end || *p != *text)
-                return false;
-
-        return true;
-    }
-
-    bool digits()
-    {
-        const auto start = p;
-
-        while (p != end && *p >= '0' && *p <= '9')
-            ++p;
-
-        return p != start;
-    }
-
-    bool number()
-    {
-        if (p != end && *p == '-')
-            ++p;
-
-        const auto start = p;
-
-        if (p != end && *p == '0')
-            ++p;
-        else if (! digits())
-            return false;
-
-        // The toolkit's parser gathers the whole part in a 64-bit integer, which more digits overflow.
-        if (p - start > maxIntegerDigits)
-            return false;
-
-        if (p != end && *p == '.')
-        {
-            ++p;
-
-            if (! digits())
-                return false;
-        }
-
-        if (p != end && (*p == 'e' || *p == 'E'))
-        {
-            ++p;
-
-            if (p != end && (*p == '+' || *p == '-'))
-                ++p;
-
-            // The toolkit gathers the exponent in an int, which more than a few digits overflow;
-            // no value in a pack needs one past 9999.
-            const auto exponentStart = p;
-
-            if (! digits() || p - exponentStart > maxExponentDigits)
-                return false;
-        }
-
-        return true;
-    }
-
-    void skipSpace()
-    {
-        while (p != end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
-            ++p;
-    }
-
-    const char* p;
-    const char* const end;
-};
+/** The reader takes at most 18 whole digits (the toolkit gathers them in 64 bits unchecked): a
+    number this large or larger is written with an exponent. */
+constexpr double largestPlainNumber = 1.0e18;
 
 const juce::var* find (const juce::var& object, const char* key)
 {
@@ -300,13 +91,16 @@ void write (juce::OutputStream& out, const juce::var& value, int depth)
         writeString (out, value.toString());
     else if (value.isBool())
         out << ((bool) value ? "true" : "false");
-    else if (value.isInt() || value.isInt64())
+    else if (value.isInt() || (value.isInt64() && std::abs ((double) value) < largestPlainNumber))
         out << juce::String ((juce::int64) value);
-    else if (value.isDouble() && std::isfinite ((double) value))
+    else if ((value.isDouble() || value.isInt64()) && std::isfinite ((double) value))
     {
-        // The shortest text that reads back as the same number (an exponent past 18 digits).
+        // The shortest text that reads back as the same number. Past 18 whole digits the reader
+        // refuses the plain form (the toolkit would overflow gathering them), so those take an exponent.
         char text[40];
-        const auto written = std::to_chars (text, text + sizeof (text), (double) value);
+        const auto number = (double) value;
+        const auto written = std::abs (number) < largestPlainNumber ? std::to_chars (text, text + sizeof (text), number)
+                                                         : std::to_chars (text, text + sizeof (text), number, std::chars_format::scientific);
         out << juce::String (text, (size_t) (written.ptr - text));
     }
     else
@@ -316,23 +110,7 @@ void write (juce::OutputStream& out, const juce::var& value, int depth)
 
 std::optional<juce::var> PackJson::parse (const void* data, std::size_t size)
 {
-    auto* bytes = static_cast<const char*> (data);
-
-    if (bytes == nullptr || size > maxBytes)
-        return std::nullopt;
-
-    vice::skipUtf8ByteOrderMark (bytes, size);
-    const auto text = vice::textFromOutside (bytes, size, vice::InvalidUtf8::refuse);
-
-    if (! text.has_value() || ! pack_json::Validator (bytes, size).validate())
-        return std::nullopt;
-
-    juce::var result;
-
-    if (juce::JSON::parse (*text, result).failed())
-        return std::nullopt;
-
-    return result;
+    return vice::JsonFromOutside::parse (data, size);
 }
 
 std::optional<juce::var> PackJson::readFile (const juce::File& file)

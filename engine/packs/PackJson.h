@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/vice/JsonFromOutside.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -11,13 +13,13 @@ namespace marlowfen_engine
     downloads, hand edits). A text is read only when it is within the size bound, strictly valid
     UTF-8 (a byte-order mark allowed), strictly JSON by its grammar (no junk after the value, no
     NaN, no comments, no control characters in strings), nested at most maxDepth deep, and holds no
-    escape of U+0000 or of a lone surrogate. Only then does the toolkit's recursive parser see it.
+    escape of U+0000 or of a lone surrogate (the base toolkit's reader of outside JSON).
     Fields are read with defaults: a field of the wrong type, or a number that is not finite, reads
     as absent. Any thread. */
 struct PackJson
 {
-    static constexpr std::size_t maxBytes = 4 * 1024 * 1024;
-    static constexpr int maxDepth = 64;
+    static constexpr std::size_t maxBytes = vice::JsonFromOutside::maxBytes;
+    static constexpr int maxDepth = vice::JsonFromOutside::maxDepth;
 
     /** The value of the text (an object or an array), or nothing when it is refused. */
     static std::optional<juce::var> parse (const void* data, std::size_t size);

@@ -1,5 +1,6 @@
 #include "engine/packs/PackCollection.h"
 
+#include "base/vice/FileUtilities.h"
 #include "engine/packs/ImportContext.h"
 #include "samples/Collection.h"
 #include "samples/LibraryEnvironment.h"
@@ -53,8 +54,10 @@ juce::String localPath (const juce::String& storedPath)
 
 juce::File PackCollection::getDefaultPacksFolder()
 {
-    const auto version = samples::getEnvironment().appVersion.upToFirstOccurrenceOf (" ", false, false);
-    return samples::SampleTrack::getDefaultSamplePacksDirectory().getChildFile (version);
+    // The folder the program installs its packs into, named by the whole version text ("1.4.7
+    // (64bits)"): cut at its first space it named no folder, and the program's own packs were
+    // offered to be deleted from disk.
+    return samples::SampleTrack::getDefaultSamplePacksDirectory().getChildFile (samples::getEnvironment().appVersion);
 }
 
 void PackCollection::ask (Question question, std::function<void (int)> answer)
@@ -183,7 +186,11 @@ void PackCollection::deleteSampleTrack (int trackId)
          [id = (juce::int64) trackId] (int answer)
          {
              if (auto doomed = loadTrack (id); doomed != nullptr && answer == yes)
-                 doomed->remove();
+             {
+                 // A track of the program's own packs keeps its file: Reset imports the pack from there.
+                 const auto installed = juce::File (doomed->getFilePath()).isAChildOf (samples::SampleTrack::getDefaultSamplePacksDirectory());
+                 doomed->removeWithFiles (! installed);
+             }
          });
 }
 
@@ -222,10 +229,12 @@ void PackCollection::revealSampleTrack (int trackId)
     if (path.startsWith ("syphon://") || path.startsWith ("device://") || ! juce::File::isAbsolutePath (path))
         return;
 
+    // Its folder, through xdg-open with the path as one argument: the toolkit's own reveal hands
+    // a shell a command line, which a track's file name could add commands to.
     if (setup.reveal)
         setup.reveal (juce::File (path));
     else
-        juce::File (path).revealToUser();
+        vice::revealInExplorer (juce::File (path));
 }
 
 } // namespace marlowfen_engine

@@ -6,6 +6,7 @@
 #include "engine/packs/StorePreviewJob.h"
 #include "samples/Collection.h"
 #include "samples/SamplePack.h"
+#include "services/notices/UserNotices.h"
 
 #include <algorithm>
 
@@ -194,6 +195,7 @@ void Store::downloadProduct (const juce::String& productId)
 void Store::startDownload (const juce::String& productId, const Inapplist::Item& item, const juce::URL& url)
 {
     const juce::ScopedLock sl (storeLock);
+    failures.remove (juce::StringRef (productId));
     notifyProductState (productId, 0.0);
     // A modifier key held at the press starts the download afresh.
     const bool resume = ! juce::ModifierKeys::getCurrentModifiers().isAnyModifierKeyDown();
@@ -204,9 +206,26 @@ void Store::startDownload (const juce::String& productId, const Inapplist::Item&
 
 bool Store::cancelAllDownloads()
 {
+    // A stop ends a job's read within about a second, however slow its server.
     const bool any = downloadPool.getNumJobs() > 0;
-    downloadPool.removeAllJobs (true, 300000);
+    downloadPool.removeAllJobs (true, store::cancelWaitMs);
     return any;
+}
+
+void Store::reportFailure (const juce::String& productId, const juce::String& title, const juce::String& why)
+{
+    {
+        const juce::ScopedLock sl (storeLock);
+        failures.set (productId, why);
+    }
+
+    notices::UserNotices::getInstance().post ({ title, why });
+}
+
+juce::String Store::getFailure (const juce::String& productId)
+{
+    const juce::ScopedLock sl (storeLock);
+    return failures.getValue (productId, {});
 }
 
 juce::File Store::getPreviewFile (const juce::String& productId, const juce::URL& url) const

@@ -84,6 +84,10 @@ public:
         may delete one at any moment. */
     void setDownloadState (const DownloadJob* job, bool running, double progress);
     void forgetDownload (const DownloadJob* job);
+    /** Keeps why the product's install failed, for its row, and tells the performer. */
+    void reportFailure (const juce::String& productId, const juce::String& title, const juce::String& why);
+    /** Why the product's last install failed; empty when it did not, or a new one has started. Any thread. */
+    juce::String getFailure (const juce::String& productId);
     const Setup& getSetup() const noexcept { return setup; }
     juce::File getDownloadFolder() const { return downloadFolder; }
 
@@ -115,6 +119,7 @@ private:
     Inapplist catalogue;
     juce::File downloadFolder;
     juce::CriticalSection storeLock;
+    juce::StringPairArray failures;
     std::vector<RunningDownload> downloads;
     core::PatientThreadPool downloadPool { 2 };
     core::PatientThreadPool previewPool { 1 };

@@ -11,11 +11,22 @@ namespace marlowfen_engine
 Store::DownloadJob::DownloadJob (Store& s, const juce::String& id, const Inapplist::Item& entry, const juce::URL& link, bool resumePartial)
     : juce::ThreadPoolJob ("DownloadJob:" + id), store (s), productId (id), item (entry), url (link), resume (resumePartial)
 {
+    addListener (this);
 }
 
 Store::DownloadJob::~DownloadJob()
 {
+    removeListener (this);
     store.forgetDownload (this);
+}
+
+void Store::DownloadJob::exitSignalSent()
+{
+    // A slow server keeps a read waiting for minutes: the read itself is ended, not just asked.
+    const juce::ScopedLock sl (downloadLock);
+
+    if (running != nullptr)
+        running->cancel();
 }
 
 juce::String Store::DownloadJob::sha256Of (const juce::File& file)
@@ -77,16 +88,37 @@ juce::File Store::DownloadJob::receive (const juce::File& folder)
     download.setURL (reached);
     download.setRedirectsToFollow (0);
     download.setTimeout (Inapplist::timeoutMs);
-    if (download.download (resume) != vice::Download::complete)
+    // Bounded while it runs, so that a server sending more than the catalogue says never fills the disk.
+    download.setMaximumSize (item.size > 0 ? juce::jmin (item.size, maxDownloadBytes) : maxDownloadBytes);
+    {
+        const juce::ScopedLock sl (downloadLock);
+        running = &download;
+    }
+    const auto status = shouldExit() ? (int) vice::Download::failed : download.download (resume);
+    {
+        const juce::ScopedLock sl (downloadLock);
+        running = nullptr;
+    }
+
+    if (status != vice::Download::complete)
+    {
+        failure = juce::translate ("The download did not complete: the server sent more than the catalogue says, "
+                                   "the disk has no room for it, or the connection ended.");
         return {};
+    }
 
     const auto file = download.getTargetFile();
     const auto size = file.getSize();
 
-    // What arrived must be what the catalogue describes, before a byte of it is unpacked.
+    // What arrived must be what the catalogue describes, before a byte of it is unpacked. The
+    // catalogue gives a digest for some packs only; those without one come over https alone.
     if (size <= 0 || size > maxDownloadBytes || (item.size > 0 && size != item.size)
-        || item.sha256.isEmpty() || sha256Of (file) != item.sha256)
+        || (item.sha256.isNotEmpty() && sha256Of (file) != item.sha256.toLowerCase()))
+    {
+        file.deleteFile();
+        failure = juce::translate ("The downloaded pack is not the one the store describes (its size or checksum differs).");
         return {};
+    }
 
     return file;
 }
@@ -107,6 +139,10 @@ bool Store::DownloadJob::install (const juce::File& received)
     context.setImportState (juce::translate ("Importing ") + archive.getFileNameWithoutExtension());
     const bool imported = context.unarchive (archive) && context.packId != -1;
     context.reportIgnoredFiles();
+
+    if (! imported && ! shouldExit())
+        failure = juce::translate ("The pack could not be installed whole; the library is unchanged.");
+
     return imported;
 }
 
@@ -126,9 +162,12 @@ juce::ThreadPoolJob::JobStatus Store::DownloadJob::runJob()
 
         // Once installed, the product's download folder has served (also when an earlier, cut
         // download made it); a cancel removes only what this download made.
-        if (installed || (madeFolder && shouldExit()))
+        if (installed || (madeFolder && (shouldExit() || failure.isNotEmpty())))
             folder.deleteRecursively (false);
     }
+
+    if (! installed && failure.isNotEmpty())
+        store.reportFailure (productId, item.title.isNotEmpty() ? item.title : productId, failure);
 
     store.notifyProductState (productId, installed ? inLibrary : absent);
     return jobHasFinished;

@@ -7,10 +7,13 @@
 namespace marlowfen_engine
 {
 
-/** Downloads one pack archive into a folder of its own below the store's download folder, checks
-    its size and SHA-256 against the catalogue, and imports it under the product id. */
+/** Downloads one pack archive into a folder of its own below the store's download folder, bounded
+    by the catalogue's size while it runs, checks its size (and SHA-256 where the catalogue gives
+    one), and imports it under the product id. A failure leaves nothing of the download and is told
+    in the pack's row and to the performer. A stop ends even a read a slow server holds. */
 class Store::DownloadJob : public juce::ThreadPoolJob,
-                           private vice::Download::DownloadOwner
+                           private vice::Download::DownloadOwner,
+                           private juce::Thread::Listener
 {
 public:
     /** resume: go on from a partial file of an earlier download (chosen on the message thread, where
@@ -31,6 +34,8 @@ public:
 
 private:
     bool shouldCancelDownload (vice::Download*) override;
+    /** The pool's signal to stop, on the thread that gave it. */
+    void exitSignalSent() override;
     void downloadProgress (vice::Download*, double fraction) override;
     /** The archive, when it arrived whole and as the catalogue describes it; else nothing. */
     juce::File receive (const juce::File& folder);
@@ -42,6 +47,10 @@ private:
     const juce::URL url;
     const bool resume;
     std::atomic<double> progress { 0.0 };
+    juce::CriticalSection downloadLock;
+    vice::Download* running = nullptr;
+    /** Why the install failed, to be told in the row; empty while nothing failed. */
+    juce::String failure;
 };
 
 } // namespace marlowfen_engine

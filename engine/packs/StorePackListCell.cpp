@@ -84,7 +84,8 @@ void StorePackListCell::setItem (const Inapplist::Item& item)
     artwork.setURL (Inapplist::isAllowedURL (artworkUrl, store.getSetup().allowLoopbackHttp) ? artworkUrl : juce::URL(), {});
 
     titleLabel.setText (item.title, juce::dontSendNotification);
-    descriptionLabel.setText (item.shortDescription, juce::dontSendNotification);
+    description = item.shortDescription;
+    showDescriptionOrFailure();
     bpmLabel.setText (juce::String (item.bpm), juce::dontSendNotification);
     keyLabel.setText (videoPack ? item.resolution : item.key, juce::dontSendNotification);
     previewPosition = noPreviewPosition();
@@ -165,6 +166,16 @@ void StorePackListCell::productStateChanged (Store&, const juce::String& id, dou
     }
 
     actionButton.setState (state);
+
+    if (state == Store::absent)
+        triggerAsyncUpdate();
+}
+
+void StorePackListCell::showDescriptionOrFailure()
+{
+    const auto failure = store.getFailure (productId);
+    descriptionLabel.setText (failure.isNotEmpty() ? failure : description, juce::dontSendNotification);
+    descriptionLabel.setColour (juce::Label::textColourId, failure.isNotEmpty() ? juce::Colours::orangered : store_pack_list_cell::lightGrey);
 }
 
 void StorePackListCell::showPlayState()
@@ -204,6 +215,7 @@ void StorePackListCell::setLoading (bool isLoading)
 
 void StorePackListCell::handleAsyncUpdate()
 {
+    showDescriptionOrFailure();
     playButton.setVisible (! loading);
 
     if (isSpinnerShown())

@@ -39,6 +39,7 @@ public:
     PriceButon& getActionButton() noexcept { return actionButton; }
     juce::Button& getPlayButton() noexcept { return playButton; }
     juce::Label& getTitleLabel() noexcept { return titleLabel; }
+    /** The entry's description; while its last install stands failed, why it failed. */
     juce::Label& getDescriptionLabel() noexcept { return descriptionLabel; }
     juce::Label& getBpmLabel() noexcept { return bpmLabel; }
     juce::Label& getKeyLabel() noexcept { return keyLabel; }
@@ -70,6 +71,8 @@ private:
     bool isSpinnerShown() const noexcept { return loading || (videoPack && previewPosition == 0.0); }
     void showPlayState();
     void setLoading (bool isLoading);
+    /** The entry's description, or why its last install failed. */
+    void showDescriptionOrFailure();
 
     Store& store;
     PreviewPad* const previewPad;
@@ -81,7 +84,7 @@ private:
     juce::DrawableButton playButton { "Play", juce::DrawableButton::ImageFitted };
     juce::Label titleLabel, descriptionLabel, bpmLabel, keyLabel;
     PriceButon actionButton;
-    juce::String productId, previewUrl;
+    juce::String productId, previewUrl, description;
     juce::File previewFile;
     double previewPosition = 0.0;
     bool loading = false, fetching = false, showingStop = false;

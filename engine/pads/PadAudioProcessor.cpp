@@ -92,6 +92,7 @@ PadAudioProcessor::PadAudioProcessor (const juce::String& name, bool isClipPad)
     addParameters();
     warping.setNextReadPosition (0);
     warping.setWarpingMode (0);
+    warping.setStretcherInUse (false);
 }
 
 PadAudioProcessor::~PadAudioProcessor()
@@ -113,6 +114,8 @@ void PadAudioProcessor::setParameterById (int id, float value, bool notify)
 {
     if (juce::isPositiveAndBelow (id, (int) numParameterIds))
         setParameter (parameterIndex[(size_t) id], value, notify);
+    if (id == timeStretchId)
+        updateStretcher();
 }
 
 void PadAudioProcessor::notifyParameterById (int id)
@@ -179,6 +182,7 @@ void PadAudioProcessor::setSource (ombra::MediaSource* newSource, double bpm, in
         serviceHandover (false);
     }
 
+    updateStretcher();
     collectRetired();
 }
 
@@ -311,6 +315,28 @@ void PadAudioProcessor::collectRetired()
     retired = std::move (retiredSource);
 }
 
+void PadAudioProcessor::handleRelayedState()
+{
+    collectRetired();
+    updateStretcher();
+}
+
+void PadAudioProcessor::updateStretcher()
+{
+    if (! clipPad)
+        return;
+
+    if (heldSource.load() != nullptr)
+    {
+        if (getParameterById (timeStretchId) >= 0.5f)
+            warping.setStretcherInUse (true);
+    }
+    else if (! isSourceHandoverPending())
+    {
+        warping.setStretcherInUse (false);
+    }
+}
+
 std::unique_ptr<ombra::MediaSource> PadAudioProcessor::exchangeSource (std::unique_ptr<ombra::MediaSource> incoming,
                                                                        double bpm, int beats)
 {
@@ -325,6 +351,8 @@ std::unique_ptr<ombra::MediaSource> PadAudioProcessor::exchangeSource (std::uniq
     heldSource.store (incoming.get());
     heldLengthMs.store (clipLengthMs);
     sourceBeats.store (juce::jmax (0, beats));
+    // The clip goes into play at once, without a fade: its stretcher is made (or let go) first.
+    updateStretcher();
     const juce::ScopedLock sl (renderLock);
     // A clip still on its way goes in first: it is the one the caller swaps out.
     serviceHandover (false);
@@ -477,6 +505,7 @@ void PadAudioProcessor::doStart (bool quantised)
     fadeDone = 0;
     if (wasStopped)
     {
+        stagesFromRest = true;
         fadeGain = -1.0;
         renderFrom = actionOffset;
         // A fresh start takes its phase from the clock, whatever an earlier play left.
@@ -1233,10 +1262,21 @@ void PadAudioProcessor::applyStages (juce::AudioBuffer<float>& buffer, juce::Mid
 {
     recording = getParameterById (recordingId) >= 0.5f;
     gainStage.setGain (2.0f * unitParameter (gainId));
-    gainStage.processBlock (buffer, midi);
     volumeStage.setVolume (getParameterById (muteId) >= 0.5f ? 0.0f : unitParameter (volumeId));
-    volumeStage.processBlock (buffer, midi);
     balanceStage.setBalance (unitParameter (panId));
+
+    // A stopped pad renders nothing through its stages: a fresh start takes their settings as they
+    // are now (it fades in on its own), or its first block would ramp from the last play's, heard
+    // even at no gain.
+    if (std::exchange (stagesFromRest, false))
+    {
+        gainStage.jumpToGain();
+        volumeStage.jumpToVolume();
+        balanceStage.jumpToBalance();
+    }
+
+    gainStage.processBlock (buffer, midi);
+    volumeStage.processBlock (buffer, midi);
     balanceStage.processBlock (buffer, midi);
 }
 
@@ -1303,8 +1343,11 @@ void PadAudioProcessor::updateSpeed()
     if (quantisedStart.load() && (clock == nullptr || ! clock->isRunning()))
         ratio = 0.0;
 
+    // A clip pad is transposed by its stretcher, which keeps the tempo; any other pad by its speed.
     if (! clipPad)
         ratio *= getTransposeFactor();
+    else
+        warping.pitch = getTransposeFactor();
 
     tempoRatio = ratio;
     speedRatio = drift != 0.0 && ratio != 0.0 ? juce::jlimit (-20.0, 20.0, ratio + drift / 50.0) : ratio;
@@ -1318,9 +1361,10 @@ int PadAudioProcessor::getWarpingMode() const noexcept
 int PadAudioProcessor::warpingModeFor (double stretchedBpm, double ratio) const noexcept
 {
     // The stretcher keeps the pitch while the tempo is followed; at speed 1 the clip plays sample for sample.
-    const bool stretching = clipPad && getParameterById (timeStretchId) >= 0.5f && stretchedBpm > 0.0;
+    const bool mayStretch = clipPad && getParameterById (timeStretchId) >= 0.5f;
+    const bool transposed = mayStretch && std::abs (getTransposeFactor() - 1.0) > epsilon;
     // The tempo's own rate decides: a phase correction must not switch the stretcher on and off.
-    return stretching && std::abs (std::abs (ratio) - 1.0) > epsilon ? 2 : 0;
+    return transposed || (mayStretch && stretchedBpm > 0.0 && std::abs (std::abs (ratio) - 1.0) > epsilon) ? 2 : 0;
 }
 
 void PadAudioProcessor::applyFade (juce::AudioBuffer<float>& buffer, int numSamples)

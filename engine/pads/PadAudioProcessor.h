@@ -120,6 +120,8 @@ public:
     /** Whether the stretcher has a spare primed for a press, as it gets one off the audio thread after
         a clip loads and after each press; for tests, between blocks. */
     bool isStretcherPrimed() const noexcept { return warping.isStretcherPrimed(); }
+    /** The pad's stretcher, none for a pad made without one; for tests. */
+    const ombra::ElastiqueStretcher* getStretcher() const noexcept { return warping.getStretcher(); }
     void setTempoFollow (bool on) { setParameterById (tempoFollowId, on ? 1.0f : 0.0f, false); }
     void setRecording (bool on) { setParameterById (recordingId, on ? 1.0f : 0.0f, false); }
     void setWaitingQuantize (bool on) { setParameterById (waitingQuantizeId, on ? 1.0f : 0.0f, false); }
@@ -266,7 +268,7 @@ private:
     // Audio thread (or under renderLock).
     int playState = stoppedState, deferredState = stoppedState;
     bool reverse = false, positionResetPending = true, startPositionPending = false, recording = false;
-    bool editLoopMode = false, loopChanged = false;
+    bool editLoopMode = false, loopChanged = false, stagesFromRest = true;
     int loopBeats = 0;
     std::atomic<bool> lengthFollowsClock { false };
     /** Where in the block a start begins and a stop's fade begins: the grid point's sample. */
@@ -300,7 +302,11 @@ private:
     void retireOutgoing();
     void installIncoming();
     void collectRetired();
-    void handleRelayedState() override { collectRetired(); }
+    void handleRelayedState() override;
+    /** Gives the stretcher its kits while the pad holds a clip it may stretch, and lets them go once it
+        holds none and the audio thread has let go of the last: an empty pad holds no stretcher's
+        memory. Kits stay when stretching is switched off, so that switching it on again is not late. */
+    void updateStretcher();
     void applyPlayRequests();
 
     double getStartMs() const noexcept;

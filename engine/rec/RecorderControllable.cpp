@@ -152,9 +152,18 @@ void RecorderControllable::refreshElapsedTime (bool wasRunning)
 
 void RecorderControllable::recordingFinished (ombra::Recorder*, juce::String paths)
 {
-    if (paths.isEmpty() || session.videoTakesRecording (paths))
+    const auto flags = recorder.getLostMilliseconds() > 0.0 ? Session::audioLost : 0;
+    if (paths.isEmpty() || session.videoTakesRecording (paths, recorder.getElapsedMilliseconds(), flags))
         return;
-    session.registerRecording (paths, recorder.getElapsedMilliseconds(), recorder.getLostMilliseconds() > 0.0 ? Session::audioLost : 0);
+    session.registerRecording (paths, recorder.getElapsedMilliseconds(), flags);
+}
+
+void RecorderControllable::videoListenerChanged (ombra::RecorderListener* previous)
+{
+    if (previous != nullptr)
+        recorder.removeListener (previous);
+    if (auto* video = session.getVideoRecorderListener())
+        recorder.addListener (video);
 }
 
 void RecorderControllable::settingChanged (settings::SettingsManager*, int id)
@@ -164,7 +173,7 @@ void RecorderControllable::settingChanged (settings::SettingsManager*, int id)
 
 void RecorderControllable::applySetting (int id)
 {
-    if (settings == nullptr || id < 0 || ! settings->hasSetting (id))
+    if (settings == nullptr || ! settings->hasSetting (id))
         return;
 
     const auto value = settings->copyValue (id);

@@ -39,8 +39,9 @@ public:
         virtual void registerRecording (const juce::String& paths, double durationMs, int flags) = 0;
         /** The video engine's bridge, which hears of recordings too; null without video. */
         virtual ombra::RecorderListener* getVideoRecorderListener() { return nullptr; }
-        /** Whether the video engine takes over the finished audio recording. */
-        virtual bool videoTakesRecording (const juce::String& paths) { return false; }
+        /** Whether the video engine takes over the finished audio recording (with registerRecording's
+            flags), with the take's length. */
+        virtual bool videoTakesRecording (const juce::String&, double, int) { return false; }
     };
 
     enum Command { record = 1, recordState, elapsedTime };
@@ -59,6 +60,9 @@ public:
     int getRecordState();
     juce::String getElapsedText() { return elapsedText; }
     void stopIfRecording();
+    /** The session's video recorder listener replaced previous (either may be null): the output
+        recorder tells the new one from now on. */
+    void videoListenerChanged (ombra::RecorderListener* previous);
 
     /** "mm:ss" below an hour, then "h:mm:ss" and "hh:mm:ss"; only the last two digits of the hours. */
     static juce::String formatElapsed (int seconds);

@@ -196,9 +196,11 @@ void Fx::setX (double x)
         miniFx->setPrimaryValue (x);
     const auto value = getX();
     publish (paramXCommand, control::ControlValue::normal (value));
-    if (columnRecord != nullptr)
+    // Without a host the value read back is no one's choice: the stored one stays (as in selectFx),
+    // and a pack exported from here keeps it.
+    if (miniFx != nullptr && columnRecord != nullptr)
         columnRecord->setEffectXParam (value, true);
-    if (sessionRecord != nullptr)
+    if (miniFx != nullptr && sessionRecord != nullptr)
         sessionRecord->setEffectXParam (value, true);
     callListeners ([this, value] (Listener& l) { l.fxXChanged (*this, value); });
 }
@@ -214,9 +216,10 @@ void Fx::setY (double y)
         miniFx->setSecondaryValue (y);
     const auto value = getY();
     publish (paramYCommand, control::ControlValue::normal (value));
-    if (columnRecord != nullptr)
+    // As for X: only a host's value is stored.
+    if (miniFx != nullptr && columnRecord != nullptr)
         columnRecord->setEffectYParam (value, true);
-    if (sessionRecord != nullptr)
+    if (miniFx != nullptr && sessionRecord != nullptr)
         sessionRecord->setEffectYParam (value, true);
     callListeners ([this, value] (Listener& l) { l.fxYChanged (*this, value); });
 }

@@ -59,7 +59,7 @@ public:
     enum PadState { empty = 0, loaded = 1, quantize = 2, playingState = 3 };
     enum Command { mediaNameCommand = 5, mediaLoadingCommand = 16, directPlayStateCommand = 28, padStateCommand = 29, padColorStateCommand = 30,
                    pressedCommand = 37, colorIdCommand = 44, quantizePendingCommand = 56, recordWaitCommand = 75,
-                   channelRouteCommand = 91 };
+                   channelRouteCommand = 91, mediaErrorCommand = 121 };
 
     static constexpr int previewPosition = -2, focusedPosition = -1;
     static constexpr int firstPadFamily = 6, focusedPadFamily = 5, previewPadFamily = 33;
@@ -139,6 +139,8 @@ public:
     void publishString (int controlId, const juce::String& text);
     juce::String getPublishedString (int controlId) const;
     juce::String getMediaName() { return getPublishedString (mediaNameCommand); }
+    /** Why the pad's media could not be played ("MediaError"); empty while it plays or is empty. */
+    juce::String getMediaError() { return getPublishedString (mediaErrorCommand); }
     void publishColor();
     void updatePadState (bool force);
     /** Publishes "DirectPlayState" and tells every listener; message thread. */
@@ -158,6 +160,9 @@ public:
 
     void setPlayAndVolume (double velocity);
     void setPlay (bool on) { setPlayAndVolume (on ? 1.0 : 0.0); }
+    /** Goes to the state a remote app's toggle shows: started as a press starts it, stopped as the
+        skin's stop stops it, whatever the play mode makes of a release. */
+    void setPlayState (bool on);
     void setNormalPlay (double value);
     void setPlayPause (bool on);
     bool isPlayPauseOn();
@@ -231,6 +236,10 @@ public:
     void reloadMedia();
     /** The loader's answer, on the message thread. */
     void asyncReaderCreated (juce::AudioFormatReader* reader, int errorCode, const juce::String& errorText) override;
+    /** Marks the pad and tells the performer which file cannot be played, and why. */
+    void reportUnplayableMedia (int errorCode, const juce::String& errorText);
+    /** Takes the media error back, whichever road set it: the pad's media changed. */
+    void clearMediaError();
     const juce::String& getAudioSubstitutePath() const noexcept { return audioSubstitutePath; }
     /** The file whose sound the pad plays: the audio substitute's, else the media's. */
     const juce::String& getAudioFilePath() const noexcept { return audioSubstitutePath.isNotEmpty() ? audioSubstitutePath : mediaPath; }
@@ -340,6 +349,9 @@ public:
     double getVideoKeyColorComponent (int component) const;
     void publishVideoKeyColor();
 
+    /** The video engine's word that the pad's shader is not drawn and why (the pad's media error),
+        or, empty, that its new build is: only an error told this way is taken back. */
+    void reportShaderFailure (const juce::String& why);
     /** The video engine's word that the pad's generator now declares these controls. */
     void declareGeneratorControls (const std::vector<GeneratorControl>& declarations);
     const juce::Array<juce::var>& getGeneratorControls() const noexcept { return isfControls; }
@@ -486,6 +498,7 @@ private:
 
 private:
     bool isRetrigger() const noexcept;
+    bool isPlayingOrStarting();
     void applyExclusivity (int quantizeIndex);
     void cancelPendingAction();
     void setQuantizePending (bool on);
@@ -503,6 +516,7 @@ private:
         command read, written and republished looks its setting up. */
     std::array<std::optional<double>, commandSlots> settings {};
     juce::Array<juce::var> isfControls;
+    bool showsShaderFailure = false;
     std::vector<std::unique_ptr<PadSetting>> settingBindings;
     bool applyingRows = false;
 

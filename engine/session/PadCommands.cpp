@@ -174,6 +174,8 @@ void Pad::registerCommands()
                            r.hidden == hidden || (r.hidden == videoOnly && ! videoShown));
 
     add (new LogicMethodOutputControl<Self> (this, &Self::isLoading), mediaLoadingCommand, "MediaLoading", "Media Loading", ioOut);
+    add (new StringMethodOutputControl<Self> (this, &Self::getMediaError), mediaErrorCommand, "MediaError",
+         "Why the Media Cannot Be Played", ioOut);
     add (new LogicMethodValueControl<Self> (this, &Self::setState, &Self::stateValue), stateCommand, "State", "State", ioInOut);
     add (new LogicMethodValueControl<Self> (this, &Self::setDirectPlay, &Self::playingValue), directPlayStateCommand,
          "DirectPlayState", "Play Direct Without Quantize or Play Mode", ioInOut);
@@ -181,7 +183,8 @@ void Pad::registerCommands()
          "PadState as 0:Empty, 1:Loaded, 2:Quantize, 3:Playing", ioOut);
     add (new IntegerMethodOutputControl<Self> (this, &Self::getPadColorState), padColorStateCommand, "PadColorState",
          "Pad Color as 0:Empty, 1:Playing, 2:blue, 3:light blue...", ioOut);
-    add (new LogicMethodValueControl<Self> (this, &Self::setPlay, &Self::playingValue), playCommand, "Play", "Play", ioInOut);
+    add (new LogicMethodPressControl<Self> (this, &Self::setPlay, &Self::setPlayState, &Self::playingValue), playCommand, "Play",
+         "Play", ioInOut);
     add (new NormalMethodInputControl<Self> (this, &Self::setPlayAndVolume), playAndVolumeCommand, "PlayAndVolume",
          "Play and Volume (velocity)", ioIn);
     add (new NormalMethodValueControl<Self> (this, &Self::setVolume, &Self::getVolume), volumeCommand, "Volume", "Volume", ioInOut);

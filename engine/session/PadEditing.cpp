@@ -3,6 +3,7 @@
 // copies to the drumming grid, selection and the pad's triggers.
 #include "engine/session/Pad.h"
 
+#include "base/vice/FileUtilities.h"
 #include "engine/media/MediaLoader.h"
 #include "engine/session/Session.h"
 #include "samples/Collection.h"
@@ -296,8 +297,10 @@ void Pad::setArtworkPath (const juce::String& path)
 
 void Pad::revealFile (const juce::String& path)
 {
+    // Its folder, through xdg-open with the path as one argument: the toolkit's own reveal hands
+    // a shell a command line, which a media file's name could add commands to.
     if (MediaLoader::isLocalFileName (path))
-        juce::File (path).revealToUser();
+        vice::revealInExplorer (juce::File (path));
 }
 
 void Pad::select()

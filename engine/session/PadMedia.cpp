@@ -2,10 +2,12 @@
 // it is not cached) and handing the resulting source to the pad's audio processor.
 #include "engine/session/Pad.h"
 
+#include "services/notices/UserNotices.h"
 #include "engine/media/MediaLoader.h"
 #include "engine/session/Session.h"
 #include "ombra/sources/MediaSource.h"
 #include "samples/SampleTrack.h"
+#include "services/notices/UserNotices.h"
 
 #include <cmath>
 
@@ -59,6 +61,9 @@ void Pad::loadMedia (const juce::String& path)
 
     if (hasClip)
         unloadMedia();
+
+    // Why the last media could not be played says nothing of this one.
+    clearMediaError();
 
     cancelLoading();
     durationMs = -1.0;
@@ -163,6 +168,7 @@ bool Pad::unloadMedia()
     cancelLoading();
     mediaPath.clear();
     audioSubstitutePath.clear();
+    clearMediaError();
     setPlayingFlag (false);
     hasPicture = isSequence = false;
     notifyPlayState();
@@ -253,7 +259,7 @@ void Pad::cancelLoading()
     setLoading (false);
 }
 
-void Pad::asyncReaderCreated (juce::AudioFormatReader* reader, int, const juce::String&)
+void Pad::asyncReaderCreated (juce::AudioFormatReader* reader, int errorCode, const juce::String& errorText)
 {
     const juce::ScopedLock sl (lock);
     loadingJobId = 0;
@@ -262,7 +268,14 @@ void Pad::asyncReaderCreated (juce::AudioFormatReader* reader, int, const juce::
     const auto moved = std::exchange (movedClipArriving, std::nullopt);
 
     if (reader == nullptr)
+    {
+        reportUnplayableMedia (errorCode, errorText);
         return;
+    }
+
+    // The sound's reader says nothing of a shader that does not draw: only its next build does.
+    if (! showsShaderFailure)
+        publishString (mediaErrorCommand, {});
 
     if (processor == nullptr)
     {
@@ -278,8 +291,8 @@ void Pad::asyncReaderCreated (juce::AudioFormatReader* reader, int, const juce::
         lengthMs = durationMs * regionLength;
     }
 
-    int errorCode = MediaLoader::noError;
-    auto* source = MediaLoader::getInstance()->createMediaSource (readerRequestPath, reader, errorCode, readerNoAudio,
+    int sourceError = MediaLoader::noError;
+    auto* source = MediaLoader::getInstance()->createMediaSource (readerRequestPath, reader, sourceError, readerNoAudio,
                                                                   readerPartial, startMs, lengthMs, 0);
 
     if (source == nullptr)
@@ -312,6 +325,25 @@ void Pad::asyncReaderCreated (juce::AudioFormatReader* reader, int, const juce::
 
     if (auto* session = Session::getInstance())
         session->notifyPadChanged (this, column + 1, row + 1);
+}
+
+void Pad::reportUnplayableMedia (int errorCode, const juce::String& errorText)
+{
+    if (errorCode == MediaLoader::userCanceled)
+        return;
+
+    const auto why = errorText.isNotEmpty() ? errorText : MediaLoader::getErrorText (errorCode);
+    showsShaderFailure = false;
+    // The face names the media that failed, as it would have named it playing.
+    publishString (mediaNameCommand, mediaTrack != nullptr ? mediaTrack->getName() : juce::File (readerRequestPath).getFileNameWithoutExtension());
+    publishString (mediaErrorCommand, why);
+    notices::UserNotices::getInstance().post ({ juce::File (readerRequestPath).getFileName(), why });
+}
+
+void Pad::clearMediaError()
+{
+    showsShaderFailure = false;
+    publishString (mediaErrorCommand, {});
 }
 
 void Pad::reloadMedia()

@@ -165,7 +165,11 @@ void Pad::applyExclusivity (int index)
 
 int Pad::getQuantizeIndex() const
 {
-    return usePackQuantize ? clocks::BeatClock::quantizeIndex (defaultPackQuantize) : quantizeIndex.load();
+    if (! usePackQuantize)
+        return quantizeIndex.load();
+
+    auto* owner = Session::getInstance();
+    return clocks::BeatClock::quantizeIndex (owner != nullptr ? owner->getPackQuantizeForPads() : defaultPackQuantize);
 }
 
 bool Pad::needsQuantize (int index) const
@@ -386,9 +390,46 @@ void Pad::setDirectPlay (bool on)
         session->startClockForPad();
 }
 
+bool Pad::isPlayingOrStarting()
+{
+    return isPlaying() || (requestedPlayState.load() == startRequest && quantizePending.load());
+}
+
 bool Pad::isPlayPauseOn()
 {
-    return ! freePlay && (isPlaying() || (requestedPlayState.load() == startRequest && quantizePending.load()));
+    return ! freePlay && isPlayingOrStarting();
+}
+
+void Pad::setPlayState (bool on)
+{
+    // A hold-loop pad already plays while held: its press and release are the state.
+    if (playModeId == PadAudioProcessor::holdLoopMode)
+    {
+        setPlay (on);
+        return;
+    }
+
+    // Switched back on before the grid point at which it was to stop: it plays on.
+    if (on && isPlaying() && requestedPlayState.load() == stopRequest && actionScheduled.load())
+    {
+        dropPendingRequest();
+        updatePadState (true);
+        return;
+    }
+
+    if (on == isPlayingOrStarting())
+        return;
+
+    if (on)
+    {
+        setPlay (true);
+        setPlay (false);
+        return;
+    }
+
+    requestStop (getQuantizeIndex());
+    publishState (playCommand, control::ControlValue::logic (isPlaying()));
+    updatePadState (true);
 }
 
 void Pad::setPlayPause (bool on)

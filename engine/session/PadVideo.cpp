@@ -218,6 +218,14 @@ void Pad::publishVideoSettings()
 }
 
 //==============================================================================
+void Pad::reportShaderFailure (const juce::String& why)
+{
+    if (why.isEmpty() && ! showsShaderFailure)
+        return;
+    showsShaderFailure = why.isNotEmpty();
+    publishString (mediaErrorCommand, why);
+}
+
 void Pad::declareGeneratorControls (const std::vector<GeneratorControl>& declarations)
 {
     isfControls.clearQuick();

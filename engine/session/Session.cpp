@@ -111,6 +111,7 @@ void Session::createEngineObjects()
 {
     audioProcessor = std::make_unique<SessionAudioProcessor> (gridSize, options.makePadProcessor ? options.makePadProcessor
                                                                                                 : makePadAudioProcessor);
+    audioProcessor->setNumColumnWorkers (options.columnWorkers);
     audioIO = std::make_unique<VirtualAudioIO> (2, 2);
     audioProcessor->getSampleRecorder().onTakeWritten = [this] (const juce::String& status) {
         if (auto* pad = std::exchange (samplingPad, nullptr))
@@ -578,6 +579,18 @@ void Session::registerRecording (const juce::String& paths, double durationMs, i
     }
 }
 
+void Session::setVideoTake (VideoTake* take)
+{
+    auto* previous = std::exchange (videoTake, take);
+    if (recorderControllable != nullptr && previous != take)
+        recorderControllable->videoListenerChanged (previous);
+}
+
+bool Session::videoTakesRecording (const juce::String& paths, double durationMs, int flags)
+{
+    return videoTake != nullptr && videoTake->takesRecording (paths, durationMs, flags);
+}
+
 bool Session::closeRecorderOutput (int index)
 {
     auto& recorder = ombra::Recorder::getInstance();
@@ -608,6 +621,19 @@ void Session::publishLevels()
     // Link tells its peer count on its own thread; the processor keeps it for the session to read.
     if (const int peers = (int) audioProcessor->getNumLinkPeers(); peers != linkPeerCount)
         postLinkPeerCount (peers);
+
+    publishSoundCardWait();
+}
+
+void Session::publishSoundCardWait()
+{
+    const bool waiting = options.isWaitingForSoundCard && options.isWaitingForSoundCard();
+
+    if (waiting != waitingForSoundCard)
+    {
+        waitingForSoundCard = waiting;
+        publishState (waitingForSoundCardCommand, control::ControlValue::logic (waiting));
+    }
 }
 
 bool Session::hasPad (int column, int row) const

@@ -4,6 +4,7 @@
 #include "engine/audio/SessionAudioProcessor.h"
 #include "engine/audio/VirtualAudioIO.h"
 #include "engine/rec/RecorderControllable.h"
+#include "engine/rec/VideoTake.h"
 #include "engine/session/AnimationGrid.h"
 #include "engine/session/Autopilot.h"
 #include "engine/session/AutopilotGrid.h"
@@ -68,6 +69,8 @@ public:
         GroupAudioProcessor::PadFactory makePadProcessor;
         /** May be null; must outlive the session. */
         settings::SettingsManager* settings = nullptr;
+        /** Threads that render the columns beside the audio thread (ColumnWorkers); 0 for none. */
+        int columnWorkers = 0;
         /** Whether Shift is held right now (it suppresses loading the last pack at start). */
         std::function<bool()> isShiftHeld;
         /** Shows the list of media files a pack load could not find. */
@@ -86,6 +89,8 @@ public:
         /** Shows an asynchronous warning box; called only once the application has started. */
         std::function<void (const juce::String& title, const juce::String& message)> showWarning;
         std::function<bool()> isApplicationStarted;
+        /** Whether no sound card is open and the chosen one is being tried again; may be empty. */
+        std::function<bool()> isWaitingForSoundCard;
     };
 
     enum Command { resetBpmCommand = 7, newPackCommand = 8, showPackDetailsCommand = 9, masterVolumeCommand = 13,
@@ -93,7 +98,7 @@ public:
                    masterRightCommand = 21, exclusiveModeCommand = 22, showPrefsCommand = 23, showStoreCommand = 24,
                    hostSyncCommand = 25, linkCommand = 26, autopilotCommand = 27, linkPeersCommand = 28,
                    stopAllQuantizedCommand = 29, stopAllNowCommand = 30, metronomeCommand = 31, gridViewCommand = 32,
-                   reactToInputCommand = 33 };
+                   reactToInputCommand = 33, waitingForSoundCardCommand = 34 };
 
     static constexpr int family = 1;
     static constexpr int levelTimer = 0, animationTimer = 1, levelPeriodMs = 33;
@@ -212,6 +217,9 @@ public:
     void stopAllPadsQuantized();
     double getSamplePackQuantize() const;
     void setSamplePackQuantize (double beats);
+    /** The loaded pack's quantise in beats, for the pads that follow it: kept apart from the pack,
+        so that a press from any thread reads it while a pack loads. Any thread. */
+    double getPackQuantizeForPads() const noexcept { return packQuantizeForPads.load(); }
     double getSamplePackDrumQuantize() const;
     void setSamplePackDrumQuantize (double beats);
     int getQuantizeIndex() const;
@@ -306,6 +314,11 @@ public:
     /** False while the recorder records; else closes its output (every one for -1) and returns true. */
     bool closeRecorderOutput (int index);
     RecorderControllable* getRecorderControllable() const noexcept { return recorderControllable.get(); }
+    /** The video engine that records the picture with the output's recordings (null: none); it
+        must be replaced by null before it goes. */
+    void setVideoTake (VideoTake* take);
+    ombra::RecorderListener* getVideoRecorderListener() override { return videoTake; }
+    bool videoTakesRecording (const juce::String& paths, double durationMs, int flags) override;
 
     // MixerChannel::Session
     bool setColumnSolo (int column, bool solo) override;
@@ -366,6 +379,7 @@ private:
     static std::atomic<bool> firstPackLoad;
     std::unique_ptr<BeatDeviceController> beatDeviceController;
     std::unique_ptr<RecorderControllable> recorderControllable;
+    VideoTake* videoTake = nullptr;
     int openRecorderOutputs = 0;
     DeviceMapper deviceMapper;
     std::set<SessionListener*> sessionListeners;
@@ -381,7 +395,9 @@ private:
     int linkPeerCount = 0;
     juce::int64 startupPackId = noPack;
     double lastInputLevel = 0.0, lastMasterLevelLeft = 0.0, lastMasterLevelRight = 0.0;
+    bool waitingForSoundCard = false;
     std::atomic<int> recordMode { 2 };
+    std::atomic<double> packQuantizeForPads { 4.0 };
     std::unique_ptr<samples::SamplePack> samplePack;
     std::unique_ptr<samples::SampleSession> sampleSession;
     std::unique_ptr<samples::SampleGrid> mainGrid, drumGrid;
@@ -433,6 +449,7 @@ private:
     bool metronomeValue() { return isMetronomeEnabled(); }
     int gridViewValue() { return gridViewIndex; }
     bool reactValue() { return reactToAudioInput; }
+    bool waitingForSoundCardValue() { return waitingForSoundCard; }
 
     static PadProcessor* makePadAudioProcessor (const juce::String& name, bool mainColumn);
     void createEngineObjects();
@@ -447,6 +464,7 @@ private:
     void openLibrary();
     void publishLevels();
     void publishLevelIfChanged (double level, double& last, std::uint16_t commandId);
+    void publishSoundCardWait();
     void showMissingFiles();
 
     void loadGridsOfSession();

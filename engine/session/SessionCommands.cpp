@@ -97,6 +97,8 @@ void Session::registerSessionCommands()
          "Grid View Index", ioInOut);
     add (new LogicMethodValueControl<S> (this, &S::setReactToAudioInput, &S::reactValue), reactToInputCommand,
          "ReactToAudioInput", "React to Audio Input Features", ioInOut);
+    add (new LogicMethodOutputControl<S> (this, &S::waitingForSoundCardValue), waitingForSoundCardCommand,
+         "WaitingForSoundCard", "Waiting for a Sound Card", ioOut);
 }
 
 //==============================================================================
@@ -167,6 +169,7 @@ void Session::setSamplePackQuantize (double beats)
     if (samplePack != nullptr && isQuantizeAllowed (beats))
         samplePack->setQuantize (beats, true);
 
+    packQuantizeForPads.store (getSamplePackQuantize());
     publishState (quantizeValueCommand, control::ControlValue::real (getSamplePackQuantize()));
     publishState (quantizeIndexCommand, control::ControlValue::integer (getQuantizeIndex()));
 }
@@ -245,7 +248,8 @@ void Session::setGridViewIndex (int value)
 
 void Session::setMetronomeEnabled (bool on)
 {
-    audioProcessor->getMetronome().setEnabled (on, 0);
+    // One click a beat: the quantise index of a single beat.
+    audioProcessor->getMetronome().setEnabled (on, clocks::BeatClock::quantizeIndex (1.0));
 
     if (on)
         setClockStopped (false);
@@ -299,7 +303,7 @@ void Session::setReactToAudioInput (bool shouldReact)
 
     reactToAudioInput = shouldReact;
 
-    if (options.settings != nullptr && options.settings->getIdForKey (reactSettingKey) >= 0)
+    if (options.settings != nullptr && options.settings->hasSetting (options.settings->getIdForKey (reactSettingKey)))
         options.settings->setValueByKey (reactSettingKey, settings::PropertyValue (shouldReact));
 
     publishState (reactToInputCommand, control::ControlValue::logic (reactToAudioInput));

@@ -2,6 +2,7 @@
 // creating an empty user pack and placing dropped files in the grid.
 #include "engine/session/Session.h"
 
+#include "base/vice/JsonFromOutside.h"
 #include "samples/Collection.h"
 #include "samples/DBInfo.h"
 #include "samples/SampleGrid.h"
@@ -259,7 +260,10 @@ void Session::applyColumnSettings()
         const samples::SamplePackColumn row (item);
 
         if (auto* channel = getMixerChannel (row.getColumnNo()))
+        {
             session_packs::ColumnSettings::of (row).applyTo (*channel);
+            channel->bindColumnRow (item);
+        }
 
         if (auto* slot = getFxSlot (row.getColumnNo() + 1))
             slot->bindToRecord (item);
@@ -269,7 +273,10 @@ void Session::applyColumnSettings()
 void Session::resetMixer (bool clearPads, bool clearDrumPads)
 {
     for (auto& channel : mixerChannels)
+    {
+        channel->bindColumnRow (nullptr);
         session_packs::ColumnSettings().applyTo (*channel);
+    }
 
     for (size_t i = 1; i < fxSlots.size(); ++i)
         fxSlots[i]->releaseColumnRecord();
@@ -322,6 +329,7 @@ void Session::publishPackTexts()
 void Session::publishPackQuantize()
 {
     const bool loaded = samplePack != nullptr;
+    packQuantizeForPads.store (getSamplePackQuantize());
     publishState (quantizeValueCommand, control::ControlValue::real (loaded ? samplePack->getQuantize() : 0.0));
     publishState (drumQuantizeValueCommand, control::ControlValue::real (loaded ? samplePack->getDrumQuantize() : 0.0));
     // Sequences that follow the pack's drum quantise replay on its new value.
@@ -452,7 +460,7 @@ juce::int64 Session::newSamplePack (const juce::String& json)
 {
     auto* collection = samples::Collection::getInstance();
     auto* database = collection != nullptr ? collection->getDatabase() : nullptr;
-    const auto description = juce::JSON::parse (json);
+    const auto description = vice::JsonFromOutside::parse (json).value_or (juce::var());
 
     // An object only (a JSON array also counts as an object to juce::var).
     if (database == nullptr || description.getDynamicObject() == nullptr)

@@ -36,8 +36,9 @@ void Session::listenToSettings()
 
     options.settings->addListener (this);
 
+    // Ids are any int (the product's are negative): only the key tells whether the setting exists.
     for (auto* key : keys)
-        if (const int id = options.settings->getIdForKey (key); id >= 0)
+        if (const int id = options.settings->getIdForKey (key); options.settings->hasSetting (id))
             settingChanged (options.settings, id);
 }
 
@@ -49,7 +50,7 @@ void Session::stopListeningToSettings()
 
 void Session::settingChanged (settings::SettingsManager* manager, int id)
 {
-    if (manager != options.settings || manager == nullptr || id < 0)
+    if (manager != options.settings || manager == nullptr || ! manager->hasSetting (id))
         return;
 
     const auto value = manager->copyValue (id);

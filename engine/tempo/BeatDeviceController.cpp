@@ -20,8 +20,12 @@ BeatDeviceController::BeatDeviceController (int controllerIndex, Session& owner,
     : index (controllerIndex), session (owner), settings (settingsManager), tapper (std::move (tapClock))
 {
     registerControls();
-    if (settings != nullptr)
-        settings->addListener (this);
+    if (settings == nullptr)
+        return;
+    settings->addListener (this);
+    // A saved count holds from the start, not only once it is changed again.
+    if (const int id = settings->getIdForKey (beat_device_controller::numBeatsKey); settings->hasSetting (id))
+        settingChanged (settings, id);
 }
 
 BeatDeviceController::~BeatDeviceController()
@@ -45,7 +49,7 @@ void BeatDeviceController::registerControls()
     add (new TriggerMethodInputControl<Self> (this, &Self::toggleStarted), toggleStartStop, "ToggleStartStop", "toggle Start / Stop", ioIn);
     add (new TriggerMethodInputControl<Self> (this, &Self::resetClock), resetClockCommand, "ResetClock", "Reset Clock", ioIn);
     add (new NormalMethodOutputControl<Self> (this, &Self::getProgressValue), progress, "Progress", "Progress", ioOut);
-    add (new RealMethodValueControl<Self> (this, &Self::setBpm, &Self::getBpm), bpmCommand, "BPM", "BPM", ioInOut);
+    add (new RealMethodValueControl<Self> (this, &Self::setBpmFromControl, &Self::getBpm), bpmCommand, "BPM", "BPM", ioInOut);
     add (new TriggerMethodInputControl<Self> (this, &Self::incrementBpm), incBpm, "IncBPM", "Increment BPM by 0.1", ioIn);
     add (new TriggerMethodInputControl<Self> (this, &Self::decrementBpm), decBpm, "DecBPM", "Decrement BPM by 0.1", ioIn);
     add (new IntegerMethodOutputControl<Self> (this, &Self::getBeat), beatCommand, "Beat", "Clock Beat", ioOut);
@@ -74,6 +78,14 @@ void BeatDeviceController::setBpm (double bpm)
 {
     if (std::isfinite (bpm))
         applyBpm (juce::jlimit (minBpm, maxBpm, bpm));
+}
+
+void BeatDeviceController::setBpmFromControl (double bpm)
+{
+    // A remote app or controller that sends something else than a tempo (a fader's 0..1) is not
+    // obeyed: clamping would turn it into a tempo nobody asked for.
+    if (bpm >= minBpm && bpm <= maxBpm)
+        applyBpm (bpm);
 }
 
 void BeatDeviceController::applyBpm (double bpm)
@@ -226,7 +238,7 @@ void BeatDeviceController::timerCallback()
 
 void BeatDeviceController::settingChanged (settings::SettingsManager* manager, int id)
 {
-    if (manager != settings || id != settings->getIdForKey (beat_device_controller::numBeatsKey))
+    if (manager != settings || ! settings->hasSetting (id) || id != settings->getIdForKey (beat_device_controller::numBeatsKey))
         return;
     const auto numBeats = settings->copyValue (id).getInt();
     if (numBeats == 0)

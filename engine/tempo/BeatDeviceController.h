@@ -54,7 +54,10 @@ public:
     void attachBeatDevice (SessionBeatDevice& device);
     BeatClock* getBeatClock() const noexcept { return clock; }
 
+    /** Clamped to minBpm..maxBpm. */
     void setBpm (double bpm);
+    /** The "BPM" control's setter: a tempo outside minBpm..maxBpm is refused, the tempo kept. */
+    void setBpmFromControl (double bpm);
     void applyBpm (double bpm);
     double getBpm();
     void incrementBpm();
@@ -72,6 +75,8 @@ public:
     int getBeat() { return beat; }
     void publishProgress();
     void setProgressIndex (int index) noexcept { progressIndex = index; }
+    /** The clock progress published: 5 over four beats, 7 over sixteen ("Master Clock Num Beats"). */
+    int getProgressIndex() const noexcept { return progressIndex; }
 
     void addListener (Listener* listener) { listeners.addIfNotAlreadyThere (listener); }
     void removeListener (Listener* listener) { listeners.removeFirstMatchingValue (listener); }

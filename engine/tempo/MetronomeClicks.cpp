@@ -13,12 +13,14 @@ struct Shape
     double frequency, gain, decayPerSecond;
 };
 
-// Normal and accented shape of each sound: the accent is higher and louder.
+// Normal and accented shape of each sound: the accent is higher and louder, and none is louder
+// than MetronomeClicks::peakLevel, also once resampled to another device rate (which overshoots
+// the first peak by some 12 %).
 constexpr Shape shapes[MetronomeClicks::numSounds][2] = {
-    { { 4062, 1000.0, 0.5, 60.0 }, { 3921, 1500.0, 0.9, 60.0 } },
-    { { 2744, 2000.0, 0.45, 90.0 }, { 2732, 2500.0, 0.85, 90.0 } },
-    { { 7938, 330.0, 0.6, 25.0 }, { 7977, 440.0, 0.95, 25.0 } },
-    { { 4156, 800.0, 0.4, 55.0 }, { 4104, 1200.0, 0.8, 55.0 } },
+    { { 4062, 1000.0, 0.25, 60.0 }, { 3921, 1500.0, 0.42, 60.0 } },
+    { { 2744, 2000.0, 0.22, 90.0 }, { 2732, 2500.0, 0.4, 90.0 } },
+    { { 7938, 330.0, 0.28, 25.0 }, { 7977, 440.0, 0.42, 25.0 } },
+    { { 4156, 800.0, 0.2, 55.0 }, { 4104, 1200.0, 0.38, 55.0 } },
 };
 
 const Shape& shapeOf (int sound, bool accent)

@@ -11,6 +11,9 @@ struct MetronomeClicks
 {
     static constexpr int numSounds = 4;
     static constexpr double sampleRate = 44100.0;
+    /** The loudest sample of any click: 6 dB under full scale, the output limiter's ceiling, so
+        the clicks keep their own level over the pads instead of pushing the limiter down. */
+    static constexpr float peakLevel = 0.5f;
 
     /** "Beep", "Ping Hi", "Rim Shot", "Zen Wood": the names the preferences offer. */
     static juce::StringArray getSoundNames();

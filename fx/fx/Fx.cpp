@@ -15,6 +15,13 @@ constexpr int requestTaken = -1;
 constexpr int scratchChannels = 4;
 
 audio::ChannelsBuffer scratch;
+// A thread that renders beside the audio thread has its own, set by ScopedThreadScratch.
+thread_local audio::ChannelsBuffer* threadScratch = nullptr;
+
+audio::ChannelsBuffer& currentScratch() noexcept
+{
+    return threadScratch != nullptr ? *threadScratch : scratch;
+}
 } // namespace fx_base
 
 Fx::Fx (const juce::String& effectName, std::unique_ptr<ParametersWrapper> parametersWrapper)
@@ -202,13 +209,18 @@ void Fx::setTweak (int index, const Tweak& value)
     notifyChanged();
 }
 
-void Fx::allocateSharedScratch (const audio::PrepareSettings& settings)
+void Fx::allocateScratch (audio::ChannelsBuffer& buffer, const audio::PrepareSettings& settings)
 {
     const auto length = juce::jmax (0, settings.maximumBlockSize);
-    if (fx_base::scratch.getNumSamples() == length && fx_base::scratch.getChannel (0) != nullptr)
+    if (buffer.getNumSamples() == length && buffer.getChannel (0) != nullptr)
         return;
-    if (length == 0 || ! fx_base::scratch.allocate (fx_base::scratchChannels, length))
-        fx_base::scratch.release();
+    if (length == 0 || ! buffer.allocate (fx_base::scratchChannels, length))
+        buffer.release();
+}
+
+void Fx::allocateSharedScratch (const audio::PrepareSettings& settings)
+{
+    allocateScratch (fx_base::scratch, settings);
 }
 
 void Fx::freeSharedScratch()
@@ -218,12 +230,23 @@ void Fx::freeSharedScratch()
 
 float* Fx::getSharedScratch (int channel) noexcept
 {
-    return juce::isPositiveAndBelow (channel, fx_base::scratch.getNumChannels()) ? fx_base::scratch.getChannel (channel) : nullptr;
+    auto& current = fx_base::currentScratch();
+    return juce::isPositiveAndBelow (channel, current.getNumChannels()) ? current.getChannel (channel) : nullptr;
 }
 
 int Fx::getSharedScratchLength() noexcept
 {
-    return fx_base::scratch.getStride();
+    return fx_base::currentScratch().getStride();
+}
+
+Fx::ScopedThreadScratch::ScopedThreadScratch (audio::ChannelsBuffer& own) noexcept : previous (fx_base::threadScratch)
+{
+    fx_base::threadScratch = &own;
+}
+
+Fx::ScopedThreadScratch::~ScopedThreadScratch() noexcept
+{
+    fx_base::threadScratch = previous;
 }
 
 } // namespace fx

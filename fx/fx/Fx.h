@@ -9,6 +9,11 @@
 #include <atomic>
 #include <memory>
 
+namespace audio
+{
+class ChannelsBuffer;
+}
+
 namespace fx
 {
 
@@ -93,9 +98,27 @@ public:
         prepares, before it prepares its effects; freeSharedScratch when it releases. */
     static void allocateSharedScratch (const audio::PrepareSettings& settings);
     static void freeSharedScratch();
-    /** Channel 0..3 of the shared scratch, null when not allocated. Audio thread, one effect at a time. */
+    /** Channel 0..3 of the calling thread's scratch (the shared one unless a ScopedThreadScratch
+        gave the thread its own), null when not allocated. A rendering thread, one effect at a time. */
     static float* getSharedScratch (int channel) noexcept;
     static int getSharedScratchLength() noexcept;
+
+    /** Gives the calling thread scratch of its own for the scope's life: a thread that renders
+        effects at the same time as the audio thread must not share its scratch. The buffer is the
+        owner's, allocated like the shared one (4 channels of the block length). */
+    class ScopedThreadScratch
+    {
+    public:
+        explicit ScopedThreadScratch (audio::ChannelsBuffer& own) noexcept;
+        ~ScopedThreadScratch() noexcept;
+        ScopedThreadScratch (const ScopedThreadScratch&) = delete;
+        ScopedThreadScratch& operator= (const ScopedThreadScratch&) = delete;
+
+    private:
+        audio::ChannelsBuffer* previous;
+    };
+    /** Allocates a thread's own scratch as allocateSharedScratch does the shared one. */
+    static void allocateScratch (audio::ChannelsBuffer& scratch, const audio::PrepareSettings& settings);
 
 protected:
     virtual int getNumStaticTweaks() const = 0;

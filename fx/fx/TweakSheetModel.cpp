@@ -71,18 +71,21 @@ bool TweakSheetModel::capture (const Tweakable& source)
     {
         const auto& info = source.getTweakInfo (i);
         const auto& tweak = source.getTweak (i);
-        const auto name = info.name.toRawUTF8();
-        const auto length = tweak_sheet_model::cutLength (name, std::strlen (name), nameSize - 1);
         for (int j = 0; j < juce::jmin (info.numValues, tweak.getNumValues()); ++j)
-        {
-            Record record;
-            record.valueIndex = (std::uint32_t) j;
-            std::memcpy (record.name.data(), name, length);
-            record.value = tweak.getValue (j);
-            records.push_back (record);
-        }
+            addRecord (info.name, (std::uint32_t) j, tweak.getValue (j));
     }
     return true;
+}
+
+void TweakSheetModel::addRecord (const juce::String& name, std::uint32_t valueIndex, double value)
+{
+    const auto bytes = name.toRawUTF8();
+    const auto length = tweak_sheet_model::cutLength (bytes, std::strlen (bytes), nameSize - 1);
+    Record record;
+    record.valueIndex = valueIndex;
+    std::memcpy (record.name.data(), bytes, length);
+    record.value = value;
+    records.push_back (record);
 }
 
 juce::MemoryBlock TweakSheetModel::write() const

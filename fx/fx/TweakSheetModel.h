@@ -37,6 +37,8 @@ public:
     /** Appends a record for every value of every tweak, in tweak order (tweaks of no values, the
         tempo-sync ones, give none). Names are cut to 63 bytes, at a character boundary. */
     bool capture (const Tweakable& source);
+    /** Appends one record; the name is cut to 63 bytes, at a character boundary. */
+    void addRecord (const juce::String& name, std::uint32_t valueIndex, double value);
     /** The sheet's bytes. */
     juce::MemoryBlock write() const;
     /** Replaces the records with those of the bytes: false, with the model unchanged, unless the

@@ -1,5 +1,7 @@
 #include "mapping/control/KeyboardEventPool.h"
 
+#include <utility>
+
 namespace control
 {
 
@@ -10,6 +12,7 @@ KeyboardEventPool::KeyboardEventPool (const KeyState& keyState) : keys (keyState
 
 bool KeyboardEventPool::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
+    KeyState::pressedAgain (key.getKeyCode());
     if (pressed.emplace (key.getKeyCode(), key).second)
         output->set (KeyboardEvent (key));
 
@@ -30,6 +33,17 @@ bool KeyboardEventPool::keyStateChanged (bool, juce::Component*)
     }
 
     return false;
+}
+
+void KeyboardEventPool::releaseHeldKeys()
+{
+    // Emptied first: what a release drives may press or release keys of its own.
+    const auto held = std::exchange (pressed, {});
+    for (const auto& [code, key] : held)
+    {
+        KeyState::letGo (code);
+        output->set (KeyboardEvent (key));
+    }
 }
 
 } // namespace control

@@ -26,6 +26,11 @@ public:
     /** Sends the release of the held key with the lowest code that is no longer down, one per call. */
     bool keyStateChanged (bool isKeyDown, juce::Component* originatingComponent) override;
 
+    /** The window it listens to lost the keyboard to another: the releases of the keys held now
+        will go there, so each is let go (KeyState::letGo) and its release sent here, lowest code
+        first. The next press of such a key is a press again, not a repeat. */
+    void releaseHeldKeys();
+
 private:
     const KeyState& keys;
     KeyboardEventPin* const output = new KeyboardEventPin (this);

@@ -101,6 +101,12 @@ void MidiEventQueue::processEvent (const MidiEvent& event)
     output->set (stamped);
 }
 
+bool MidiEventQueue::onlyCarriesAValue (const MidiEvent& event) const
+{
+    const auto& message = event.getMessage();
+    return message.isController() || message.isPitchWheel() || message.isChannelPressure() || message.isAftertouch();
+}
+
 void MidiEventQueue::modifierChanged (std::uint8_t channel, const control::ControlValue& value)
 {
     // A layer selector arrives as a modifier value (what the modifier presets set) or as an integer.

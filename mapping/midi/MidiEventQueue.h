@@ -52,6 +52,8 @@ public:
 
 protected:
     void processEvent (const MidiEvent& event) override;
+    /** Controllers, pitch wheel and pressure: a flood keeps their latest value, not each step. */
+    bool onlyCarriesAValue (const MidiEvent& event) const override;
 
 private:
     MidiInputRouting& routing;

@@ -69,6 +69,11 @@ void LayoutComponent::setOnDesktop (int mode, bool force)
     }
     else if (force || ! isOnDesktop())
     {
+        // A full-screen window stays on top. Asked for before the window exists, the toolkit makes
+        // it so; asked for later, it replaces the window, and the native windows inside with it.
+        if (mode >= 2 && ! isOnDesktop())
+            setAlwaysOnTop (true);
+
         // The toolkit makes a new window only when the flags differ from the current one's.
         addToDesktop (getDesktopFlags());
     }
@@ -200,6 +205,13 @@ void LayoutComponent::fillMonitorAt (juce::Point<int> point, int previous, bool 
         windowedBoundsText = printWindowedBounds (getTopLevelComponent()->getBounds());
 
     setBounds (area);
+
+    // The style follows, as the layout keeps a window's place: a window put full screen while
+    // hidden is shown there, not at the bounds its style gave it before.
+    describedStyle.x = juce::String (area.getX());
+    describedStyle.y = juce::String (area.getY());
+    describedStyle.width = juce::String (area.getWidth());
+    describedStyle.height = juce::String (area.getHeight());
 
     const auto now = (int) juce::Time::getMillisecondCounter();
     setDisplayedBounds (area, now);

@@ -61,7 +61,7 @@ void StylableGenericComponent::applyStyle (const LayoutComponentStyle& newStyle,
 
     backgroundPainter.applyStyle (style, newSkinSource, false);
     textPainter.applyStyle (style);
-    textPainter.setText (textPainter.getText(), true);
+    textPainter.setText (textPainter.getWrittenText(), true);
     borderPainter.applyStyle (style);
     updateOpaque();
 

@@ -45,6 +45,10 @@ public:
     void setText (const juce::String& newText, bool force);
     const juce::String& getText() const noexcept { return content.getText(); }
 
+    /** The text as given, its placeholders unresolved: what a new style takes again, so that
+        later template values still reach it. */
+    const juce::String& getWrittenText() const noexcept { return content.hasPlaceholders() ? content.getTemplateText() : content.getText(); }
+
     /** The text with the style's case transformation: 1 capitalises every word, 2 upper case,
         3 lower case. */
     juce::String getDisplayText() const;

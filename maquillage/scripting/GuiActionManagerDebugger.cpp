@@ -34,7 +34,7 @@ void GuiActionManager::enableDebugger (bool on)
 int GuiActionManager::readDebuggerPort() const
 {
     if (settingsManager != nullptr)
-        if (const auto id = settingsManager->getIdForKey (debuggerPortKey); id >= 0)
+        if (const auto id = settingsManager->getIdForKey (debuggerPortKey); settingsManager->hasSetting (id))
             if (const auto value = settingsManager->copyValue (id); value.isInt() && value.getInt() >= 0
                                                                     && value.getInt() <= 65535)
                 return value.getInt();

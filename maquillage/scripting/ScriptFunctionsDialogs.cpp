@@ -22,6 +22,21 @@ struct Answer
     juce::Component::SafePointer<juce::AlertWindow> window; ///< message thread only
 };
 
+/** Gives the keyboard to the window's text field as soon as the window holds the focus: the window
+    system focuses a new window some time after it is shown, and a field asked before keeps nothing. */
+void focusFirstEditor (juce::AlertWindow* window, int triesLeft = 100)
+{
+    juce::Component::SafePointer<juce::AlertWindow> safe (window);
+    juce::Timer::callAfterDelay (20, [safe, triesLeft] {
+        auto* editor = safe != nullptr ? safe->getTextEditor ("NameEditor") : nullptr;
+        if (editor == nullptr || editor->hasKeyboardFocus (false))
+            return;
+        editor->grabKeyboardFocus();
+        if (! editor->hasKeyboardFocus (false) && triesLeft > 0)
+            focusFirstEditor (safe, triesLeft - 1);
+    });
+}
+
 /** Shows the window made by make modally, without blocking the message thread, and waits for the
     button pressed (its return value). -1 when nothing could be asked (the message thread waits for
     this script) or the wait was given up, the window then closed. */
@@ -38,6 +53,8 @@ int ask (GuiActionManager& manager, const juce::String& what, std::function<juce
             answer->text = window->getTextEditorContents ("NameEditor");
             answer->answered.signal();
         }), true);
+        // The performer types at once: the field is focused once the new window can take the keys.
+        focusFirstEditor (window);
     });
 
     if (! shown)

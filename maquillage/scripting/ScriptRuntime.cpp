@@ -5,6 +5,7 @@
 #include "maquillage/scripting/ScriptArrayBufferAllocator.h"
 #include "maquillage/scripting/ScriptRuntimeAccess.h"
 #include "maquillage/scripting/ScriptWatchdog.h"
+#include "services/notices/UserNotices.h"
 
 #include <libplatform/libplatform.h>
 #include <v8.h>
@@ -314,6 +315,7 @@ public:
                          v8::FunctionTemplate::New (isolate, &callGlobalFunction, v8::External::New (isolate, &f.function)));
 
         context.Reset (isolate, v8::Context::New (isolate, nullptr, global));
+        boundBuiltIns();
 
         if (auto* o = observer.load())
             o->contextCreated();
@@ -507,7 +509,53 @@ public:
 private:
     static constexpr std::size_t maxHeapBytes = 512u * 1024u * 1024u;
     static constexpr std::size_t unwindingHeadroomBytes = 32u * 1024u * 1024u;
+    /** V8's largest array or string, which one step of a built-in may ask for whole. */
+    static constexpr std::size_t largestObjectBytes = 1024u * 1024u * 1024u;
     static constexpr std::size_t maxArrayBufferBytes = 256u * 1024u * 1024u;
+    // Far above what a skin reads or fills, far below what would exhaust the heap.
+    static constexpr int maxJsonTextLength = 16 * 1024 * 1024;
+    static constexpr int maxFilledElements = 8 * 1024 * 1024;
+    static constexpr int maxSplitParts = 8 * 1024 * 1024;
+
+    /** Some built-ins run to their end in one step, deaf to the time limit and to the heap's:
+        "JSON.parse" of a huge text, or "fill" of a huge array, would run for minutes or ask for more
+        than the heap may ever give, and "split" of a long text into more parts than V8's largest
+        array holds ends the whole program at once. They refuse such sizes instead, with an error
+        the script can catch; "split" asks for no more parts than the bound and one, so it never
+        makes the huge array to find out. */
+    void boundBuiltIns()
+    {
+        const juce::String prelude =
+            "(function (parse, fill, split) {"
+            "  JSON.parse = function (text, reviver) {"
+            "    text = String (text);"
+            "    if (text.length > " + juce::String (maxJsonTextLength) + ")"
+            "      throw new RangeError ('JSON.parse: the text is longer than " + juce::String (maxJsonTextLength) + " characters');"
+            "    return parse.call (JSON, text, reviver);"
+            "  };"
+            "  Object.defineProperty (Array.prototype, 'fill', { writable: true, configurable: true, value: function () {"
+            "    if (this != null && this.length > " + juce::String (maxFilledElements) + ")"
+            "      throw new RangeError ('fill: more than " + juce::String (maxFilledElements) + " elements');"
+            "    return fill.apply (this, arguments);"
+            "  } });"
+            "  Object.defineProperty (String.prototype, 'split', { writable: true, configurable: true, value: function (separator, limit) {"
+            "    var most = limit === undefined ? 4294967295 : limit >>> 0;"
+            "    var parts = split.call (this, separator, Math.min (most, " + juce::String (maxSplitParts + 1) + "));"
+            "    if (parts.length > " + juce::String (maxSplitParts) + ")"
+            "      throw new RangeError ('split: more than " + juce::String (maxSplitParts) + " parts');"
+            "    return parts;"
+            "  } });"
+            "}) (JSON.parse, Array.prototype.fill, String.prototype.split);";
+
+        v8::HandleScope handleScope (isolate);
+        auto local = context.Get (isolate);
+        v8::Context::Scope contextScope (local);
+        v8::Local<v8::Script> compiled;
+        v8::Local<v8::Value> ignored;
+
+        if (v8::Script::Compile (local, makeString (isolate, prelude)).ToLocal (&compiled))
+            (void) compiled->Run (local).ToLocal (&ignored);
+    }
 
     /** A handler that names a global function is found without compiling anything: handlers run
         for every control state. */
@@ -575,10 +623,10 @@ private:
     static std::size_t nearHeapLimit (void* data, std::size_t currentLimit, std::size_t)
     {
         auto& impl = *static_cast<Impl*> (data);
-        impl.heapExhausted = true;
+        const auto first = ! std::exchange (impl.heapExhausted, true);
         impl.isolateState.stopping = true;
         impl.isolate->TerminateExecution();
-        return currentLimit + unwindingHeadroomBytes;
+        return currentLimit + unwindingHeadroomBytes + (first ? largestObjectBytes : 0);
     }
 
     /** After a stopped run. A script that filled the heap still holds what it filled it with, in
@@ -599,6 +647,8 @@ private:
         }
 
         report ("Script terminated: " + name + " ran out of memory; the skin's scripts are stopped");
+        notices::UserNotices::getInstance().post ({ juce::translate ("Skin scripts"),
+                                                    juce::translate ("%s ran out of memory: the skin's scripts are stopped").replace ("%s", name) });
         dropContext();
         isolate->LowMemoryNotification();
         isolate->RemoveNearHeapLimitCallback (&Impl::nearHeapLimit, maxHeapBytes);

@@ -44,9 +44,12 @@ core::Ref<control::Controller> MidiControllerList::findByDeviceName (const juce:
     }
 
     const auto stripped = MidiInputs::stripDuplicateNumber (wanted).trim();
+    // A JACK port is named "client:port" (a bridged sequencer port "a2j:card (capture): port"):
+    // the port part is the name the hardware gives.
+    const auto portName = stripped.fromLastOccurrenceOf (":", false, false).trim();
 
     for (const auto& [device, controller] : compared)
-        if (MidiInputs::stripDuplicateNumber (device).trim() == stripped)
+        if (const auto name = MidiInputs::stripDuplicateNumber (device).trim(); name == stripped || (name.isNotEmpty() && name == portName))
             return controller;
 
     return {};

@@ -1,5 +1,7 @@
 #include "midi/device/AlsaMidiDevices.h"
 
+#include "midi/device/AlsaSequencerInput.h"
+
 namespace midi
 {
 
@@ -7,33 +9,6 @@ namespace
 {
     // The sequencer's own client: timer and announcement ports, never a controller.
     const juce::String systemClient = "0";
-
-    class AlsaInputPort : public MidiInputPort, private juce::MidiInputCallback
-    {
-    public:
-        AlsaInputPort (const juce::String& identifier, Callback& c) : callback (c), input (juce::MidiInput::openDevice (identifier, this)) {}
-
-        bool isOpen() const noexcept { return input != nullptr; }
-        void start() override { input->start(); }
-        // JUCE's stop joins its reading thread, so no delivery runs afterwards.
-        void stop() override { input->stop(); }
-
-    private:
-        Callback& callback;
-        std::unique_ptr<juce::MidiInput> input;
-
-        void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message) override
-        {
-            auto stamped = message;
-            stamped.setTimeStamp (MidiDeviceLayer::now());
-            callback.handleIncomingMidiMessage (nullptr, stamped);
-        }
-
-        void handlePartialSysexMessage (juce::MidiInput*, const juce::uint8* bytes, int count, double) override
-        {
-            callback.handlePartialSysexMessage (nullptr, bytes, count, MidiDeviceLayer::now());
-        }
-    };
 
     class AlsaOutputPort : public MidiOutputPort
     {
@@ -45,6 +20,8 @@ namespace
         std::unique_ptr<juce::MidiOutput> output;
     };
 } // namespace
+
+AlsaMidiDevices::AlsaMidiDevices (const juce::String& name) : clientName (name) {}
 
 MidiDeviceList AlsaMidiDevices::fromJuceDevices (const juce::Array<juce::MidiDeviceInfo>& devices)
 {
@@ -73,8 +50,7 @@ MidiDeviceList AlsaMidiDevices::listOutputs()
 
 std::unique_ptr<MidiInputPort> AlsaMidiDevices::openInputDevice (const MidiDeviceEntry& device, MidiInputPort::Callback& callback)
 {
-    auto port = std::make_unique<AlsaInputPort> (device.identifier, callback);
-    return port->isOpen() ? std::move (port) : nullptr;
+    return AlsaSequencerInput::open (clientName, device.identifier, device.name, callback);
 }
 
 std::unique_ptr<MidiOutputPort> AlsaMidiDevices::openOutputDevice (const MidiDeviceEntry& device)

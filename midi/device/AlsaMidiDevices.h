@@ -5,11 +5,16 @@
 namespace midi
 {
 
-/** Real devices: the ALSA sequencer through JUCE's MIDI classes. A port is a device; the ports of
-    one sequencer client are one piece of hardware; the system client and "Midi Through" are left
-    out. Messages are stamped again on arrival with the layer's clock. */
+/** Real devices: the ALSA sequencer, listed and written to through JUCE's MIDI classes and read
+    through our own AlsaSequencerInput, which bounds SysEx. A port is a device; the ports of one
+    sequencer client are one piece of hardware; the system client and "Midi Through" are left out.
+    Messages are stamped on arrival with the layer's clock. */
 class AlsaMidiDevices : public MidiDeviceLayer
 {
+public:
+    /** Inputs are read under a sequencer client of that name. */
+    explicit AlsaMidiDevices (const juce::String& clientName);
+
 protected:
     MidiDeviceList listInputs() override;
     MidiDeviceList listOutputs() override;
@@ -19,6 +24,9 @@ protected:
 public:
     /** The list entries for JUCE's devices ("client-port" identifiers), filtered and grouped. */
     static MidiDeviceList fromJuceDevices (const juce::Array<juce::MidiDeviceInfo>& devices);
+
+private:
+    juce::String clientName;
 };
 
 } // namespace midi

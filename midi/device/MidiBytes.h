@@ -12,4 +12,8 @@ namespace midi
     message, so no status or data byte out of range reaches the tables that read them. */
 bool isWellFormedMidi (const std::uint8_t* bytes, std::size_t size) noexcept;
 
+/** The length of a message that starts with the status byte, status included; 0 for SysEx (which
+    runs to its 0xF7) and for the status bytes MIDI leaves undefined. */
+std::size_t lengthOfMidiMessage (std::uint8_t status) noexcept;
+
 } // namespace midi

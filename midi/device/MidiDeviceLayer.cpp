@@ -51,17 +51,40 @@ namespace
 
 juce::String MidiDeviceLayer::getPairedOutputName (const juce::String& inputName)
 {
+    auto renamed = replaceEnding (inputName, " in", " out");
+
+    if (! renamed)
+        renamed = replaceEnding (inputName, " input", " output");
+
     const auto inputs = getInputs();
 
     if (const auto* input = findDevice (inputs, inputName); input != nullptr && input->group.isNotEmpty())
-        for (const auto& output : getOutputs())
+    {
+        // A device of several ports pairs each input with the output of its name, else with the
+        // output in the same place among the group's outputs: feedback for port 2 goes to port 2.
+        const auto outputs = getOutputs();
+        std::vector<const MidiDeviceEntry*> groupOutputs;
+        int position = 0;
+
+        for (const auto& output : outputs)
             if (output.group == input->group)
-                return output.name;
+                groupOutputs.push_back (&output);
 
-    if (auto renamed = replaceEnding (inputName, " in", " out"))
-        return *renamed;
+        for (const auto* output : groupOutputs)
+            if (renamed && output->name == *renamed)
+                return output->name;
 
-    return replaceEnding (inputName, " input", " output").value_or (inputName);
+        for (const auto& other : inputs)
+            if (&other == input)
+                break;
+            else if (other.group == input->group)
+                ++position;
+
+        if (! groupOutputs.empty())
+            return groupOutputs[(size_t) juce::jmin (position, (int) groupOutputs.size() - 1)]->name;
+    }
+
+    return renamed.value_or (inputName);
 }
 
 double MidiDeviceLayer::now() noexcept

@@ -29,6 +29,14 @@ QualityPropertySlider::~QualityPropertySlider()
         target->removeListener (this);
 }
 
+void QualityPropertySlider::setNumLevels (int levels)
+{
+    const auto top = (double) juce::jmax (1, levels);
+    setRange (1.0, top, 1.0);
+    if (target != nullptr)
+        target->setRange (1.0, top, 1.0);
+}
+
 juce::String QualityPropertySlider::getTextFromValue (double v)
 {
     return rec::RecorderThread::getInstance().getQualityOptionName ((int) v);

@@ -18,6 +18,8 @@ public:
     ~QualityPropertySlider() override;
 
     juce::Slider* getTarget() const noexcept { return target.get(); }
+    /** The format's count of quality levels: this slider and its target both range over 1 .. levels. */
+    void setNumLevels (int levels);
     /** The recorder's name for quality v (truncated): the format's option v - 1, or v itself. */
     juce::String getTextFromValue (double value) override;
 

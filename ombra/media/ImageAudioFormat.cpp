@@ -1,5 +1,6 @@
 #include "ombra/media/ImageAudioFormat.h"
 
+#include "base/core/MediaKinds.h"
 #include "ombra/media/SilentAudioReader.h"
 
 namespace ombra
@@ -21,10 +22,20 @@ struct Description : juce::AudioFormatReader
 
     bool readSamples (int* const*, int, int, juce::int64, int) override { return false; }
 };
+/** The program's picture extensions, with their dots as the toolkit's formats hold them. */
+juce::StringArray extensions()
+{
+    auto list = core::MediaKinds::extensionsOf (core::MediaKind::picture);
+
+    for (auto& extension : list)
+        extension = "." + extension;
+
+    return list;
+}
 } // namespace image_audio_format
 
 ImageAudioFormat::ImageAudioFormat()
-    : ReadOnlyAudioFormat (image_audio_format::name, juce::StringArray (".jpg", ".jpeg", ".png", ".bmp"), { 16, 24, 32 })
+    : ReadOnlyAudioFormat (image_audio_format::name, image_audio_format::extensions(), { 16, 24, 32 })
 {
 }
 

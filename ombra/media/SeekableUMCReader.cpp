@@ -1,5 +1,6 @@
 #include "ombra/media/SeekableUMCReader.h"
 
+#include "ombra/media/FfmpegInput.h"
 #include "ombra/media/ReadRange.h"
 
 #include <mutex>
@@ -19,42 +20,13 @@ namespace media
 namespace seekable_umc_reader
 {
 const char* const formatName = "Seekable UMC file";
-constexpr int ioBufferSize = 65536;
 // Decoding restarts this far before a sought position, so that decoders whose output depends on the
 // frames before (overlapping transforms, bit reservoirs) are exact at the position itself.
 constexpr juce::int64 prerollSamples = 8192;
 // A demuxer that has no data yet is asked again after a growing pause, up to about two seconds.
 constexpr int firstRetryMs = 1, longestRetryMs = 64, retryBudgetMs = 2000;
 
-// FFmpeg's opening and closing of contexts are not safe to run side by side.
-std::mutex openCloseLock;
 thread_local juce::String lastOpeningError;
-
-int readStream (void* opaque, uint8_t* buffer, int size)
-{
-    const auto n = static_cast<juce::InputStream*> (opaque)->read (buffer, size);
-    return n > 0 ? n : AVERROR_EOF;
-}
-
-int64_t seekStream (void* opaque, int64_t offset, int whence)
-{
-    auto* stream = static_cast<juce::InputStream*> (opaque);
-
-    if ((whence & AVSEEK_SIZE) != 0)
-        return stream->getTotalLength();
-
-    const auto target = (whence & ~AVSEEK_FORCE) == SEEK_CUR ? stream->getPosition() + offset
-                      : (whence & ~AVSEEK_FORCE) == SEEK_END ? stream->getTotalLength() + offset
-                                                             : offset;
-    return target >= 0 && stream->setPosition (target) ? stream->getPosition() : -1;
-}
-
-juce::String errorText (int averror)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror (averror, text, sizeof (text));
-    return text;
-}
 } // namespace seekable_umc_reader
 
 SeekableUMCReader::SeekableUMCReader (juce::InputStream* stream)
@@ -77,48 +49,18 @@ SeekableUMCReader::~SeekableUMCReader()
 
 bool SeekableUMCReader::fail (const juce::String& step, int averror)
 {
-    setError (step + seekable_umc_reader::errorText (averror));
+    setError (step + FfmpegInput::errorText (averror));
     return false;
 }
 
 void SeekableUMCReader::open()
 {
-    using namespace seekable_umc_reader;
-    const std::lock_guard<std::mutex> sl (openCloseLock);
+    const std::lock_guard<std::mutex> sl (FfmpegInput::openCloseLock());
+    juce::String error;
 
-    auto* ioBuffer = static_cast<unsigned char*> (av_malloc (ioBufferSize));
-    io = ioBuffer != nullptr ? avio_alloc_context (ioBuffer, ioBufferSize, 0, input, readStream, nullptr, seekStream)
-                             : nullptr;
-    format = avformat_alloc_context();
-
-    if (io == nullptr || format == nullptr)
+    if ((format = FfmpegInput::open (*input, io, error)) == nullptr)
     {
-        if (io == nullptr)
-            av_free (ioBuffer);
-
-        fail ("Media opening: ", AVERROR (ENOMEM));
-        return;
-    }
-
-    format->pb = io;
-    format->flags |= AVFMT_FLAG_CUSTOM_IO;
-
-    // A container may name further resources (playlists, references): only local files may be opened.
-    AVDictionary* options = nullptr;
-    av_dict_set (&options, "protocol_whitelist", "file", 0);
-    auto result = avformat_open_input (&format, nullptr, nullptr, &options);
-    av_dict_free (&options);
-
-    if (result < 0)
-    {
-        format = nullptr; // freed by the failed open
-        fail ("Media opening: ", result);
-        return;
-    }
-
-    if ((result = avformat_find_stream_info (format, nullptr)) < 0)
-    {
-        fail ("Media stream info: ", result);
+        setError (error);
         return;
     }
 
@@ -128,7 +70,7 @@ void SeekableUMCReader::open()
 
     if (streamIndex < 0)
     {
-        setError ("Media opening: no audio track");
+        setError ("Media opening: no sound track");
         return;
     }
 
@@ -141,9 +83,11 @@ void SeekableUMCReader::open()
 
     if (codec == nullptr)
     {
-        setError ("Media decoder: no decoder for the audio track");
+        setError ("Media decoder: no decoder for the sound's codec " + juce::String (avcodec_get_name (stream->codecpar->codec_id)));
         return;
     }
+
+    int result = 0;
 
     if ((result = avcodec_parameters_to_context (codec, stream->codecpar)) < 0
         || (result = avcodec_open2 (codec, decoder, nullptr)) < 0)
@@ -152,17 +96,33 @@ void SeekableUMCReader::open()
         return;
     }
 
-    const auto channels = codec->ch_layout.nb_channels;
+    inputChannels = codec->ch_layout.nb_channels;
 
-    if (codec->sample_rate <= 0 || channels <= 0)
+    if (codec->sample_rate <= 0 || inputChannels <= 0)
     {
         setError ("Media decoder: no sample rate or channels");
         return;
     }
 
-    if ((result = swr_alloc_set_opts2 (&resampler, &codec->ch_layout, AV_SAMPLE_FMT_FLTP, codec->sample_rate,
-                                       &codec->ch_layout, codec->sample_fmt, codec->sample_rate, 0, nullptr)) < 0
-        || (result = swr_init (resampler)) < 0)
+    // A pad plays two channels: more are folded into stereo as players fold them (centre and
+    // surrounds into both sides), which needs the channels' places; a file that gives none gets
+    // the usual places for its count.
+    AVChannelLayout input {}, output {};
+    if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default (&input, inputChannels);
+    else
+        av_channel_layout_copy (&input, &codec->ch_layout);
+    if (inputChannels > 2)
+        output = AV_CHANNEL_LAYOUT_STEREO;
+    else
+        av_channel_layout_copy (&output, &input);
+    const auto channels = output.nb_channels;
+    result = swr_alloc_set_opts2 (&resampler, &output, AV_SAMPLE_FMT_FLTP, codec->sample_rate, &input, codec->sample_fmt,
+                                  codec->sample_rate, 0, nullptr);
+    av_channel_layout_uninit (&input);
+    av_channel_layout_uninit (&output);
+
+    if (result < 0 || (result = swr_init (resampler)) < 0)
     {
         fail ("Media sample conversion: ", result);
         return;
@@ -201,25 +161,34 @@ void SeekableUMCReader::open()
 
 void SeekableUMCReader::close()
 {
-    const std::lock_guard<std::mutex> sl (seekable_umc_reader::openCloseLock);
+    const std::lock_guard<std::mutex> sl (FfmpegInput::openCloseLock());
     av_frame_free (&frame);
     av_packet_free (&packet);
     swr_free (&resampler);
     avcodec_free_context (&codec);
-    avformat_close_input (&format);
-
-    if (io != nullptr)
-    {
-        av_freep (&io->buffer);
-        avio_context_free (&io);
-    }
+    FfmpegInput::close (format, io);
 }
 
 bool SeekableUMCReader::seekTo (juce::int64 position)
 {
+    // Demuxers that seek by searching timestamps (MPEG program streams) may land after the time
+    // asked: each landing past the position is followed by a seek from further back.
+    for (juce::int64 back = seekable_umc_reader::prerollSamples; back < position + seekable_umc_reader::prerollSamples; back *= 4)
+    {
+        if (! seekFrom (position - back))
+            return false;
+
+        if (decodeNextFrame() <= 0 || leftover.position <= position)
+            return true;
+    }
+
+    return seekFrom (-1);
+}
+
+bool SeekableUMCReader::seekFrom (juce::int64 from)
+{
     auto* stream = format->streams[streamIndex];
     // The target may lie before the track's start: the seek then lands on its first packet, priming included.
-    const auto from = position - seekable_umc_reader::prerollSamples;
     const auto timestamp = streamStart + av_rescale_q (from, AVRational { 1, (int) sampleRate }, stream->time_base);
 
     avcodec_flush_buffers (codec);
@@ -227,6 +196,7 @@ bool SeekableUMCReader::seekTo (juce::int64 position)
     decodePosition = 0;
     positionKnown = false;
     draining = false;
+    decodingFromStart = from < 0;
 
     if (from < 0)
     {
@@ -238,9 +208,14 @@ bool SeekableUMCReader::seekTo (juce::int64 position)
             return fail ("Media decoder: ", reopened < 0 ? reopened : AVERROR_UNKNOWN);
     }
 
-    const auto result = avformat_seek_file (format, streamIndex, INT64_MIN, timestamp, timestamp, AVSEEK_FLAG_BACKWARD);
+    auto result = avformat_seek_file (format, streamIndex, INT64_MIN, timestamp, timestamp, AVSEEK_FLAG_BACKWARD);
 
-    if (result < 0 && position < seekable_umc_reader::prerollSamples)
+    // A time before the start is refused by some demuxers (AVI, FLV); a byte seek to 0 would leave
+    // them mid-header, where they skip sound: their first packet is sought instead.
+    if (result < 0 && from < 0)
+        result = av_seek_frame (format, streamIndex, streamStart, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
+
+    if (result < 0 && from < 0)
         return avio_seek (io, 0, SEEK_SET) >= 0 || fail ("Media seeking: ", result);
 
     return result >= 0 || fail ("Media seeking: ", result);
@@ -277,7 +252,7 @@ int SeekableUMCReader::receiveFrame()
     const auto frames = frame->nb_samples;
 
     // The converter was set up for the track's format: a frame in any other is undecodable here.
-    if (frame->format != resamplerInputFormat || frame->ch_layout.nb_channels != (int) numChannels
+    if (frame->format != resamplerInputFormat || frame->ch_layout.nb_channels != inputChannels
         || frame->sample_rate != (int) sampleRate || frames < 0)
     {
         av_frame_unref (frame);
@@ -285,6 +260,14 @@ int SeekableUMCReader::receiveFrame()
     }
 
     const auto timestamp = frame->pts != AV_NOPTS_VALUE ? frame->pts : frame->best_effort_timestamp;
+
+    // After a jump into the middle, frames without a time of their own (program streams stamp
+    // only some packets) cannot be placed: they are dropped until one says where it is.
+    if (timestamp == AV_NOPTS_VALUE && ! positionKnown && ! decodingFromStart)
+    {
+        av_frame_unref (frame);
+        return AVERROR (EAGAIN);
+    }
 
     if (timestamp != AV_NOPTS_VALUE && ! positionKnown)
         decodePosition = av_rescale_q (timestamp - streamStart,
@@ -348,6 +331,11 @@ int SeekableUMCReader::decodeNextFrame()
             result = avcodec_send_packet (codec, packet);
 
         av_packet_unref (packet);
+
+        // A jump into a stream without packet boundaries of its own (MPEG program streams) may
+        // hand the decoder a frame's tail: the decoder finds the next frame by itself.
+        if (result == AVERROR_INVALIDDATA)
+            continue;
 
         if (result < 0 && result != AVERROR (EAGAIN))
             return fail ("Media decoding: ", result) ? 1 : -1;

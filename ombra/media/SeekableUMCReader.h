@@ -43,6 +43,8 @@ private:
     void close();
     bool fail (const juce::String& step, int averror);
     bool seekTo (juce::int64 position);
+    /** Seeks to the sample (negative: the track's start) with the decoder emptied. */
+    bool seekFrom (juce::int64 from);
     /** Decodes the next frame into the leftover; 1 for a frame, 0 at the end of the track, -1 on error. */
     int decodeNextFrame();
     int receiveFrame();
@@ -56,9 +58,12 @@ private:
     AVFrame* frame = nullptr;
     int streamIndex = -1;
     int resamplerInputFormat = -1;
+    int inputChannels = 0; // the track's own; numChannels is what the converter gives
     juce::int64 streamStart = 0;
     juce::int64 decodePosition = 0;
     bool positionKnown = false;
+    /** The decoding restarted at the track's start, where a frame without a time is at 0. */
+    bool decodingFromStart = true;
     juce::int64 endPosition = -1;
     bool draining = false;
     Leftover leftover;

@@ -13,6 +13,7 @@ using StateChanged = core::UnaryNotification<Recorder, RecorderListener, Recorde
 using FolderChanged = core::UnaryNotification<Recorder, RecorderListener, juce::String, &RecorderListener::recordingFolderChanged>;
 using PatternChanged = core::UnaryNotification<Recorder, RecorderListener, juce::String, &RecorderListener::fileNamePatternChanged>;
 using FilesOpened = core::UnaryNotification<Recorder, RecorderListener, juce::String, &RecorderListener::recordingFilesOpened>;
+using Prepare = core::NullaryNotification<Recorder, RecorderListener, &RecorderListener::prepareRecording>;
 using Started = core::NullaryNotification<Recorder, RecorderListener, &RecorderListener::recordingStarted>;
 using Armed = core::UnaryNotification<Recorder, RecorderListener, bool, &RecorderListener::recordingArmed>;
 using Stopped = core::NullaryNotification<Recorder, RecorderListener, &RecorderListener::recordingStopped>;
@@ -107,6 +108,11 @@ void Recorder::setQuality (int quality)
     thread.setQuality (quality);
 }
 
+int Recorder::getQuality() const noexcept
+{
+    return thread.getQuality();
+}
+
 void Recorder::setRecordingFolder (const juce::String& path)
 {
     thread.setFolder (path);
@@ -168,6 +174,8 @@ bool Recorder::start()
         {
             recorder::FilesOpened opened (joinedPaths (true));
             notify (this, opened);
+            recorder::Prepare prepare;
+            notify (this, prepare);
             recorder::Started started;
             notify (this, started);
             waitingForSignal = false;

@@ -46,6 +46,8 @@ public:
     void setFileFormat (int index);
     int getFileFormat() const noexcept { return fileFormat; }
     void setQuality (int quality);
+    /** The quality the next files are written at: 1 and up, the format's option one below. */
+    int getQuality() const noexcept;
     void setRecordingFolder (const juce::String& path);
     void setFileNamePattern (const juce::String& pattern);
     void setInputChannels (const juce::BigInteger& mask);

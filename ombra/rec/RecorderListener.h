@@ -15,7 +15,10 @@ class RecorderListener
 public:
     virtual ~RecorderListener() = default;
 
-    /** Writing began at once, right after recordingFilesOpened. */
+    /** The files are open and writing is about to begin: a listener that records beside the sound
+        gets ready here, holding up the start until it is. */
+    virtual void prepareRecording (Recorder*) {}
+    /** Writing began at once, right after recordingFilesOpened and prepareRecording. */
     virtual void recordingStarted (Recorder*) {}
     /** After every state refresh, and to every listener when one is added. */
     virtual void recorderStateChanged (Recorder*, RecorderState state) = 0;

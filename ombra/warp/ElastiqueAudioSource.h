@@ -36,6 +36,10 @@ public:
         stretcher.expectStarts (first, later, startTempo, startPitch);
     }
     int getMaxInputFrames() const noexcept { return stretcher.getMaxInputFrames(); }
+    /** See ElastiqueStretcher::setInUse and sizeForUnityPitch. Off the audio thread. */
+    void setInUse (bool inUse) { stretcher.setInUse (inUse); }
+    void sizeForUnityPitch() noexcept { stretcher.sizeForUnityPitch(); }
+    const ElastiqueStretcher& getStretcher() const noexcept { return stretcher; }
     /** See ElastiqueStretcher::isSparePrimed; for tests. */
     bool isSparePrimed() const noexcept { return stretcher.isSparePrimed(); }
     void beginBlock() { stretcher.beginBlock(); }

@@ -49,6 +49,10 @@ ElastiqueStretcher::ElastiqueStretcher (int channelCount)
 
 ElastiqueStretcher::~ElastiqueStretcher()
 {
+    // The priming thread may ask the StretchKitMaker for kits, and the maker hands the stretcher back
+    // to the priming thread once they are in: neither does, once both have let go of it.
+    closing = true;
+    primer->remove (this);
     StretchKitMaker::get().remove (*this);
     primer->remove (this);
 }
@@ -63,28 +67,53 @@ void ElastiqueStretcher::prepare (double rate, int blockSize)
         // The audio thread swaps the instance for its spare under the lock when a pad restarts.
         const juce::ScopedLock hold (lock);
         // Kits on their way will do only for a prepare that would wait for them anyway.
-        const bool kitsThere = instance != nullptr || (awaitingKits && deviceWaits);
+        const bool kitsThere = instance != nullptr || (awaitingKits && deviceWaits) || ! inUse;
         if (kitsThere && length == framesPerCall && rate == sampleRate)
             return;
     }
 
     // From here on the priming thread keeps off the spare.
     primer->remove (this);
-    auto givenUp = resize (rate, length);
+    auto givenUp = resize (rate, length, inUse);
 
-    if (deviceWaits)
+    if (inUse)
+        provideKits (rate, length, std::move (givenUp));
+}
+
+void ElastiqueStretcher::setInUse (bool use)
+{
+    const std::lock_guard<std::mutex> preparing (prepareLock);
+    if (inUse.exchange (use) == use || framesPerCall == 0)
+        return;
+
+    // Unprepared, the next prepare makes the kits or leaves them out.
+    primer->remove (this);
+    auto givenUp = resize (sampleRate, framesPerCall, use);
+    if (use)
+        provideKits (sampleRate, framesPerCall, std::move (givenUp));
+}
+
+void ElastiqueStretcher::provideKits (double rate, int length, std::vector<std::unique_ptr<TimeStretchKit>> givenUp)
+{
+    if (DeviceLockedPrepare::isActive())
     {
         StretchKitMaker::get().request (*this, std::move (givenUp));
         return;
     }
 
     givenUp.clear();
-    auto kit = std::make_unique<TimeStretchKit> (length, channels, (float) rate, kitMode);
-    auto spareKit = std::make_unique<TimeStretchKit> (length, channels, (float) rate, kitMode);
-    installKits (std::move (kit), std::move (spareKit), rate, length);
+    installKits (makeKit (rate, length), makeKit (rate, length), rate, length);
 }
 
-std::vector<std::unique_ptr<TimeStretchKit>> ElastiqueStretcher::resize (double rate, int length)
+std::unique_ptr<TimeStretchKit> ElastiqueStretcher::makeKit (double rate, int length) const
+{
+    auto kit = std::make_unique<TimeStretchKit> (length, channels, (float) rate, kitMode, kitsShiftPitch.load());
+    // A start that waited for its spare comes late, which its owner makes up for with a faster tempo.
+    kit->keepPrimingAtAnyStretch();
+    return kit;
+}
+
+std::vector<std::unique_ptr<TimeStretchKit>> ElastiqueStretcher::resize (double rate, int length, bool kitsToCome)
 {
     // The sizes come without a kit, so the blocks can be sized before the kits are there.
     std::vector<float> discard ((size_t) TimeStretchKit::maxOutputFramesFor (length), 0.0f);
@@ -102,7 +131,7 @@ std::vector<std::unique_ptr<TimeStretchKit>> ElastiqueStretcher::resize (double 
         givenUp.push_back (std::move (instance));
         givenUp.push_back (std::move (spare));
         spareState = noSpare;
-        awaitingKits = true;
+        awaitingKits = kitsToCome;
         touched = false;
         consumed = 0;
     }
@@ -122,9 +151,11 @@ void ElastiqueStretcher::makeRequestedKits()
         length = framesPerCall;
     }
 
-    auto kit = std::make_unique<TimeStretchKit> (length, channels, (float) rate, kitMode);
-    auto spareKit = std::make_unique<TimeStretchKit> (length, channels, (float) rate, kitMode);
+    auto kit = makeKit (rate, length);
+    auto spareKit = makeKit (rate, length);
     const std::lock_guard<std::mutex> preparing (prepareLock);
+    // Kits that shift pitch may replace kits in play: the priming thread keeps off the spare meanwhile.
+    primer->remove (this);
     installKits (std::move (kit), std::move (spareKit), rate, length);
 }
 
@@ -141,6 +172,7 @@ void ElastiqueStretcher::installKits (std::unique_ptr<TimeStretchKit> kit, std::
         applyParameters (kit.get());
         std::swap (instance, kit);
         std::swap (spare, spareKit);
+        restartsBefore = instance->getRestarts();
         spareState = spareReady;
         awaitingKits = false;
         touched = false;
@@ -156,7 +188,7 @@ void ElastiqueStretcher::applyParameters (TimeStretchKit* kit)
     if (kit == nullptr)
         return;
 
-    appliedPitch = pitch;
+    appliedPitch = kit->shiftsPitch() ? pitch : 1.0f;
     appliedTempo = tempo;
     kit->setStretchAndPitch (inverseTempo, appliedPitch);
     framesQueried = false;
@@ -170,6 +202,8 @@ int ElastiqueStretcher::getInputFramesNeeded (int outputFrames)
 
     if (resetPending)
         resetInstance();
+    if (resetPending)
+        return 0;
 
     if (dirty)
     {
@@ -191,8 +225,8 @@ void ElastiqueStretcher::fillPointers (const juce::AudioSourceChannelInfo& info,
 
 void ElastiqueStretcher::process (const juce::AudioSourceChannelInfo& input, const juce::AudioSourceChannelInfo& output)
 {
-    if (locked && instance != nullptr && input.buffer->getNumChannels() > 0 && output.buffer->getNumChannels() > 0
-        && output.numSamples <= maxOutputFrames)
+    if (locked && instance != nullptr && ! resetPending && input.buffer->getNumChannels() > 0
+        && output.buffer->getNumChannels() > 0 && output.numSamples <= maxOutputFrames)
     {
         float* inputPointers[2] {};
         float* outputPointers[2] {};
@@ -239,12 +273,17 @@ void ElastiqueStretcher::resetInstance()
         // An instance primed for the start to come stays, before one primed for those after it.
         const bool swapping = touched || (spare->isPrimed() && ! instance->isPrimed());
         if (swapping)
+        {
             std::swap (instance, spare);
+            restartsBefore = instance->getRestarts();
+        }
         spareState.store (swapping ? spareStale : spareReady, std::memory_order_release);
     }
     else if (touched)
     {
-        resetKit (*instance, appliedPitch);
+        // The priming thread is still readying the spare: the next blocks try again.
+        resetPending = true;
+        return;
     }
     touched = false;
 
@@ -307,6 +346,14 @@ void ElastiqueStretcher::expectStarts (const juce::AudioBuffer<float>& first, co
 
 void ElastiqueStretcher::primeSpare()
 {
+    if (pitchKitsWanted.exchange (false, std::memory_order_relaxed) && ! closing.load())
+    {
+        // The kits in play go on at unity pitch until these are in.
+        awaitingKits = true;
+        kitsShiftPitch = true;
+        StretchKitMaker::get().request (*this, {});
+    }
+
     // A start expected from a place replaces whatever a ready spare was primed with.
     if (expecting.load (std::memory_order_acquire))
     {
@@ -376,6 +423,9 @@ bool ElastiqueStretcher::setPitch (float x)
     if (x == pitch)
         return false;
 
+    if (x != 1.0f && ! kitsShiftPitch.load (std::memory_order_relaxed))
+        pitchKitsWanted.store (true, std::memory_order_relaxed);
+
     pitch = x;
     dirty = true;
     return true;
@@ -405,6 +455,10 @@ void ElastiqueStretcher::endBlock()
         const auto moved = instance->getPosition() - blockStartPosition;
         if (moved >= 0)
             consumed.fetch_add ((int) moved, std::memory_order_relaxed);
+        // A reset comes inside the block or just before it, between blocks.
+        if (instance->getRestarts() != restartsBefore)
+            resetsInPlay.fetch_add (1, std::memory_order_relaxed);
+        restartsBefore = instance->getRestarts();
     }
 
     locked = false;

@@ -22,8 +22,9 @@ namespace ombra
     A reset on the audio thread costs a pointer swap: a spare instance, reset and primed by the
     priming thread, takes the place of the one in play, which the priming thread then resets for
     the next time, primed with the last start's input (see TimeStretchKit::primeWithLastStart).
-    Only a reset that comes before the priming thread is done with the last one (a few
-    milliseconds) resets the instance in place. */
+    Emptying an instance where it plays costs several blocks' time in one block, so a reset that
+    comes before the priming thread is done with the last one (a few milliseconds) waits for the
+    spare, the blocks until then silent and consuming no input: the start is late by that wait. */
 class StretcherPrimingThread;
 
 class ElastiqueStretcher
@@ -42,6 +43,20 @@ public:
     void makeRequestedKits();
     /** Whether the kits of the last prepare are in place. Any thread. */
     bool hasKits() const noexcept { return ! awaitingKits.load(); }
+    /** Whether kits are there, or on their way, or made by the next prepare. Any thread; for tests. */
+    bool holdsKits() const noexcept { return instance != nullptr || awaitingKits.load(); }
+
+    /** Whether the owner may stretch: kits are made only while it may (by prepare, or here once
+        prepared), and given up when it may no longer, so that an owner without anything to stretch
+        holds no more than the stretcher itself. Blocks come out silent while there are no kits.
+        In use from the start. Any thread but the audio thread; deletes kits on the calling thread. */
+    void setInUse (bool inUse);
+    /** The owner plays at unity pitch: its kits need not shift pitch, which saves most of their memory
+        and making. A pitch asked later plays once kits that shift pitch have replaced them, made on the
+        StretchKitMaker's worker (a few blocks later; the sound starts afresh then). Before prepare. */
+    void sizeForUnityPitch() noexcept { kitsShiftPitch = false; }
+    /** Whether the kits in place shift pitch. Any thread; for tests. */
+    bool shiftsPitch() const noexcept { return kitsShiftPitch.load(); }
 
     /** Input frames to supply for outputFrames; applies changed parameters first. Audio thread. */
     int getInputFramesNeeded (int outputFrames);
@@ -52,8 +67,14 @@ public:
     void process (const juce::AudioSourceChannelInfo& input, const juce::AudioSourceChannelInfo& output);
 
     /** Empties the instance so that the next output starts at the next input frame; while prepare
-        holds the lock, at the next block instead. Audio thread. */
+        holds the lock, at the next block instead, and without a spare ready once the priming thread
+        has made it ready. Audio thread. */
     void reset();
+    /** Whether a reset waits for its spare. The audio thread; for tests. */
+    bool isAwaitingSpare() const noexcept { return resetPending; }
+    /** The blocks that emptied a stretcher where it plays, on the audio thread, since the stretcher
+        was made: each cost several blocks' time. Any thread; for tests. */
+    int getResetsInPlay() const noexcept { return resetsInPlay.load (std::memory_order_relaxed); }
 
     /** Resets the spare once the audio thread has given it back, and primes it with the input of the
         last start it knows of: a start from there with the same tempo and pitch then costs no more
@@ -107,6 +128,9 @@ private:
     bool touched = false;
     bool dirty = true;
     bool resetPending = false;
+    // The instance's restarts when the last block ended, or when another took its place.
+    std::int64_t restartsBefore = 0;
+    std::atomic<int> resetsInPlay { 0 };
     std::unique_ptr<TimeStretchKit> instance;
     // The audio thread uses the spare only when it took it from ready to in use; the priming thread
     // resets it only when stale, taking it back from ready when a start is expected.
@@ -128,6 +152,10 @@ private:
     // Set under the lock by a prepare that handed the making of its kits to the StretchKitMaker,
     // cleared when they are put in.
     std::atomic<bool> awaitingKits { false };
+    std::atomic<bool> inUse { true }, kitsShiftPitch { true };
+    // Set by the audio thread when a pitch comes that the kits cannot shift; the priming thread asks
+    // the StretchKitMaker for kits that can, unless the stretcher is being destroyed.
+    std::atomic<bool> pitchKitsWanted { false }, closing { false };
     // One prepare at a time, and none while the StretchKitMaker puts kits in.
     std::mutex prepareLock;
     StretcherPrimingThread* const primer;
@@ -150,8 +178,13 @@ private:
     bool claimSpare() noexcept;
     /** Makes the expected start, if one is, the spare's record. The priming thread. */
     void giveExpectedStartToSpare();
-    /** Sizes the stretcher for kits at the rate and length and gives up the kits it has. */
-    std::vector<std::unique_ptr<TimeStretchKit>> resize (double rate, int length);
+    /** Sizes the stretcher for kits at the rate and length and gives up the kits it has; kitsToCome
+        tells whether new ones are on their way. */
+    std::vector<std::unique_ptr<TimeStretchKit>> resize (double rate, int length, bool kitsToCome);
+    /** Makes kits for the rate and length, or asks the StretchKitMaker for them inside a device's
+        callback lock. Under prepareLock. */
+    void provideKits (double rate, int length, std::vector<std::unique_ptr<TimeStretchKit>> givenUp);
+    std::unique_ptr<TimeStretchKit> makeKit (double rate, int length) const;
     /** Puts in kits made for the rate and length, if it still asks for those; under prepareLock. */
     void installKits (std::unique_ptr<TimeStretchKit> kit, std::unique_ptr<TimeStretchKit> spareKit, double rate, int length);
     /** Empties a kit for a start, as a new kit at the given pitch. */

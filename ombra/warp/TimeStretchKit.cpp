@@ -250,8 +250,10 @@ private:
     and a change of method never allocate. The stretch times the pitch stays within [0.1, 10], as
     the stretcher keeps it: beyond that the stretcher would change its window, and with it its
     delay, for good. The method for unity pitch only meets the stretches at unity: away from it,
-    that method would change its window. Leaves the stretcher empty, at unity, with the given method. */
-void growBuffers (Stretcher& stretcher, PitchMethod method)
+    that method would change its window. A kit that never shifts pitch meets only the stretches at
+    unity, which leave the pitch resampler's tables small. Leaves the stretcher empty, at unity, with
+    the given method. */
+void growBuffers (Stretcher& stretcher, PitchMethod method, bool shiftsPitch)
 {
     constexpr double changingCorners[][2] { { 0.25, 0.4 }, { 0.25, maxPitch }, { 2.5, maxPitch },
                                             { 10.0, 1.0 }, { 10.0, minPitch }, { 0.4, minPitch } };
@@ -276,9 +278,12 @@ void growBuffers (Stretcher& stretcher, PitchMethod method)
         }
         stretcher.reset();
     };
-    meet (PitchMethod::changing, changingCorners);
-    meet (PitchMethod::changing, phaseTableCorners);
-    stretcher.setPitchScale (1.0);
+    if (shiftsPitch)
+    {
+        meet (PitchMethod::changing, changingCorners);
+        meet (PitchMethod::changing, phaseTableCorners);
+        stretcher.setPitchScale (1.0);
+    }
     meet (PitchMethod::unityOnly, unityCorners);
 
     stretcher.setPitchOption (pitchOption (method));
@@ -341,7 +346,7 @@ double measureExcess (float sampleRate, int channels, double tempo, double pitch
 
     Stretcher stretcher ((size_t) sampleRate, (size_t) channels, optionsFor (method));
     stretcher.setMaxProcessSize (Feeder::maxPiece);
-    growBuffers (stretcher, method);
+    growBuffers (stretcher, method, true);
     // A kit's start goes through at unity stretch and the pitch it plays at: the delay it drops is that one's.
     stretcher.setPitchScale (pitch);
     Feeder feeder (stretcher, channels, 1 << 16);
@@ -631,8 +636,8 @@ using namespace time_stretch_kit;
 
 struct TimeStretchKit::Impl
 {
-    Impl (int framesPerCall, int channelCount, float rate, int /*mode*/)
-        : channels (std::clamp (channelCount, 1, maxChannels)),
+    Impl (int framesPerCall, int channelCount, float rate, int /*mode*/, bool pitchShifting)
+        : channels (std::clamp (channelCount, 1, maxChannels)), shiftsPitch (pitchShifting),
           maxOutput (maxOutputFor (framesPerCall)),
           shape (KitShape::of (rate, channels)),
           stretcher ((size_t) rate, (size_t) channels, optionsFor (PitchMethod::changing)),
@@ -644,7 +649,7 @@ struct TimeStretchKit::Impl
           lastStart (channels, largest)
     {
         stretcher.setMaxProcessSize (Feeder::maxPiece);
-        growBuffers (stretcher, method);
+        growBuffers (stretcher, method, shiftsPitch);
         feeder.setTurn (nextTurn());
         feeder.start();
     }
@@ -656,7 +661,9 @@ struct TimeStretchKit::Impl
         return made.fetch_add (1, std::memory_order_relaxed) % TimeStretchKit::numTurns;
     }
 
-    const int channels, maxOutput;
+    const int channels;
+    const bool shiftsPitch;
+    const int maxOutput;
     const KitShape shape;
     Stretcher stretcher;
     const DelayTable* const tables[2];
@@ -681,12 +688,24 @@ struct TimeStretchKit::Impl
     int primedAsk = 0, primedFed = 0;
     // Hops worked out by the last process call; none when it found them done by priming.
     int hopsNow = 0;
+    // A stretch asked of a primed kit that would give up its priming; 0 when none is.
+    float stretchAfterPrimedStart = 0.0f;
+    bool primingOutlastsStretch = false;
+    std::int64_t restarts = 0;
 
     void setStretchAndPitch (float newStretch, float newPitch)
     {
-        const double clamped = std::clamp ((double) newPitch, minPitch, maxPitch);
+        // A pitch the buffers were not grown for would grow them on the audio thread.
+        const double clamped = shiftsPitch ? std::clamp ((double) newPitch, minPitch, maxPitch) : 1.0;
+        if (primed && primingOutlastsStretch && clamped == pitch && ! keepsPriming (newStretch, clamped))
+        {
+            // The first block plays the primed output, the stretch from the block after it.
+            stretchAfterPrimedStart = newStretch;
+            return;
+        }
         if (primed && ! keepsPriming (newStretch, clamped))
             discardPriming();
+        stretchAfterPrimedStart = 0.0f;
 
         stretch = newStretch;
         tempo = 1.0 / newStretch;
@@ -836,6 +855,7 @@ struct TimeStretchKit::Impl
 
     void restart()
     {
+        ++restarts;
         stretcher.reset();
         feeder.start();
         startPitch = pitch;
@@ -857,8 +877,8 @@ struct TimeStretchKit::Impl
     PitchMethod startMethod = PitchMethod::unityOnly;
 };
 
-TimeStretchKit::TimeStretchKit (int framesPerCall, int channels, float sampleRate, int mode)
-    : impl (std::make_unique<Impl> (framesPerCall, channels, sampleRate, mode))
+TimeStretchKit::TimeStretchKit (int framesPerCall, int channels, float sampleRate, int mode, bool shiftsPitch)
+    : impl (std::make_unique<Impl> (framesPerCall, channels, sampleRate, mode, shiftsPitch))
 {
 }
 
@@ -889,6 +909,8 @@ int TimeStretchKit::process (const float* const* input, int inputFrames, float* 
 {
     impl->fed += impl->feed (input, inputFrames);
     impl->updatePosition (impl->feeder.retrieve (output, impl->requestedOutput));
+    if (impl->stretchAfterPrimedStart > 0.0f && ! impl->primed)
+        impl->setStretchAndPitch (std::exchange (impl->stretchAfterPrimedStart, 0.0f), (float) impl->pitch);
     return 0;
 }
 
@@ -921,6 +943,11 @@ void TimeStretchKit::recordStart (const float* const* input, int frames, float s
 
 bool TimeStretchKit::isPrimed() const noexcept { return impl->primed; }
 
+void TimeStretchKit::keepPrimingAtAnyStretch() noexcept { impl->primingOutlastsStretch = true; }
+
+
+std::int64_t TimeStretchKit::getRestarts() const noexcept { return impl->restarts; }
+
 void TimeStretchKit::setTurn (int turn) noexcept { impl->feeder.setTurn (turn); }
 
 int TimeStretchKit::getHopsOfLastProcess() const noexcept { return impl->hopsNow; }
@@ -939,5 +966,6 @@ bool TimeStretchKit::hasDelays (float sampleRate)
     return DelayTables::get().isMeasured (sampleRate);
 }
 float TimeStretchKit::getPitch() const noexcept { return (float) impl->pitch; }
+bool TimeStretchKit::shiftsPitch() const noexcept { return impl->shiftsPitch; }
 
 } // namespace ombra

@@ -24,8 +24,11 @@ class TimeStretchKit
 {
 public:
     /** framesPerCall sets the largest output block a process call serves (4 x framesPerCall);
-        mode 1, the only one, favours smooth changes of tempo and pitch. */
-    TimeStretchKit (int framesPerCall, int channels, float sampleRate, int mode);
+        mode 1, the only one, favours smooth changes of tempo and pitch. A kit that shifts pitch holds
+        about six times the memory of one that does not and takes seven times as long to make (the
+        pitch resampler's tables are grown for every ratio): one made without plays at unity pitch
+        whatever it is asked. */
+    TimeStretchKit (int framesPerCall, int channels, float sampleRate, int mode, bool shiftsPitch = true);
     ~TimeStretchKit();
 
     TimeStretchKit (const TimeStretchKit&) = delete;
@@ -43,7 +46,7 @@ public:
     static int largestFramesNeededFor (int framesPerCall, int channels, float sampleRate);
     static int maxOutputFramesFor (int framesPerCall) noexcept;
 
-    /** stretch = 1 / tempo; the pitch factor is applied independently. */
+    /** stretch = 1 / tempo; the pitch factor is applied independently, by a kit that shifts pitch. */
     void setStretchAndPitch (float stretch, float pitch);
 
     /** Takes inputFrames frames and writes the output frames last asked of getFramesNeeded.
@@ -55,6 +58,7 @@ public:
         the pitch next moves. */
     void reset();
     float getPitch() const noexcept;
+    bool shiftsPitch() const noexcept;
 
     /** A start costs as much stretching as a few dozen blocks: the stretcher has to work through its
         start delay before the first block can play. The kit records the input of the first blocks
@@ -76,6 +80,15 @@ public:
     void recordStart (const float* const* input, int frames, float stretch, float pitch) noexcept;
     /** Primed and not yet started. */
     bool isPrimed() const noexcept;
+    /** A start at the primed pitch and another stretch than the primed one plays its first block as
+        primed and the stretch from the next, rather than stretching from scratch: an owner that makes
+        up for a late start with its tempo keeps it a block's cost. Before use. */
+    void keepPrimingAtAnyStretch() noexcept;
+    /** A running count of the times the stretcher was emptied, by a reset, a priming, or a start the
+        priming did not stand for (another input, pitch or stretch): each sets it to work through its
+        start delay again, several blocks' time. Only differences between readings mean anything.
+        The thread using the kit. */
+    std::int64_t getRestarts() const noexcept;
 
     /** The stretcher works in hops, each far costlier than a block's other work, some blocks apart.
         Kits started together would work out their hops in the same blocks: each keeps a share of a

@@ -23,6 +23,8 @@ WarpingAudioSource::WarpingAudioSource (bool withElastique)
     if (withElastique)
     {
         elastique = std::make_unique<ElastiqueAudioSource> (&connector, false);
+        // Nothing but the owner's pitch, at unity unless written, moves it away from unity.
+        elastique->sizeForUnityPitch();
         scratch = std::make_unique<ScratchAudioSource> (elastique.get(), false);
         scratch->setAlternativeSource (&connector, false);
     }
@@ -47,6 +49,12 @@ void WarpingAudioSource::prepareToPlay (int samplesPerBlockExpected, double rate
     scratch->prepareToPlay (samplesPerBlockExpected, rate);
     sampleRate = rate;
     applyGlideTime();
+}
+
+void WarpingAudioSource::setStretcherInUse (bool inUse)
+{
+    if (elastique != nullptr)
+        elastique->setInUse (inUse);
 }
 
 void WarpingAudioSource::releaseResources()
@@ -233,7 +241,8 @@ void WarpingAudioSource::renderOutput (const juce::AudioSourceChannelInfo& info)
 
 void WarpingAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
 {
-    Edges edges { scratchActive != scratchRequested, playingActive != playingRequested, mode };
+    const bool started = startRequested.exchange (false) && playingRequested;
+    Edges edges { scratchActive != scratchRequested, playingActive != playingRequested || started, mode };
     scratchActive = scratchRequested;
     playingActive = playingRequested;
 
@@ -286,6 +295,11 @@ juce::int64 WarpingAudioSource::renderNormal (const juce::AudioSourceChannelInfo
         positionPending = false;
         repositioned = true;
     }
+
+    // The resampler's history belongs to the last play: kept, a start would begin with the last few
+    // samples played before it. (A jump keeps it: the owner counts its read-ahead through jumps.)
+    if (edges.playingChange && playingActive)
+        scratch->reset();
 
     if ((edges.playingChange && ! playingActive) || speed == 0.0)
     {

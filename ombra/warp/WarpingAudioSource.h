@@ -54,8 +54,15 @@ public:
 
     /** The owner's cursor around each block, or null. Audio thread. */
     void setAudioCursor (AudioCursor* newCursor) noexcept { cursor = newCursor; }
-    /** Set when playback starts; a rising edge re-seeks the input at the current position. */
-    void setPlaying (bool playing) noexcept { playingRequested = playing; }
+    /** Set when playback starts; a rising edge re-seeks the input at the current position. A stop
+        and a start between two blocks still count as a start: a stopped owner renders no block in
+        which the stop could be seen. */
+    void setPlaying (bool playing) noexcept
+    {
+        if (playing && ! playingRequested.exchange (true))
+            startRequested = true;
+        playingRequested = playing;
+    }
 
     /** The input, not owned; it starts at 0 and takes this source's direction. */
     void setSource (ReversibleAudioSource* newSource);
@@ -68,6 +75,12 @@ public:
         none without a stretcher. Off the audio thread. */
     void expectStarts (const juce::AudioBuffer<float>& first, const juce::AudioBuffer<float>& later, int startMode, double startSpeed);
     int getStartFramesToExpect() const noexcept { return elastique != nullptr ? elastique->getMaxInputFrames() : 0; }
+    /** Whether the owner may stretch: the stretcher holds its kits only while it may (see
+        ElastiqueStretcher::setInUse). Its kits are sized for unity pitch until a pitch is written.
+        Off the audio thread. */
+    void setStretcherInUse (bool inUse);
+    /** The stretcher, none without; for tests. */
+    const ElastiqueStretcher* getStretcher() const noexcept { return elastique != nullptr ? &elastique->getStretcher() : nullptr; }
     /** Whether the stretcher's spare is primed for a start; for tests. */
     bool isStretcherPrimed() const noexcept { return elastique != nullptr && elastique->isSparePrimed(); }
 
@@ -116,7 +129,7 @@ private:
     bool scratchActive = false;
     std::atomic<bool> scratchRequested { false }, scratchGlideMode { false };
     bool playingActive = false;
-    std::atomic<bool> playingRequested { false };
+    std::atomic<bool> playingRequested { false }, startRequested { false };
     std::atomic<juce::int64> pendingPosition { 0 };
     juce::int64 position = 0;
     std::atomic<bool> positionPending { false };

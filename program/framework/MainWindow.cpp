@@ -1,6 +1,7 @@
 #include "program/framework/MainWindow.h"
 
 #include "control/ControlCenter.h"
+#include "mapping/control/KeyboardControllerMapping.h"
 #include "program/framework/ProgramSettingsProvider.h"
 #include "services/google_analytics/TrackerBase.h"
 #include "services/settings/IntPairPropertyValue.h"
@@ -115,6 +116,9 @@ void Program::MainWindowApplication::Window::addKeyListeners()
         if (auto* keys = dynamic_cast<juce::KeyListener*> (mapping.get()))
             addKeyListener (keys);
 
+        if (auto* keyboard = dynamic_cast<control::KeyboardControllerMapping*> (mapping.get()))
+            keyboardFocus = std::make_unique<KeyboardFocusWatch> (*this, keyboard->getEventPool());
+
         if (auto* keys = program.getKeyListener())
             addKeyListener (keys);
     }
@@ -210,9 +214,15 @@ void Program::MainWindowApplication::Window::moved()
     if (! isStoringChanges() || getContentComponent() == nullptr)
         return;
 
+    // The position of the frame, as the size is the frame's: a window manager places the frame
+    // where the window is asked to be, so a stored position of the content crept down by the
+    // title bar at every start.
     if (! fullScreen.isFullScreen())
+    {
+        const auto frame = getNativeFrame();
         setSetting (ProgramSettingsProvider::mainWindowPosition,
-                    settings::PropertyValue (settings::IntPairPropertyValue (getX(), getY())));
+                    settings::PropertyValue (settings::IntPairPropertyValue (getX() - frame.getLeft(), getY() - frame.getTop())));
+    }
 
     const int displayIndex = main_window::findDisplayIndex (juce::Desktop::getMousePosition());
 

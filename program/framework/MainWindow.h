@@ -2,6 +2,7 @@
 
 #include "base/vice/FullScreenHelper.h"
 #include "base/vice/Window.h"
+#include "program/framework/KeyboardFocusWatch.h"
 #include "program/framework/MainWindowApplication.h"
 #include "services/settings/SettingsListener.h"
 
@@ -42,6 +43,7 @@ private:
     Program& program;
     std::unique_ptr<juce::MenuBarModel> menuBarModel;
     vice::FullScreenHelper fullScreen { *this };
+    std::unique_ptr<KeyboardFocusWatch> keyboardFocus;
     const vice::WindowSettings& windowOptions;
     int currentDisplayIndex = 0;
     double currentDisplayScale = 1.0;

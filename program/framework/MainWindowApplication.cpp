@@ -4,6 +4,7 @@
 #include "base/vice/FileUtilities.h"
 #include "base/vice/SlowBlinker.h"
 #include "control/ControlCenter.h"
+#include "platform/x11/X11QueuedEvents.h"
 #include "program/framework/MainWindow.h"
 #include "program/framework/ObjectRegistry.h"
 #include "program/framework/ProgramSettingsProvider.h"
@@ -38,6 +39,7 @@ void Program::MainWindowApplication::initialise (const juce::String&)
 
     createControlCenterAndSettings();
     fitMaximumSizeToDisplays();
+    queuedEvents = std::make_unique<platform::X11QueuedEvents>();
     mainWindow = std::make_unique<Window> (program);
 
     auto& settingsFile = *program.settingsFile;
@@ -159,6 +161,7 @@ void Program::MainWindowApplication::shutdown()
         mainWindow.reset();
     }
 
+    queuedEvents.reset();
     program.shutdown();
 }
 

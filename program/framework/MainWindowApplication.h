@@ -3,6 +3,11 @@
 #include "program/framework/ProgramApplication.h"
 #include "program/framework/UpdateNotifier.h"
 
+namespace platform
+{
+class X11QueuedEvents;
+}
+
 namespace program
 {
 
@@ -37,6 +42,8 @@ private:
     /** Asks the update service once, when the product names its identifier and service. */
     void startUpdateNotifier();
 
+    // Keys and clicks that another call on the X connection read first are handled all the same.
+    std::unique_ptr<platform::X11QueuedEvents> queuedEvents;
     std::unique_ptr<Window> mainWindow;
     std::unique_ptr<UpdateNotifier> updateNotifier;
 };

@@ -7,6 +7,7 @@
 #include "program/framework/MainWindowApplication.h"
 #include "program/framework/ObjectRegistry.h"
 #include "program/framework/QuitOnSignal.h"
+#include "services/messages/MessageMemoryPoolFactory.h"
 #include "services/settings/SettingsFile.h"
 
 #include <csignal>
@@ -133,6 +134,9 @@ int Program::run (const juce::StringArray& words)
     }
 
     resolveRelativePaths (arguments);
+    // Before any message flows: the program's own messages come from pools, not the heap, from the
+    // first one on (a second run in one process keeps the first pools).
+    messages::MessageMemoryFactory::install (std::make_unique<messages::MessageMemoryPoolFactory>());
     return main (options, arguments);
 }
 

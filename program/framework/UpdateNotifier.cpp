@@ -1,6 +1,7 @@
 #include "program/framework/UpdateNotifier.h"
 
 #include "program/framework/ProgramSettingsProvider.h"
+#include "remote_media/WebTransfer.h"
 #include "services/settings/SettingsManager.h"
 #include "services/settings/StringArrayPropertyValue.h"
 
@@ -19,6 +20,15 @@ UpdateNotifier::~UpdateNotifier()
 
 void UpdateNotifier::stop()
 {
+    signalThreadShouldExit();
+
+    {
+        const juce::ScopedLock sl (transferLock);
+
+        if (activeTransfer != nullptr)
+            activeTransfer->cancel();
+    }
+
     stopThread (1000);
     cancelPendingUpdate();
 }
@@ -47,18 +57,28 @@ bool UpdateNotifier::start (const juce::String& identifier, const juce::String& 
 
 juce::MemoryBlock UpdateNotifier::requestUpdateInfo()
 {
-    const auto request = endpoint.withParameter ("action", "version").withParameter ("applicationId", applicationId)
-                             .withParameter ("version", versionText);
-    auto stream = request.createInputStream (juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inPostData)
-                                                 .withConnectionTimeoutMs (timeoutMs)
-                                                 .withNumRedirectsToFollow (0));
+    // The program's own web transport: https only, checked against the web policy's authorities,
+    // and cancelled by stop rather than waited for.
+    const remote_media::FormRequest request (endpoint.withParameter ("action", "version").withParameter ("applicationId", applicationId)
+                                                 .withParameter ("version", versionText));
+    remote_media::WebTransfer transfer (remote_media::WireRequest (request, {}, "POST"), timeoutMs);
     juce::MemoryBlock answer;
 
-    if (stream == nullptr)
-        return answer;
+    {
+        const juce::ScopedLock sl (transferLock);
 
-    // One byte past the bound shows an answer too large to read.
-    stream->readIntoMemoryBlock (answer, (ssize_t) UpdateResponse::maxAnswerSize + 1);
+        if (threadShouldExit())
+            return answer;
+
+        activeTransfer = &transfer;
+    }
+
+    if (transfer.open() && transfer.getStatusCode() / 100 == 2)
+        // One byte past the bound shows an answer too large to read.
+        transfer.readIntoMemoryBlock (answer, (ssize_t) UpdateResponse::maxAnswerSize + 1);
+
+    const juce::ScopedLock sl (transferLock);
+    activeTransfer = nullptr;
     return answer;
 }
 

@@ -6,6 +6,11 @@
 
 #include <functional>
 
+namespace remote_media
+{
+class WebTransfer;
+}
+
 namespace settings
 {
 class SettingsManager;
@@ -18,7 +23,8 @@ namespace program
     Nothing is sent unless the user allows the program to send data (the same choice as for the
     anonymous usage data); the service is reached over https at the configured address only; the
     answer is bounded in size and time; a download link opens only when it is https on the service's
-    own host. The request runs on the notifier's thread, everything shown on the message thread. */
+    own host. The request runs on the notifier's thread, everything shown on the message thread.
+    The answer counts only with a success status. */
 class UpdateNotifier : private juce::Thread, private juce::AsyncUpdater
 {
 public:
@@ -67,6 +73,9 @@ private:
     juce::String applicationId, versionText;
     UpdateResponse lastResponse;
     juce::CriticalSection responseLock;
+    // The request under way, cancelled from the message thread at stop.
+    juce::CriticalSection transferLock;
+    remote_media::WebTransfer* activeTransfer = nullptr;
     int retries = 0;
 };
 

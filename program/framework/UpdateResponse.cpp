@@ -1,6 +1,7 @@
 #include "program/framework/UpdateResponse.h"
 
 #include "base/vice/TextUtilities.h"
+#include "base/vice/XmlFromOutside.h"
 
 namespace program
 {
@@ -28,7 +29,8 @@ UpdateResponse UpdateResponse::parse (const void* data, size_t size)
 {
     UpdateResponse response;
     const auto text = size <= maxAnswerSize ? vice::textFromOutside ((const char*) data, size, vice::InvalidUtf8::refuse) : std::nullopt;
-    const auto document = text.has_value() ? juce::XmlDocument::parse (*text) : nullptr;
+    // The answer comes from a server: its nesting is bounded before the toolkit's recursive parser sees it.
+    const auto document = text.has_value() ? vice::parseXmlFromOutside (*text) : nullptr;
 
     if (document == nullptr)
     {

@@ -1,6 +1,8 @@
 // Calderwave's entry point: the program object lives on this stack for the whole process.
 #include "program/product/CalderwaveProgram.h"
+#include "base/vice/TextUtilities.h"
 #include "platform/process/EndWithParent.h"
+#include "video/media/ShaderTrial.h"
 
 #include <cstring>
 
@@ -18,6 +20,14 @@ int main (int argc, char* argv[])
     {
         platform::endWithParent();
         return juce::juce_gtkWebkitMain (argc, const_cast<const char**> (argv));
+    }
+
+    // A user's shader tried before the renderer takes it: nothing of the program starts.
+    if (argc > 2 && std::strcmp (argv[1], video::ShaderTrial::trialArgument) == 0)
+    {
+        platform::endWithParent();
+        const auto path = vice::textFromOutside (argv[2], std::strlen (argv[2]), vice::InvalidUtf8::refuse);
+        return path.has_value() ? video::ShaderTrial::runInChild (*path) : 1;
     }
 
     CalderwaveProgram program;

@@ -1,5 +1,8 @@
 #include "program/marlowfen/EnginePackImports.h"
 
+#include "program/marlowfen/SkinNotices.h"
+#include "services/notices/UserNotices.h"
+
 #include "engine/packs/AnalyseTrackJob.h"
 #include "engine/packs/ImportContext.h"
 #include "engine/packs/PackCollection.h"
@@ -114,7 +117,13 @@ void EnginePackImports::importPackFile (const juce::File& file)
 
     auto context = collection->makeContext();
     context.loadWhenDone = true;
-    collection->launchImport (file.getFullPathName().quoted(), context);
+    // A file the performer chose that imports nothing is told, not dropped in silence.
+    collection->launchImport (file.getFullPathName().quoted(), context, [name = file.getFileName()] (bool succeeded) {
+        if (succeeded)
+            SkinNotices::tellDone (name, juce::translate ("Imported into the library."));
+        else
+            notices::UserNotices::getInstance().post ({ name, juce::translate ("This file could not be imported: it is neither a pack nor media the program plays.") });
+    });
 }
 
 } // namespace marlowfen_program

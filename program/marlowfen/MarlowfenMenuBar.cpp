@@ -58,6 +58,12 @@ juce::PopupMenu MarlowfenMenuBar::makeFileMenu()
 {
     juce::PopupMenu menu;
     centre.addCommandItem (menu, editor_commands::importPack, juce::translate ("Import Pack/Sample"));
+    // The application's own quit, once the application declared it: it asks as the close button does.
+    if (centre.getApplicationCommandManager().getCommandForID (juce::StandardApplicationCommandIDs::quit) != nullptr)
+    {
+        menu.addSeparator();
+        centre.addCommandItem (menu, juce::StandardApplicationCommandIDs::quit, juce::translate ("Quit"));
+    }
     return menu;
 }
 

@@ -3,6 +3,8 @@
 #include "control/ControlCenter.h"
 #include "maquillage/layout/LayoutComponent.h"
 #include "engine/audio/PendrelAudioIO.h"
+#include "engine/session/Autopilot.h"
+#include "engine/session/Session.h"
 #include "program/marlowfen/AboutWindow.h"
 #include "program/marlowfen/AudioSettingsGroup.h"
 #include "program/marlowfen/AutopilotSettings.h"
@@ -23,6 +25,8 @@
 #include "program/marlowfen/StoreSettingsProvider.h"
 #include "program/marlowfen/UploadProgramLink.h"
 #include "midi/device/AlsaMidiDevices.h"
+#include "midi/device/CombinedMidiDevices.h"
+#include "midi/device/JackMidiDevices.h"
 #include "ombra/media/CachedMemoryPool.h"
 #include "remote_media/ServiceManager.h"
 #include "remote_media/WebPolicy.h"
@@ -72,7 +76,9 @@ std::unique_ptr<maquillage::SkinSource> MarlowfenProgramer::createBuiltInSkinSou
 
 juce::StringPairArray MarlowfenProgramer::getServiceConfiguration()
 {
-    return ServiceConfiguration::make();
+    // The services are made before the settings are registered: the file is read by key.
+    auto* settings = getSettings();
+    return ServiceConfiguration::make (settings != nullptr ? ServiceConfiguration::readPublicIds (settings->getPropertiesFile()) : juce::StringPairArray());
 }
 
 std::unique_ptr<PackImports> MarlowfenProgramer::createPackImports()
@@ -87,7 +93,17 @@ std::unique_ptr<PackImports> MarlowfenProgramer::createPackImports()
 
 std::unique_ptr<midi::MidiDeviceLayer> MarlowfenProgramer::createMidiDevices()
 {
-    return std::make_unique<midi::AlsaMidiDevices>();
+    return makeMidiDevices (getProductName());
+}
+
+std::unique_ptr<midi::MidiDeviceLayer> MarlowfenProgramer::makeMidiDevices (const juce::String& jackClientName)
+{
+    // Performers who play through JACK expect its MIDI ports beside the sequencer's; without a
+    // running server the JACK list is empty (none is started).
+    std::vector<std::unique_ptr<midi::MidiDeviceLayer>> backEnds;
+    backEnds.push_back (std::make_unique<midi::AlsaMidiDevices> (jackClientName));
+    backEnds.push_back (std::make_unique<midi::JackMidiDevices> (jackClientName));
+    return std::make_unique<midi::CombinedMidiDevices> (std::move (backEnds));
 }
 
 void MarlowfenProgramer::createUploadServices()
@@ -186,6 +202,12 @@ juce::KeyListener* MarlowfenProgramer::getKeyListener()
     return centre != nullptr ? centre->getApplicationCommandManager().getKeyMappings() : nullptr;
 }
 
+juce::URL MarlowfenProgramer::getUpdateEndpoint()
+{
+    auto* settings = getSettings();
+    return settings != nullptr ? StoreSettingsProvider::readUpdateEndpoint (*settings) : juce::URL();
+}
+
 bool MarlowfenProgramer::mayContactUpdateService()
 {
     auto* settings = getSettings();
@@ -263,38 +285,64 @@ bool MarlowfenProgramer::arePreferencesVisible()
 
 void MarlowfenProgramer::registerPreferencesPages()
 {
-    auto& settings = *getSettings();
-    const auto& features = program::Features::getGlobal();
+    PreferencesSources sources;
+    sources.audioDevice = [this] { return editor != nullptr ? editor->getAudioDevice() : nullptr; };
+    sources.session = [this] { return editor != nullptr ? editor->getSession() : nullptr; };
+    sources.midiSetup = [this]() -> midi::MidiSetup* { return controllers != nullptr ? &controllers->getMidiSetup() : nullptr; };
+    sources.averageFps = [this]
+    {
+        auto* controller = editor != nullptr ? editor->getVideo() : nullptr;
+        return controller != nullptr ? controller->getAverageFps() : 0.0;
+    };
+    sources.droppedFrames = [this]
+    {
+        auto* controller = editor != nullptr ? editor->getVideo() : nullptr;
+        return controller != nullptr ? controller->getNumDroppedFrames() : 0;
+    };
+    sources.midiDevicesPage = getMidiDevicesPage();
+    registerPreferencesPages (*getSettings(), program::Features::getGlobal(), getControlCenter(), std::move (sources));
+}
+
+void MarlowfenProgramer::registerPreferencesPages (settings::SettingsManager& settings, const program::Features& features,
+                                                   control::ControlCenter* centre, PreferencesSources sources)
+{
     const bool video = features.isEnabled ("Calderwave");
 
     settings.addGroup (std::make_unique<marlowfen_engine::GeneralSettings> (settings, features));
-    settings.addGroup (std::make_unique<AudioSettingsGroup> (settings, [this]
+    settings.addGroup (std::make_unique<AudioSettingsGroup> (settings, [audioDevice = sources.audioDevice]
     {
-        return editor != nullptr ? editor->getAudioDevice() : nullptr;
+        return audioDevice ? audioDevice() : nullptr;
     }));
 
-    // Only the video product has an autopilot; its grid is eight pads wide. The running session has
-    // no autopilot yet, so there are no patterns to list.
+    // Only the video product has an autopilot; its grid is eight pads wide. The patterns are the
+    // session's, asked for when the page is made (the session comes after the pages).
     if (video)
-        settings.addGroup (std::make_unique<marlowfen_engine::AutopilotSettings> (settings, [] { return juce::StringArray(); }, 8));
+        settings.addGroup (std::make_unique<marlowfen_engine::AutopilotSettings> (settings, [session = sources.session]
+        {
+            auto* running = session ? session() : nullptr;
+            return running != nullptr ? running->getAutopilotEngine().getPatternNames() : juce::StringArray();
+        }, 8));
 
     if (video)
         settings.addGroup (std::make_unique<marlowfen_engine::RecordAndVideoSettings> (settings));
     else
         settings.addGroup (std::make_unique<marlowfen_engine::RecordSettings> (settings));
 
-    if (auto* centre = getControlCenter())
+    if (centre != nullptr)
     {
         settings.addGroup (std::make_unique<KeyboardSettingsGroup> (*centre));
-        settings.addGroup (std::make_unique<MidiSettingsGroup> (settings, *centre, [this]() -> midi::MidiSetup*
+        settings.addGroup (std::make_unique<MidiSettingsGroup> (settings, *centre, [midiSetup = sources.midiSetup]
         {
-            return controllers != nullptr ? &controllers->getMidiSetup() : nullptr;
-        }, getMidiDevicesPage()));
+            return midiSetup ? midiSetup() : nullptr;
+        }, sources.midiDevicesPage));
     }
 
-    settings.addGroup (std::make_unique<marlowfen_engine_video::VideoSettingsGroup> (settings, [this] {
-        auto* controller = editor != nullptr ? editor->getVideo() : nullptr;
-        return controller != nullptr ? controller->getAverageFps() : 0.0;
+    settings.addGroup (std::make_unique<marlowfen_engine_video::VideoSettingsGroup> (settings, [averageFps = sources.averageFps]
+    {
+        return averageFps ? averageFps() : 0.0;
+    }, [droppedFrames = sources.droppedFrames]
+    {
+        return droppedFrames ? droppedFrames() : 0;
     }));
 }
 

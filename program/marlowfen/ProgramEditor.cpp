@@ -1,7 +1,10 @@
 #include "program/marlowfen/ProgramEditor.h"
 
+#include "base/core/MediaKinds.h"
 #include "control/ControlCenter.h"
+#include "engine/audio/ColumnWorkers.h"
 #include "engine/audio/PendrelAudioIO.h"
+#include "engine/packs/PackCollection.h"
 #include "engine/session/Session.h"
 #include "mapping/learning/KeyboardLearnableController.h"
 #include "maquillage/layout/LayoutManager.h"
@@ -19,10 +22,12 @@
 #include "program/marlowfen/PreferencesWindow.h"
 #include "program/marlowfen/ProgramStore.h"
 #include "program/marlowfen/RecordingsList.h"
+#include "program/marlowfen/SkinNotices.h"
 #include "samples/Collection.h"
 #include "samples/LibraryEnvironment.h"
 #include "services/settings/SettingsFile.h"
 #include "video/core/Video.h"
+#include "video/media/ShaderTrial.h"
 #include "video/render/PreviewComponent.h"
 #include "video/render/SamplerCoreRenderTree.h"
 
@@ -55,6 +60,23 @@ namespace program_editor
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
     }
 
+    /** What File › Import offers: pack archives and the media the product plays. */
+    juce::String importWildcards (bool videoProduct)
+    {
+        using core::MediaKind;
+        juce::String wildcards ("*.zip;*.zvkl;*.zvkv;");
+
+        for (auto kind : { MediaKind::sound, MediaKind::video })
+            wildcards << core::MediaKinds::wildcardsOf (kind);
+
+        if (videoProduct)
+            wildcards << core::MediaKinds::wildcardsOf (MediaKind::picture) << core::MediaKinds::wildcardsOf (MediaKind::generator);
+        else
+            wildcards << core::MediaKinds::wildcardsOf (MediaKind::sequence);
+
+        return wildcards;
+    }
+
     /** A command that reached the editor on another thread, performed on the message thread. */
     struct CommandMessage : juce::Message
     {
@@ -69,7 +91,8 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
       aboutWindow (owner.createAboutWindow()),
       settingsManager (*owner.getSettings()),
       quitConfirmation (owner.getProductName(), [this] { return packImports->getNumRunningJobs(); },
-                        [this] { return settingsManager.copyValue (Ids::securityMode).getBool(); }, program_editor::askYesNo),
+                        [this] { return settingsManager.copyValue (Ids::securityMode).getBool(); }, program_editor::askYesNo,
+                        [this] { return settingsManager.copyValue (Ids::alwaysAskBeforeQuitting).getBool() && arePadsPlaying(); }),
       defaultPacks (settingsManager, *packImports,
                     DefaultPacks::folderFor (owner.getUserContentDirectory(), owner.getVersionText()),
                     program_editor::askAsync, [&owner] { owner.saveSettings(); })
@@ -92,11 +115,20 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
     marlowfen_engine::Session::Options options;
     options.features = program::Features::getGlobal();
     options.settings = &settingsManager;
+    // A full grid of stretched pads needs more than one core: its columns are spread over a few.
+    options.columnWorkers = marlowfen_engine::ColumnWorkers::workersForThisMachine();
     options.importMediaFile = [this] (const juce::File& file) { return packImports->importMediaFile (file); };
     options.analyseTrack = [this] (juce::int64 trackId) { packImports->analyseTrack (trackId); };
     // The skin opens and closes the Preferences through the session's command, as the menu bar does.
     options.showPreferences = [this] (bool show) { if (show != arePreferencesVisible()) togglePreferences(); };
     options.isPreferencesVisible = [this] { return arePreferencesVisible(); };
+    // The toolbar says so while the program runs without a sound card and keeps trying for one.
+    options.isWaitingForSoundCard = [this] { return audioDevice != nullptr && audioDevice->isWaitingForDevice(); };
+    // The session's "Pack details" edits the pack it plays, in the library's own dialog.
+    options.showPackDetails = [this] {
+        if (auto* collection = packImports->getCollection(); collection != nullptr && session != nullptr)
+            collection->showPackDetails (juce::String (session->getSamplePackId()));
+    };
     store = std::make_unique<ProgramStore> (options.features.isEnabled ("AudioPluginSpec"), program.getProductName());
     store->attachTo (options);
     // The session's chain of commands and command targets ends here.
@@ -121,6 +153,9 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
         if (auto* focused = session->getFocusedPad (kind))
             padTimelines.push_back (std::make_unique<PadTimeline> (*focused, &settingsManager));
     registerCommands();
+    // The renderer's "Video" commands exist before the keyboard's mappings look for them.
+    if (parent != nullptr)
+        createVideo();
 
     // The computer keyboard drives the commands its controller maps, now that they are registered.
     if (auto* centre = control::ControlCenter::getInstance())
@@ -129,14 +164,12 @@ ProgramEditor::ProgramEditor (MarlowfenProgramer& owner, juce::Component* parent
 
     if (parent != nullptr)
     {
-        createVideo();
         loadSkin (*parent);
         // A click anywhere on the desktop closes the About box.
         juce::Desktop::getInstance().addGlobalMouseListener (aboutWindow.get());
     }
 
-    settingsManager.addListener (this);
-    settingChanged (&settingsManager, Ids::showTooltips);
+    tooltips = std::make_unique<TooltipSwitch> (settingsManager);
 
     if (parent != nullptr)
         startControlLearning();
@@ -157,7 +190,6 @@ ProgramEditor::~ProgramEditor()
         delete std::exchange (preferencesWindow, nullptr);
     }
 
-    settingsManager.removeListener (this);
     // Downloads import into the session's collection and the rows play on its preview pad.
     store->stop();
 
@@ -182,7 +214,7 @@ ProgramEditor::~ProgramEditor()
     ombra::Recorder::deleteInstance();
     maquillage::LayoutManager::deleteInstance();
     samples::Collection::deleteInstance();
-    tooltipWindow.reset();
+    tooltips.reset();
     fileChooser.reset();
     aboutWindow.reset();
 }
@@ -316,7 +348,10 @@ void ProgramEditor::revealPluginFile()
 
 void ProgramEditor::importWithFileChooser()
 {
-    fileChooser = std::make_unique<juce::FileChooser> (juce::translate ("Import Pack/Sample"), juce::File(), "*.*");
+    // From the performer's home: the working folder is wherever the program was started from.
+    fileChooser = std::make_unique<juce::FileChooser> (juce::translate ("Import Pack/Sample"),
+                                                       juce::File::getSpecialLocation (juce::File::userHomeDirectory),
+                                                       program_editor::importWildcards (program::Features::getGlobal().isEnabled ("Calderwave")));
     constexpr int flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
                           | juce::FileBrowserComponent::canSelectMultipleItems;
 
@@ -347,6 +382,7 @@ void ProgramEditor::loadSkin (juce::Component& parent)
         std::fputs ("The built-in skin could not be loaded.\n", stderr);
 
     mainComponent = layout.getRootComponent();
+    skinNotices = std::make_unique<SkinNotices>();
 }
 
 void ProgramEditor::startSession()
@@ -362,9 +398,7 @@ void ProgramEditor::startSession()
     audioDevice->settingChanged (&settingsManager, Ids::soundcardConfiguration);
     session->startAudio();
     audioDevice->setCallback (&session->getAudioIO());
-
-    if (video != nullptr)
-        video->start();
+    // The renderer starts once the skin's output windows exist (the controller follows the skin).
 }
 
 void ProgramEditor::createVideo()
@@ -372,8 +406,18 @@ void ProgramEditor::createVideo()
     if (! program::Features::getGlobal().isEnabled ("Calderwave"))
         return;
 
+    // A user's shader is tried in a copy of this program before the renderer compiles it.
+    video::ShaderTrial::setTrialProgram (juce::File::getSpecialLocation (juce::File::currentExecutableFile));
     // The renderer writes its own log beside the settings.
-    video = std::make_unique<marlowfen_engine_video::Video> (*session, program.getApplicationDataDirectory().getChildFile ("render.log"));
+    marlowfen_engine_video::VideoServices services;
+    services.settings = &settingsManager;
+    services.userFxFolder = program.getUserVideoFxFolder();
+    services.screenSharing = program::Features::getGlobal().isEnabled ("VideoScreenSharing");
+    services.outputSharingName = program.getNameWithStage();
+    // In the running program the renderer draws into the windows the skin hosts.
+    services.followsSkin = juce::JUCEApplicationBase::getInstance() != nullptr;
+    video = std::make_unique<marlowfen_engine_video::Video> (*session, program.getApplicationDataDirectory().getChildFile ("render.log"),
+                                                             juce::Array<void*> { nullptr, nullptr }, services);
     videoPreview = std::make_unique<video::PreviewComponent> (video->getPreviewImage());
 
     // The renderer draws the preview only while the skin shows it: drawing a picture nobody sees
@@ -442,6 +486,19 @@ void ProgramEditor::askToImport (const juce::File& file)
                                         }));
 }
 
+bool ProgramEditor::arePadsPlaying() const
+{
+    if (session == nullptr)
+        return false;
+
+    for (int column = 0; column < session->getGridSize(); ++column)
+        for (int row = 0; row < session->getGridSize(); ++row)
+            if (auto* pad = session->getPad (column, row); pad != nullptr && pad->isPlaying())
+                return true;
+
+    return false;
+}
+
 bool ProgramEditor::confirmQuit (bool forced)
 {
     if (! quitConfirmation.confirm (forced))
@@ -505,17 +562,6 @@ void ProgramEditor::clearLayout()
         layout->clear (true, true, true, true);
 
     mainComponent = nullptr;
-}
-
-void ProgramEditor::settingChanged (settings::SettingsManager*, int id)
-{
-    if (id != Ids::showTooltips)
-        return;
-
-    if (! settingsManager.copyValue (Ids::showTooltips).getBool())
-        tooltipWindow.reset();
-    else if (tooltipWindow == nullptr)
-        tooltipWindow = std::make_unique<juce::TooltipWindow> (nullptr, 700);
 }
 
 } // namespace marlowfen_program

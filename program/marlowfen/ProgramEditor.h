@@ -6,7 +6,7 @@
 #include "program/marlowfen/DefaultPacks.h"
 #include "program/marlowfen/PackImports.h"
 #include "program/marlowfen/QuitConfirmation.h"
-#include "services/settings/SettingsListener.h"
+#include "program/marlowfen/TooltipSwitch.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -47,6 +47,7 @@ class MarlowfenProgramer;
 class PreferencesWindow;
 class ProgramStore;
 class RecordingsList;
+class SkinNotices;
 
 /** What sits behind the main window: the session (with its library and audio), the built-in skin
     loaded into the window by the layout and skin managers, the device that plays the session, the
@@ -56,7 +57,6 @@ class RecordingsList;
     window asks for its content. Message thread, except perform (see there). */
 class ProgramEditor : public control::Controlled,
                       private juce::MessageListener,
-                      private settings::SettingsListener,
                       private juce::ChangeListener
 {
 public:
@@ -114,6 +114,8 @@ public:
     static bool isPackArchive (const juce::File& file);
 
 private:
+    /** Any pad of the session plays: a quit not forced then asks when the performer wants it to. */
+    bool arePadsPlaying() const;
     void loadSkin (juce::Component& parent);
     void registerCommands();
     void performOnMessageThread (juce::CommandID id);
@@ -128,7 +130,6 @@ private:
     void startSession();
     void createVideo();
     void askToImport (const juce::File& file);
-    void settingChanged (settings::SettingsManager* manager, int id) override;
     /** The Preferences window closed and deleted itself. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
@@ -145,12 +146,13 @@ private:
     std::unique_ptr<marlowfen_engine::Session> session;
     std::unique_ptr<DataSourceRegistrar> dataSources; // the session's lists for the skin
     std::unique_ptr<RecordingsList> recordings; // the library's takes for the skin
+    std::unique_ptr<SkinNotices> skinNotices; // what went wrong, told in the skin once it is loaded
     std::unique_ptr<KeyboardControllerChoice> keyboardChoice;
     std::vector<std::unique_ptr<PadTimeline>> padTimelines; // one per focused pad, placed by the skin
     std::unique_ptr<marlowfen_engine::PendrelAudioIO> audioDevice;
     std::unique_ptr<marlowfen_engine_video::Video> video;
     std::unique_ptr<video::PreviewComponent> videoPreview; // placed by the skin, owned here
-    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    std::unique_ptr<TooltipSwitch> tooltips;
     maquillage::LayoutComponent* mainComponent = nullptr;
     /** Deletes itself when closed, and says so first. */
     PreferencesWindow* preferencesWindow = nullptr;

@@ -3,8 +3,10 @@
 namespace marlowfen_program
 {
 
-QuitConfirmation::QuitConfirmation (const juce::String& name, std::function<int()> jobs, std::function<bool()> security, Ask question)
-    : applicationName (name), runningJobs (std::move (jobs)), securityMode (std::move (security)), ask (std::move (question))
+QuitConfirmation::QuitConfirmation (const juce::String& name, std::function<int()> jobs, std::function<bool()> security, Ask question,
+                                    std::function<bool()> playing)
+    : applicationName (name), runningJobs (std::move (jobs)), securityMode (std::move (security)), ask (std::move (question)),
+      askWhilePlaying (std::move (playing))
 {
 }
 
@@ -20,6 +22,8 @@ bool QuitConfirmation::confirm (bool forced)
 
     if (jobs > 0)
         message = juce::translate ("Some import/export tasks are still running (") + juce::String (jobs) + ")";
+    else if (! forced && askWhilePlaying())
+        message = juce::translate ("Pads are still playing.");
     else if (forced || ! securityMode())
         return true;
 

@@ -8,7 +8,8 @@ namespace marlowfen_program
 {
 
 /** Whether a quit may go ahead. The user is asked while import or export jobs run (whatever the
-    quit) and, for a quit that is not forced, when "Security Mode" is on. A second request while a
+    quit) and, for a quit that is not forced, when "Security Mode" is on or when pads play while
+    "Always Ask Before Quitting" is on: a close button hit by mistake on stage stops the show. A second request while a
     question is open is refused at once; once a quit was accepted every later one is refused, as
     the program is already on its way out. Message thread. */
 class QuitConfirmation
@@ -18,7 +19,7 @@ public:
     using Ask = std::function<bool (const juce::String& title, const juce::String& message)>;
 
     QuitConfirmation (const juce::String& applicationName, std::function<int()> runningJobs, std::function<bool()> securityMode,
-                      Ask ask);
+                      Ask ask, std::function<bool()> askWhilePlaying = [] { return false; });
 
     bool confirm (bool forced);
 
@@ -27,6 +28,7 @@ private:
     std::function<int()> runningJobs;
     std::function<bool()> securityMode;
     Ask ask;
+    std::function<bool()> askWhilePlaying;
     bool inProgress = false;
 };
 

@@ -112,9 +112,10 @@ void RecSettingsComponent::showQualityOf (int format)
     qualitySlider->setVisible (levels > 0);
     qualityLabel->setVisible (levels > 0);
 
+    // The slider the performer moves ranges over the format's levels too, not only the one it mirrors.
     if (levels > 0)
-        if (auto* target = dynamic_cast<ombra::QualityPropertySlider*> (qualitySlider.get())->getTarget())
-            target->setRange (1.0, (double) levels, 1.0);
+        if (auto* slider = dynamic_cast<ombra::QualityPropertySlider*> (qualitySlider.get()))
+            slider->setNumLevels (levels);
 }
 
 void RecSettingsComponent::languageChanged()

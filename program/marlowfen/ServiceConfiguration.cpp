@@ -42,6 +42,28 @@ namespace service_configuration
     }
 } // namespace service_configuration
 
+juce::StringPairArray ServiceConfiguration::readPublicIds (const juce::PropertySet& stored)
+{
+    juce::StringPairArray ids (true);
+    const auto keys = make().getAllKeys();
+
+    for (const auto& key : keys)
+    {
+        if (key.endsWith ("_ENABLED") || key.endsWith ("SECRET"))
+            continue;
+
+        const auto value = stored.getValue (key).trim();
+        bool printable = true;
+        for (auto c : value)
+            printable = printable && c > ' ' && c != 0x7f && ! juce::CharacterFunctions::isWhitespace (c);
+
+        if (value.isNotEmpty() && printable)
+            ids.set (key, value);
+    }
+
+    return ids;
+}
+
 juce::StringPairArray ServiceConfiguration::make (const juce::StringPairArray& publicIds)
 {
     juce::StringPairArray set (true);

@@ -16,6 +16,12 @@ struct ServiceConfiguration
         "_CLIENTCERTURL" values, other keys in it are ignored. */
     static juce::StringPairArray make (const juce::StringPairArray& publicIds = {});
 
+    /** The public identities stored in the settings file under their keys ("<NAME>_CLIENTID",
+        "_CLIENTEMAIL", "_CLIENTCERTURL", "_LEGACYCLIENTID"), read before any settings provider is
+        registered: a build or a user supplies them there. Stored secrets are never taken; a value
+        holding blanks or control characters (a hand-edited file) counts as none. */
+    static juce::StringPairArray readPublicIds (const juce::PropertySet& stored);
+
     /** The services the upload manager may create, in the order it asks for them. */
     static const juce::StringArray& readServices();
 

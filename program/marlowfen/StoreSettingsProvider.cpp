@@ -53,6 +53,8 @@ void StoreSettingsProvider::describeSetting (int id, settings::Setting& setting)
         setting.defineHidden ("storeServer", settings::PropertyValue (juce::String (defaultServer)));
     else if (id == archivePassword)
         setting.defineHidden ("packArchivePassword", settings::PropertyValue (juce::String (marlowfen_engine::PackCollection::builtInArchivePassword)));
+    else if (id == updateServer)
+        setting.defineHidden ("updateServer", settings::PropertyValue (juce::String()));
 }
 
 juce::URL StoreSettingsProvider::read (const settings::SettingsManager& manager)
@@ -65,6 +67,12 @@ juce::String StoreSettingsProvider::readArchivePassword (const settings::Setting
 {
     const auto stored = manager.copyValue (archivePassword).toString();
     return stored.isNotEmpty() ? stored : juce::String (marlowfen_engine::PackCollection::builtInArchivePassword);
+}
+
+juce::URL StoreSettingsProvider::readUpdateEndpoint (const settings::SettingsManager& manager)
+{
+    const auto server = store_settings::parseServer (manager.copyValue (updateServer).toString());
+    return server.isEmpty() ? juce::URL() : server.getChildURL ("request.php");
 }
 
 } // namespace marlowfen_program

@@ -3,6 +3,7 @@
 #include "remote_media/ServiceManager.h"
 #include "remote_media/ServiceTask.h"
 #include "remote_media/UploadDetailsForm.h"
+#include "remote_media/UploadPreparation.h"
 #include "remote_media/UploadResultDialog.h"
 #include "remote_media/sites/SiteService.h"
 
@@ -31,11 +32,12 @@ class UploadingSiteService : public SiteService<Infos, Token>, private juce::Asy
 
 public:
     /** Message thread; runs modal loops. Starts the upload when the user confirms the form; the
-        answer says whether it started (a site already uploading starts nothing). */
+        answer says whether it started (a site already uploading starts nothing). A request that
+        does not start leaves no file made for it, except one a site keeps for later. */
     UploadResult startUpload (const UploadDetails& request) override
     {
         if (uploadTask != nullptr)
-            return UploadResult::notStarted();
+            return dropped (request);
 
         Details copy (request);
         prepare (copy);
@@ -57,7 +59,7 @@ public:
                 return start (copy);
 
             if (code != UploadDetailsForm::logout)
-                return UploadResult::notStarted();
+                return dropped (request);
 
             this->token->signOut();
             Base::storeToken();
@@ -90,13 +92,26 @@ protected:
     {
     }
 
-    ~UploadingSiteService() override { cancelPendingUpdate(); }
+    /** A started upload whose task never ran (the program quit first) still had its file. */
+    ~UploadingSiteService() override
+    {
+        cancelPendingUpdate();
+
+        if (uploadTask != nullptr)
+            UploadPreparation::removePreparedFile (siteDetails);
+    }
 
     /** The site's own defaults on the copy the form shows. */
     virtual void prepare (Details&) {}
     virtual bool signInForUpload() { return this->signIn (true, false); }
     /** The answer when the sign-in did not end; a site may keep the request for later. */
-    virtual UploadResult notSignedIn (const UploadDetails&) { return UploadResult::notStarted(); }
+    virtual UploadResult notSignedIn (const UploadDetails& request) { return dropped (request); }
+
+    static UploadResult dropped (const UploadDetails& request)
+    {
+        UploadPreparation::removePreparedFile (request);
+        return UploadResult::notStarted();
+    }
 
 private:
     UploadResult start (const Details& confirmed)
@@ -108,7 +123,7 @@ private:
             return UploadResult (true);
 
         uploadTask.reset();
-        return UploadResult::notStarted();
+        return dropped (confirmed);
     }
 
     /** A result that comes while the progress window shows waits for it to go: a window shown

@@ -112,6 +112,15 @@ juce::String Database::getLastErrorMessage() const
     return connection != nullptr ? database_cpp::textFromSqlite (sqlite3_errmsg (connection)) : juce::String();
 }
 
+bool Database::lastFailureWasContention() const
+{
+    const juce::ScopedLock sl (lock);
+    if (connection == nullptr)
+        return false;
+    const auto primary = sqlite3_errcode (connection) & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 void Database::report (const juce::String& context) const
 {
     auto text = getLastErrorMessage();
@@ -459,6 +468,12 @@ bool Database::isWaitingForCommit() const
     return connection != nullptr && sqlite3_get_autocommit (connection) == 0;
 }
 
+bool Database::hasLostTransaction() const
+{
+    const juce::ScopedLock sl (lock);
+    return transactionDepth > 0 && transactionOwner == std::this_thread::get_id() && ! isWaitingForCommit();
+}
+
 void Database::settlePendingChanges (bool stepSucceeded)
 {
     // Inside a transaction the changes are only told once they are stored: a rollback must not
@@ -473,20 +488,15 @@ void Database::settlePendingChanges (bool stepSucceeded)
 
 std::vector<Database::Change> Database::takePendingChanges()
 {
+    // One pass, in order: a transaction of a large migration queues tens of thousands of changes,
+    // and erasing them one by one from the front moved all the others each time.
     auto& pending = database_cpp::pendingChanges();
     std::vector<Change> mine;
-    for (auto it = pending.begin(); it != pending.end();)
-    {
-        if (it->database == this)
-        {
-            mine.push_back ({ it->database, it->operation, it->databaseName, it->tableName, it->rowId });
-            it = pending.erase (it);
-        }
-        else
-        {
-            ++it;
-        }
-    }
+    const auto others = std::stable_partition (pending.begin(), pending.end(), [this] (const auto& change) { return change.database != this; });
+    mine.reserve ((size_t) std::distance (others, pending.end()));
+    for (auto it = others; it != pending.end(); ++it)
+        mine.push_back ({ it->database, it->operation, std::move (it->databaseName), std::move (it->tableName), it->rowId });
+    pending.erase (others, pending.end());
     return mine;
 }
 

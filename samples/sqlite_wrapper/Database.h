@@ -75,6 +75,9 @@ public:
     sqlite3* getHandle() const { return connection; }
     juce::File getFile() const { return file; }
     juce::String getLastErrorMessage() const;
+    /** The connection's last failure came from another connection holding the file or the
+        shared cache (busy or locked): the same statement may succeed once that one is done. */
+    bool lastFailureWasContention() const;
 
     /** Prepares, steps once and releases sql; true when the step gave a row or finished. */
     bool execute (const juce::String& sql);
@@ -86,6 +89,12 @@ public:
     bool commitTransaction();
     /** Undoes the calling thread's transaction, whatever its depth. */
     void rollbackTransaction();
+    /** SQLite holds a transaction open: false once it rolled one back by itself (on a full disk,
+        say), after which each further statement would commit on its own. */
+    bool isWaitingForCommit() const;
+    /** The calling thread began a transaction that SQLite has since rolled back by itself: every
+        statement is refused until the thread's commit or rollback ends it. */
+    bool hasLostTransaction() const;
     void vacuum();
 
     /** Takes the file for this connection alone: a second process gets "locked" at once.
@@ -128,7 +137,6 @@ private:
         once they are stored, drops them when they were undone, keeps them while a transaction
         is open. */
     void settlePendingChanges (bool stepSucceeded);
-    bool isWaitingForCommit() const;
     std::vector<Change> takePendingChanges();
     void dispatchPendingChanges();
     void discardPendingChanges();

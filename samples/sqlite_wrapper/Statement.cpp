@@ -35,6 +35,15 @@ bool Statement::step()
     int result = SQLITE_OK;
     {
         const juce::ScopedLock sl (database.lock);
+
+        // SQLite ended the transaction by itself (a full disk): run now, the statement would
+        // commit on its own, keeping half of what its owner still means to roll back.
+        if (database.hasLostTransaction())
+        {
+            database.report ("refused outside the transaction SQLite rolled back: [" + sql + "]");
+            return false;
+        }
+
         for (int attempt = 0;; ++attempt)
         {
             result = sqlite3_step (handle);

@@ -59,7 +59,8 @@ public:
     /** Any thread. A copy of the current value, taken under the values lock; None for an unknown id. */
     PropertyValue copyValue (int id) const;
 
-    /** -1 when no setting has the key. */
+    /** -1 when no setting has the key. Ids may be any int, negative ones included: ask hasSetting
+        whether the answer names a setting, never its sign. */
     int getIdForKey (const juce::String& key) const;
     PropertyValue* getValueByKey (const juce::String& key) const;
 

@@ -80,9 +80,11 @@ TEST (ControlAddress, ParsesAndPrintsEverySpace)
 // odd numbers, then some spoilt by a random piece.
 TEST (ControlAddress, EveryTextReadsAsTheTokenParserReadsIt)
 {
-    const char* const keywords[] = { "@ctl", "@app", "@cmd", "@mod", "@reg", "@nil", "", "@th", "@ ctl" };
+    const char* const keywords[] = { "@ctl", "@app", "@cmd", "@mod", "@reg", "@nil", "", "@th", "@ ctl", " @ctl ", "\t@\nreg\t",
+                                     "@ctl\r", " ", "@ctlx", "@ct l" };
     const char* const numbers[] = { "", "@", "*", "0", "12", "0x1f", "0xAb", "0x", "00", "012", "-1", " 1", "1 ",
-                                    "0X1", "99999999999999999999", "0xffffffffffffffffffff", "1.5", "@]" };
+                                    "0X1", "99999999999999999999", "0xffffffffffffffffffff", "1.5", "@]",
+                                    " 0x1f\t", " @ ", "* ", " ", "0 ", " 0 0", "0x 1", "1\r", "\n12\n" };
     const char* const pieces[] = { "@", "ctl", "app", "ctlx", "[", "]", "[]", "*", "0", "0x", "1f", "12", "-",
                                    " ", ".", "\t", "g", "\xc3\xa9" };
     std::mt19937 random (7);

@@ -1,6 +1,7 @@
 #include "engine/tempo/BeatDeviceController.h"
 
 #include "control/ControlDescription.h"
+#include "control/Modifiers.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,23 @@ TEST_F (ControllerFixture, TempoIsClampedToItsRange)
     controller.setBpm (999);
     controller.incrementBpm();
     EXPECT_EQ (controller.getBpm(), 999.0);
+}
+
+TEST_F (ControllerFixture, TheBpmControlRefusesWhatIsNoTempo)
+{
+    control::ControlDescription bpm;
+    ASSERT_TRUE (controller.getControlDescription (4, bpm));
+    ASSERT_EQ (bpm.identifier, "BPM");
+    controller.setBpm (133.0);
+
+    struct Case { double sent, expected; };
+    for (const auto& c : { Case { 0.5, 133 }, Case { 19.99, 133 }, Case { 1000, 133 }, Case { -1e300, 133 }, Case { std::nan (""), 133 },
+                           Case { 20, 20 }, Case { 999, 999 }, Case { 87.5, 87.5 } })
+    {
+        const control::ControlCommand command (bpm.address, control::ControlAction (control::ControlAction::setRealType, control::ControlValue::real (c.sent)));
+        controller.handleCommand (command, control::Modifiers::none());
+        EXPECT_EQ (controller.getBpm(), c.expected) << c.sent;
+    }
 }
 
 TEST_F (ControllerFixture, IncrementingSwitchesTheInputAnalysisOff)

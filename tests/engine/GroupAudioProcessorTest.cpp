@@ -5,22 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <limits>
+#include <thread>
 
 namespace
 {
 
 using Group = marlowfen_engine::GroupAudioProcessor;
 
-/** A prepared group and a master buffer of blocks of 64 samples. */
-struct GroupFixture : testing::Test
+/** A prepared group of test pads and a master buffer of blocks of 64 samples. */
+struct PreparedGroup
 {
     static constexpr int block = 64;
-    Group group { "Col1", 0, 8, 8, engine_tests::makeTestPads() };
+    Group group;
     ombra::AlignedAudioBuffer master { 2, block };
     juce::MidiBuffer midi;
 
-    GroupFixture() { group.prepareToPlay (48000, block); }
+    explicit PreparedGroup (const Group::PadFactory& pads) : group ("Col1", 0, 8, 8, pads) { group.prepareToPlay (48000, block); }
 
     /** One block added into a silent master; returns channel 0. */
     std::vector<float> render()
@@ -32,6 +35,11 @@ struct GroupFixture : testing::Test
     }
 
     void play (int row) { engine_tests::testPad (group, row).startPlayback (1); }
+};
+
+struct GroupFixture : testing::Test, PreparedGroup
+{
+    GroupFixture() : PreparedGroup (engine_tests::makeTestPads()) {}
 };
 
 TEST_F (GroupFixture, PlayingPadsAreSummedAndUnityGainLeavesThemAlone)
@@ -152,6 +160,107 @@ TEST_F (GroupFixture, EqBandsFollowTheirControls)
     group.setEqBand (3, 0.2f);
     group.setEqBand (0, std::nanf (""));
     EXPECT_FLOAT_EQ (group.getEqBand (0), 0.5f);
+}
+
+/** The level of one frequency in the column's output, by the Goertzel recurrence over a second of
+    a sawtooth pad (48 Hz: every harmonic at 1 / k) after a second to settle. */
+struct FilterFixture : testing::Test, PreparedGroup
+{
+    FilterFixture() : PreparedGroup (engine_tests::makeTestPads (0.5f, true)) {}
+
+    static double levelAt (const std::vector<float>& samples, double hz)
+    {
+        const double w = 2.0 * juce::MathConstants<double>::pi * hz / 48000.0, coefficient = 2.0 * std::cos (w);
+        double s1 = 0.0, s2 = 0.0;
+        for (const auto x : samples)
+        {
+            const double s0 = x + coefficient * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        return std::sqrt (s1 * s1 + s2 * s2 - coefficient * s1 * s2) / (double) samples.size();
+    }
+
+    std::vector<float> renderSecond()
+    {
+        std::vector<float> out;
+        for (int b = 0; b < 48000 / block; ++b)
+        {
+            const auto part = render();
+            out.insert (out.end(), part.begin(), part.end());
+        }
+        return out;
+    }
+
+    /** The levels at 96 Hz and 9600 Hz with the knob at the value, over those of the dry middle. */
+    std::pair<double, double> changeAt (float knob)
+    {
+        group.setGroupParameter (Group::biFilter, 0.5f, false);
+        renderSecond();
+        const auto dry = renderSecond();
+        group.setGroupParameter (Group::biFilter, knob, false);
+        renderSecond();
+        const auto wet = renderSecond();
+        return { levelAt (wet, 96.0) / levelAt (dry, 96.0), levelAt (wet, 9600.0) / levelAt (dry, 9600.0) };
+    }
+};
+
+TEST_F (FilterFixture, TheKnobLowPassesBelowTheMiddleAndHighPassesAboveIt)
+{
+    play (0);
+
+    // A new column sits at the dry middle: the pad's samples come out as they went in.
+    const auto first = render();
+    for (int i = 0; i < block; ++i)
+        ASSERT_NEAR (first[(size_t) i], 0.5f * ((float) i / 1000.0f + 0.001f), 1e-6f) << i;
+
+    const struct
+    {
+        float knob;
+        bool lowKept, highKept;
+    } cases[] = { { 0.05f, true, false }, { 0.2f, true, false }, { 0.8f, false, true }, { 0.95f, false, true }, { 0.502f, true, true } };
+
+    for (const auto& c : cases)
+    {
+        const auto [low, high] = changeAt (c.knob);
+        EXPECT_EQ (low > 0.5, c.lowKept) << "knob " << c.knob << ": 96 Hz at " << juce::Decibels::gainToDecibels (low) << " dB";
+        EXPECT_EQ (high > 0.5, c.highKept) << "knob " << c.knob << ": 9600 Hz at " << juce::Decibels::gainToDecibels (high) << " dB";
+    }
+}
+
+TEST_F (FilterFixture, AKnobTurnedWhileTheAudioThreadRendersKeepsTheSoundFinite)
+{
+    play (0);
+    std::atomic<bool> done { false }, broken { false };
+    std::atomic<int> blocks { 0 };
+    // The device's thread renders while the mixer and hand-edited packs move the knob.
+    std::thread audio ([&] {
+        while (! done.load())
+        {
+            for (const auto x : render())
+                if (! std::isfinite (x))
+                    broken.store (true);
+            blocks.fetch_add (1);
+        }
+    });
+
+    const float turns[] = { 0.0f, 1.0f, 0.5f, 0.25f, std::nanf (""), 0.75f, std::numeric_limits<float>::infinity(), -3.0f, 7.0f, 0.503f };
+    for (int sweep = 0; sweep < 20; ++sweep)
+        for (const auto knob : turns)
+        {
+            group.setGroupParameter (Group::biFilter, knob, false);
+            const auto seen = blocks.load();
+            while (blocks.load() < seen + 2 && ! broken.load())
+                std::this_thread::yield();
+        }
+
+    done.store (true);
+    audio.join();
+    EXPECT_FALSE (broken.load());
+    group.setGroupParameter (Group::biFilter, 0.2f, false);
+    for (int b = 0; b < 100; ++b)
+        for (const auto x : render())
+            ASSERT_TRUE (std::isfinite (x)) << "the filter never recovers after block " << b;
 }
 
 } // namespace

@@ -56,6 +56,31 @@ TEST (PendrelAudioIO, WithoutAnyDeviceItWarnsOnceAndKeepsRunning)
     EXPECT_EQ (warnings.size(), 1);
 }
 
+// A JACK server started after the program was not picked up: the performer had to choose it.
+TEST (PendrelAudioIO, WithoutADeviceItKeepsTryingAndOpensAServerStartedLaterWithoutAnotherWarning)
+{
+    const auto name = test_support::JackServer::makeUniqueName();
+    setenv ("JACK_DEFAULT_SERVER", name.toRawUTF8(), 1);
+    setenv ("JACK_NO_START_SERVER", "1", 1);
+    juce::StringArray warnings;
+    marlowfen_engine::PendrelAudioIO io (nullptr, [&] (const juce::String& text) { warnings.add (text); });
+    ASSERT_EQ (io.getCurrentDevice(), nullptr);
+    EXPECT_TRUE (io.isWaitingForDevice());
+
+    // A few retries find nothing and stay quiet.
+    const auto triesBefore = juce::Time::getMillisecondCounter() + 3 * marlowfen_engine::PendrelAudioIO::retryIntervalMs;
+    test_support::runMessageLoopUntil ([&] { return juce::Time::getMillisecondCounter() > triesBefore; }, 60000);
+    EXPECT_EQ (io.getCurrentDevice(), nullptr);
+
+    test_support::JackServer server (name, 48000, 128);
+    ASSERT_TRUE (server.isRunning());
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return io.getCurrentDevice() != nullptr; }, 60000));
+    EXPECT_EQ (io.getCurrentDevice()->getTypeName(), "JACK");
+    EXPECT_FALSE (io.isWaitingForDevice());
+    EXPECT_TRUE (io.getLastError().isEmpty()) << io.getLastError();
+    EXPECT_EQ (warnings.size(), 1);
+}
+
 /** Counts what the device owner tells an attached callback. */
 struct CallbackCounter : juce::AudioIODeviceCallback
 {
@@ -102,8 +127,8 @@ TEST (PendrelAudioIO, PlaysTheChainThroughJackWithoutTouchingTheHeap)
 
     test_support::JackCapture capture (server.getName(), 2, 48000);
     ASSERT_TRUE (capture.isOpen());
-    ASSERT_TRUE (capture.connect ("JUCEJack:out_1", 0));
-    ASSERT_TRUE (capture.connect ("JUCEJack:out_2", 1));
+    ASSERT_TRUE (capture.connect ("Calderwave:out_1", 0));
+    ASSERT_TRUE (capture.connect ("Calderwave:out_2", 1));
     capture.start();
 
     SawtoothProcessor sawtooth;

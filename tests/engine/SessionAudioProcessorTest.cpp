@@ -46,18 +46,17 @@ struct SessionFixture : testing::Test
     engine_tests::TestPad& pad (int column, int row) { return engine_tests::testPad (*session.getGroup (column), row); }
 };
 
-TEST_F (SessionFixture, APadRequestStartsTheClockFirstAndThePadOneBlockLater)
+// A pad started a block after the clock would play that block behind the clock's grid.
+TEST_F (SessionFixture, APadRequestStartsTheClockAndThePadInTheSameBlock)
 {
     EXPECT_FALSE (session.getMasterClock().isRunning());
     session.setPadPlayState (2, 5, true);
 
-    render();
-    EXPECT_TRUE (session.getMasterClock().isRunning());
-    EXPECT_FALSE (pad (2, 5).isPlaying());
-    EXPECT_EQ (session.getSessionParameter (Session::bypassClock), 0.0f);
-
     EXPECT_EQ (render().back(), 0.25f);
+    EXPECT_TRUE (session.getMasterClock().isRunning());
     EXPECT_TRUE (pad (2, 5).isPlaying());
+    EXPECT_EQ (session.getSessionParameter (Session::bypassClock), 0.0f);
+    EXPECT_NEAR (session.getMasterClock().getBeatsElapsed(), block / 48000.0 * 2.0, 1.0e-9) << "the clock's first block";
 
     session.setPadPlayState (2, 5, false);
     render();

@@ -39,8 +39,8 @@ TEST (SessionThroughJack, TheGraphIsHeardByAnotherClientWhileTheCallbackStaysOff
     // sanitizer): the two seconds heard start once the graph runs.
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return guarded.getSamplesRendered() > 4096; }, 60000));
     test_support::JackCapture capture (server.getName(), 2, 2 * 48000);
-    ASSERT_TRUE (capture.connect ("JUCEJack:out_1", 0));
-    ASSERT_TRUE (capture.connect ("JUCEJack:out_2", 1));
+    ASSERT_TRUE (capture.connect ("Calderwave:out_1", 0));
+    ASSERT_TRUE (capture.connect ("Calderwave:out_2", 1));
     capture.start();
     test_support::AllocationGuard::resetViolations();
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return capture.getNumFramesCaptured() >= 2 * 48000; }, 60000));

@@ -1,5 +1,7 @@
-// Opens arbitrary bytes, held in memory, as an MP3 file and as a media container, and reads them through:
-// a failure must be an error text, never a crash.
+// Opens arbitrary bytes, held in memory, as an MP3 file and as a media container, and reads them through,
+// and looks at them as the import and the pads do before choosing a reader: a failure must be an error
+// text, never a crash.
+#include "ombra/media/MediaProbe.h"
 #include "ombra/media/Mpg123MP3Reader.h"
 #include "ombra/media/SeekableUMCReader.h"
 
@@ -34,5 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     media::SeekableUMCAudioFormat container;
     media_readers_fuzz::readThrough (mp3, data, size);
     media_readers_fuzz::readThrough (container, data, size);
+    media::MediaProbe::of (std::make_unique<juce::MemoryInputStream> (data, size, false));
     return 0;
 }

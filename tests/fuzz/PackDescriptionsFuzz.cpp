@@ -3,6 +3,7 @@
 // give a usable value, and what is accepted must read again once written out.
 #include "engine/packs/ImportContext.h"
 #include "engine/packs/PackJson.h"
+#include "base/vice/JsonFromOutside.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +26,9 @@ void walk (const juce::var& object, int depth)
     for (const auto* key : { "bpm", "quantize", "col", "line", "gain", "repeat", "column_number", "row_number", "filter" })
         if (! std::isfinite (PackJson::getNumber (object, key)))
             std::abort();
+
+    // A text that holds JSON is read as the pad's row reads it when the pack plays.
+    vice::JsonFromOutside::parse (PackJson::getString (object, "generatorState"));
 
     PackJson::getInt (object, "grid_type");
     PackJson::getBool (object, "effect_lock");

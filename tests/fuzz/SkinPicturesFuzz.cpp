@@ -1,8 +1,8 @@
-// Skin pictures come from folders and archives anyone may edit. Any bytes are read for the size
-// their header declares; a PNG is decoded only within the bounds, and a decoded picture has
-// exactly the declared size (else the header reading and the decoder disagree, and a bomb could
-// slip past the bound): aborts otherwise. Other kinds are decoded by the toolkit's own readers,
-// which are not fuzzed here.
+// Pictures come from skins, packs, controller documents and the store, which anyone may edit or
+// serve. Any bytes are read for the size their header declares; a PNG or JPEG is decoded (by our
+// own decoders, whose errors unwind) only within the bounds, and a decoded picture has exactly the
+// declared size (else the header reading and the decoder disagree, and a bomb could slip past the
+// bound): aborts otherwise. GIFs are decoded by the toolkit's own reader, which is not fuzzed here.
 #include "base/vice/PictureFromOutside.h"
 
 #include <cstdint>
@@ -13,8 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 {
     static const std::uint8_t pngSignature[] = { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a };
     const auto declared = vice::readDeclaredPictureSize (data, size);
+    const bool png = size >= sizeof (pngSignature) && std::memcmp (data, pngSignature, sizeof (pngSignature)) == 0;
+    const bool jpeg = size >= 2 && data[0] == 0xff && data[1] == 0xd8;
 
-    if (size < sizeof (pngSignature) || std::memcmp (data, pngSignature, sizeof (pngSignature)) != 0)
+    if (! png && ! jpeg)
         return 0;
 
     const auto image = vice::loadPictureFromOutside (data, size);

@@ -7,6 +7,7 @@
 #include "mapping/learning/KeyboardLearnableController.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/scripting/SkinSourceFile.h"
+#include "platform/x11/X11QueuedEvents.h"
 #include "tests/mapping/KeyboardDeck.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TempFolder.h"
@@ -108,6 +109,9 @@ const juce::String builtInText (R"(<main><version major="1" minor="0"/><controll
 class ControlLearningTest : public ::testing::Test
 {
 protected:
+    // The program's watch over the X events another call read first, as the program starts it.
+    platform::X11QueuedEvents queuedEvents;
+
     ControlLearningTest()
     {
         factory.initialise (folder);

@@ -198,7 +198,8 @@ TEST_F (ControllerDocumentTest, TheBuiltInKeyboardControllersHoldTheirEntriesEac
     };
 
     // The QWERTY one has "=" for a faster tempo too; the AZERTY one has it for a column's mute.
-    for (const auto& [model, id, entries] : { Expected { "PC QWERTY", -1845396963, 91 }, Expected { "PC AZERTY", -1915862375, 90 } })
+    // Both have Escape to stop every pad at once, and Ctrl+F for the full-screen output.
+    for (const auto& [model, id, entries] : { Expected { "PC QWERTY", -1845396963, 93 }, Expected { "PC AZERTY", -1915862375, 92 } })
     {
         const auto* file = control::findBuiltInController (model);
         ASSERT_NE (file, nullptr) << model;

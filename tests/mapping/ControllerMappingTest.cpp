@@ -116,6 +116,25 @@ TEST_F (ControllerMappingTest, AttachingReadsTheSetsAndDetachingClearsThem)
     EXPECT_EQ (mapping->getKind(), 0);
 }
 
+// The window lost the keyboard while a held key was down: the key is let go though the toolkit,
+// which never saw its release, still reports it down, and its next press holds it again.
+TEST_F (ControllerMappingTest, AHeldKeyLetGoWhenTheKeyboardIsLostIsPressedAgainByItsNextPress)
+{
+    mapping->setController (builtIn);
+    press (KeyPress ('P'));
+    ASSERT_TRUE (world.deck.playing);
+
+    mapping->getEventPool().releaseHeldKeys();
+    EXPECT_FALSE (world.deck.playing) << "the key still held where its release went";
+    mapping->getEventPool().keyStateChanged (false, nullptr);
+    EXPECT_FALSE (world.deck.playing);
+
+    press (KeyPress ('P'));
+    EXPECT_TRUE (world.deck.playing) << "the next press was taken for a repeat";
+    release (KeyPress ('P'));
+    EXPECT_FALSE (world.deck.playing);
+}
+
 TEST_F (ControllerMappingTest, ChangesAreWrittenBackAndReadingIsNot)
 {
     auto custom = factory.createController (0, builtIn->getDocument().getInfo(), &builtIn->getDocument().getMappings());

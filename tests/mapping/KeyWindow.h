@@ -2,6 +2,7 @@
 
 // Keys typed through the X server, as a performer types them: the X tools that type them and set
 // the server's keyboard layout, and a focused window whose keys reach a keyboard mapping.
+#include "platform/x11/X11QueuedEvents.h"
 #include "tests/support/MessageLoop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -32,9 +33,12 @@ inline bool haveXKeyboardTools()
     return juce::File ("/usr/bin/xdotool").existsAsFile() && juce::File ("/usr/bin/setxkbmap").existsAsFile();
 }
 
-/** A window on the desktop whose keys its key listeners hear, as the main window's do. */
+/** A window on the desktop whose keys its key listeners hear, as the main window's do: with the
+    program's watch over the X events that another call read first, as the program starts it. */
 struct KeyWindow : juce::Component
 {
+    platform::X11QueuedEvents queuedEvents;
+
     KeyWindow()
     {
         setWantsKeyboardFocus (true);

@@ -3,10 +3,12 @@
 
 #include "base/core/Ref.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/StallMeter.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -253,9 +255,16 @@ TEST (MidiEventQueueTest, FourInputThreadsFeedOneQueueInOrderWhileTheGraphIsEdit
 
             ++finished;
 
-            // Then keep the input busy for a while, so the queue is destroyed while messages flow.
-            for (int n = perThread; ! stop && n < 16384; ++n)
-                routing.deliver ("Pads", numbered (t, n));
+            // Then keep the input busy with a fader for a while, so the queue is destroyed while
+            // messages flow: at a hand's pace, so that a full queue does not merge what the other
+            // threads still send.
+            for (int n = 0; ! stop && n < 16384; ++n)
+            {
+                routing.deliver ("Pads", MidiMessage::controllerEvent (t + 1, 100, n % 128));
+
+                if (n % 4 == 3)
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            }
         });
 
     // The message thread edits the graph with every event it delivers, while the inputs go on posting.
@@ -299,6 +308,112 @@ TEST (MidiEventQueueTest, FourInputThreadsFeedOneQueueInOrderWhileTheGraphIsEdit
 
     EXPECT_EQ (next, std::vector<int> (threads, perThread));
     EXPECT_EQ (passing->events.size(), (recorder->events.size() - 1) / 3);   // events 4, 7, 10...
+}
+
+/** A device's graph as a mapped performance costs it: each event takes a little while to run
+    through. Only the count and the last event are kept, so a flood costs the test no memory. */
+class SlowGraph : public mapping::Chip
+{
+public:
+    SlowGraph() { addInput ("event", input, {}); }
+
+    void process (mapping::ChipPin*) override
+    {
+        const auto until = juce::Time::getMillisecondCounterHiRes() + 0.02;
+
+        while (juce::Time::getMillisecondCounterHiRes() < until) {}
+
+        last = input->get();
+        ++count;
+    }
+
+    midi::MidiEventPin* const input = new midi::MidiEventPin (this);
+    MidiEvent last;
+    std::size_t count = 0;
+};
+
+TEST (MidiEventQueueTest, AFloodOfAMillionNotesLeavesTheMessageThreadServedAndTheQueueBounded)
+{
+    Routing routing ({ "Pads" });
+    core::Ref<midi::MidiEventQueue> queue (new midi::MidiEventQueue (routing));
+    core::Ref<SlowGraph> graph (new SlowGraph());
+    ASSERT_TRUE (queue->getOutputPin().connect (graph->input));
+    queue->getMidiInputPin().set ("Pads");
+
+    test_support::StallMeter meter (5);
+    std::atomic<bool> sent { false };
+    std::atomic<std::size_t> mostPending { 0 };
+    std::thread input ([&] {
+        for (int n = 0; n < 1000000; ++n)
+        {
+            const auto note = (n / 2) % 128;
+            routing.deliver ("Pads", n % 2 == 0 ? MidiMessage::noteOn (1, note, (juce::uint8) 100) : MidiMessage::noteOff (1, note));
+
+            if (n % 1000 == 0)
+                mostPending = std::max (mostPending.load(), queue->getPendingCount());
+        }
+
+        routing.deliver ("Pads", MidiMessage::noteOn (16, 127, (juce::uint8) 1));
+        sent = true;
+    });
+
+    const auto lastArrived = [&] { return graph->count > 0 && graph->last.getMessage().getChannel() == 16; };
+    const auto arrived = test_support::runMessageLoopUntil ([&] { return sent && lastArrived(); }, 180000);
+    input.join();
+
+    ASSERT_TRUE (arrived) << "the last press is never dropped";
+    EXPECT_LT (meter.getLongestGapMs(), 250.0);
+    EXPECT_LE (mostPending.load(), midi::MidiEventQueue::defaultCapacity);
+    EXPECT_GT (queue->getDroppedCount(), 0u);
+    EXPECT_EQ (queue->getPendingCount(), 0u);
+}
+
+TEST (MidiEventQueueTest, AFullQueueKeepsTheLatestValueOfEachControlAndDropsTheOldestPresses)
+{
+    Routing routing ({ "Pads" });
+    core::Ref<midi::MidiEventQueue> queue (new midi::MidiEventQueue (routing));
+    core::Ref<Recorder> recorder (new Recorder());
+    ASSERT_TRUE (queue->getOutputPin().connect (recorder->input));
+    queue->getMidiInputPin().set ("Pads");
+    const auto capacity = (int) midi::MidiEventQueue::defaultCapacity;
+
+    // Nothing drains while these arrive: the message thread is busy elsewhere. Below the bound
+    // nothing merges, so a button sent as a controller keeps its press and its release.
+    routing.deliver ("Pads", MidiMessage::controllerEvent (1, 20, 127));
+    routing.deliver ("Pads", MidiMessage::controllerEvent (1, 20, 0));
+
+    // Press n carries n in its note and velocity; they fill the queue.
+    const auto presses = capacity - 2;
+
+    for (int n = 0; n < presses; ++n)
+        routing.deliver ("Pads", MidiMessage::noteOn (2, n % 128, (juce::uint8) (1 + n / 128)));
+
+    for (int value = 0; value < 128; ++value)
+        routing.deliver ("Pads", MidiMessage::controllerEvent (1, 7, value));
+
+    routing.deliver ("Pads", MidiMessage::pitchWheel (1, 9000));
+    routing.deliver ("Pads", MidiMessage::noteOn (3, 64, (juce::uint8) 100));
+    EXPECT_EQ (queue->getPendingCount(), (std::size_t) capacity + 2);
+    EXPECT_EQ (queue->getDroppedCount(), 128u);
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return queue->getPendingCount() == 0; }, 30000));
+    const auto& events = recorder->events;
+    ASSERT_EQ (events.size(), (std::size_t) capacity + 2);
+    EXPECT_EQ (events[0].getMessage().getControllerValue(), 127);
+    EXPECT_EQ (events[1].getMessage().getControllerValue(), 0);
+
+    for (int n = 1; n < presses; ++n)
+    {
+        const auto& press = events[(std::size_t) n + 1].getMessage();
+        ASSERT_TRUE (press.isNoteOn());
+        ASSERT_EQ ((press.getVelocity() - 1) * 128 + press.getNoteNumber(), n) << "the oldest press went, the rest in order";
+    }
+
+    const auto& fader = events[(std::size_t) presses + 1].getMessage();
+    EXPECT_TRUE (fader.isControllerOfType (7));
+    EXPECT_EQ (fader.getControllerValue(), 127) << "one event for the sweep, at its last value";
+    EXPECT_EQ (events[(std::size_t) presses + 2].getMessage().getPitchWheelValue(), 9000);
+    EXPECT_EQ (events.back().getMessage().getNoteNumber(), 64);
 }
 
 TEST (MidiEventTest, KeysPairNotesWithTheirReleasesAndValuesReadAtFourteenBits)

@@ -150,6 +150,10 @@ TEST_F (BuiltInMidiControllersTest, EveryBuiltInControllerPlaysAPadAndLightsIt)
         EXPECT_EQ (controller->getDocument().getKind(), 1) << c.model;
         EXPECT_TRUE (controller->isBuiltin()) << c.model;
         EXPECT_EQ (midi::midiControllerList->findByDeviceName (c.device), controller) << c.model;
+        // The same port through JACK: its own client's, or the sequencer's bridged.
+        for (const auto& prefix : { juce::String ("pads:"), "a2j:" + juce::String (c.model) + " [24] (capture): " })
+            EXPECT_EQ (midi::midiControllerList->findByDeviceName (prefix + c.device + " (2)"), controller) << prefix << c.device;
+        EXPECT_EQ (midi::midiControllerList->findByDeviceName (juce::String (c.device) + ":other"), nullptr) << c.model;
 
         core::Ref<midi::MidiControllerMapping> mapping (new midi::MidiControllerMapping (centre, inputs));
         mapping->setController (controller);

@@ -6,7 +6,8 @@
 namespace midi_test
 {
 
-JackMidiPeer::JackMidiPeer (const juce::String& serverName, const juce::String& clientName)
+JackMidiPeer::JackMidiPeer (const juce::String& serverName, const juce::String& clientName, const juce::String& outputPort,
+                            const juce::String& inputPort)
 {
     jack_status_t status {};
     client = jack_client_open (clientName.toRawUTF8(), (jack_options_t) (JackNoStartServer | JackServerName), &status, serverName.toRawUTF8());
@@ -14,8 +15,8 @@ JackMidiPeer::JackMidiPeer (const juce::String& serverName, const juce::String& 
     if (client == nullptr)
         return;
 
-    output = jack_port_register (client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-    input = jack_port_register (client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    output = jack_port_register (client, outputPort.toRawUTF8(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    input = jack_port_register (client, inputPort.toRawUTF8(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
     jack_set_process_callback (client, processCallback, this);
 
     if (output == nullptr || input == nullptr || jack_activate (client) != 0)

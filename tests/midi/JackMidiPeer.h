@@ -13,12 +13,13 @@ typedef struct _jack_port jack_port_t;
 namespace midi_test
 {
 
-/** Another program on the JACK server: a client with one MIDI output port "out" that plays what the
-    test queues, and one MIDI input port "in" that records what it receives. */
+/** Another program on the JACK server: a client with one MIDI output port ("out" unless named) that
+    plays what the test queues, and one MIDI input port ("in") that records what it receives. */
 class JackMidiPeer
 {
 public:
-    JackMidiPeer (const juce::String& serverName, const juce::String& clientName);
+    JackMidiPeer (const juce::String& serverName, const juce::String& clientName, const juce::String& outputPort = "out",
+                  const juce::String& inputPort = "in");
     ~JackMidiPeer();
 
     bool isOpen() const noexcept { return client != nullptr; }

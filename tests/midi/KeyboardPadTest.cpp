@@ -5,6 +5,7 @@
 #include "mapping/control/KeyboardControllerSetup.h"
 #include "mapping/control/KeyboardPresetRegistry.h"
 #include "mapping/mapped/PluginHolder.h"
+#include "platform/x11/X11QueuedEvents.h"
 #include "tests/engine/pads/MemoryClip.h"
 #include "tests/engine/session/EngineSessionFixture.h"
 #include "tests/engine/session/StateCollector.h"
@@ -26,6 +27,9 @@ bool run (const juce::StringArray& command)
 class KeyboardPadTest : public session_tests::EngineSessionFixture
 {
 protected:
+    // The program's watch over the X events another call read first, as the program starts it.
+    platform::X11QueuedEvents queuedEvents;
+
     void SetUp() override
     {
         if (! juce::File ("/usr/bin/xdotool").existsAsFile() || ! juce::File ("/usr/bin/setxkbmap").existsAsFile())

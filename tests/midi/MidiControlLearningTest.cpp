@@ -10,6 +10,7 @@
 #include "midi/learning/MidiLearningLink.h"
 #include "midi/presets/BuiltInMidiPresets.h"
 #include "midi/setup/MidiSetup.h"
+#include "platform/x11/X11QueuedEvents.h"
 #include "tests/mapping/KeyboardDeck.h"
 #include "tests/midi/JackMidiPeer.h"
 #include "tests/support/JackServer.h"
@@ -44,6 +45,9 @@ const char* const skinText = R"(<application><head><style>
 class MidiControlLearningTest : public ::testing::Test
 {
 protected:
+    // The program's watch over the X events another call read first, as the program starts it.
+    platform::X11QueuedEvents queuedEvents;
+
     static bool arrives (const std::function<bool()>& condition) { return test_support::runMessageLoopUntil (condition, 60000); }
 
     void SetUp() override

@@ -1,4 +1,5 @@
 #include "midi/device/AlsaMidiDevices.h"
+#include "midi/device/CombinedMidiDevices.h"
 #include "midi/device/FakeMidiDevices.h"
 #include "midi/device/MidiBytes.h"
 
@@ -77,6 +78,66 @@ TEST (MidiDeviceLayer, PairedOutputIsTheGroupsFirstOutputElseTheNameRewritten)
 
     for (const auto& [input, output] : cases)
         EXPECT_EQ (devices.getPairedOutputName (input), output) << input;
+}
+
+TEST (MidiDeviceLayer, EachPortOfADeviceOfSeveralPairsWithItsOwnOutput)
+{
+    // A JACK client lists its ports in port order, outputs named apart from inputs.
+    FakeMidiDevices devices;
+    devices.plugInput ("mixer:midi_capture_1", "mixer");
+    devices.plugInput ("mixer:midi_capture_2", "mixer");
+    devices.plugInput ("mixer:port 3 in", "mixer");
+    devices.plugInput ("mixer:midi_capture_4", "mixer");
+    devices.plugOutput ("mixer:midi_playback_1", "mixer");
+    devices.plugOutput ("mixer:port 3 out", "mixer");
+    devices.plugOutput ("mixer:midi_playback_2", "mixer");
+
+    const std::pair<const char*, const char*> cases[] = {
+        { "mixer:midi_capture_1", "mixer:midi_playback_1" },
+        { "mixer:midi_capture_2", "mixer:port 3 out" },   // the second output: the place decides
+        { "mixer:port 3 in", "mixer:port 3 out" },        // the name decides before the place
+        { "mixer:midi_capture_4", "mixer:midi_playback_2" }, // more inputs than outputs: the last
+    };
+
+    for (const auto& [input, output] : cases)
+        EXPECT_EQ (devices.getPairedOutputName (input), output) << input;
+}
+
+TEST (MidiDeviceLayer, CombinedBackEndsListSideBySideOpenThroughTheirOwnAndPairWithinThem)
+{
+    auto alsa = std::make_unique<FakeMidiDevices>();
+    auto jack = std::make_unique<FakeMidiDevices>();
+    auto* first = alsa.get();
+    auto* second = jack.get();
+    first->plugInput ("Pad", "20");
+    first->plugOutput ("Pad out", "20");
+    const auto jackPad = second->plugInput ("Pad", "20");
+    second->plugOutput ("Pad", "20");
+    std::vector<std::unique_ptr<midi::MidiDeviceLayer>> layers;
+    layers.push_back (std::move (alsa));
+    layers.push_back (std::move (jack));
+    midi::CombinedMidiDevices devices (std::move (layers));
+
+    const auto inputs = devices.getInputs();
+    ASSERT_EQ (inputs.size(), 2u);
+    EXPECT_EQ (inputs[0].name, "Pad");
+    EXPECT_EQ (inputs[1].name, "Pad (2)") << "a name both back ends use is told apart";
+    EXPECT_EQ (devices.getPairedOutputName ("Pad"), "Pad out");
+    EXPECT_EQ (devices.getPairedOutputName ("Pad (2)"), "Pad") << "the same group number of another back end is another device";
+
+    struct Counter : juce::MidiInputCallback
+    {
+        int count = 0;
+        void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) override { ++count; }
+    } heard;
+
+    auto port = devices.openInput ("Pad (2)", heard);
+    ASSERT_NE (port, nullptr);
+    port->start();
+    EXPECT_TRUE (second->send (jackPad, juce::MidiMessage::noteOn (1, 60, 0.5f)));
+    EXPECT_EQ (heard.count, 1);
+    EXPECT_NE (devices.openOutput ("Pad"), nullptr);
+    EXPECT_EQ (devices.openOutput ("Pad (3)"), nullptr);
 }
 
 TEST (MidiDeviceLayer, AlsaListLeavesOutSystemAndThroughPortsAndGroupsByClient)

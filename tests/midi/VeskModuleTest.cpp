@@ -1,5 +1,6 @@
 #include "midi/vesk/VeskLibrary.h"
 #include "midi/vesk/VeskModule.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TempFolder.h"
 
@@ -11,7 +12,7 @@
 namespace vesk_module_test
 {
 
-juce::File stubFolder (const char* variant) { return juce::File (juce::String (VESK_STUB_FOLDER) + variant); }
+juce::File stubFolder (const char* variant) { return juce::File (juce::String (test_support::veskStubFolderPrefix()) + variant); }
 
 /** The test's side of the stand-in library the module loaded: its log, and the device it plays. */
 class StubDevice

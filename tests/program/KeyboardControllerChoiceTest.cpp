@@ -4,6 +4,7 @@
 #include "mapping/mapped/PluginHolder.h"
 #include "mapping/control/KeyboardSingleEventMappingWindow.h"
 #include "midi/editors/ControllerInfoWindow.h"
+#include "program/framework/KeyboardFocusWatch.h"
 #include "program/marlowfen/ControllerEditorPage.h"
 #include "program/marlowfen/EditorCommands.h"
 #include "program/marlowfen/KeyboardControllerChoice.h"
@@ -16,6 +17,7 @@
 #include "tests/program/ProgramSessionFixture.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/X11OtherApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -289,7 +291,7 @@ protected:
     }
 
     /** The entries of the controller of each language: the QWERTY one has one tempo key more. */
-    static constexpr std::pair<const char*, int> entryCounts[] = { { "en", 91 }, { "fr", 90 } };
+    static constexpr std::pair<const char*, int> entryCounts[] = { { "en", 93 }, { "fr", 92 } };
 
     lube::Id ids;
     const juce::File controllers { test_support::createUniqueTempFolder ("keyboard-at-start") };
@@ -299,7 +301,8 @@ protected:
 };
 
 // The two built-in keyboard controllers name commands that exist by the time the editor reads
-// them: only the drumming grid's pads, which this product does not have, wait.
+// them: only the drumming grid's pads, which this product does not have, wait, and the output's
+// key, whose command the renderer registers (this session has none).
 TEST_F (KeyboardAtStartTest, EveryEntryButTheDrummingPadsDrivesItsCommandAtStart)
 {
     start (false);
@@ -308,10 +311,11 @@ TEST_F (KeyboardAtStartTest, EveryEntryButTheDrummingPadsDrivesItsCommandAtStart
     {
         const auto entries = entriesAtStart (language);
         EXPECT_EQ (entries.live + entries.waiting.size(), total) << language;
-        EXPECT_EQ (entries.waiting.size(), 32) << language;
+        EXPECT_EQ (entries.waiting.size(), 33) << language;
 
         for (const auto& control : entries.waiting)
-            EXPECT_TRUE (control.startsWith ("fam(DrummingPadColumn")) << language << ": " << control;
+            EXPECT_TRUE (control.startsWith ("fam(DrummingPadColumn") || control == "fam(Video)[0x1].ToggleExternalDisplay")
+                << language << ": " << control;
     }
 }
 
@@ -322,8 +326,8 @@ TEST_F (KeyboardAtStartTest, WithTheDrummingGridEveryEntryDrivesItsCommandAtStar
     for (const auto& [language, total] : entryCounts)
     {
         const auto entries = entriesAtStart (language);
-        EXPECT_EQ (entries.live, total) << language;
-        EXPECT_EQ (entries.waiting.joinIntoString (", "), "") << language;
+        EXPECT_EQ (entries.live, total - 1) << language;
+        EXPECT_EQ (entries.waiting.joinIntoString (", "), "fam(Video)[0x1].ToggleExternalDisplay") << language;
     }
 }
 
@@ -386,6 +390,51 @@ TEST_F (KeyboardAtStartTest, TheTempoKeysStepTapAndRestartTheBeatAsTheToolbarDoe
     test_support::runMessageLoopFor (500);   // four repeats' time: none may come
     EXPECT_EQ (bpm(), released);
 
+    window.removeKeyListener (&choice.getMapping());
+}
+
+// A tempo key held while another application takes the keyboard: its release goes there, and the
+// key stops repeating all the same; back in the window, its next press is a step again, not taken
+// for the same key still held.
+TEST_F (KeyboardAtStartTest, AKeyHeldWhileAnotherApplicationTakesTheKeyboardIsLetGo)
+{
+    if (! mapping_test::haveXKeyboardTools())
+        GTEST_SKIP() << "xdotool is needed";
+
+    start (false);
+    KeyboardControllerChoice choice (manager, centre, controllers, "en");
+    mapping_test::KeyWindow window;
+    window.addKeyListener (&choice.getMapping());
+    program::KeyboardFocusWatch watch (window, choice.getMapping().getEventPool());
+    test_support::X11OtherApplication other;
+    ASSERT_TRUE (other.isOpen());
+    ASSERT_TRUE (window.takeFocus());
+    auto& beat = *session->getBeatDeviceController();
+    const auto bpm = [&beat] { return beat.getBpm(); };
+    constexpr int patience = 30000;
+
+    auto before = bpm();
+    ASSERT_TRUE (mapping_test::typeKeys ({ "keydown", "minus" }));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return bpm() < before - 0.35; }, patience)) << "the held key never repeated";
+
+    ASSERT_TRUE (other.takeKeyboardFocus());
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! window.hasKeyboardFocus (true); }, patience));
+    ASSERT_TRUE (mapping_test::typeKeys ({ "keyup", "minus" }));
+    // The repeats stop: four repeats' time passes with no step once the key is let go.
+    auto letGo = bpm();
+    for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) patience; juce::Time::getMillisecondCounter() < end;)
+    {
+        letGo = bpm();
+        test_support::runMessageLoopFor (500);
+        if (bpm() == letGo)
+            break;
+    }
+    EXPECT_EQ (bpm(), letGo) << "the key went on repeating in the other application";
+
+    ASSERT_TRUE (window.takeFocus());
+    before = bpm();
+    ASSERT_TRUE (mapping_test::typeKeys ({ "key", "minus" }));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return bpm() < before - 0.05; }, patience)) << "the next press was taken for the key still held";
     window.removeKeyListener (&choice.getMapping());
 }
 

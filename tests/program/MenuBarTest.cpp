@@ -116,6 +116,26 @@ TEST (MenuBar, WithoutTheVideoProductThereAreNoTutorialsAndNoDoubledSeparator)
     centre.setFirstCommandTarget (nullptr);
 }
 
+TEST_F (MenuBarFixture, TheFileMenuEndsWithTheApplicationsQuitOnceItIsDeclared)
+{
+    // As the application declares its quit when its window opens.
+    juce::ApplicationCommandInfo quit (juce::StandardApplicationCommandIDs::quit);
+    quit.setInfo ("Quit", "Quits the application", "Application", 0);
+    target.addApplicationCommand (quit);
+    centre.getApplicationCommandManager().registerCommand (quit);
+
+    marlowfen_program::MarlowfenMenuBar bar (centre, true);
+    const auto items = describe (bar.getMenuForIndex (1, "File"));
+    ASSERT_EQ (items.size(), 3) << items.joinIntoString ("|");
+    EXPECT_EQ (items[0], "Import Pack/Sample");
+    EXPECT_EQ (items[1], "-");
+    EXPECT_TRUE (items[2].startsWith ("Quit\t")) << items[2] << ": Alt+F4 quits as well";
+
+    // Chosen, it reaches whoever performs the quit.
+    EXPECT_TRUE (centre.getApplicationCommandManager().invokeDirectly (juce::StandardApplicationCommandIDs::quit, false));
+    EXPECT_TRUE (target.performed.contains (juce::StandardApplicationCommandIDs::quit));
+}
+
 TEST_F (MenuBarFixture, TheShortcutShownFollowsTheKeyMappedToPreferences)
 {
     marlowfen_program::MarlowfenMenuBar bar (centre, true);

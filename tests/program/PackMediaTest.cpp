@@ -102,8 +102,7 @@ TEST_F (PackMedia, VideoFilesImportAsVideoTracks)
     for (const auto& expected : { Expected { clip, samples::SampleTrack::video, 64, 48, false },
                                   Expected { mute, samples::SampleTrack::video, 64, 48, true },
                                   Expected { voice, samples::SampleTrack::audio, 0, 0, false },
-                                  Expected { song, samples::SampleTrack::audio, 0, 0, false },
-                                  Expected { damaged, samples::SampleTrack::audio, 0, 0, false } })
+                                  Expected { song, samples::SampleTrack::audio, 0, 0, false } })
     {
         SCOPED_TRACE (expected.file.getFileName());
         auto track = trackOf (expected.file);
@@ -122,6 +121,8 @@ TEST_F (PackMedia, VideoFilesImportAsVideoTracks)
             EXPECT_EQ (still.getHeight(), 48);
         }
     }
+    // Nothing in it plays: it is refused rather than left to a pad that would stay empty.
+    EXPECT_EQ (trackOf (damaged), nullptr);
     EXPECT_NEAR ((double) trackOf (clip)->getValue ("duration"), 1.0, 0.1);
     EXPECT_NEAR ((double) trackOf (voice)->getValue ("duration"), 1.0, 0.1);
 }

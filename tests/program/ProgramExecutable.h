@@ -2,6 +2,7 @@
 
 // The real executable as the program tests meet it: started on the test's display with a home folder
 // of its own, its windows found, clicked and closed as a user and a window manager would.
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,7 @@ inline Outcome runShell (const juce::String& shellCommand)
 /** The executable started with the arguments through a shell, so that any bytes can be passed. */
 inline Outcome runProgram (const juce::String& shellArguments)
 {
-    return runShell (juce::String ("'") + CALDERWAVE_EXECUTABLE + "' " + shellArguments);
+    return runShell (juce::String ("'") + test_support::calderwaveExecutable() + "' " + shellArguments);
 }
 
 /** The program under test: other tests' programs may share the display. */
@@ -88,7 +89,7 @@ inline long childPid (const juce::ChildProcess& program)
 {
     for (const auto end = juce::Time::getMillisecondCounter() + 20000; juce::Time::getMillisecondCounter() < end;)
     {
-        const auto pid = runShell ("pgrep -n -P " + juce::String ((int) ::getpid()) + " -f '^" + juce::String (CALDERWAVE_EXECUTABLE) + "$'")
+        const auto pid = runShell ("pgrep -n -P " + juce::String ((int) ::getpid()) + " -f '^" + juce::String (test_support::calderwaveExecutable()) + "$'")
                              .output.trim().getLargeIntValue();
         if (pid > 0 || ! program.isRunning())
             return (long) pid;
@@ -184,7 +185,7 @@ inline juce::StringArray programCommand (const juce::StringArray& environment)
         command.addArray (environment);
     }
 
-    command.add (CALDERWAVE_EXECUTABLE);
+    command.add (test_support::calderwaveExecutable());
     return command;
 }
 

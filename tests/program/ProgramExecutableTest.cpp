@@ -3,6 +3,7 @@
 #include "services/settings/Setting.h"
 #include "tests/engine/osc/OscTestRig.h"
 #include "tests/engine/osc/PrivateNetwork.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/JackServer.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/X11Probe.h"
@@ -84,7 +85,7 @@ public:
         // The probe loads before AddressSanitizer's runtime, which would refuse to start. The
         // runtime's leak check runs at exit before the libraries' last destructors, and it ended
         // the program (on memory of plug-ins unloaded at shut-down) before the probe could write.
-        return { juce::String ("LD_PRELOAD=") + CALDERWAVE_EXIT_PROBE, "CALDERWAVE_EXIT_PROBE=" + file.getFullPathName(),
+        return { juce::String ("LD_PRELOAD=") + test_support::exitProbeLibrary(), "CALDERWAVE_EXIT_PROBE=" + file.getFullPathName(),
                  "ASAN_OPTIONS=" + juce::SystemStats::getEnvironmentVariable ("ASAN_OPTIONS", {}) + ":verify_asan_link_order=0:detect_leaks=0" };
     }
 
@@ -184,7 +185,15 @@ TEST (ProgramExecutable, FirstStartShowsTheSkinAndCreatesTheSettingsAndTheLibrar
 
         if (setting.getKey() == "lastStandaloneBinary")
         {
-            EXPECT_EQ (stored[setting.getKey()], juce::File (CALDERWAVE_EXECUTABLE).getFullPathName());
+            EXPECT_EQ (stored[setting.getKey()], juce::File (test_support::calderwaveExecutable()).getFullPathName());
+            continue;
+        }
+
+        // The output's picture is recorded by default: its sound is taken as a WAV, and the
+        // user's choice of format waits until the picture is no longer recorded.
+        if (setting.getKey() == "recAudioFormatIsEnabledToUser" || setting.getKey() == "recAudioFormatIsForcedTo")
+        {
+            EXPECT_EQ (stored[setting.getKey()], "0") << setting.getKey();
             continue;
         }
 
@@ -254,7 +263,7 @@ TEST (ProgramExecutable, ASecondCopyHandsItsPackFileToTheFirstWhichAsksToImportI
     runWithWindow ([&] (Display* display, Window)
     {
         // Started from the pack's folder with a relative name: the first copy gets the full path.
-        const auto second = runShell ("cd '" + home.folder.getFullPathName() + "' && '" + CALDERWAVE_EXECUTABLE + "' 'my pack.zvkl'");
+        const auto second = runShell ("cd '" + home.folder.getFullPathName() + "' && '" + test_support::calderwaveExecutable() + "' 'my pack.zvkl'");
         EXPECT_EQ (second.exitCode, 0) << second.output;
 
         Window question = 0;
@@ -278,7 +287,7 @@ TEST (ProgramExecutable, AKillQuitsInOrderAndSavesTheSettings)
     XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
 
     juce::ChildProcess program;
-    ASSERT_TRUE (program.start (juce::StringArray { CALDERWAVE_EXECUTABLE }, 0));
+    ASSERT_TRUE (program.start (juce::StringArray { test_support::calderwaveExecutable() }, 0));
     programPid = childPid (program);
     ASSERT_GT (programPid, 0);
     ASSERT_NE (waitForMappedWindow (display.get(), program), 0u);
@@ -300,7 +309,7 @@ TEST (ProgramExecutable, ACrashLeavesAReportInTheCrashesFolder)
     XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
 
     juce::ChildProcess program;
-    ASSERT_TRUE (program.start (juce::StringArray { CALDERWAVE_EXECUTABLE }, 0));
+    ASSERT_TRUE (program.start (juce::StringArray { test_support::calderwaveExecutable() }, 0));
     programPid = childPid (program);
     ASSERT_GT (programPid, 0);
     ASSERT_NE (waitForMappedWindow (display.get(), program), 0u);

@@ -33,9 +33,12 @@ class ProgramSessionFixture : public session_tests::EngineSessionFixture
 protected:
     ProgramSessionFixture() { centre.setAliasTranslator (&aliases); }
 
-    ~ProgramSessionFixture() override
+    ~ProgramSessionFixture() override { stopSession(); }
+
+    /** As the editor goes: the store, the imports, then the session. A fixture whose own members
+        the session listens to (its settings) calls this first, so the session goes before them. */
+    void stopSession()
     {
-        // As the editor goes: the store, the imports, then the session.
         store.stop();
         imports.detachSession();
         centre.setFirstCommandTarget (nullptr);

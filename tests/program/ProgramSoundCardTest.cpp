@@ -61,6 +61,22 @@ bool dismissAlert (Display* display, Window alert)
     return ! isViewable (display, alert);
 }
 
+/** Clicks the question's "Yes", the left of its two buttons under the middle, until it has gone. */
+bool answerYes (Display* display, Window question)
+{
+    for (int attempt = 0; attempt < 10 && isViewable (display, question); ++attempt)
+    {
+        XWindowAttributes attributes {};
+        XGetWindowAttributes (display, question, &attributes);
+        clickAt (display, question, attributes.width / 2 - 30, attributes.height - 26);
+
+        for (int check = 0; check < 80 * slowness && isViewable (display, question); ++check)
+            juce::Thread::sleep (25);
+    }
+
+    return ! isViewable (display, question);
+}
+
 /** Opens the combo box at the point of the window and chooses its item of that place (from 0) in
     the list it drops: items are as high as the list's window is, over its count of items, inside a
     2-pixel border. False when the list never showed. */
@@ -113,13 +129,28 @@ bool repeatsEachBeat (const std::vector<float>& samples, int from)
     return (size_t) (from + 2 * beatFrames) <= samples.size();
 }
 
+/** Set once the server gave no list of its ports within a minute. A server whose synchronous
+    cycle never ends answers no client for minutes, though every client waits for its turn: the
+    program's close then waits on it too, and the waits below would each block. */
+bool serverStopped = false;
+
+/** The server's ports and their connections, as jack_lsp lists them; empty once it stopped. */
+juce::String listPorts()
+{
+    if (serverStopped)
+        return {};
+    const auto listed = runShell ("timeout 60 jack_lsp -c");
+    serverStopped = listed.exitCode == 124;
+    return listed.output;
+}
+
 /** The JACK ports that one port is connected to. */
 juce::StringArray connectionsOf (const juce::String& port)
 {
     juce::StringArray connected;
     bool inPort = false;
 
-    for (const auto& line : juce::StringArray::fromLines (runShell ("jack_lsp -c").output))
+    for (const auto& line : juce::StringArray::fromLines (listPorts()))
     {
         if (! line.startsWithChar (' '))
             inPort = line == port;
@@ -134,7 +165,7 @@ juce::StringArray connectionsOf (const juce::String& port)
 
 using namespace program_sound_card_test;
 
-TEST (ProgramSoundCard, AJackServerStartedLaterIsChosenInThePreferencesHeardAndOpenedAgainAtTheNextStart)
+TEST (ProgramSoundCard, AJackServerStartedLaterIsOpenedUnaskedChosenInThePreferencesHeardAndOpenedAgainAtTheNextStart)
 {
     // In a loaded AddressSanitizer run the JACK server this test starts once stopped answering
     // (not understood), and the waits on it ran for half an hour. The program's start-up and
@@ -148,6 +179,8 @@ TEST (ProgramSoundCard, AJackServerStartedLaterIsChosenInThePreferencesHeardAndO
     const juce::StringArray environment { "JACK_DEFAULT_SERVER=" + serverName, "JACK_NO_START_SERVER=1" };
     std::optional<test_support::JackServer> server;
     std::optional<test_support::JackCapture> capture;
+    // The capture's close would wait on a server that stopped answering: the server goes first then.
+    const juce::ScopeGuard stopAStalledServerFirst { [&] { if (serverStopped) server.reset(); } };
 
     runWithWindow ([&] (Display* display, Window)
     {
@@ -164,6 +197,15 @@ TEST (ProgramSoundCard, AJackServerStartedLaterIsChosenInThePreferencesHeardAndO
         capture.emplace (serverName, 2, 120 * sampleRate);
         ASSERT_TRUE (capture->isOpen());
 
+        // The program keeps trying for a device while it has none: it finds the server unasked.
+        bool found = false;
+
+        for (int attempt = 0; attempt < 1200 * slowness && ! found && ! serverStopped; ++attempt, juce::Thread::sleep (50))
+            found = connectionsOf ("Calderwave:out_1").contains ("system:playback_1");
+
+        ASSERT_FALSE (serverStopped) << "the JACK server stopped answering";
+        ASSERT_TRUE (found) << "the server started after the program was not opened";
+
         const auto preferences = openFromGeneralMenu (display, 3, 1, "Calderwave Preferences");
         ASSERT_NE (preferences, 0u) << "no Preferences window";
         clickUntilChanged (display, preferences, audioPageX, audioPageY);
@@ -172,16 +214,18 @@ TEST (ProgramSoundCard, AJackServerStartedLaterIsChosenInThePreferencesHeardAndO
         ASSERT_TRUE (chooseFromList (display, preferences, deviceTypeX, deviceTypeY, 1, 2)) << "no device types to choose from";
         bool playing = false;
 
-        for (int attempt = 0; attempt < 1200 * slowness && ! playing; ++attempt, juce::Thread::sleep (50))
-            playing = connectionsOf ("JUCEJack:out_1").contains ("system:playback_1");
+        for (int attempt = 0; attempt < 1200 * slowness && ! playing && ! serverStopped; ++attempt, juce::Thread::sleep (50))
+            playing = connectionsOf ("Calderwave:out_1").contains ("system:playback_1");
 
+        ASSERT_FALSE (serverStopped) << "the JACK server stopped answering";
         ASSERT_TRUE (playing) << "choosing JACK did not open the server's device";
         ASSERT_TRUE (chooseFromList (display, preferences, outputDeviceX, outputDeviceY, 1, 3)) << "no outputs to choose from";
         bool reaching = false;
 
-        for (int attempt = 0; attempt < 1200 * slowness && ! reaching; ++attempt, juce::Thread::sleep (50))
-            reaching = connectionsOf ("JUCEJack:out_1").contains ("capture:in_1");
+        for (int attempt = 0; attempt < 1200 * slowness && ! reaching && ! serverStopped; ++attempt, juce::Thread::sleep (50))
+            reaching = connectionsOf ("Calderwave:out_1").contains ("capture:in_1");
 
+        ASSERT_FALSE (serverStopped) << "the JACK server stopped answering";
         ASSERT_TRUE (reaching) << "the chosen output was not connected";
 
         // Asked again if it stays: a list's pop-up still closing on a loaded machine keeps it.
@@ -217,6 +261,12 @@ TEST (ProgramSoundCard, AJackServerStartedLaterIsChosenInThePreferencesHeardAndO
         ASSERT_GE (kick, clicked) << "the kick was never heard";
         EXPECT_LT (kick - clicked, 4 * beatFrames * slowness) << "the kick came later than its bar";
         EXPECT_TRUE (repeatsEachBeat (samples, kick + beatFrames)) << "the kick did not loop on its beat";
+
+        // "Always Ask Before Quitting" is on by default: the close button asks while the kick plays.
+        requestClose (display, findWindowTitled (display, DefaultRootWindow (display), mainWindowTitle, programPid));
+        const auto question = waitForWindow (display, "Quit Calderwave?", 2400);
+        ASSERT_NE (question, 0u) << "the close button quit without asking while a pad played";
+        EXPECT_TRUE (answerYes (display, question)) << "the question could not be answered";
     }, environment);
 
     const auto stored = juce::XmlDocument::parse (readSettings (home.getSettingsFile())["soundcardConfiguration"]);
@@ -230,14 +280,15 @@ TEST (ProgramSoundCard, AJackServerStartedLaterIsChosenInThePreferencesHeardAndO
     {
         bool reaching = false;
 
-        for (int attempt = 0; attempt < 2400 * slowness && ! reaching; ++attempt, juce::Thread::sleep (50))
-            reaching = connectionsOf ("JUCEJack:out_1").contains ("capture:in_1");
+        for (int attempt = 0; attempt < 2400 * slowness && ! reaching && ! serverStopped; ++attempt, juce::Thread::sleep (50))
+            reaching = connectionsOf ("Calderwave:out_1").contains ("capture:in_1");
 
-        EXPECT_TRUE (reaching) << "the stored output was not opened: " << runShell ("jack_lsp -c").output;
-        EXPECT_FALSE (connectionsOf ("JUCEJack:out_1").contains ("system:playback_1"));
+        ASSERT_FALSE (serverStopped) << "the JACK server stopped answering";
+        EXPECT_TRUE (reaching) << "the stored output was not opened: " << listPorts();
+        EXPECT_FALSE (connectionsOf ("Calderwave:out_1").contains ("system:playback_1"));
         EXPECT_EQ (waitForAlert (0), 0u) << "a warning at a start with a sound card";
     }, environment);
 
     // The program's client goes before the test's and the server.
-    EXPECT_TRUE (connectionsOf ("JUCEJack:out_1").isEmpty());
+    EXPECT_TRUE (connectionsOf ("Calderwave:out_1").isEmpty());
 }

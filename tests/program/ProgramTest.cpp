@@ -1,6 +1,7 @@
 #include "program/framework/Program.h"
 #include "program/framework/ProgramAccessors.h"
 #include "program/framework/ProgramSettingsProvider.h"
+#include "services/messages/MessageMemoryPoolFactory.h"
 
 #include "lube/model/Value.h"
 #include "services/settings/IntPairPropertyValue.h"
@@ -80,6 +81,9 @@ TEST (Program, RunsTheProductOnlyForAGoodCommandLine)
         EXPECT_EQ (program.calls, c.calls) << c.words.joinIntoString (" ");
         EXPECT_EQ (program.getCommandLineWords(), c.words);
     }
+
+    // The product started with the program's message pools in place.
+    EXPECT_NE (dynamic_cast<messages::MessageMemoryPoolFactory*> (messages::MessageMemoryFactory::getInstalled()), nullptr);
 }
 
 TEST (Program, WordsThatAreNotUtf8MakeABadCommandLine)

@@ -87,9 +87,10 @@ TEST_F (RecPageFixture, TheQualityRowShowsOnlyForFormatsWithQualityLevels)
 
         if (levels > 0)
         {
-            const auto* target = dynamic_cast<ombra::QualityPropertySlider&> (*page->getQualitySlider()).getTarget();
-            ASSERT_NE (target, nullptr);
-            EXPECT_EQ (target->getMaximum(), (double) levels) << index;
+            auto& shown = dynamic_cast<ombra::QualityPropertySlider&> (*page->getQualitySlider());
+            ASSERT_NE (shown.getTarget(), nullptr);
+            EXPECT_EQ (shown.getTarget()->getMaximum(), (double) levels) << index;
+            EXPECT_EQ (shown.getMaximum(), (double) levels) << index << ": the slider the performer moves goes past the format's levels";
         }
     }
 

@@ -1,5 +1,7 @@
 // The upload services' configuration as the upload service manager reads it.
 #include "program/marlowfen/ServiceConfiguration.h"
+#include "services/settings/CmdLineOptions.h"
+#include "services/settings/SettingsFile.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 
@@ -83,6 +85,36 @@ TEST (ServiceConfiguration, SendsTheSitesOnlyToAStandInOnThisMachineWithItsAutho
 
         for (const auto* key : { "YOUTUBE_APIS_HOST", "YOUTUBE_ACCOUNTS_HOST", "DAILYMOTION_API_HOST", "SOUNDCLOUD_WEB_HOST", "FACEBOOK_GRAPH_HOST" })
             EXPECT_EQ (set[key], juce::String (c.address).trimCharactersAtEnd ("/")) << key;
+    }
+
+    folder.deleteRecursively();
+}
+
+TEST (ServiceConfiguration, PublicIdentitiesComeFromTheSettingsFileByKeyAndSecretsNever)
+{
+    const auto folder = test_support::createUniqueTempFolder ("service-identities");
+    const auto file = folder.getChildFile ("calderwave.settings");
+    // As a build or a user writes them, with a hand-edited line or two; no provider describes them.
+    file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                          "  <VALUE name=\"SOUNDCLOUD_CLIENTID\" val=\"0123456789abcdef0123456789abcdef\"/>\n"
+                          "  <VALUE name=\"YOUTUBE_CLIENTID\" val=\" 123456789012-abcdefghijklmnopqrstuvwxyz012345.apps.example \"/>\n"
+                          "  <VALUE name=\"YOUTUBE_CLIENTEMAIL\" val=\"uploader@project.example\"/>\n"
+                          "  <VALUE name=\"SOUNDCLOUD_CLIENTSECRET\" val=\"kept-out\"/>\n"
+                          "  <VALUE name=\"DAILYMOTION_CLIENTID\" val=\"0123456789&#10;abcdef01\"/>\n"
+                          "  <VALUE name=\"MIXCLOUD_CLIENTID\" val=\"two words\"/>\n"
+                          "</PROPERTIES>\n");
+
+    {
+        settings::SettingsFile stored (settings::CmdLineOptions(), file);
+        const auto set = ServiceConfiguration::make (ServiceConfiguration::readPublicIds (stored.getPropertiesFile()));
+
+        EXPECT_EQ (set["SOUNDCLOUD_CLIENTID"], "0123456789abcdef0123456789abcdef");
+        EXPECT_EQ (set["YOUTUBE_CLIENTID"], "123456789012-abcdefghijklmnopqrstuvwxyz012345.apps.example");
+        EXPECT_EQ (set["YOUTUBE_CLIENTEMAIL"], "uploader@project.example");
+        EXPECT_EQ (set["SOUNDCLOUD_CLIENTSECRET"], "");
+        EXPECT_EQ (set["DAILYMOTION_CLIENTID"], "") << "a value broken over lines is no identity";
+        EXPECT_EQ (set["MIXCLOUD_CLIENTID"], "");
+        EXPECT_EQ (set["SOUNDCLOUD_ENABLED"], "true");
     }
 
     folder.deleteRecursively();

@@ -141,6 +141,7 @@ TEST (QuitConfirmation, AsksWhileJobsRunOrSecurityModeIsOnAndRefusesASecondReque
         int jobs;
         bool security, forced, answer;
         bool asks, quits;
+        bool playing = false;   // pads play with "Always Ask Before Quitting" on
     };
 
     const Case cases[] = {
@@ -150,6 +151,9 @@ TEST (QuitConfirmation, AsksWhileJobsRunOrSecurityModeIsOnAndRefusesASecondReque
         { 0, true,  false, true,  true,  true },
         { 2, false, true,  false, true,  false },  // running jobs ask even for a forced quit
         { 2, false, false, true,  true,  true },
+        { 0, false, false, false, true,  false, true },   // the close button while pads play
+        { 0, false, false, true,  true,  true,  true },
+        { 0, false, true,  false, false, true,  true },   // a forced quit does not ask for the pads
     };
 
     for (const auto& c : cases)
@@ -160,13 +164,17 @@ TEST (QuitConfirmation, AsksWhileJobsRunOrSecurityModeIsOnAndRefusesASecondReque
                                                           {
                                                               asked.add (title + "|" + message);
                                                               return c.answer;
-                                                          });
-        const auto where = juce::String (c.jobs) + (c.security ? " security" : "") + (c.forced ? " forced" : "");
+                                                          },
+                                                          [&] { return c.playing; });
+        const auto where = juce::String (c.jobs) + (c.security ? " security" : "") + (c.forced ? " forced" : "")
+                           + (c.playing ? " playing" : "");
         EXPECT_EQ (confirmation.confirm (c.forced), c.quits) << where;
         EXPECT_EQ (asked.size(), c.asks ? 1 : 0) << where;
 
         if (c.jobs > 0)
             EXPECT_EQ (asked[0], "Quit Calderwave?|Some import/export tasks are still running (2)") << where;
+        else if (c.playing && c.asks)
+            EXPECT_EQ (asked[0], "Quit Calderwave?|Pads are still playing.") << where;
 
         // Accepted: the program is on its way out and nothing asks again. Refused: the next request asks again.
         EXPECT_FALSE (confirmation.confirm (c.forced)) << where;

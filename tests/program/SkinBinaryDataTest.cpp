@@ -2,6 +2,7 @@
 #include "control/ControlAddress.h"
 #include "maquillage/scripting/InternalSettings.h"
 #include "maquillage/scripting/SkinManager.h"
+#include "base/vice/XmlFromOutside.h"
 #include "program/marlowfen/SkinBinaryData.h"
 #include "services/settings/SettingsManager.h"
 #include "tests/support/HiddenSettingsProvider.h"
@@ -147,6 +148,64 @@ TEST_F (BuiltInSkin, TheApplicationIsAGridOfPadsBoundToTheirPlayCommands)
     };
     visit (*xml);
     EXPECT_EQ (pads, 64);
+}
+
+TEST_F (BuiltInSkin, EveryModuleScriptAndStyleIsReachedFromTheRootFile)
+{
+    // The skin's parts by name: each pane's layout, its script and its style.
+    const juce::StringArray parts {
+        "modules\\module.channelSelector.xml", "modules\\module.dialog.xml", "modules\\module.edit.xml", "modules\\module.editPad.xml",
+        "modules\\module.fx.xml", "modules\\module.gridFocusSelector.xml", "modules\\module.gridFocusSelectorPad.xml", "modules\\module.init.xml",
+        "modules\\module.inited.xml", "modules\\module.lists.xml", "modules\\module.menu.xml", "modules\\module.mixer.xml",
+        "modules\\module.mixerColumn.xml", "modules\\module.notification.xml", "modules\\module.paneselector.xml",
+        "modules\\module.samplecollection.xml", "modules\\module.sampler.xml", "modules\\module.samplerColumn.xml",
+        "modules\\module.samplerPad.xml", "modules\\module.samplerPadVideo.xml", "modules\\module.sequenceRecordTools.xml",
+        "modules\\module.session.xml", "modules\\module.toolbar.xml", "modules\\module.video.xml", "modules\\module.vumeter.xml",
+        "modules\\module.vumeters.xml",
+        "scripts\\message.js", "scripts\\script.dialog.js", "scripts\\script.edit.js", "scripts\\script.fx.js", "scripts\\script.init.js",
+        "scripts\\script.inited.js", "scripts\\script.main.js", "scripts\\script.menu.js", "scripts\\script.mixer.js",
+        "scripts\\script.mixerColumn.js", "scripts\\script.notification.js", "scripts\\script.paneselector.js",
+        "scripts\\script.samplecollection.js", "scripts\\script.samplePad.js", "scripts\\script.samplePadVideo.js",
+        "scripts\\script.sampler.js", "scripts\\script.sequenceRecordTools.js", "scripts\\script.session.js", "scripts\\script.toolbar.js",
+        "scripts\\script.tools.js", "scripts\\script.video.js", "scripts\\script.vumeter.js",
+        "styles\\lookAndFeel.xml", "styles\\style.dialog.xml", "styles\\style.edit.xml", "styles\\style.fx.xml", "styles\\style.generic.xml",
+        "styles\\style.gridFocusSelector.xml", "styles\\style.lists.xml", "styles\\style.main.xml", "styles\\style.menu.xml",
+        "styles\\style.mixer.xml", "styles\\style.notification.xml", "styles\\style.paneselector.xml", "styles\\style.samplecollection.xml",
+        "styles\\style.sampler.xml", "styles\\style.samplerSwatch.xml", "styles\\style.samplerVideo.xml",
+        "styles\\style.samplerVideoSwatch.xml", "styles\\style.sequenceRecordTools.xml", "styles\\style.session.xml",
+        "styles\\style.toolbar.xml", "styles\\style.video.xml", "styles\\style.vumeters.xml" };
+
+    // Followed from the root as the layout manager follows them: every "source" of every file
+    // reached, each file read once; an XML file that does not parse is reported.
+    juce::StringArray reached { "application.xml" };
+    for (int i = 0; i < reached.size(); ++i)
+    {
+        const auto text = manager().getSkinFileText (reached[i]);
+        ASSERT_TRUE (text.isNotEmpty()) << reached[i] << " is named but not in the skin";
+        if (! reached[i].endsWithIgnoreCase (".xml"))
+            continue;
+        const auto xml = vice::parseXmlFromOutside (text);
+        ASSERT_NE (xml, nullptr) << reached[i] << " does not parse";
+        std::function<void (const juce::XmlElement&)> visit = [&] (const juce::XmlElement& e)
+        {
+            if (const auto path = e.getStringAttribute ("source").replace ("/", "\\"); path.isNotEmpty())
+                reached.addIfNotAlreadyThere (path);
+            for (const auto* child : e.getChildIterator())
+                visit (*child);
+        };
+        visit (*xml);
+    }
+
+    const auto files = source().getAllFiles();
+    for (const auto& part : parts)
+    {
+        EXPECT_TRUE (files.contains (part)) << part << " is not in the skin";
+        EXPECT_TRUE (reached.contains (part)) << part << " is reached from no file of the skin";
+    }
+    // No module of the skin is left unreached either.
+    for (const auto& file : files)
+        if (file.startsWith ("modules\\") || file.startsWith ("scripts\\") || file.startsWith ("styles\\"))
+            EXPECT_TRUE (reached.contains (file)) << file << " is in the skin but nothing loads it";
 }
 
 TEST_F (BuiltInSkin, PathsWithEitherSeparatorGiveTheSameDrawingButStreamsTakeStoredPathsOnly)

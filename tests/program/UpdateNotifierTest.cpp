@@ -1,7 +1,9 @@
 // The update check as a hostile or broken service and a careful user meet it.
 #include "program/framework/ProgramSettingsProvider.h"
 #include "program/framework/UpdateNotifier.h"
+#include "program/marlowfen/StoreSettingsProvider.h"
 #include "services/settings/SettingsManager.h"
+#include "tests/remote_media/support/LocalSiteServer.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +57,16 @@ protected:
         return std::make_unique<ScriptedNotifier> (settingsManager, juce::URL (endpoint), [this] { return allowed; }, ui);
     }
 
+    /** The notifier as the program starts it, over the network. */
+    std::unique_ptr<UpdateNotifier> makeForNetwork (const juce::URL& endpoint)
+    {
+        UpdateNotifier::Ui ui;
+        ui.showText = [this] (const juce::String& title, const juce::String& text, bool) { shown.add (title + ": " + text); };
+        ui.offerUpdate = [this] (const UpdateResponse& offer) { shown.add ("offer " + offer.version); return choice; };
+        ui.openPage = [this] (const juce::URL& page) { shown.add ("open " + page.toString (false)); };
+        return std::make_unique<UpdateNotifier> (settingsManager, endpoint, [this] { return allowed; }, ui);
+    }
+
     bool waitForShown (int count) { return test_support::runMessageLoopUntil ([&] { return shown.size() >= count; }, 10000); }
 
     vice::WindowSettings windowOptions;
@@ -73,6 +85,16 @@ using namespace update_notifier_test;
 
 TEST (UpdateResponse, DecodesAndParsesWhateverComesBack)
 {
+    const auto nested = [] (int levels, bool closed)
+    {
+        std::string text;
+        for (int i = 0; i < levels; ++i)
+            text += "<a>";
+        for (int i = 0; closed && i < levels; ++i)
+            text += "</a>";
+        return text;
+    };
+
     EXPECT_EQ (UpdateResponse::decode ("a%2Bb+c"), "a+b c");
     EXPECT_EQ (UpdateResponse::decode ("caf%C3%A9 %"), juce::String::fromUTF8 ("caf\xc3\xa9 %"));
     EXPECT_EQ (UpdateResponse::decode ("%4"), "%4");
@@ -94,6 +116,10 @@ TEST (UpdateResponse, DecodesAndParsesWhateverComesBack)
         { std::string (UpdateResponse::maxAnswerSize + 1, ' '), true, false, "" },
         { "<anything><error>Bad+id</error><update><version>1.5.0.3</version></update></anything>", false, true, "Bad id" },
         { "<r/>", false, false, "" },
+        // Nesting that would overflow the stack of a recursive parser, left open or closed.
+        { "<r>" + nested (9000, false), true, false, "" },
+        { "<r>" + nested (9000, true) + "</r>", true, false, "" },
+        { "<!DOCTYPE r [<!ENTITY e \"x\">]><r><error>&e;</error></r>", true, false, "" },
     };
 
     for (const auto& c : cases)
@@ -191,4 +217,56 @@ TEST_F (UpdateFixture, AnErrorComesBeforeTheOfferAndAForgottenVersionIsNotOffere
     ASSERT_TRUE (fourth->start ("app", "1"));
     ASSERT_TRUE (waitForShown (1));
     EXPECT_EQ (shown, juce::StringArray ("Information: done")) << "the forgotten version is not offered";
+}
+
+TEST_F (UpdateFixture, TheServiceNamedInTheSettingsIsAskedOverHttpsAndItsOfferShown)
+{
+    using Servers = marlowfen_program::StoreSettingsProvider;
+    Servers servers;
+    settingsManager.addProvider (servers);
+    EXPECT_TRUE (Servers::readUpdateEndpoint (settingsManager).isEmpty()) << "no check unless a server is named";
+
+    // What a hand-edited file may hold: only an https server with a host name is asked.
+    for (const auto* stored : { "http://127.0.0.1:4443", "https://", "https://two words.example", "https://host.example:99999",
+                                "https://user@host.example", "ftp://host.example" })
+    {
+        settingsManager.setValue (Servers::updateServer, settings::PropertyValue (juce::String (stored)));
+        EXPECT_TRUE (Servers::readUpdateEndpoint (settingsManager).isEmpty()) << stored;
+    }
+
+    remote_media_test::LocalSiteServer server;
+    ASSERT_TRUE (server.isRunning());
+    server.control ("answer /request.php", "<answer><update><version>2.0.1</version><description>Faster+pads</description>"
+                                           "<link>https%3A%2F%2F127.0.0.1%2Fget</link></update></answer>");
+    settingsManager.setValue (Servers::updateServer, settings::PropertyValue (server.address ("/")));
+    const auto endpoint = Servers::readUpdateEndpoint (settingsManager);
+    EXPECT_EQ (endpoint.toString (false), server.address ("/request.php"));
+
+    auto notifier = makeForNetwork (endpoint);
+    ASSERT_TRUE (notifier->start ("com.zentrova.calderwave", "1.4.7.3 (64bits)"));
+    ASSERT_TRUE (waitForShown (1));
+    EXPECT_EQ (shown[0], "offer 2.0.1");
+
+    const auto requests = server.requestsTo ("/request.php");
+    ASSERT_EQ (requests.size(), 1);
+    EXPECT_EQ (requests[0]["method"].toString(), "POST");
+    const auto body = remote_media_test::bodyOf (requests[0]).toString();
+    EXPECT_EQ (body, "action=version&applicationId=com.zentrova.calderwave&version=1.4.7.3%20(64bits)") << body;
+    notifier->stop();
+    settingsManager.removeProvider (servers);
+}
+
+TEST_F (UpdateFixture, AnAnswerWithAFailureStatusCountsAsNone)
+{
+    remote_media_test::LocalSiteServer server;
+    ASSERT_TRUE (server.isRunning());
+    server.control ("code /request.php", "503");
+    server.control ("answer /request.php", "<answer><message>Down+for+maintenance</message></answer>");
+    auto notifier = makeForNetwork (server.url ("/request.php"));
+    ASSERT_TRUE (notifier->start ("com.zentrova.calderwave", "1.4.7.3 (64bits)"));
+    // Three requests in all, as for no answer, and nothing shown.
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return server.requestsTo ("/request.php").size() == 3 && ! notifier->isRequesting(); },
+                                                    60000));
+    test_support::runPostedMessages();
+    EXPECT_TRUE (shown.isEmpty()) << shown.joinIntoString ("; ");
 }

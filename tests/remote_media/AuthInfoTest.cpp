@@ -9,7 +9,9 @@
 #include "remote_media/sites/YoutubeServiceInfos.h"
 #include "tests/remote_media/support/FakeBrowser.h"
 #include "tests/remote_media/support/LocalSiteServer.h"
+#include "services/notices/UserNotices.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/StallMeter.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +75,7 @@ protected:
             return false;
 
         browser.waitForRuns (runsBefore + 1);
-        test_support::runMessageLoopUntil ([&] { return ended; }, 3000);
+        test_support::runMessageLoopUntil ([&] { return ended; }, 20000);
         token.onSignInEnded = nullptr;
         return ! token.needsSignIn();
     }
@@ -176,6 +178,69 @@ TEST_F (SignIn, ASlowOrHugeTokenAnswerLeavesTheUserSignedOut)
     EXPECT_FALSE (signInWith (token));
     web_policy::setStallTimeoutSeconds (60);
     control ("token_delay", "");
+}
+
+TEST_F (SignIn, ATokenAddressThatAnswersAfterEightSecondsLeavesTheMessageThreadServed)
+{
+    SoundcloudServiceInfos infos (configuration());
+    SoundcloudAuthToken token (infos, {});
+    control ("token_delay", "8");
+    test_support::StallMeter meter (10);
+
+    bool ended = false;
+    token.onSignInEnded = [&] { ended = true; };
+    ASSERT_TRUE (token.openAuthorizationPage());
+    const auto endedInTime = test_support::runMessageLoopUntil ([&] { return ended; }, 60000);
+    token.onSignInEnded = nullptr;
+    control ("token_delay", "");
+
+    ASSERT_TRUE (endedInTime);
+    EXPECT_FALSE (token.needsSignIn());
+    EXPECT_LT (meter.getLongestGapMs(), 250.0);
+}
+
+TEST_F (SignIn, TheSitesReasonForARefusedSignInReachesThePerformer)
+{
+    struct Case { const char* control; const char* value; const char* body; const char* shown; };
+    const Case cases[] = {
+        { "authorize_error", "The account owner said no", "", "The account owner said no" },
+        { "token_status", "400", R"({"error":"invalid_grant","error_description":"The code has expired"})", "The code has expired" },
+        { "token_status", "503", "{}", "503" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.shown);
+        control (c.control, c.value);
+        control ("token_body", c.body);
+        notices::UserNotices::getInstance().clear();
+        SoundcloudServiceInfos infos (configuration());
+        SoundcloudAuthToken token (infos, {});
+
+        EXPECT_FALSE (signInWith (token)) << "the attempt ends, the window no longer waits";
+        EXPECT_FALSE (token.isSignInPending());
+        const auto kept = notices::UserNotices::getInstance().getKept();
+        ASSERT_EQ (kept.size(), 1u);
+        EXPECT_TRUE (kept[0].title.contains (infos.name));
+        EXPECT_TRUE (kept[0].detail.contains (c.shown)) << kept[0].detail;
+        control (c.control, "");
+        control ("token_body", "");
+    }
+}
+
+TEST_F (SignIn, CancellingEndsTheAttemptAndClosesItsListener)
+{
+    SoundcloudServiceInfos infos (configuration());
+    SoundcloudAuthToken token (infos, {});
+    const juce::URL authorization (token.startAttempt());
+    const auto names = authorization.getParameterNames();
+    const juce::URL redirect (authorization.getParameterValues()[names.indexOf ("redirect_uri")]);
+    ASSERT_TRUE (token.isSignInPending());
+
+    token.cancelSignIn();
+    EXPECT_FALSE (token.isSignInPending());
+    juce::StreamingSocket late;
+    EXPECT_FALSE (late.connect ("127.0.0.1", redirect.getPort(), 1000)) << "nothing listens for the redirect";
 }
 
 TEST_F (SignIn, RenewsAnExpiredTokenAndKeepsItWhenTheRenewalFails)

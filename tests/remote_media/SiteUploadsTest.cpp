@@ -1,4 +1,5 @@
 #include "remote_media/RemoteSettings.h"
+#include "remote_media/UploadPreparation.h"
 #include "remote_media/sites/FacebookService.h"
 #include "remote_media/sites/MixcloudService.h"
 #include "remote_media/sites/SoundcloudLoginForm.h"
@@ -166,6 +167,46 @@ TEST_F (SiteUploads, CancelOrALogoutWithoutANewSignInStartsNothing)
     EXPECT_FALSE (RemoteSettings::getInstance()->getValue ((int) 0xff050002).contains ("token-1")) << "signed out in the settings too";
     EXPECT_EQ (requestsTo ("/tracks.json").size(), 0);
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+
+// A recording the site takes only converted gets a private folder for the converted file when the
+// upload is prepared: an upload that never starts (the form cancelled, the sign-in given up) takes
+// the folder away with it, as a finished one does.
+TEST_F (SiteUploads, AnUploadThatNeverStartsLeavesNoPreparedFolder)
+{
+    ScriptedConverter converter;
+    auto site = signedInSite<SoundcloudService>();
+    const auto wave = folder.getChildFile ("Concert 4.wav");
+    ASSERT_TRUE (wave.replaceWithText ("sound"));
+    const RecordingFacts facts { "Night Set", "Played live", wave.getFullPathName(), {}, 2000.0 };
+
+    const std::function<void()> endings[] = {
+        [] { onTopWindowLater<SoundcloudUploadDetailsForm> ([] (SoundcloudUploadDetailsForm& form) { form.getCancelButton().triggerClick(); }); },
+        []
+        {
+            onTopWindowLater<SoundcloudUploadDetailsForm> ([] (SoundcloudUploadDetailsForm& form)
+            {
+                form.getLogoutButton().triggerClick();
+                onTopWindowLater<SoundcloudLoginForm> ([] (SoundcloudLoginForm& login) { login.getCancelButton().triggerClick(); });
+            });
+        },
+    };
+
+    for (const auto& end : endings)
+    {
+        const auto details = UploadPreparation().makeDetails (facts, "Soundcloud", *site);
+        ASSERT_TRUE (details.has_value());
+        const auto prepared = juce::File (details->uploadFile).getParentDirectory();
+        ASSERT_TRUE (UploadPreparation::isOwnFolder (prepared) && prepared.isDirectory());
+
+        end();
+        EXPECT_TRUE (site->upload (*details).failed);
+        EXPECT_FALSE (prepared.exists()) << prepared.getFullPathName();
+        EXPECT_TRUE (wave.existsAsFile()) << "the recording itself stays";
+    }
+
+    EXPECT_EQ (converter.calls, 0);
+    EXPECT_EQ (requestsTo ("/tracks.json").size(), 0);
 }
 
 TEST_F (SiteUploads, EachSiteShowsItsResultAsItShould)

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace samples_test;
@@ -413,6 +414,55 @@ TEST_F (CollectionTest, CopyThatCouldNotBeKeptIsNotClaimed)
     juce::MemoryBlock after;
     ASSERT_TRUE (libraryFile().loadFileAsData (after));
     EXPECT_EQ (after, junk);
+}
+
+TEST_F (CollectionTest, ALibraryChangedBehindItsBackSinceItsCleanCloseIsCheckedAtOpen)
+{
+    // Only a library left as its clean close left it skips the check of every page. However its last
+    // page was damaged since, even with the modification time set back or the file replaced by a
+    // damaged copy, the open finds it.
+    enum class Damage { inPlace, timeSetBack, replacedByACopy };
+    for (const auto damage : { Damage::inPlace, Damage::timeSetBack, Damage::replacedByACopy })
+    {
+        SCOPED_TRACE ((int) damage);
+        auto* collection = samples::Collection::getInstance();
+        auto& database = openLibrary();
+        for (int i = 0; i < 300; ++i)
+            ASSERT_NE (database.insertOrFail ("authors", { { "name", "Author " + juce::String (i) + juce::String::repeatedString ("x", 60) } }), -1);
+        collection->closeDatabase();
+        const auto file = libraryFile();
+        struct stat closed {};
+        ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &closed), 0);
+
+        // Untouched, it opens as it was; while open, no mark says it was closed.
+        ASSERT_EQ (collection->open(), samples::Collection::OpenResult::ready);
+        const auto marks = file.getParentDirectory().findChildFiles (juce::File::findFiles, false, file.getFileName() + "-*");
+        EXPECT_TRUE (marks.isEmpty()) << marks[0].getFullPathName();
+        collection->closeDatabase();
+
+        const auto pageSize = runSqliteShell (file, "PRAGMA page_size;\n").trim().getLargeIntValue();
+        const auto target = damage == Damage::replacedByACopy ? file.getSiblingFile ("copy") : file;
+        if (damage == Damage::replacedByACopy)
+            ASSERT_TRUE (file.copyFileTo (target));
+        {
+            juce::FileOutputStream stream (target);
+            ASSERT_TRUE (stream.openedOk());
+            ASSERT_TRUE (stream.setPosition (target.getSize() - pageSize));
+            for (int i = 0; i < 64; ++i)
+                stream.writeByte ((char) 0xee);
+        }
+        // As `touch -r` puts a time back, to the nanosecond.
+        const timespec times[2] { closed.st_atim, closed.st_mtim };
+        if (damage != Damage::inPlace)
+            ASSERT_EQ (::utimensat (AT_FDCWD, target.getFullPathName().toRawUTF8(), times, 0), 0);
+        if (damage == Damage::replacedByACopy)
+            ASSERT_TRUE (target.moveFileTo (file));
+
+        EXPECT_EQ (collection->open(), samples::Collection::OpenResult::unreadable);
+        collection->closeDatabase();
+        for (const auto& left : file.getParentDirectory().findChildFiles (juce::File::findFiles, false))
+            ASSERT_TRUE (left.deleteFile());
+    }
 }
 
 TEST_F (CollectionTest, DamagedPageIsFoundAtOpen)

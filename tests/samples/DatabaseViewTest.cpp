@@ -6,6 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace samples_test;
 
 namespace database_view_test
@@ -187,4 +190,91 @@ TEST_F (DatabaseViewTest, ValueCacheIsBounded)
     database->update ("samplePacks", { { "name", "Renamed" } }, { { "id", 1 } });
     // The first value was dropped from the cache, so it is read again before any refresh.
     EXPECT_EQ (view->getValue (0, "samplePacks.name"), "Renamed");
+}
+
+namespace database_view_test
+{
+
+/** A view whose library another thread writes to, as an import does while the skin's lists show. */
+class DatabaseViewUnderWrites : public DatabaseViewTest
+{
+protected:
+    /** Every row index below the count names a row, and none past it does. */
+    bool countMatchesTheIds() const
+    {
+        for (int row = 0; row < view->getNumRows(); ++row)
+            if (view->getRowId (row) == samples::DatabaseView::noRowId)
+                return false;
+        return view->getRowId (view->getNumRows()) == samples::DatabaseView::noRowId;
+    }
+};
+
+} // namespace database_view_test
+
+// The count and the ids come from one read: a pack added or removed while the view reads never
+// leaves rows named by no id, nor ids past the count.
+TEST_F (DatabaseViewUnderWrites, TheCountAlwaysMatchesTheIdsReadWithIt)
+{
+    addPacks ({ "Acid", "Bass", "Chords" });
+    view->setQuery ("samplePacks", {}, {}, {}, {}, "samplePacks.name", true, {}, {}, true);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> writes { 0 };
+    std::thread writer ([&] {
+        while (! stop)
+        {
+            const auto id = database->insertOrFail ("samplePacks", { { "name", "Passing" } });
+            database->deleteWhere ("samplePacks", { { "id", id } });
+            ++writes;
+        }
+    });
+
+    // Enough refreshes beside enough writes that some land between the reads of one refresh.
+    int mismatches = 0, refreshes = 0;
+    for (const auto end = juce::Time::getMillisecondCounter() + 60000;
+         (refreshes < 300 || writes < 300) && juce::Time::getMillisecondCounter() < end; ++refreshes)
+    {
+        view->refresh (false, false);
+        mismatches += countMatchesTheIds() ? 0 : 1;
+    }
+    stop = true;
+    writer.join();
+
+    EXPECT_GT (writes.load(), 0) << "the writer never wrote";
+    EXPECT_EQ (mismatches, 0) << "of " << refreshes << " refreshes beside " << writes.load() << " writes";
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return view->getNumRows() == 4; }, 60000));
+    EXPECT_EQ (names(), juce::StringArray ({ "All packs", "Acid", "Bass", "Chords" }));
+}
+
+// A read kept from its end by another connection's write keeps the rows last read whole, and the
+// view reads again by itself once the write is done, though nothing it shows has changed.
+TEST_F (DatabaseViewUnderWrites, AReadKeptFromItsEndIsTriedAgain)
+{
+    addPacks ({ "Acid", "Bass" });
+    view->setQuery ("samplePacks", {}, {}, {}, {}, "samplePacks.name", true, {}, {}, false);
+    ASSERT_EQ (view->getNumRows(), 2);
+
+    std::atomic<bool> holding { false }, release { false };
+    std::thread writer ([&] {
+        if (database->beginTransaction (true))
+        {
+            holding = true;
+            while (! release)
+                juce::Thread::sleep (5);
+            database->commitTransaction();
+        }
+        holding = true;
+    });
+    for (const auto end = juce::Time::getMillisecondCounter() + 60000; ! holding && juce::Time::getMillisecondCounter() < end;)
+        juce::Thread::sleep (5);
+
+    // The search the performer types reads while the write holds the library.
+    view->setFilterTerms ({ "Bass" }, false);
+    view->setFilterColumns ({ "samplePacks.name" }, true);
+    EXPECT_TRUE (countMatchesTheIds());
+    release = true;
+    writer.join();
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return view->getNumRows() == 1; }, 60000));
+    EXPECT_EQ (names(), juce::StringArray ({ "Bass" }));
 }

@@ -212,7 +212,7 @@ TEST_F (FilesViewTest, ValuesOfEntries)
     } cases[] = {
         { sub, { "1", "0", "0", "0", "0", "0" } },
         { beat, { "0", "0", "1", "0", "0", "0" } },
-        { clip, { "0", "0", "0", "0", "0", "0" } },   // kinds are case-sensitive
+        { clip, { "0", "1", "0", "0", "0", "0" } },   // kinds ignore case, as the import does
         { noext, { "0", "1", "1", "1", "1", "1" } },  // no extension: every kind
         { script, { "0", "0", "0", "0", "0", "0" } }, // ".m" is only part of ".mp4" and ".mid"
     };

@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <vector>
 
 using namespace samples_test;
 
@@ -375,6 +376,159 @@ TEST_F (MigrationTest, MigrationThatCannotBeStoredIsNotReported)
 
     EXPECT_EQ (shell (".dump\n"), before);
     EXPECT_EQ (shell ("PRAGMA integrity_check;\n"), "ok");
+}
+
+/** An old library whose packs of one product ("Kit" in three sizes beside the first) name
+    artwork and reset files; some of them are named by rows that stay after the merge. */
+struct MigrationOfPackFiles : MigrationTest
+{
+    struct PackFile
+    {
+        juce::File file;
+        bool namedAfterTheMerge;
+    };
+    std::vector<PackFile> files;
+
+    void SetUp() override
+    {
+        MigrationTest::SetUp();
+        writeOldLibrary (9);
+
+        const auto artwork = samples::getSampleArtworkFolder();
+        const auto packs = samples::getSamplesFolder();
+        const auto kit = packs.getChildFile ("Kit/kit.json"), kit8 = packs.getChildFile ("Kit 8x8/kit8x8.json"),
+                   kit2 = packs.getChildFile ("Kit/kit2x2.json"), solo = packs.getChildFile ("Solo/solo.json");
+        files = { { artwork.getChildFile ("kit.png"), true },         // the kept pack and a merged one
+                  { artwork.getChildFile ("kit_thumb.png"), true },
+                  { artwork.getChildFile ("kit2x2.png"), false },     // a merged pack alone
+                  { artwork.getChildFile ("kit2x2_thumb.png"), false },
+                  { artwork.getChildFile ("picture.png"), true },     // a merged pack and a track
+                  { artwork.getChildFile ("solo.png"), true },        // a pack of another product
+                  { kit, true }, { kit8, false }, { kit2, false }, { solo, true } };
+        for (const auto& entry : files)
+            ASSERT_TRUE (entry.file.getParentDirectory().createDirectory() && entry.file.replaceWithText ("x")) << entry.file.getFullPathName();
+
+        const auto text = [] (const juce::StringArray& paths) { return "'" + paths.joinIntoString ("\n") + "'"; };
+        sqlite_wrapper::Database raw (libraryFile());
+        ASSERT_TRUE (raw.open());
+        for (const auto& statement : {
+                 "UPDATE samplePacks SET artworkId='kit', resetFile=" + text ({ kit.getFullPathName() }) + " WHERE id=1",
+                 "UPDATE samplePacks SET artworkId='kit', resetFile=" + text ({ kit.getFullPathName(), kit8.getFullPathName() }) + " WHERE id=2",
+                 "UPDATE samplePacks SET artworkId='solo', resetFile=" + text ({ solo.getFullPathName() }) + " WHERE id=3",
+                 "INSERT INTO samplePacks (id, name, productId, rowCount, columnCount, effectId, artworkId, resetFile) VALUES (4, 'Kit 2x2', 'p1', 2, 2, 0, 'kit2x2', "
+                     + text ({ kit2.getFullPathName() }) + ")",
+                 juce::String ("INSERT INTO samplePacks (id, name, productId, rowCount, columnCount, effectId, artworkId) VALUES (5, 'Kit 6x6', 'p1', 6, 6, 0, 'picture')"),
+                 juce::String ("UPDATE sampleTracks SET artworkId='picture' WHERE id=1") })
+            ASSERT_TRUE (raw.execute (statement)) << statement << ": " << raw.getLastErrorMessage();
+    }
+};
+
+// The migration removes the rows of merged packs inside its transaction; their files go only once
+// it committed, or a migration undone later (a full disk, a broken reference, a crash) would bring
+// back rows whose pictures and descriptions are gone.
+TEST_F (MigrationOfPackFiles, AFailedMigrationKeepsEveryFile)
+{
+    {
+        // A pad playing a track of a type the migration drops: the check after the removal fails.
+        sqlite_wrapper::Database raw (libraryFile());
+        ASSERT_TRUE (raw.open());
+        ASSERT_TRUE (raw.execute ("INSERT INTO samplePads (sampleTrackId, samplePackId, columnNo, rowNo, playModeId) VALUES (4, 3, 5, 0, 1)"));
+    }
+    const auto before = shell (".dump\n");
+
+    EXPECT_EQ (samples::Collection::getInstance()->open(), samples::Collection::OpenResult::unreadable);
+    samples::Collection::getInstance()->closeDatabase();
+
+    EXPECT_EQ (shell (".dump\n"), before);
+    for (const auto& entry : files)
+        EXPECT_TRUE (entry.file.existsAsFile()) << entry.file.getFullPathName();
+}
+
+TEST_F (MigrationOfPackFiles, AMigrationDeletesTheFilesNoRowNamesAnyMore)
+{
+    openLibrary();
+    samples::Collection::getInstance()->closeDatabase();
+
+    EXPECT_EQ (shell ("SELECT group_concat(name) FROM samplePacks;\n"), "Kit,Solo");
+    for (const auto& entry : files)
+        EXPECT_EQ (entry.file.existsAsFile(), entry.namedAfterTheMerge) << entry.file.getFullPathName();
+    EXPECT_FALSE (samples::getSamplesFolder().getChildFile ("Kit 8x8").exists()) << "an emptied folder goes too";
+}
+
+/** A large old library migrated under file-size limits: its own suite, so that its walk runs
+    beside the other suites of the folder. */
+struct MigrationUnderAFullDisk : MigrationTest
+{
+};
+
+// A full disk anywhere in the migration of a large library: SQLite rolls the transaction back by
+// itself on the failed write, and no later statement may commit on its own (late in the walk the
+// removal of merged packs once went on outside the rolled-back transaction, each row deleted for
+// good). Stepped under a file-size limit from the file's size up until the migration fits, the
+// library is after every failed step exactly as it was, and it opens once there is room.
+TEST_F (MigrationUnderAFullDisk, AnywhereLeavesTheLibraryAsItWas)
+{
+    writeOldLibrary (9);
+    {
+        sqlite_wrapper::Database raw (libraryFile());
+        ASSERT_TRUE (raw.open());
+        ASSERT_TRUE (raw.beginTransaction (false));
+        for (int pack = 4; pack < 4 + 1500; ++pack)
+        {
+            const auto id = juce::String (pack);
+            ASSERT_TRUE (raw.execute ("INSERT INTO samplePacks (id, name, productId, rowCount, columnCount, effectId) VALUES (" + id
+                                      + ", 'Pack " + id + " 8x8', 'product." + juce::String (pack / 2) + "', 8, 8, 0)"));
+            for (int column = 0; column < 8; ++column)
+            {
+                ASSERT_TRUE (raw.execute ("INSERT INTO samplePads (sampleTrackId, samplePackId, columnNo, rowNo, playModeId, colorId) VALUES (1, "
+                                          + id + ", " + juce::String (column) + ", 0, 1, 7)"));
+                ASSERT_TRUE (raw.execute ("INSERT INTO samplePackColumns (samplePackId, columnNo, effectId) VALUES (" + id + ", "
+                                          + juce::String (column) + ", 0)"));
+            }
+        }
+        // The first pack merged, so removed first: its picture goes only with a finished migration.
+        ASSERT_TRUE (raw.execute ("UPDATE samplePacks SET artworkId='merged' WHERE id=5"));
+        ASSERT_TRUE (raw.commitTransaction());
+    }
+    const auto mergedArtwork = samples::getSampleArtworkFolder().getChildFile ("merged.png");
+    ASSERT_TRUE (mergedArtwork.getParentDirectory().createDirectory() && mergedArtwork.replaceWithText ("x"));
+    const auto before = shell (".dump\n");
+    const auto size = libraryFile().getSize();
+    // Eight pages a step: every phase of the migration (new columns, the merge, the rebuilt
+    // tables, the removal of merged packs, the commit) is cut short at several points.
+    constexpr juce::int64 step = 32 * 1024;
+    int failedSteps = 0;
+    bool opened = false;
+
+    for (auto limit = size; ! opened && limit < size * 4; limit += step)
+    {
+        SCOPED_TRACE (limit);
+        LibraryChild child;
+        child.folder = folder;
+        child.fileSizeLimit = limit;
+        juce::String output;
+        child.run (&output);
+        opened = output.contains ("RESULT=ready");
+
+        for (const auto& copy : folder.findChildFiles (juce::File::findFiles, false, "*.bak"))
+            copy.deleteFile();
+
+        if (opened)
+            break;
+
+        ++failedSteps;
+        ASSERT_THAT (output.toStdString(), ::testing::HasSubstr ("RESULT=unreadable"));
+        ASSERT_EQ (shell ("SELECT schemaVersion FROM DBInfo;\n"), "9");
+        ASSERT_EQ (shell ("PRAGMA integrity_check;\n"), "ok");
+        ASSERT_TRUE (shell (".dump\n") == before) << "the library changed";
+        ASSERT_TRUE (mergedArtwork.existsAsFile());
+    }
+
+    EXPECT_TRUE (opened);
+    EXPECT_GT (failedSteps, 20) << "the walk crossed the migration";
+    EXPECT_EQ (shell ("SELECT schemaVersion FROM DBInfo;\n"), "14");
+    EXPECT_EQ (shell ("SELECT count(*) FROM sqlite_master WHERE name LIKE '%_old';\n"), "0");
+    EXPECT_FALSE (mergedArtwork.exists());
 }
 
 INSTANTIATE_TEST_SUITE_P (Versions, MigrationTest, ::testing::Values (3, 9, 10, 11, 12, 13));

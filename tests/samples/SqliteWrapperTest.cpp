@@ -302,3 +302,25 @@ TEST_F (SqliteWrapperTest, CloseDropsEveryRegistration)
     insert ("after");
     EXPECT_TRUE (events.empty());
 }
+
+// SQLite ends a transaction by itself on some failures (a full disk, a conflict that asks for a
+// rollback): the statements its owner goes on with must not each commit on their own.
+TEST_F (SqliteWrapperTest, AfterSQLiteRolledATransactionBackItsOwnersStatementsAreRefusedUntilItEnds)
+{
+    ASSERT_GE (insert ("before"), 0);
+    ASSERT_TRUE (database->beginTransaction (true));
+    ASSERT_GE (insert ("inside"), 0);
+    EXPECT_FALSE (database->execute ("INSERT OR ROLLBACK INTO t (name) VALUES ('before')"));
+    EXPECT_FALSE (database->isWaitingForCommit());
+    EXPECT_TRUE (database->hasLostTransaction());
+
+    EXPECT_EQ (insert ("after"), -1);
+    EXPECT_FALSE (database->execute ("DELETE FROM t"));
+    EXPECT_FALSE (database->commitTransaction()) << "nothing of it was stored";
+    EXPECT_FALSE (database->hasLostTransaction());
+
+    sqlite_wrapper::Statement names (*database, "SELECT 0, group_concat(name) FROM t");
+    ASSERT_TRUE (database->prepare (names) && names.step());
+    EXPECT_EQ (names.getText(), "before");
+    EXPECT_GE (insert ("later"), 0) << "a new statement outside a transaction runs again";
+}

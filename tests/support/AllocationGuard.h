@@ -9,7 +9,7 @@ namespace test_support
 /** Counts what a real-time thread must never do while it is marked as inside a real-time section:
     heap use (malloc, calloc, realloc, free, posix_memalign, aligned_alloc, memalign, and so every
     operator new and delete), waiting for a lock (pthread_mutex_lock on a mutex another thread
-    holds), condition-variable calls (pthread_cond_wait/timedwait/signal/broadcast) and the system
+    holds, sem_wait), condition-variable calls (pthread_cond_wait/timedwait/signal/broadcast) and the system
     calls read, write and syscall (futex among them). The entry points are replaced in the programs that link the guard (the engine's and
     ombra's tests), so calls from JUCE and every other library are seen, not only the project's own.
     The first offence keeps its backtrace for the report.
@@ -18,6 +18,11 @@ namespace test_support
     that finds its mutex free: it costs no more than a try-lock, and the engine's render locks are
     such locks; they are counted apart (getUncontendedLocks) and shown in the report. A lock that
     finds the mutex held is the offence: the audio thread then waits for another thread.
+
+    The one wake and wait a real-time thread may use is a POSIX semaphore's: sem_post, and
+    sem_timedwait or sem_clockwait, whose wait ends by its deadline (the audio thread hands columns
+    to its workers and waits for them so). They are counted apart (getSemaphoreCalls); sem_wait,
+    which may wait for ever, is an offence of lock use.
 
     Under AddressSanitizer and ThreadSanitizer the sanitizer owns these entry points: the guard then
     sees heap use only, through the sanitizer's allocation hooks (seesLocksAndSystemCalls is false).
@@ -48,6 +53,8 @@ public:
     static bool seesLocksAndSystemCalls() noexcept;
     /** Blocking lock calls inside real-time sections that found their mutex free. Any thread. */
     static std::int64_t getUncontendedLocks() noexcept;
+    /** Semaphore posts and bounded waits inside real-time sections. Any thread. */
+    static std::int64_t getSemaphoreCalls() noexcept;
 
     /** The counts by kind and the first offence (the call and its symbolised backtrace); empty
         without a violation. Not for a real-time section. */

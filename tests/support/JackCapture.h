@@ -28,7 +28,7 @@ public:
 
     bool isOpen() const noexcept { return client != nullptr; }
 
-    /** Connects the named output port (e.g. "JUCEJack:out_1") to input channel i. */
+    /** Connects the named output port (e.g. "Calderwave:out_1") to input channel i. */
     bool connect (const juce::String& sourcePort, int channel);
 
     /** Starts recording from the next cycle: call once every port is connected, so that all

@@ -3,6 +3,7 @@
 #include <juce_events/juce_events.h>
 
 #include "platform/process/EndWithParent.h"
+#include "tests/support/ThreadStartCheck.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -23,7 +24,7 @@ namespace
 /** Gives this process (and what it starts) a /dev/shm of its own, where it may (as root, before
     any thread starts). JACK names a client's notification socket there by the client's name
     alone, not its server's: two tests each with a private server and a client of the same name
-    ("JUCEJack") would take over each other's sockets and be turned away. Elsewhere the tests
+    ("Calderwave") would take over each other's sockets and be turned away. Elsewhere the tests
     share /dev/shm as before. */
 void isolateSharedMemory()
 {
@@ -67,5 +68,6 @@ int main (int argc, char** argv)
 
     testing::InitGoogleMock (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    test_support::installThreadStartCheck (argv[0]);
     return RUN_ALL_TESTS();
 }

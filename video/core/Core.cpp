@@ -22,6 +22,11 @@ std::atomic<Core*> instance { nullptr };
 
 constexpr double framePeriodMs = 1000.0 / 60.0;
 
+/** Passes drawn at the pace after a command or a window change though nothing shown moves: some
+    effects reach the picture a pass or a timer tick later (an FX handed over, a source's first
+    render, a texture bound again), and a still picture must show them. Half a second. */
+constexpr int settlingPassesAfterChange = 30;
+
 /** Passes drawn back to back before the paced loop, so the driver has compiled and uploaded what
     the first picture needs before a performer sees it. */
 constexpr int warmUpPasses = 60;
@@ -88,10 +93,15 @@ void Core::start()
     startThread (juce::Thread::Priority::high);
 }
 
-void Core::stop()
+void Core::requestStop()
 {
     signalThreadShouldExit();
     notify();
+}
+
+void Core::stop()
+{
+    requestStop();
     waitForThreadToExit (-1);
     queue.close();
 }
@@ -118,6 +128,28 @@ void Core::settingChanged (const juce::String& key, const juce::String& value)
         vsync.store (value == "Yes");
     else if (key == "RenderSystem")
         renderSystemChoice.store (video_core::renderSystemChoiceFor (value, renderSystemChoice.load()));
+}
+
+void Core::heavyWeightWindowMovedOrResized (void* handle, int x, int y, int width, int height)
+{
+    tree->outputWindowMovedOrResized (handle, { x, y, width, height });
+    outputWindowChanged();
+}
+
+void Core::heavyWeightWindowVisibilityChanged (void* handle, bool visible)
+{
+    tree->outputWindowVisibilityChanged (handle, visible);
+    outputWindowChanged();
+}
+
+void Core::outputWindowChanged()
+{
+    // The next pass takes the window's new place and draws it, though nothing else changed: a
+    // report may come after the geometry change that the host made under the lock.
+    lock();
+    unlock (true);
+    if (sleeping.exchange (false))
+        notify();
 }
 
 bool Core::loadSlot (int slot, const juce::String& uri, void* owner, bool flagA, bool flagB)
@@ -152,6 +184,12 @@ void Core::shaderInputsDeclared (int slot, const juce::Array<juce::var>& inputs)
 {
     if (auto* provider = syncIsf.load())
         provider->shaderInputsDeclared (slot, inputs);
+}
+
+void Core::shaderFailed (int slot, const juce::String& why) const
+{
+    if (auto* provider = syncIsf.load())
+        provider->shaderFailed (slot, why);
 }
 
 void Core::setAnalysisSwitch1 (int index, bool on) const
@@ -287,6 +325,7 @@ void Core::loop()
     while (! threadShouldExit())
     {
         pass (false);
+        pacedPasses.fetch_add (1);
         continueWarmUp();
         due = waitForNextPass (due);
     }
@@ -313,11 +352,21 @@ void Core::pass (bool drawAnyway)
 {
     lock();
     const bool windowsChanged = hasChanged();
+    if (windowsChanged)
+    {
+        clearChanged();
+        guarded ("output windows", [this] {
+            tree->outputWindowsChanged();
+            return true;
+        });
+    }
     removePendingTextures();
     const bool needsRender = guarded ("render tree update", [this] { return tree->update(); });
     audioThreadPosts.drainInto (queue);
     GuardedHandler handler (*this);
     const bool changed = queue.dispatch (handler);
+    if (changed || windowsChanged)
+        settlingPasses = video_core::settlingPassesAfterChange;
     if (needsRender && (drawAnyway || windowsChanged || changed || tree->isDirty()))
         drawFrame();
     unlock (false);
@@ -339,10 +388,19 @@ double Core::waitForNextPass (double lastDue)
     const auto due = lastDue + video_core::framePeriodMs;
     const auto remaining = due - juce::Time::getMillisecondCounterHiRes();
     // A post wakes the loop at once and the same pass stays due; a period that ran out unwoken
-    // makes the next pass draw, so a shown picture keeps its pace even when nothing is posted.
+    // makes the next pass draw while the tree shows something that moves or a change settles, so
+    // a playing picture keeps its pace even when nothing is posted. A still or black picture is
+    // not drawn again after that: on a software renderer redrawing it would keep cores busy with
+    // nothing new to show.
     if (remaining > 0.0 && sleepUntilPosted ((int) std::ceil (remaining)))
         return lastDue;
-    tree->setDirty (true);
+    const bool moving = settlingPasses > 0 || tree->showsSomethingLive();
+    // Every whole period the pass overran is a frame the display showed again instead of a new one.
+    if (moving && remaining <= -video_core::framePeriodMs)
+        droppedFrames.fetch_add ((int) (-remaining / video_core::framePeriodMs));
+    if (moving)
+        tree->setDirty (true);
+    settlingPasses = std::max (0, settlingPasses - 1);
     return std::max (due, juce::Time::getMillisecondCounterHiRes() - video_core::framePeriodMs);
 }
 
@@ -389,9 +447,14 @@ void Core::reportStatus (const juce::String& text)
     report (Report::Kind::status, text);
 }
 
+void Core::reportSharingError (const juce::String& text)
+{
+    report (Report::Kind::sharingError, text);
+}
+
 void Core::report (Report::Kind kind, const juce::String& text)
 {
-    if (kind == Report::Kind::error)
+    if (kind == Report::Kind::error || kind == Report::Kind::sharingError)
         RenderEngine::log (text);
     {
         const std::lock_guard<std::mutex> guard (reportLock);
@@ -419,6 +482,8 @@ void Core::handleAsyncUpdate()
                 listener->coreReady();
             else if (each.kind == Report::Kind::error)
                 listener->coreError (each.text);
+            else if (each.kind == Report::Kind::sharingError)
+                listener->outputSharingFailed (each.text);
             else
                 listener->coreStatus (each.text);
         }

@@ -49,6 +49,13 @@ public:
         it left: their posters are woken. Commands posted until the next start are discarded too. */
     void stop();
 
+    /** Any thread. Asks the render thread to end without waiting for it; stop() then finds it
+        ended once hasEnded() says so. */
+    void requestStop();
+
+    /** Any thread. True when no render thread runs. */
+    bool hasEnded() const { return ! isThreadRunning(); }
+
     void post (const ControlMessage& message) override;
     bool postFromAudioThread (const ControlMessage& message) override;
 
@@ -107,6 +114,7 @@ public:
     bool getIsfFlag() const;
     /** Render thread: hands the shader's inputs to the ISF provider; nothing without one. */
     void shaderInputsDeclared (int slot, const juce::Array<juce::var>& inputs) const;
+    void shaderFailed (int slot, const juce::String& why) const;
     /** Render thread: the audio provider's analysis switches; nothing without one. */
     void setAnalysisSwitch1 (int index, bool on) const;
     void setAnalysisSwitch2 (int index, bool on) const;
@@ -114,9 +122,16 @@ public:
     /** Render thread: tells the listeners, on the message thread. An error also goes to the render log. */
     void reportError (const juce::String& text);
     void reportStatus (const juce::String& text);
+    /** Render thread: output sharing stopped working (the renderer itself goes on). */
+    void reportSharingError (const juce::String& text);
 
     /** Frames drawn since construction (diagnostics and tests). Any thread. */
     int getNumFramesDrawn() const noexcept { return framesDrawn.load(); }
+    /** Passes of the paced loop since construction, drawn or not (diagnostics and tests). Any thread. */
+    int getNumPacedPasses() const noexcept { return pacedPasses.load(); }
+    /** Frames the output should have shown and did not, since construction: the periods a pass
+        overran while the picture moved or a change was settling. Any thread. */
+    int getNumDroppedFrames() const noexcept { return droppedFrames.load(); }
 
     /** The process's core while one exists; null otherwise. Any thread. */
     static Core* getInstance() noexcept;
@@ -125,11 +140,15 @@ public:
         window's geometry change may always take it. */
     bool canResizeNow() override { return true; }
 
+    /** The hosted windows' geometry and visibility reach the render tree (message thread). */
+    void heavyWeightWindowMovedOrResized (void* handle, int x, int y, int width, int height) override;
+    void heavyWeightWindowVisibilityChanged (void* handle, bool visible) override;
+
 private:
     class GuardedHandler;
     struct Report
     {
-        enum class Kind { ready, error, status } kind;
+        enum class Kind { ready, error, status, sharingError } kind;
         juce::String text;
     };
 
@@ -148,6 +167,7 @@ private:
         asked to stop). */
     bool sleepUntilPosted (int timeoutMs);
     void removePendingTextures();
+    void outputWindowChanged();
     void shutDown();
     void drawFrame();
 
@@ -174,6 +194,9 @@ private:
     std::atomic<bool> warm { false };
     std::atomic<bool> vsync { false };
     std::atomic<int> framesDrawn { 0 };
+    std::atomic<int> pacedPasses { 0 };
+    std::atomic<int> droppedFrames { 0 };
+    int settlingPasses = 0; // render thread: passes still drawn at the pace after a change
     std::atomic<bool> sleeping { false }; // the render thread waits for a post or its next pass
     std::atomic<juce::ComponentPeer*> hostPeer { nullptr };
 

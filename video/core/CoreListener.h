@@ -17,7 +17,11 @@ public:
     /** Something failed on the render thread (set-up, a command, a frame); the renderer goes on. */
     virtual void coreError (const juce::String& text) = 0;
 
+    /** Output sharing's word on how it shares (e.g. a slower way than the usual). */
     virtual void coreStatus (const juce::String& text) = 0;
+
+    /** Output sharing failed and rests until it is switched off and on again. */
+    virtual void outputSharingFailed (const juce::String& text) { juce::ignoreUnused (text); }
 };
 
 } // namespace video

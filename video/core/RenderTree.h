@@ -2,7 +2,7 @@
 
 #include "video/core/CommandHandler.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 namespace Ogre
 {
@@ -30,6 +30,12 @@ public:
     virtual bool isDirty() const = 0;
     virtual void setDirty (bool shouldBeDirty) = 0;
 
+    /** Render thread, between passes: whether what the tree shows moves (a playing source, a titler, a
+        recording, an animated FX), so that it is drawn at the output's pace though nothing is
+        posted; a still picture is drawn again only when it changes. A tree that cannot tell is
+        drawn at the pace. */
+    virtual bool showsSomethingLive() const { return true; }
+
     /** After each pass of the paced loop, under the render lock, until it answers false: prepares
         one more thing that a later pass would otherwise prepare in its midst, such as a program
         the driver compiles when it first draws with it. A tree showing something that moves does
@@ -45,6 +51,15 @@ public:
 
     /** Message thread, under the render lock: every setting the core is given, before the core's own. */
     virtual void settingChanged (const juce::String& key, const juce::String& value) = 0;
+
+    /** Message thread: where a hosted output window now lies (relative to its top-level window)
+        and whether it shows. Only stored: the render thread takes them at its next pass. */
+    virtual void outputWindowMovedOrResized (void* /*handle*/, juce::Rectangle<int> /*area*/) {}
+    virtual void outputWindowVisibilityChanged (void* /*handle*/, bool /*visible*/) {}
+
+    /** Render thread, under the render lock: a hosted window moved, was resized or re-created since
+        the last pass; the outputs take their windows' new sizes. */
+    virtual void outputWindowsChanged() {}
 };
 
 } // namespace video

@@ -103,7 +103,7 @@ juce::PropertySet userFxItem (const juce::File& file)
 /** Folders nested deeper than this (or looping through links) are not searched. */
 constexpr int maxFolderDepth = 16;
 
-/** The "*.glsl" files under the folder, each folder's entries by name, a sub-folder's files where
+/** The "*.glsl" and "*.fs" files under the folder, each folder's entries by name, a sub-folder's files where
     it comes. The project's own listing: JUCE's overflows on names that are not valid UTF-8. */
 juce::Array<juce::File> userFxFiles (const juce::File& folder, int depth)
 {
@@ -118,7 +118,7 @@ juce::Array<juce::File> userFxFiles (const juce::File& folder, int depth)
     {
         if (entry.isDirectory())
             found.addArray (userFxFiles (entry, depth + 1));
-        else if (entry.getFileExtension().equalsIgnoreCase (".glsl"))
+        else if (entry.hasFileExtension (".glsl;.fs"))
             found.add (entry);
     }
     return found;
@@ -285,8 +285,13 @@ void SamplerDataSourceRegistrar::selectionChanged (maquillage::DataSourceBase* s
         usesTime.store (uri.contains ("time="));
         core.post (ControlMessage (-1, RenderCommands::SetMixerShader, uri));
     }
-    else if (source == fx[0].get() && source->getFirstSelectedIndex() == 0)
-        core.post (ControlMessage (0, RenderCommands::SelectFxItem, 0));
+    else if (const int item = source->getFirstSelectedIndex(); source == fx[0].get() && item >= 0)
+    {
+        if (onFxChosen)
+            onFxChosen (item);
+        else
+            core.post (ControlMessage (0, RenderCommands::SelectFxItem, item));
+    }
 }
 
 } // namespace video

@@ -36,7 +36,7 @@ public:
     static constexpr const char* fxUri = "data://video/fx";
     static constexpr const char* devicesUri = "data://video/devices";
 
-    /** The user's FX are the "*.glsl" files found under userFxFolder (none when it is missing).
+    /** The user's FX are the "*.glsl" and "*.fs" files found under userFxFolder (none when it is missing).
         The cameras' names come from listDevices (empty: the system's video capture devices),
         read again when video devices appear in or leave devicesFolder. */
     SamplerDataSourceRegistrar (CoreBase& core, const juce::File& userFxFolder, DeviceLister listDevices = {},
@@ -55,6 +55,10 @@ public:
     // FxList: the "data://video/fx" list
     int getNumItems() const override { return fx[0]->getNumItems(); }
     std::string getItemShaderUri (int itemIndex) const override;
+
+    /** Hears a pick in the FX list (0-based) in place of loading it here: the controller takes
+        it as its Video FX index, which loads it. */
+    std::function<void (int item)> onFxChosen;
 
     maquillage::DataSource& getTransitions() const noexcept { return *transitions[0]; }
     maquillage::DataSource& getFx() const noexcept { return *fx[0]; }

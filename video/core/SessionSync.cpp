@@ -113,16 +113,32 @@ void SessionSync::shaderInputsDeclared (int slot, const juce::Array<juce::var>& 
     triggerAsyncUpdate();
 }
 
+void SessionSync::shaderFailed (int slot, const juce::String& why)
+{
+    if (slot < 0 || slot >= gridSize * gridSize)
+        return;
+    {
+        const juce::ScopedLock sl (declaredLock);
+        failures[slot] = why;
+    }
+    triggerAsyncUpdate();
+}
+
 void SessionSync::handleAsyncUpdate()
 {
     std::map<int, std::vector<marlowfen_engine::Pad::GeneratorControl>> taken;
+    std::map<int, juce::String> failed;
     {
         const juce::ScopedLock sl (declaredLock);
         taken.swap (declared);
+        failed.swap (failures);
     }
     for (const auto& [slot, controls] : taken)
         if (auto* pad = padOf (slot))
             pad->declareGeneratorControls (controls);
+    for (const auto& [slot, why] : failed)
+        if (auto* pad = padOf (slot))
+            pad->reportShaderFailure (why);
 }
 
 } // namespace marlowfen_engine_video

@@ -50,6 +50,7 @@ public:
 
     // SyncISF
     void shaderInputsDeclared (int slot, const juce::Array<juce::var>& inputs) override;
+    void shaderFailed (int slot, const juce::String& why) override;
     float getIsfValue() override { return 1.0f; }
     bool getIsfFlag() override { return true; }
 
@@ -64,6 +65,7 @@ private:
     SpectrumAnalyser spectrum; // render thread
     juce::CriticalSection declaredLock;
     std::map<int, std::vector<marlowfen_engine::Pad::GeneratorControl>> declared; // by slot, under declaredLock
+    std::map<int, juce::String> failures;                                          // by slot, under declaredLock
 };
 
 } // namespace marlowfen_engine_video

@@ -1,5 +1,7 @@
 #include "video/core/SlotLoads.h"
 
+#include "base/core/MediaKinds.h"
+
 namespace video
 {
 
@@ -22,7 +24,7 @@ SlotLoads::Decision SlotLoads::decide (const Request& request)
     const auto& current = loadedSlots[(size_t) request.slot];
     // A shader file may have changed on disk since: it is always loaded again.
     const bool same = current.present && current.uri == request.uri && current.owner == request.owner;
-    return same && ! request.uri.endsWithIgnoreCase (".glsl") ? Decision::alreadyLoaded : Decision::load;
+    return same && core::MediaKinds::ofName (request.uri.toStdString()) != core::MediaKind::generator ? Decision::alreadyLoaded : Decision::load;
 }
 
 void SlotLoads::loaded (const Request& request)

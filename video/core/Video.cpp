@@ -1,14 +1,23 @@
 #include "video/core/Video.h"
 
 #include "engine/session/Session.h"
+#include "maquillage/layout/LayoutManager.h"
 #include "samples/SamplePad.h"
 #include "samples/SampleTrack.h"
+#include "services/settings/Setting.h"
+#include "services/settings/SettingsManager.h"
 #include "video/core/ControlMessage.h"
 #include "video/core/Core.h"
 #include "video/core/RenderCommands.h"
 #include "video/core/SamplerDataSourceRegistrar.h"
+#include "video/core/SharedMemoryFrameSender.h"
 #include "video/core/VideoImagePickerComponent.h"
+#include "video/core/VideoRecording.h"
 #include "video/render/SamplerCoreRenderTree.h"
+#include "services/notices/UserNotices.h"
+
+#include <cmath>
+#include <optional>
 
 namespace marlowfen_engine_video
 {
@@ -17,16 +26,34 @@ namespace video_controller
 {
 std::atomic<int> liveCount { 0 };
 constexpr int gridSize = 8;
+
+/** The recorder makes the picture alone and adds the take's sound to it: the take must be a WAV. */
+constexpr int forcedAudioFormatIndex = 0;
+
+constexpr const char* defaultPerspective = "0,0;1,0;1,1;0,1";
+
+/** A corner's coordinate as the perspective editor writes it, narrowed to float; none for a text
+    that is not wholly a finite number, so that a hand-edited corner is not taken as 0. */
+std::optional<double> parseCoordinate (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789+-.eE"))
+        return std::nullopt;
+    const auto value = (double) (float) trimmed.getDoubleValue();
+    return std::isfinite (value) ? std::optional<double> (value) : std::nullopt;
+}
 } // namespace video_controller
 
 Video::Video (marlowfen_engine::Session& s, const juce::File& renderLogFile, const juce::Array<void*>& handles,
               const VideoServices& services)
-    : session (s)
+    : session (s), settingsManager (services.settings), followsSkin (services.followsSkin)
 {
     video_controller::liveCount.fetch_add (1);
     auto owned = std::make_unique<video::SamplerCoreRenderTree> (numSlots, nullptr);
     tree = owned.get();
     tree->setOutputWindowHandles (handles);
+    if (services.screenSharing)
+        tree->setOutputSharing (std::make_unique<video::SharedMemoryFrameSender> (services.outputSharingName));
     core = std::make_unique<video::Core> (numSlots, std::move (owned), renderLogFile);
     tree->setCore (core.get());
     dataSources = std::make_unique<video::SamplerDataSourceRegistrar> (*core, services.userFxFolder);
@@ -39,17 +66,46 @@ Video::Video (marlowfen_engine::Session& s, const juce::File& renderLogFile, con
     video::VideoImagePickerComponent::registerWithSkin();
     commands = std::make_unique<VideoCommands> (*this, services.settings, services.screenSharing, services.tracker);
     session.getDeviceMapper().addControllable (commands.get(), VideoCommands::family, VideoCommands::device);
+    dataSources->onFxChosen = [this] (int item) { commands->setVideoFxIndex (item + 1); };
+    recording = std::make_unique<VideoRecording> (*core, tree->getRecording(), session, *commands);
+    session.setVideoTake (recording.get());
     attach (true);
+    // The muxer keeps no WAV beside the film, and OpenGL is the only renderer here.
+    core->settingChanged ("VideoRecordingKeepAudio", "0");
+    core->settingChanged ("RenderSystem", "OpenGL Rendering Subsystem");
+    if (settingsManager != nullptr)
+    {
+        settingsManager->addListener (this);
+        settingsManager->visitSettings (*this);
+    }
+    if (followsSkin)
+        maquillage::LayoutManager::getInstance().addListener (this);
 }
 
 Video::~Video()
 {
+    stopTimer (openOutputsTimer);
+    stopTimer (readyTimer);
+    stopTimer (monitorsTimer);
+    if (auto* layout = maquillage::LayoutManager::getInstanceWithoutCreating())
+        layout->removeListener (this);
+    if (settingsManager != nullptr)
+        settingsManager->removeListener (this);
     attach (false);
+    // A take still running ends while the renderer draws, so that its film gets the whole sound.
+    if (recording->isRecordingPicture())
+        if (auto* recorder = session.getRecorderControllable())
+            recorder->stopIfRecording();
+    session.setVideoTake (nullptr);
     session.getDeviceMapper().removeControllable (VideoCommands::family, VideoCommands::device);
     core->stop(); // the render thread reads the lists and asks the clock: it ends first
-    commands.reset();
+    detachOutputs();
+    dataSources->onFxChosen = nullptr;
     dataSources.reset();
-    core.reset();
+    core.reset(); // its video recorders finish their films first
+    recording->handleReports();
+    recording.reset();
+    commands.reset();
     video_controller::liveCount.fetch_sub (1);
 }
 
@@ -108,6 +164,10 @@ int Video::slotOf (const marlowfen_engine::Pad* pad) const
 void Video::start()
 {
     core->start();
+    // The sharing switch turned while the renderer was stopped (by the saved setting, say) was
+    // posted to a closed queue: the renderer is told again where it stands.
+    if (tree->hasOutputSharing())
+        post (-1, commands->isScreenSharing() ? video::RenderCommands::StartOutputSharing : video::RenderCommands::StopOutputSharing);
 }
 
 void Video::stop()
@@ -146,6 +206,11 @@ bool Video::isReady() const
 double Video::getAverageFps() const
 {
     return isReady() && tree != nullptr ? (double) tree->getAverageFps() : 0.0;
+}
+
+int Video::getNumDroppedFrames() const
+{
+    return core->getNumDroppedFrames();
 }
 
 video::PreviewImage& Video::getPreviewImage() const
@@ -240,6 +305,14 @@ void Video::gridSizeChanged (int columns, int rows)
 
 void Video::coreReady()
 {
+    recording->rendererStarted();
+    // The FX as chosen, switched and set before the renderer ran: those commands went with the
+    // queue it had then, and an FX whose parameters never arrive shows at no strength.
+    if (const int item = dataSources->getFx().getFirstSelectedIndex(); item >= 0)
+        post (0, video::RenderCommands::SelectFxItem, item);
+    post (0, video::RenderCommands::SetFxParamX, commands->getVideoFxParamX());
+    post (0, video::RenderCommands::SetFxParamY, commands->getVideoFxParamY());
+    post (0, video::RenderCommands::SetFxActive, commands->isVideoFxOn());
     tree->applyOutputWindowState();
     commands->engineStateChanged();
     gridSizeChanged (session.getGridSize(), session.getGridSize());
@@ -250,9 +323,117 @@ void Video::coreReady()
     });
 }
 
+// ---- settings -----------------------------------------------------------------------------------
+
+int Video::recordingModeFor (int choice) noexcept
+{
+    return choice >= 1 && choice <= 5 ? choice - 1 : -1;
+}
+
+int Video::generatorResolutionModeFor (int choice) noexcept
+{
+    return choice >= 0 && choice <= 6 ? choice : 3;
+}
+
+bool Video::canRecordVideo() const
+{
+    auto* value = settingsManager != nullptr ? settingsManager->getValueByKey ("Record video output") : nullptr;
+    return value != nullptr && recordingModeFor (value->getInt()) >= 0;
+}
+
+void Video::settingChanged (settings::SettingsManager* manager, int id)
+{
+    auto* setting = manager->getSetting (id);
+    if (setting == nullptr)
+        return;
+    const auto& key = setting->getKey();
+    const auto value = manager->copyValue (id);
+    if (key == "Video output ratio mode")
+        core->settingChanged ("RatioMode", juce::String (value.isSet() ? value.getInt() : 1));
+    else if (key == "Record video output")
+        recordVideoOutputChanged (value.getInt());
+    else if (key == "Generator resolution")
+        core->settingChanged ("VideoGeneratorResolutionMode", juce::String (generatorResolutionModeFor (value.getInt())));
+    else if (key == "videoOutputIsFullscreen")
+        commands->setConnectExternalDisplay (value.getBool());
+    else if (key == "Spout output")
+        commands->setScreenSharing (value.getBool());
+    else if (key == "---Video Perspective--- ")
+        perspectiveChanged (value.toString());
+    else if (key == "Video output hue")
+        commands->setMasterHue (value.getDouble());
+    else if (key == "Video output contrast")
+        commands->setMasterContrast (value.getDouble());
+    else if (key == "Video output brightness")
+        commands->setMasterBrightness (value.getDouble());
+    else if (key == "Video output saturation")
+        commands->setMasterSaturation (value.getDouble());
+}
+
+void Video::recordVideoOutputChanged (int choice)
+{
+    // While the picture is recorded the take's format is the one the film's sound is made from;
+    // the user's choice comes back when the picture is no longer recorded.
+    const int mode = recordingModeFor (choice);
+    auto* userMayChoose = settingsManager->getValueByKey ("recAudioFormatIsEnabledToUser");
+    if (videoRecordingMode == -1 && mode != -1 && userMayChoose != nullptr && userMayChoose->getBool())
+    {
+        settingsManager->setValueByKey ("recAudioFormatIsForcedTo", settings::PropertyValue (video_controller::forcedAudioFormatIndex));
+        settingsManager->setValueByKey ("recAudioFormatIsEnabledToUser", settings::PropertyValue (false));
+    }
+    else if (videoRecordingMode != -1 && mode == -1)
+        settingsManager->setValueByKey ("recAudioFormatIsEnabledToUser", settings::PropertyValue (true));
+    videoRecordingMode = mode;
+    core->settingChanged ("VideoRecordingMode", juce::String (mode));
+    recording->setMode (mode);
+}
+
+void Video::perspectiveChanged (const juce::String& text)
+{
+    // A text that does not name four corners is left alone as a whole; a corner that is not a
+    // pair of numbers keeps its place while the others move.
+    juce::StringArray corners;
+    corners.addTokens (text.isEmpty() ? juce::String (video_controller::defaultPerspective) : text, ";", "\"");
+    if (corners.size() != 4)
+        return;
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        juce::StringArray numbers;
+        numbers.addTokens (corners[corner], ",", "\"");
+        if (numbers.size() != 2)
+            continue;
+        const auto x = video_controller::parseCoordinate (numbers[0]), y = video_controller::parseCoordinate (numbers[1]);
+        if (! x.has_value() || ! y.has_value())
+            continue;
+        commands->setPerspective (corner, false, *x, false);
+        commands->setPerspective (corner, true, *y, false);
+    }
+}
+
 void Video::coreError (const juce::String& text)
 {
-    DBG ("video: " << text);
+    // A renderer that failed leaves the preview and output black: the performer is told why.
+    notices::UserNotices::getInstance().post ({ juce::translate ("Video output"), text });
+}
+
+// ---- output sharing ---------------------------------------------------------------------------------
+
+bool Video::hasOutputSharingSender() const
+{
+    return tree->hasOutputSharing();
+}
+
+void Video::coreStatus (const juce::String& text)
+{
+    if (text.isNotEmpty())
+        notices::UserNotices::getInstance().post ({ juce::translate ("Warning: Output sharing performance"), text });
+}
+
+void Video::outputSharingFailed (const juce::String& text)
+{
+    // The switch goes off with the sharing, so that turning it on again tries afresh.
+    notices::UserNotices::getInstance().post ({ juce::translate ("Error: Output sharing failled"), text });
+    commands->setScreenSharing (false);
 }
 
 } // namespace marlowfen_engine_video

@@ -5,6 +5,9 @@
 #include "engine/session/Pad.h"
 #include "engine/tempo/BeatDeviceController.h"
 #include "engine/session/SessionListener.h"
+#include "maquillage/layout/LayoutManagerListener.h"
+#include "maquillage/widgets/StylableHeavyWeightWindowComponent.h"
+#include "services/settings/SettingsListener.h"
 #include "video/core/CoreListener.h"
 #include "video/core/SessionSync.h"
 #include "video/core/VideoCommands.h"
@@ -15,6 +18,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace marlowfen_engine
 {
@@ -42,16 +46,24 @@ class SamplerCoreRenderTree;
 namespace marlowfen_engine_video
 {
 
+class VideoRecording;
+
 /** What the program around the controller supplies; each may be left empty. */
 struct VideoServices
 {
     /** Where the picture controls and output choices are written. */
     settings::SettingsManager* settings = nullptr;
-    /** The user's FX shader files ("*.glsl", searched recursively). */
+    /** The user's FX shader files ("*.glsl" and "*.fs", searched recursively). */
     juce::File userFxFolder;
     /** Null: the process-wide tracker. */
     google_analytics::TrackerBase* tracker = nullptr;
+    /** The product's output sharing: the "ScreenSharing" command, and the mix shared under the
+        name (the program's, with its stage) while it is on. */
     bool screenSharing = true;
+    juce::String outputSharingName { "Calderwave" };
+    /** The outputs are the skin's: the controller follows the layout manager, opens the output
+        windows the skin hosts once a layout has loaded and starts the renderer then. */
+    bool followsSkin = false;
 };
 
 /** The session's video controller: it owns the renderer (the render thread and its sampler render
@@ -68,6 +80,10 @@ class Video : public marlowfen_engine::Fx::Listener,
               public marlowfen_engine::MixerChannel::Listener,
               public marlowfen_engine::BeatDeviceController::Listener,
               private video::CoreListener,
+              private settings::SettingsListener,
+              private maquillage::LayoutManagerListener,
+              private maquillage::StylableHeavyWeightWindowComponent::ChildWindow,
+              private juce::MultiTimer,
               public VideoCommands::Host
 {
 public:
@@ -90,10 +106,21 @@ public:
     /** The frame rate of the full-screen output (or, while it is hidden, of the preview); 0 while
         the renderer is not ready. */
     double getAverageFps() const;
+    /** Frames the output should have shown at its pace and did not, since the program started. */
+    int getNumDroppedFrames() const;
     /** The skin's layout (with the output widgets) was loaded, or is about to be replaced. */
     void setLayoutReady (bool ready);
+
+    /** The skin components that host the full-screen output and the preview. */
+    static constexpr const char* outputComponentIds[2] = { "videoMaster", "videoMasterPreview" };
+    /** The skin's script function told where the full-screen output should be: (true or false). */
+    static constexpr const char* externalDisplayHandler = "externalDisplayChanged";
+    /** Monitors as last counted (-1 before the outputs opened). */
+    int getNumMonitorsSeen() const noexcept { return monitorsSeen; }
     video::Core& getCore() const noexcept { return *core; }
     VideoCommands& getCommands() const noexcept { return *commands; }
+    /** The picture half of the toolbar's recordings. */
+    VideoRecording& getRecording() const noexcept { return *recording; }
     video::SamplerDataSourceRegistrar& getDataSources() const noexcept { return *dataSources; }
     video::SamplerCoreRenderTree& getRenderTree() const noexcept { return *tree; }
     /** The preview's pictures for the interface. */
@@ -125,10 +152,40 @@ public:
 
     static int getLiveCount() noexcept;
 
+    /** The recording mode a "Record video output" choice gives: -1 (no picture recorded) for 0
+        and anything outside 1..5, else 0..4 (240 to 1080 lines). */
+    static int recordingModeFor (int choice) noexcept;
+    /** A "Generator resolution" choice as the renderer takes it: 3 for anything it does not know. */
+    static int generatorResolutionModeFor (int choice) noexcept;
+    /** Whether the settings ask for the picture to be recorded with the sound. */
+    bool canRecordVideo() const;
+
 private:
+    // SettingsListener: the Video page's settings reach the renderer and the commands.
+    void settingChanged (settings::SettingsManager* manager, int id) override;
+    void recordVideoOutputChanged (int choice);
+    void perspectiveChanged (const juce::String& text);
     void coreReady() override;
     void coreError (const juce::String& text) override;
-    void coreStatus (const juce::String&) override {}
+    void coreStatus (const juce::String& text) override;
+    void outputSharingFailed (const juce::String& text) override;
+
+    // The outputs the skin hosts (VideoOutputs.cpp)
+    enum TimerIds { openOutputsTimer = 0, readyTimer = 1, monitorsTimer = 2 };
+    void layoutLoaded (maquillage::LayoutManager*) override;
+    void layoutWillLoad (maquillage::LayoutManager*, maquillage::SkinSource*) override;
+    void timerCallback (int timerId) override;
+    void nativeHandleChanged (void* newHandle) override;
+    void openOutputs();
+    /** The native window of a skin host, made when it has none yet; null without the host. */
+    void* attachOutput (const juce::String& id);
+    /** Tells the tree where a host's window lies and whether it shows. */
+    void storePlacement (const juce::String& id);
+    void detachOutputs();
+    void outputsReady();
+    void followMonitors();
+    void externalDisplayApplied (bool shown) override;
+    static int countMonitors();
 
     // VideoCommands::Host
     void postRenderCommand (int target, int id, const juce::var& argument) override { post (target, id, argument); }
@@ -138,6 +195,7 @@ private:
     int getNumTransitions() const override;
     int getSelectedTransition() const override;
     int getNumFx() const override;
+    bool hasOutputSharingSender() const override;
 
     /** The slot of a grid pad; -1 for any other pad. */
     int slotOf (const marlowfen_engine::Pad* pad) const;
@@ -154,8 +212,16 @@ private:
     std::unique_ptr<video::Core> core;
     std::unique_ptr<video::SamplerDataSourceRegistrar> dataSources;
     std::unique_ptr<VideoCommands> commands;
+    std::unique_ptr<VideoRecording> recording; // outlives the renderer, whose video recorders report to it
     std::atomic<bool> layoutReady { false };
     std::map<int, juce::String> slotMedia;
+    settings::SettingsManager* const settingsManager;
+    int videoRecordingMode = -1; // as last told to the renderer
+    bool followsSkin = false;
+    bool openingOutputs = false;    // the handles the hosts make now are the ones being handed over
+    bool refreshWhenReady = false;  // the first start after a layout loaded places the output
+    std::optional<bool> firstOpening; // set while the renderer ends before the outputs open
+    int monitorsAtStart = -1, monitorsSeen = -1;
 
     JUCE_DECLARE_NON_COPYABLE (Video)
 };

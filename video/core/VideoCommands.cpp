@@ -4,6 +4,7 @@
 #include "control/ControlState.h"
 #include "control/MethodControls.h"
 #include "services/google_analytics/TrackerBase.h"
+#include "services/notices/UserNotices.h"
 #include "services/settings/SettingsManager.h"
 #include "video/core/RenderCommands.h"
 
@@ -207,7 +208,10 @@ void VideoCommands::applyExternalDisplay()
 {
     const bool shown = isExternalDisplayConnected();
     publishState (connectExternalDisplayCommand, control::ControlValue::logic (shown));
-    writeSetting ("videoOutputIsFullscreen", shown);
+    // Without the skin's output nothing can show: the performer's choice is kept for it.
+    if (host.isLayoutReady())
+        writeSetting ("videoOutputIsFullscreen", shown);
+    host.externalDisplayApplied (shown);
     if (shown)
         track ("Use Full-Screen", {});
 }
@@ -258,7 +262,7 @@ double VideoCommands::pictureValue (int command) const
     return pictureValues[(size_t) (command - masterVolumeCommand)].load();
 }
 
-void VideoCommands::setPerspective (int corner, bool y, double value)
+void VideoCommands::setPerspective (int corner, bool y, double value, bool save)
 {
     if (corner < 0 || corner > 3 || ! std::isfinite (value))
         return;
@@ -266,6 +270,18 @@ void VideoCommands::setPerspective (int corner, bool y, double value)
     host.postRenderCommand (-1, (y ? video::RenderCommands::SetPerspectiveY : video::RenderCommands::SetPerspectiveX) + corner,
                             value);
     publishState (perspectiveX0Command + 2 * corner + (y ? 1 : 0), control::ControlValue::normal (value));
+    if (save)
+        savePerspective();
+}
+
+void VideoCommands::savePerspective()
+{
+    if (settings == nullptr)
+        return;
+    juce::StringArray corners;
+    for (size_t corner = 0; corner < 4; ++corner)
+        corners.add (juce::String (cornerX[corner].load()) + "," + juce::String (cornerY[corner].load()));
+    settings->setValueByKey ("---Video Perspective--- ", settings::PropertyValue (corners.joinIntoString (";")));
 }
 
 double VideoCommands::getPerspective (int corner, bool y) const
@@ -325,6 +341,15 @@ void VideoCommands::setFxParameter (int command, double value)
 
 void VideoCommands::setScreenSharing (bool on)
 {
+    // Sharing is reported on only where frames really leave: never without a sender.
+    if (on && ! host.hasOutputSharingSender())
+    {
+        publishState (screenSharingCommand, control::ControlValue::logic (false));
+        writeSetting ("Spout output", false);
+        notices::UserNotices::getInstance().post ({ juce::translate ("Output sharing"),
+                                                    juce::translate ("The video output cannot be shared: no sharing sender is attached to the renderer.") });
+        return;
+    }
     if (on == screenSharing.load())
         return;
     host.postRenderCommand (-1, on ? video::RenderCommands::StartOutputSharing : video::RenderCommands::StopOutputSharing);

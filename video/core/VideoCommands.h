@@ -63,6 +63,10 @@ public:
         virtual int getSelectedTransition() const = 0;
         /** Items of the FX list; -1 while no list is attached. */
         virtual int getNumFx() const = 0;
+        /** Whether a sender that shares the output's frames is attached to the renderer. */
+        virtual bool hasOutputSharingSender() const = 0;
+        /** The external display's state was published: the skin places the output by it. */
+        virtual void externalDisplayApplied (bool /*shown*/) {}
     };
 
     /** Registers the family (with screen sharing when the feature is on) with the control centre.
@@ -91,8 +95,9 @@ public:
     double getMasterContrast() { return pictureValue (masterContrastCommand); }
     double getMasterBrightness() { return pictureValue (masterBrightnessCommand); }
     double getMasterSaturation() { return pictureValue (masterSaturationCommand); }
-    /** Corner 0..3; other corners are ignored. */
-    void setPerspective (int corner, bool y, double value);
+    /** Corner 0..3; other corners are ignored. The four corners are saved as one text
+        ("x0,y0;x1,y1;x2,y2;x3,y3") unless they come from it. */
+    void setPerspective (int corner, bool y, double value, bool save = true);
     double getPerspective (int corner, bool y) const;
     void setVideoFxIndex (int index);
     int getVideoFxIndex() { return videoFxIndex.load(); }
@@ -125,6 +130,7 @@ private:
     double pictureValue (int command) const;
     void setFxParameter (int command, double value);
     void writeSetting (const char* key, const juce::var& value);
+    void savePerspective();
     void track (const juce::String& action, const juce::String& label);
 
     // Bound to controls, which take no arguments: one per corner and axis.

@@ -87,7 +87,10 @@ void AvWrapper::reportDamageTo (AVFormatContext* format, AVCodecContext* codec, 
 
 const char* AvWrapper::allowedDemuxers() noexcept
 {
-    return "mov,matroska,webm,avi,mpeg,mpegts,mpegvideo,m4v,flv,asf,gif,cdg,ogg,mjpeg";
+    // Pictures come through the single-picture demuxers, never image2, which reads a "%d" in a
+    // file's name as a numbered sequence of other files.
+    return "mov,matroska,webm,avi,mpeg,mpegts,mpegvideo,m4v,flv,asf,gif,cdg,ogg,mjpeg,dv,mxf,nut,yuv4mpegpipe,"
+           "apng,webp_pipe,tiff_pipe,png_pipe,jpeg_pipe,bmp_pipe,gif_pipe";
 }
 
 int AvWrapper::openInput (AVFormatContext** format, const std::string& path, vice::StoppableObject* stop)

@@ -40,6 +40,11 @@ public:
         made. */
     juce::Image getStillImage (const std::string& uri, double time, double relativePosition);
 
+    /** A picture file decoded by FFmpeg and downscaled to at most the lines, for pictures the
+        bounded decoder does not take (WebP, TIFF, or larger than its bound); a picture over
+        MediaProbe's area is refused (invalid image). */
+    static juce::Image downscaledPicture (const juce::String& path, int lines = maxLines);
+
 private:
     juce::Image videoStill (const std::string& path, double time, double relativePosition);
     juce::Image shaderStill (const juce::String& path, double relativePosition);

@@ -2,6 +2,7 @@
 
 #include "base/vice/TextUtilities.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace video
@@ -20,6 +21,11 @@ const char* const reservedWords[] {
     "precision", "struct", "main", "texture", "texture2D", "texture2DRect", "texture2DLod", "texture2DGrad",
     "vec2", "vec3", "vec4", "ivec2", "ivec3", "ivec4", "bvec2", "bvec3", "bvec4", "mat2", "mat3", "mat4",
     "sampler2D", "sampler2DRect", "samplerCube", "color",
+    // reserved by GLSL for later use: a name of these fails every compile
+    "half", "fixed", "input", "output", "filter", "common", "partition", "active", "asm", "class", "union", "enum",
+    "typedef", "template", "this", "packed", "goto", "inline", "noinline", "public", "static", "extern", "external",
+    "interface", "long", "short", "unsigned", "superp", "hvec2", "hvec3", "hvec4", "fvec2", "fvec3", "fvec4", "sizeof",
+    "cast", "namespace", "using", "uint", "dvec2", "dvec3", "dvec4", "image1D", "image2D", "image3D",
     // the preludes' own uniforms and macros
     "PASSINDEX", "RENDERSIZE", "TIME", "TIMEDELTA", "DATE", "FRAMEINDEX", "isf_FragNormCoord", "vv_FragNormCoord",
     "IMG_PIXEL", "IMG_NORM_PIXEL", "IMG_THIS_PIXEL", "IMG_THIS_NORM_PIXEL", "IMG_SIZE", "iResolution", "iGlobalTime",
@@ -29,13 +35,55 @@ const char* const reservedWords[] {
 
 const char* const isfTypes[] { "float", "bool", "long", "color", "point2D", "image", "event", "audio", "audioFFT" };
 
+/** Follows the parts of a number as JUCE's JSON parser reads them. It sums the digits before the
+    point in a 64-bit integer, which overflows past 18 of them, and the exponent's digits in an int,
+    past 9 significant ones; the digits after the point are read safely however many there are
+    (colour defaults written by other tools carry 17). */
+class NumberDigits
+{
+public:
+    /** Takes the next character outside strings; answers false once a part has too many digits. */
+    bool take (juce::juce_wchar c)
+    {
+        const auto isDigit = c >= '0' && c <= '9';
+        if (isDigit && part == Part::none)
+            start (Part::integer);
+        else if (isDigit && part == Part::integer)
+            ++digits;
+        else if (isDigit && part == Part::exponent)
+            digits += (digits > 0 || c != '0') ? 1 : 0;
+        else if (isDigit)
+            ; // the fraction
+        else if (c == '.' && part == Part::integer)
+            start (Part::fraction);
+        else if ((c == 'e' || c == 'E') && (part == Part::integer || part == Part::fraction))
+            start (Part::exponent);
+        else if (! ((c == '+' || c == '-') && part == Part::exponent && digits == 0))
+            part = Part::none;
+        return ! ((part == Part::integer && digits > 18) || (part == Part::exponent && digits > 9));
+    }
+
+private:
+    enum class Part { none, integer, fraction, exponent };
+
+    void start (Part next)
+    {
+        part = next;
+        digits = next == Part::integer ? 1 : 0;
+    }
+
+    Part part = Part::none;
+    int digits = 0;
+};
+
 /** Whether JUCE's JSON parser may be given the text: it recurses once per level of nesting, and
-    reads a number's digits into a 64-bit integer that overflows past 18 of them. Only what lies
-    outside strings counts. */
+    sums some digits of numbers in fixed-size integers (NumberDigits). Only what lies outside
+    strings counts. */
 bool isSafeForJson (const juce::String& text)
 {
-    int depth = 0, digits = 0;
+    int depth = 0;
     bool inString = false, escaped = false;
+    NumberDigits number;
     for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
     {
         const auto c = *p;
@@ -45,14 +93,13 @@ bool isSafeForJson (const juce::String& text)
             inString = escaped || c != '"';
             continue;
         }
-        digits = juce::CharacterFunctions::isDigit (c) ? digits + 1 : 0;
         if (c == '"')
             inString = true;
         else if (c == '[' || c == '{')
             ++depth;
         else if (c == ']' || c == '}')
             --depth;
-        if (depth > maxNesting || digits > 15)
+        if (depth > maxNesting || ! number.take (c))
             return false;
     }
     return true;
@@ -63,15 +110,25 @@ bool isFiniteNumber (const juce::var& v)
     return (v.isDouble() || v.isInt() || v.isInt64()) && std::isfinite ((double) v);
 }
 
-bool isColour (const juce::var& v)
+bool isVectorOf (const juce::var& v, std::initializer_list<int> sizes)
 {
     const auto* parts = v.getArray();
-    if (parts == nullptr || (parts->size() != 3 && parts->size() != 4))
+    if (parts == nullptr || std::find (sizes.begin(), sizes.end(), parts->size()) == sizes.end())
         return false;
     for (const auto& part : *parts)
         if (! isFiniteNumber (part))
             return false;
     return true;
+}
+
+bool isColour (const juce::var& v)
+{
+    return isVectorOf (v, { 3, 4 });
+}
+
+bool isPoint (const juce::var& v)
+{
+    return isVectorOf (v, { 2 });
 }
 } // namespace isf_header
 
@@ -107,6 +164,8 @@ bool IsfHeader::readInput (const juce::var& element, ShaderInput& input)
         std::swap (input.minimum, input.maximum);
     if (input.type == "color")
         input.defaultValue = isColour (fallback) ? fallback : juce::var (0.0);
+    else if (input.type == "point2D")
+        input.defaultValue = isPoint (fallback) ? fallback : juce::var (juce::Array<juce::var> { 0.0, 0.0 });
     else if (input.type == "float") // given or not, a float starts within its bounds
         input.defaultValue = juce::jlimit ((double) input.minimum, (double) input.maximum,
                                            isFiniteNumber (fallback) ? (double) fallback : 0.0);
@@ -177,6 +236,66 @@ juce::String IsfHeader::getCredit() const
 juce::String IsfHeader::getDescription() const
 {
     return json["DESCRIPTION"].isString() ? json["DESCRIPTION"].toString() : juce::String();
+}
+
+std::vector<IsfHeader::Import> IsfHeader::getImports() const
+{
+    juce::StringArray taken;
+    for (const auto& input : inputs)
+        taken.add (input.name);
+    for (const auto& pass : getPasses())
+        taken.add (pass.target);
+    std::vector<Import> imports;
+    const auto add = [&] (const juce::String& name, const juce::var& path) {
+        if ((int) imports.size() < maxImports && path.isString() && path.toString().isNotEmpty() && isDeclarableName (name)
+            && ! taken.contains (name))
+        {
+            imports.push_back ({ name, path.toString() });
+            taken.add (name);
+        }
+    };
+    const auto imported = json["IMPORTED"];
+    if (const auto* list = imported.getArray())
+    {
+        for (const auto& element : *list)
+            if (element.getDynamicObject() != nullptr)
+                add (element["NAME"].toString(), element["PATH"]);
+    }
+    else if (auto* object = imported.getDynamicObject())
+        for (const auto& property : object->getProperties())
+            if (property.value.getDynamicObject() != nullptr)
+                add (property.name.toString(), property.value["PATH"]);
+    return imports;
+}
+
+std::vector<IsfPass> IsfHeader::getPasses() const
+{
+    std::vector<IsfPass> passes;
+    const auto* list = json["PASSES"].getArray();
+    if (list == nullptr)
+        return passes;
+    juce::StringArray taken;
+    for (const auto& input : inputs)
+        taken.add (input.name);
+    const auto sizeText = [] (const juce::var& v) { return v.isString() ? v.toString() : isf_header::isFiniteNumber (v) ? juce::String ((double) v) : juce::String(); };
+    for (const auto& element : *list)
+    {
+        if (element.getDynamicObject() == nullptr || (int) passes.size() == maxPasses)
+            continue;
+        IsfPass pass;
+        const auto target = element["TARGET"].toString();
+        if (element["TARGET"].isString() && isDeclarableName (target) && ! taken.contains (target))
+        {
+            pass.target = target;
+            taken.add (target);
+        }
+        pass.persistent = (bool) element["PERSISTENT"];
+        pass.floatingPoint = (bool) element["FLOAT"];
+        pass.width = sizeText (element["WIDTH"]);
+        pass.height = sizeText (element["HEIGHT"]);
+        passes.push_back (pass);
+    }
+    return passes;
 }
 
 } // namespace video

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "video/media/IsfPass.h"
 #include "video/media/ShaderInput.h"
 
 #include <juce_core/juce_core.h>
@@ -18,6 +19,14 @@ class IsfHeader
 public:
     static constexpr int maxInputs = 64;
     static constexpr int maxNameLength = 64;
+    static constexpr int maxPasses = 16;
+    static constexpr int maxImports = 16;
+
+    /** A picture the file imports: the sampler's name and the file's path as the header writes it. */
+    struct Import
+    {
+        juce::String name, path;
+    };
 
     /** Reads the header from a shader text; false (and the header as it was) when the text has no
         block comment holding a JSON object. */
@@ -31,6 +40,14 @@ public:
     juce::StringArray getCategories() const;
     juce::String getCredit() const;
     juce::String getDescription() const;
+    /** The PASSES, in order, at most maxPasses; none when the file lists none (one pass draws the
+        picture). A target that is no name of ours to declare, or that an input or an earlier pass
+        already takes, is dropped: that pass draws into no buffer of its own. */
+    std::vector<IsfPass> getPasses() const;
+    /** The IMPORTED pictures, as an object of names to objects with a PATH or as a list of objects
+        with NAME and PATH; at most maxImports. A name that is no name of ours to declare, or that
+        an input or a pass already takes, and a PATH that is no text, are dropped. */
+    std::vector<Import> getImports() const;
 
     /** True when the text may name a uniform of ours: a GLSL identifier, not reserved by GLSL,
         by the ISF or shadertoy preludes, and not beginning with "gl_". */

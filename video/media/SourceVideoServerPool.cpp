@@ -75,8 +75,12 @@ void SourceVideoServerPool::closeAll()
 
 void SourceVideoServerPool::stop()
 {
-    if (isThreadRunning())
-        stopThread (1000);
+    // Waited for, never killed: a thread ended by force inside the decoder would leave the
+    // codec's state half changed, and the next call into it (its close among them) would free
+    // what it never allocated. The thread looks at its exit flag between packets.
+    signalThreadShouldExit();
+    notify();
+    waitForThreadToExit (-1);
     // Each server takes its own exact seeks out of the shared seek pool when it closes; here they
     // are interrupted without closing: a seek asks this pool's servers only.
     for (int slot = 0; slot < numSlots; ++slot)

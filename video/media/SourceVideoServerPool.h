@@ -34,7 +34,7 @@ public:
 
     bool openAll (const std::string& uri, bool flag);
     void closeAll();
-    /** Ends the thread (waiting up to 1000 ms) and the servers' exact seeks. */
+    /** Ends the thread, waiting for it however long its decoding takes, and the servers' exact seeks. */
     void stop();
     /** Any thread: the position changed. Starts the thread when it does not run. */
     void wake();

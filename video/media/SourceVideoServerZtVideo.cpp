@@ -2,6 +2,7 @@
 
 #include "base/vice/StoppableThreadPoolJob.h"
 #include "base/vice/TextUtilities.h"
+#include "ombra/media/MediaProbe.h"
 #include "video/media/AvWrapper.h"
 #include "video/media/SourceVideoClientImageCache.h"
 
@@ -307,8 +308,41 @@ void SourceVideoServerZtVideo::readGeometry()
         w = std::floor (w / h * maxLines);
         h = maxLines;
     }
-    width = std::max (1.0, w);
-    height = h;
+    // A phone's clip is stored sideways with a display matrix that stands it upright.
+    rotation = media::MediaProbe::rotationOf (*stream);
+    scaledWidth = (int) std::max (1.0, w);
+    scaledHeight = (int) h;
+    const bool sideways = rotation % 180 != 0;
+    width = sideways ? scaledHeight : scaledWidth;
+    height = sideways ? scaledWidth : scaledHeight;
+    if (sideways)
+        aspectRatio = 1.0 / aspectRatio.load();
+}
+
+bool SourceVideoServerZtVideo::convertTurned (std::uint8_t* picture)
+{
+    const auto bytes = (std::size_t) pictureSize.load();
+    if (rotation == 0)
+        return scaler.convert (*frame, picture, bytes);
+    unturned.resize (bytes);
+    if (! scaler.convert (*frame, unturned.data(), bytes))
+        return false;
+    // Four bytes a pixel (the servers' output is BGRA): each lands where the turn takes it.
+    const auto* in = reinterpret_cast<const std::uint32_t*> (unturned.data());
+    auto* out = reinterpret_cast<std::uint32_t*> (picture);
+    const int w = scaledWidth, h = scaledHeight;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const auto pixel = in[(std::size_t) y * (std::size_t) w + (std::size_t) x];
+            if (rotation == 90)
+                out[(std::size_t) x * (std::size_t) h + (std::size_t) (h - 1 - y)] = pixel;
+            else if (rotation == 180)
+                out[(std::size_t) (h - 1 - y) * (std::size_t) w + (std::size_t) (w - 1 - x)] = pixel;
+            else
+                out[(std::size_t) (w - 1 - x) * (std::size_t) h + (std::size_t) y] = pixel;
+        }
+    return true;
 }
 
 double SourceVideoServerZtVideo::scanLastPacketEnd (double fraction)
@@ -502,14 +536,14 @@ bool SourceVideoServerZtVideo::renderFrame (SourceVideoClientImageCache* cache, 
         return false;
 
     // The picture's own size: a damaged stream may change it without notice.
-    if (! scaler.prepare ({ frame->width, frame->height, frame->format }, { (int) width.load(), (int) height.load(), outputPixelFormat },
+    if (! scaler.prepare ({ frame->width, frame->height, frame->format }, { scaledWidth, scaledHeight, outputPixelFormat },
                           SWS_FAST_BILINEAR))
         return fail();
 
     if (auto* image = cache->acquireImage (listIndex, time, (int) frame->coded_picture_number, (std::uint32_t) pictureSize.load(),
                                            frameRate.load()))
     {
-        if (! scaler.convert (*frame, static_cast<std::uint8_t*> (image->getBuffer()), (std::size_t) pictureSize.load()))
+        if (! convertTurned (static_cast<std::uint8_t*> (image->getBuffer())))
             return false;
         cache->lockAll();
         image->publish();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "video/media/SourceVideoServer.h"
 #include "video/media/ThreadedScaler.h"
 
@@ -95,6 +97,8 @@ private:
     void queueSeek (double time, bool flag);
     /** Says once a file that FFmpeg found damaged, by a log line: its pictures stop or freeze there. */
     void reportDamage();
+    /** Scales the decoded frame into the picture, turned upright; false when it cannot. */
+    bool convertTurned (std::uint8_t* picture);
 
     AvWrapper& av;
     const int outputPixelFormat;
@@ -126,6 +130,10 @@ private:
     AVFrame* passedFrame = nullptr; // the last picture an exact seek passed over
     // As many threads as the decoder itself takes for the common codecs.
     ThreadedScaler scaler { 2 };
+    /** Clockwise quarter turns that stand the pictures upright (the container's display matrix),
+        the pictures' size before the turn, and where a turned picture is scaled first. */
+    int rotation = 0, scaledWidth = 0, scaledHeight = 0;
+    std::vector<std::uint8_t> unturned;
 
     JUCE_DECLARE_NON_COPYABLE (SourceVideoServerZtVideo)
 };

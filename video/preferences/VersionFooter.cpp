@@ -11,14 +11,21 @@ constexpr int rowHeight = 20;
 constexpr int refreshMs = 1000;
 } // namespace version_footer
 
-VersionFooter::VersionFooter (std::function<double()> averageFpsOfRenderer) : averageFps (std::move (averageFpsOfRenderer))
+VersionFooter::VersionFooter (std::function<double()> averageFpsOfRenderer, std::function<int()> droppedFramesOfOutput)
+    : averageFps (std::move (averageFpsOfRenderer)), droppedFrames (std::move (droppedFramesOfOutput))
 {
     toggleButton.setTooltip (juce::translate ("More infos"));
     toggleButton.addListener (this);
     addAndMakeVisible (toggleButton);
+    addRow ("averageFps", juce::translate ("Average FPS:"));
+    if (droppedFrames != nullptr)
+        addRow ("droppedFrames", juce::translate ("Dropped frames:"));
+}
 
-    auto value = std::make_unique<juce::Label> (averageFpsText, averageFpsText);
-    auto caption = std::make_unique<settings::SettingsLabel> ("averageFps", juce::translate ("Average FPS:"));
+void VersionFooter::addRow (const juce::String& key, const juce::String& captionText)
+{
+    auto value = std::make_unique<juce::Label> (key, juce::String());
+    auto caption = std::make_unique<settings::SettingsLabel> (key, captionText);
     for (juce::Label* label : { (juce::Label*) value.get(), (juce::Label*) caption.get() })
     {
         label->setJustificationType (juce::Justification::centredRight);
@@ -54,8 +61,9 @@ void VersionFooter::buttonClicked (juce::Button* button)
 
 void VersionFooter::timerCallback()
 {
-    averageFpsText = juce::String (averageFps != nullptr ? averageFps() : 0.0);
-    valueLabels.front()->setText (averageFpsText, juce::dontSendNotification);
+    valueLabels.front()->setText (juce::String (averageFps != nullptr ? averageFps() : 0.0), juce::dontSendNotification);
+    if (droppedFrames != nullptr)
+        valueLabels[1]->setText (juce::String (droppedFrames()), juce::dontSendNotification);
 }
 
 void VersionFooter::resized()

@@ -15,15 +15,16 @@ namespace marlowfen_engine_video
 {
 
 /** The foot of the video preferences: a "+" button that unfolds information rows about the
-    renderer (its average frame rate, refreshed every second while shown) and folds them away
-    again. Message thread. */
+    renderer (its average frame rate and, when it is given, the frames it dropped, refreshed every
+    second while shown) and folds them away again. Message thread. */
 class VersionFooter : public juce::Component,
                       private juce::Button::Listener,
                       private juce::Timer
 {
 public:
-    /** averageFps: the renderer's average frame rate, asked each second while the rows show. */
-    explicit VersionFooter (std::function<double()> averageFps);
+    /** averageFps: the renderer's average frame rate, asked each second while the rows show;
+        droppedFrames (may be empty: no row): the frames its output dropped so far. */
+    explicit VersionFooter (std::function<double()> averageFps, std::function<int()> droppedFrames = {});
     ~VersionFooter() override;
 
     /** Rows of information below the button. */
@@ -40,10 +41,11 @@ public:
 private:
     void buttonClicked (juce::Button* button) override;
     void timerCallback() override;
+    void addRow (const juce::String& key, const juce::String& caption);
 
     std::function<double()> averageFps;
+    std::function<int()> droppedFrames;
     bool expanded = false;
-    juce::String averageFpsText;
     juce::TextButton toggleButton { "+" };
     std::vector<std::unique_ptr<juce::Label>> valueLabels;
     std::vector<std::unique_ptr<settings::SettingsLabel>> captionLabels;

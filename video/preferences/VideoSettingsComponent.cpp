@@ -20,8 +20,9 @@ const juce::StringArray& VideoSettingsComponent::getSectionNames()
     return names;
 }
 
-VideoSettingsComponent::VideoSettingsComponent (settings::SettingsManager& manager, std::function<double()> averageFps)
-    : footer (std::make_unique<VersionFooter> (std::move (averageFps)))
+VideoSettingsComponent::VideoSettingsComponent (settings::SettingsManager& manager, std::function<double()> averageFps,
+                                                std::function<int()> droppedFrames)
+    : footer (std::make_unique<VersionFooter> (std::move (averageFps), std::move (droppedFrames)))
 {
     setOpaque (true);
     tabs.setOutline (0);

@@ -25,8 +25,10 @@ public:
     /** The sections shown as tabs, in their order. */
     static const juce::StringArray& getSectionNames();
 
-    /** averageFps: the renderer's average frame rate, for the footer. */
-    VideoSettingsComponent (settings::SettingsManager& manager, std::function<double()> averageFps);
+    /** averageFps: the renderer's average frame rate, and droppedFrames (may be empty) the frames
+        its output dropped, for the footer. */
+    VideoSettingsComponent (settings::SettingsManager& manager, std::function<double()> averageFps,
+                            std::function<int()> droppedFrames = {});
     ~VideoSettingsComponent() override;
 
     juce::TabbedComponent& getTabs() noexcept { return tabs; }

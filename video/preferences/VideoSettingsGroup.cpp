@@ -6,14 +6,16 @@
 namespace marlowfen_engine_video
 {
 
-VideoSettingsGroup::VideoSettingsGroup (settings::SettingsManager& settingsManager, std::function<double()> averageFpsOfRenderer)
-    : SettingsGroup ("Video"), manager (settingsManager), averageFps (std::move (averageFpsOfRenderer))
+VideoSettingsGroup::VideoSettingsGroup (settings::SettingsManager& settingsManager, std::function<double()> averageFpsOfRenderer,
+                                        std::function<int()> droppedFramesOfOutput)
+    : SettingsGroup ("Video"), manager (settingsManager), averageFps (std::move (averageFpsOfRenderer)),
+      droppedFrames (std::move (droppedFramesOfOutput))
 {
 }
 
 std::unique_ptr<juce::Component> VideoSettingsGroup::createComponent()
 {
-    return std::make_unique<VideoSettingsComponent> (manager, averageFps);
+    return std::make_unique<VideoSettingsComponent> (manager, averageFps, droppedFrames);
 }
 
 bool VideoSettingsGroup::isAvailable() const

@@ -18,7 +18,8 @@ class VideoSettingsGroup : public settings::SettingsGroup
 {
 public:
     /** averageFps: the renderer's average frame rate, 0 while there is none. */
-    VideoSettingsGroup (settings::SettingsManager& manager, std::function<double()> averageFps);
+    VideoSettingsGroup (settings::SettingsManager& manager, std::function<double()> averageFps,
+                        std::function<int()> droppedFrames = {});
 
     std::unique_ptr<juce::Component> createComponent() override;
     /** Only when some setting of the "Video" category exists. */
@@ -27,6 +28,7 @@ public:
 private:
     settings::SettingsManager& manager;
     std::function<double()> averageFps;
+    std::function<int()> droppedFrames;
 };
 
 } // namespace marlowfen_engine_video

@@ -12,7 +12,7 @@
 namespace video
 {
 
-bool OutputCapture::read (Ogre::RenderTarget& target)
+bool OutputCapture::read (Ogre::RenderTarget& target, Order order)
 {
     const int targetWidth = (int) target.getWidth(), targetHeight = (int) target.getHeight();
     if (targetWidth < 1 || targetHeight < 1)
@@ -25,7 +25,7 @@ bool OutputCapture::read (Ogre::RenderTarget& target)
     glReadBuffer (window ? GL_BACK : GL_COLOR_ATTACHMENT0);
     glPixelStorei (GL_PACK_ALIGNMENT, 4); // rows of whole RGBA pixels, packed
     glPixelStorei (GL_PACK_ROW_LENGTH, 0);
-    glReadPixels (0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels (0, 0, width, height, order == Order::bgra ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 
     // GL gives the bottom row first. Ogre draws a render texture upside down, so its first row
     // is the picture's top already; a window's must be turned over.

@@ -21,9 +21,12 @@ namespace video
 class OutputCapture
 {
 public:
+    /** The bytes of a pixel in memory: the interface paints R G B A, other programs take B G R A. */
+    enum class Order { rgba, bgra };
+
     /** Render thread, after the target drew and before a window's buffers are swapped: its pixels,
-        R G B A rows top first. False, and nothing read, for a target without pixels. */
-    bool read (Ogre::RenderTarget& target);
+        rows top first. False, and nothing read, for a target without pixels. */
+    bool read (Ogre::RenderTarget& target, Order order = Order::rgba);
 
     int getWidth() const noexcept { return width; }
     int getHeight() const noexcept { return height; }

@@ -23,8 +23,8 @@ public:
     void setWanted (bool shouldBeWanted) noexcept { wanted.store (shouldBeWanted); }
     bool isWanted() const noexcept { return wanted.load(); }
 
-    /** Render thread: rows of width × 4 bytes, R G B A, top row first. Allocates only when the
-        size differs from the picture it fills. */
+    /** Render thread: rows of width × 4 bytes, R G B A, top row first; kept opaque, as an output
+        shows them. Allocates only when the size differs from the picture it fills. */
     void store (int width, int height, const unsigned char* rgba);
 
     /** Any thread: a copy of the last stored picture (a null image before the first); its serial
@@ -42,6 +42,7 @@ private:
     static constexpr int indexMask = 3, freshFlag = 4;
 
     void fill (Frame& frame, int width, int height, const unsigned char* rgba);
+    static void copyRowOpaque (const unsigned char* rgba, unsigned char* argb, int width) noexcept;
 
     std::atomic<bool> wanted { false };
     std::atomic<int> serial { 0 };

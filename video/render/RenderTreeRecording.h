@@ -44,6 +44,7 @@ public:
 
     /** Message thread. A recording-size preset; -1 and -2 record no video. */
     void setRecordingMode (int mode) noexcept { recordingMode.store (mode); }
+    int getRecordingMode() const noexcept { return recordingMode.load(); }
     /** Message thread: also tells a running recorder at once. */
     void setKeepAudio (bool keep);
     /** Message thread: added to every recorder made later. */

@@ -1,4 +1,5 @@
 #include "video/render/SamplerCoreRenderTree.h"
+#include "platform/x11/InterfaceErrorHandlerKept.h"
 #include "video/render/OutputWindowOperations.h"
 #include "video/titler/TitlerImageOverlay.h"
 #include "video/titler/TitlerTextOverlay.h"
@@ -11,6 +12,7 @@
 #include "video/core/SyncClock.h"
 #include "video/core/SamplerDataSourceRegistrar.h"
 #include "video/render/RenderTreeRecording.h"
+#include "video/render/RenderTreeSharing.h"
 #include "video/sources/FxBox.h"
 #include "video/sources/MixerPlane.h"
 #include "video/sources/Source.h"
@@ -153,6 +155,8 @@ bool SamplerCoreRenderTree::createScene (Ogre::Root& ogreRoot)
     createPlanes();
     setUpCameras();
     relayout();
+    if (sharing != nullptr)
+        sharing->start();
     return mixerPlane != nullptr;
 }
 
@@ -171,7 +175,13 @@ void SamplerCoreRenderTree::createOutputTarget (Output& output, const std::strin
         parameters["vsync"] = "No"; // llvmpipe: the render loop paces itself
         parameters["FSAA"] = "0";
         parameters["externalWindowHandle"] = std::to_string ((unsigned long) (juce::pointer_sized_uint) output.handle);
-        output.window = root->createRenderWindow (name, 640, 480, false, &parameters);
+        {
+            // Ogre's GL support sets an X error handler of its own for the process as it makes a
+            // window and leaves it there, where the interface's X errors would later call into its
+            // unloaded plug-in at shut-down.
+            const platform::InterfaceErrorHandlerKept interfaceHandlerKept;
+            output.window = root->createRenderWindow (name, 640, 480, false, &parameters);
+        }
         output.window->setDeactivateOnFocusChange (false);
         output.window->windowMovedOrResized();
         output.target = output.window;
@@ -342,6 +352,8 @@ void SamplerCoreRenderTree::shutDown()
     if (root == nullptr)
         return;
     recording->stopRecording();
+    if (sharing != nullptr)
+        sharing->shutDown();
     titlerImage.reset();
     titlerText.reset();
     fxBox->clearTargetPlanes();
@@ -390,8 +402,11 @@ bool SamplerCoreRenderTree::update()
     if (ratioModeChanged.exchange (false))
         setRatioModeOfInputs();
     recording->captureRecordingFrame(); // the picture of the last pass
+    if (sharing != nullptr)
+        sharing->shareLatestFrame();
     const bool shown = prepareFrame();
-    if (! shown && ! recording->isRecording()) // a recording draws with no output on screen
+    // A recording, and a picture shared with other programs, draw with no output on screen.
+    if (! shown && ! recording->isRecording() && ! isSharing())
         return false;
     if (recording->isRecordingFrameDue())
         dirty.store (true);
@@ -551,9 +566,20 @@ void SamplerCoreRenderTree::relayout()
     for (auto* plane : { static_cast<Plane*> (mixerPlane.get()), previewPlane.get() })
         if (plane != nullptr)
             plane->resetViewports();
-    for (auto& output : outputs)
-        if (output.window != nullptr)
-            output.window->windowMovedOrResized();
+    for (int i = 0; i < numOutputs; ++i)
+        if (auto* window = outputs[(size_t) i].window)
+        {
+            window->windowMovedOrResized();
+            // The window's size as its host last reported it: the render window, asking on a
+            // connection of its own, was seen to keep a size its host had already changed.
+            const auto bounds = [this, i] {
+                const std::lock_guard<std::mutex> guard (boundsLock);
+                return outputBounds[(size_t) i];
+            }();
+            if (! bounds.isEmpty() && ((int) window->getWidth() != bounds.getWidth() || (int) window->getHeight() != bounds.getHeight()))
+                window->resize ((unsigned int) bounds.getWidth(), (unsigned int) bounds.getHeight());
+        }
+    bindPreviewInput();
     if (mixerPlane != nullptr && previewPlane != nullptr)
         previewPlane->setSourceAspect (true, mixerPlane->getAspectRatio());
     for (auto* plane : { static_cast<Plane*> (mixerPlane.get()), previewPlane.get() })
@@ -620,15 +646,24 @@ void SamplerCoreRenderTree::releaseWaveform()
         core->setAnalysisSwitch2 (-1, false);
 }
 
-void SamplerCoreRenderTree::reportShaderInputs (Source* source, const juce::Array<juce::var>& inputs)
+int SamplerCoreRenderTree::slotShowing (const Source* source) const
 {
     for (int i = numSlots; --i >= 0;)
         if (slots[(size_t) i].current == source)
-        {
-            if (core != nullptr)
-                core->shaderInputsDeclared (i, inputs);
-            return;
-        }
+            return i;
+    return -1;
+}
+
+void SamplerCoreRenderTree::reportShaderInputs (Source* source, const juce::Array<juce::var>& inputs)
+{
+    if (const auto slot = slotShowing (source); slot >= 0 && core != nullptr)
+        core->shaderInputsDeclared (slot, inputs);
+}
+
+void SamplerCoreRenderTree::reportShaderFailure (Source* source, const juce::String& why)
+{
+    if (const auto slot = slotShowing (source); slot >= 0 && core != nullptr)
+        core->shaderFailed (slot, why);
 }
 
 } // namespace video

@@ -36,7 +36,9 @@ class FxList;
 class MixerPlane;
 class Plane;
 class SamplerDataSourceRegistrar;
+class VideoOutputSharingInterface;
 class RenderTreeRecording;
+class RenderTreeSharing;
 class Source;
 
 /** The scene of the pad-grid sampler: one slot per pad with its source, the mixer plane that
@@ -47,7 +49,7 @@ class Source;
     there through getPreviewImage).
 
     Known limits: the picture controls and FX of the FX box are kept but not drawn yet (the mixer
-    has no FX chain); output sharing and titler commands are accepted and do nothing.
+    has no FX chain).
 
     Built on the message thread, set up, driven and shut down on the render thread of its core.
     Commands reach it through the core's queue (handleMessage); slot loads come from the thread
@@ -71,6 +73,12 @@ public:
         ids; null: that output draws into a render texture instead). False, and nothing changes,
         with fewer than two entries. */
     bool setOutputWindowHandles (const juce::Array<void*>& handles);
+
+    /** Message thread, before the core starts: the mix is shared with other programs through the
+        sender while the sharing commands switch it on. Without, those commands change nothing. */
+    void setOutputSharing (std::unique_ptr<VideoOutputSharingInterface> sender);
+    /** Any thread, once the core started: whether output sharing was given a sender. */
+    bool hasOutputSharing() const noexcept { return sharing != nullptr; }
 
     /** Message thread, before the core starts: the size of outputs without a window. */
     void setOffscreenOutputSize (int width, int height);
@@ -97,6 +105,8 @@ public:
     bool update() override;
     bool isDirty() const override { return dirty.load(); }
     void setDirty (bool shouldBeDirty) override { dirty.store (shouldBeDirty); }
+    /** A pad's picture, a titler, a recording or an animated FX: what a pass's stall would show. */
+    bool showsSomethingLive() const override;
     /** Draws one more variant of the mixes off screen (see MixerPlane::warmUpNextVariant) while
         nothing live is shown. */
     bool warmUpStep() override;
@@ -104,6 +114,12 @@ public:
     bool loadSlot (int slot, const juce::String& uri, bool flagA, bool flagB) override;
     void settingChanged (const juce::String& key, const juce::String& value) override;
     bool handleMessage (const ControlMessage& message) override;
+    void outputWindowMovedOrResized (void* handle, juce::Rectangle<int> area) override
+    {
+        storeOutputWindowBounds (handle, area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    }
+    void outputWindowVisibilityChanged (void* handle, bool visible) override { storeOutputWindowVisible (handle, visible); }
+    void outputWindowsChanged() override { relayout(); }
 
     /** Render thread: the source a slot shows (null: none). isSlotEmpty: none or the blank one. */
     Source* getCurrentSource (int slot) const;
@@ -148,6 +164,8 @@ public:
     void releaseWaveform();
     /** A shader source tells what inputs it declares; it reaches the ISF provider with its slot. */
     void reportShaderInputs (Source* source, const juce::Array<juce::var>& inputs);
+    /** A shader source's word that its build is not drawn and why; empty when it is. */
+    void reportShaderFailure (Source* source, const juce::String& why);
 
     /** Render thread: the next pass renders. */
     void requestRedraw() { dirty.store (true); }
@@ -158,6 +176,9 @@ public:
     static int getLiveCount() noexcept;
 
 private:
+    /** The slot whose current source it is; -1 for none. */
+    int slotShowing (const Source* source) const;
+
     static constexpr int historySize = 512;
     static constexpr int analysisSize = 512;
 
@@ -213,8 +234,6 @@ private:
     void applyRoute (int group, bool force);
     void bindPreviewInput();
     bool columnHasActiveSource (int column) const;
-    /** A pad's picture, a titler, a recording or an animated FX: what a pass's stall would show. */
-    bool showsSomethingLive() const;
     int firstActiveSourceSlot (int column) const;
     std::string blankTextureName() const;
     /** The mixer's input shows the blank texture. */
@@ -224,6 +243,8 @@ private:
 
     // Recording, and the sizes of shader and camera sources
     std::unique_ptr<RenderTreeRecording> makeRecording();
+    // Output sharing
+    bool isSharing() const;
     void mediaSettingChanged (const juce::String& key, const juce::String& value);
 
     // Commands
@@ -267,6 +288,7 @@ private:
     std::unique_ptr<FxBox> fxBox;
     SamplerDataSourceRegistrar* dataSources = nullptr;
     std::unique_ptr<RenderTreeRecording> recording;
+    std::unique_ptr<RenderTreeSharing> sharing; // null: the output is not shared
     std::unique_ptr<TitlerImageOverlay> titlerImage; // made by the first image load
     std::unique_ptr<TitlerTextOverlay> titlerText;   // made by the first text
     double lastTitlerFrameMs = 0.0;

@@ -4,6 +4,7 @@
 #include "video/core/ControlMessage.h"
 #include "video/core/RenderCommands.h"
 #include "video/render/RenderTreeRecording.h"
+#include "video/render/RenderTreeSharing.h"
 #include "video/render/SlotSourceHandle.h"
 #include "video/core/SamplerDataSourceRegistrar.h"
 #include "video/sources/FxBox.h"
@@ -379,9 +380,8 @@ bool SamplerCoreRenderTree::handleOtherCommand (const ControlMessage& message)
     const int id = message.getId();
     if (RenderTreeRecording::isCommand (id))
         return recording->handleMessage (message);
-    // Sharing commands: accepted as the catalogue says; no sharing sender is attached to this tree.
-    if (id > StopRecording && id <= StopOutputSharing)
-        return true;
+    if (RenderTreeSharing::isCommand (id)) // without a sender accepted, and nothing changes
+        return sharing == nullptr || sharing->handleMessage (message);
     if (id >= SetTitlerImageVisible && id <= SetTitlerTextPositionY)
         return handleTitlerCommand (message);
     if (id == RenderStillFrame) // a shader's picture for the interface; the output does not change

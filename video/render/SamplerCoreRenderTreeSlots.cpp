@@ -12,6 +12,7 @@
 #include "video/sources/MixerPlane.h"
 #include "video/sources/Source.h"
 
+#include <OGRE/OgreRenderWindow.h>
 #include <OGRE/OgreVector2.h>
 
 namespace video
@@ -204,7 +205,17 @@ void SamplerCoreRenderTree::applyRoute (int group, bool force)
 
 void SamplerCoreRenderTree::bindPreviewInput()
 {
-    const auto [width, height] = recording->getBindSize(); // the recording's while one runs
+    // The recording's size while one runs; else, while the output window shows, its own size, so
+    // that the preview shows the program picture as the output does, scaled down where it is
+    // drawn; else the size of an output without a window.
+    auto [width, height] = recording->getBindSize();
+    if (! recording->isRecording())
+    {
+        auto* window = outputs[0].window;
+        const bool outputShown = window != nullptr && isOutputOnScreen (0);
+        width = outputShown ? (int) window->getWidth() : offscreenWidth.load();
+        height = outputShown ? (int) window->getHeight() : offscreenHeight.load();
+    }
     if (previewPlane != nullptr)
         previewPlane->createInputTexture (outputs[0].camera, 0, width, height, false);
 }

@@ -3,6 +3,7 @@
 #include "base/vice/TextUtilities.h"
 #include "video/core/EmbeddedShaders.h"
 #include "video/media/BmpReader.h"
+#include "video/media/ImageExtractor.h"
 
 #include <algorithm>
 
@@ -14,7 +15,12 @@ std::optional<BgraPicture> BgraPicture::read (const juce::File& file)
     juce::MemoryBlock bytes;
     if (! file.existsAsFile() || file.getSize() > maxFileBytes || ! file.loadFileAsData (bytes))
         return std::nullopt;
-    return decode (bytes.getData(), bytes.getSize());
+    if (auto picture = decode (bytes.getData(), bytes.getSize()))
+        return picture;
+    // WebP, TIFF, and pictures over the bounded decoder's size: FFmpeg's decode, downscaled as
+    // players do.
+    const auto image = ImageExtractor::downscaledPicture (file.getFullPathName(), maxDownscaledLines);
+    return image.isValid() ? std::optional<BgraPicture> (fromImage (image)) : std::nullopt;
 }
 
 std::optional<BgraPicture> BgraPicture::decode (const void* data, size_t size)

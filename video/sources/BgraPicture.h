@@ -15,13 +15,16 @@ struct BgraPicture
 {
     /** Larger files are refused before decoding. */
     static constexpr std::int64_t maxFileBytes = 64 * 1024 * 1024;
+    /** A picture only FFmpeg decodes is shown at most this many lines high. */
+    static constexpr int maxDownscaledLines = 2160;
 
     std::vector<std::uint8_t> pixels;
     int width = 0;
     int height = 0;
 
-    /** The picture of an image file (PNG, JPEG, GIF, BMP); none when the file is missing, too big,
-        declares a picture beyond vice::PictureBounds or is not a picture. Any thread. */
+    /** The picture of an image file (PNG, JPEG, GIF, BMP through the bounded decoder; WebP, TIFF
+        and pictures beyond vice::PictureBounds through FFmpeg, downscaled to maxDownscaledLines);
+        none when the file is missing, too big, or no picture FFmpeg decodes. Any thread. */
     static std::optional<BgraPicture> read (const juce::File& file);
     /** The picture of an image file's bytes, as read does. Any thread. */
     static std::optional<BgraPicture> decode (const void* data, size_t size);

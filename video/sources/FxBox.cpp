@@ -170,14 +170,17 @@ bool FxBox::updateAudioEnergy (SyncAudio* provider)
 bool FxBox::applyToPlanes()
 {
     const bool force = forceApply.exchange (false);
-    bool stillChanging = false;
+    bool stillChanging = false, changed = false;
     for (int slot = 0; slot < numSlots; ++slot)
     {
         auto& model = *models[(size_t) slot];
-        if (force || fx_box::hasChange (model))
+        const bool hasChange = fx_box::hasChange (model);
+        changed = changed || hasChange;
+        if (force || hasChange)
             applySlot (slot, model, stillChanging);
     }
-    return stillChanging;
+    // A change that reached its plane must be drawn; a forced push of unchanged models need not.
+    return changed || stillChanging;
 }
 
 void FxBox::applySlot (int slot, FxModel& model, bool& stillChanging)

@@ -64,7 +64,8 @@ public:
     bool updateAudioEnergy (SyncAudio* provider);
 
     /** Hands the changed models (all, after a timer tick) to their planes and the neutral model to
-        planes an FX left; true when an active model still has a change to push. */
+        planes an FX left; true when a changed model was handed over or an active one still has a
+        change to push, i.e. when the planes' picture is to be drawn again. */
     bool applyToPlanes();
 
     /** The FX list changed: slots loaded from an item whose uri changed are loaded again. */

@@ -2,6 +2,7 @@
 
 #include "video/core/RenderTargetOrder.h"
 #include "video/core/VideoTextureManager.h"
+#include "video/sources/IsfUniforms.h"
 
 #include <OGRE/OgreControllerManager.h>
 #include <OGRE/OgreGpuProgramManager.h>
@@ -96,6 +97,7 @@ void FxPass::resize (int width, int height, Ogre::Camera& camera, Ogre::RenderTa
     viewport->clear (Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL, Ogre::ColourValue::Black, 1.0f, 0);
     target->setAutoUpdated (true);
     bindTextures();
+    writeIsfValues(); // the picture's size
     setActive (wasActive, listener);
 }
 
@@ -199,6 +201,37 @@ void FxPass::setUserShader (const juce::File& file)
     if (userShader == nullptr || userShader->getFile() != file)
         compileUserShader (file);
     setShader (userShader->isCompiled() ? userProgramName : fx_pass::neutralProgram, false);
+    writeIsfValues();
+}
+
+void FxPass::writeIsfValues()
+{
+    if (userShader == nullptr || (userShader->getKind() & ShaderDescription::isf) == 0 || ! showsUserShader())
+        return;
+    auto params = pass->getFragmentProgramParameters();
+    params->setIgnoreMissingParams (true);
+    // The filter's picture is its first picture input, on the unit the pass's picture takes; any
+    // other picture input has nothing to show.
+    const auto inputs = userShader->getInputs();
+    juce::String picture;
+    for (const auto& input : inputs)
+        if (input.type == "image" && picture.isEmpty())
+            picture = input.name;
+    IsfUniforms::writeInputs (*params, inputs, [&picture] (const juce::String& name) { return name == picture; });
+    if (picture.isNotEmpty())
+    {
+        const float size[] = { (float) getWidth(), (float) getHeight() };
+        params->setNamedConstant (picture.toStdString(), 0);
+        params->setNamedConstant (ShaderDescription::pictureSizeUniformName (picture).toStdString(), size, 1, 2);
+    }
+    // The renderer keeps the clock and the size of what the FX draws into up to date.
+    params->setNamedAutoConstant ("TIME", Ogre::GpuProgramParameters::ACT_TIME);
+    params->setNamedAutoConstant ("TIMEDELTA", Ogre::GpuProgramParameters::ACT_FRAME_TIME);
+    params->setNamedAutoConstant ("RENDERSIZE", Ogre::GpuProgramParameters::ACT_VIEWPORT_SIZE);
+    const auto date = IsfUniforms::date();
+    params->setNamedConstant ("DATE", date.data(), 1, 4);
+    params->setNamedConstant ("PASSINDEX", 0);
+    params->setNamedConstant ("FRAMEINDEX", 0);
 }
 
 void FxPass::compileUserShader (const juce::File& file)
@@ -242,6 +275,7 @@ bool FxPass::reloadChangedUserShader()
     compileUserShader (userShader->getFile());
     if (shown && userShader->isCompiled())
         setShader (userProgramName, true);
+    writeIsfValues();
     return shown;
 }
 

@@ -76,6 +76,9 @@ public:
 private:
     void bindTextures();
     void bindFxImageSampler();
+    /** For a user's ISF file: its inputs' values, its picture on the pass's picture unit with
+        that picture's size, and the standard values. */
+    void writeIsfValues();
     void compileUserShader (const juce::File& file);
     bool showsUserShader() const;
     /** The file watcher's thread: only noted. */

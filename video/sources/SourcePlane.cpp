@@ -27,7 +27,7 @@ constexpr int borderAddressing = 3;
 constexpr unsigned short maxOwnUnits = 10;
 
 /** The user's shader file an FX uri names: an absolute path before the "?", as the user FX list
-    gives it, of a ".glsl" file that exists. None for a built-in FX's uri, or a path that is no
+    gives it, of a ".glsl" or ".fs" file that exists. None for a built-in FX's uri, or a path that is no
     valid UTF-8. */
 std::optional<juce::File> userShaderFile (const std::string& fxUri)
 {
@@ -38,7 +38,7 @@ std::optional<juce::File> userShaderFile (const std::string& fxUri)
     if (! text.has_value())
         return std::nullopt;
     const juce::File file (*text);
-    if (! file.existsAsFile() || ! file.hasFileExtension (".glsl"))
+    if (! file.existsAsFile() || ! file.hasFileExtension (".glsl;.fs"))
         return std::nullopt;
     return file;
 }

@@ -1,11 +1,14 @@
 #include "video/sources/SourceShader.h"
 
 #include "base/vice/TextUtilities.h"
+#include "services/notices/UserNotices.h"
 #include "video/core/GpuTimer.h"
 #include "video/core/VideoTextureManager.h"
 #include "video/media/UniqueTextureName.h"
 #include "video/render/SamplerCoreRenderTree.h"
 #include "video/sources/BgraPicture.h"
+#include "video/sources/IsfPassTargets.h"
+#include "video/sources/IsfUniforms.h"
 
 #include <OGRE/OgreCamera.h>
 #include <OGRE/OgreHardwarePixelBuffer.h>
@@ -36,14 +39,6 @@ namespace source_shader
 constexpr int maxChannels = 4;
 constexpr int maxRenderSide = 8192;
 std::atomic<int> renderWidth { 1280 }, renderHeight { 720 };
-
-/** The local date as ISF and shadertoy read it: year, month from 0, day, seconds since midnight. */
-std::array<float, 4> date()
-{
-    const auto now = juce::Time::getCurrentTime();
-    return { (float) now.getYear(), (float) now.getMonth(), (float) now.getDayOfMonth(),
-             (float) (now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds()) };
-}
 
 juce::Time modificationTimeOf (const std::string& path)
 {
@@ -99,7 +94,17 @@ struct SourceShader::Scene
     Ogre::Viewport* viewport = nullptr;
     std::array<Ogre::TexturePtr, source_shader::maxChannels> channelTextures;
     std::array<bool, source_shader::maxChannels> audioChannels {};
-    std::vector<std::uint8_t> audioStaging;
+    /** An ISF sound input: the sound's spectrum ("audioFFT") or wave ("audio") as one row. */
+    struct SoundInput
+    {
+        juce::String name;
+        bool spectrum;
+        Ogre::TexturePtr texture;
+    };
+    std::vector<SoundInput> soundInputs;
+    std::vector<Ogre::TexturePtr> importedTextures;
+    std::unique_ptr<IsfPassTargets> passTargets; // an ISF file's buffers, when it has passes
+    std::vector<std::uint8_t> audioStaging; // the spectrum's row, then the wave's
     bool audioRetained = false; // told the owner it reads the spectrum and waveform
     GpuTimer frameTimer;
 
@@ -130,6 +135,11 @@ void SourceShader::setRenderSize (int width, int height)
     using namespace source_shader;
     renderWidth = juce::jlimit (1, maxRenderSide, width);
     renderHeight = juce::jlimit (1, maxRenderSide, height);
+}
+
+juce::Point<int> SourceShader::getRenderSize()
+{
+    return { source_shader::renderWidth.load(), source_shader::renderHeight.load() };
 }
 
 int SourceShader::getWidth() const
@@ -195,6 +205,13 @@ bool SourceShader::load (const std::string& uri)
     return true;
 }
 
+void SourceShader::rebuildAfterTrial()
+{
+    const auto tried = path;
+    unload();
+    load (tried);
+}
+
 void SourceShader::buildScene()
 {
     scene = std::make_unique<Scene>();
@@ -223,7 +240,14 @@ void SourceShader::buildScene()
     }
     // A program that did not compile is not drawn: the texture keeps its magenta background.
     if (description->isCompiled())
+    {
         scene->pass->setFragmentProgram (textureName, true);
+        if (const auto vertexProgram = description->getVertexProgramName(); vertexProgram.isNotEmpty())
+        {
+            scene->pass->setVertexProgram (vertexProgram.toStdString(), true);
+            scene->pass->getVertexProgramParameters()->setIgnoreMissingParams (true);
+        }
+    }
 
     scene->renderTexture = Ogre::TextureManager::getSingleton().createManual (
         textureName, "General", Ogre::TEX_TYPE_2D, (Ogre::uint) getWidth(), (Ogre::uint) getHeight(), 0, Ogre::PF_A8R8G8B8,
@@ -231,7 +255,9 @@ void SourceShader::buildScene()
     scene->renderTarget = scene->renderTexture->getBuffer()->getRenderTarget();
     scene->renderTarget->setAutoUpdated (false);
     scene->viewport = scene->renderTarget->addViewport (scene->camera, 0, 0.0f, 0.0f, 1.0f, 1.0f);
-    scene->viewport->setBackgroundColour (Ogre::ColourValue (1.0f, 0.0f, 1.0f, 1.0f));
+    // Magenta tells a program that is not drawn; a file still on trial shows nothing yet.
+    scene->viewport->setBackgroundColour (description->isAwaitingTrial() ? Ogre::ColourValue (0.0f, 0.0f, 0.0f, 1.0f)
+                                                                         : Ogre::ColourValue (1.0f, 0.0f, 1.0f, 1.0f));
     scene->viewport->setClearEveryFrame (true);
     scene->viewport->setOverlaysEnabled (false);
     scene->camera->setAspectRatio ((float) scene->viewport->getActualWidth() / (float) scene->viewport->getActualHeight());
@@ -247,6 +273,24 @@ void SourceShader::buildScene()
     }
     setStartValues();
     loadChannels();
+    makePassTargets();
+    if (owner != nullptr)
+        owner->reportShaderFailure (this, description->isCompiled() ? juce::String() : description->getCompileError());
+}
+
+void SourceShader::makePassTargets()
+{
+    const auto params = scene->parameters();
+    const auto passes = description->getPasses();
+    if (params == nullptr || passes.empty() || (description->getKind() & ShaderDescription::isf) == 0)
+        return;
+    std::map<juce::String, double> values;
+    for (const auto& input : description->getInputs())
+        if (input.type == "float" || input.type == "long")
+            values[input.name] = (double) input.getUniformValue();
+    scene->passTargets = std::make_unique<IsfPassTargets> (passes, textureName, *scene->camera, *scene->pass, *params, getWidth(), getHeight(), values);
+    if (scene->rectangle != nullptr)
+        scene->passTargets->usePassPrograms (*scene->material, *scene->rectangle, description->getPassProgramNames());
 }
 
 void SourceShader::setStartValues()
@@ -321,12 +365,67 @@ void SourceShader::loadChannels()
         if (params != nullptr)
             params->setNamedConstant ("iChannel" + std::to_string (number), i);
     }
-    if (owner != nullptr && std::find (scene->audioChannels.begin(), scene->audioChannels.end(), true) != scene->audioChannels.end())
+    loadSoundInputs();
+    loadImportedPictures();
+    if (owner != nullptr
+        && (! scene->soundInputs.empty() || std::find (scene->audioChannels.begin(), scene->audioChannels.end(), true) != scene->audioChannels.end()))
     {
         scene->audioStaging.assign ((size_t) owner->getAnalysisBufferSize() * 2, 0);
         owner->retainSpectrum();
         owner->retainWaveform();
         scene->audioRetained = true;
+    }
+}
+
+void SourceShader::loadSoundInputs()
+{
+    const auto params = scene->parameters();
+    if (owner == nullptr || params == nullptr || (description->getKind() & ShaderDescription::isf) == 0)
+        return;
+    const auto size = owner->getAnalysisBufferSize();
+    for (const auto& input : description->getInputs())
+    {
+        if (input.type != "audio" && input.type != "audioFFT")
+            continue;
+        const auto name = textureName + "_" + input.name.toStdString();
+        auto texture = Ogre::TextureManager::getSingleton().createManual (name, "General", Ogre::TEX_TYPE_2D, (Ogre::uint) size, 1, 0,
+                                                                          Ogre::PF_L8, Ogre::TU_DYNAMIC_WRITE_ONLY_DISCARDABLE);
+        auto* unit = scene->pass->createTextureUnitState (name, 0);
+        unit->setTextureAddressingMode (Ogre::TextureUnitState::TAM_CLAMP);
+        const float pictureSize[] = { (float) size, 1.0f };
+        params->setNamedConstant (input.name.toStdString(), (int) scene->pass->getNumTextureUnitStates() - 1);
+        params->setNamedConstant (ShaderDescription::pictureSizeUniformName (input.name).toStdString(), pictureSize, 1, 2);
+        scene->soundInputs.push_back ({ input.name, input.type == "audioFFT", texture });
+    }
+}
+
+void SourceShader::loadImportedPictures()
+{
+    const auto params = scene->parameters();
+    if (params == nullptr)
+        return;
+    const auto& imports = description->getImportedPictures();
+    for (int i = 0; i < imports.size(); ++i)
+    {
+        const auto name = imports.getAllKeys()[i];
+        const auto where = imports.getAllValues()[i];
+        auto picture = where.isNotEmpty() ? BgraPicture::read (juce::File (where)) : std::nullopt;
+        if (! picture.has_value())
+        {
+            IsfUniforms::writeUnboundPicture (*params, name);
+            continue;
+        }
+        picture->flipVertically(); // the picture's bottom row at 0, where the file's coordinates put it
+        const auto pictureName = textureName + "_" + name.toStdString();
+        auto texture = Ogre::TextureManager::getSingleton().createManual (pictureName, "General", Ogre::TEX_TYPE_2D, (Ogre::uint) picture->width,
+                                                                          (Ogre::uint) picture->height, 0, Ogre::PF_A8R8G8B8, Ogre::TU_STATIC_WRITE_ONLY);
+        texture->getBuffer()->blitFromMemory (Ogre::PixelBox ((Ogre::uint32) picture->width, (Ogre::uint32) picture->height, 1,
+                                                              Ogre::PF_A8R8G8B8, picture->pixels.data()));
+        scene->pass->createTextureUnitState (pictureName, 0)->setTextureAddressingMode (Ogre::TextureUnitState::TAM_CLAMP);
+        const float size[] = { (float) picture->width, (float) picture->height };
+        params->setNamedConstant (name.toStdString(), (int) scene->pass->getNumTextureUnitStates() - 1);
+        params->setNamedConstant (ShaderDescription::pictureSizeUniformName (name).toStdString(), size, 1, 2);
+        scene->importedTextures.push_back (texture);
     }
 }
 
@@ -336,14 +435,23 @@ bool SourceShader::update (bool force)
         return true;
     if (reloadRequested.exchange (false) || sizeChanged())
         load (std::string (path)); // a copy: the rebuild clears path first
+    else if (description != nullptr && description->isAwaitingTrial()
+             && ShaderTrial::verdictFor (description->getFile()) != ShaderTrial::Verdict::pending)
+        rebuildAfterTrial();
     if (! force && ! active)
         return true;
     ++frameIndex;
     writeFrameValues();
+    // A value both programs declare is fed from the vertex program's values.
+    if (const auto params = scene->parameters(); params != nullptr && scene->pass->hasVertexProgram())
+        scene->pass->getVertexProgramParameters()->copyMatchingNamedConstantsFrom (*params);
     uploadAudioChannels();
     watchFrameTime(); // the frame before, when the GPU is done with it
     scene->frameTimer.begin();
-    scene->renderTarget->update (false);
+    if (const auto params = scene->parameters(); scene->passTargets != nullptr && params != nullptr)
+        scene->passTargets->render (*params, getWidth(), getHeight(), [this] { scene->renderTarget->update (false); });
+    else
+        scene->renderTarget->update (false);
     scene->frameTimer.end();
     return true;
 }
@@ -356,10 +464,13 @@ void SourceShader::watchFrameTime()
     // The shader holds up every output: from the next frame the slot shows the error picture.
     if (scene->planeNode != nullptr)
         scene->planeNode->detachAllObjects();
+    const auto why = "The shader took " + juce::String (juce::roundToInt (*milliseconds)) + " ms to draw a frame, over the limit of "
+                     + juce::String (juce::roundToInt (FrameTimeWatchdog::getLimitMs())) + " ms: it is not drawn until its file changes";
     if (auto* logs = Ogre::LogManager::getSingletonPtr())
-        logs->logMessage ("video: the shader " + path + " took " + std::to_string (*milliseconds) + " ms to draw a frame, over the limit of "
-                              + std::to_string (FrameTimeWatchdog::getLimitMs()) + " ms: it is not drawn until its file changes",
-                          Ogre::LML_CRITICAL);
+        logs->logMessage ("video: " + path + ": " + why.toStdString(), Ogre::LML_CRITICAL);
+    notices::UserNotices::getInstance().post ({ juce::File (juce::String (path)).getFileName(), why });
+    if (owner != nullptr)
+        owner->reportShaderFailure (this, why);
 }
 
 void SourceShader::writeFrameValues()
@@ -367,7 +478,7 @@ void SourceShader::writeFrameValues()
     const auto params = scene->parameters();
     if (params == nullptr)
         return;
-    const auto date = source_shader::date();
+    const auto date = IsfUniforms::date();
     const float size[] = { (float) getWidth(), (float) getHeight(), 0.0f };
     if (owner != nullptr)
     {
@@ -410,24 +521,13 @@ void SourceShader::writeFrameValues()
 
 void SourceShader::writeIsfInputs()
 {
-    const auto params = scene->parameters();
-    for (const auto& input : description->getInputs())
-    {
-        const auto name = input.name.toStdString();
-        const auto value = input.getUniformValue();
-        if (input.type == "float")
-            params->setNamedConstant (name, (float) (double) value);
-        else if (input.type == "bool")
-            params->setNamedConstant (ShaderDescription::boolUniformName (input.name).toStdString(), (bool) value ? 1 : 0);
-        else if (const auto* parts = value.getArray(); input.type == "color" && parts != nullptr
-                                                             && (parts->size() == 3 || parts->size() == 4))
-        {
-            float colour[4] {};
-            for (int i = 0; i < parts->size(); ++i)
-                colour[i] = (float) (double) parts->getReference (i);
-            params->setNamedConstant (name, colour, 1, (size_t) parts->size());
-        }
-    }
+    // A generator has no picture to give: only its sound inputs are bound.
+    IsfUniforms::writeInputs (*scene->parameters(), description->getInputs(), [this] (const juce::String& name) { return isBoundSoundInput (name); });
+}
+
+bool SourceShader::isBoundSoundInput (const juce::String& inputName) const
+{
+    return std::any_of (scene->soundInputs.begin(), scene->soundInputs.end(), [&] (const auto& input) { return input.name == inputName; });
 }
 
 void SourceShader::uploadAudioChannels()
@@ -446,6 +546,9 @@ void SourceShader::uploadAudioChannels()
         if (scene->audioChannels[k] && scene->channelTextures[k] != nullptr)
             scene->channelTextures[k]->getBuffer()->blitFromMemory (
                 Ogre::PixelBox ((Ogre::uint32) size, 2, 1, Ogre::PF_L8, scene->audioStaging.data()));
+    for (const auto& input : scene->soundInputs)
+        input.texture->getBuffer()->blitFromMemory (
+            Ogre::PixelBox ((Ogre::uint32) size, 1, 1, Ogre::PF_L8, scene->audioStaging.data() + (input.spectrum ? 0 : size)));
 }
 
 bool SourceShader::setInputValue (const std::string& name, const juce::var& value)
@@ -471,10 +574,15 @@ bool SourceShader::unload()
         if (scene->planeNode != nullptr)
             scene->planeNode->detachAllObjects();
         scene->rectangle.reset();
+        scene->passTargets.reset();
         scene->pass->removeAllTextureUnitStates();
         for (auto& texture : scene->channelTextures)
             if (texture != nullptr)
                 textures.removeTexture (texture->getName());
+        for (auto& input : scene->soundInputs)
+            textures.removeTexture (input.texture->getName());
+        for (auto& texture : scene->importedTextures)
+            textures.removeTexture (texture->getName());
         scene->renderTarget->removeAllViewports();
         textures.removeTexture (scene->renderTexture->getName());
         Ogre::MaterialManager::getSingleton().remove (scene->material);
@@ -502,9 +610,7 @@ void SourceShader::forgetDescription()
         return;
     description->removeListener (this);
     description->updateWatch();
-    auto& programs = Ogre::HighLevelGpuProgramManager::getSingleton();
-    if (programs.resourceExists (description->getName().toStdString(), "General"))
-        programs.remove (description->getName().toStdString(), "General");
+    description->removePrograms();
     description.reset();
 }
 

@@ -5,8 +5,15 @@
 #include "video/sources/Source.h"
 #include "video/sources/SourceKinds.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <atomic>
 #include <memory>
+
+namespace Ogre
+{
+class GpuProgramParameters;
+}
 
 namespace video
 {
@@ -33,6 +40,7 @@ public:
     /** The size every shader source renders at, from the next update on (1280 × 720 at start;
         sizes are kept within 1 to 8192). Any thread. */
     static void setRenderSize (int width, int height);
+    static juce::Point<int> getRenderSize();
 
     std::string getTypeName() const override { return "SourceShader"; }
     /** Builds the scene for the file; an unchanged file already loaded is kept. Always true. */
@@ -72,9 +80,17 @@ private:
 
     void shaderDescriptionChanged (ShaderDescription*) override { reloadRequested = true; }
     void buildScene();
+    /** The file's trial has come back: the scene is made again with its verdict. */
+    void rebuildAfterTrial();
     void setStartValues();
     void writeFrameValues();
     void writeIsfInputs();
+    void loadSoundInputs();
+    /** The pictures an ISF file imports from beside it, read by the bounded picture reader; one
+        that cannot be read samples as black. */
+    void loadImportedPictures();
+    void makePassTargets();
+    bool isBoundSoundInput (const juce::String& inputName) const;
     void writeShadertoyValues();
     void uploadAudioChannels();
     void loadChannels();

@@ -1,5 +1,9 @@
 #include "video/sources/SourceUris.h"
 
+#include "base/core/MediaKinds.h"
+#include "base/vice/TextUtilities.h"
+#include "ombra/media/MediaProbe.h"
+
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
@@ -28,28 +32,39 @@ bool endsWithAnyOf (const std::string& uri, std::initializer_list<const char*> e
                && lower.compare (lower.size() - ending.size(), ending.size(), ending) == 0;
     });
 }
+/** A picture file whose frames move (an animated GIF, APNG or WebP), by what FFmpeg finds in it. */
+bool isAnimation (const std::string& uri)
+{
+    const auto path = vice::textFromOutside (uri.data(), uri.size(), vice::InvalidUtf8::refuse);
+
+    if (! path.has_value() || ! juce::File::isAbsolutePath (*path) || ! juce::File (*path).existsAsFile())
+        return false;
+
+    const auto probe = media::MediaProbe::of (juce::File (*path));
+    return probe.hasPicture && probe.moving;
+}
 } // namespace source_uris
 
 bool isDeviceUri (const std::string& uri)      { return source_uris::beginsWith (uri, "device://"); }
 bool isRemoteTrackUri (const std::string& uri) { return source_uris::beginsWith (uri, "remote-track://"); }
 bool isSyphonUri (const std::string& uri)      { return source_uris::beginsWith (uri, "syphon://"); }
 bool isNoiseUri (const std::string& uri)       { return source_uris::beginsWith (uri, "noise:"); }
-bool isShaderFile (const std::string& uri)     { return source_uris::endsWithAnyOf (uri, { "glsl", "hlsl" }); }
+bool isShaderFile (const std::string& uri)     { return source_uris::endsWithAnyOf (uri, { "glsl", "hlsl", ".fs" }); }
 
 bool isImageFile (const std::string& uri)
 {
-    return source_uris::endsWithAnyOf (uri, { "jpg", "jpeg", "png", "gif", "bmp" });
+    return core::MediaKinds::ofName (uri) == core::MediaKind::picture && ! source_uris::isAnimation (uri);
 }
 
 bool isAudioOnlyFile (const std::string& uri)
 {
-    return source_uris::endsWithAnyOf (uri, { "mp3", "m4a", "aac", "wav", "aif", "aiff", "ogg", "flac", "wma" });
+    return core::MediaKinds::ofName (uri) == core::MediaKind::sound;
 }
 
 bool isVideoFile (const std::string& uri)
 {
-    return source_uris::endsWithAnyOf (uri, { "avi", "mpg", "mpeg", "vob", "mp2", "mp4", "m2v", "m4v", "mkv", "flv",
-                                              "divx", "mov", "webm", "wmv", "cdg", "gif" });
+    const auto kind = core::MediaKinds::ofName (uri);
+    return kind == core::MediaKind::video || (kind == core::MediaKind::picture && source_uris::isAnimation (uri));
 }
 
 } // namespace video

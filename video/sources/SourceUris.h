@@ -2,8 +2,9 @@
 
 #include <string>
 
-/** What a pad's media uri names, by its beginning or by the letters it ends with (no dot needed,
-    letter case ignored). Any thread. */
+/** What a pad's media uri names: by its beginning, by the letters it ends with (shaders), or by
+    its extension in the program's table of media kinds (letter case ignored); a picture file
+    whose frames move is a video. Any thread. */
 namespace video
 {
 
@@ -14,7 +15,7 @@ bool isNoiseUri (const std::string& uri);
 bool isShaderFile (const std::string& uri);
 bool isImageFile (const std::string& uri);
 bool isAudioOnlyFile (const std::string& uri);
-/** gif counts as a video file (and as an image): the factory tries video files first. */
+/** Video files, and picture files that FFmpeg finds animated (GIF, APNG, WebP). */
 bool isVideoFile (const std::string& uri);
 
 } // namespace video

@@ -79,6 +79,17 @@ public:
         return blob;
     }
 
+    /** The next count bytes, or null when fewer are left. */
+    const char* take (std::size_t count) noexcept
+    {
+        if (count > left)
+            return nullptr;
+
+        const auto* start = bytes;
+        skip (count);
+        return start;
+    }
+
 private:
     const char* bytes;
     std::size_t left;
@@ -166,6 +177,85 @@ juce::MemoryBlock encodeMessage (const Message& message)
     return out.getMemoryBlock();
 }
 
+namespace codec
+{
+
+std::optional<Message> decodeMessage (const void* data, std::size_t size)
+{
+    Reader reader (data, size);
+    auto address = reader.readString();
+    auto tags = reader.readString();
+
+    if (! address.has_value() || ! address->startsWithChar ('/') || ! tags.has_value() || ! tags->startsWithChar (','))
+        return std::nullopt;
+
+    Message message;
+
+    for (auto tag = tags->getCharPointer() + 1; ! tag.isEmpty(); ++tag)
+    {
+        // Type tags are ASCII: a wider character must not pass as the tag of its low byte.
+        if (*tag > 0x7f)
+            return std::nullopt;
+
+        auto argument = readArgument (reader, (char) *tag);
+
+        if (! argument.has_value())
+            return std::nullopt;
+
+        message.arguments.push_back (std::move (*argument));
+    }
+
+    if (! reader.atEnd())
+        return std::nullopt;
+
+    message.address = *address;
+    return message;
+}
+
+/** "#bundle", a time tag, then elements each of a size word and a message or bundle of that size. */
+bool decodeBundle (const void* data, std::size_t size, int depth, std::vector<Message>& messages)
+{
+    if (depth > maxBundleDepth || ! isBundle (data, size) || size < 16)
+        return false;
+
+    const auto* bytes = static_cast<const char*> (data);
+    const auto timeTag = ((std::uint64_t) juce::ByteOrder::bigEndianInt (bytes + 8) << 32) | juce::ByteOrder::bigEndianInt (bytes + 12);
+    Reader reader (bytes + 16, size - 16);
+
+    while (! reader.atEnd())
+    {
+        const auto elementSize = reader.readWord();
+
+        if (! elementSize.has_value() || *elementSize == 0 || *elementSize % 4 != 0)
+            return false;
+
+        const auto* element = reader.take (*elementSize);
+
+        if (element == nullptr)
+            return false;
+
+        if (isBundle (element, *elementSize))
+        {
+            if (! decodeBundle (element, *elementSize, depth + 1, messages))
+                return false;
+
+            continue;
+        }
+
+        auto message = decodeMessage (element, *elementSize);
+
+        if (! message.has_value())
+            return false;
+
+        message->timeTag = timeTag;
+        messages.push_back (std::move (*message));
+    }
+
+    return true;
+}
+
+} // namespace codec
+
 DecodedPacket decodePacket (const void* data, std::size_t size)
 {
     DecodedPacket packet;
@@ -175,36 +265,20 @@ DecodedPacket decodePacket (const void* data, std::size_t size)
 
     if (codec::isBundle (data, size))
     {
-        packet.kind = DecodedPacket::bundle;
+        if (codec::decodeBundle (data, size, 1, packet.bundled))
+            packet.kind = DecodedPacket::bundle;
+        else
+            packet.bundled.clear();
+
         return packet;
     }
 
-    codec::Reader reader (data, size);
-    auto address = reader.readString();
-    auto tags = reader.readString();
-
-    if (! address.has_value() || ! address->startsWithChar ('/') || ! tags.has_value() || ! tags->startsWithChar (','))
-        return packet;
-
-    for (auto tag = tags->getCharPointer() + 1; ! tag.isEmpty(); ++tag)
+    if (auto message = codec::decodeMessage (data, size))
     {
-        // Type tags are ASCII: a wider character must not pass as the tag of its low byte.
-        if (*tag > 0x7f)
-            return packet;
-
-        auto argument = codec::readArgument (reader, (char) *tag);
-
-        if (! argument.has_value())
-            return packet;
-
-        packet.contents.arguments.push_back (std::move (*argument));
+        packet.contents = std::move (*message);
+        packet.kind = DecodedPacket::message;
     }
 
-    if (! reader.atEnd())
-        return packet;
-
-    packet.contents.address = *address;
-    packet.kind = DecodedPacket::message;
     return packet;
 }
 

@@ -51,6 +51,18 @@ bool Argument::operator== (const Argument& other) const
     }
 }
 
+juce::int64 Message::getDueTimeMs() const noexcept
+{
+    // Seconds from 1900 to 1970, the two epochs.
+    constexpr std::uint64_t ntpToUnixSeconds = 2208988800ull;
+    const auto seconds = timeTag >> 32;
+
+    if (timeTag <= immediately || seconds < ntpToUnixSeconds)
+        return 0;
+
+    return (juce::int64) ((seconds - ntpToUnixSeconds) * 1000 + (((timeTag & 0xffffffffull) * 1000) >> 32));
+}
+
 bool Message::operator== (const Message& other) const
 {
     return address == other.address && arguments == other.arguments;

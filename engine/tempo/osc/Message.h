@@ -24,11 +24,20 @@ struct Argument
     bool operator== (const Argument& other) const;
 };
 
-/** An OSC 1.0 message: an address pattern beginning with "/" and its arguments. */
+/** An OSC 1.0 message: an address pattern beginning with "/" and its arguments. One that came in a
+    bundle carries the bundle's time tag (NTP format: seconds since 1900 and a 32-bit fraction), when
+    it is to take effect; it takes no part in comparisons. */
 struct Message
 {
+    /** The time tag that means "at once". */
+    static constexpr std::uint64_t immediately = 1;
+
     juce::String address;
     std::vector<Argument> arguments;
+    std::uint64_t timeTag = immediately;
+
+    /** When the message is to take effect, in milliseconds since 1970; 0 for at once. */
+    juce::int64 getDueTimeMs() const noexcept;
 
     bool operator== (const Message& other) const;
 };

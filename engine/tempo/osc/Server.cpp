@@ -131,6 +131,10 @@ bool Server::start()
 void Server::stop()
 {
     started = false;
+    // First: the server thread may hold the clients lock while it writes to a peer that reads
+    // nothing, and it gives that write up once asked to end.
+    signalThreadShouldExit();
+    notify();
 
     // Discoveries and the server thread end before the clients lock is taken: their threads take it.
     juce::OwnedArray<RemoteDiscovery> ending;
@@ -159,6 +163,8 @@ void Server::stop()
         const juce::ScopedLock incoming (incomingLock);
         incomingFilling.clear();
         incomingDraining.clear();
+        scheduled.clear();
+        scheduledCount = 0;
     }
 
     {
@@ -354,7 +360,7 @@ void Server::messageReceived (const Message& message, int clientId)
     {
         const juce::ScopedLock lock (incomingLock);
 
-        if (incomingFilling.size() >= maxQueued)
+        if (incomingFilling.size() + scheduledCount.load() >= maxQueued)
         {
             ++dropped;
             return;
@@ -395,8 +401,9 @@ void Server::run()
     while (! threadShouldExit())
     {
         drainIncoming();
+        applyDueMessages();
         drainOutgoing();
-        wait (-1);
+        wait (getMsUntilNextDue());
     }
 }
 
@@ -409,11 +416,51 @@ void Server::drainIncoming()
 
     while (! incomingDraining.empty() && ! threadShouldExit())
     {
-        if (handleMessage (incomingDraining.front().message, incomingDraining.front().clientId))
+        auto& next = incomingDraining.front();
+
+        // A bundle's message with a time tag still to come waits for it.
+        if (const auto due = next.message.getDueTimeMs(); due > juce::Time::currentTimeMillis())
+        {
+            scheduled.emplace (due, std::move (next));
+            ++scheduledCount;
             incomingDraining.pop_front();
+        }
+        else if (handleMessage (next.message, next.clientId))
+        {
+            incomingDraining.pop_front();
+        }
         else
+        {
             sleep (10); // not wait: it would swallow the wake-up of a message that arrives meanwhile
+        }
     }
+}
+
+void Server::applyDueMessages()
+{
+    while (! scheduled.empty() && scheduled.begin()->first <= juce::Time::currentTimeMillis() && ! threadShouldExit())
+    {
+        const auto next = scheduled.begin();
+
+        if (handleMessage (next->second.message, next->second.clientId))
+        {
+            scheduled.erase (next);
+            --scheduledCount;
+        }
+        else
+        {
+            sleep (10);
+        }
+    }
+}
+
+int Server::getMsUntilNextDue() const
+{
+    if (scheduled.empty())
+        return -1;
+
+    const auto left = scheduled.begin()->first - juce::Time::currentTimeMillis();
+    return (int) juce::jlimit ((juce::int64) 1, (juce::int64) 60000, left);
 }
 
 void Server::drainOutgoing()

@@ -176,10 +176,15 @@ private:
     juce::CriticalSection clientsLock;
 
     std::deque<Incoming> incomingFilling, incomingDraining;
+    // Server thread: messages of bundles whose time tag is still to come, by due time (ms since 1970).
+    std::multimap<juce::int64, Incoming> scheduled;
+    std::atomic<std::size_t> scheduledCount { 0 };
     juce::CriticalSection incomingLock;
     std::deque<Outgoing> outgoingFilling, outgoingDraining;
     juce::CriticalSection outgoingLock;
     std::atomic<std::uint64_t> dropped { 0 };
+    // Server thread: the control centre has refused commands since the last one it took.
+    bool refusing = false;
 
     juce::StringArray neededCommands;
     juce::CriticalSection commandsLock;
@@ -195,6 +200,8 @@ private:
     void run() override;
     void handleAsyncUpdate() override;
     void drainIncoming();
+    void applyDueMessages();
+    int getMsUntilNextDue() const;
     void drainOutgoing();
     void deliverMessage (const Outgoing& record);
     void rememberValue (int clientId, std::uint32_t hash, const juce::var& value);
@@ -202,10 +209,10 @@ private:
     void notifyClientCount();
     bool isAllowed (const juce::String& host) const;
 
-    void handleIntegerMessage (const juce::String& key, const Message& message, int value);
-    void handleFloatMessage (const juce::String& key, float value);
+    void handleIntegerMessage (const juce::String& key, const Message& message, int value, int clientId);
+    void handleFloatMessage (const juce::String& key, float value, int clientId);
     void handleStringMessage (const juce::String& key, const juce::String& text, int clientId);
-    void dispatch (const control::ControlAddress& address, const control::ControlAction& action);
+    void dispatch (const control::ControlAddress& address, control::ControlAction action, int clientId);
     control::ControlAddress findRemoteAddress (const juce::String& key);
 
     JUCE_DECLARE_NON_COPYABLE (Server)

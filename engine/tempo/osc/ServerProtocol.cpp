@@ -110,8 +110,8 @@ bool Server::handleMessage (const Message& message, int clientId)
 
     switch (first.type)
     {
-        case 'f': handleFloatMessage (key, first.floatValue); break;
-        case 'i': handleIntegerMessage (key, message, first.intValue); break;
+        case 'f': handleFloatMessage (key, first.floatValue, clientId); break;
+        case 'i': handleIntegerMessage (key, message, first.intValue, clientId); break;
         case 's': handleStringMessage (key, first.stringValue, clientId); break;
         default: break;
     }
@@ -132,13 +132,25 @@ control::ControlAddress Server::findRemoteAddress (const juce::String& key)
     return address;
 }
 
-void Server::dispatch (const control::ControlAddress& address, const control::ControlAction& action)
+void Server::dispatch (const control::ControlAddress& address, control::ControlAction action, int clientId)
 {
-    if (controlCenter != nullptr && address.isValid())
-        controlCenter->dispatchCommand (control::ControlCommand (address, action), control::Modifiers::none());
+    if (controlCenter == nullptr || ! address.isValid())
+        return;
+
+    // A remote app's switch shows a state and sends it when touched: its 0 means "off", never a
+    // button let go, which a looping pad rightly ignores.
+    action.setSetsState (true);
+    const auto accepted = controlCenter->dispatchCommand (control::ControlCommand (address, action), control::Modifiers::none());
+
+    // A sender whose commands come faster than they are carried out is told once for each run of
+    // refusals, not once for each command of a flood.
+    if (! accepted && ! std::exchange (refusing, true))
+        postMessage ("refused", Message { "/refused", { Argument::string (aliasTranslator.load()->getAlias (address)) } }, {}, clientId);
+    else if (accepted)
+        refusing = false;
 }
 
-void Server::handleFloatMessage (const juce::String& key, float value)
+void Server::handleFloatMessage (const juce::String& key, float value, int clientId)
 {
     if (! std::isfinite (value) || controlCenter == nullptr)
         return;
@@ -146,10 +158,10 @@ void Server::handleFloatMessage (const juce::String& key, float value)
     const auto address = findRemoteAddress (key);
 
     if (auto action = server_protocol::actionForFloat (controlCenter->getControlKind (address), value))
-        dispatch (address, *action);
+        dispatch (address, *action, clientId);
 }
 
-void Server::handleIntegerMessage (const juce::String& key, const Message& message, int value)
+void Server::handleIntegerMessage (const juce::String& key, const Message& message, int value, int clientId)
 {
     using control::ControlAction;
     using control::ControlValue;
@@ -164,11 +176,11 @@ void Server::handleIntegerMessage (const juce::String& key, const Message& messa
     switch (controlCenter->getControlKind (address))
     {
         case ControlValue::Trigger:
-            dispatch (address, ControlAction (ControlAction::triggerType));
+            dispatch (address, ControlAction (ControlAction::triggerType), clientId);
             break;
 
         case ControlValue::Logic:
-            dispatch (address, ControlAction (ControlAction::setLogicType, ControlValue::logic (value > 0)));
+            dispatch (address, ControlAction (ControlAction::setLogicType, ControlValue::logic (value > 0)), clientId);
             break;
 
         case ControlValue::Integer:
@@ -176,9 +188,9 @@ void Server::handleIntegerMessage (const juce::String& key, const Message& messa
             const auto second = arguments.size() == 2 && arguments[1].type == 's' ? arguments[1].stringValue : juce::String();
 
             if (auto step = server_protocol::findDelta (second))
-                dispatch (address, ControlAction (ControlAction::addIntegerType, ControlValue::integer (*step)));
+                dispatch (address, ControlAction (ControlAction::addIntegerType, ControlValue::integer (*step)), clientId);
             else
-                dispatch (address, ControlAction (ControlAction::setIntegerType, ControlValue::integer (value)));
+                dispatch (address, ControlAction (ControlAction::setIntegerType, ControlValue::integer (value)), clientId);
             break;
         }
 
@@ -187,7 +199,7 @@ void Server::handleIntegerMessage (const juce::String& key, const Message& messa
             if (arguments.size() >= 6)
             {
                 address.setControl (control::ControlIndex (100));
-                dispatch (address, ControlAction (ControlAction::setScratchType, ControlValue::scratch (server_protocol::scratchOf (arguments))));
+                dispatch (address, ControlAction (ControlAction::setScratchType, ControlValue::scratch (server_protocol::scratchOf (arguments))), clientId);
             }
             break;
 

@@ -20,6 +20,8 @@ namespace tcp_connection
 /** A peer that stops reading must not hold the server thread: a frame not written whole by then
     ends the connection. */
 constexpr int sendTimeOutMs = 10000;
+/** How often a write waiting for room looks whether its thread is asked to end. */
+constexpr int exitCheckMs = 20;
 
 } // namespace tcp_connection
 
@@ -88,12 +90,14 @@ bool TcpInterprocessConnection::writeAll (const char* bytes, std::size_t size)
 
         const auto now = juce::Time::getMillisecondCounter();
 
-        if (now >= deadline)
+        // The writer is the server's thread: when the server stops, it gives up on a peer that
+        // reads nothing at once, rather than holding whoever stops it until the time-out.
+        if (now >= deadline || juce::Thread::currentThreadShouldExit())
             return false;
 
         pollfd room { handle, POLLOUT, 0 };
 
-        if (::poll (&room, 1, (int) (deadline - now)) < 0 && errno != EINTR)
+        if (::poll (&room, 1, juce::jmin ((int) (deadline - now), tcp_connection::exitCheckMs)) < 0 && errno != EINTR)
             return false;
     }
 
@@ -150,6 +154,9 @@ void TcpInterprocessConnection::run()
 
         if (packet.kind == DecodedPacket::message)
             transport.frameReceived (packet.contents);
+
+        for (const auto& bundled : packet.bundled)
+            transport.frameReceived (bundled);
     }
 
     lost = true;

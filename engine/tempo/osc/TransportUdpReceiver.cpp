@@ -72,6 +72,9 @@ void TransportUdpReceiver::run()
 
         if (packet.kind == DecodedPacket::message)
             owner.messageReceived (packet.contents);
+
+        for (const auto& bundled : packet.bundled)
+            owner.messageReceived (bundled);
     }
 }
 

@@ -35,3 +35,16 @@ function loadFocusedPadMedia (path)
     if (typeof path === 'string' && path.length > 0)
         dispatchStringControl ('fam(FocusedPad)[0x1].MediaPath', path);
 }
+
+/** The focused pad's quantise: -1 follows the pack's, 0 starts at once, else a length in beats
+    (the toolbar's table). */
+function setPadQuantise (beats) { dispatchRealControl ('fam(FocusedPad)[0x1].QuantizeValue', beats); }
+
+function onPadQuantise (alias, beats)
+{
+    var known = quantiseOptionOf (beats);
+    var option = beats < 0 ? 1 : (known > 0 ? known + 1 : 0);
+    invokeMethod ('padQuantise', 'setSelectedIdWithoutChangeMessage', String (option));
+}
+
+registerCommandHandler ('fam(FocusedPad)[0x1].QuantizeValue', 'onPadQuantise');

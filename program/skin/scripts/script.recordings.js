@@ -1,6 +1,7 @@
 // The Recordings pane: the library's takes, newest first, one line each, as the program lists
-// them. The list is read again while the pane shows, so a take just stopped appears in it. A
-// take's row, double-clicked, opens that take's details.
+// them, a page of rows at a time: Older and Newer turn the pages, the newest takes on the first.
+// The list is read again while the pane shows, so a take just stopped appears in it. A take's
+// row, double-clicked, opens that take's details.
 
 var recordingsUri = 'data://sessionRecordings';
 var takeRowCount = 12;
@@ -8,14 +9,20 @@ var takesTimer = null;
 var takesShown = false;
 var listedTakes = null;
 var listedTakeIds = [];
+var takesPage = 0;
 
 function takeRowId (index) { return 'take_' + index; }
 
-/** The rows show the list's lines; the pane is laid out again only when they changed. */
+/** The rows show the lines of the page; the pane is laid out again only when they changed. A
+    page left empty (its takes deleted) gives way to the last page that still has some. */
 function refreshTakes ()
 {
+    while (takesPage > 0 && ! getDataSourceStringAt (recordingsUri, takesPage * takeRowCount, 'id'))
+        --takesPage;
+
+    var first = takesPage * takeRowCount;
     var lines = [], ids = [];
-    for (var i = 0; i < takeRowCount; ++i)
+    for (var i = first; i < first + takeRowCount; ++i)
     {
         // The program rebuilds its list whenever the library's takes change: an id read again
         // that differs says the line between came from another list, so the rows wait for the
@@ -27,7 +34,9 @@ function refreshTakes ()
         lines.push (typeof line === 'string' ? line : '');
         ids.push (id);
     }
-    var listed = lines.join ('\n') + '\n' + ids.join (',');
+    // One more id read tells whether an older page follows.
+    var hasOlder = !! getDataSourceStringAt (recordingsUri, first + takeRowCount, 'id');
+    var listed = takesPage + '\n' + hasOlder + '\n' + lines.join ('\n') + '\n' + ids.join (',');
     if (listedTakes !== null && listed === listedTakes)
         return;
     listedTakes = listed;
@@ -40,6 +49,9 @@ function refreshTakes ()
         lines[row].length > 0 ? removeClass (takeRowId (row), 'hidden', false) : addClass (takeRowId (row), 'hidden', false);
     }
     lines[0].length > 0 ? addClass ('noTakes', 'hidden', false) : removeClass ('noTakes', 'hidden', false);
+    takesPage > 0 || hasOlder ? removeClass ('takePages', 'hidden', false) : addClass ('takePages', 'hidden', false);
+    var shown = ids.filter (function (id) { return !! id; }).length;
+    setTemplateArgument ('takesRange', 'range', shown > 0 ? (first + 1) + '\u2013' + (first + shown) : '');
     updateLayout ('recordingsPane');
 }
 
@@ -58,6 +70,16 @@ function recordingsPaneShown (shown)
     takesShown = shown;
     if (shown && takesTimer === null)
         watchTakes ();
+}
+
+/** Older (+1) or Newer (-1): the next page of takes, where there is one. */
+function turnTakesPage (step)
+{
+    var page = takesPage + step;
+    if (page < 0 || (step > 0 && ! getDataSourceStringAt (recordingsUri, page * takeRowCount, 'id')))
+        return;
+    takesPage = page;
+    refreshTakes ();
 }
 
 /** A take's row, double-clicked: the library opens the details of the take the row shows. */

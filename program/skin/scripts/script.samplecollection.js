@@ -9,3 +9,64 @@ function onPackName (alias, name)
 }
 
 registerCommandHandler ('fam(Session)[0x1].SamplePackName', 'onPackName');
+
+// The pack the performer last opened in the library: its tracks show, and the pane's button
+// plays it. The row of every pack has no id and chooses none.
+var chosenPack = 0;
+// The pack that plays: the pack buttons act on it until another is opened in the library.
+var loadedPack = 0;
+// The track last clicked in the library's list.
+var chosenTrack = 0;
+
+function idOf (text)
+{
+    var id = parseInt (text, 10);
+    return id > 0 ? id : 0;
+}
+
+function choosePack (id, name)
+{
+    chosenPack = idOf (id);
+    getComponent ('playChosenPack').text = chosenPack > 0 ? 'Play ' + name : 'Play the chosen pack';
+}
+
+function onPackId (alias, id)
+{
+    loadedPack = isFinite (id) && id > 0 ? id : 0;
+}
+
+registerCommandHandler ('fam(Session)[0x1].SamplePackId', 'onPackId');
+
+function playChosenPack ()
+{
+    if (chosenPack > 0)
+        dispatchIntegerControl ('fam(Session)[0x1].SamplePackId', chosenPack);
+}
+
+/** Export, duplicate, reset or delete, by the library's command of that name. */
+function actOnChosenPack (command)
+{
+    var pack = chosenPack > 0 ? chosenPack : loadedPack;
+    if (pack > 0)
+        dispatchIntegerControl ('fam(Collection)[0x1].' + command, pack);
+}
+
+function chooseTrack (id)
+{
+    chosenTrack = idOf (id);
+}
+
+/** Shows or deletes the track last clicked in the list. */
+function actOnChosenTrack (command)
+{
+    if (chosenTrack > 0)
+        dispatchIntegerControl ('fam(Collection)[0x1].' + command, chosenTrack);
+}
+
+/** An empty pack of the performer's own, named as they say, loaded into the grid. */
+function makeNewPack ()
+{
+    var name = prompt ('New pack', 'The name of the new pack:', 'My pack');
+    if (typeof name === 'string' && name.trim ().length > 0)
+        dispatchStringControl ('fam(Session)[0x1].NewSamplePack', JSON.stringify ({ name: name.trim () }));
+}

@@ -1,10 +1,12 @@
 // The pads' looks follow the engine's states: empty, loaded, queued (blinking until its beat) and
-// playing, in the pad's colour; a column's stop is made here from its pads' own commands.
+// playing, in the pad's colour, and a pad whose media cannot be played says so on its face; a
+// column's stop is made here from its pads' own commands.
 
 var padStates = [];
 var padTints = [];
+var padErrors = [];
 var blinkOn = true;
-var stateClasses = 'empty loaded queued playing blinkOff';
+var stateClasses = 'empty loaded queued playing blinkOff failed';
 var tintClasses = 'tint0 tint1 tint2 tint3 tint4 tint5 tint6 tint7';
 var stateNames = [ 'empty', 'loaded', 'queued', 'playing' ];
 
@@ -14,7 +16,8 @@ var stateNames = [ 'empty', 'loaded', 'queued', 'playing' ];
 function restylePad (column, row)
 {
     var state = padStates[column][row];
-    var added = stateNames[state] + (state > 0 ? ' tint' + padTints[column][row] : '');
+    var added = stateNames[state] + (state > 0 ? ' tint' + padTints[column][row] : '')
+              + (padErrors[column][row].length > 0 ? ' failed' : '');
     modifyClasses (padId (column, row), stateClasses + ' ' + tintClasses, added, false);
 }
 
@@ -33,6 +36,23 @@ function onPadColour (alias, colourId)
     if (pad === null || ! isFinite (colourId))
         return;
     padTints[pad.column][pad.row] = ((colourId % 8) + 8) % 8;
+    restylePad (pad.column, pad.row);
+}
+
+/** Why the pad's media cannot be played ("MediaError"), empty once it can: the face shows a short
+    word under the media's name in place of its progress line, and the reason is the pad's tooltip
+    (the notification bar tells it too). */
+function onPadMediaError (alias, why)
+{
+    var pad = padOfAlias (alias);
+    if (pad === null)
+        return;
+    var text = typeof why === 'string' ? why.trim () : '';
+    padErrors[pad.column][pad.row] = text;
+    getComponent (padId (pad.column, pad.row)).text = text.length > 0 ? "Can't play" : '';
+    getComponent ('pad_' + pad.column + '_' + pad.row).tooltip = text;
+    // The word takes the place of the progress line, which a failed pad has nothing to show in.
+    getComponent ('padProgress_' + pad.column + '_' + pad.row).visible = text.length === 0;
     restylePad (pad.column, pad.row);
 }
 
@@ -81,12 +101,15 @@ for (var column = 0; column < columnCount; ++column)
 {
     padStates.push ([]);
     padTints.push ([]);
+    padErrors.push ([]);
     for (var row = 0; row < rowCount; ++row)
     {
         padStates[column].push (0);
         padTints[column].push (0);
+        padErrors[column].push ('');
         registerCommandHandler (padAlias (column, row, 'PadState'), 'onPadState');
         registerCommandHandler (padAlias (column, row, 'ColorId'), 'onPadColour');
+        registerCommandHandler (padAlias (column, row, 'MediaError'), 'onPadMediaError');
         this['dropOnPad_' + column + '_' + row] = makeDropHandler (column, row);
     }
 }

@@ -7,3 +7,49 @@ function onRecordState (alias, state)
 }
 
 registerCommandHandler ('fam(Recorder)[0x1].RecordState', 'onRecordState');
+
+// The tempo, typed: a number the beat clock takes (it keeps it within its range); anything else
+// puts the tempo that plays back in the field. Either way the keyboard goes back to the pads.
+var shownTempo = 120;
+
+function onTempo (alias, bpm)
+{
+    if (typeof bpm === 'number' && isFinite (bpm))
+        shownTempo = bpm;
+}
+
+function giveTempoBack ()
+{
+    getComponent ('tempo').text = shownTempo.toFixed (2);
+    giveAwayFocus ();
+}
+
+function setTypedTempo (text)
+{
+    var bpm = parseFloat (text);
+    if (isFinite (bpm) && bpm > 0)
+        dispatchRealControl ('fam(BeatClock)[0x1].BPM', bpm);
+    giveTempoBack ();
+}
+
+registerCommandHandler ('fam(BeatClock)[0x1].BPM', 'onTempo');
+
+// The pack's quantise, as a length in beats; the selector shows the length the pack keeps.
+var quantiseLengths = [ 0, 0.125, 0.25, 0.5, 1, 2, 4, 8, 16, 32 ];
+
+function quantiseOptionOf (beats)
+{
+    for (var i = 0; i < quantiseLengths.length; ++i)
+        if (Math.abs (quantiseLengths[i] - beats) < 0.001)
+            return i + 1;
+    return 0;
+}
+
+function setPackQuantise (beats) { dispatchRealControl ('fam(Session)[0x1].QuantizeValue', beats); }
+
+function onPackQuantise (alias, beats)
+{
+    invokeMethod ('quantise', 'setSelectedIdWithoutChangeMessage', String (quantiseOptionOf (beats)));
+}
+
+registerCommandHandler ('fam(Session)[0x1].QuantizeValue', 'onPackQuantise');

@@ -4,6 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <limits>
+#include <thread>
 #include <vector>
 
 namespace download_test
@@ -196,6 +199,58 @@ TEST_F (DownloadTest, ACancelledDownloadDeletesEvenAResumableFile)
 
     EXPECT_EQ (download.download (true), vice::Download::failed);
     EXPECT_EQ (owner.fractions.size(), 1u);
+    EXPECT_FALSE (destination.getChildFile ("pack.zip").exists());
+}
+
+// The bound holds while the download runs: a server that sends without end, or declares more than
+// the bound, fails the download with nothing left on disk (also where a partial file would be kept).
+TEST_F (DownloadTest, ABoundStopsAServerThatSendsMoreThanItMay)
+{
+    struct Row { const char* path; juce::int64 bound; };
+    const Row rows[] = {
+        { "/endless/pack.zip", 250000 },
+        { "/lying/pack.zip", 250000 },
+        { "/full/pack.zip", 99999 },
+        // A length within the bound that the volume cannot hold is refused before a byte arrives.
+        { "/huge/pack.zip", std::numeric_limits<juce::int64>::max() },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.path);
+        download.setMaximumSize (row.bound);
+        download.setURL (server.url (row.path));
+        EXPECT_EQ (download.download (true), vice::Download::failed);
+        EXPECT_FALSE (destination.getChildFile ("pack.zip").exists());
+    }
+
+    download.setMaximumSize (100000);
+    download.setURL (server.url ("/stream/pack.zip"));
+    EXPECT_EQ (download.download (false), vice::Download::complete);
+    EXPECT_EQ (downloaded(), content);
+}
+
+// A server trickling 200 bytes a second holds a read for minutes; a cancel from another thread
+// (the store's Cancel or quitting) ends it within about a second and leaves nothing.
+TEST_F (DownloadTest, ACancelFromAnotherThreadEndsASlowReadAtOnce)
+{
+    download.setURL (server.url ("/crawl/pack.zip"));
+    std::atomic<int> status { -1 };
+    std::thread downloader ([&] { status = download.download (true); });
+
+    const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+    while (server.requests().find ("/crawl/pack.zip") == std::string::npos && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (10);
+
+    const auto cancelled = juce::Time::getMillisecondCounterHiRes();
+    download.cancel();
+    while (status < 0 && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (5);
+    const auto took = juce::Time::getMillisecondCounterHiRes() - cancelled;
+    downloader.join();
+
+    EXPECT_EQ (status.load(), vice::Download::failed);
+    EXPECT_LT (took, 1500.0);
     EXPECT_FALSE (destination.getChildFile ("pack.zip").exists());
 }
 

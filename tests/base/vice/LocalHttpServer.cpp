@@ -54,6 +54,28 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 with open(log, 'a') as f:
                     f.write('hung up ' + self.path + '\n')
             return
+        if mode in ('endless', 'lying', 'crawl'):
+            # endless: no length, the file over and over; lying: declares 20 GiB and sends the
+            # same; crawl: the file at 200 bytes a second.
+            self.send_response(200)
+            if mode == 'lying':
+                self.send_header('Content-Length', str(20 << 30))
+            if mode == 'crawl':
+                self.send_header('Content-Length', str(len(data)))
+            self.end_headers()
+            step, pause = (20, 0.1) if mode == 'crawl' else (len(data), 0)
+            try:
+                while True:
+                    for i in range(0, len(data), step):
+                        self.wfile.write(data[i:i + step])
+                        self.wfile.flush()
+                        time.sleep(pause)
+                    if mode == 'crawl':
+                        return
+            except OSError:
+                with open(log, 'a') as f:
+                    f.write('hung up ' + self.path + '\n')
+            return
         if mode == 'slow':
             time.sleep(1.5)
             return self.whole(data)

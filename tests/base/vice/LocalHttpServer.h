@@ -16,6 +16,10 @@ namespace local_http_server
     /slow/<name>       waits 1.5 s, then answers as /full/;
     /trickle/<name>    sends the file 2 KB every 100 ms, and logs "hung up <path>" when the client
                        hangs up before the end;
+    /endless/<name>    the file over and over without Content-Length, for ever;
+    /lying/<name>      announces 20 GiB and sends the file over and over;
+    /crawl/<name>      sends the file at 200 bytes a second;
+    (these three log "hung up <path>" when the client hangs up)
     anything else, or a missing file, is 404. Every request is logged as "<path> <Range header>". */
 class LocalHttpServer
 {

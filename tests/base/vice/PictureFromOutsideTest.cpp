@@ -105,3 +105,58 @@ TEST (PictureFromOutside, OnlyPicturesWithinTheBoundsAreDecoded)
     EXPECT_FALSE (vice::loadPictureFromOutside (bomb.data(), bomb.size()).isValid());
     EXPECT_FALSE (vice::loadPictureFromOutside ("not a picture", 13).isValid());
 }
+
+namespace picture_from_outside_test
+{
+
+/** A small photograph-like JPEG: a gradient with detail, so that every table and scan matters. */
+juce::MemoryBlock smallJpeg()
+{
+    juce::Image image (juce::Image::RGB, 64, 64, false);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.setPixelAt (x, y, juce::Colour ((juce::uint8) (x * 4), (juce::uint8) (y * 4), (juce::uint8) ((x ^ y) * 4)));
+
+    juce::MemoryOutputStream jpeg;
+    juce::JPEGImageFormat().writeImageToStream (image, jpeg);
+    return jpeg.getMemoryBlock();
+}
+
+} // namespace picture_from_outside_test
+
+// The system's libjpeg must never return from a fatal error: with the toolkit's reader, about one
+// in fifteen of these copies wrote past a stack buffer and took the process down.
+TEST (PictureFromOutside, DamagedJpegsAreRefusedOrDecodedWhole)
+{
+    const auto original = picture_from_outside_test::smallJpeg();
+    const auto decoded = vice::loadPictureFromOutside (original.getData(), original.getSize());
+    ASSERT_TRUE (decoded.isValid());
+    EXPECT_EQ (decoded.getBounds(), juce::Rectangle<int> (64, 64));
+
+    juce::Random random (54);
+    int refused = 0;
+
+    for (int copy = 0; copy < 300; ++copy)
+    {
+        auto damaged = original;
+        auto* bytes = static_cast<juce::uint8*> (damaged.getData());
+        for (int flips = 1 + random.nextInt (8); --flips >= 0;)
+            bytes[random.nextInt ((int) damaged.getSize())] ^= (juce::uint8) (1 << random.nextInt (8));
+
+        const auto image = vice::loadPictureFromOutside (damaged.getData(), damaged.getSize());
+        refused += image.isValid() ? 0 : 1;
+
+        if (image.isValid())
+            EXPECT_LE (image.getWidth() * image.getHeight(), 64 * 64 * 256) << copy;
+    }
+
+    EXPECT_GT (refused, 0);
+
+    struct Row { const char* what; size_t keep; };
+    for (const Row& row : { Row { "header only", 2 }, Row { "cut in the tables", 200 }, Row { "cut in the scan", original.getSize() / 2 } })
+    {
+        const auto image = vice::loadPictureFromOutside (original.getData(), row.keep);
+        if (image.isValid())
+            EXPECT_EQ (image.getBounds(), juce::Rectangle<int> (64, 64)) << row.what;
+    }
+}

@@ -10,14 +10,25 @@
 // as the first press reads it (the pass on which the loop is switched on plays without the loop's
 // fade-in) and as the later ones do. "again_" counts every press but the first two, the first use of
 // each of a pad's two stretcher kits.
-// sixtyFourPadsPressedEveryBeat: a full grid of 64 pads playing, eight of them stopped and eight
-// others started on every beat; "stretcher:1" stretches every clip.
+// eightPadsStartedAfterTheirClipsLoaded: eight pads given new clips, then pressed together in one
+// block some milliseconds later ("after_ms"), as a quantised action starts them or as a free press
+// does, stretched or plain in the same run; "start_worst_ms" is the worst block from the press on.
+// sixtyFourPadsPressedEveryBeat: a full grid of 64 pads playing for 60 s, the eight of one column
+// stopped and the eight of another started unquantised on every beat; "stretcher:1" stretches every
+// clip. Every benchmark reports the worst block, p99 and p99.9 and the blocks over the deadline
+// ("over_deadline"); pin it to two cores with taskset -c, as a performer's laptop has.
+// sixtyFourPadsSpreadOverThreads: the same session with its pads shared out, a half to each of two
+// threads that the block's thread wakes and waits for, beside one thread rendering them all: what
+// spreading the pads' processing over the cores gives. Blocks are timed by the clock on the wall
+// from the wake to the last pad done.
 #include "engine/pads/PadAudioProcessor.h"
+#include "tests/bench/engine/BlockTimes.h"
 #include "tests/engine/pads/MemoryClip.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <barrier>
 #include <chrono>
 #include <ctime>
 #include <memory>
@@ -30,7 +41,7 @@ namespace stretched_pad_starts_bench
 using marlowfen_engine::PadAudioProcessor;
 
 constexpr double clockBpm = 132.0;
-constexpr double deadlineMs = 1000.0 * pad_tests::block / pad_tests::rate;
+using engine_bench::deadlineMs;
 
 /** Pads rendered one after the other in each block, after the clock moved over it, as a session does. */
 struct PadGrid
@@ -86,27 +97,29 @@ struct PadGrid
     juce::MidiBuffer midi;
 };
 
-/** Block times, summed up as the counters every benchmark here reports. */
-struct BlockTimes
+using engine_bench::BlockTimes;
+
+/** Renders the blocks from a press on into `pressed` and the blocks played after them into `played`,
+    checks that the pads were heard and stops them; returns the worst block from the press on. */
+double playPressed (PadGrid& grid, int blocksAfterPress, int playedBlocks, BlockTimes& pressed, BlockTimes& played, benchmark::State& state)
 {
-    std::vector<double> ms;
-
-    double quantile (double q)
+    double worst = 0.0;
+    for (int b = 0; b < blocksAfterPress; ++b)
     {
-        if (ms.empty())
-            return 0.0;
-        auto at = ms.begin() + (std::ptrdiff_t) (q * (double) (ms.size() - 1));
-        std::nth_element (ms.begin(), at, ms.end());
-        return *at;
+        pressed.ms.push_back (grid.renderBlock());
+        worst = std::max (worst, pressed.ms.back());
     }
 
-    void report (benchmark::State& state, const std::string& prefix)
-    {
-        state.counters[prefix + "median_ms"] = quantile (0.5);
-        state.counters[prefix + "p99_ms"] = quantile (0.99);
-        state.counters[prefix + "worst_ms"] = quantile (1.0);
-    }
-};
+    for (int b = 0; b < playedBlocks; ++b)
+        played.ms.push_back (grid.renderBlock());
+    if (grid.buffer.getMagnitude (0, pad_tests::block) <= 0.0f)
+        state.SkipWithError ("the pads are silent");
+
+    for (auto& pad : grid.pads)
+        pad->stopNow();
+    grid.renderBlock();
+    return worst;
+}
 
 void eightStretchedPadsStartedInOneBlock (benchmark::State& state)
 {
@@ -123,22 +136,12 @@ void eightStretchedPadsStartedInOneBlock (benchmark::State& state)
         for (auto& pad : grid.pads)
             grid.press (*pad);
 
-        double worst = 0.0;
-        for (int b = 0; b < blocksAfterPress; ++b)
-            worst = std::max (worst, grid.renderBlock());
+        BlockTimes pressed;
+        const double worst = playPressed (grid, blocksAfterPress, playedBlocks, pressed, steady, state);
         starts.ms.push_back (worst);
         if (++presses > 2)
             again.ms.push_back (worst);
         state.SetIterationTime (worst / 1000.0);
-
-        for (int b = 0; b < playedBlocks; ++b)
-            steady.ms.push_back (grid.renderBlock());
-        if (grid.buffer.getMagnitude (0, pad_tests::block) <= 0.0f)
-            state.SkipWithError ("the pads are silent");
-
-        for (auto& pad : grid.pads)
-            pad->stopNow();
-        grid.renderBlock();
     }
 
     starts.report (state, "start_");
@@ -147,31 +150,124 @@ void eightStretchedPadsStartedInOneBlock (benchmark::State& state)
     state.counters["deadline_ms"] = deadlineMs;
 }
 
-void sixtyFourPadsPressedEveryBeat (benchmark::State& state)
+void eightPadsStartedAfterTheirClipsLoaded (benchmark::State& state)
 {
-    constexpr int pads = 64, pressedPerBeat = 8, beats = 8;
+    constexpr int blocksAfterPress = 8, playedBlocks = 200;
+    const auto afterMs = (int) state.range (0);
+    const bool quantised = state.range (1) != 0, stretching = state.range (2) != 0;
+    PadGrid grid (8, stretching);
+    BlockTimes starts, all;
+
+    for (auto _ : state)
+    {
+        for (size_t p = 0; p < grid.pads.size(); ++p)
+        {
+            const int beats = 1 << (p % 3);
+            grid.pads[p]->setSource (pad_tests::makeRampClip ((juce::int64) beats * pad_tests::beatSamples), 120.0, beats);
+        }
+        // The clip goes in at the pad's next block, as a session's does.
+        grid.renderBlock();
+        std::this_thread::sleep_for (std::chrono::milliseconds (afterMs));
+
+        for (auto& pad : grid.pads)
+        {
+            pad->seekTo (pad->getParameterById (PadAudioProcessor::startOffsetId));
+            pad->start (quantised);
+        }
+
+        const double worst = playPressed (grid, blocksAfterPress, playedBlocks, all, all, state);
+        starts.ms.push_back (worst);
+        state.SetIterationTime (worst / 1000.0);
+    }
+
+    starts.report (state, "start_");
+    all.report (state, "");
+    state.counters["deadline_ms"] = deadlineMs;
+}
+
+/** All but eight of the grid's pads playing for 60 s; on every beat the eight of one column stop and
+    the eight stopped take their place, pressed unquantised. Each block's time goes into `blocks`. */
+template <typename RenderBlock>
+void playAMinuteChangingAColumnEachBeat (benchmark::State& state, PadGrid& grid, BlockTimes& blocks, RenderBlock&& renderBlock)
+{
+    constexpr int pressedPerBeat = 8;
+    const int pads = (int) grid.pads.size();
     const int blocksPerBeat = (int) (pad_tests::rate * 60.0 / clockBpm / pad_tests::block);
-    PadGrid grid (pads, state.range (0) != 0);
-    BlockTimes blocks;
+    const int beats = (int) (60.0 * clockBpm / 60.0);
 
     for (int p = 0; p < pads - pressedPerBeat; ++p)
         grid.pads[(size_t) p]->start (false);
 
     for (auto _ : state)
-    {
         for (int beat = 0; beat < beats; ++beat)
         {
-            // Eight playing pads stop and the eight stopped ones take their place.
             for (int i = 0; i < pressedPerBeat; ++i)
             {
                 grid.pads[(size_t) ((beat * pressedPerBeat + i) % pads)]->stop (true);
                 PadGrid::press (*grid.pads[(size_t) ((beat * pressedPerBeat + i + pads - pressedPerBeat) % pads)]);
             }
-
             for (int b = 0; b < blocksPerBeat; ++b)
-                blocks.ms.push_back (grid.renderBlock());
+                blocks.ms.push_back (renderBlock());
         }
-    }
+}
+
+void sixtyFourPadsPressedEveryBeat (benchmark::State& state)
+{
+    PadGrid grid (64, state.range (0) != 0);
+    BlockTimes blocks;
+    playAMinuteChangingAColumnEachBeat (state, grid, blocks, [&] { return grid.renderBlock(); });
+
+    blocks.report (state, "");
+    state.counters["deadline_ms"] = deadlineMs;
+}
+
+void sixtyFourPadsSpreadOverThreads (benchmark::State& state)
+{
+    constexpr int pads = 64;
+    const int threads = (int) state.range (1);
+    PadGrid grid (pads, state.range (0) != 0);
+    BlockTimes blocks;
+
+    // Each thread renders its share of the pads into a buffer of its own; the block's thread is the first.
+    std::vector<juce::AudioBuffer<float>> buffers ((size_t) threads, juce::AudioBuffer<float> (2, pad_tests::block));
+    std::vector<juce::MidiBuffer> midis ((size_t) threads);
+    const auto renderShare = [&] (int t) {
+        for (int p = t; p < pads; p += threads)
+            grid.pads[(size_t) p]->processBlock (buffers[(size_t) t], midis[(size_t) t]);
+    };
+    std::atomic<bool> stopping { false };
+    std::barrier<> blockStart (threads), blockEnd (threads);
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back ([&, t] {
+            for (;;)
+            {
+                blockStart.arrive_and_wait();
+                if (stopping)
+                    return;
+                renderShare (t);
+                blockEnd.arrive_and_wait();
+            }
+        });
+
+    const auto renderBlock = [&] {
+        grid.clock.advance (pad_tests::block);
+        const auto before = std::chrono::steady_clock::now();
+        if (threads > 1)
+            blockStart.arrive_and_wait();
+        renderShare (0);
+        if (threads > 1)
+            blockEnd.arrive_and_wait();
+        return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - before).count();
+    };
+
+    playAMinuteChangingAColumnEachBeat (state, grid, blocks, renderBlock);
+
+    stopping = true;
+    if (threads > 1)
+        blockStart.arrive_and_wait();
+    for (auto& worker : workers)
+        worker.join();
 
     blocks.report (state, "");
     state.counters["deadline_ms"] = deadlineMs;
@@ -181,5 +277,10 @@ void sixtyFourPadsPressedEveryBeat (benchmark::State& state)
 
 BENCHMARK (stretched_pad_starts_bench::eightStretchedPadsStartedInOneBlock)
     ->Iterations (60)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (stretched_pad_starts_bench::eightPadsStartedAfterTheirClipsLoaded)
+    ->ArgNames ({ "after_ms", "quantised", "stretcher" })
+    ->ArgsProduct ({ { 0, 10, 50, 200 }, { 0, 1 }, { 0, 1 } })->Iterations (20)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (stretched_pad_starts_bench::sixtyFourPadsPressedEveryBeat)
     ->ArgName ("stretcher")->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (stretched_pad_starts_bench::sixtyFourPadsSpreadOverThreads)
+    ->ArgNames ({ "stretcher", "threads" })->ArgsProduct ({ { 0, 1 }, { 1, 2 } })->Iterations (1)->Unit (benchmark::kMillisecond);

@@ -1,4 +1,6 @@
 // Opening a performer's library, loading one session's pads and tracks, and searching tracks.
+// BM_PlainSqliteReadingTheSameRows is the reference for the open: SQLite alone opening the same file
+// and reading the same rows (the goal: the library's open within 1.5 times it).
 #include "samples/Collection.h"
 #include "samples/DatabaseItem.h"
 #include "samples/DatabaseView.h"
@@ -9,6 +11,7 @@
 #include "samples/SampleTrack.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 namespace
 {
@@ -94,6 +97,47 @@ static void BM_OpenLibraryAndLoadSession (benchmark::State& state)
     }
 }
 BENCHMARK (BM_OpenLibraryAndLoadSession)->Unit (benchmark::kMillisecond);
+
+static void BM_PlainSqliteReadingTheSameRows (benchmark::State& state)
+{
+    const auto file = libraryFolder().findChildFiles (juce::File::findFiles, true, "*.marlowfendb").getFirst();
+    const auto readAll = [] (sqlite3* db, const char* sql, sqlite3_int64 id, auto&& eachRow) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2 (db, sql, -1, &statement, nullptr);
+        sqlite3_bind_int64 (statement, 1, id);
+        int rows = 0;
+        while (sqlite3_step (statement) == SQLITE_ROW)
+        {
+            for (int c = 0; c < sqlite3_column_count (statement); ++c)
+                benchmark::DoNotOptimize (sqlite3_column_text (statement, c));
+            eachRow (statement);
+            ++rows;
+        }
+        sqlite3_finalize (statement);
+        return rows;
+    };
+
+    for (auto _ : state)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2 (file.getFullPathName().toRawUTF8(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec (db, "PRAGMA locking_mode = EXCLUSIVE; PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+        readAll (db, "SELECT * FROM samplePacks WHERE id = ?", packCount / 2, [] (sqlite3_stmt*) {});
+        sqlite3_int64 session = 0;
+        readAll (db, "SELECT * FROM sampleSessions WHERE samplePackId = ?", packCount / 2, [&] (sqlite3_stmt* s) { session = sqlite3_column_int64 (s, 0); });
+        std::vector<sqlite3_int64> grids, tracks;
+        readAll (db, "SELECT * FROM sampleGrids WHERE sampleSessionId = ?", session, [&] (sqlite3_stmt* s) { grids.push_back (sqlite3_column_int64 (s, 0)); });
+        int pads = 0;
+        for (auto grid : grids)
+            pads += readAll (db, "SELECT * FROM samplePads WHERE sampleGridId = ?", grid, [&] (sqlite3_stmt* s) { tracks.push_back (sqlite3_column_int64 (s, 1)); });
+        for (auto track : tracks)
+            readAll (db, "SELECT * FROM sampleTracks WHERE id = ?", track, [] (sqlite3_stmt*) {});
+        if (pads != padsPerSession)
+            state.SkipWithError ("session not read");
+        sqlite3_close (db);
+    }
+}
+BENCHMARK (BM_PlainSqliteReadingTheSameRows)->Unit (benchmark::kMillisecond);
 
 static void BM_SearchTracksByName (benchmark::State& state)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "video/core/Core.h"
+#include "video/core/RenderTree.h"
 
 namespace video_bench
 {
@@ -24,5 +25,17 @@ inline bool waitUntilReady (const video::Core& core, int timeoutMs = 30000)
 
     return true;
 }
+
+/** A tree that draws only what its benchmark asks for by message: it has no slots, no settings and
+    nothing to update between frames. */
+class MessageDrawnTree : public video::RenderTree
+{
+public:
+    bool update() override { return false; }
+    bool isDirty() const override { return false; }
+    void setDirty (bool) override {}
+    bool loadSlot (int, const juce::String&, bool, bool) override { return false; }
+    void settingChanged (const juce::String&, const juce::String&) override {}
+};
 
 } // namespace video_bench

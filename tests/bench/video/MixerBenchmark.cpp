@@ -33,7 +33,7 @@ constexpr int width = 640, height = 360, layers = 4;
 constexpr int drawMixer = 1, drawBareBlend = 2;
 
 /** One picture target per way of drawing, each with its camera; the layers shared. */
-class LayersTree : public video::RenderTree
+class LayersTree : public video_bench::MessageDrawnTree
 {
 public:
     bool createScene (Ogre::Root& root) override
@@ -54,12 +54,6 @@ public:
             addBlendedQuad (i);
         return true;
     }
-
-    bool update() override { return false; }
-    bool isDirty() const override { return false; }
-    void setDirty (bool) override {}
-    bool loadSlot (int, const juce::String&, bool, bool) override { return false; }
-    void settingChanged (const juce::String&, const juce::String&) override {}
 
     void shutDown() override
     {

@@ -23,16 +23,11 @@ constexpr int plainCommand = 2;
 
 /** Compiles a long fragment shader for every compile command and asks for the next one, so the
     render thread is always inside a compile. */
-class CompilingTree : public video::RenderTree
+class CompilingTree : public video_bench::MessageDrawnTree
 {
 public:
     bool createScene (Ogre::Root&) override { return true; }
-    bool update() override { return false; }
-    bool isDirty() const override { return false; }
-    void setDirty (bool) override {}
     void shutDown() override {}
-    bool loadSlot (int, const juce::String&, bool, bool) override { return false; }
-    void settingChanged (const juce::String&, const juce::String&) override {}
 
     bool handleMessage (const video::ControlMessage& message) override
     {

@@ -1,5 +1,6 @@
 #include "engine/tempo/osc/Codec.h"
 #include "engine/tempo/osc/TcpFraming.h"
+#include "tests/engine/osc/OscBundles.h"
 
 #include <gtest/gtest.h>
 
@@ -105,10 +106,67 @@ TEST (OscCodec, RefusesMalformedPackets)
         EXPECT_EQ (decodePacket (c.packet.getData(), c.packet.getSize()).kind, DecodedPacket::malformed) << c.name;
 }
 
-TEST (OscCodec, RecognisesBundles)
+TEST (OscCodec, UnpacksBundlesWithTheTimeTagOfTheBundleThatHoldsEachMessage)
 {
-    const auto bundle = bytes ({ '#', 'b', 'u', 'n', 'd', 'l', 'e', 0, 0, 0, 0, 0, 0, 0, 0, 1 });
-    EXPECT_EQ (decodePacket (bundle.getData(), bundle.getSize()).kind, DecodedPacket::bundle);
+    using osc_test::encodeBundle;
+    const auto level = encodeMessage ({ "/Level", { Argument::float32 (0.25f) } });
+    const auto on = encodeMessage ({ "/On", { Argument::int32 (1) } });
+    const auto later = osc_test::timeTagAt (1'900'000'000'123);
+    const auto packet = encodeBundle (Message::immediately, { level, encodeBundle (later, { on, level }), on });
+
+    const auto decoded = decodePacket (packet.getData(), packet.getSize());
+    ASSERT_EQ (decoded.kind, DecodedPacket::bundle);
+    ASSERT_EQ (decoded.bundled.size(), 4u);
+    EXPECT_EQ (decoded.bundled[0], (Message { "/Level", { Argument::float32 (0.25f) } }));
+    EXPECT_EQ (decoded.bundled[1].address, "/On");
+    EXPECT_EQ (decoded.bundled[2].address, "/Level");
+    EXPECT_EQ (decoded.bundled[3].address, "/On");
+
+    EXPECT_EQ (decoded.bundled[0].getDueTimeMs(), 0);
+    EXPECT_EQ (decoded.bundled[1].getDueTimeMs(), 1'900'000'000'123);
+    EXPECT_EQ (decoded.bundled[2].timeTag, later);
+    EXPECT_EQ (decoded.bundled[3].getDueTimeMs(), 0);
+
+    const auto empty = encodeBundle (Message::immediately, {});
+    EXPECT_EQ (decodePacket (empty.getData(), empty.getSize()).kind, DecodedPacket::bundle);
+}
+
+TEST (OscCodec, RefusesMalformedBundlesWhole)
+{
+    using osc_test::encodeBundle;
+    const auto on = encodeMessage ({ "/On", { Argument::int32 (1) } });
+    auto tooDeep = encodeBundle (Message::immediately, { on });
+
+    for (int depth = 1; depth <= maxBundleDepth; ++depth)
+        tooDeep = encodeBundle (Message::immediately, { tooDeep });
+
+    auto sizePastTheEnd = encodeBundle (Message::immediately, { on });
+    static_cast<char*> (sizePastTheEnd.getData())[19] += 4;
+    auto unalignedSize = encodeBundle (Message::immediately, { on });
+    static_cast<char*> (unalignedSize.getData())[19] -= 1;
+
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock packet;
+    };
+
+    const Case cases[] = {
+        { "no time tag", juce::MemoryBlock ("#bundle\0\0\0\0\1", 12) },
+        { "an element that is no message", encodeBundle (Message::immediately, { on, bytes ({ '/', 'x', 0, 0, ',', 'q', 0, 0 }) }) },
+        { "an empty element", encodeBundle (Message::immediately, { on, {} }) },
+        { "an element past the end", sizePastTheEnd },
+        { "an element size not a multiple of four", unalignedSize },
+        { "a size word cut short", [&] { auto b = encodeBundle (Message::immediately, { on }); b.append ("\0\0", 2); return b; }() },
+        { "bundles nested too deep", tooDeep },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto decoded = decodePacket (c.packet.getData(), c.packet.getSize());
+        EXPECT_EQ (decoded.kind, DecodedPacket::malformed) << c.name;
+        EXPECT_TRUE (decoded.bundled.empty()) << c.name;
+    }
 }
 
 TEST (OscTcpFraming, FramesWithMarkerAndLittleEndianLength)

@@ -2,6 +2,7 @@
 // turns and the server's memory stays bounded.
 
 #include "tests/engine/osc/OscTestRig.h"
+#include "tests/engine/osc/TcpRemoteApp.h"
 #include "tests/support/StallMeter.h"
 
 #include <chrono>
@@ -88,6 +89,37 @@ TEST_F (ServerUnderFlood, TheMessageThreadKeepsItsTurnsAndTheTablesStayBounded)
     // below the length of the flood.
     EXPECT_LT (meter.getLongestGapMs(), 1000.0);
     EXPECT_LE (server().getKnownKeyCount(), osc::Server::maxKnownKeys);
+}
+
+TEST_F (ServerUnderFlood, ASenderWhoseCommandsAreRefusedIsToldOnceForTheRun)
+{
+    ASSERT_TRUE (server().start());
+    ASSERT_TRUE (server().addClient ("127.0.0.1", 1, "app", tcpType));
+    settleFullStatus();
+
+    TcpRemoteApp app (settings.tcpPort);
+    ASSERT_TRUE (app.connected);
+
+    // Far more than the message thread takes before it runs again.
+    for (int i = 0; i < 6000; ++i)
+        ASSERT_TRUE (app.send (message ("/Slow.Count", { osc::Argument::int32 (i) })));
+
+    ASSERT_TRUE (app.send (message ("/ping", { osc::Argument::string ("end") })));
+
+    int refusals = 0;
+    std::optional<osc::Message> reply;
+
+    while ((reply = app.receive (20000)).has_value() && reply->address != "/pong")
+    {
+        if (reply->address == "/refused")
+        {
+            ++refusals;
+            EXPECT_EQ (*reply, message ("/refused", { osc::Argument::string ("Slow.Count") }));
+        }
+    }
+
+    ASSERT_TRUE (reply.has_value()) << "the ping is answered after the flood";
+    EXPECT_EQ (refusals, 1);
 }
 
 } // namespace osc_test

@@ -2,6 +2,7 @@
 // client, strangers off the allow-list and broken packets.
 
 #include "tests/engine/osc/OscTestRig.h"
+#include "tests/engine/osc/OscBundles.h"
 #include "tests/engine/osc/TcpRemoteApp.h"
 
 #include <arpa/inet.h>
@@ -116,6 +117,10 @@ TEST_F (ServerOverUdp, StrangersAndBrokenPacketsAreIgnored)
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return remote.countValue == 5; }, 20000));
     ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_EQ (remote.countValue, 5);
+
+    // A bundle in a datagram is applied as its messages would be.
+    app.sendRaw (encodeBundle (osc::Message::immediately, { osc::encodeMessage (message ("/Remote.On", { osc::Argument::int32 (1) })) }), settings.udpPort);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return remote.onValue; }, 20000));
 }
 
 using ServerOverTcp = ServerRig;
@@ -173,17 +178,55 @@ TEST_F (ServerOverTcp, AHugeFrameEndsTheConnectionWithoutAllocating)
     EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return server().getNumClients() == 0; }, 20000));
 }
 
-TEST_F (ServerOverTcp, BundlesAndMalformedFramesAreDroppedAndTheConnectionStays)
+TEST_F (ServerOverTcp, BundlesAreAppliedAtTheirTimeAndMalformedFramesDroppedWithTheConnectionKept)
 {
     ASSERT_TRUE (server().start());
     ASSERT_TRUE (server().addClient ("127.0.0.1", 1, "app", tcpType));
 
     TcpRemoteApp app (settings.tcpPort);
     ASSERT_TRUE (app.connected);
-    ASSERT_TRUE (app.sendRaw (osc::TcpFraming::frame (juce::MemoryBlock ("#bundle\0\0\0\0\0\0\0\0\1", 16))));
+    const auto count = [] (int value) { return osc::encodeMessage (message ("/Remote.Count", { osc::Argument::int32 (value) })); };
+    const auto on = osc::encodeMessage (message ("/Remote.On", { osc::Argument::int32 (1) }));
+
+    ASSERT_TRUE (app.sendRaw (osc::TcpFraming::frame (encodeBundle (osc::Message::immediately, { on, count (5) }))));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return remote.onValue && remote.countValue == 5; }, 20000));
+
+    // A bundle for later waits for its time; what comes meanwhile is applied at once.
+    const auto due = juce::Time::currentTimeMillis() + 4000;
+    ASSERT_TRUE (app.sendRaw (osc::TcpFraming::frame (encodeBundle (timeTagAt (due), { count (7) }))));
     ASSERT_TRUE (app.sendRaw (osc::TcpFraming::frame (juce::MemoryBlock ("/x\0\0,q\0\0", 8))));
-    ASSERT_TRUE (app.send (message ("/Remote.Count", { osc::Argument::int32 (9) })));
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return remote.countValue == 9; }, 20000));
+    ASSERT_TRUE (app.sendRaw (osc::TcpFraming::frame (juce::MemoryBlock ("#bundle\0\0\0\0\0\0\0\0\1\0\0\0\7", 20))));
+    ASSERT_TRUE (app.send (message ("/Remote.Count", { osc::Argument::int32 (8) })));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return remote.countValue == 8; }, 20000));
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return remote.countValue == 7; }, 20000));
+    EXPECT_GE (juce::Time::currentTimeMillis(), due);
+}
+
+TEST_F (ServerOverTcp, StoppingNeverWaitsForAPeerThatReadsNothing)
+{
+    ASSERT_TRUE (server().start());
+    ASSERT_TRUE (server().addClient ("127.0.0.1", 1, "app", tcpType));
+    settleFullStatus();
+
+    TcpRemoteApp app (settings.tcpPort, "127.0.0.1", 4096);
+    ASSERT_TRUE (app.connected);
+    ASSERT_TRUE (app.send (message ("/ping", { osc::Argument::string ("app") })));
+    ASSERT_TRUE (app.receive().has_value());
+
+    // Far more than both socket buffers hold, and the app reads no more: the server thread is
+    // left waiting for room.
+    const auto text = juce::String::repeatedString ("x", 64 * 1024);
+
+    for (int i = 0; i < 256; ++i)
+        server().sendString ("Big" + juce::String (i), text, -1);
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return app.getUnreadBytes() >= 2048; }, 20000));
+
+    const auto before = juce::Time::getMillisecondCounterHiRes();
+    server().stop();
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, 250.0);
+    EXPECT_EQ (server().getNumClients(), 0);
 }
 
 } // namespace osc_test

@@ -7,6 +7,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -116,6 +117,13 @@ public:
         }
 
         return received;
+    }
+
+    /** Bytes the server sent that this app has not read yet. */
+    int getUnreadBytes() const
+    {
+        int unread = 0;
+        return ::ioctl (handle, FIONREAD, &unread) == 0 ? unread : 0;
     }
 
     bool connected = false;

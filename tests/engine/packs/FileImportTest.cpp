@@ -1,4 +1,6 @@
 #include "tests/engine/packs/PackTestSupport.h"
+
+#include "services/notices/UserNotices.h"
 #include "tests/engine/session/StateCollector.h"
 
 #include "engine/packs/ImportPathJob.h"
@@ -45,8 +47,8 @@ struct FileImport : PackCollectionFixture
 };
 
 // A performer's folder of mixed media, with a damaged file, a text file and a link back to its own
-// top: every playable file becomes one track with what analysis found, the rest is skipped, and the
-// walk ends.
+// top: every playable file becomes one track with what analysis found, the rest is skipped (the
+// damaged file with a word to the performer), and the walk ends.
 TEST_F (FileImport, AFolderTreeOfMixedMediaBecomesTracks)
 {
     makeCollection();
@@ -65,9 +67,10 @@ TEST_F (FileImport, AFolderTreeOfMixedMediaBecomesTracks)
     auto context = collection->makeContext();
     EXPECT_TRUE (context.importDirectory (media));
 
-    EXPECT_EQ (context.imported.size(), 6) << context.imported.joinIntoString ("\n");
+    EXPECT_EQ (context.imported.size(), 5) << context.imported.joinIntoString ("\n");
     EXPECT_TRUE (context.skipped.contains (notes.getFullPathName()));
-    EXPECT_EQ (database().getItems (samples::SampleTrack::tableName, {}).size(), 6);
+    EXPECT_TRUE (context.skipped.contains (damaged.getFullPathName()));
+    EXPECT_EQ (database().getItems (samples::SampleTrack::tableName, {}).size(), 5);
 
     EXPECT_EQ ((int) column (loop, "mediaTypeId"), ImportAnalyser::audio);
     EXPECT_NEAR ((double) column (loop, "duration"), 4.0, 1e-3);
@@ -91,9 +94,14 @@ TEST_F (FileImport, AFolderTreeOfMixedMediaBecomesTracks)
     EXPECT_EQ ((int) column (png, "videoWidth"), 320);
     EXPECT_EQ ((int) column (png, "videoHeight"), 180);
 
-    // Nothing can read it, so it keeps what the file alone says.
-    EXPECT_EQ (column (damaged, "name").toString(), "broken");
-    EXPECT_EQ ((double) column (damaged, "duration"), 0.0);
+    // Nothing can read it: no track would ever play, and the performer is told which file.
+    EXPECT_EQ (trackOf (damaged), nullptr);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([] {
+        for (const auto& notice : notices::UserNotices::getInstance().getKept())
+            if (notice.title == "broken.wav")
+                return true;
+        return false;
+    }, 60000));
 }
 
 TEST_F (FileImport, AFileImportedTwiceKeepsOneTrack)
@@ -241,7 +249,7 @@ TEST_F (FileImport, AStoppedJobKeepsWhatItImportedAndSaysNothing)
 {
     std::atomic<int> frames { 0 };
     // The third file's analysis holds the job until the pool asks it to exit (sound files are not
-    // asked for a picture: these are MP4 files).
+    // asked for a picture: these are pictures, judged by what is in them).
     stillFrame = [&frames] (const juce::File&) {
         if (++frames >= 3)
             while (! juce::ThreadPoolJob::getCurrentThreadPoolJob()->shouldExit())
@@ -250,7 +258,7 @@ TEST_F (FileImport, AStoppedJobKeepsWhatItImportedAndSaysNothing)
     };
     makeCollection();
     for (int i = 0; i < 10; ++i)
-        wav ("many/clip" + juce::String (i) + ".mp4", 0.2);
+        picture ("many/clip" + juce::String (i) + ".png", 16, 16);
 
     bool told = false;
     collection->launchImport (media.getChildFile ("many").getFullPathName(), collection->makeContext(), [&] (bool) { told = true; });
@@ -264,7 +272,8 @@ TEST_F (FileImport, AStoppedJobKeepsWhatItImportedAndSaysNothing)
     EXPECT_LT (kept, 10);
 }
 
-// Only files that may hold a video are decoded for a picture: sound files, covers and all, are not.
+// Only files whose streams hold a picture are decoded for one: sound files are not, whatever
+// their names say (here all are WAV sound, some under a video's name).
 TEST_F (FileImport, OnlyFilesThatMayHoldVideoAreAskedForAPicture)
 {
     juce::StringArray asked;
@@ -278,7 +287,7 @@ TEST_F (FileImport, OnlyFilesThatMayHoldVideoAreAskedForAPicture)
 
     auto context = collection->makeContext();
     EXPECT_TRUE (context.importDirectory (media.getChildFile ("kinds")));
-    EXPECT_EQ (asked, (juce::StringArray { "g.mp4", "h.mkv", "i.MOV" }));
+    EXPECT_TRUE (asked.isEmpty()) << asked.joinIntoString (", ");
 }
 
 } // namespace pack_tests

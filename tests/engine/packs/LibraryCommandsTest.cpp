@@ -142,7 +142,9 @@ TEST_F (LibraryCommandsFixture, DeletingAPackFollowsTheAnswers)
         auto& c = makeAskingCollection();
         asked.clear();
         const auto clip = sampleFile (test.name);
-        const auto reset = test.defaultPack ? PackCollection::getDefaultPacksFolder().getChildFile ("Default/Default.json")
+        // Where the program installs its own packs: below the version text, spaces and all.
+        const auto installed = samples::SampleTrack::getDefaultSamplePacksDirectory().getChildFile (samples::getEnvironment().appVersion);
+        const auto reset = test.defaultPack ? installed.getChildFile ("Default/Default.json")
                                             : media.getChildFile ("elsewhere/Drums.json");
         const auto pack = packWithTrack (test.name, clip, reset.getFullPathName());
 
@@ -222,7 +224,7 @@ TEST_F (LibraryCommandsFixture, ResettingImportsTheResetFilesAgain)
     EXPECT_NE (trackOf (second), nullptr);
 }
 
-// Tracks and recordings are deleted with their files on OK only.
+// Tracks and recordings are deleted with their files on OK only; the program's own packs keep theirs.
 TEST_F (LibraryCommandsFixture, DeletingTracksAndRecordingsAsksFirst)
 {
     auto& c = makeAskingCollection();
@@ -238,6 +240,15 @@ TEST_F (LibraryCommandsFixture, DeletingTracksAndRecordingsAsksFirst)
     answer (1);
     EXPECT_FALSE (hasRow (samples::SampleTrack::tableName, track));
     EXPECT_FALSE (clip.existsAsFile());
+
+    // A track of the packs the program installs loses its row only: resetting its pack needs the file.
+    const auto installed = session_tests::PackLibrary::writeClip (
+        samples::SampleTrack::getDefaultSamplePacksDirectory().getChildFile ("1.0.0/Default/samples/kick.wav"), 0.1);
+    const auto shipped = library().addTrack (installed.getFullPathName(), 0.1);
+    c.deleteSampleTrack ((int) shipped);
+    answer (1);
+    EXPECT_FALSE (hasRow (samples::SampleTrack::tableName, shipped));
+    EXPECT_TRUE (installed.existsAsFile());
 
     const auto take = session_tests::PackLibrary::writeClip (samples::getRecordingsFolder().getChildFile ("take.wav"), 0.1);
     const auto recording = database().insertOrFail (samples::SessionRecording::tableName,

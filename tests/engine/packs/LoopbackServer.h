@@ -11,7 +11,8 @@ namespace pack_tests
 /** An HTTP or HTTPS server on 127.0.0.1 (a free port), run by python3 for one test. GET /files/<name>
     answers the file of its folder, from the start of a "Range: bytes=<n>-" when asked; GET /slow/<name>
     the same in 4 KB pieces 20 ms apart; GET /to?<url> redirects there; GET /once/<name>?<url> answers
-    the file the first time and redirects to the URL after that; anything else is 404. Every
+    the file the first time and redirects to the URL after that; /endless/<name> and /crawl/<name> (see
+    their URLs below); anything else is 404. Every
     request's path and range go to requests().
 
     An HTTPS server's certificate is signed by a certificate authority made for it alone, which this
@@ -48,6 +49,24 @@ class Handler (http.server.BaseHTTPRequestHandler):
             self.end_headers()
             return
         served.add (path)
+        if path.startswith (('/endless/', '/crawl/')):
+            # endless: the file over and over without a length; crawl: 200 bytes a second.
+            crawl = path.startswith ('/crawl/')
+            data = open (os.path.join (root, os.path.basename (urllib.parse.unquote (path))), 'rb').read()
+            self.send_response (200)
+            if crawl:
+                self.send_header ('Content-Length', str (len (data)))
+            self.end_headers()
+            try:
+                while True:
+                    for offset in range (0, len (data), 20 if crawl else len (data)):
+                        self.wfile.write (data[offset:offset + (20 if crawl else len (data))])
+                        if crawl:
+                            self.wfile.flush()
+                            time.sleep (0.1)
+            except (BrokenPipeError, ConnectionResetError, OSError):
+                pass
+            return
         slow = path.startswith ('/slow/')
         name = os.path.basename (urllib.parse.unquote (path))
         target = os.path.join (root, name)
@@ -118,6 +137,10 @@ server.serve_forever()
     juce::String base() const { return (scheme == Scheme::https ? "https" : "http") + juce::String ("://127.0.0.1:") + juce::String (port); }
     juce::String fileUrl (const juce::String& name) const { return base() + "/files/" + name; }
     juce::String slowUrl (const juce::String& name) const { return base() + "/slow/" + name; }
+    /** The file over and over without a length, for ever. */
+    juce::String endlessUrl (const juce::String& name) const { return base() + "/endless/" + name; }
+    /** The file at 200 bytes a second. */
+    juce::String crawlUrl (const juce::String& name) const { return base() + "/crawl/" + name; }
     /** "<path> <range or ->" of each request so far. */
     juce::StringArray requests() const { return juce::StringArray::fromLines (root.getChildFile ("requests.log").loadFileAsString().trim()); }
     void serve (const juce::File& file, const juce::String& name) const { file.copyFileTo (files.getChildFile (name)); }

@@ -3,6 +3,7 @@
 #include "engine/packs/PackExport.h"
 #include "engine/packs/PackJson.h"
 #include "samples/SamplePackColumn.h"
+#include "services/notices/UserNotices.h"
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -126,16 +127,6 @@ struct PackArchives : PackCollectionFixture
         samples::setEnvironment (environment);
         makeCollection();
     }
-
-    /** Every file below the folder, relative to it. */
-    static juce::StringArray filesBelow (const juce::File& root)
-    {
-        juce::StringArray names;
-        for (const auto& file : root.findChildFiles (juce::File::findFiles | juce::File::findDirectories, true, "*", juce::File::FollowSymlinks::no))
-            names.add (file.getRelativePathFrom (root));
-        names.sort (false);
-        return names;
-    }
 };
 
 // A pack written into an archive and read into another library comes back row for row; its media
@@ -258,6 +249,10 @@ TEST_F (PackArchives, HostileArchivesNeverWriteOutsideTheirFolder)
         bool unpacked = false;
     };
 
+    // The import takes only media that plays: a sound of one sample.
+    const std::string oneSampleWav ("RIFF\x26\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x10\0"
+                                    "data\x02\0\0\0\x10\x00", 46);
+
     std::vector<RawArchive::Entry> many;
     for (int i = 0; i < 10001; ++i)
         many.push_back ({ "f" + std::to_string (i) + ".txt", "x" });
@@ -269,8 +264,8 @@ TEST_F (PackArchives, HostileArchivesNeverWriteOutsideTheirFolder)
         { "an absolute name", { { "/tmp/evil.wav", "x" } } },
         { "a link", { { "link", "../../outside", true }, { "link/evil.wav", "x" } } },
         { "an overlong slash", { { "..\xC0\xAF" "evil.wav", "x" } } },
-        { "invalid UTF-8", { { "\xFF\xFE.wav", "x" } }, true },
-        { "a control character", { { "a\x01.wav", "x" } }, true },
+        { "invalid UTF-8", { { "\xFF\xFE.wav", oneSampleWav } }, true },
+        { "a control character", { { "a\x01.wav", oneSampleWav } }, true },
         { "a drive", { { "C:\\evil.wav", "x" } } },
         { "an empty part", { { "samples//evil.wav", "x" } } },
         { "an empty part between backslashes", { { "samples\\\\evil.wav", "x" } } },
@@ -321,15 +316,129 @@ TEST_F (PackArchives, AGigabyteBombIsRefusedBeforeItIsUnpacked)
     EXPECT_LE (unpacked.getSize(), 0) << "nothing of the entry is written";
 }
 
-// A damaged or empty archive makes an empty folder and imports nothing.
+namespace pack_archive_test
+{
+/** The entries of a one-pad pack whose pad plays samples/kick.wav, with the bytes given for it. */
+std::vector<RawArchive::Entry> onePadPack (const std::string& kick)
+{
+    return { { "Pack.json", R"({"name":"Unpacked","sessions":["2x2.json"]})" },
+             { "2x2.json", R"({"row_number":2,"column_number":2,"grids":[{"grid_type":0,"pads":[{"col":0,"line":0,"sampleName":"kick.wav"}]}]})" },
+             { "samples/kick.wav", kick } };
+}
+
+std::string bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return std::string (static_cast<const char*> (block.getData()), block.getSize());
+}
+} // namespace pack_archive_test
+
+// An import is all or nothing: an entry refused after others were unpacked leaves no pack, no
+// rows and no folder behind.
+TEST_F (PackArchives, AnEntryRefusedMidwayLeavesNothing)
+{
+    makeCollection();
+    const auto kick = pack_archive_test::bytesOf (wav ("kick.wav", 0.3));
+    auto entries = pack_archive_test::onePadPack (kick);
+    entries.push_back ({ "samples//refused.wav", kick });
+    const auto archive = folder.getChildFile ("Half.zvkv");
+    ASSERT_TRUE (RawArchive::write (archive, entries));
+    const auto before = filesBelow (samples::getSamplesFolder());
+
+    auto context = collection->makeContext();
+    EXPECT_FALSE (context.importFile (archive));
+    EXPECT_TRUE (database().getItems (samples::SamplePack::tableName, {}).isEmpty());
+    EXPECT_TRUE (database().getItems (samples::SamplePad::tableName, {}).isEmpty());
+    EXPECT_EQ (filesBelow (samples::getSamplesFolder()), before);
+    EXPECT_TRUE (archive.existsAsFile());
+}
+
+// An archive never writes into a folder it did not make: one named like another pack's folder
+// unpacks beside it, and an archive inside a pack is one of its files, not a pack to unpack.
+TEST_F (PackArchives, AnArchiveNeverWritesIntoAnotherPacksFolder)
+{
+    makeCollection();
+    const auto victim = samples::getSamplesFolder().getChildFile ("Victim");
+    ASSERT_TRUE (victim.getChildFile ("samples").createDirectory());
+    ASSERT_TRUE (victim.getChildFile ("samples/kick.wav").replaceWithText ("the victim's own kick"));
+    ASSERT_TRUE (victim.getChildFile ("2x2.json").replaceWithText ("the victim's own session"));
+
+    const auto kick = pack_archive_test::bytesOf (wav ("kick.wav", 0.3));
+    const auto sameName = folder.getChildFile ("Victim.zvkv");
+    ASSERT_TRUE (RawArchive::write (sameName, pack_archive_test::onePadPack (kick)));
+    {
+        auto context = collection->makeContext();
+        EXPECT_TRUE (context.importFile (sameName));
+    }
+
+    auto nesting = pack_archive_test::onePadPack (kick);
+    nesting.push_back ({ "Victim.zvkv", pack_archive_test::bytesOf (sameName) });
+    const auto outer = folder.getChildFile ("Outer.zvkv");
+    ASSERT_TRUE (RawArchive::write (outer, nesting));
+    {
+        auto context = collection->makeContext();
+        EXPECT_TRUE (context.importFile (outer));
+    }
+
+    EXPECT_EQ (victim.getChildFile ("samples/kick.wav").loadFileAsString(), "the victim's own kick");
+    EXPECT_EQ (victim.getChildFile ("2x2.json").loadFileAsString(), "the victim's own session");
+    EXPECT_EQ (filesBelow (victim), juce::StringArray ({ "2x2.json", "samples", "samples/kick.wav" }));
+    EXPECT_EQ (database().getItems (samples::SamplePack::tableName, {}).size(), 2);
+    for (const auto& pad : database().getItems (samples::SamplePad::tableName, {}))
+    {
+        const auto track = database().getSampleTrack ((juce::int64) pad->getValue ("sampleTrackId"));
+        ASSERT_NE (track, nullptr);
+        EXPECT_FALSE (juce::File (track->getValue ("filePath").toString()).isAChildOf (victim));
+    }
+}
+
+// A damaged or empty archive leaves nothing in the library, and the performer is told.
 TEST_F (PackArchives, ADamagedArchiveImportsNothing)
 {
     makeCollection();
     const auto archive = text ("Broken.zvkv", "this is no zip");
     auto context = collection->makeContext();
     EXPECT_FALSE (context.importFile (archive));
-    EXPECT_TRUE (samples::getSamplesFolder().getChildFile ("Broken").isDirectory());
+    EXPECT_FALSE (samples::getSamplesFolder().getChildFile ("Broken").exists());
     EXPECT_TRUE (database().getItems (samples::SamplePack::tableName, {}).isEmpty());
+    const auto notices = notices::UserNotices::getInstance().getKept();
+    ASSERT_FALSE (notices.empty());
+    EXPECT_EQ (notices.back().title, "Broken.zvkv");
+}
+
+// Archives of deeply nested folders, in both shapes a packer can give them: one entry at the
+// bottom of 1,500 folders, and an entry for each of 1,500 folders inside the one before. Each step
+// checked by its whole path made the unpacking and the walk take minutes.
+TEST_F (PackArchives, DeeplyNestedFoldersImportInSeconds)
+{
+    makeCollection();
+    const auto kick = pack_archive_test::bytesOf (wav ("kick.wav", 0.3));
+    auto entries = pack_archive_test::onePadPack (kick);
+    std::string deep, nested;
+
+    for (int i = 0; i < 1500; ++i)
+    {
+        deep += "a/";
+        nested += "b/";
+        entries.push_back ({ nested, "" });
+    }
+
+    entries.push_back ({ deep + "deep.wav", kick });
+    const auto archive = folder.getChildFile ("Deep.zvkv");
+    ASSERT_TRUE (RawArchive::write (archive, entries));
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    auto context = collection->makeContext();
+    EXPECT_TRUE (context.importFile (archive));
+    const auto seconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
+
+    // About 4 s in a plain build on a loaded machine; over two minutes before.
+    EXPECT_LT (seconds, 30.0);
+    const auto deepest = samples::getSamplesFolder().getChildFile ("Deep/" + juce::String (deep) + "deep.wav");
+    EXPECT_TRUE (deepest.existsAsFile());
+    EXPECT_TRUE (samples::getSamplesFolder().getChildFile ("Deep/" + juce::String (nested)).isDirectory());
+    EXPECT_NE (trackOf (deepest), nullptr) << "the walk reaches the bottom";
 }
 
 // Older packs were shared as archives whose entries are encrypted with the program's password: they

@@ -73,6 +73,99 @@ TEST_F (PackDescriptions, PacksAreMatchedByProductIdOnly)
     EXPECT_EQ (count (samples::SamplePad::tableName), 2);
 }
 
+// A pad's generator state is JSON inside a string: the depth bound of the description around it
+// never sees inside it, so it is read as strictly on its own, at import and whenever the pad plays.
+TEST_F (PackDescriptions, JsonHeldInAStringIsReadAsStrictlyAsTheDescription)
+{
+    makeCollection();
+    wav ("pack/samples/kick.wav", 0.5);
+    const auto deep = juce::String::repeatedString ("[", 600000) + juce::String::repeatedString ("]", 600000);
+    description ("2x2.json", R"({"row_number":2,"column_number":2,"grids":[{"grid_type":0,"pads":[
+        {"col":0,"line":0,"sampleName":"kick.wav","generatorState":")" + deep + R"("},
+        {"col":1,"line":0,"sampleName":"kick.wav","generatorState":"{\"hue\":0.25}"},
+        {"col":0,"line":1,"sampleName":"kick.wav","generatorState":"{\"hue\":0.5} junk"}]}]})");
+    const auto pack = description ("Gen.json", R"({"name":"Gen","sessions":["2x2.json"]})");
+
+    auto context = collection->makeContext();
+    EXPECT_TRUE (context.importFile (pack));
+
+    const auto pads = database().getItems (samples::SamplePad::tableName, {}, "id");
+    ASSERT_EQ (pads.size(), 3);
+    EXPECT_TRUE (pads[0]->getValue ("generatorState").toString().isEmpty());
+    EXPECT_TRUE (pads[2]->getValue ("generatorState").toString().isEmpty());
+
+    samples::SamplePad kept (pads[1]);
+    EXPECT_EQ ((double) kept.getGeneratorState().getProperty ("hue", {}), 0.25);
+
+    // A library written before this check (or edited by hand) may hold such a text already.
+    samples::SamplePad stored (pads[0]);
+    stored.setGeneratorState (deep, false);
+    EXPECT_TRUE (stored.getGeneratorState().isVoid());
+}
+
+// A product id belongs to the pack the store installed under it: a file from elsewhere that
+// claims it becomes a pack of its own, and the installed one keeps its rows and files.
+TEST_F (PackDescriptions, AFileFromDiskCannotTakeAnotherPacksProductId)
+{
+    makeCollection();
+    wav ("bought/samples/kick.wav", 0.5);
+    const auto session = text ("bought/2x2.json", R"({"row_number":2,"column_number":2,"grids":[{"grid_type":0,"pads":[{"col":0,"line":0,"sampleName":"kick.wav"}]}]})");
+    const auto bought = text ("bought/Bought.json", R"({"name":"Bought","sessions":["2x2.json"]})");
+    {
+        auto context = collection->makeContext();
+        context.productId = "com.example.bought";
+        ASSERT_TRUE (context.importFile (bought));
+    }
+
+    wav ("pack/samples/kick.wav", 0.5);
+    description ("2x2.json", R"({"row_number":2,"column_number":2,"grids":[{"grid_type":0,"pads":[]}]})");
+    const auto claimer = description ("Claim.json", R"({"name":"Claim","productId":"com.example.bought","sessions":["2x2.json"]})");
+    auto context = collection->makeContext();
+    EXPECT_TRUE (context.importFile (claimer));
+
+    const auto packs = database().getItems (samples::SamplePack::tableName, {}, "id");
+    ASSERT_EQ (packs.size(), 2);
+    EXPECT_EQ (packs[0]->getValue ("productId").toString(), "com.example.bought");
+    EXPECT_EQ (packs[0]->getValue ("name").toString(), "Bought");
+    EXPECT_NE (packs[1]->getValue ("productId").toString(), "com.example.bought");
+    EXPECT_EQ (database().getSampleSessionsOfPack (packs[0]->getId()).size(), 1);
+    EXPECT_EQ (count (samples::SamplePad::tableName), 1);
+    EXPECT_TRUE (session.existsAsFile());
+}
+
+// A pack's picture is standard Base64 (older packs wrote the toolkit's "<size>.<chars>" form): both
+// read, and a size prefix that the characters cannot hold is never taken for an allocation.
+TEST_F (PackDescriptions, APacksPictureReadsFromEitherBase64AndItsSizeIsNeverTrusted)
+{
+    makeCollection();
+    juce::MemoryBlock png;
+    picture ("p.png", 4, 4).loadFileAsData (png);
+    const auto standard = juce::Base64::toBase64 (png.getData(), png.getSize());
+    const auto older = png.toBase64Encoding();
+
+    struct Row { const char* what; juce::String image; bool artwork; };
+    const Row rows[] = {
+        { "standard", standard, true },
+        { "older form", older, true },
+        { "a negative size", "-1.A", false },
+        { "a size the characters cannot hold", "99999999.AAAA", false },
+        { "junk", "not base64 at all!", false },
+    };
+
+    int n = 0;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        const auto name = "Pic" + juce::String (n++);
+        const auto file = description (name + ".json", R"({"name":")" + name + R"(","image":")" + row.image + R"("})");
+        auto context = collection->makeContext();
+        EXPECT_TRUE (context.importFile (file));
+        const auto pack = database().getSamplePack (database().findId (samples::SamplePack::tableName, { { "name", name } }));
+        ASSERT_NE (pack, nullptr);
+        EXPECT_EQ (pack->getValue ("artworkId").toString().isNotEmpty(), row.artwork);
+    }
+}
+
 // Description files that are no pack: an array is skipped, a session file alone changes nothing,
 // and a track description enters its media file.
 TEST_F (PackDescriptions, OtherJsonFilesAreSkippedOrTakenForWhatTheyAre)

@@ -112,6 +112,9 @@ TEST (PackJson, WrittenTextReadsBackTheSame)
     object->setProperty ("small", -2.5e-7);
     object->setProperty ("count", (juce::int64) 1 << 40);
     object->setProperty ("list", juce::Array<juce::var> { true, juce::var(), 0.1 });
+    // Twenty whole digits in their shortest plain form are more than the reader takes.
+    const juce::var wide[] = { 1.2345678901234567e19, -9.87654321e19, 1.0e18, (juce::int64) 1 << 62, -((juce::int64) 1 << 62) };
+    object->setProperty ("wide", juce::Array<juce::var> (wide, (int) std::size (wide)));
 
     const auto text = PackJson::toText (value).toStdString();
     const auto read = PackJson::parse (text.data(), text.size());
@@ -121,6 +124,10 @@ TEST (PackJson, WrittenTextReadsBackTheSame)
     EXPECT_EQ (PackJson::getNumber (*read, "small"), -2.5e-7);
     EXPECT_EQ (PackJson::getNumber (*read, "count"), (double) ((juce::int64) 1 << 40));
     EXPECT_EQ (PackJson::getArray (*read, "list").size(), 3);
+    const auto wideRead = PackJson::getArray (*read, "wide");
+    ASSERT_EQ (wideRead.size(), (int) std::size (wide));
+    for (int i = 0; i < wideRead.size(); ++i)
+        EXPECT_EQ ((double) wideRead[i], (double) wide[i]) << text;
 }
 
 } // namespace pack_tests

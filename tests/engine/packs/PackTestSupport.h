@@ -74,6 +74,16 @@ protected:
         return file;
     }
 
+    /** Every file and folder below the folder, relative to it. */
+    static juce::StringArray filesBelow (const juce::File& root)
+    {
+        juce::StringArray names;
+        for (const auto& file : root.findChildFiles (juce::File::findFiles | juce::File::findDirectories, true, "*", juce::File::FollowSymlinks::no))
+            names.add (file.getRelativePathFrom (root));
+        names.sort (false);
+        return names;
+    }
+
     samples::Database::ItemPtr trackOf (const juce::File& file)
     {
         const auto id = database().findId (samples::SampleTrack::tableName, { { "filePath", file.getFullPathName() } });

@@ -1,5 +1,8 @@
 #include "tests/engine/packs/StoreFixture.h"
 
+#include "services/notices/UserNotices.h"
+#include "tests/support/FileSizeLimit.h"
+
 #include <optional>
 
 namespace pack_tests
@@ -135,9 +138,22 @@ TEST_F (StoreDownloads, ADownloadedPackIsCheckedImportedAndOpened)
     again.requestProduct (id);
     EXPECT_EQ (opened, id);
 
+    // The catalogue gives a digest for some packs only: one without is installed over https.
+    again.removeStoreItemListener (this);
+    database().deleteWhere (samples::SamplePack::tableName, { { "id", pack } });
+    serveCatalogue (server.fileUrl ("pack.zip"), {}, archive.getSize());
+    {
+        auto undigested = makeStore();
+        ASSERT_TRUE (waitForCatalogue (*undigested));
+        undigested->requestProduct (id);
+        ASSERT_TRUE (waitForState (id + " 1")) << states.joinIntoString (", ");
+        undigested->removeStoreItemListener (this);
+    }
+    ASSERT_GE (database().findId (samples::SamplePack::tableName, { { "productId", id } }), 0);
+
     // A pack installed under the older product prefix is the same product: it opens as it is.
     const juce::String legacyId ("com.zentrova.vantrel.downloaded");
-    database().update (samples::SamplePack::tableName, { { "productId", legacyId } }, { { "id", pack } });
+    database().update (samples::SamplePack::tableName, { { "productId", legacyId } }, { { "productId", id } });
     EXPECT_EQ (again.getProductState (id), Store::inLibrary);
     again.requestProduct (id);
     EXPECT_EQ (opened, legacyId);
@@ -159,7 +175,6 @@ TEST_F (StoreDownloads, DamagedOrMisdirectedDownloadsAreNeverInstalled)
 
     const struct { const char* what; juce::String link, sha256; juce::int64 size; } cases[] = {
         { "a wrong digest", server.fileUrl ("pack.zip"), juce::String::repeatedString ("0", 64), archive.getSize() },
-        { "no digest", server.fileUrl ("pack.zip"), {}, archive.getSize() },
         { "another size", server.fileUrl ("pack.zip"), digest, archive.getSize() + 1 },
         { "a redirect to http", server.base() + "/to?" + plain.fileUrl ("pack.zip"), digest, archive.getSize() },
         { "plain http", plain.fileUrl ("pack.zip"), digest, archive.getSize() },
@@ -286,6 +301,157 @@ TEST_F (StoreDownloads, ACancelledDownloadLeavesNothing)
     EXPECT_EQ (database().findId (samples::SamplePack::tableName, { { "productId", id } }), -1);
 }
 
+
+// A server that sends more than the catalogue says is stopped while it sends: nothing fills the
+// disk or stays in the download folder, the library is unchanged, and the row and the performer
+// are told why.
+TEST_F (StoreDownloads, AnEndlessBodyIsStoppedAtTheCataloguesSize)
+{
+    makeCollection();
+    makeArchive();
+    const juce::String id ("com.zentrova.marlowfen.downloaded");
+
+    for (const auto size : { archive.getSize(), (juce::int64) 0 })
+    {
+        SCOPED_TRACE (size);
+        serveCatalogue (server.endlessUrl ("pack.zip"), {}, size == 0 ? 1000 : size);
+        auto store = makeStore();
+        ASSERT_TRUE (waitForCatalogue (*store));
+        store->requestProduct (id);
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return store->getFailure (id).isNotEmpty() && ! store->isDownloadQueued (id); }, 60000));
+
+        EXPECT_EQ (store->getProductState (id), Store::absent);
+        EXPECT_EQ (store->getDownloadFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+        EXPECT_FALSE (samples::getSamplesFolder().getChildFile (id).exists());
+        EXPECT_EQ (database().findId (samples::SamplePack::tableName, { { "productId", id } }), -1);
+        const auto notices = notices::UserNotices::getInstance().getKept();
+        ASSERT_FALSE (notices.empty());
+        EXPECT_EQ (notices.back().title, "Downloaded");
+        EXPECT_EQ (notices.back().detail, store->getFailure (id));
+        store->removeStoreItemListener (this);
+    }
+}
+
+// At 200 bytes a second a read of the download waits for minutes: Cancel, and quitting (the store
+// destroyed), take effect within a second all the same, and leave nothing.
+TEST_F (StoreDownloads, CancelAndQuitAtATrickleTakeASecond)
+{
+    makeCollection();
+    makeArchive();
+    serveCatalogue (server.crawlUrl ("pack.zip"), {}, archive.getSize());
+    const juce::String id ("com.zentrova.marlowfen.downloaded");
+
+    for (const bool quit : { false, true })
+    {
+        SCOPED_TRACE (quit ? "quit" : "cancel");
+        const auto crawls = [this]
+        {
+            int count = 0;
+            for (const auto& request : server.requests())
+                count += request.startsWith ("/crawl/") ? 1 : 0;
+            return count;
+        };
+        const auto before = crawls();
+        auto store = makeStore();
+        ASSERT_TRUE (waitForCatalogue (*store));
+        store->requestProduct (id);
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return crawls() > before; }, 60000));
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return store->isDownloadRunning (id); }, 60000));
+
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        if (quit)
+            store.reset();
+        else
+            store->requestProduct (id);
+        const auto took = juce::Time::getMillisecondCounterHiRes() - started;
+
+        EXPECT_LT (took, 1000.0);
+        if (store != nullptr)
+        {
+            EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! store->isDownloadQueued (id); }, 30000));
+            store->removeStoreItemListener (this);
+        }
+        EXPECT_FALSE (samples::getSamplesFolder().getChildFile (id).exists());
+        EXPECT_EQ (database().findId (samples::SamplePack::tableName, { { "productId", id } }), -1);
+    }
+}
+
+// A pack whose unpacking runs out of room is not installed: the archive arrives whole, one of its
+// sounds cannot be written (a limit on the size of files between the two stands in for a volume
+// that fills), and nothing of the pack is left in the library, its folder or the download folder;
+// the row and the performer are told why.
+TEST_F (StoreDownloads, APackThatRunsOutOfRoomWhileUnpackingLeavesTheLibraryAsItWas)
+{
+    makeCollection();
+    const juce::String id ("com.zentrova.marlowfen.downloaded");
+    const auto pack = media.getChildFile ("pack");
+    wav ("pack/samples/kick.wav", 0.2);
+    wav ("pack/samples/snare.wav", 0.2);
+    wav ("pack/samples/hat.wav", 0.2);
+    text ("pack/2x2.json", R"({"row_number":2,"column_number":2,"grids":[{"grid_type":0,"pads":[)"
+                           R"({"col":0,"line":0,"sampleName":"kick.wav"},{"col":1,"line":0,"sampleName":"snare.wav"},)"
+                           R"({"col":0,"line":1,"sampleName":"hat.wav"},{"col":1,"line":1,"sampleName":"room.wav"}]}]})");
+    text ("pack/Downloaded.json", R"({"name":"Downloaded","sessions":["2x2.json"]})");
+
+    // Silence: two megabytes that deflate to almost nothing.
+    const auto room = pack.getChildFile ("samples/room.wav");
+    {
+        juce::WavAudioFormat wavFormat;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wavFormat.createWriterFor (new juce::FileOutputStream (room), 44100.0, 2, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        juce::AudioBuffer<float> silence (2, 44100 * 12);
+        silence.clear();
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (silence, 0, silence.getNumSamples()));
+    }
+
+    archive = folder.getChildFile ("served.zip");
+    juce::ChildProcess zip;
+    ASSERT_TRUE (zip.start (juce::StringArray { "sh", "-c", R"(cd "$0" && zip -q -r "$1" .)", pack.getFullPathName(), archive.getFullPathName() }));
+    ASSERT_TRUE (zip.waitForProcessToFinish (30000));
+    ASSERT_EQ (zip.getExitCode(), 0u) << zip.readAllProcessOutput();
+    const auto limit = (archive.getSize() + room.getSize()) / 2;
+    ASSERT_GT (limit, archive.getSize() + 64 * 1024);
+    ASSERT_LT (limit, room.getSize() - 64 * 1024);
+    server.serve (archive, "pack.zip");
+    serveCatalogue (server.fileUrl ("pack.zip"), Store::DownloadJob::sha256Of (archive), archive.getSize());
+
+    auto store = makeStore();
+    ASSERT_TRUE (waitForCatalogue (*store));
+    ASSERT_LT (samples::Collection::getInstance()->getDatabaseFile().getSize(), limit / 2) << "the library's own writes fit";
+    const auto libraryBefore = filesBelow (samples::getSamplesFolder());
+    const auto tracksBefore = database().getItems (samples::SampleTrack::tableName, {}).size();
+    notices::UserNotices::getInstance().clear();
+
+    {
+        const test_support::FileSizeLimit full ((rlim_t) limit);
+        store->requestProduct (id);
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return store->getFailure (id).isNotEmpty() && ! store->isDownloadQueued (id)
+                                                                      && ! store->isDownloadRunning (id); }, 60000))
+            << states.joinIntoString (", ");
+    }
+
+    EXPECT_EQ (store->getProductState (id), Store::absent);
+    EXPECT_FALSE (states.contains (id + " 1")) << states.joinIntoString (", ");
+    EXPECT_TRUE (states.contains (id + " -2")) << "the archive arrived and its unpacking began: " << states.joinIntoString (", ");
+    EXPECT_EQ (database().findId (samples::SamplePack::tableName, { { "productId", id } }), -1);
+    EXPECT_EQ (database().getItems (samples::SampleTrack::tableName, {}).size(), tracksBefore);
+    EXPECT_EQ (filesBelow (samples::getSamplesFolder()), libraryBefore);
+    EXPECT_EQ (store->getDownloadFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+
+    const auto notices = notices::UserNotices::getInstance().getKept();
+    ASSERT_FALSE (notices.empty());
+    EXPECT_EQ (notices.back().title, "Downloaded");
+    EXPECT_EQ (notices.back().detail, store->getFailure (id));
+    store->removeStoreItemListener (this);
+
+    // With room again the same product installs whole.
+    store = makeStore();
+    ASSERT_TRUE (waitForCatalogue (*store));
+    store->requestProduct (id);
+    ASSERT_TRUE (waitForState (id + " 1")) << states.joinIntoString (", ");
+    EXPECT_TRUE (samples::getSamplesFolder().getChildFile (id + "/samples/room.wav").existsAsFile());
+    store->removeStoreItemListener (this);
+}
 
 // A pack's preview is fetched over https into the store's preview folder, named after the product,
 // once; what the store may not fetch, or what is no sound or video, never arrives, and a preview

@@ -48,6 +48,40 @@ public:
     }
 };
 
+/** A clip generated in memory: a sine of the given frequency and amplitude on both channels. */
+class ToneClipReader : public juce::AudioFormatReader
+{
+public:
+    ToneClipReader (juce::int64 length, double toneHz, float toneAmplitude)
+        : juce::AudioFormatReader (nullptr, "tone clip"), frequency (toneHz), amplitude (toneAmplitude)
+    {
+        sampleRate = rate;
+        numChannels = 2;
+        lengthInSamples = length;
+        bitsPerSample = 32;
+        usesFloatingPointData = true;
+    }
+
+    bool readSamples (int* const* channels, int numChannels, int offset, juce::int64 start, int count) override
+    {
+        for (int c = 0; c < numChannels; ++c)
+            if (channels[c] != nullptr)
+                for (int i = 0; i < count; ++i)
+                    reinterpret_cast<float*> (channels[c])[offset + i]
+                        = amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * (double) (start + i) / rate);
+        return true;
+    }
+
+private:
+    double frequency;
+    float amplitude;
+};
+
+inline ombra::MediaSource* makeToneClip (juce::int64 length, double frequency, float amplitude)
+{
+    return new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (new ToneClipReader (length, frequency, amplitude), true, 1, false));
+}
+
 /** A media source over a ramp clip of the given length. */
 inline ombra::MediaSource* makeRampClip (juce::int64 length)
 {

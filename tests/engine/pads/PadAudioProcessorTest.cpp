@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <thread>
 #include <utility>
@@ -95,6 +96,41 @@ INSTANTIATE_TEST_SUITE_P (Stages, PadLevels, testing::Values (
     LevelCase { PadAudioProcessor::panId, 0.25f, 1.0f, 0.5f },
     LevelCase { PadAudioProcessor::panId, 0.75f, 0.5f, 1.0f },
     LevelCase { PadAudioProcessor::panId, 0.0f, 1.0f, 0.0f }));
+
+// A stopped pad renders nothing through its stages: its next start ramped from the last play's
+// levels over its first block, heard even at no gain.
+class SilencedWhileStopped : public OfflinePad, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P (SilencedWhileStopped, TheNextStartIsSilentFromItsFirstSample)
+{
+    const auto& c = GetParam();
+    load (8 * beatSamples, 120.0, 8);
+    startNow();
+    renderBlocks (8);
+    pad.stopNow();
+    renderBlocks (2);
+    ASSERT_FALSE (pad.isPlaying());
+
+    pad.setParameterById (c.parameterId, c.value, false);
+    pad.start (true);
+    const auto start = left.size();
+    renderBlocks (4);
+    ASSERT_TRUE (pad.isPlaying());
+    for (size_t i = start; i < left.size(); ++i)
+    {
+        if (c.leftRatio == 0.0f)
+            ASSERT_EQ (left[i], 0.0f) << i - start;
+        if (c.rightRatio == 0.0f)
+            ASSERT_EQ (right[i], 0.0f) << i - start;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Stages, SilencedWhileStopped, testing::Values (
+    LevelCase { PadAudioProcessor::gainId, 0.0f, 0.0f, 0.0f },
+    LevelCase { PadAudioProcessor::volumeId, 0.0f, 0.0f, 0.0f },
+    LevelCase { PadAudioProcessor::muteId, 1.0f, 0.0f, 0.0f },
+    LevelCase { PadAudioProcessor::panId, 0.0f, 1.0f, 0.0f },
+    LevelCase { PadAudioProcessor::panId, 1.0f, 0.0f, 1.0f }));
 
 // Speed changes the level a little (the warping source's speed gain), so it is read from where the clip ends.
 TEST_F (OfflinePad, ReverseAndSpeedChangeTheWayTheClipIsRead)
@@ -357,31 +393,8 @@ TEST_F (OfflinePad, APlayingLoopAllocatesNothingOnTheAudioThread)
     EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
 }
 
-/** A clip of a steady tone on both channels: a resampled block is heard at another pitch. */
-class ToneClipReader : public juce::AudioFormatReader
-{
-public:
-    static constexpr double hz = 6000.0;
-
-    explicit ToneClipReader (juce::int64 length) : juce::AudioFormatReader (nullptr, "tone clip")
-    {
-        sampleRate = rate;
-        numChannels = 2;
-        lengthInSamples = length;
-        bitsPerSample = 32;
-        usesFloatingPointData = true;
-    }
-
-    bool readSamples (int* const* channels, int numChannels, int offset, juce::int64 start, int count) override
-    {
-        for (int c = 0; c < numChannels; ++c)
-            if (channels[c] != nullptr)
-                for (int i = 0; i < count; ++i)
-                    reinterpret_cast<float*> (channels[c])[offset + i]
-                        = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * hz * (double) (start + i) / rate);
-        return true;
-    }
-};
+/** The steady tone of the clips here: a resampled block is heard at another pitch. */
+constexpr double toneHz = 6000.0;
 
 /** How much of a block's energy a tone of the given frequency explains, from 0 to 1. */
 double toneShare (const float* samples, int count, double hz)
@@ -397,12 +410,25 @@ double toneShare (const float* samples, int count, double hz)
     return energy > 0.0 ? 2.0 * (c * c + s * s) / count / energy : 0.0;
 }
 
+/** Waits, with a generous deadline, for the priming thread to ready the pad's stretcher for a press:
+    a press before that waits for it, silent. */
+bool waitUntilPrimed (const PadAudioProcessor& pad)
+{
+    for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; ! pad.isStretcherPrimed();)
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+        juce::Thread::sleep (1);
+    }
+    return true;
+}
+
 // A tempo-following pad keeps the clip's pitch from the first block of every press on, the first
 // press after the clip loaded among them.
 TEST_F (OfflinePad, EveryPressOfAStretchedPadKeepsThePitchFromItsFirstBlock)
 {
     clock.setBpm (132.0);
-    pad.setSource (new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (new ToneClipReader (4 * beatSamples), true, 1, false)),
+    pad.setSource (makeToneClip (4 * beatSamples, toneHz, 0.5f),
                    120.0, 4);
     clock.start (0.0);
 
@@ -411,14 +437,15 @@ TEST_F (OfflinePad, EveryPressOfAStretchedPadKeepsThePitchFromItsFirstBlock)
     std::vector<std::vector<std::pair<double, double>>> presses;
     for (int press = 0; press < 3; ++press)
     {
+        ASSERT_TRUE (waitUntilPrimed (pad));
         pad.seekTo (pad.getParameterById (PadAudioProcessor::startOffsetId));
         pad.start (false);
         left.clear();
         renderBlocks (8);
         presses.emplace_back();
         for (int b = 0; b < 8; ++b)
-            presses.back().emplace_back (toneShare (left.data() + b * block, block, ToneClipReader::hz),
-                                         toneShare (left.data() + b * block, block, ToneClipReader::hz * 132.0 / 120.0));
+            presses.back().emplace_back (toneShare (left.data() + b * block, block, toneHz),
+                                         toneShare (left.data() + b * block, block, toneHz * 132.0 / 120.0));
         pad.stopNow();
         renderBlocks (1);
     }
@@ -433,12 +460,94 @@ TEST_F (OfflinePad, EveryPressOfAStretchedPadKeepsThePitchFromItsFirstBlock)
     EXPECT_NEAR (presses.front().front().first, presses.back().front().first, 0.25);
 }
 
+// A stretched pad pressed again and again, sooner than the priming thread can ready its spare on a
+// busy machine, never empties its stretcher on the audio thread (that costs more than a block): a
+// press that finds no spare ready waits for it. The blocks come at the device's pace, as the priming
+// thread races them; the press after them plays the clip at its pitch.
+TEST_F (OfflinePad, PressesInQuickSuccessionNeverEmptyTheStretcherOnTheAudioThread)
+{
+    clock.setBpm (132.0);
+    pad.setSource (makeToneClip (4 * beatSamples, toneHz, 0.5f), 120.0, 4);
+    clock.start (0.0);
+    const auto* stretcher = pad.getStretcher();
+    ASSERT_NE (stretcher, nullptr);
+    ASSERT_TRUE (waitUntilPrimed (pad));
+
+    const auto blockTime = std::chrono::microseconds (1000000 * block / (int) rate);
+    auto nextBlock = std::chrono::steady_clock::now();
+    int waitingBlocks = 0;
+    const auto renderAtDevicePace = [&] (int count) {
+        for (int b = 0; b < count; ++b)
+        {
+            std::this_thread::sleep_until (nextBlock += blockTime);
+            renderBlocks (1);
+            waitingBlocks += stretcher->isAwaitingSpare() ? 1 : 0;
+        }
+    };
+    const auto press = [&] {
+        pad.seekTo (pad.getParameterById (PadAudioProcessor::startOffsetId));
+        pad.start (false);
+    };
+    for (int p = 0; p < 60; ++p)
+    {
+        // Pressed again while playing, or after a stop, one to three blocks after the last press.
+        press();
+        renderAtDevicePace (1 + p % 3);
+        if (p % 4 == 3)
+        {
+            pad.stopNow();
+            renderAtDevicePace (1);
+        }
+    }
+    EXPECT_EQ (stretcher->getResetsInPlay(), 0) << waitingBlocks << " blocks waited for a spare";
+
+    press();
+    left.clear();
+    for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; stretcher->isAwaitingSpare() || left.empty();)
+    {
+        ASSERT_LT (juce::Time::getMillisecondCounter(), deadline);
+        left.clear();
+        renderAtDevicePace (1);
+    }
+    left.clear();
+    renderAtDevicePace (8);
+    for (int b = 0; b < 8; ++b)
+        EXPECT_GT (toneShare (left.data() + b * block, block, toneHz),
+                   3.0 * toneShare (left.data() + b * block, block, toneHz * 132.0 / 120.0)) << "block " << b;
+    EXPECT_EQ (stretcher->getResetsInPlay(), 0) << waitingBlocks << " blocks waited for a spare";
+}
+
+// A clip pad's transpose is played by its stretcher, at the clip's tempo: +12 semitones sound an
+// octave up once kits that shift pitch are in; a pad at 0 keeps the smaller unity-pitch kits.
+TEST_F (OfflinePad, ATransposedPadPlaysItsToneShiftedAndAnUntransposedOneKeepsUnityPitchKits)
+{
+    pad.setSource (makeToneClip (4 * beatSamples, toneHz / 2.0, 0.5f), 120.0, 4);
+    startNow();
+    renderBlocks (40);
+    const auto* stretcher = pad.getStretcher();
+    ASSERT_NE (stretcher, nullptr);
+    EXPECT_FALSE (stretcher->shiftsPitch());
+    EXPECT_GT (toneShare (left.data() + left.size() - block, block, toneHz / 2.0), 0.5);
+
+    pad.setTransposeFactor (std::pow (2.0, 12.0 / 12.0));
+    for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; ! (stretcher->shiftsPitch() && stretcher->hasKits());)
+    {
+        ASSERT_LT (juce::Time::getMillisecondCounter(), deadline);
+        renderBlocks (1);
+    }
+    left.clear();
+    renderBlocks (40);
+    const float* last = left.data() + left.size() - block;
+    EXPECT_GT (toneShare (last, block, toneHz), 0.5);
+    EXPECT_LT (toneShare (last, block, toneHz / 2.0), 0.1);
+}
+
 // A clip loaded on a prepared pad has its start read for the stretcher, which gets ready for the first
 // press and those after it off the audio thread: they sound as the presses of a pad whose clip came in
 // before it was prepared, with nothing read ahead.
 TEST_F (OfflinePad, PressesAfterALoadSoundAsOnesWithNothingReadAhead)
 {
-    const auto toneClip = [] { return new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (new ToneClipReader (4 * beatSamples), true, 1, false)); };
+    const auto toneClip = [] { return makeToneClip (4 * beatSamples, toneHz, 0.5f); };
     clock.setBpm (132.0);
     PadAudioProcessor unread ("Column1Pad2", true);
     unread.setBeatClock (&clock);
@@ -452,11 +561,7 @@ TEST_F (OfflinePad, PressesAfterALoadSoundAsOnesWithNothingReadAhead)
     for (int press = 0; press < 2; ++press)
     {
         SCOPED_TRACE (press);
-        for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; ! pad.isStretcherPrimed();)
-        {
-            ASSERT_LT (juce::Time::getMillisecondCounter(), deadline);
-            juce::Thread::sleep (1);
-        }
+        ASSERT_TRUE (waitUntilPrimed (pad));
         for (auto* each : { &pad, &unread })
         {
             each->seekTo (each->getParameterById (PadAudioProcessor::startOffsetId));

@@ -180,4 +180,57 @@ TEST (PadPrepare, PadsPreparedAsTheDeviceStartsLeaveItPlayingWhileTheirStretcher
     EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
 }
 
+TEST (PadPrepare, APadHoldsStretchKitsOnlyWhileItHoldsAClipItMayStretch)
+{
+    // 64 empty pads held a gigabyte of stretchers. Kits come with a clip that may be stretched, before
+    // the audio thread can play it, and go once the audio thread has let go of the pad's last clip.
+    const auto liveKits = [] { return ombra::LiveInstances<ombra::TimeStretchKit>::get(); };
+    const int kitsBefore = liveKits();
+    marlowfen_engine::BeatClock clock;
+    clock.setSampleRate (rate);
+    clock.setBpm (132.0);
+    PadAudioProcessor pad ("Column1Pad1", true);
+    pad.setBeatClock (&clock);
+    pad.prepareToPlay (rate, block);
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    const auto render = [&] (int blocks) {
+        float loudest = 0.0f;
+        for (int b = 0; b < blocks; ++b)
+        {
+            clock.advance (block);
+            pad.processBlock (buffer, midi);
+            loudest = std::max (loudest, buffer.getMagnitude (0, block));
+        }
+        return loudest;
+    };
+    EXPECT_EQ (liveKits(), kitsBefore);
+
+    pad.setParameterById (PadAudioProcessor::timeStretchId, 0.0f, false);
+    pad.setSource (makeRampClip (8 * beatSamples), 120.0, 8);
+    EXPECT_EQ (liveKits(), kitsBefore);
+    pad.setParameterById (PadAudioProcessor::timeStretchId, 1.0f, false);
+    EXPECT_EQ (liveKits(), kitsBefore + 2);
+
+    // A clip at 120 BPM against a clock at 132: stretched, and heard from the start.
+    clock.start (0.0);
+    pad.start (false);
+    EXPECT_GT (render (16), 0.0f);
+    EXPECT_TRUE (pad.isWarped());
+
+    // Switched off and on while playing, the kits stay: the next block may stretch again.
+    pad.setParameterById (PadAudioProcessor::timeStretchId, 0.0f, false);
+    EXPECT_EQ (liveKits(), kitsBefore + 2);
+    pad.setParameterById (PadAudioProcessor::timeStretchId, 1.0f, false);
+
+    // Another clip keeps them; an empty pad gives them up once the playing clip is out.
+    pad.setSource (makeRampClip (4 * beatSamples), 120.0, 4);
+    render (4);
+    EXPECT_EQ (liveKits(), kitsBefore + 2);
+    pad.setSource (nullptr, -1.0, 0);
+    EXPECT_EQ (liveKits(), kitsBefore + 2);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { render (1); return liveKits() == kitsBefore; }, 60000));
+    EXPECT_FALSE (pad.isPlaying());
+}
+
 } // namespace pad_tests

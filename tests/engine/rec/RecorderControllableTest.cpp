@@ -42,7 +42,7 @@ struct FakeSession : marlowfen_engine::RecorderControllable::Session
     }
 
     void registerRecording (const juce::String& paths, double, int) override { registered.add (paths); }
-    bool videoTakesRecording (const juce::String&) override { return videoTakes; }
+    bool videoTakesRecording (const juce::String&, double, int) override { return videoTakes; }
 };
 
 struct RecorderControlsFixture : testing::Test
@@ -108,13 +108,13 @@ TEST_F (RecorderControlsFixture, TheSettingsReachTheRecorder)
     EXPECT_EQ (recorder.getThread().getQuality(), 5);
     EXPECT_EQ (recorder.getSources().get(), 1);
 
-    manager.setValue (1, settings::PropertyValue (0));
-    manager.setValue (2, settings::PropertyValue (2));
+    manager.setValueByKey ("recAudioFormat", settings::PropertyValue (0));
+    manager.setValueByKey ("recQuality", settings::PropertyValue (2));
     EXPECT_EQ (recorder.getFileFormat(), ombra::Recorder::wav);
     EXPECT_EQ (recorder.getThread().getQuality(), 2);
 
     // A relative folder would depend on the working directory: it is not taken.
-    manager.setValue (0, settings::PropertyValue ("relative/takes"));
+    manager.setValueByKey ("recBasePath", settings::PropertyValue ("relative/takes"));
     EXPECT_EQ (recorder.getThread().getFolder(), folder.getChildFile ("takes").getFullPathName());
 }
 

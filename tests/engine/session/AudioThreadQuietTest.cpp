@@ -200,7 +200,8 @@ struct QuietSession : EngineSessionFixture,
         io.setCallback (&guarded);
         ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return guarded.getSamplesRendered() > 0; }, 20000));
 
-        // The message thread acts on the blocks' clock, catching up after a slow turn.
+        // The message thread acts on the blocks' clock, catching up after a slow turn. The ten
+        // seconds of blocks may take minutes to play under ThreadSanitizer on two busy cores.
         test_support::AllocationGuard::resetViolations();
         const auto startSample = guarded.getSamplesRendered();
         int done = 0;
@@ -212,7 +213,7 @@ struct QuietSession : EngineSessionFixture,
                 changeBufferSizeBefore (done);
             }
             return done >= totalBlocks;
-        }, 90000);
+        }, 600000);
         EXPECT_TRUE (finished) << "the server played " << done << " of " << totalBlocks << " blocks";
         io.setCallback (nullptr);
         session->stopAudio();

@@ -10,6 +10,18 @@
 namespace session_tests
 {
 
+/** Runs the message loop until no pad of the session's grid is loading any more. */
+inline bool waitForPadsOf (marlowfen_engine::Session& session, int timeoutMs = 30000)
+{
+    return test_support::runMessageLoopUntil ([&session] {
+        for (int c = 0; c < session.getGridSize(); ++c)
+            for (int r = 0; r < session.getGridSize(); ++r)
+                if (session.getPad (c, r)->isLoading())
+                    return false;
+        return true;
+    }, timeoutMs);
+}
+
 /** A session over a library that the test fills with packs of generated clips (in a folder of its own),
     collecting the missing-files alerts. */
 class PackFixture : public EngineSessionFixture
@@ -57,17 +69,7 @@ protected:
 
     samples::Database& database() { return library().database; }
 
-    /** Runs the message loop until no pad of the grid is loading any more. */
-    bool waitForPads()
-    {
-        return test_support::runMessageLoopUntil ([this] {
-            for (int c = 0; c < session->getGridSize(); ++c)
-                for (int r = 0; r < session->getGridSize(); ++r)
-                    if (session->getPad (c, r)->isLoading())
-                        return false;
-            return true;
-        }, 30000);
-    }
+    bool waitForPads() { return waitForPadsOf (*session); }
 
     /** Each pad of the grid as "<media path>|<play mode>|<track id>", column by column. */
     juce::StringArray describePads() const

@@ -47,7 +47,7 @@ TEST_F (EngineSessionFixture, APadAddressedByItsTextStartsOnTheBeatHeardThroughJ
     io.openConfiguration ("<DEVICESETUP deviceType=\"JACK\" audioOutputDeviceName=\"system\" audioInputDeviceName=\"system\"/>");
     ASSERT_NE (io.getCurrentDevice(), nullptr);
     test_support::JackCapture capture (server.getName(), 1, 5 * 48000);
-    ASSERT_TRUE (capture.connect ("JUCEJack:out_1", 0));
+    ASSERT_TRUE (capture.connect ("Calderwave:out_1", 0));
 
     s.startAudio();
     ClockStamps stamps (s.getAudioIO(), capture, root->getMasterClock());

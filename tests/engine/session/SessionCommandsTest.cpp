@@ -4,6 +4,8 @@
 #include "samples/SamplePack.h"
 #include "tests/engine/session/StateCollector.h"
 
+#include <atomic>
+
 namespace session_tests
 {
 
@@ -18,6 +20,7 @@ struct SessionCommandFixture : PackFixture
         auto options = packOptions();
         options.showPreferences = [this] (bool show) { preferencesOpen = show; };
         options.isPreferencesVisible = [this] { return preferencesOpen; };
+        options.isWaitingForSoundCard = [this] { return waitingForSoundCard.load(); };
         makeSession (options);
         pack = library().addPack ("Session", 2, 2);
         library().addPad (pack.grid, library().addClipTrack ("kick"), 0, 0);
@@ -62,6 +65,7 @@ struct SessionCommandFixture : PackFixture
 
     PackLibrary::Pack pack;
     bool preferencesOpen = false;
+    std::atomic<bool> waitingForSoundCard { false };
 };
 
 TEST_F (SessionCommandFixture, ValueCommandsReadBack)
@@ -110,6 +114,41 @@ TEST_F (SessionCommandFixture, ValueCommandsReadBack)
     }
 
     EXPECT_DOUBLE_EQ (session->getSamplePack()->getQuantize(), 32.0);
+}
+
+TEST_F (SessionCommandFixture, TheWaitForASoundCardIsToldAsItBeginsAndEnds)
+{
+    constexpr int waitingCommand = 34;
+    StateCollector collector;
+    centre.addListener (&collector);
+    const juce::ScopeGuard stopListening { [&] { centre.removeListener (&collector); } };
+    const auto told = [&] (bool waiting) {
+        return test_support::runMessageLoopUntil ([&] {
+            const auto values = collector.valuesOf (address (waitingCommand));
+            return ! values.empty() && values.back() == ControlValue::logic (waiting);
+        }, 20000);
+    };
+
+    EXPECT_EQ (read (waitingCommand), ControlValue::logic (false));
+
+    // The device goes away and comes back twice: each change is told, and only changes.
+    for (int round = 0; round < 2; ++round)
+    {
+        waitingForSoundCard = true;
+        ASSERT_TRUE (told (true)) << "round " << round;
+        EXPECT_EQ (read (waitingCommand), ControlValue::logic (true));
+        waitingForSoundCard = false;
+        ASSERT_TRUE (told (false)) << "round " << round;
+        EXPECT_EQ (read (waitingCommand), ControlValue::logic (false));
+    }
+
+    const auto values = collector.valuesOf (address (waitingCommand));
+    for (size_t i = 1; i < values.size(); ++i)
+        EXPECT_NE (values[i], values[i - 1]) << "the same state told twice at " << i;
+
+    control::ControlDescription description;
+    ASSERT_TRUE (centre.describeControl (address (waitingCommand), description));
+    EXPECT_EQ (description.identifier, "WaitingForSoundCard");
 }
 
 TEST_F (SessionCommandFixture, BothStopsStopEveryPad)

@@ -6,6 +6,7 @@
 #include "engine/session/FocusedFx.h"
 #include "samples/Collection.h"
 #include "samples/SamplePackColumn.h"
+#include "samples/SampleSession.h"
 
 #include <thread>
 
@@ -26,8 +27,10 @@ struct SessionFxFixture : PackFixture
         pack = library().addPack ("Fx", 8, 8);
         column = library().addColumn (pack.session, 2, 1.0, false, 0);
         delayId = samples::Collection::getInstance()->getEffectId ("DELAY");
-        database().update (samples::SamplePackColumn::tableName, { { "effectLockParam", true }, { "effectXParam", 0.25 }, { "effectId", delayId } },
+        database().update (samples::SamplePackColumn::tableName,
+                           { { "effectLockParam", true }, { "effectXParam", 0.25 }, { "effectYParam", 0.75 }, { "effectId", delayId } },
                            { { "id", column } });
+        database().update (samples::SampleSession::tableName, { { "effectXParam", 0.375 }, { "effectYParam", 0.625 } }, { { "id", pack.session } });
         session->loadSamplePackById (pack.pack);
         centre.setFirstCommandTarget (session.get());
         centre.addListener (&collector);
@@ -121,6 +124,16 @@ TEST_F (SessionFxFixture, TheColumnsStoredLockIsAppliedAndChangesAreWrittenBack)
     const samples::SamplePackColumn stored (database().getItem (samples::SamplePackColumn::tableName, column));
     EXPECT_NE (delayId, -1);
     EXPECT_EQ (stored.getEffectId(), delayId) << "no host chose another effect: the stored one stays";
+    // Nor did a host set X and Y: the pack's values survive its load and the row's next save.
+    EXPECT_EQ (stored.getEffectXParam(), 0.25);
+    EXPECT_EQ (stored.getEffectYParam(), 0.75);
+    ASSERT_TRUE (send (slot (0, Fx::lockCommand), "SetLogic(true)"));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] {
+        return samples::SampleSession (database().getItem (samples::SampleSession::tableName, pack.session)).getEffectLockParam();
+    }, 10000));
+    const samples::SampleSession storedSession (database().getItem (samples::SampleSession::tableName, pack.session));
+    EXPECT_EQ (storedSession.getEffectXParam(), 0.375);
+    EXPECT_EQ (storedSession.getEffectYParam(), 0.625);
     EXPECT_FALSE (fx->bindToRecord (database().getItem (samples::SampleGrid::tableName, pack.grid))) << "not a column or pack row";
 }
 

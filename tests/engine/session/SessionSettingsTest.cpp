@@ -14,18 +14,25 @@ namespace session_tests
 using marlowfen_engine::Pad;
 using marlowfen_engine::Session;
 
-/** The settings the session follows, under the keys the shell's schema gives them. */
+/** The settings the session follows, under the keys the shell's schema gives them and with ids of
+    the shell's kind: negative ones. */
 struct SessionSettings : settings::SettingsProvider
 {
     static constexpr const char* keys[] { "Exclusive Column Mode", "One Shot Retrigger Mode", "MIDI Velocity Enabled",
                                           "Focus Pad On Play", "Metronome Sound", "Generators React to Audio Input Features" };
+    static constexpr int firstId = (int) 0xFF020000;
 
     int getNumSettings() const override { return 6; }
-    void getSettingIds (juce::Array<int>& ids) const override { ids.addArray ({ 0, 1, 2, 3, 4, 5 }); }
+    void getSettingIds (juce::Array<int>& ids) const override
+    {
+        for (int i = 0; i < getNumSettings(); ++i)
+            ids.add (firstId + i);
+    }
     void describeSetting (int id, settings::Setting& setting) override
     {
-        const bool isInteger = id == 0 || id == 4;
-        setting.defineHidden (keys[id], isInteger ? settings::PropertyValue (id == 0 ? 1 : 0) : settings::PropertyValue (false));
+        const int index = id - firstId;
+        const bool isInteger = index == 0 || index == 4;
+        setting.defineHidden (keys[index], isInteger ? settings::PropertyValue (index == 0 ? 1 : 0) : settings::PropertyValue (false));
     }
 };
 

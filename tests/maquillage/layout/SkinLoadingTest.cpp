@@ -1,6 +1,7 @@
 #include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/scripting/SkinSourceFile.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TempFolder.h"
 
@@ -15,7 +16,7 @@ namespace SkinLoadingTest
 
 juce::File smallSkinFolder()
 {
-    return juce::File (__FILE__).getParentDirectory().getChildFile ("skins/small");
+    return juce::File (test_support::sourceFolder()).getChildFile ("tests/maquillage/layout/skins/small");
 }
 
 bool consoleHas (const juce::String& fragment)

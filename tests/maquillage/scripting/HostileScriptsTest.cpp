@@ -1,4 +1,5 @@
 #include "maquillage/scripting/DataSource.h"
+#include "services/notices/UserNotices.h"
 #include "tests/maquillage/scripting/HostileScriptFixture.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,62 @@ TEST_F (HostileScriptFixture, AFilledHeapStopsTheSkinsScriptsAndGivesTheMemoryBa
     reload();
     EXPECT_EQ ("undefined", run ("return typeof hoard;"));
     EXPECT_LT (residentMegabytes(), start + 192.0) << "peaks " << peaks[0] << ", " << peaks[1] << " MB";
+}
+
+TEST_F (HostileScriptFixture, ScriptsThatOutgrowTheHeapInOneStepEndOnlyTheirContextAndThePerformerIsTold)
+{
+    struct Case
+    {
+        const char* what;
+        const char* script;
+    };
+
+    // Each of these once ended the whole program: one step asked for more than the headroom left.
+    const Case cases[] = {
+        { "an array grown element by element", "var grown = []; for (;;) grown.push (1.5);" },
+        { "a text spread into its characters", "var spread = [...'x'.repeat (2**27)];" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        DeveloperConsole::getInstance().clear();
+        notices::UserNotices::getInstance().clear();
+        manager().setScriptTimeLimit (600000); // the heap's limit must be what stops it
+        manager().executeSkinScript (c.script, "grow.js");
+        // Growing to the heap's limit takes seconds, many more under a sanitizer on a busy machine.
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([] { return logHolds ("Script terminated: grow.js ran out of memory"); }, 600000));
+
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([] { return ! notices::UserNotices::getInstance().getKept().empty(); }));
+        const auto notice = notices::UserNotices::getInstance().getKept().back();
+        EXPECT_EQ (notice.title, "Skin scripts");
+        EXPECT_TRUE (notice.detail.contains ("grow.js ran out of memory")) << notice.detail;
+
+        manager().setScriptTimeLimit (timeLimitMs);
+        reload();
+        EXPECT_EQ ("3", run ("return 1 + 2;"));
+    }
+}
+
+TEST_F (HostileScriptFixture, BuiltInsThatCannotBeStoppedRefuseHugeSizesAndTheProgramLives)
+{
+    allowSlowScripts();
+
+    // Each of these once ran for minutes past the time limit or ended the whole program.
+    EXPECT_EQ ("RangeError", run ("try { new Array (6e7).fill (1.5); return 'filled'; } catch (e) { return e.name; }"));
+    EXPECT_EQ ("RangeError", run ("try { JSON.parse ('[' + '1,'.repeat (20e6) + '1]'); return 'parsed'; } catch (e) { return e.name; }"));
+    EXPECT_EQ ("RangeError", run ("var huge = { toString: function () { return ' '.repeat (20e6) + '0'; } };"
+                                  "try { JSON.parse (huge); return 'parsed'; } catch (e) { return e.name; }"));
+
+    // More parts than V8's largest array holds ended the program at once.
+    EXPECT_EQ ("RangeError", run ("try { 'x'.repeat (2**28).split (''); return 'split'; } catch (e) { return e.name; }"));
+
+    // What skins do with them is untouched.
+    EXPECT_EQ ("3 a,b a,b,c x 2", run ("return 'a,b,c'.split (',').length + ' ' + 'abc'.split ('', 2) + ' ' + 'a1b2c'.split (/\\d/)"
+                                       " + ' ' + 'x'.split() + ' ' + 'a b c'.split (' ', 2).length;"));
+    EXPECT_EQ ("3 7,7 4", run ("var a = JSON.parse ('[1,2,3]', function (k, v) { return typeof v === 'number' ? v + 1 : v; });"
+                               "return a.length + ' ' + new Array (2).fill (7) + ' ' + a[2];"));
+    EXPECT_EQ ("1,9,9", run ("return String ([1, 2, 3].fill (9, 1));"));
 }
 
 TEST_F (HostileScriptFixture, ArrayBuffersShareACapAndWebAssemblyIsOff)

@@ -1,5 +1,6 @@
 #include "tests/maquillage/scripting/NodeTools.h"
 
+#include "tests/support/BuildPaths.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ namespace node_tools
 
 juce::File sourceFolder()
 {
-    return juce::File (CALDERWAVE_SOURCE_DIR);
+    return juce::File (test_support::sourceFolder());
 }
 
 Run runNodeScript (const juce::String& script, const juce::StringArray& arguments, const juce::StringArray& environment)

@@ -90,6 +90,22 @@ TEST_F (ScriptElements, VisibilityActivityAndTemplateArgumentsGoByIdLists)
     EXPECT_EQ ("wide", classesOf ("cell").joinIntoString ("|"));
 }
 
+TEST_F (ScriptElements, ATextTemplateFollowsItsArgumentsAcrossChangesOfClass)
+{
+    // A list row that shows a line set by its script, hidden and shown again between lines as a
+    // pane's rows are: a style applied again must keep the row's placeholder, not the line it showed.
+    run (R"(appendChild ('list', '<block id="line" class="row">{{take}}</block>');)");
+    ASSERT_NE (nullptr, find ("line"));
+    const auto textOf = [] { return ComponentAdditionalBehaviour::of (find ("line")->getHostedComponent())->getText(); };
+
+    run ("setTemplateArgument ('line', 'take', 'first');");
+    EXPECT_EQ ("first", textOf());
+    run ("addClass ('line', 'wide'); removeClass ('line', 'wide');");
+    EXPECT_EQ ("first", textOf());
+    run ("setTemplateArgument ('line', 'take', 'second');");
+    EXPECT_EQ ("second", textOf()) << "the row kept the line it showed when its style changed";
+}
+
 TEST_F (ScriptElements, SwitchesShowTheNamedCase)
 {
     EXPECT_EQ ("a", layout().getSwitchCase ("view"));

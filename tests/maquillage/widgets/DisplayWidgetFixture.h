@@ -5,6 +5,7 @@
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/scripting/SkinSourceFile.h"
 #include "maquillage/widgets/DisplayWidgetPlugins.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TempFolder.h"
 
@@ -145,7 +146,7 @@ protected:
 
     static juce::File referenceFolder()
     {
-        return juce::File (CALDERWAVE_SOURCE_DIR).getChildFile ("tests/maquillage/widgets/references");
+        return juce::File (test_support::sourceFolder()).getChildFile ("tests/maquillage/widgets/references");
     }
 
     juce::Component window;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/BuildPaths.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
@@ -10,7 +12,7 @@ namespace widget_pictures
 /** The folder of the stored reference pictures, in the source tree. */
 inline juce::File referenceFolder()
 {
-    return juce::File (CALDERWAVE_SOURCE_DIR).getChildFile ("tests/maquillage/widgets/references");
+    return juce::File (test_support::sourceFolder()).getChildFile ("tests/maquillage/widgets/references");
 }
 
 /** Paints the component alone into a picture of its size. */

@@ -90,13 +90,17 @@ bool ShownOnScreen::clickRepeatedly (juce::Component& target, juce::Point<int> p
     juce::Component::SafePointer<juce::Component> alive (&target);
 
     // On a loaded machine a click sent by xdotool was now and then never seen by the window, though
-    // the pointer had moved over it: a target still showing with nothing done is clicked again.
+    // the pointer had moved over it: a target still showing whose window never had the press is
+    // clicked again. A press that came is never repeated, however long its effect takes.
     for (int attempt = 0; attempt < clickAttempts; ++attempt)
     {
         if (attempt > 0 && (alive == nullptr || ! alive->isShowing()))
             break;
-        if (clickFromOutside (screen, button, clicks, until))
+        const auto outcome = clickFromOutside (screen, button, clicks, until);
+        if (outcome == ClickOutcome::acted)
             return true;
+        if (outcome == ClickOutcome::mayStillAct)
+            break;
     }
 
     if (alive != nullptr)
@@ -105,7 +109,7 @@ bool ShownOnScreen::clickRepeatedly (juce::Component& target, juce::Point<int> p
     return false;
 }
 
-bool ShownOnScreen::clickFromOutside (juce::Point<int> screen, int button, int clicks, const std::function<bool()>& until)
+ShownOnScreen::ClickOutcome ShownOnScreen::clickFromOutside (juce::Point<int> screen, int button, int clicks, const std::function<bool()>& until)
 {
     // The pointer comes from outside, so that the target hears it arrive; a pop-up menu highlights
     // the item under the pointer on its own timer: the click waits for it. It starts on the screen:
@@ -118,16 +122,21 @@ bool ShownOnScreen::clickFromOutside (juce::Point<int> screen, int button, int c
                                              juce::String (from.y), "mousemove", "--sync", juce::String (screen.x),
                                              juce::String (screen.y), "sleep", "0.3", "click", "--repeat", juce::String (clicks),
                                              "--delay", "80", juce::String (button) }))
-        return false;
+        return ClickOutcome::neverPressed;
 
     // On a loaded machine the X server may hand the press to the window many seconds after xdotool
-    // has ended: the click is sent again only when it has not come by then, for a click that came
-    // late after its repetition would act twice.
-    const auto reached = test_support::runMessageLoopUntil ([&] { return until() || ! process.isRunning(); }, answerMs)
-                         && test_support::runMessageLoopUntil ([&] { return until() || press.pressed; }, 2 * answerMs)
-                         && test_support::runMessageLoopUntil (until, answerMs / 2);
+    // has ended, and the window may act on it many seconds later still.
+    const auto ended = test_support::runMessageLoopUntil ([&] { return until() || ! process.isRunning(); }, answerMs);
+    test_support::runMessageLoopUntil ([&] { return until() || press.pressed; }, 2 * answerMs);
     process.waitForProcessToFinish (10000);
-    return reached;
+
+    if (until())
+        return ClickOutcome::acted;
+    // Sent again only when xdotool is done and its press never came: a click that came, or may
+    // still come, would act twice.
+    if (! press.pressed)
+        return ended ? ClickOutcome::neverPressed : ClickOutcome::mayStillAct;
+    return test_support::runMessageLoopUntil (until, 2 * answerMs) ? ClickOutcome::acted : ClickOutcome::mayStillAct;
 }
 
 void ShownOnScreen::describeMissedClick (juce::Component& target, juce::Point<int> screen)

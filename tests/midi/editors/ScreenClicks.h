@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/x11/X11QueuedEvents.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace editors_test
 {
 
 /** A top-level window on the test display holding one component at its top left, so that real
-    pointer events from the X server reach it. */
+    pointer events from the X server reach it, handled as the program handles them (with its watch
+    over the events another call on the connection read first). */
 class ShownOnScreen
 {
 public:
@@ -29,11 +32,15 @@ public:
     static bool canClick() { return xdotool().existsAsFile(); }
 
 private:
+    platform::X11QueuedEvents queuedEvents;
     juce::Component& shown;
 
     /** What a test's log needs when a click had no effect: where the pointer is and what is under it. */
     static void describeMissedClick (juce::Component& target, juce::Point<int> screen);
-    bool clickFromOutside (juce::Point<int> screen, int button, int clicks, const std::function<bool()>& until);
+    /** What a click sent once came to: its effect seen, its press never handed to the window (safe
+        to send again), or pressed (or perhaps still on its way) without its effect. */
+    enum class ClickOutcome { acted, neverPressed, mayStillAct };
+    ClickOutcome clickFromOutside (juce::Point<int> screen, int button, int clicks, const std::function<bool()>& until);
     bool clickRepeatedly (juce::Component& target, juce::Point<int> point, int button, int clicks, const std::function<bool()>& until);
     /** From close by inside the target, its window mapped and raised: a menu closes when the pointer leaves it. */
     bool clickOnce (juce::Component& target, juce::Point<int> point, int button, const std::function<bool()>& until, int waitMs);

@@ -26,10 +26,25 @@ constexpr int block = 128;
 /** A stretching source over a generated signal, rendered block by block as an owner does. */
 struct Stretched
 {
-    explicit Stretched (GeneratedSource::Kind kind, double parameter = 440.0, double sampleRate = rate)
+    explicit Stretched (GeneratedSource::Kind kind, double parameter = 440.0, double sampleRate = rate, bool unityPitch = false)
         : input (kind, parameter, sampleRate)
     {
+        if (unityPitch)
+            source.sizeForUnityPitch();
         source.prepareToPlay (block, sampleRate);
+    }
+
+    /** Renders blocks as the audio thread does, where nothing may allocate, until done() or a minute passed. */
+    bool renderUntil (const std::function<bool()>& done)
+    {
+        for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; juce::Time::getMillisecondCounter() < deadline;)
+        {
+            if (done())
+                return true;
+            const test_support::AllocationGuard::ScopedRealTimeSection realTime;
+            renderBlock();
+        }
+        return done();
     }
 
     /** Renders frames of output; returns channel 0 and adds the consumed frames to `consumed`. */
@@ -368,25 +383,25 @@ TEST (ElastiqueStretcher, AResetOnTheAudioThreadStartsAfreshWithoutAllocating)
         stretchAClick (used, in, played);
 
         // Once with the spare primed, and once a block after the spare was taken, before the priming
-        // thread could reset the instance given up (as a rule): then the reset happens in place.
+        // thread could reset the instance given up (as a rule): then the reset waits for the spare.
         for (const bool primed : { true, false })
         {
-            SCOPED_TRACE (primed ? "primed spare" : "in place");
-            if (primed)
-            {
-                ASSERT_TRUE (waitUntil ([&] { return used.isSpareReady(); }));
-            }
+            SCOPED_TRACE (primed ? "primed spare" : "awaiting the spare");
             test_support::AllocationGuard::resetViolations();
+            if (! primed)
+            {
+                test_support::AllocationGuard::ScopedRealTimeSection realTime;
+                used.reset();
+                stretchAClick (used, in, oneBlock);
+                used.reset();
+            }
+            ASSERT_TRUE (waitUntil ([&] { return used.isSpareReady(); }));
             int heard = -1;
             {
                 test_support::AllocationGuard::ScopedRealTimeSection realTime;
                 used.setPitch (pitch);
-                if (! primed)
-                {
+                if (primed)
                     used.reset();
-                    stretchAClick (used, in, oneBlock);
-                }
-                used.reset();
                 heard = stretchAClick (used, in, played);
             }
             EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
@@ -610,6 +625,69 @@ TEST (ElastiqueStretcher, SemitonesAndStretchLimits)
     EXPECT_FALSE (ombra::ElastiqueStretcher::isWithinStretchLimits (1.0f, 4.5f));
     EXPECT_FALSE (ombra::ElastiqueStretcher::isWithinStretchLimits (0.2f, 1.0f));
     EXPECT_FALSE (ombra::ElastiqueStretcher::isWithinStretchLimits (1.0f, 0.05f));
+}
+
+TEST (ElastiqueStretcher, KitsAreHeldOnlyWhileInUseAndMadeOffTheAudioThread)
+{
+    // An owner with nothing to stretch holds no kits; a device's callback lock sends the making of
+    // them to a worker while blocks go on, silent until they are in.
+    const auto liveKits = [] { return ombra::LiveInstances<ombra::TimeStretchKit>::get(); };
+    const int kitsBefore = liveKits();
+    Stretched stretched (GeneratedSource::Kind::sine);
+    const auto& stretcher = stretched.source.getStretcher();
+    EXPECT_EQ (liveKits(), kitsBefore + 2);
+
+    stretched.source.setInUse (false);
+    EXPECT_EQ (liveKits(), kitsBefore);
+    EXPECT_FALSE (stretcher.holdsKits());
+    EXPECT_EQ (largestMagnitude (stretched.render (8 * block)), 0.0f);
+    // A new rate while out of use sizes the blocks and makes nothing.
+    stretched.source.prepareToPlay (2 * block, 44100.0);
+    EXPECT_EQ (liveKits(), kitsBefore);
+    stretched.source.prepareToPlay (block, rate);
+
+    stretched.source.setInUse (true);
+    EXPECT_EQ (liveKits(), kitsBefore + 2);
+    stretched.render ((juce::int64) rate / 4);
+    EXPECT_NEAR (largestMagnitude (stretched.render (1 << 14)), 0.5f, 0.1f);
+
+    stretched.source.setInUse (false);
+    {
+        const ombra::DeviceLockedPrepare insideTheLock;
+        stretched.source.setInUse (true);
+    }
+    test_support::AllocationGuard::resetViolations();
+    ASSERT_TRUE (stretched.renderUntil ([&] { return stretcher.hasKits(); }));
+    EXPECT_EQ (liveKits(), kitsBefore + 2);
+    stretched.render ((juce::int64) rate / 4);
+    EXPECT_NEAR (largestMagnitude (stretched.render (1 << 14)), 0.5f, 0.1f);
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
+
+    stretched.source.setInUse (false);
+    EXPECT_EQ (liveKits(), kitsBefore);
+}
+
+TEST (ElastiqueStretcher, KitsSizedForUnityPitchShiftItOnceAskedWithoutAllocatingOnTheAudioThread)
+{
+    Stretched stretched (GeneratedSource::Kind::sine, 440.0, rate, true);
+    const auto& stretcher = stretched.source.getStretcher();
+    stretched.source.setTempo (0.75f);
+    stretched.render ((juce::int64) rate / 2);
+    EXPECT_FALSE (stretcher.shiftsPitch());
+    EXPECT_NEAR (warp_test::peakFrequency (stretched.render (1 << 15), rate), 440.0, 1.5);
+
+    // The pitch asked on the audio thread: kits that shift it replace the ones in play, made elsewhere.
+    test_support::AllocationGuard::resetViolations();
+    stretched.source.setPitch (1.5f);
+    ASSERT_TRUE (stretched.renderUntil ([&] { return stretcher.shiftsPitch() && stretcher.hasKits(); }));
+    {
+        const test_support::AllocationGuard::ScopedRealTimeSection realTime;
+        for (int b = 0; b < 400; ++b)
+            stretched.renderBlock();
+    }
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
+    EXPECT_NEAR (warp_test::peakFrequency (stretched.render (1 << 15), rate), 660.0, 1.5);
+    EXPECT_NEAR (stretcher.getAppliedPitch(), 1.5f, 1e-6f);
 }
 
 } // namespace elastique_audio_source_test

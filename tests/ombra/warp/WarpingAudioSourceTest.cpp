@@ -131,6 +131,23 @@ TEST (WarpingAudioSource, ARequestedPositionIsSoughtAtTheNextBlock)
     EXPECT_LE (lookAhead, 6);
 }
 
+// A stopped owner renders no block, so its stop and its next start reach the source together: the
+// start still begins with nothing of what the resampler held from the last play.
+TEST (WarpingAudioSource, AStopAndAStartBetweenTwoBlocksPlayAsTheFirstStartDid)
+{
+    Warped warped (false, 0);
+    warped.warping.setPlaying (true);
+    const auto first = warped.render (2);
+    warped.render (2);
+
+    warped.warping.setPlaying (false);
+    warped.warping.setNextReadPosition (0);
+    warped.warping.setPlaying (true);
+    const auto again = warped.render (2);
+    for (size_t k = 0; k < first.size(); ++k)
+        ASSERT_NEAR (again[k] / scale, first[k] / scale, 1e-3f) << k;
+}
+
 TEST (WarpingAudioSource, ANewRateRescalesThePosition)
 {
     Warped warped (false, 0);

@@ -13,9 +13,11 @@ namespace pane
 {
 constexpr int rowHeight = 28, left = 146, width = 252;
 /** The packs' list starts below the search bar; a chosen pack's tracks below the title of their panel too. */
-constexpr int firstPackRow = 232, firstTrackRow = 262;
-const juce::Rectangle<int> trackPanelTitle (176, 202, 222, 30);
-constexpr int backX = 161, backY = 216;
+constexpr int firstPackRow = 334, firstTrackRow = 364;
+const juce::Rectangle<int> trackPanelTitle (176, 304, 222, 30);
+constexpr int backX = 161, backY = 319;
+/** A column of the lists' scroll bar. */
+constexpr int thumbX = 394;
 
 inline juce::Rectangle<int> row (int top, int index) { return { left, top + rowHeight * index, width, rowHeight }; }
 inline juce::Point<int> centreOfRow (int top, int index) { return row (top, index).getCentre(); }
@@ -28,6 +30,16 @@ int rowsWithText (const juce::Image& picture, int top, int maximum = 30)
     while (n < maximum && countLightPixels (picture, pane::row (top, n).reduced (4, 4)) > 15)
         ++n;
     return n;
+}
+
+/** The length of the list's scroll thumb: the more rows the list holds, the shorter. */
+int scrollThumbLength (const juce::Image& picture)
+{
+    const juce::Colour thumb (0xff42a2c8);
+    int length = 0;
+    for (int y = pane::firstTrackRow; y < picture.getHeight(); ++y)
+        length += picture.getPixelAt (pane::thumbX, y) == thumb ? 1 : 0;
+    return length;
 }
 
 /** The skin is painted and the first pad shows the Default pack's kick: neither an empty pad's
@@ -61,7 +73,9 @@ TEST (SkinLibrary, TheCollectionListsTheDefaultPacksAndTheTracksOfTheChosenOne)
     const auto tracks = screen.waitForPicture (sixteenTracks);
     EXPECT_EQ (rowsWithText (tracks, pane::firstTrackRow), 16) << "the Default pack's tracks are not listed";
     EXPECT_GT (countLightPixels (tracks, pane::trackPanelTitle), 100) << "the tracks' panel has no title";
-    expectLooksLikeReference (screen.settledPictureLike ("collection-tracks-1280x800"), "collection-tracks-1280x800");
+    const auto defaultTracks = screen.settledPictureLike ("collection-tracks-1280x800");
+    expectLooksLikeReference (defaultTracks, "collection-tracks-1280x800");
+    ASSERT_GT (scrollThumbLength (defaultTracks), 100) << "sixteen tracks show no scroll bar";
 
     // A track dragged from the list onto an empty pad becomes its media. The pointer rests inside
     // the pad before the release: the drop goes where the drag was last seen.
@@ -87,12 +101,14 @@ TEST (SkinLibrary, TheCollectionListsTheDefaultPacksAndTheTracksOfTheChosenOne)
     }
     EXPECT_TRUE (loaded (dropped)) << "the dropped track did not reach the pad";
 
-    // Back to the packs, and on to every pack's tracks: more than a screenful.
+    // Back to the packs, and on to every pack's tracks: more rows than the Default pack's.
     screen.click (pane::backX, pane::backY);
     EXPECT_EQ (rowsWithText (screen.waitForPicture (threePacks), pane::firstPackRow), 3) << "the back button did not return to the packs";
     screen.click (pane::centreOfRow (pane::firstPackRow, 0).x, pane::centreOfRow (pane::firstPackRow, 0).y);
-    const auto screenful = [] (const juce::Image& p) { return rowsWithText (p, pane::firstTrackRow) > 16; };
-    EXPECT_GT (rowsWithText (screen.waitForPicture (screenful), pane::firstTrackRow), 16) << "All packs does not list every track";
+    const auto moreThanOnePack = [&] (const juce::Image& p) { return scrollThumbLength (p) > 0 && scrollThumbLength (p) < scrollThumbLength (defaultTracks) * 9 / 10; };
+    const auto everyTrack = screen.waitForPicture (moreThanOnePack);
+    EXPECT_TRUE (moreThanOnePack (everyTrack)) << "All packs does not list every track: its scroll thumb is "
+                                               << scrollThumbLength (everyTrack) << " pixels, the Default pack's " << scrollThumbLength (defaultTracks);
 }
 
 } // namespace skin_library_test

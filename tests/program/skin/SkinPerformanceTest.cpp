@@ -6,6 +6,7 @@
 #include "tests/support/JackCapture.h"
 
 #include "tests/program/skin/SkinProgram.h"
+#include "tests/program/skin/SkinSound.h"
 
 #include <arpa/inet.h>
 
@@ -19,13 +20,8 @@ namespace skin_performance_test
 {
 
 using namespace skin_program;
+using namespace skin_sound;
 
-/** The Default pack plays at 120 BPM on the test's 48 kHz server: a beat is half a second. */
-constexpr int sampleRate = 48000, beatFrames = sampleRate / 2;
-/** How far from its beat a start may be heard: the first samples of a sound fading in are too
-    quiet to tell from silence. */
-constexpr int onsetTolerance = 96;
-constexpr float silence = 1.0e-4f, heard = 2.0e-3f;
 
 /** The face of a pad, its border included, and the inside of it that shows its colour. */
 juce::Rectangle<int> padOf (juce::Point<int> pad) { return { pad.x - 66, pad.y - 31, 132, 62 }; }
@@ -38,32 +34,6 @@ bool showsLoadedPad (const juce::Image& picture, juce::Point<int> pad)
     return picture.isValid() && countPixels (picture, face, emptyPadFace) < 100 && countPixels (picture, face, juce::Colours::black) < 100;
 }
 
-/** The first frame from `from` on that is louder than the level, or -1. */
-int firstLouder (const std::vector<float>& samples, int from, float level)
-{
-    for (auto i = (size_t) juce::jmax (0, from); i < samples.size(); ++i)
-        if (std::abs (samples[i]) > level)
-            return (int) i;
-    return -1;
-}
-
-/** The first frame from `from` on where the sound stops repeating what it played a period
-    earlier: where something new joins a loop of that period. -1 when it never does. */
-int firstChangeOfLoop (const std::vector<float>& samples, int from, int period, float level)
-{
-    for (auto i = (size_t) juce::jmax (period, from); i < samples.size(); ++i)
-        if (std::abs (samples[i] - samples[i - (size_t) period]) > level)
-            return (int) i;
-    return -1;
-}
-
-/** How far a frame lies after the nearest beat of a grid that has a beat at `beat`: negative
-    when it comes before it. */
-int offsetFromBeat (int frame, int beat)
-{
-    const auto offset = ((frame - beat) % beatFrames + beatFrames) % beatFrames;
-    return offset > beatFrames / 2 ? offset - beatFrames : offset;
-}
 
 /** The power of one frequency in a stretch of the sound (Goertzel's filter), per frame. */
 double powerAt (const std::vector<float>& samples, int from, int length, double frequency)
@@ -78,62 +48,7 @@ double powerAt (const std::vector<float>& samples, int from, int length, double 
     return (previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious) / juce::jmax (1, length);
 }
 
-/** The loudness of a stretch of the sound. */
-double rms (const std::vector<float>& samples, int from, int length)
-{
-    double sum = 0.0;
-    for (auto i = (size_t) from; i < (size_t) (from + length) && i < samples.size(); ++i)
-        sum += (double) samples[i] * samples[i];
-    return std::sqrt (sum / juce::jmax (1, length));
-}
 
-/** The program's sound on the server, from its first output, recorded by a client of the test. */
-class HeardProgram
-{
-public:
-    explicit HeardProgram (ProgramScreen& programScreen, int seconds = 120)
-        : screen (programScreen), capture (programScreen.getJack().getName(), 1, seconds * sampleRate)
-    {
-        // The program opens its sound card once its window shows; its port may come a moment later.
-        for (int attempt = 0; attempt < 400 && ! connected; ++attempt, juce::Thread::sleep (50))
-            connected = capture.isOpen() && capture.connect ("JUCEJack:out_1", 0);
-
-        if (connected)
-            capture.start();
-    }
-
-    bool isListening() const noexcept { return connected; }
-
-    /** The frame the server is playing now, as far as the capture has come. */
-    int now() const noexcept { return capture.getNumFramesCaptured(); }
-
-    /** Waits until the capture holds the frame; false when the server stopped feeding it. */
-    bool waitFor (int frame) const
-    {
-        for (const auto end = juce::Time::getMillisecondCounter() + 120000u; now() < frame;)
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            juce::Thread::sleep (20);
-        }
-        return true;
-    }
-
-    /** Clicks the point and returns the frame the server played when the click was sent. */
-    int clickAt (juce::Point<int> point)
-    {
-        const auto at = now();
-        screen.click (point.x, point.y);
-        return at;
-    }
-
-    std::vector<float> samples() const { return capture.getChannel (0); }
-
-private:
-    ProgramScreen& screen;
-    test_support::JackCapture capture;
-    bool connected = false;
-};
 
 /** A remote app on this machine, announced over DNS-SD, that the program's OSC remote control
     finds and tells the states of the commands it asks for; the last value of each, by alias. */
@@ -238,31 +153,37 @@ TEST (SkinPerformance, APadClickedOnTheGridIsHeardFromItsBeatAndStops)
     const auto resting = screen.settledPicture();
     keepForInspection (resting, "pads-loaded");
 
-    HeardProgram program (screen);
+    // Long enough for every wait below to reach its deadline.
+    HeardProgram program (screen, 300);
     ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
     ASSERT_TRUE (program.waitFor (sampleRate));
     EXPECT_EQ (firstLouder (program.samples(), 0, silence), -1) << "sound before any pad was played";
 
-    // The kick, a loop one beat long, starts the clock: heard from the click on, beat after beat.
+    // The kick, a loop one beat long, starts the clock: heard from the press on, beat after beat.
+    // When the program had the press is when its pad first looks played; the click may reach it
+    // seconds after it was sent on a loaded machine.
     const auto kickClick = program.clickAt (kick);
-    ASSERT_TRUE (program.waitFor (kickClick + 4 * beatFrames));
-    const auto kickStart = firstLouder (program.samples(), kickClick, heard);
-    ASSERT_GE (kickStart, 0) << "the kick was never heard";
-    EXPECT_LT (kickStart - kickClick, 4 * beatFrames) << "the kick came later than its bar";
-    const auto playing = screen.picture();
+    const auto looksPlayed = [&] (const juce::Image& p) {
+        return p.isValid() && differingPixels (p.getClippedImage (padOf (kick)), resting.getClippedImage (padOf (kick))) > 50; };
+    const auto playing = screen.waitForPicture (looksPlayed);
+    const auto kickShown = program.now();
     keepForInspection (playing, "kick-playing");
-    EXPECT_GT (differingPixels (playing.getClippedImage (padOf (kick)), resting.getClippedImage (padOf (kick))), 50)
-        << "the pad does not look played";
+    EXPECT_TRUE (looksPlayed (playing)) << "the pad does not look played";
+    const auto kickStart = program.waitForSound ([&] (const std::vector<float>& s) { return firstLouder (s, kickClick, heard); });
+    ASSERT_GE (kickStart, 0) << "the kick was never heard";
+    EXPECT_LT (kickStart - kickShown, 4 * beatFrames) << "the kick came later than its bar";
 
     // The bass, clicked between two beats, joins the kick on one of the kick's beats: where the
     // sound first stops repeating the kick's loop.
     const auto bassClick = program.clickAt (bass);
-    ASSERT_TRUE (program.waitFor (bassClick + 6 * beatFrames));
-    const auto bassStart = firstChangeOfLoop (program.samples(), kickStart + 2 * beatFrames, beatFrames, heard);
+    const auto bassStart = program.waitForSound ([&] (const std::vector<float>& s) {
+        return firstChangeOfLoop (s, kickStart + 2 * beatFrames, beatFrames, heard); });
     ASSERT_GE (bassStart, 0) << "the bass was never heard";
     EXPECT_GE (bassStart, bassClick - beatFrames / 8) << "something joined the kick before the bass was clicked";
-    EXPECT_LE (std::abs (offsetFromBeat (bassStart, kickStart)), onsetTolerance)
-        << "the bass started " << offsetFromBeat (bassStart, kickStart) << " frames from a beat of the kick";
+    // The bass fades in over its first 10 ms, too quiet to hear at first.
+    const auto bassOffset = offsetFromGrid (bassStart, kickStart);
+    EXPECT_GE (bassOffset, -onsetTolerance) << "the bass started " << bassOffset << " frames from a beat of the kick";
+    EXPECT_LE (bassOffset, onsetTolerance + (int) (0.01 * sampleRate)) << "the bass started " << bassOffset << " frames from a beat of the kick";
 
     // The bass's face shows how far its four-beat loop has played: a line that grows from the left.
     const auto lineShown = [&] (const juce::Image& p) { return countLightPixels (p, at1280::progressLine (bass)) > 20; };
@@ -274,16 +195,17 @@ TEST (SkinPerformance, APadClickedOnTheGridIsHeardFromItsBeatAndStops)
     EXPECT_NE (countLightPixels (moved, at1280::progressLine (bass)), countLightPixels (early, at1280::progressLine (bass)))
         << "the progress line does not move";
 
-    // Clicked again, a playing loop stops; the column's stop button stops the other.
+    // Clicked again, a playing loop stops; the column's stop button stops the other. Silent two
+    // bars after the stops were sent, or from when the grid shows the pads at rest when the
+    // program had the clicks later than that.
     program.clickAt (kick);
     const auto stopClick = program.clickAt (at1280::columnStop (1));
-    ASSERT_TRUE (program.waitFor (stopClick + 8 * beatFrames));
-    EXPECT_EQ (firstLouder (program.samples(), stopClick + 6 * beatFrames, silence), -1) << "the pads were still heard two bars after their stop";
-
-    // And the grid shows the two pads at rest again.
-    const auto stopped = screen.waitForPicture ([&] (const juce::Image& p) { return differingPixels (p, resting) == 0; }, 20000);
+    const auto stopped = screen.waitForPicture ([&] (const juce::Image& p) { return differingPixels (p, resting) == 0; }, 60000);
+    const auto silentFrom = juce::jmax (stopClick + 6 * beatFrames, program.now());
     keepForInspection (stopped, "pads-stopped");
     EXPECT_EQ (differingPixels (stopped, resting), 0) << "the grid still shows a pad playing";
+    ASSERT_TRUE (program.waitFor (silentFrom + 2 * beatFrames));
+    EXPECT_EQ (firstLouder (program.samples(), silentFrom, silence), -1) << "the pads were still heard two bars after their stop";
 }
 
 namespace skin_performance_test
@@ -341,8 +263,7 @@ TEST (SkinPerformance, AScriptedPerformanceIsHeardRecordedAndPicturedStepByStep)
     // The kick starts the clock; each other pad joins the loops already playing on one of the
     // kick's beats, heard where the sound first stops repeating what those loops played.
     const auto kickClick = program.clickAt (pads[0].at);
-    ASSERT_TRUE (program.waitFor (kickClick + 4 * beatFrames));
-    const auto kickStart = firstLouder (program.samples(), kickClick, heard);
+    const auto kickStart = program.waitForSound ([&] (const std::vector<float>& s) { return firstLouder (s, kickClick, heard); });
     ASSERT_GE (kickStart, 0) << "the kick was never heard";
     int period = beatFrames, lastJoin = kickStart;
 
@@ -352,10 +273,10 @@ TEST (SkinPerformance, AScriptedPerformanceIsHeardRecordedAndPicturedStepByStep)
         // A whole period of what plays, to compare the sound with, before the click.
         ASSERT_TRUE (program.waitFor (lastJoin + period + beatFrames / 3));
         const auto click = program.clickAt (pad.at);
-        ASSERT_TRUE (program.waitFor (click + 12 * beatFrames));
-        const auto start = firstChangeOfLoop (program.samples(), click - beatFrames / 8, period, heard);
+        const auto start = program.waitForSound ([&] (const std::vector<float>& s) {
+            return firstChangeOfLoop (s, click - beatFrames / 8, period, heard); });
         ASSERT_GE (start, 0) << pad.name << " was never heard";
-        const auto offset = offsetFromBeat (start, kickStart);
+        const auto offset = offsetFromGrid (start, kickStart);
         EXPECT_GE (offset, -onsetTolerance) << pad.name << " started before a beat";
         EXPECT_LE (offset, onsetTolerance + (int) (pad.fadeInSeconds * sampleRate)) << pad.name << " started after a beat";
         lastJoin = start - offset;
@@ -378,13 +299,14 @@ TEST (SkinPerformance, AScriptedPerformanceIsHeardRecordedAndPicturedStepByStep)
 
     // The bass's column is muted from the computer keyboard: "O" is its mute key in the built-in
     // mapping (the window has the keyboard since the fader was dragged).
+    // The sound is measured from when the mute shows lit: the program may have the key late.
     screen.xdotool ("key o");
+    const auto muted = screen.waitForPicture ([] (const juce::Image& p) { return countPixels (p, at1280::muteArea (1), mutedButton) > 200; });
+    EXPECT_GT (countPixels (muted, at1280::muteArea (1), mutedButton), 200) << "the column's mute did not light";
     const auto afterMute = program.now() + beatFrames;
     ASSERT_TRUE (program.waitFor (afterMute + period));
     EXPECT_LT (power (afterMute, bassHarmonic), 0.1 * power (afterFader, bassHarmonic)) << "the muted column is still heard";
-    const auto mixed = screen.picture();
-    EXPECT_GT (countPixels (mixed, at1280::muteArea (1), mutedButton), 200) << "the column's mute did not light";
-    expectLooksLikeReference (mixed, "performance-mixed-1280x800", at1280::movingMixer);
+    expectLooksLikeReference (screen.picture(), "performance-mixed-1280x800", at1280::movingMixer);
 
     // The tempo: nudged with +, then tapped at 150 BPM.
     const auto tempoBefore = screen.picture().getClippedImage (at1280::tempoText);

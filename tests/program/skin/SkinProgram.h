@@ -6,6 +6,7 @@
 //
 // After an intended change of the skin, store new references with:
 //   CALDERWAVE_WRITE_SKIN_REFERENCES=1 bash scripts/run-tests build 1 -R 'Skin(Screen|Performance)'
+#include "tests/support/BuildPaths.h"
 #include "tests/support/JackServer.h"
 #include "tests/support/ScopedEnvironment.h"
 
@@ -38,7 +39,7 @@ constexpr int packsInstalledWithinMs = 600000;
 
 inline juce::File referenceFolder()
 {
-    return juce::File (CALDERWAVE_SOURCE_DIR).getChildFile ("tests/program/skin/references");
+    return juce::File (test_support::sourceFolder()).getChildFile ("tests/program/skin/references");
 }
 
 /** The pixels a focused text field's blinking caret may change between two pictures. */
@@ -82,6 +83,35 @@ inline int countLightPixels (const juce::Image& image, juce::Rectangle<int> area
             n += juce::jmin (p.getRed(), p.getGreen(), p.getBlue()) > 200 ? 1 : 0;
         }
     return n;
+}
+
+/** Pixels of grey text (or brighter) on a dialog's dark background. */
+inline int greyTextPixels (const juce::Image& picture, juce::Rectangle<int> area)
+{
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom() && y < picture.getHeight(); ++y)
+        for (int x = area.getX(); x < area.getRight() && x < picture.getWidth(); ++x)
+        {
+            const auto p = picture.getPixelAt (x, y);
+            n += juce::jmin (p.getRed(), p.getGreen(), p.getBlue()) > 0x60 ? 1 : 0;
+        }
+    return n;
+}
+
+/** How many distinct hues a picture shows, in twelve bins of the colour wheel, counting only
+    bright, saturated pixels: the colour bars show many, a black or grey frame none. */
+inline int huesShown (const juce::Image& picture)
+{
+    std::array<int, 12> bins {};
+    for (int y = 0; y < picture.getHeight(); y += 4)
+        for (int x = 0; x < picture.getWidth(); x += 4)
+        {
+            const auto p = picture.getPixelAt (x, y);
+            if (p.getSaturation() > 0.5f && p.getBrightness() > 0.3f)
+                ++bins[(size_t) juce::jlimit (0, 11, (int) (p.getHue() * 12.0f))];
+        }
+    const auto enough = picture.getWidth() * picture.getHeight() / 16 / 200;
+    return (int) std::count_if (bins.begin(), bins.end(), [enough] (int n) { return n > enough; });
 }
 
 /** Pixels of the area that are not a side pane's background (an empty pad's colour): the text it shows. */
@@ -215,13 +245,20 @@ public:
 
         XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
 
-        if (program.start (juce::StringArray { CALDERWAVE_EXECUTABLE }, 0))
-            window = waitForWindow();
-
-        restPointer();
+        start();
     }
 
     ~ProgramScreen() { quit(); }
+
+    /** Quits the program and starts it again in the same home: what the library holds then was
+        read from disk. Whether its window showed. */
+    bool startAgain()
+    {
+        quit();
+        window = 0;
+        start();
+        return isShown();
+    }
 
     bool isShown() const noexcept { return window != 0; }
     bool isRunning() const { return program.isRunning(); }
@@ -229,12 +266,17 @@ public:
     const test_support::JackServer& getJack() const noexcept { return jack; }
     Display* getDisplay() const noexcept { return display.get(); }
 
-    /** Asks the program to quit as a window manager would, and waits until it has. */
+    /** Asks the program to quit as a window manager would, and waits until it has; a question
+        whether to quit while pads play is answered "Yes". */
     void quit()
     {
         for (int attempt = 0; attempt < 120 && program.isRunning(); ++attempt)
         {
-            if (auto w = findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle); w != 0)
+            XWindowAttributes shown {};
+            if (auto question = findWindowTitled (display.get(), DefaultRootWindow (display.get()), "Quit Calderwave?");
+                question != 0 && XGetWindowAttributes (display.get(), question, &shown) != 0 && shown.map_state == IsViewable)
+                answerYes (question);
+            else if (auto w = findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle); w != 0)
                 requestClose (display.get(), w);
 
             program.waitForProcessToFinish (500);
@@ -242,6 +284,18 @@ public:
 
         if (program.isRunning())
             program.kill();
+    }
+
+    /** Clicks the left of the question's two buttons under its middle, "Yes". */
+    void answerYes (Window question)
+    {
+        XWindowAttributes attributes {};
+        int x = 0, y = 0;
+        Window child = 0;
+        if (XGetWindowAttributes (display.get(), question, &attributes) != 0
+            && XTranslateCoordinates (display.get(), question, DefaultRootWindow (display.get()), attributes.width / 2 - 30,
+                                      attributes.height - 26, &x, &y, &child) != 0)
+            click (x, y);
     }
 
     /** The window as it is now (an invalid image when it cannot be read). */
@@ -392,6 +446,14 @@ public:
     }
 
 private:
+    void start()
+    {
+        if (program.start (juce::StringArray { test_support::calderwaveExecutable() }, 0))
+            window = waitForWindow();
+
+        restPointer();
+    }
+
     bool isViewable (Window w) const
     {
         XWindowAttributes attributes {};
@@ -421,6 +483,67 @@ private:
     juce::ChildProcess program;
     Window window = 0;
 };
+
+/** The toolkit's file chooser, from its top left corner: its list's rows, the field that names the
+    chosen file and the button that opens it. */
+namespace file_chooser
+{
+inline juce::Rectangle<int> rowName (int row) { return { 40, 78 + 22 * row, 260, 18 }; }
+const juce::Rectangle<int> chosenName (62, 430, 240, 16);
+const juce::Point<int> openButton { 545, 476 };
+
+/** Pixels of the area dark enough to be the chooser's text on its white. */
+inline int textPixels (const juce::Image& chooser, juce::Rectangle<int> area)
+{
+    area = area.getIntersection (chooser.getBounds());
+    if (area.isEmpty())
+        return 0;
+    const juce::Image::BitmapData data (chooser, juce::Image::BitmapData::readOnly);
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = data.getPixelColour (x, y);
+            n += juce::jmax (p.getRed(), p.getGreen(), p.getBlue()) < 120 ? 1 : 0;
+        }
+    return n;
+}
+} // namespace file_chooser
+
+/** Opens the first entry of the file chooser of that title once its list shows the entries: the
+    toolkit lists a folder's files as a thread of its own finds them, one by one and sorted as
+    they come, so the first row can hold another entry for a while. The entry is chosen by a
+    click, and opened by the Open button once the chooser names it. False when the list, or the
+    name, never showed. */
+inline bool openFirstEntryOfChooser (ProgramScreen& screen, const juce::String& title, int entries)
+{
+    const auto chooser = screen.waitForWindowTitled (title);
+    const auto shows = [&] (auto&& condition) {
+        for (const auto end = juce::Time::getMillisecondCounter() + 60000; juce::Time::getMillisecondCounter() < end; juce::Thread::sleep (50))
+            if (condition (captureWindow (screen.getDisplay(), chooser)))
+                return true;
+        return false;
+    };
+    const auto listed = [entries] (const juce::Image& p) {
+        for (int row = 0; row < entries; ++row)
+            if (file_chooser::textPixels (p, file_chooser::rowName (row)) < 20)
+                return false;
+        return true;
+    };
+    const auto clickAt = [&] (juce::Point<int> point) {
+        screen.xdotool ("search --onlyvisible --name '" + title + "' mousemove --sync --window %1 " + juce::String (point.x) + " "
+                        + juce::String (point.y) + " click 1");
+    };
+
+    if (chooser == 0 || ! shows (listed) || screen.settledPictureOf (chooser).isNull() || ! shows (listed))
+        return false;
+    clickAt (file_chooser::rowName (0).getCentre());
+    if (! shows ([] (const juce::Image& p) { return file_chooser::textPixels (p, file_chooser::chosenName) > 20; }))
+        return false;
+    clickAt (file_chooser::openButton);
+    screen.restPointer();
+    return true;
+}
 
 /** Where the controls are in the 1280 x 800 window. */
 namespace at1280
@@ -460,6 +583,8 @@ const juce::Rectangle<int> inputTempoArea (1008, menuBar + 13, 64, 30);
 /** The drawer's entries that open the learning layer, the store and the Recordings pane; the pane's first take. */
 constexpr int learnX = 80, learnY = menuBar + 218, storeX = 80, storeY = menuBar + 306, recordingsX = 80, recordingsY = menuBar + 350;
 const juce::Rectangle<int> firstTake (146, menuBar + 104, 250, 26), learnEntry (12, menuBar + 198, 118, 40);
+/** At the foot of the Recordings pane, when there are more takes than its twelve rows: Newer and Older. */
+constexpr int newerTakesX = 186, olderTakesX = 352, takePagesY = menuBar + 747;
 /** The collection pane's first row, which names the loaded pack. */
 const juce::Rectangle<int> packNameRow (146, menuBar + 110, 250, 24);
 const juce::Rectangle<int> videoPreview (150, 136, 244, 126);
@@ -471,5 +596,84 @@ const juce::Rectangle<int> playModeArea (1000, 280, 260, 24), playModeMenu (994,
 /** The toolbar menu opens beside its button, below the window's right edge. */
 constexpr int preferencesItemX = 1300, preferencesItemY = 77;
 } // namespace at1280
+
+/** The Visuals pack, opened from the library as a performer does: the default packs installed at
+    the first start show, the collection pane opens, the pack is chosen and played, and the pane
+    closes. False, with the step that failed reported, when a step never showed. */
+inline bool playVisualsPack (ProgramScreen& screen)
+{
+    const juce::Point<int> visualsPackRow { 200, 404 }, playChosenPack { 270, 210 };
+    // The first pad of the fourth column while the collection pane is open: the Default pack
+    // fills it, the Visuals pack leaves it empty.
+    const juce::Rectangle<int> fourthColumnPad (753, 134, 80, 40);
+    const auto kick = at1280::pad (0, 0);
+    const juce::Rectangle<int> kickFace (kick.x - 40, kick.y - 20, 80, 40);
+    const auto showsKick = [&] (const juce::Image& p) {
+        return p.isValid() && countPixels (p, kickFace, emptyPadFace) < 100 && countPixels (p, kickFace, juce::Colours::black) < 100;
+    };
+    if (! showsKick (screen.waitForPicture (showsKick, packsInstalledWithinMs)) || ! screen.settledPicture().isValid())
+    {
+        ADD_FAILURE() << "the default packs never showed";
+        return false;
+    }
+    const auto fourthPadEmpty = [&] (const juce::Image& p) { return p.isValid() && countPixels (p, fourthColumnPad, emptyPadFace) > 3000; };
+    const auto fourthPadFilled = [&] (const juce::Image& p) { return p.isValid() && countPixels (p, fourthColumnPad, emptyPadFace) < 100; };
+    screen.click (at1280::collectionX, at1280::collectionY);
+    if (! fourthPadFilled (screen.waitForPicture (fourthPadFilled)))
+    {
+        ADD_FAILURE() << "the collection pane did not open";
+        return false;
+    }
+    const auto before = screen.settledPicture();
+    screen.click (visualsPackRow.x, visualsPackRow.y);
+    screen.waitForPicture ([&] (const juce::Image& p) { return differingPixels (p, before) > 50; }, 20000);
+    screen.settledPicture();
+    screen.click (playChosenPack.x, playChosenPack.y);
+    if (! fourthPadEmpty (screen.waitForPicture (fourthPadEmpty)))
+    {
+        ADD_FAILURE() << "the Visuals pack never showed in the grid";
+        return false;
+    }
+    // The pane closes, and the pads take their places again.
+    screen.click (at1280::collectionX, at1280::collectionY);
+    screen.settledPicture();
+    return true;
+}
+
+/** The Visuals pack's colour bars playing (with their 220 Hz tone) in the first column, and the
+    VIDEO pane open with its preview showing them; false, with the step reported, when a step
+    never showed. */
+inline bool playTheBarsInTheVideoPane (ProgramScreen& screen)
+{
+    if (! playVisualsPack (screen))
+        return false;
+    const auto bars = at1280::pad (0, 0);
+    screen.click (bars.x, bars.y);
+    screen.click (at1280::videoX, at1280::videoY);
+    const auto previewShowsBars = [] (const juce::Image& p) { return p.isValid() && huesShown (p.getClippedImage (at1280::videoPreview)) >= 4; };
+    if (previewShowsBars (screen.waitForPicture (previewShowsBars, 120000)))
+        return true;
+    ADD_FAILURE() << "the preview never showed the bars";
+    return false;
+}
+
+/** A take of at least the seconds, from the toolbar's record button: pressed, the elapsed time
+    seen moving each second, pressed again; the take stopped. */
+inline void recordATake (ProgramScreen& screen, int seconds)
+{
+    const juce::Colour recordingTime (0xffd8574a);
+    screen.click (at1280::recordX, at1280::recordY);
+    const auto recording = [recordingTime] (const juce::Image& p) { return countPixels (p, at1280::recordTime, recordingTime) > 20; };
+    EXPECT_TRUE (recording (screen.waitForPicture (recording))) << "the recording never started";
+    for (int second = 0; second < seconds; ++second)
+    {
+        const auto timeShown = screen.picture().getClippedImage (at1280::recordTime);
+        const auto timeMoved = [&] (const juce::Image& p) { return differingPixels (p.getClippedImage (at1280::recordTime), timeShown) > 10; };
+        EXPECT_TRUE (timeMoved (screen.waitForPicture (timeMoved))) << "the elapsed time does not move";
+    }
+    screen.click (at1280::recordX, at1280::recordY);
+    const auto stopped = [&] (const juce::Image& p) { return ! recording (p); };
+    EXPECT_TRUE (stopped (screen.waitForPicture (stopped))) << "the recording did not stop";
+}
 
 } // namespace skin_program

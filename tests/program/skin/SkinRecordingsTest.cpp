@@ -1,9 +1,12 @@
 // The Recordings pane of the running program: a take made with the toolbar's record button is
-// listed, and its row, double-clicked, opens that take's details, from which it is uploaded to a
-// site (the upload tests' stand-in for the sites, on 127.0.0.1).
+// listed, every take is reached a page at a time, and a row, double-clicked, opens that take's
+// details, from which it is uploaded to a site (the upload tests' stand-in for the sites, on
+// 127.0.0.1).
 #include "remote_media/WebRequests.h"
 #include "tests/remote_media/support/FakeBrowser.h"
 #include "tests/remote_media/support/LocalSiteServer.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include "tests/program/skin/SkinProgram.h"
 
@@ -12,7 +15,7 @@ namespace skin_recordings_test
 
 using namespace skin_program;
 
-const juce::Colour recordingTime (0xffd8574a), playerBar (0xff393d43);
+const juce::Colour playerBar (0xff393d43);
 
 bool showsTake (const juce::Image& picture) { return countLightPixels (picture, at1280::firstTake) > 50; }
 
@@ -20,36 +23,12 @@ bool showsTake (const juce::Image& picture) { return countLightPixels (picture, 
     Its title, in white, above them. */
 const juce::Rectangle<int> dateAndSize (140, 70, 200, 50), titleArea (140, 15, 400, 35);
 
-/** Pixels of grey text (or brighter) on the dialog's dark background. */
-int greyTextPixels (const juce::Image& picture, juce::Rectangle<int> area)
-{
-    int n = 0;
-    for (int y = area.getY(); y < area.getBottom() && y < picture.getHeight(); ++y)
-        for (int x = area.getX(); x < area.getRight() && x < picture.getWidth(); ++x)
-        {
-            const auto p = picture.getPixelAt (x, y);
-            n += juce::jmin (p.getRed(), p.getGreen(), p.getBlue()) > 0x60 ? 1 : 0;
-        }
-    return n;
-}
-
 /** Records a take of a few seconds from the toolbar, finds it in the Recordings pane and opens
     its details with a double click on its row; the details' window, or 0. */
 Window recordATakeAndOpenItsDetails (ProgramScreen& screen)
 {
-    screen.click (at1280::recordX, at1280::recordY);
-    const auto recording = [] (const juce::Image& p) { return countPixels (p, at1280::recordTime, recordingTime) > 20; };
-    EXPECT_TRUE (recording (screen.waitForPicture (recording))) << "the recording never started";
     // Two seconds at least: long enough for its player to show a position after the start.
-    for (int second = 0; second < 2; ++second)
-    {
-        const auto timeShown = screen.picture().getClippedImage (at1280::recordTime);
-        const auto timeMoved = [&] (const juce::Image& p) { return differingPixels (p.getClippedImage (at1280::recordTime), timeShown) > 10; };
-        EXPECT_TRUE (timeMoved (screen.waitForPicture (timeMoved))) << "the elapsed time does not move";
-    }
-    screen.click (at1280::recordX, at1280::recordY);
-    const auto stopped = [&] (const juce::Image& p) { return ! recording (p); };
-    EXPECT_TRUE (stopped (screen.waitForPicture (stopped))) << "the recording did not stop";
+    recordATake (screen, 2);
 
     screen.click (at1280::recordingsX, at1280::recordingsY);
     const auto listed = screen.waitForPicture (showsTake);
@@ -147,6 +126,34 @@ struct SitesOnThisMachine
                                                   remote_media_test::TestCertificates::get().authority.getFullPathName().toRawUTF8() };
 };
 
+/** Thirteen takes in the library, a second of silence each, added a minute apart: the oldest
+    with a long name, the twelve newer ones with a short one, so that a row or a title tells
+    which it shows. */
+void addThirteenTakes (const HomeWithWindowSize& home)
+{
+    const auto folder = home.folder.getChildFile ("Takes");
+    ASSERT_TRUE (folder.createDirectory());
+    juce::StringArray rows;
+
+    for (int take = 1; take <= 13; ++take)
+    {
+        const auto file = folder.getChildFile ("take" + juce::String (take) + ".wav");
+        {
+            juce::AudioBuffer<float> silence (2, 48000);
+            silence.clear();
+            std::unique_ptr<juce::AudioFormatWriter> writer (
+                juce::WavAudioFormat().createWriterFor (new juce::FileOutputStream (file), 48000.0, 2, 16, {}, 0));
+            ASSERT_NE (writer, nullptr);
+            ASSERT_TRUE (writer->writeFromAudioSampleBuffer (silence, 0, silence.getNumSamples()));
+        }
+        rows.add ("('" + juce::String (take == 1 ? "The very first take of the night" : "Jam") + "', "
+                  + juce::String (1798000000 + 60 * take) + ", 1000, " + juce::String (file.getSize()) + ", '" + file.getFullPathName() + "')");
+    }
+
+    home.queryLibrary ("INSERT INTO sessionRecordings (name, dateAdded, duration, size, filePath) VALUES " + rows.joinIntoString (", ") + ";");
+    ASSERT_EQ (home.queryLibrary ("SELECT count(*) FROM sessionRecordings;"), "13");
+}
+
 } // namespace skin_recordings_test
 
 using namespace skin_recordings_test;
@@ -197,6 +204,60 @@ TEST (SkinRecordings, ATakesRowDoubleClickedOpensItsDetails)
         << "a take made without a pack is named for what it is";
 }
 
+TEST (SkinRecordings, EveryTakeIsReachedPageByPageTheNewestFirst)
+{
+    ProgramScreen screen (1280, 800);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    ASSERT_TRUE (screen.settledPicture().isValid());
+    // The first start made the library; the takes are added while the program is not running.
+    screen.quit();
+    addThirteenTakes (screen.getHome());
+    ASSERT_TRUE (screen.startAgain()) << "the program did not start again";
+    ASSERT_TRUE (screen.settledPicture().isValid());
+
+    // The first page: twelve short names, the newest first, the oldest take not among them.
+    const auto row = [] (int index) { return at1280::firstTake.translated (0, 26 * index); };
+    const auto longName = [&] (const juce::Image& p) { return countLightPixels (p, row (0).withTrimmedLeft (190)) > 40; };
+    screen.click (at1280::recordingsX, at1280::recordingsY);
+    const auto firstPage = screen.waitForPicture ([&] (const juce::Image& p) { return countLightPixels (p, row (11)) > 50; });
+    keepForInspection (firstPage, "recordings-first-page");
+    for (int index = 0; index < 12; ++index)
+        EXPECT_GT (countLightPixels (firstPage, row (index)), 50) << "row " << index << " of the first page is empty";
+    EXPECT_FALSE (longName (firstPage)) << "the first page does not start with the newest take";
+
+    // Older: the thirteenth take alone on the second page; Newer goes back.
+    // The rows change one by one: the page is seen whole once the second row has gone too.
+    screen.click (at1280::olderTakesX, at1280::takePagesY);
+    const auto secondPage = screen.waitForPicture ([&] (const juce::Image& p) { return longName (p) && countLightPixels (p, row (1)) < 10; });
+    keepForInspection (secondPage, "recordings-second-page");
+    EXPECT_TRUE (longName (secondPage)) << "Older did not show the oldest take";
+    EXPECT_LT (countLightPixels (secondPage, row (1)), 10) << "the second page shows more than the one older take";
+    screen.click (at1280::olderTakesX, at1280::takePagesY);
+    screen.click (at1280::newerTakesX, at1280::takePagesY);
+    const auto backAgain = screen.waitForPicture ([&] (const juce::Image& p) { return ! longName (p) && countLightPixels (p, row (11)) > 50; });
+    EXPECT_FALSE (longName (backAgain)) << "Newer did not go back to the newest takes";
+    EXPECT_GT (countLightPixels (backAgain, row (11)), 50);
+
+    // The oldest take's row, double-clicked on its page, opens that take's details: its long name
+    // is the dialog's title.
+    screen.click (at1280::olderTakesX, at1280::takePagesY);
+    ASSERT_TRUE (longName (screen.waitForPicture (longName)));
+    Window details = 0;
+    for (int attempt = 0; attempt < 3 && details == 0; ++attempt)
+    {
+        const auto take = row (0).getCentre();
+        screen.xdotool ("mousemove --sync " + juce::String (take.x) + " " + juce::String (take.y) + " click --repeat 2 --delay 60 1");
+        screen.restPointer();
+        details = screen.waitForWindowTitled ("Record", 20000);
+    }
+    ASSERT_NE (details, 0u) << "the oldest take's details did not open";
+    const auto longTitle = [&] { return countLightPixels (captureWindow (screen.getDisplay(), details), titleArea) > 400; };
+    EXPECT_TRUE (waitFor (longTitle, 20000)) << "the details do not show the oldest take";
+    keepForInspection (captureWindow (screen.getDisplay(), details), "recordings-oldest-take");
+    requestClose (screen.getDisplay(), details);
+    EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Record"));
+}
+
 TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm)
 {
     SitesOnThisMachine sites;
@@ -204,7 +265,12 @@ TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm
     sites.server.control ("answer /upload/youtube/v3/videos", "{}");
     sites.server.control ("location /upload/youtube/v3/videos", sites.server.address ("/session/take"));
 
-    ProgramScreen screen (1280, 800);
+    // The site's public client id, as a build or the performer puts it in the settings file.
+    const juce::String clientId ("1234-calderwave-test.apps.example");
+    // The take is the sound alone, which the site takes only as a WebM video: with the picture
+    // recorded (the default once the renderer runs) it would be a film already.
+    ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::declined,
+                          "  <VALUE name=\"YOUTUBE_CLIENTID\" val=\"" + clientId + "\"/>\n  <VALUE name=\"Record video output\" val=\"0\"/>\n");
     ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
     ASSERT_TRUE (screen.settledPicture().isValid());
     const auto details = recordATakeAndOpenItsDetails (screen);
@@ -229,6 +295,14 @@ TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm
     }
 
     EXPECT_TRUE (browserRan) << "the browser never opened the site's sign-in page";
+    // The sign-in page and the code's exchange name the program by the id of the settings file.
+    const auto asked = sites.server.requestsTo ("/o/oauth2/auth");
+    ASSERT_FALSE (asked.isEmpty());
+    EXPECT_TRUE (remote_media_test::member (asked[0], "path").toString().contains ("client_id=" + clientId));
+    EXPECT_TRUE (waitFor ([&] {
+        const auto exchanged = sites.server.requestsTo ("/o/oauth2/token");
+        return ! exchanged.isEmpty() && remote_media_test::bodyOf (exchanged[0]).toString().contains ("client_id=" + clientId);
+    }, 60000)) << "the code was not exchanged under the program's client id";
 
     // The details form: a new title and a tag typed in it.
     const auto form = screen.waitForWindowTitled ("Youtube", 60000);

@@ -188,3 +188,24 @@ TEST (SkinScreen, TheFirstStartShowsTheDefaultPackAt1920x1080)
     ASSERT_TRUE (firstPad (screen.waitForPicture (firstPad, packsInstalledWithinMs))) << "the Default pack never showed";
     expectLooksLikeReference (screen.settledPictureLike ("main-packs-1920x1080"), "main-packs-1920x1080");
 }
+
+// The JACK graph names the program as a performer knows it: its ports are connected by that name.
+TEST (SkinScreen, JackListsTheProgramUnderItsOwnName)
+{
+    ProgramScreen screen (1280, 800);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+
+    // The test's own server, which JACK_DEFAULT_SERVER names for this process and its children.
+    const auto listedPorts = []
+    {
+        juce::ChildProcess lister;
+        return lister.start ("jack_lsp") ? lister.readAllProcessOutput() : juce::String();
+    };
+    auto ports = listedPorts();
+    for (const auto end = juce::Time::getMillisecondCounter() + 60000;
+         ! ports.contains ("Calderwave:out_1") && juce::Time::getMillisecondCounter() < end; ports = listedPorts())
+        juce::Thread::sleep (200);
+
+    EXPECT_TRUE (ports.contains ("Calderwave:out_1") && ports.contains ("Calderwave:out_2")) << ports;
+    EXPECT_FALSE (ports.contains ("JUCE")) << "a client still carries the toolkit's name: " << ports;
+}

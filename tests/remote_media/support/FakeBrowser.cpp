@@ -1,6 +1,7 @@
 #include "tests/remote_media/support/FakeBrowser.h"
 
 #include "tests/remote_media/support/LocalSiteServer.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TempFolder.h"
 
@@ -9,7 +10,7 @@ namespace remote_media_test
 
 FakeBrowser::FakeBrowser() : folder (test_support::createUniqueTempFolder ("remote-media-browser"))
 {
-    auto script = juce::File (CALDERWAVE_SOURCE_DIR).getChildFile ("tests/remote_media/support/fake_browser.py");
+    auto script = juce::File (test_support::sourceFolder()).getChildFile ("tests/remote_media/support/fake_browser.py");
     auto opener = folder.getChildFile ("xdg-open");
     opener.replaceWithText ("#!/bin/sh\nexec /usr/bin/python3 '" + script.getFullPathName() + "' \"$@\"\n", false, false, "\n");
     opener.setExecutePermission (true);

@@ -2,6 +2,7 @@
 
 #include "remote_media/WebPolicy.h"
 #include "remote_media/WebRequests.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TempFolder.h"
 
 namespace remote_media_test
@@ -51,7 +52,7 @@ LocalSiteServer::LocalSiteServer() : root (test_support::createUniqueTempFolder 
 {
     auto& certificates = TestCertificates::get();
     root.getChildFile ("files").createDirectory();
-    auto script = juce::File (CALDERWAVE_SOURCE_DIR).getChildFile ("tests/remote_media/support/site_server.py");
+    auto script = juce::File (test_support::sourceFolder()).getChildFile ("tests/remote_media/support/site_server.py");
 
     if (! process.start (juce::StringArray { "/usr/bin/python3", script.getFullPathName(), certificates.certificate.getFullPathName(),
                                              certificates.key.getFullPathName(), root.getChildFile ("files").getFullPathName(),

@@ -205,6 +205,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             oauth['codes'][code] = (q.get('code_challenge'), q.get('redirect_uri'), q.get('client_id'))
         state = control.get('state', q.get('state', ''))
         target = q.get('redirect_uri', '') + '?' + urllib.parse.urlencode({'code': code, 'state': state})
+        if control.get('authorize_error'):
+            target = q.get('redirect_uri', '') + '?' + urllib.parse.urlencode(
+                {'error': 'access_denied', 'error_description': control['authorize_error'], 'state': state})
         if control.get('token_in_url'):
             target = q.get('redirect_uri', '') + '#' + urllib.parse.urlencode({'access_token': 'stolen', 'state': state})
         if control.get('authorize_json'):

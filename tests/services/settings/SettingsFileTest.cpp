@@ -5,6 +5,7 @@
 #include "services/settings/SettingsFile.h"
 #include "services/settings/StringArrayPropertyValue.h"
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/HiddenSettingsProvider.h"
 #include "tests/support/MessageLoop.h"
 
@@ -585,29 +586,7 @@ TEST_F (SettingsFile, AFileTooLargeOrInJucesBinaryFormIsKeptAsideUnread)
     EXPECT_EQ (file->getBackupFile(), juce::File());
 }
 
-/** Limits the size of files this process writes, so that writing fails as on a full disk. */
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit (rlim_t bytes)
-    {
-        ::getrlimit (RLIMIT_FSIZE, &previous);
-        previousHandler = ::signal (SIGXFSZ, SIG_IGN);
-        rlimit limited = previous;
-        limited.rlim_cur = bytes;
-        ::setrlimit (RLIMIT_FSIZE, &limited);
-    }
-
-    ~FileSizeLimit()
-    {
-        ::setrlimit (RLIMIT_FSIZE, &previous);
-        ::signal (SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit previous {};
-    sighandler_t previousHandler;
-};
+using test_support::FileSizeLimit;
 
 TEST_F (SettingsFile, AFailedWriteLeavesTheOldFileAsItWasAndReportsFalse)
 {

@@ -20,7 +20,7 @@ thread_local int realTimeDepth = 0;
 thread_local bool takingBacktrace = false;
 
 std::array<std::atomic<std::int64_t>, AllocationGuard::numKinds> counts {};
-std::atomic<std::int64_t> uncontendedLocks { 0 };
+std::atomic<std::int64_t> uncontendedLocks { 0 }, semaphoreCalls { 0 };
 std::atomic<bool> firstTaken { false };
 std::atomic<bool> firstReady { false };
 const char* firstCall = nullptr;
@@ -57,6 +57,12 @@ void noteUncontendedLock() noexcept
 {
     if (isInRealTimeSection())
         uncontendedLocks.fetch_add (1, std::memory_order_relaxed);
+}
+
+void noteSemaphoreCall() noexcept
+{
+    if (isInRealTimeSection())
+        semaphoreCalls.fetch_add (1, std::memory_order_relaxed);
 }
 
 /** backtrace loads its unwinder on first use, allocating: done here, before any real-time section. */
@@ -133,6 +139,7 @@ void AllocationGuard::resetViolations() noexcept
     for (auto& count : allocation_guard::counts)
         count.store (0);
     allocation_guard::uncontendedLocks.store (0);
+    allocation_guard::semaphoreCalls.store (0);
     allocation_guard::firstReady.store (false);
     allocation_guard::firstTaken.store (false);
 }
@@ -140,6 +147,11 @@ void AllocationGuard::resetViolations() noexcept
 std::int64_t AllocationGuard::getUncontendedLocks() noexcept
 {
     return allocation_guard::uncontendedLocks.load();
+}
+
+std::int64_t AllocationGuard::getSemaphoreCalls() noexcept
+{
+    return allocation_guard::semaphoreCalls.load();
 }
 
 bool AllocationGuard::seesLocksAndSystemCalls() noexcept
@@ -155,7 +167,8 @@ std::string AllocationGuard::getReport()
     juce::String report;
     report << "heap use " << (juce::int64) getViolations (heapUse) << ", lock use " << (juce::int64) getViolations (lockUse)
            << ", system calls " << (juce::int64) getViolations (systemCall) << " on a real-time thread (and "
-           << (juce::int64) getUncontendedLocks() << " locks of free mutexes)";
+           << (juce::int64) getUncontendedLocks() << " locks of free mutexes, " << (juce::int64) getSemaphoreCalls()
+           << " semaphore posts and bounded waits)";
     if (! allocation_guard::firstReady.load (std::memory_order_acquire))
         return report.toStdString();
 

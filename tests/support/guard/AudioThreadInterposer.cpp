@@ -40,6 +40,7 @@ bool interposesLocksAndSystemCalls() noexcept { return false; }
 #include <cstdarg>
 #include <dlfcn.h>
 #include <pthread.h>
+#include <semaphore.h>
 #include <unistd.h>
 
 namespace test_support::allocation_guard
@@ -89,12 +90,16 @@ NextSymbol<int (*) (pthread_cond_t*)> nextCondBroadcast { "pthread_cond_broadcas
 NextSymbol<ssize_t (*) (int, void*, size_t)> nextRead { "read" };
 NextSymbol<ssize_t (*) (int, const void*, size_t)> nextWrite { "write" };
 NextSymbol<long (*) (long, ...)> nextSyscall { "syscall" };
+NextSymbol<int (*) (sem_t*)> nextSemPost { "sem_post" }, nextSemWait { "sem_wait" };
+NextSymbol<int (*) (sem_t*, const timespec*)> nextSemTimedWait { "sem_timedwait" };
+NextSymbol<int (*) (sem_t*, clockid_t, const timespec*)> nextSemClockWait { "sem_clockwait" };
 
 /** Looks every function up before main: the first call may come on a real-time thread. */
 [[maybe_unused]] const bool resolved = []
 {
     nextMutexLock.get(); nextCondWait.get(); nextCondTimedWait.get(); nextCondSignal.get();
     nextCondBroadcast.get(); nextRead.get(); nextWrite.get(); nextSyscall.get();
+    nextSemPost.get(); nextSemWait.get(); nextSemTimedWait.get(); nextSemClockWait.get();
     return true;
 }();
 
@@ -199,6 +204,32 @@ int pthread_cond_broadcast (pthread_cond_t* condition)
 {
     note (AllocationGuard::lockUse, "pthread_cond_broadcast");
     return nextCondBroadcast.get() (condition);
+}
+
+// A semaphore's post and its wait with a deadline are how the audio thread may hand work to other
+// real-time threads and take it back; a wait without one is a wait for ever.
+int sem_post (sem_t* semaphore)
+{
+    test_support::allocation_guard::noteSemaphoreCall();
+    return nextSemPost.get() (semaphore);
+}
+
+int sem_wait (sem_t* semaphore)
+{
+    note (AllocationGuard::lockUse, "sem_wait");
+    return nextSemWait.get() (semaphore);
+}
+
+int sem_timedwait (sem_t* semaphore, const timespec* deadline)
+{
+    test_support::allocation_guard::noteSemaphoreCall();
+    return nextSemTimedWait.get() (semaphore, deadline);
+}
+
+int sem_clockwait (sem_t* semaphore, clockid_t clock, const timespec* deadline)
+{
+    test_support::allocation_guard::noteSemaphoreCall();
+    return nextSemClockWait.get() (semaphore, clock, deadline);
 }
 
 ssize_t read (int fd, void* buffer, size_t size)

@@ -17,6 +17,10 @@ bool isInRealTimeSection() noexcept;
     report, not a violation. */
 void noteUncontendedLock() noexcept;
 
+/** Counts a semaphore post or bounded wait on a real-time thread: the hand-over to and from the
+    column workers, shown in the report, not a violation. */
+void noteSemaphoreCall() noexcept;
+
 /** Whether this build replaces the lock and system-call entry points (false under a sanitizer). */
 bool interposesLocksAndSystemCalls() noexcept;
 

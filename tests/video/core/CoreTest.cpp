@@ -37,6 +37,29 @@ TEST_F (CoreTest, AnAudioThreadPostRunsAtTheNextPassWithoutWakingTheLoop)
     expectCentre (0, 255, 0);
 }
 
+TEST_F (CoreTest, APassThatOverrunsItsPeriodsWhileThePictureChangesCountsTheFramesItDropped)
+{
+    tree->live = false;
+    startAndWaitUntilReady();
+    // A still picture, no longer drawn: a pass that takes long shows nothing new late, and
+    // nothing is counted.
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+        const int drawn = core->getNumFramesDrawn();
+        juce::Thread::sleep (700);
+        return core->getNumFramesDrawn() == drawn; }, 30000)) << "the picture never came to rest";
+    const int before = core->getNumDroppedFrames();
+    tree->onHook = [] { juce::Thread::sleep (100); };
+    core->send (ControlMessage (-1, TestRenderTree::runHook), 10000);
+    EXPECT_EQ (core->getNumDroppedFrames(), before);
+
+    // A change with a pass of 100 ms: at least five periods of 1/60 s went by without a new frame.
+    core->post (ControlMessage (-1, TestRenderTree::setColour, 0.0, 1.0, 0.0));
+    core->send (ControlMessage (-1, TestRenderTree::runHook), 10000);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return core->getNumDroppedFrames() >= before + 5; }, 10000))
+        << core->getNumDroppedFrames() - before << " dropped";
+    tree->onHook = nullptr;
+}
+
 TEST_F (CoreTest, EveryKindOfFailureInACommandEndsOnlyThatCommand)
 {
     startAndWaitUntilReady();

@@ -98,7 +98,7 @@ TEST_F (SamplerDataSourceRegistrarTest, TheListsAreRegisteredAndTheirFirstPicksR
     EXPECT_EQ (2, core.posts.size()) << core.posts.joinIntoString ("\n");
 }
 
-TEST_F (SamplerDataSourceRegistrarTest, TransitionPicksWrapAndOnlyTheFirstFxIsPosted)
+TEST_F (SamplerDataSourceRegistrarTest, TransitionPicksWrapAndEveryFxPickIsLoadedOrHandedToItsFollower)
 {
     make();
     ASSERT_TRUE (waitForPost ("-1 1 zentrova_sampler_transition_screen/"));
@@ -111,13 +111,21 @@ TEST_F (SamplerDataSourceRegistrarTest, TransitionPicksWrapAndOnlyTheFirstFxIsPo
     EXPECT_EQ ("zentrova_sampler_transition_screen/", registrar->getSelectedTransitionShaderUri());
     EXPECT_FALSE (registrar->transitionUsesTime());
 
+    // Any FX picked is loaded, not only the first.
     core.posts.clear();
     registrar->getFx().setSelected (3, true, true);
-    registrar->selectTransition (1); // the marker: the pick of FX 3 was handled before it
+    ASSERT_TRUE (waitForPost ("0 137 3"));
+
+    // With a follower (the controller's FX index), the follower hears the pick and loads it itself.
+    std::vector<int> heard;
+    registrar->onFxChosen = [&heard] (int item) { heard.push_back (item); };
+    core.posts.clear();
+    registrar->getFx().setSelected (5, true, true);
+    registrar->selectTransition (1); // the marker: the pick of FX 5 was handled before it
     ASSERT_TRUE (waitForPost ("-1 1 zentrova_sampler_transition_layered/"));
     EXPECT_EQ (1, core.posts.size()) << core.posts.joinIntoString ("\n");
-    registrar->getFx().setSelected (0, true, true);
-    ASSERT_TRUE (waitForPost ("0 137 0"));
+    EXPECT_EQ (heard, std::vector<int> { 5 });
+    registrar->onFxChosen = nullptr;
 }
 
 TEST_F (SamplerDataSourceRegistrarTest, UserShaderFilesFollowTheBuiltInFxWithTheClockWhenTheyReadIt)
@@ -127,17 +135,20 @@ TEST_F (SamplerDataSourceRegistrarTest, UserShaderFilesFollowTheBuiltInFxWithThe
     folder.getChildFile ("notes.txt").replaceWithText ("barClock");
     folder.getChildFile ("more/c.GLSL").create();
     folder.getChildFile ("more/c.GLSL").replaceWithData ("barClock \xc0\x80", 10); // not UTF-8: still read as far as it goes
+    folder.getChildFile ("more/d.fs").replaceWithText ("void main() {}");
+    folder.getChildFile ("more/d.vs").replaceWithText ("void main() {}"); // a vertex shader is no FX of its own
     // A name that is no valid UTF-8 (an overlong NUL) is left out, never decoded by the toolkit.
     const auto badName = folder.getFullPathName().toStdString() + "/bad\xc0\x80.glsl";
     const int fd = ::open (badName.c_str(), O_CREAT | O_WRONLY, 0600);
     ASSERT_GE (fd, 0);
     ::close (fd);
     make();
-    ASSERT_EQ (21, registrar->getNumItems());
+    ASSERT_EQ (22, registrar->getNumItems());
     EXPECT_EQ (folder.getChildFile ("a.glsl").getFullPathName() + "?", juce::String (registrar->getItemShaderUri (18)));
     EXPECT_EQ (folder.getChildFile ("b.glsl").getFullPathName() + "?clock=true", juce::String (registrar->getItemShaderUri (19)));
     EXPECT_EQ (folder.getChildFile ("more/c.GLSL").getFullPathName() + "?clock=true",
                juce::String (registrar->getItemShaderUri (20)));
+    EXPECT_EQ (folder.getChildFile ("more/d.fs").getFullPathName() + "?", juce::String (registrar->getItemShaderUri (21)));
     EXPECT_EQ ("B", registrar->getFx().getStringAt (19, "default"));
 }
 

@@ -1,11 +1,7 @@
+#include "tests/video/core/SharedFrameReader.h"
 #include "video/core/SharedMemoryFrameSender.h"
 
 #include <gmock/gmock.h>
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <thread>
 #include <vector>
@@ -15,55 +11,13 @@ namespace video
 namespace shared_memory_frame_sender_test
 {
 
-using Header = SharedMemoryFrameSender::Header;
-
-/** What another program sees: the newest whole frame, or nothing. */
-struct Frame
-{
-    int width = 0, height = 0;
-    std::uint64_t frames = 0;
-    std::vector<juce::uint8> pixels;
-};
-
-bool readFrame (const juce::String& objectName, Frame& frame)
-{
-    const int fd = shm_open (objectName.toRawUTF8(), O_RDONLY | O_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    fstat (fd, &info);
-    void* mapped = mmap (nullptr, (size_t) info.st_size, PROT_READ, MAP_SHARED, fd, 0);
-    ::close (fd);
-    if (mapped == MAP_FAILED || (size_t) info.st_size < sizeof (Header))
-        return false;
-    const auto& header = *static_cast<const Header*> (mapped);
-    bool whole = false;
-    for (int tries = 0; tries < 1000 && ! whole; ++tries)
-    {
-        const auto before = header.sequence.load (std::memory_order_acquire);
-        if (before % 2 != 0)
-            continue;
-        frame.width = (int) header.width;
-        frame.height = (int) header.height;
-        frame.frames = header.frames;
-        const auto* pixels = static_cast<const juce::uint8*> (mapped) + header.headerSize;
-        frame.pixels.assign (pixels, pixels + (size_t) header.stride * header.height);
-        std::atomic_thread_fence (std::memory_order_acquire);
-        whole = header.sequence.load (std::memory_order_relaxed) == before;
-    }
-    const bool valid = header.magic == Header::expectedMagic;
-    munmap (mapped, (size_t) info.st_size);
-    return whole && valid;
-}
+using shared_frame_reader::Frame;
+using shared_frame_reader::readFrame;
+using shared_frame_reader::uniqueSenderName;
 
 std::vector<juce::uint8> solid (int width, int height, juce::uint8 value, int stride)
 {
     return std::vector<juce::uint8> ((size_t) stride * (size_t) height, value);
-}
-
-juce::String uniqueSenderName()
-{
-    return "Calderwave test " + juce::String (getpid()) + " " + juce::String (juce::Random::getSystemRandom().nextInt());
 }
 
 TEST (SharedMemoryFrameSender, AnotherProgramReadsTheNewestFrameAtItsSize)

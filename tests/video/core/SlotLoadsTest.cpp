@@ -44,9 +44,10 @@ TEST (SlotLoads, BeforeAndWhileRunningEachLoadIsDecidedOnce)
 
     loads.loaded (request ({ 3, "a.png", 0, Decision::load }));
     loads.loaded (request ({ 4, "s.glsl", 0, Decision::load }));
+    loads.loaded (request ({ 6, "s.fs", 0, Decision::load }));
     const Step whileRunning[] = {
         { 3, "a.png", 0, Decision::alreadyLoaded }, { 3, "a.png", 1, Decision::load }, { 3, "A.png", 0, Decision::load },
-        { 4, "s.glsl", 0, Decision::load }, { 64, "a.png", 0, Decision::refused }, { -1, "a.png", 0, Decision::refused },
+        { 4, "s.glsl", 0, Decision::load }, { 6, "s.fs", 0, Decision::load }, { 64, "a.png", 0, Decision::refused }, { -1, "a.png", 0, Decision::refused },
     };
     for (const auto& step : whileRunning)
         EXPECT_EQ (step.expected, loads.decide (request (step))) << step.slot << " " << step.uri << " " << step.owner;
@@ -137,6 +138,7 @@ struct Providers : video::SyncAudio, video::SyncISF
     {
         told.add ("inputs " + juce::String (slot) + " " + juce::String (inputs.size()));
     }
+    void shaderFailed (int slot, const juce::String& why) override { told.add ("failed " + juce::String (slot) + " " + why); }
     float getIsfValue() override { return 0.25f; }
     bool getIsfFlag() override { return false; }
 
@@ -156,9 +158,10 @@ TEST_F (CoreTest, ProvidersAnswerThroughTheCoreWithDefaultsWhenMissing)
     EXPECT_EQ (0.25f, core->getIsfValue());
     EXPECT_FALSE (core->getIsfFlag());
     core->shaderInputsDeclared (2, { juce::var ("x"), juce::var ("y") });
+    core->shaderFailed (4, "why");
     core->setAnalysisSwitch1 (-1, true);
     core->setAnalysisSwitch2 (3, false);
-    EXPECT_EQ (juce::StringArray ({ "inputs 2 2", "switch1 -1 on", "switch2 3 off" }), providers.told);
+    EXPECT_EQ (juce::StringArray ({ "inputs 2 2", "failed 4 why", "switch1 -1 on", "switch2 3 off" }), providers.told);
     EXPECT_EQ (static_cast<video::SyncAudio*> (&providers), core->getSyncAudio());
     core->setSyncAudio (nullptr);
     core->setSyncISF (nullptr);

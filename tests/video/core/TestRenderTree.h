@@ -35,6 +35,7 @@ public:
 
     bool createScene (Ogre::Root& root) override;
     bool update() override { return true; }
+    bool showsSomethingLive() const override { return live.load(); }
     bool isDirty() const override { return dirty; }
     void setDirty (bool shouldBeDirty) override { dirty = shouldBeDirty; }
     void shutDown() override;
@@ -46,6 +47,8 @@ public:
     juce::StringArray getLoads() const;
     juce::StringArray getSettings() const;
     std::atomic<bool> refuseLoads { false };
+    /** Whether the picture moves by itself (a playing clip), so that every period is a frame due. */
+    std::atomic<bool> live { true };
 
     std::function<bool()> sceneResult;  ///< replaces createScene's answer when set (may throw)
     std::function<void()> onHook;

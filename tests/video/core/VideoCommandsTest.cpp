@@ -4,6 +4,7 @@
 #include "video/core/VideoCommands.h"
 
 #include "services/google_analytics/DummyTracker.h"
+#include "services/notices/UserNotices.h"
 #include "services/settings/Setting.h"
 #include "services/settings/SettingsManager.h"
 #include "services/settings/SettingsProvider.h"
@@ -34,9 +35,10 @@ struct FakeHost : VideoCommands::Host
     int getNumTransitions() const override { return transitions; }
     int getSelectedTransition() const override { return renderer ? 2 : -1; }
     int getNumFx() const override { return fx; }
+    bool hasOutputSharingSender() const override { return sharingSender; }
 
     juce::StringArray posts;
-    bool renderer = true, layoutReady = true, rendererReady = false;
+    bool renderer = true, layoutReady = true, rendererReady = false, sharingSender = true;
     int transitions = 12, fx = 18;
 };
 
@@ -94,6 +96,16 @@ protected:
     {
         collector.waitFor (address (command), expected);
         return collector.valuesOf (address (command));
+    }
+
+    /** Whether the latest state published for the command comes to be the switch given: states
+        reach the collector on the control centre's thread, some of them after the call returns. */
+    bool latestBecomes (int command, bool on)
+    {
+        return test_support::runMessageLoopUntil ([&] {
+            const auto values = collector.valuesOf (address (command));
+            return ! values.empty() && values.back().getLogic() == on;
+        }, 20000);
     }
 
     control::ControlCenter centre;
@@ -189,18 +201,39 @@ TEST_F (VideoCommandsTest, TheExternalDisplayNeedsTheLayoutAndSharingStartsOnce)
     auto commands = make();
     commands->setConnectExternalDisplay (true);
     EXPECT_FALSE (published (VideoCommands::connectExternalDisplayCommand, 1).back().getLogic());
-    EXPECT_FALSE (manager.getValueByKey ("videoOutputIsFullscreen")->getBool());
+    EXPECT_TRUE (manager.getValueByKey ("videoOutputIsFullscreen")->getBool()) << "the choice waits for the skin's output";
+    commands->engineStateChanged(); // as at start-up, before the skin is laid out
+    EXPECT_TRUE (manager.getValueByKey ("videoOutputIsFullscreen")->getBool());
     host.layoutReady = true;
     commands->engineStateChanged(); // the outputs became ready
-    EXPECT_TRUE (published (VideoCommands::connectExternalDisplayCommand, 2).back().getLogic());
+    EXPECT_TRUE (latestBecomes (VideoCommands::connectExternalDisplayCommand, true));
     EXPECT_TRUE (manager.getValueByKey ("videoOutputIsFullscreen")->getBool());
-    EXPECT_TRUE (published (VideoCommands::engineStarting, 1).back().getLogic()) << "laid out, renderer not ready";
+    EXPECT_TRUE (latestBecomes (VideoCommands::engineStarting, true)) << "laid out, renderer not ready";
 
     commands->setScreenSharing (true);
     commands->setScreenSharing (true);
     EXPECT_EQ (juce::StringArray ("-1 147"), host.posts);
     EXPECT_TRUE (manager.getValueByKey ("Spout output")->getBool());
     EXPECT_EQ (juce::StringArray ({ "SCREEN/Use Full-Screen/", "SCREEN/Use Screen Sharing/spout" }), tracker.events);
+}
+
+TEST_F (VideoCommandsTest, WithoutASenderSharingStaysOffAndThePerformerIsToldWhy)
+{
+    host.sharingSender = false;
+    notices::UserNotices::getInstance().clear();
+    manager.getValueByKey ("Spout output")->setBool (true); // saved by an earlier build
+    auto commands = make();
+    commands->setScreenSharing (true);
+
+    EXPECT_FALSE (commands->isScreenSharing());
+    EXPECT_TRUE (latestBecomes (VideoCommands::screenSharingCommand, false));
+    EXPECT_FALSE (manager.getValueByKey ("Spout output")->getBool()) << "a saved choice that cannot hold is not kept";
+    EXPECT_FALSE (host.posts.contains ("-1 147"));
+    const auto told = notices::UserNotices::getInstance().getKept();
+    ASSERT_FALSE (told.empty());
+    EXPECT_EQ (told.back().title, "Output sharing");
+    EXPECT_TRUE (told.back().detail.contains ("no sharing sender")) << told.back().detail;
+    notices::UserNotices::getInstance().clear();
 }
 
 TEST_F (VideoCommandsTest, TheFamilyAnswersThroughItsControlAddresses)

@@ -67,6 +67,42 @@ TEST (IsfHeader, OnlyInputsASourceMayDeclareAreKept)
     EXPECT_EQ (2.0, (double) inputs[5].value) << "no default: the bound nearest 0";
 }
 
+TEST (IsfHeader, ImportedPicturesAreReadInEitherFormAndOnlyUnderNamesOfTheirOwn)
+{
+    struct Case
+    {
+        const char* imported;
+        const char* expected; // "name=path" joined by spaces
+    };
+    const Case cases[] = {
+        { R"({ "logo": { "PATH": "logo.png" }, "grain": { "PATH": "textures/grain.jpg" } })", "logo=logo.png grain=textures/grain.jpg" },
+        { R"([ { "NAME": "logo", "PATH": "logo.png" }, { "NAME": "second", "PATH": "b.png" } ])", "logo=logo.png second=b.png" },
+        // An input's and a buffer's names, a reserved word, a repeated name, a PATH that is no text or empty.
+        { R"({ "level": { "PATH": "a.png" }, "buffer": { "PATH": "b.png" }, "half": { "PATH": "c.png" },
+               "gl_x": { "PATH": "d.png" }, "n": { "PATH": 5 }, "e": { "PATH": "" }, "f": "f.png", "ok": { "PATH": "ok.png" } })",
+          "ok=ok.png" },
+        { R"([ { "NAME": "twice", "PATH": "a.png" }, { "NAME": "twice", "PATH": "b.png" }, "junk", 7 ])", "twice=a.png" },
+        { R"("logo.png")", "" },
+    };
+    for (const auto& c : cases)
+    {
+        IsfHeader header;
+        ASSERT_TRUE (header.parse (withHeader (juce::String (R"({ "INPUTS": [ { "NAME": "level", "TYPE": "float" } ],
+            "PASSES": [ { "TARGET": "buffer" }, {} ], "IMPORTED": )") + c.imported + " }")));
+        juce::StringArray found;
+        for (const auto& picture : header.getImports())
+            found.add (picture.name + "=" + picture.path);
+        EXPECT_EQ (juce::String (c.expected), found.joinIntoString (" ")) << c.imported;
+    }
+
+    juce::String many;
+    for (int i = 0; i < 40; ++i)
+        many << (i > 0 ? ", " : "") << "{ \"NAME\": \"p" << i << "\", \"PATH\": \"p.png\" }";
+    IsfHeader header;
+    ASSERT_TRUE (header.parse (withHeader ("{ \"IMPORTED\": [ " + many + " ] }")));
+    EXPECT_EQ ((size_t) IsfHeader::maxImports, header.getImports().size());
+}
+
 TEST (IsfHeader, WhatIsNoHeaderLeavesThePreviousOne)
 {
     IsfHeader header;
@@ -83,6 +119,38 @@ TEST (IsfHeader, WhatIsNoHeaderLeavesThePreviousOne)
     const char overlong[] = "/*{\"INPUTS\": [{\"NAME\": \"a\xc0\xaf\", \"TYPE\": \"float\"}]}*/";
     EXPECT_FALSE (header.parseBytes (overlong, sizeof (overlong) - 1));
     EXPECT_TRUE (header.isValid());
+}
+
+// JUCE's parser sums the digits before a number's point in a 64-bit integer and its exponent's in an
+// int: texts that would overflow them are refused, while any number of digits after the point, as
+// colour defaults written by other tools carry, is read.
+TEST (IsfHeader, NumbersAreReadWhereverJucesParserReadsThemSafely)
+{
+    const struct
+    {
+        const char* number;
+        bool read;
+        double value;
+    } cases[] = {
+        { "0.95969659090042114", true, 0.95969659090042114 },
+        { "0.1234567890123456789012345678901234567890", true, 0.12345678901234568 },
+        { "123456789012345678", true, 123456789012345678.0 },
+        { "1234567890123456789", false, 0 },
+        { "-1234567890123456789.5", false, 0 },
+        { "1.5e000000000000000003", true, 1500.0 },
+        { "1e-999999999", true, 0.0 },
+        { "1e9999999999", false, 0 },
+        { "2.5E+12345678901", false, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        IsfHeader header;
+        const auto text = withHeader (juce::String (R"({"INPUTS": [{"NAME": "c", "TYPE": "color", "DEFAULT": [)") + c.number
+                                      + R"(, 0, 0, 1]}], "CREDIT": "0.12345678901234567890123e99999999999"})");
+        ASSERT_EQ (c.read, header.parse (text)) << c.number;
+        if (c.read)
+            EXPECT_DOUBLE_EQ (c.value, (double) header.getInputs()[0].defaultValue[0]) << c.number;
+    }
 }
 
 struct BoundsCase

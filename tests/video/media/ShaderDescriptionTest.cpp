@@ -1,5 +1,7 @@
 #include "../core/CoreFixture.h"
 
+#include "services/notices/UserNotices.h"
+#include "tests/support/BuildPaths.h"
 #include "video/media/ShaderDescription.h"
 
 namespace video_test
@@ -10,7 +12,7 @@ namespace shader_description_test
 using video::IsfHeader;
 using video::ShaderDescription;
 
-const juce::File fixtures = juce::File (__FILE__).getSiblingFile ("shaders");
+const juce::File fixtures = juce::File (test_support::sourceFolder()).getChildFile ("tests/video/media/shaders");
 
 TEST (ShaderRewriting, ShadertoyChannelsComeOnlyFromTheSoundBuiltInsOrTheShadersFolder)
 {
@@ -43,8 +45,8 @@ TEST (ShaderRewriting, AnIsfHeaderDeclaresItsNumberBoolAndColourInputs)
     ASSERT_TRUE (header.parse (text));
     const auto rewritten = ShaderDescription::rewrite (text, header, fixtures);
     EXPECT_EQ (ShaderDescription::plain | ShaderDescription::isf, rewritten.kind);
-    EXPECT_TRUE (rewritten.text.contains ("uniform float   width;\nuniform vec4  tint;\nuniform int invert_isfBool;\n#define invert (invert_isfBool != 0)\n"));
-    EXPECT_TRUE (rewritten.text.startsWith ("#define isf_FragNormCoord"));
+    EXPECT_TRUE (rewritten.text.contains ("uniform float   width;\nuniform vec4  tint;\nuniform int invert_isfBool;\nbool invert;\n"));
+    EXPECT_TRUE (rewritten.text.startsWith ("#version 130\n#define isf_FragNormCoord"));
 }
 
 class ShaderDescriptionTest : public CoreTest
@@ -69,9 +71,22 @@ TEST_F (ShaderDescriptionTest, FixtureShadersCompileAndABrokenOneReportsItsError
         EXPECT_TRUE (description->getCompileError().isEmpty());
     }
     folder.getChildFile ("Broken.glsl").replaceWithText ("void main() { gl_FragColor = nonsense; }");
+    struct Notices final : notices::UserNotices::Listener
+    {
+        std::vector<notices::UserNotice> heard;
+        void userNoticePosted (const notices::UserNotice& notice) override { heard.push_back (notice); }
+    } notices;
+    notices::UserNotices::getInstance().addListener (&notices);
     const auto broken = make (folder.getChildFile ("Broken.glsl"));
     EXPECT_FALSE (broken->isCompiled());
-    EXPECT_TRUE (broken->getCompileError().isNotEmpty());
+    // The compiler's own words reach the performer, not only the render log.
+    EXPECT_TRUE (broken->getCompileError().contains ("Broken.glsl")) << broken->getCompileError();
+    EXPECT_TRUE (broken->getCompileError().contains ("nonsense")) << broken->getCompileError();
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! notices.heard.empty(); }, 20000));
+    notices::UserNotices::getInstance().removeListener (&notices);
+    ASSERT_FALSE (notices.heard.empty());
+    EXPECT_EQ ("Broken.glsl", notices.heard.back().title);
+    EXPECT_EQ (broken->getCompileError(), notices.heard.back().detail);
 
     std::unique_ptr<ShaderDescription> offThread (ShaderDescription::create ("x", fixtures.getChildFile ("Stripes.glsl")));
     EXPECT_TRUE (offThread->getText().isEmpty()) << "only the render thread makes programs";

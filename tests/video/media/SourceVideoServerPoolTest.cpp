@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
+#include <thread>
+
 extern "C"
 {
 #include <libavutil/pixfmt.h>
@@ -123,6 +127,56 @@ TEST_F (SourceVideoServerPoolTest, TheThreadEndsWithoutWakesAndAWakeStartsItAgai
     client.position = 2000.0;
     pool->wake();
     EXPECT_TRUE (eventually ([this, cycles] { return holds (2000.0) && pool->getNumCycles() > cycles; }));
+}
+
+/** The lines the toolkit logs, among them the one it writes when it ends a thread by force. */
+struct ToolkitLog final : juce::Logger
+{
+    ToolkitLog() { juce::Logger::setCurrentLogger (this); }
+    ~ToolkitLog() override { juce::Logger::setCurrentLogger (nullptr); }
+    void logMessage (const juce::String& message) override
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        lines.add (message);
+    }
+    juce::StringArray getLines()
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        return lines;
+    }
+
+    std::mutex lock;
+    juce::StringArray lines;
+};
+
+TEST_F (SourceVideoServerPoolTest, StopWaitsForACycleThatTakesLongerThanASecondAndTheDecoderStaysWhole)
+{
+    open (20, true);
+    ToolkitLog log;
+    // The render thread opening another file holds the decoding lock: the pool's cycle waits
+    // for it inside, as it would behind a slow decode on a loaded machine.
+    std::atomic<bool> stopped { false };
+    std::thread stopper;
+    {
+        const juce::ScopedWriteLock busy (client.lock);
+        client.position = 0.0;
+        pool->wake();
+        ASSERT_TRUE (eventually ([this] { return pool->isThreadRunning(); }));
+        stopper = std::thread ([&] {
+            pool->stop();
+            stopped = true;
+        });
+        // Longer than any timeout after which the thread could have been ended by force.
+        juce::Thread::sleep (1500);
+        EXPECT_FALSE (stopped.load()) << "stop returned while the thread was still inside its cycle";
+    }
+    stopper.join();
+    EXPECT_FALSE (pool->isThreadRunning());
+    EXPECT_FALSE (log.getLines().joinIntoString ("\n").contains ("killing thread")) << log.getLines().joinIntoString ("\n");
+    // The decoder was left between packets: it decodes on after a jump.
+    client.position = 2000.0;
+    pool->wake();
+    EXPECT_TRUE (eventually ([this] { return holds (2000.0); }));
 }
 
 TEST_F (SourceVideoServerPoolTest, AJumpNearTheCueHandsTheCueServerTheCurrentSlot)

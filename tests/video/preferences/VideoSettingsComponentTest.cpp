@@ -1,3 +1,4 @@
+#include "platform/x11/X11QueuedEvents.h"
 #include "tests/support/MessageLoop.h"
 
 #include "services/settings/BoolPropertyEditor.h"
@@ -59,11 +60,15 @@ bool clickOnScreen (juce::Component& target, const std::function<bool()>& until)
 class VideoSettingsComponentTest : public testing::Test
 {
 protected:
+    // The program's watch over the X events another call read first, as the program starts it.
+    platform::X11QueuedEvents queuedEvents;
+
     void SetUp() override { manager.addProvider (provider); }
 
     VideoSettingsProvider provider;
     settings::SettingsManager manager;
     std::atomic<double> fps { 0.0 };
+    std::atomic<int> dropped { 0 };
 };
 
 TEST_F (VideoSettingsComponentTest, EachSectionWithSettingsIsATabAndTheFooterSitsBelow)
@@ -97,7 +102,7 @@ TEST_F (VideoSettingsComponentTest, TheFooterUnfoldsTheFrameRateOnAClickAndFolds
 {
     if (! juce::File ("/usr/bin/xdotool").existsAsFile())
         GTEST_SKIP() << "xdotool is missing";
-    VideoSettingsComponent panel (manager, [this] { return fps.load(); });
+    VideoSettingsComponent panel (manager, [this] { return fps.load(); }, [this] { return dropped.load(); });
     panel.setBounds (100, 100, 500, 300);
     panel.addToDesktop (juce::ComponentPeer::windowIsTemporary);
     panel.setVisible (true);
@@ -120,6 +125,12 @@ TEST_F (VideoSettingsComponentTest, TheFooterUnfoldsTheFrameRateOnAClickAndFolds
     fps = 12.25;
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return footer.getValueLabel (0).getText() == "12.25"; }, 5000))
         << "refreshed every second while shown";
+    // The frames the output dropped, on a row of their own below the rate, counted as they come.
+    EXPECT_EQ ("Dropped frames:", footer.getCaptionLabel (1).getText());
+    EXPECT_TRUE (footer.getCaptionLabel (1).isVisible());
+    EXPECT_GE (footer.getCaptionLabel (1).getY(), footer.getCaptionLabel (0).getBottom());
+    dropped = 17;
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return footer.getValueLabel (1).getText() == "17"; }, 5000));
 
     ASSERT_TRUE (clickOnScreen (button, [&] { return ! footer.isExpanded(); }));
     EXPECT_EQ ("+", button.getButtonText());

@@ -1,6 +1,7 @@
 #include "ColourSource.h"
 
 #include "video/sources/SourceKinds.h"
+#include "video/sources/SourceShader.h"
 
 #include <OGRE/OgreHardwarePixelBuffer.h>
 #include <OGRE/OgreTextureManager.h>
@@ -80,6 +81,7 @@ void ColourSource::registerKinds (bool shouldRegister)
     {
         makers.empty = [] { return new ColourSource (true); };
         makers.image = [] { return new ColourSource (false); };
+        video::SourceShader::registerKind (makers);
     }
     video::SourceKinds::setMakers (std::move (makers));
 }

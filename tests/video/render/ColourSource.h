@@ -29,7 +29,8 @@ public:
     void setActive (bool active) override { activations += active ? 1 : 0; }
     bool update (bool) override { return false; }
 
-    /** Registers the empty and the image kinds (null: forget them). */
+    /** Registers the empty and the image kinds, and the program's own shader source for shader
+        files (false: forget them all). */
     static void registerKinds (bool shouldRegister);
 
     static std::atomic<int> alive;

@@ -101,5 +101,30 @@ TEST (PreviewImage, AFrameOfTheSizeStoredBeforeAllocatesNothingAndANewSizeIsTake
     EXPECT_EQ (40, uniformLevel (picture));
 }
 
+TEST (PreviewImage, EachChannelKeepsItsPlaceAndWhatTheMixLeftTranslucentShowsOpaque)
+{
+    // Rows of distinct pixels, of an odd width so that no copy in whole vectors fits a row.
+    struct Pixel
+    {
+        unsigned char r, g, b, a;
+    };
+    const Pixel row[] = { { 255, 0, 0, 255 }, { 0, 255, 0, 255 }, { 0, 0, 255, 255 }, { 1, 2, 3, 4 }, { 200, 100, 50, 0 } };
+    constexpr int width = 5, height = 3;
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < height; ++y)
+        for (const auto& p : row)
+            rgba.insert (rgba.end(), { (unsigned char) (p.r + y), p.g, p.b, p.a });
+
+    PreviewImage image;
+    image.store (width, height, rgba.data());
+    const auto picture = image.get();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const auto& p = row[x];
+            EXPECT_EQ (juce::Colour ((juce::uint8) (p.r + y), p.g, p.b, (juce::uint8) 255), picture.getPixelAt (x, y)) << x << "," << y;
+        }
+}
+
 } // namespace preview_image_test
 } // namespace video

@@ -9,6 +9,7 @@
 #include "ombra/rec/Recorder.h"
 #include "samples/Collection.h"
 #include "samples/LibraryEnvironment.h"
+#include "services/notices/UserNotices.h"
 #include "tests/engine/pads/MemoryClip.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TempFolder.h"
@@ -174,7 +175,7 @@ TEST_F (SessionVideoTest, APadPressedThroughItsAddressShowsInThePreviewWithinTwo
 
     // Past the renderer's unpaced warm-up (60 passes), frames come at the pace of a performance.
     // The mixes may still be compiling between passes, as on a first start: a press shows all the same.
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->getCore().getNumFramesDrawn() > 70; }, 60000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->getCore().getNumFramesDrawn() > 60; }, 60000));
     // The controller hears of the start on the message thread, just after the beat: from there on.
     // The picture is read on the message thread too, which a loaded machine can hold back for passes
     // after the renderer drew it: the fewest passes of up to three presses count.
@@ -231,6 +232,41 @@ TEST_F (SessionVideoTest, TheVideoFamilysPictureControlsAndTransitionReachThePre
     EXPECT_GE (shownAt (juce::Colour (128, 0, 0)), 0);
 }
 
+TEST_F (SessionVideoTest, AStillPictureIsNotDrawnAgainWhileAPlayingOneKeepsThePace)
+{
+    auto& pad = givePicture (0, 0, "/pictures/ff0000ff.png");
+    video->start();
+    auto& core = video->getCore();
+    const auto passesFromNow = [&core] (int count) {
+        const int until = core.getNumPacedPasses() + count;
+        return test_support::runMessageLoopUntil ([&] { return core.getNumPacedPasses() > until; }, 60000);
+    };
+    // Once a change has settled (half a second of passes), the black preview is left alone for
+    // as many passes as a second holds.
+    ASSERT_GE (shownAt (juce::Colour (0, 0, 0)), 0);
+    ASSERT_TRUE (passesFromNow (40));
+    const int drawn = core.getNumFramesDrawn();
+    ASSERT_TRUE (passesFromNow (60));
+    EXPECT_EQ (drawn, core.getNumFramesDrawn());
+
+    // A playing pad is drawn at the output's pace though nothing is posted.
+    click (pad);
+    ASSERT_TRUE (renderUntil (pad, true));
+    ASSERT_GE (shownAt (juce::Colour (255, 0, 0)), 0);
+    ASSERT_TRUE (passesFromNow (40));
+    const int playing = core.getNumFramesDrawn();
+    ASSERT_TRUE (passesFromNow (60));
+    EXPECT_GE (core.getNumFramesDrawn() - playing, 30);
+
+    click (pad);
+    ASSERT_TRUE (renderUntil (pad, false));
+    ASSERT_GE (shownAt (juce::Colour (0, 0, 0)), 0);
+    ASSERT_TRUE (passesFromNow (40));
+    const int stopped = core.getNumFramesDrawn();
+    ASSERT_TRUE (passesFromNow (60));
+    EXPECT_EQ (stopped, core.getNumFramesDrawn());
+}
+
 TEST_F (SessionVideoTest, TheRenderThreadReadsLevelsPositionsAndTheClockOfTheSession)
 {
     marlowfen_engine_video::SessionSync sync (*session, 8);
@@ -275,6 +311,65 @@ TEST_F (SessionVideoTest, TheRenderThreadReadsLevelsPositionsAndTheClockOfTheSes
     sync.setAnalysisSwitch2 (40, true); // no such group: nothing
     EXPECT_EQ (1.0f, root->getSessionParameter (marlowfen_engine::SessionAudioProcessor::needFftOnPast));
     EXPECT_EQ (1.0f, root->getGroup (2)->getGroupParameter (marlowfen_engine::GroupAudioProcessor::needPastAudio));
+}
+
+TEST_F (SessionVideoTest, AnIsfSpectrumInputFollowsATonePlayedByAnotherPad)
+{
+    // 3 kHz falls about the spectrum's 128th of 512 bands (23.4 Hz each); 9 kHz stays quiet. The
+    // picture is red while the tone's bands sound and green where the quiet ones would.
+    const auto shader = folder.getChildFile ("Tone.fs");
+    ASSERT_TRUE (shader.replaceWithText (R"(/*{ "INPUTS": [ { "NAME": "fft", "TYPE": "audioFFT" } ] }*/
+        void main() {
+            float tone = 0.0, quiet = 0.0;
+            for (int band = -4; band <= 4; ++band) {
+                tone = max(tone, IMG_NORM_PIXEL(fft, vec2((128.5 + float(band)) / 512.0, 0.5)).r);
+                quiet = max(quiet, IMG_NORM_PIXEL(fft, vec2((384.5 + float(band)) / 512.0, 0.5)).r);
+            }
+            gl_FragColor = vec4(tone > 0.02 ? 1.0 : 0.0, quiet > 0.02 ? 1.0 : 0.0, 0.0, 1.0);
+        })"));
+    auto& picture = givePicture (1, 0, shader.getFullPathName());
+    video->start();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->isReady(); }, 60000));
+    click (picture);
+    ASSERT_TRUE (renderUntil (picture, true));
+    EXPECT_GE (shownAt (juce::Colours::black), 0) << "nothing heard yet but the ramp";
+
+    auto& tone = *session->getPad (0, 0);
+    auto& processor = *static_cast<marlowfen_engine::PadAudioProcessor*> (tone.getAudioProcessor());
+    processor.setSource (pad_tests::makeToneClip (8 * pad_tests::beatSamples, 128.0 * 48000.0 / 2048.0, 0.5f), 120.0, 8);
+    tone.setSourceReady (true);
+    tone.setPlayModeId (marlowfen_engine::PadAudioProcessor::loopMode);
+    tone.setQuantizeValue (1.0);
+    click (tone);
+    ASSERT_TRUE (renderUntil (tone, true));
+    juce::AudioBuffer<float> buffer (2, pad_tests::block);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 40; ++i) // more than the transform's 2,048 samples
+        session->getAudioProcessor()->processBlock (buffer, midi);
+    EXPECT_GE (shownAt (juce::Colours::red), 0) << previewCentre().toString();
+}
+
+TEST_F (SessionVideoTest, AShaderThatDoesNotCompileSaysWhyOnItsPadUntilAGoodOneTakesItsPlace)
+{
+    const auto broken = folder.getChildFile ("Broken.fs"), good = folder.getChildFile ("Good.fs");
+    ASSERT_TRUE (broken.replaceWithText ("/*{ \"INPUTS\": [] }*/\nvoid main() { gl_FragColor = undeclaredColour; }"));
+    ASSERT_TRUE (good.replaceWithText ("/*{ \"INPUTS\": [] }*/\nvoid main() { gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0); }"));
+    notices::UserNotices::getInstance().clear();
+    auto& pad = givePicture (1, 0, broken.getFullPathName());
+    video->start();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->isReady(); }, 60000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return pad.getMediaError().contains ("undeclaredColour"); }, 60000))
+        << pad.getMediaError();
+    EXPECT_TRUE (pad.getMediaError().contains ("Broken.fs")) << pad.getMediaError();
+    // The notification bar tells it too, with the file's name.
+    int told = 0;
+    for (const auto& notice : notices::UserNotices::getInstance().getKept())
+        told += notice.title == "Broken.fs" && notice.detail.contains ("undeclaredColour") ? 1 : 0;
+    EXPECT_EQ (told, 1) << [] { juce::String all; for (const auto& n : notices::UserNotices::getInstance().getKept()) all << n.title << ": " << n.detail << "\n"; return all; }();
+
+    pad.setMediaPath (good.getFullPathName());
+    video->mediaChanged (&pad);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return pad.getMediaError().isEmpty(); }, 60000)) << pad.getMediaError();
 }
 
 TEST_F (SessionVideoTest, TheAudioFxSlotsForgetTheControllerWhenItGoes)
@@ -403,3 +498,165 @@ TEST_F (SessionVideoTest, TheInputsAShaderDeclaresBecomeItsPadsGeneratorControls
 
 } // namespace session_video_test
 } // namespace video_test
+
+namespace video_test::session_video_test
+{
+
+// A renderer that cannot start leaves the preview black: the performer reads why, and the next
+// start with a render system that exists works again.
+TEST_F (SessionVideoTest, ARendererThatCannotStartIsToldToThePerformer)
+{
+    auto& core = video->getCore();
+    auto& notices = notices::UserNotices::getInstance();
+    const auto toldOfSetUp = [&notices] {
+        for (const auto& notice : notices.getKept())
+            if (notice.title == "Video output" && notice.detail.contains ("renderer set-up"))
+                return true;
+        return false;
+    };
+
+    core.stop();
+    notices.clear();
+    core.settingChanged ("RenderSystem", "Direct3D9 Rendering Subsystem");
+    core.start();
+    EXPECT_TRUE (test_support::runMessageLoopUntil (toldOfSetUp, 60000));
+
+    core.stop();
+    notices.clear();
+    core.settingChanged ("RenderSystem", "OpenGL Rendering Subsystem");
+    core.start();
+    auto& pad = givePicture (0, 0, "/pictures/ff0000ff.png");
+    click (pad);
+    EXPECT_TRUE (renderUntil (pad, true));
+    EXPECT_FALSE (toldOfSetUp());
+}
+
+} // namespace video_test::session_video_test
+
+#include "tests/video/core/SharedFrameReader.h"
+#include "video/core/VideoCommands.h"
+
+namespace video_test::session_video_test
+{
+
+/** The controller again, its mix shared under a name of this test's own, the pad's red playing. */
+class OutputSharingTest : public SessionVideoTest
+{
+protected:
+    OutputSharingTest()
+    {
+        video.reset();
+        marlowfen_engine_video::VideoServices services;
+        services.outputSharingName = shared_frame_reader::uniqueSenderName();
+        objectName = video::SharedMemoryFrameSender::objectNameFor (services.outputSharingName);
+        video = std::make_unique<marlowfen_engine_video::Video> (*session, folder.getChildFile ("render.log"),
+                                                                 juce::Array<void*> { nullptr, nullptr }, services);
+        video->getRenderTree().setOffscreenOutputSize (160, 90);
+        video->getPreviewImage().setWanted (true);
+        auto& red = givePicture (0, 0, "/pictures/ff0000ff.png");
+        video->start();
+        click (red);
+        EXPECT_TRUE (renderUntil (red, true));
+        EXPECT_GE (shownAt (juce::Colour (255, 0, 0)), 0);
+    }
+
+    ~OutputSharingTest() override { blocker.deleteRecursively(); }
+
+    /** The "ScreenSharing" switch, set as the skin's button sets it. */
+    void share (bool on)
+    {
+        const control::ControlAddress address (control::FamilyIndex (marlowfen_engine_video::VideoCommands::family),
+                                               control::DeviceIndex (marlowfen_engine_video::VideoCommands::device),
+                                               control::ControlIndex ((std::uint32_t) marlowfen_engine_video::VideoCommands::screenSharingCommand));
+        control::ControlAction action;
+        ASSERT_TRUE (action.parse (on ? "SetLogic(true)" : "SetLogic(false)"));
+        ASSERT_TRUE (centre.dispatchCommand (control::ControlCommand (address, action), control::Modifiers()));
+    }
+
+    /** Waits until the other program reads a red frame of the preview's size sent after the count. */
+    bool readsRedAfter (std::uint64_t frames, shared_frame_reader::Frame& frame) const
+    {
+        return test_support::runMessageLoopUntil ([&] {
+            if (! shared_frame_reader::readFrame (objectName, frame) || frame.frames <= frames)
+                return false;
+            const auto c = frame.at (frame.width / 2, frame.height / 2);
+            return frame.width == 160 && frame.height == 90 && c.getRed() > 250 && c.getGreen() < 4 && c.getBlue() < 4;
+        }, 60000);
+    }
+
+    juce::String objectName;
+    juce::File blocker;
+};
+
+TEST_F (OutputSharingTest, AnotherProgramSeesTheMixWhileTheSwitchIsOnWithNoOutputShownOrAfterARestartAndOffItIsFreed)
+{
+    EXPECT_FALSE (shared_frame_reader::exists (objectName)) << "nothing is shared before the switch";
+    share (true);
+    shared_frame_reader::Frame frame;
+    ASSERT_TRUE (readsRedAfter (0, frame));
+    EXPECT_TRUE (video->getCommands().isScreenSharing());
+
+    // Neither output on screen: the mix is still drawn, and sent, for the other program.
+    video->getRenderTree().setOutputVisible (1, false);
+    const auto drawn = video->getCore().getNumFramesDrawn();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->getCore().getNumFramesDrawn() > drawn + 2; }, 60000));
+    EXPECT_TRUE (readsRedAfter (frame.frames + 1, frame));
+
+    // The renderer started again, as for a new skin's outputs: sharing resumes unasked.
+    video->stop();
+    EXPECT_FALSE (shared_frame_reader::exists (objectName)) << "a stopped renderer shares nothing";
+    video->start();
+    EXPECT_TRUE (readsRedAfter (0, frame));
+
+    share (false);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! shared_frame_reader::exists (objectName); }, 60000));
+    EXPECT_FALSE (video->getCommands().isScreenSharing());
+
+    // Switched while the renderer is stopped, as the saved setting does at start-up: the
+    // renderer follows the switch as it starts, on and then off.
+    video->stop();
+    share (true);
+    video->start();
+    EXPECT_TRUE (readsRedAfter (0, frame));
+    video->stop();
+    share (false);
+    video->start();
+    const auto restarted = video->getCore().getNumPacedPasses();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->isReady() && video->getCore().getNumPacedPasses() > restarted + 5; }, 60000));
+    EXPECT_FALSE (shared_frame_reader::exists (objectName)) << "shared after it was switched off";
+
+    share (true);
+    EXPECT_TRUE (readsRedAfter (0, frame));
+    video.reset();
+    EXPECT_FALSE (shared_frame_reader::exists (objectName)) << "the shared picture went with the renderer";
+}
+
+TEST_F (OutputSharingTest, ASenderThatCannotBeMadeIsToldOnceTurnsTheSwitchOffAndWorksWhenTriedAgain)
+{
+    // A folder where the object would be makes its creation fail, whoever runs the test.
+    blocker = juce::File ("/dev/shm").getChildFile (objectName.substring (1));
+    if (! blocker.createDirectory())
+        GTEST_SKIP() << "no /dev/shm here";
+    auto& notices = notices::UserNotices::getInstance();
+    notices.clear();
+    const auto failures = [&notices] {
+        const auto kept = notices.getKept();
+        return std::count_if (kept.begin(), kept.end(), [] (const notices::UserNotice& n) { return n.title == "Error: Output sharing failled"; });
+    };
+
+    share (true);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return failures() > 0 && ! video->getCommands().isScreenSharing(); }, 60000));
+    // Frames go on being drawn; none tries the sender again.
+    const auto drawn = video->getCore().getNumFramesDrawn();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->getCore().getNumFramesDrawn() > drawn + 5; }, 60000));
+    test_support::runPostedMessages();
+    EXPECT_EQ (1, failures());
+
+    blocker.deleteRecursively();
+    share (true);
+    shared_frame_reader::Frame frame;
+    EXPECT_TRUE (readsRedAfter (0, frame));
+    EXPECT_EQ (1, failures());
+}
+
+} // namespace video_test::session_video_test

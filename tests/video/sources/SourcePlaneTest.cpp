@@ -282,5 +282,43 @@ TEST_F (SourcePlaneTest, AChainedFxReadsTheImageItsUriNamesAndKeepsItThroughARes
     });
 }
 
+TEST_F (SourcePlaneTest, AUsersIsfFilterReadsItsPictureInputsAndTheStandardValues)
+{
+    // Half the picture's red; the picture's width over 1024 as green; a second picture input, which
+    // nothing feeds, and a render size the renderer failed to give would show as blue.
+    const auto file = folder.getChildFile ("Halved.fs");
+    ASSERT_TRUE (file.replaceWithText (R"(/*{ "INPUTS": [ { "NAME": "inputImage", "TYPE": "image" },
+        { "NAME": "gain", "TYPE": "float", "DEFAULT": 0.5 }, { "NAME": "other", "TYPE": "image" } ] }*/
+        void main() {
+            gl_FragColor = vec4(IMG_THIS_PIXEL(inputImage).r * gain, IMG_SIZE(inputImage).x / 1024.0,
+                                IMG_NORM_PIXEL(other, vec2(0.5)).r + (RENDERSIZE.x > 1.0 ? 0.0 : 1.0), 1.0);
+        })"));
+    startAndWaitUntilReady();
+    onRenderThread ([&] {
+        PlaneStage stage;
+        auto input = makeTwoBandTexture ("filtered input", 8, 8, 0xffffffff, 0x000000ff); // white above, black below
+        {
+            video::MixerPlane plane ("filtering mixer", stage.scene, stage.shown, nullptr, nullptr, false);
+            plane.setStretched (true);
+            plane.setInputTexture ("filtered input", 0, 0);
+            auto& target = *stage.target->getBuffer()->getRenderTarget();
+            target.removeViewport (1);
+            auto filter = activeModel (file.getFullPathName().toStdString() + "?");
+            plane.applyFx (1, &filter, true, true, true, true);
+            drawFrame();
+            const int width = (int) target.getWidth(), height = (int) target.getHeight();
+            const auto top = pixelOf (target, width / 2, height / 4), bottom = pixelOf (target, width / 2, height * 3 / 4);
+            ASSERT_GT (plane.getChainPass (1)->getWidth(), 0);
+            const auto sizeGreen = plane.getChainPass (1)->getWidth() * 255.0 / 1024.0;
+            EXPECT_NEAR (128, top[0], 2);
+            EXPECT_NEAR (sizeGreen, top[1], 2);
+            EXPECT_NEAR (0, top[2], 2);
+            EXPECT_NEAR (0, bottom[0], 2);
+            EXPECT_NEAR (sizeGreen, bottom[1], 2);
+        }
+        Ogre::TextureManager::getSingleton().remove (input);
+    });
+}
+
 } // namespace source_plane_test
 } // namespace video_test

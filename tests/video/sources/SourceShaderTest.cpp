@@ -1,6 +1,10 @@
 #include "../core/CoreFixture.h"
 #include "TextureReadBack.h"
 
+#include "services/notices/UserNotices.h"
+#include "tests/support/BuildPaths.h"
+#include "tests/support/MessageLoop.h"
+#include "video/media/ShaderTrial.h"
 #include "video/render/SamplerCoreRenderTree.h"
 #include "video/sources/SourceShader.h"
 
@@ -107,6 +111,55 @@ TEST_F (SourceShaderTest, EachConventionGetsItsUniformsAndABrokenProgramStaysMag
     expectColour ({ 255, 0, 255 }, render (hostile));
 }
 
+// ISF files as other tools write them: every input type declared and fed, the sampling macros
+// over a picture input (black, one pixel, while nothing is bound to it), the standard uniforms, and
+// the GLSL the files use (precision qualifiers, array constructors, their own version line). The
+// render size is 32 × 16; the centre pixel is read.
+TEST_F (SourceShaderTest, IsfFilesCompileAndReceiveWhatTheirHeaderDeclares)
+{
+    const struct
+    {
+        const char* name;
+        const char* text;
+        std::vector<int> colour;
+    } cases[] = {
+        { "Inputs.glsl", R"(/*{ "ISFVSN": "2", "INPUTS": [
+            { "NAME": "where", "TYPE": "point2D", "DEFAULT": [0.25, 0.75], "MIN": [0, 0], "MAX": [1, 1] },
+            { "NAME": "mode", "TYPE": "long", "VALUES": [0, 1, 2], "LABELS": ["a", "b", "c"], "DEFAULT": 2 },
+            { "NAME": "flash", "TYPE": "event" },
+            { "NAME": "on", "TYPE": "bool", "DEFAULT": 1 },
+            { "NAME": "tint", "TYPE": "color", "DEFAULT": [0.1, 0.2, 0.3, 1.0] } ]}*/
+            void main() { gl_FragColor = vec4(where.x, where.y, float(mode) / 4.0 + (on ? 0.25 : 0.0) + (flash ? 0.5 : 0.0), tint.a); })",
+          { 64, 191, 191 } },
+        { "Macros.glsl", R"(/*{ "INPUTS": [ { "NAME": "inputImage", "TYPE": "image" } ] }*/
+            void main() {
+                vec4 c = IMG_THIS_PIXEL(inputImage) + IMG_THIS_NORM_PIXEL(inputImage)
+                       + IMG_NORM_PIXEL(inputImage, isf_FragNormCoord) + IMG_PIXEL(inputImage, gl_FragCoord.xy);
+                float standard = 0.0 * (TIME + TIMEDELTA + DATE.x + float(PASSINDEX) + vv_FragNormCoord.x);
+                gl_FragColor = vec4(c.rgb + vec3(IMG_SIZE(inputImage).x * 0.25, RENDERSIZE.x / 64.0, float(FRAMEINDEX > 0)), 1.0) + standard;
+            })",
+          { 64, 128, 255 } },
+        { "Field.glsl", R"(/*{ "INPUTS": [ { "NAME": "r", "TYPE": "bool", "DEFAULT": true } ] }*/
+            void main() { vec4 srcPixel = vec4(0.5, 0.25, 0.0, 1.0); gl_FragColor = vec4(srcPixel.r, r ? srcPixel.g : 1.0, 0.0, 1.0); })",
+          { 128, 64, 0 } },
+        { "Modern.glsl", R"(/*{ "INPUTS": [] }*/
+            precision highp float;
+            const float weights[3] = float[3](0.25, 0.5, 0.75);
+            void main() { highp vec2 p = isf_FragNormCoord; gl_FragColor = vec4(weights[0], weights[1], weights[2] + p.x * 0.0, 1.0); })",
+          { 64, 128, 191 } },
+        { "Versioned.glsl", "/*{ \"INPUTS\": [] }*/\n#version 120\n"
+                          "void main() { float w[2] = float[2](0.5, 1.0); gl_FragColor = vec4(w[0], w[1], 0.0, 1.0); }",
+          { 128, 255, 0 } },
+    };
+    for (const auto& c : cases)
+    {
+        auto& shader = load (write (c.name, c.text));
+        EXPECT_TRUE (shader.getDescription()->isCompiled()) << c.name << ": " << shader.getDescription()->getCompileError();
+        SCOPED_TRACE (c.name);
+        expectColour (c.colour, render (shader));
+    }
+}
+
 TEST_F (SourceShaderTest, AnInactiveShaderRendersOnlyWhenForcedAndAShadertoyChannelReadsItsPicture)
 {
     juce::Image picture (juce::Image::RGB, 4, 4, true);
@@ -164,6 +217,9 @@ TEST_F (SourceShaderTest, AShaderThatTakesTooLongAFrameIsTakenOffUntilItsFileCha
     EXPECT_FALSE (light.isStoppedByWatchdog());
     expectColour ({ 0, 0, 255 }, render (light));
     EXPECT_TRUE (folder.getChildFile ("logs/render.log").loadFileAsString().contains ("over the limit")) << "the user can learn why";
+    const auto kept = notices::UserNotices::getInstance().getKept();
+    EXPECT_TRUE (std::any_of (kept.begin(), kept.end(), [] (const auto& n) { return n.title == "Slow.glsl" && n.detail.contains ("over the limit"); }))
+        << "the notification bar does not tell it";
 
     // A new render size rebuilds the same program: it stays off.
     SourceShader::setRenderSize (16, 16);
@@ -175,6 +231,44 @@ TEST_F (SourceShaderTest, AShaderThatTakesTooLongAFrameIsTakenOffUntilItsFileCha
     onRenderThread ([&] { heavy.load (path); });
     EXPECT_FALSE (heavy.isStoppedByWatchdog());
     expectColour ({ 255, 255, 0 }, render (heavy));
+}
+
+// A file whose first frame would hold the driver up for minutes is tried in a copy of the program
+// first: the copy is ended at the deadline and the file is never compiled here, where nothing
+// could interrupt it; a file that draws in time is taken. Both show nothing while on trial.
+TEST_F (SourceShaderTest, AFileThatHoldsUpTheDriverOnTrialIsNeverCompiledHereAndSaysWhy)
+{
+    struct TrialsOff
+    {
+        ~TrialsOff()
+        {
+            video::ShaderTrial::setTrialProgram ({});
+            video::ShaderTrial::setDeadlineMs (video::ShaderTrial::defaultDeadlineMs);
+        }
+    } off;
+    // Without the program the heavy file would be compiled here and hold the test up for minutes.
+    const juce::File program (test_support::calderwaveExecutable());
+    ASSERT_TRUE (program.existsAsFile()) << "no program to try shaders with at " << program.getFullPathName();
+    video::ShaderTrial::setTrialProgram (program);
+    video::ShaderTrial::setDeadlineMs (15000);
+    // Forty loops of 65,535 dependent steps for each of the trial's pixels: far beyond minutes.
+    juce::String heavyText ("uniform float time;\nvoid main() { float v = time + gl_FragCoord.x * 0.001;\n");
+    for (int loop = 0; loop < 40; ++loop)
+        heavyText << "  for (int i = 0; i < 65535; ++i) v = fract(v * 1.61803 + sin(v * 7.0 + float(i)));\n";
+    heavyText << "  gl_FragColor = vec4(0.0, 1.0, v * 0.001, 1.0); }";
+
+    auto& heavy = load (write ("Heavy.glsl", heavyText));
+    auto& light = load (write ("Light.glsl", "void main() { gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0); }"));
+    const auto shows = [this] (SourceShader& shader, std::vector<int> colour) {
+        return test_support::runMessageLoopUntil ([&] { return render (shader) == colour; }, 120000);
+    };
+    EXPECT_TRUE (shows (light, { 0, 0, 255, 255 })) << "a file that draws in time was never taken";
+    EXPECT_TRUE (shows (heavy, { 255, 0, 255, 255 })) << "a file that holds the driver up was never refused";
+    EXPECT_TRUE (heavy.getDescription()->getCompileError().contains ("held up the graphics driver")) << heavy.getDescription()->getCompileError();
+    EXPECT_FALSE (heavy.getDescription()->isCompiled());
+    const auto kept = notices::UserNotices::getInstance().getKept();
+    EXPECT_TRUE (std::any_of (kept.begin(), kept.end(), [] (const auto& n) { return n.title == "Heavy.glsl" && n.detail.contains ("held up"); }))
+        << "the notification bar does not tell it";
 }
 
 TEST_F (SourceShaderTest, AShadertoySoundChannelCarriesTheOwnersSpectrumAndWaveform)
@@ -190,6 +284,100 @@ TEST_F (SourceShaderTest, AShadertoySoundChannelCarriesTheOwnersSpectrumAndWavef
     onRenderThread ([&] { toy.load (path); });
     expectColour ({ 0, 128, 128 }, render (toy));
     onRenderThread ([&] { toy.unload(); }); // tells the owner it no longer reads the sound
+}
+
+// Passes draw in order into their buffers, which later passes read by name; a persistent buffer
+// keeps what it holds into the next frame, a plain one starts each frame black; a buffer's size
+// follows its expression over the picture's.
+TEST_F (SourceShaderTest, IsfPassesDrawIntoBuffersThatLaterPassesAndFramesRead)
+{
+    auto& shader = load (write ("Passes.glsl", R"isf(/*{ "INPUTS": [ { "NAME": "step", "TYPE": "float", "DEFAULT": 0.25 } ],
+        "PASSES": [ { "TARGET": "reduced", "WIDTH": "$WIDTH / 2", "HEIGHT": "floor($HEIGHT / 2)" },
+                    { "TARGET": "memory", "PERSISTENT": true }, { "TARGET": "scratch" }, {} ] }*/
+        void main() {
+            if (PASSINDEX == 0)
+                gl_FragColor = vec4(0.5, 0.0, 0.0, RENDERSIZE.x / 64.0);
+            else if (PASSINDEX == 1)
+                gl_FragColor = IMG_THIS_NORM_PIXEL(memory) + vec4(0.0, step, 0.0, 0.0);
+            else if (PASSINDEX == 2)
+                gl_FragColor = IMG_THIS_NORM_PIXEL(scratch) + vec4(0.0, 0.0, step, 0.0);
+            else
+                gl_FragColor = vec4(IMG_NORM_PIXEL(reduced, isf_FragNormCoord).r + IMG_NORM_PIXEL(reduced, isf_FragNormCoord).a,
+                                    IMG_THIS_NORM_PIXEL(memory).g, IMG_THIS_NORM_PIXEL(scratch).b + IMG_SIZE(reduced).x / 64.0, 1.0);
+        })isf"));
+    ASSERT_TRUE (shader.getDescription()->isCompiled()) << shader.getDescription()->getCompileError();
+    // Each pass draws with a program of its own, PASSINDEX a constant in it.
+    EXPECT_EQ (shader.getDescription()->getPassProgramNames().size(), 4u);
+    // reduced: red 0.5 drawn at 16 × 8 (alpha 16/64); memory: 0.25 more green each frame; scratch: 0.25 blue each frame.
+    expectColour ({ 191, 64, 128 }, render (shader));
+    expectColour ({ 191, 128, 128 }, render (shader));
+    expectColour ({ 191, 191, 128 }, render (shader));
+}
+
+TEST_F (SourceShaderTest, IsfImportedPicturesAreReadFromBesideTheFileTheRightWayUp)
+{
+    // Red above, blue below, as the picture file stores it; a picture beyond the folder is no import.
+    juce::Image picture (juce::Image::RGB, 6, 4, true);
+    picture.clear ({ 0, 0, 6, 2 }, juce::Colour (200, 0, 0));
+    picture.clear ({ 0, 2, 6, 2 }, juce::Colour (0, 0, 200));
+    for (const auto& file : { folder.getChildFile ("pictures/Halves.png"), folder.getSiblingFile ("Outside.png") })
+    {
+        file.getParentDirectory().createDirectory();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (picture, out);
+    }
+    const auto outside = "../" + folder.getSiblingFile ("Outside.png").getFileName();
+    auto& shader = load (write ("Imports.fs", R"(/*{ "INPUTS": [], "IMPORTED": { "halves": { "PATH": "pictures/Halves.png" },
+        "escaped": { "PATH": ")" + outside + R"(" }, "missing": { "PATH": "Nothing.png" } } }*/
+        void main() {
+            gl_FragColor = vec4(IMG_NORM_PIXEL(halves, vec2(0.5, 0.75)).r, IMG_SIZE(halves).x / 8.0,
+                                IMG_NORM_PIXEL(halves, vec2(0.5, 0.25)).b + IMG_NORM_PIXEL(escaped, vec2(0.5)).r
+                                    + IMG_NORM_PIXEL(missing, vec2(0.5)).r, 1.0);
+        })"));
+    ASSERT_TRUE (shader.getDescription()->isCompiled()) << shader.getDescription()->getCompileError();
+    expectColour ({ 200, 191, 200 }, render (shader));
+    folder.getSiblingFile ("Outside.png").deleteFile();
+}
+
+TEST_F (SourceShaderTest, AnIsfFilesOwnVertexShaderRunsWithTheHeadersInputsAndItsErrorsAreTold)
+{
+    const juce::String fragment = R"(/*{ "INPUTS": [ { "NAME": "level", "TYPE": "float", "DEFAULT": 0.25 } ] }*/
+        varying vec2 shifted;
+        void main() { gl_FragColor = vec4(shifted, level, 1.0); })";
+    write ("Shifted.vs", R"(varying vec2 shifted;
+        void main() {
+            isf_vertShaderInit();
+            shifted = vec2(isf_FragNormCoord.x * 0.5 + level, RENDERSIZE.y / 64.0);
+        })");
+    auto& shader = load (write ("Shifted.fs", fragment));
+    ASSERT_TRUE (shader.getDescription()->isCompiled()) << shader.getDescription()->getCompileError();
+    // At the centre: half of 0.5 plus the level, and the render height of 16 over 64.
+    expectColour ({ 128, 64, 64 }, render (shader));
+
+    write ("Broken.vs", "void main() { isf_vertShaderInit(); gl_Position = undeclared; }");
+    auto& broken = load (write ("Broken.fs", fragment));
+    EXPECT_FALSE (broken.getDescription()->isCompiled());
+    EXPECT_TRUE (broken.getDescription()->getCompileError().contains ("undeclared")) << broken.getDescription()->getCompileError();
+    expectColour ({ 255, 0, 255 }, render (broken));
+}
+
+TEST_F (SourceShaderTest, IsfSoundInputsCarryTheOwnersSpectrumAndWaveAsOneRowEach)
+{
+    // Nothing heard yet: a spectrum of 0 and a wave of 0, which is mid-grey. Without an owner the
+    // inputs are black pictures of one pixel.
+    const auto path = write ("SoundIsf.glsl", R"(/*{ "INPUTS": [ { "NAME": "wave", "TYPE": "audio" }, { "NAME": "fft", "TYPE": "audioFFT" } ] }*/
+        void main() { gl_FragColor = vec4(IMG_NORM_PIXEL(fft, vec2(0.5, 0.5)).r, IMG_NORM_PIXEL(wave, vec2(0.5, 0.5)).r,
+                                          IMG_SIZE(wave).x / 1024.0 + IMG_SIZE(fft).y * 0.0, 1.0); })");
+    video::SamplerCoreRenderTree owner (64, nullptr);
+    shaders.push_back (std::make_unique<SourceShader>());
+    auto& heard = *shaders.back();
+    heard.setOwner (&owner);
+    onRenderThread ([&] { heard.load (path); });
+    expectColour ({ 0, 128, (int) std::lround (video::SamplerCoreRenderTree::getAnalysisBufferSize() / 1024.0 * 255.0) }, render (heard));
+
+    auto& alone = load (path);
+    expectColour ({ 0, 0, 0 }, render (alone));
+    onRenderThread ([&] { heard.unload(); }); // tells the owner it no longer reads the sound
 }
 
 TEST_F (SourceShaderTest, ANewRenderSizeOrAChangedFileRebuildsUnderANewTextureName)

@@ -1,3 +1,4 @@
+#include "../media/TestMedia.h"
 #include "video/sources/Source.h"
 #include "video/sources/SourceKinds.h"
 #include "video/sources/SourceUris.h"
@@ -94,7 +95,7 @@ struct UriCase
     bool device, remote, syphon, noise, shader, image, audio, video;
 };
 
-TEST (SourceUris, KindsAreToldByBeginningOrByLettersAtTheEndIgnoringCase)
+TEST (SourceUris, KindsAreToldByBeginningOrByExtensionIgnoringCase)
 {
     const UriCase cases[] = {
         { "device://1", true, false, false, false, false, false, false, false },
@@ -105,12 +106,19 @@ TEST (SourceUris, KindsAreToldByBeginningOrByLettersAtTheEndIgnoringCase)
         { "NOISE:anything", false, false, false, true, false, false, false, false },
         { "/a/b.GLSL", false, false, false, false, true, false, false, false },
         { "/a/b.hlsl", false, false, false, false, true, false, false, false },
-        { "picturejpg", false, false, false, false, false, true, false, false },
-        { "/a/b.gif", false, false, false, false, false, true, false, true },
+        { "/a/b.fs", false, false, false, false, true, false, false, false },
+        { "/a/bfs", false, false, false, false, false, false, false, false },
+        { "/a/picture.JPG", false, false, false, false, false, true, false, false },
+        { "picturejpg", false, false, false, false, false, false, false, false },
+        { "/a/hosts", false, false, false, false, false, false, false, false },
+        { "/a/missing.gif", false, false, false, false, false, true, false, false },
+        { "/a/b.webp", false, false, false, false, false, true, false, false },
+        { "/a/b.ts", false, false, false, false, false, false, false, true },
+        { "/a/b.opus", false, false, false, false, false, false, true, false },
         { "/a/b.MOV", false, false, false, false, false, false, false, true },
         { "/a/b.flac", false, false, false, false, false, false, true, false },
         { "/a/b.aiff", false, false, false, false, false, false, true, false },
-        { "mp4", false, false, false, false, false, false, false, true },
+        { "mp4", false, false, false, false, false, false, false, false },
         { "p4", false, false, false, false, false, false, false, false },
         { "", false, false, false, false, false, false, false, false },
         { "device:/", false, false, false, false, false, false, false, false },
@@ -179,6 +187,16 @@ protected:
         return file.getFullPathName().toStdString();
     }
 
+    /** A GIF of twenty frames, made by ffmpeg. */
+    std::string animatedGif()
+    {
+        const auto file = folder.getChildFile ("moving.gif");
+        video_test::TestMedia::run ({ "ffmpeg", "-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i",
+                                      "testsrc=s=32x24:r=10:d=2", file.getFullPathName() });
+        EXPECT_TRUE (file.existsAsFile()) << "ffmpeg is missing";
+        return file.getFullPathName().toStdString();
+    }
+
     juce::File folder = test_support::createUniqueTempFolder ("video-sources-");
     std::vector<std::unique_ptr<RecordingSource>> sources;
     bool cachesGiven = false;
@@ -190,10 +208,11 @@ TEST_F (SourceFactory, EachUriGivesItsKindInTheRulesOrder)
         { "", "empty" },
         { existing ("clip.MOV"), "video" },
         { folder.getChildFile ("missing.mov").getFullPathName().toStdString(), "nothing" },
-        { folder.getChildFile ("missing.gif").getFullPathName().toStdString(), "nothing" }, // video first, never an image
-        { existing ("moving.gif"), "video" },
+        { folder.getChildFile ("missing.gif").getFullPathName().toStdString(), "image" }, // its load fails
+        { existing ("no-picture-in.gif"), "image" },
+        { animatedGif(), "video" },   // its frames move: a clip, with its own frame times
         { "/nowhere/at all.GLSL", "shader" }, // no file needed
-        { "picturejpg", "image" },
+        { "picturejpg", "nothing" },   // a name without an extension names no kind
         { "/a/song.flac", "nothing" },
         { "remote-track://17", "nothing" },
         { "noise:", "noise" },

@@ -4,6 +4,9 @@
 // starts with an empty home folder whose first start installs the default packs. This product's
 // columns are exclusive (its Preferences offer no other mode), so of each column's four pads the
 // last one pressed plays: the counter pads_playing says how many the grid showed playing.
+// BM_ResidentMemoryIdleAndWhileStretchedPadsPlay: the program's resident memory 30 s after the pads
+// showed with nothing playing (the goal is under 400 MB), then with the tempo stepped away from the
+// pack's own, so that every pad is stretched, 10 s after all 16 were pressed.
 // Needs an X display (run it under xvfb-run) and xdotool; pin it to two cores with taskset.
 #include "tests/support/JackServer.h"
 
@@ -139,6 +142,24 @@ public:
     }
     bool isRunning() const { return program.isRunning(); }
 
+    /** Steps the tempo up with the keyboard's tempo key, typed into the focused window. */
+    static void stepTempoUp (int steps)
+    {
+        std::system ("xdotool mousemove --sync 640 780 click 1");
+        for (int i = 0; i < steps; ++i)
+            std::system ("xdotool key --delay 150 equal");
+    }
+
+    /** The resident memory of the program in megabytes, 0 when it cannot be read. */
+    double residentMB()
+    {
+        const auto status = juce::File ("/proc/" + juce::String (pid()) + "/status").loadFileAsString();
+        for (const auto& line : juce::StringArray::fromLines (status))
+            if (line.startsWith ("VmRSS:"))
+                return (double) line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue() / 1024.0;
+        return 0.0;
+    }
+
 private:
     juce::File home { juce::File::createTempFile ("sixteen-pads-home") };
     test_support::JackServer jack;
@@ -190,5 +211,31 @@ void BM_MessageThreadWhileTheDefaultPackPlays (benchmark::State& state)
 }
 
 BENCHMARK (BM_MessageThreadWhileTheDefaultPackPlays)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (3);
+
+void BM_ResidentMemoryIdleAndWhileStretchedPadsPlay (benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        ProgramWithPacks program;
+        if (! program.waitForLoadedPads())
+        {
+            state.SkipWithError ("the Default pack's pads never showed (needs an X display, jackd and xdotool)");
+            return;
+        }
+
+        juce::Thread::sleep (30000);
+        state.counters["idle_rss_MB"] = program.residentMB();
+
+        ProgramWithPacks::stepTempoUp (10);
+        program.playSixteenPads();
+        juce::Thread::sleep (10000);
+        state.counters["pads_playing"] = program.countPlayingPads();
+        state.counters["playing_rss_MB"] = program.residentMB();
+        if (! program.isRunning())
+            state.SkipWithError ("the program ended");
+    }
+}
+
+BENCHMARK (BM_ResidentMemoryIdleAndWhileStretchedPadsPlay)->Unit (benchmark::kSecond)->Iterations (1);
 
 } // namespace default_pack_playing_bench

@@ -1,0 +1,1 @@
+// Texts the skin's scripts show: they are written where they are shown.

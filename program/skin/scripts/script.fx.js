@@ -1,0 +1,1 @@
+// The FX pane: its fields send their commands themselves.

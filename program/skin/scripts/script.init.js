@@ -1,0 +1,1 @@
+// Run as the skin loads: nothing waits for it.

@@ -1,0 +1,1 @@
+// The whole skin: each pane's script is loaded beside it.

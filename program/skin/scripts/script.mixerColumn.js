@@ -1,0 +1,1 @@
+// A mixer strip: it sends and shows its column's commands itself.

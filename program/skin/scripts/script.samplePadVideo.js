@@ -1,0 +1,1 @@
+// A video pad: it is played and edited as any pad.

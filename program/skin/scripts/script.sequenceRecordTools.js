@@ -1,0 +1,1 @@
+// The sequencer's record tools: not part of this product.

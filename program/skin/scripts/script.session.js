@@ -1,0 +1,1 @@
+// The session: the toolbar and the collection pane send its commands.

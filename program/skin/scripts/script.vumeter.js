@@ -1,0 +1,1 @@
+// A level meter: it shows its command's value itself.

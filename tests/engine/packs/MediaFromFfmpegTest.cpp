@@ -1,0 +1,258 @@
+#include "tests/engine/packs/PackTestSupport.h"
+
+#include "engine/pads/PadAudioProcessor.h"
+#include "services/notices/UserNotices.h"
+
+namespace pack_tests
+{
+namespace media_from_ffmpeg
+{
+
+using marlowfen_engine::Pad;
+using samples::SampleTrack;
+
+/** What a pad must do with the file once the performer gave it to the pad. */
+enum class Outcome
+{
+    sound,          ///< loads and is heard
+    silentPicture,  ///< a clip of pictures with no sound: loads, plays as long as its pictures, silent
+    still,          ///< a picture: loads and plays silently
+    refused         ///< the import refuses it with a notice naming the file
+};
+
+struct Case
+{
+    const char* file;
+    /** What ffmpeg makes the file from, and how (the file name is added last); or "text:" and the
+        bytes of a file that only pretends to be media. */
+    const char* arguments;
+    Outcome outcome;
+};
+
+// Two seconds of a test picture, two seconds of a tone.
+#define PICTURE "-f lavfi -i testsrc=s=160x90:r=25:d=2 "
+#define TONE "-f lavfi -i sine=f=440:d=2 "
+
+const Case cases[] = {
+    // Clips with their sound.
+    { "h264-aac.mp4", PICTURE TONE "-c:v libx264 -preset ultrafast -c:a aac", Outcome::sound },
+    { "h264-aac.mov", PICTURE TONE "-c:v libx264 -preset ultrafast -c:a aac", Outcome::sound },
+    { "h264-vorbis.mkv", PICTURE TONE "-c:v libx264 -preset ultrafast -c:a libvorbis", Outcome::sound },
+    { "mpeg4-flac.mkv", PICTURE TONE "-c:v mpeg4 -c:a flac", Outcome::sound },
+    { "vp8-vorbis.webm", PICTURE TONE "-c:v libvpx -c:a libvorbis", Outcome::sound },
+    { "vp9-opus.webm", PICTURE TONE "-c:v libvpx-vp9 -deadline realtime -cpu-used 8 -c:a libopus", Outcome::sound },
+    { "xvid-mp3.avi", PICTURE TONE "-c:v libxvid -c:a libmp3lame", Outcome::sound },
+    { "mjpeg-pcm.avi", PICTURE TONE "-c:v mjpeg -c:a pcm_s16le", Outcome::sound },
+    { "h264-aac.flv", PICTURE TONE "-c:v libx264 -preset ultrafast -c:a aac", Outcome::sound },
+    { "theora-vorbis.ogv", PICTURE TONE "-c:v libtheora -c:a libvorbis", Outcome::sound },
+    { "mpeg2-mp2.mpg", PICTURE TONE "-c:v mpeg2video -c:a mp2", Outcome::sound },
+    { "h264-aac.ts", PICTURE TONE "-c:v libx264 -preset ultrafast -c:a aac", Outcome::sound },
+    { "mpeg2-ac3.m2ts", PICTURE TONE "-c:v mpeg2video -c:a ac3 -f mpegts", Outcome::sound },
+    { "h264-ac3-surround.mkv", PICTURE TONE "-c:v libx264 -preset ultrafast -c:a ac3 -ac 6", Outcome::sound },
+    { "h264-flac-surround.mkv", PICTURE TONE "-c:v libx264 -preset ultrafast -c:a flac -ac 6 -channel_layout 6.0", Outcome::sound },
+    { "h263-aac.3gp", "-f lavfi -i testsrc=s=176x144:r=25:d=2 " TONE "-c:v h263 -c:a aac -ar 16000", Outcome::sound },
+    { "wmv2-wmav2.wmv", PICTURE TONE "-c:v wmv2 -c:a wmav2", Outcome::sound },
+    { "mono-48k.mp4", PICTURE "-f lavfi -i sine=f=440:d=2:sample_rate=48000 -c:v libx264 -preset ultrafast -c:a aac -ac 1",
+      Outcome::sound },
+
+    // Clips without sound: the most common visual loops.
+    { "h264.mp4", PICTURE "-c:v libx264 -preset ultrafast", Outcome::silentPicture },
+    { "h264.mkv", PICTURE "-c:v libx264 -preset ultrafast", Outcome::silentPicture },
+    { "h264-444.mp4", PICTURE "-c:v libx264 -preset ultrafast -pix_fmt yuv444p", Outcome::silentPicture },
+    { "h264-60fps.mp4", "-f lavfi -i testsrc=s=160x90:r=60:d=2 -c:v libx264 -preset ultrafast", Outcome::silentPicture },
+    { "h264-full-range.mp4", PICTURE "-c:v libx264 -preset ultrafast -pix_fmt yuvj420p", Outcome::silentPicture },
+    { "h264-odd-size.mp4", "-f lavfi -i testsrc=s=1921x1081:r=25:d=2 -c:v libx264 -preset ultrafast -pix_fmt yuv444p",
+      Outcome::silentPicture },
+    { "h264-4k.mp4", "-f lavfi -i testsrc=s=3840x2160:r=25:d=2 -c:v libx264 -preset ultrafast", Outcome::silentPicture },
+    { "h264-vfr.mp4", "-f lavfi -i testsrc=s=160x90:r=25:d=2 -vf select='not(mod(n\\,3))' -vsync vfr -c:v libx264 -preset ultrafast",
+      Outcome::silentPicture },
+    { "h264-turned.mp4", PICTURE "-c:v libx264 -preset ultrafast -metadata:s:v:0 rotate=90", Outcome::silentPicture },
+    { "vp9.webm", PICTURE "-c:v libvpx-vp9 -deadline realtime -cpu-used 8", Outcome::silentPicture },
+    { "mjpeg.avi", PICTURE "-c:v mjpeg", Outcome::silentPicture },
+    { "xvid.avi", PICTURE "-c:v libxvid", Outcome::silentPicture },
+    { "hap.mov", "-f lavfi -i testsrc=s=160x96:r=25:d=2 -c:v hap", Outcome::silentPicture },
+    { "hap-q.mov", "-f lavfi -i testsrc=s=160x96:r=25:d=2 -c:v hap -format hap_q", Outcome::silentPicture },
+    { "prores-4444.mov", PICTURE "-c:v prores_ks -profile:v 4 -pix_fmt yuva444p10le", Outcome::silentPicture },
+    { "theora.ogv", PICTURE "-c:v libtheora", Outcome::silentPicture },
+    { "theora.ogg", PICTURE "-c:v libtheora", Outcome::silentPicture },
+    { "mpeg2.mpg", PICTURE "-c:v mpeg2video", Outcome::silentPicture },
+    { "dv.dv", "-f lavfi -i testsrc=s=720x576:r=25:d=2 -c:v dvvideo -pix_fmt yuv420p", Outcome::silentPicture },
+    { "animated.gif", "-f lavfi -i testsrc=s=64x48:r=10:d=2", Outcome::silentPicture },
+    { "animated.apng", "-f lavfi -i testsrc=s=64x48:r=10:d=2 -f apng", Outcome::silentPicture },
+    { "animated-apng.png", "-f lavfi -i testsrc=s=64x48:r=10:d=2 -f apng", Outcome::silentPicture },
+
+    // Pictures.
+    { "still.png", "-f lavfi -i testsrc=s=160x90 -frames:v 1", Outcome::still },
+    { "still.jpg", "-f lavfi -i testsrc=s=160x90 -frames:v 1", Outcome::still },
+    { "still.bmp", "-f lavfi -i testsrc=s=160x90 -frames:v 1", Outcome::still },
+    { "still.gif", "-f lavfi -i testsrc=s=160x90 -frames:v 1", Outcome::still },
+    { "still.webp", "-f lavfi -i testsrc=s=160x90 -frames:v 1", Outcome::still },
+    { "still.tiff", "-f lavfi -i testsrc=s=160x90 -frames:v 1", Outcome::still },
+    { "huge.jpg", "-f lavfi -i color=c=orange:s=8000x8000 -frames:v 1", Outcome::still },
+
+    // Sounds.
+    { "tone.wav", TONE, Outcome::sound },
+    { "tone.aiff", TONE, Outcome::sound },
+    { "tone.flac", TONE, Outcome::sound },
+    { "tone.mp3", TONE "-c:a libmp3lame", Outcome::sound },
+    { "tone.m4a", TONE "-c:a aac", Outcome::sound },
+    { "tone.aac", TONE "-c:a aac", Outcome::sound },
+    { "tone.ogg", TONE "-c:a libvorbis", Outcome::sound },
+    { "tone.opus", TONE "-c:a libopus", Outcome::sound },
+    { "tone.ac3", TONE "-c:a ac3", Outcome::sound },
+    { "surround.ac3", TONE "-c:a ac3 -ac 6", Outcome::sound }, // the tone in the centre channel only
+    { "tone.wma", TONE "-c:a wmav2", Outcome::sound },
+    { "tone.mka", TONE "-c:a libopus", Outcome::sound },
+    { "tone.wv", TONE "-c:a wavpack", Outcome::sound },
+    { "sound-only.mp4", TONE "-c:a aac", Outcome::sound },
+
+    // Files nothing can be played from.
+    { "animated.webp", "-f lavfi -i testsrc=s=64x48:r=10:d=2 -c:v libwebp_anim -loop 0", Outcome::refused },
+    { "notes.mp4", "text:{ \"a\": 1 } no media in here \xc0\xaf", Outcome::refused },
+    { "tone-of-nothing.wav", "text:RIFF\x10\x00\x00\x00WAVEjunk", Outcome::refused },
+};
+
+#undef PICTURE
+#undef TONE
+
+/** Makes a file with the ffmpeg command line; empty with the reason when it could not. */
+juce::String makeWithFfmpeg (const Case& c, const juce::File& file)
+{
+    if (juce::String (c.arguments).startsWith ("text:"))
+        return file.replaceWithData (c.arguments + 5, std::strlen (c.arguments + 5)) ? juce::String() : "cannot write";
+
+    juce::StringArray arguments { "ffmpeg", "-v", "error", "-y", "-nostdin" };
+    arguments.addTokens (c.arguments, " ", "");
+    arguments.removeEmptyStrings();
+    arguments.add (file.getFullPathName());
+    juce::ChildProcess process;
+
+    if (! process.start (arguments, juce::ChildProcess::wantStdErr | juce::ChildProcess::wantStdOut))
+        return "ffmpeg is missing: install Debian's ffmpeg package to make the test's media";
+
+    const auto output = process.readAllProcessOutput();
+
+    if (! process.waitForProcessToFinish (120000) || process.getExitCode() != 0 || ! file.existsAsFile())
+        return "ffmpeg could not make " + file.getFileName() + ": " + output;
+
+    return {};
+}
+
+class MediaFromFfmpeg : public PackCollectionFixture, public testing::WithParamInterface<Case>
+{
+protected:
+    void SetUp() override
+    {
+        makeCollection();
+        auto options = makeOptions();
+        options.makePadProcessor = [] (const juce::String& name, bool) -> marlowfen_engine::PadProcessor* {
+            return new marlowfen_engine::PadAudioProcessor (name, false);
+        };
+        options.importMediaFile = [this] (const juce::File& f) { return collection->importMediaFile (f); };
+        auto& s = makeSession (std::move (options));
+        const auto pack = library().addPack ("Brought", 2, 2);
+        s.loadSamplePackById (pack.pack);
+        ASSERT_TRUE (waitForPads());
+        notices::UserNotices::getInstance().clear();
+    }
+
+    bool wasNoticed (const juce::File& file)
+    {
+        return test_support::runMessageLoopUntil ([&file] {
+            for (const auto& notice : notices::UserNotices::getInstance().getKept())
+                if (notice.title == file.getFileName() && notice.detail.isNotEmpty())
+                    return true;
+            return false;
+        }, 60000);
+    }
+
+    /** Plays the pad from the session's output: until it is heard, within a generous deadline
+        (a streamed clip's first blocks may come after its start), or for the blocks given when
+        it must stay silent. The loudest sample heard. */
+    float playFor (Pad& pad, bool untilHeard)
+    {
+        auto* root = session->getAudioProcessor();
+        constexpr int blockSize = 256, silentBlocks = 400;
+        root->prepareToPlay (44100.0, blockSize);
+        session->setClockStopped (false);
+        root->getMasterClock().start (0.0);
+        pad.setDirectPlay (true);
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        float loudest = 0.0f;
+        int blocks = 0;
+
+        test_support::runMessageLoopUntil ([&] {
+            buffer.clear();
+            root->processBlock (buffer, midi);
+            loudest = std::max (loudest, buffer.getMagnitude (0, blockSize));
+            return untilHeard ? loudest > 0.01f : ++blocks >= silentBlocks;
+        }, 60000);
+
+        return loudest;
+    }
+};
+
+TEST_P (MediaFromFfmpeg, APadPlaysWhatFfmpegReadsOrSaysWhyNot)
+{
+    const auto& c = GetParam();
+    media.createDirectory();
+    const auto file = media.getChildFile (c.file);
+    const auto made = makeWithFfmpeg (c, file);
+    ASSERT_TRUE (made.isEmpty()) << made;
+
+    auto& pad = *session->getPad (1, 0);
+    pad.setMediaPathText (file.getFullPathName());
+    ASSERT_TRUE (waitForPads());
+    const auto row = trackOf (file);
+
+    if (c.outcome == Outcome::refused)
+    {
+        EXPECT_EQ (row, nullptr);
+        EXPECT_TRUE (wasNoticed (file));
+        EXPECT_EQ (pad.getPadState(), Pad::empty);
+        EXPECT_EQ (pad.getMediaTrack(), nullptr);
+        return;
+    }
+
+    ASSERT_NE (row, nullptr);
+    ASSERT_NE (pad.getMediaTrack(), nullptr);
+    EXPECT_EQ (pad.getMediaTrack()->getId(), row->getId());
+    EXPECT_EQ (pad.getPadState(), Pad::loaded) << pad.getMediaError();
+    EXPECT_TRUE (pad.getMediaError().isEmpty()) << pad.getMediaError();
+
+    const auto& track = *pad.getMediaTrack();
+    const auto loudest = playFor (pad, c.outcome == Outcome::sound);
+    EXPECT_TRUE (pad.isPlaying());
+
+    switch (c.outcome)
+    {
+        case Outcome::sound:
+            EXPECT_GT (loudest, 0.01f);
+            EXPECT_FALSE (track.isSilent());
+            break;
+        case Outcome::silentPicture:
+            EXPECT_EQ (track.getMediaType(), SampleTrack::video);
+            EXPECT_TRUE (track.isSilent());
+            // Silence as long as the pictures: the clip loops on its own length.
+            EXPECT_NEAR (track.getDuration(), 2.0, 0.25);
+            EXPECT_NEAR (pad.getDurationMs(), 2000.0, 250.0);
+            EXPECT_LT (loudest, 0.001f);
+            break;
+        case Outcome::still:
+            EXPECT_EQ (track.getMediaType(), SampleTrack::picture);
+            EXPECT_LT (loudest, 0.001f);
+            break;
+        case Outcome::refused:
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, MediaFromFfmpeg, testing::ValuesIn (cases), [] (const testing::TestParamInfo<Case>& info) {
+    auto name = juce::String (info.param.file).replaceCharacters (".-", "__");
+    return name.toStdString();
+});
+
+} // namespace media_from_ffmpeg
+} // namespace pack_tests

@@ -1,0 +1,319 @@
+// What a whole show needs of the built-in skin besides the pads, played by real pointer and key
+// events on the real program and heard through its JACK output: stopping everything (again and
+// again, and at once from the keyboard), the master's level and mute, the tempo typed and held,
+// and another pack loaded from the library and back.
+#include "tests/program/skin/SkinProgram.h"
+#include "tests/program/skin/SkinSound.h"
+#include "tests/support/Sanitizers.h"
+
+namespace skin_show_test
+{
+
+using namespace skin_program;
+using namespace skin_sound;
+
+/** Where the show's controls are in the 1280 x 800 window. */
+namespace show1280
+{
+const juce::Point<int> menu { at1280::menuX, at1280::menuY }, stopAllItem { 1300, 125 };
+/** The master strip at the foot of the drawer: the volume's thumb at its start-up level, a low
+    level near the foot of its track, and the mute button. */
+const juce::Point<int> masterThumb { 20, 712 }, masterLow { 20, 765 }, masterMute { 74, 687 };
+/** The master strip's meters: left and right beside the fader, the input's under "IN". */
+const juce::Rectangle<int> masterLeftMeter (34, 680, 6, 110), masterRightMeter (44, 680, 6, 110), inputMeter (70, 722, 10, 65);
+/** The colour of a meter's low range. */
+const juce::Colour meterGreen (0xff4fb286);
+const juce::Point<int> tempoField { 290, 52 }, tempoUp { 400, 52 };
+/** The toolbar's quantise selector, and the item of its list at an index (Off, 1/8 ... 32 beats). */
+const juce::Point<int> quantiseSelector { 665, 52 };
+inline juce::Point<int> quantiseItem (int index) { return { 670, 76 + 24 * index }; }
+/** The collection pane: a pack of the library's list, opened by a click, and the button that
+    plays the pack opened; the arrow back to the list of packs. */
+const juce::Point<int> defaultPackRow { 200, 376 }, visualsPackRow { 200, 404 }, playChosenPack { 270, 210 }, backToPacks { 160, 319 };
+/** The first pad of the fourth column while the collection pane is open: the Default pack fills
+    it, the Visuals pack leaves it empty. */
+const juce::Rectangle<int> fourthColumnPad (753, 134, 80, 40);
+} // namespace show1280
+
+/** The Default pack's kick: a loop of one beat. */
+const auto kick = at1280::pad (0, 0);
+
+/** The program with the default packs installed and the Default pack's pads shown. */
+struct ShowWithDefaultPack
+{
+    ShowWithDefaultPack()
+    {
+        if (! screen.isShown())
+            return;
+        // A window not painted yet is black: the kick's face shows its own colour once loaded.
+        const auto face = juce::Rectangle<int> (kick.x - 40, kick.y - 20, 80, 40);
+        const auto showsKick = [face] (const juce::Image& p) {
+            return p.isValid() && countPixels (p, face, emptyPadFace) < 100 && countPixels (p, face, juce::Colours::black) < 100;
+        };
+        ready = showsKick (screen.waitForPicture (showsKick, packsInstalledWithinMs)) && screen.settledPicture().isValid();
+    }
+
+    /** Clicks the point and waits until the window has changed and settled again: the library's
+        lists slide into place. */
+    void clickAndSettle (juce::Point<int> point)
+    {
+        const auto before = screen.settledPicture();
+        screen.click (point.x, point.y);
+        screen.waitForPicture ([&] (const juce::Image& p) { return differingPixels (p, before) > 50; }, 20000);
+        screen.settledPicture();
+    }
+
+    /** Plays the kick and waits until it is heard; the frame it was first heard at, or -1. */
+    int playKick (HeardProgram& program)
+    {
+        const auto click = program.clickAt (kick);
+        return program.waitFor (click + 4 * beatFrames) ? firstLouder (program.samples(), click, heard) : -1;
+    }
+
+    /** Waits until a whole beat repeats the kick's loop, up to the frame; false when none did. */
+    bool waitUntilOnlyTheKickPlays (HeardProgram& program, int until)
+    {
+        for (auto from = program.now(); from < until; from = program.now())
+        {
+            if (! program.waitFor (from + 2 * beatFrames))
+                return false;
+            if (firstChangeOfLoop (program.samples(), from + beatFrames, beatFrames, heard) == -1)
+                return true;
+        }
+        return false;
+    }
+
+    /** Plays the kick, presses Escape, and tells whether nothing is heard a beat later. */
+    bool escapeStopsTheKick (HeardProgram& program)
+    {
+        if (playKick (program) < 0)
+            return false;
+        const auto escape = program.now();
+        screen.xdotool ("key Escape");
+        return program.waitFor (escape + 4 * beatFrames) && firstLouder (program.samples(), escape + 2 * beatFrames, silence) == -1;
+    }
+
+    ProgramScreen screen { 1280, 800, HomeWithWindowSize::Packs::installedAtStart };
+    bool ready = false;
+};
+
+} // namespace skin_show_test
+
+using namespace skin_show_test;
+
+// "Stop all pads" from the toolbar's menu stops what plays each time it is picked, on the next
+// beat of the pack's quantise; Escape stops everything at once.
+TEST (SkinShow, StopAllPadsStopsWhatPlaysEveryTimeAndEscapeStopsAtOnce)
+{
+    ShowWithDefaultPack show;
+    ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
+    HeardProgram program (show.screen);
+    ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
+
+    for (int time = 1; time <= 3; ++time)
+    {
+        ASSERT_GE (show.playKick (program), 0) << "the kick was not heard before stop " << time;
+        show.screen.click (show1280::menu.x, show1280::menu.y);
+        const auto stop = program.now();
+        ASSERT_TRUE (show.screen.chooseFromMenu (show1280::stopAllItem)) << "the menu never opened for stop " << time;
+        ASSERT_TRUE (program.waitFor (stop + 8 * beatFrames));
+        EXPECT_EQ (firstLouder (program.samples(), stop + 6 * beatFrames, silence), -1) << "stop " << time << " left the kick playing";
+    }
+
+    EXPECT_TRUE (show.escapeStopsTheKick (program)) << "Escape left the kick playing";
+}
+
+// The master strip: its fader lowers everything heard, its mute silences it and gives it back.
+TEST (SkinShow, TheMasterVolumeAndMuteAreHeard)
+{
+    ShowWithDefaultPack show;
+    ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
+    HeardProgram program (show.screen);
+    ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
+
+    const auto start = show.playKick (program);
+    ASSERT_GE (start, 0) << "the kick was never heard";
+    ASSERT_TRUE (program.waitFor (start + 6 * beatFrames));
+    const auto full = rms (program.samples(), start + 2 * beatFrames, 4 * beatFrames);
+
+    show.screen.drag (show1280::masterThumb, show1280::masterLow);
+    const auto lowered = program.now();
+    ASSERT_TRUE (program.waitFor (lowered + 6 * beatFrames));
+    const auto low = rms (program.samples(), lowered + 2 * beatFrames, 4 * beatFrames);
+    EXPECT_LT (low, full * 0.5) << "the master fader dragged down left the sound at " << low << " of " << full;
+    EXPECT_GT (low, 0.0) << "the lowered master is silent";
+
+    show.screen.click (show1280::masterMute.x, show1280::masterMute.y);
+    const auto muted = program.now();
+    ASSERT_TRUE (program.waitFor (muted + 4 * beatFrames));
+    EXPECT_EQ (firstLouder (program.samples(), muted + 2 * beatFrames, silence), -1) << "the muted master is heard";
+
+    show.screen.click (show1280::masterMute.x, show1280::masterMute.y);
+    const auto unmuted = program.now();
+    ASSERT_TRUE (program.waitFor (unmuted + 4 * beatFrames));
+    EXPECT_GE (firstLouder (program.samples(), unmuted, silence), 0) << "the master stays silent once unmuted";
+}
+
+// The master strip's meters follow what is heard: both sides while the kick plays, and the input
+// meter only once sound reaches the program's input (its own output, looped back on the server).
+TEST (SkinShow, TheMasterAndInputMetersMoveWithTheSound)
+{
+    ShowWithDefaultPack show;
+    ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
+    HeardProgram program (show.screen);
+    ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
+    const auto lit = [] (const juce::Image& p, juce::Rectangle<int> meter) { return p.isValid() && countPixels (p, meter, show1280::meterGreen) > 50; };
+
+    ASSERT_GE (show.playKick (program), 0) << "the kick was never heard";
+    const auto playing = show.screen.waitForPicture ([&] (const juce::Image& p) {
+        return lit (p, show1280::masterLeftMeter) && lit (p, show1280::masterRightMeter); });
+    keepForInspection (playing, "show-master-meters");
+    EXPECT_TRUE (lit (playing, show1280::masterLeftMeter)) << "the left meter stays dark while the kick plays";
+    EXPECT_TRUE (lit (playing, show1280::masterRightMeter)) << "the right meter stays dark while the kick plays";
+    EXPECT_FALSE (lit (playing, show1280::inputMeter)) << "the input meter moves with nothing at the input";
+
+    const auto loop = "jack_connect Calderwave:out_1 Calderwave:in_1";
+    ASSERT_EQ (std::system (loop), 0) << loop;
+    const auto heardAtInput = show.screen.waitForPicture ([&] (const juce::Image& p) { return lit (p, show1280::inputMeter); });
+    keepForInspection (heardAtInput, "show-input-meter");
+    EXPECT_TRUE (lit (heardAtInput, show1280::inputMeter)) << "the input meter stays dark with the kick at the input";
+}
+
+// Each value of the toolbar's quantise is heard. The kick, the first pad played, starts the clock,
+// which keeps running while pads stop and start; the bass (a sound without gaps, so heard from its
+// first frame) clicked between two marks joins on the next mark of the quantise's grid, no later
+// than one length after the click; with Off it starts at once. The kick starts in the clock's first
+// block, so the grid is found from the kick. Both are found where they first leave what played
+// before them: the bass rises out of silence, and at the level of `heard` it was found some 300
+// frames after its start, or at once when its start clicked.
+// Under AddressSanitizer the program misses some of the dummy server's cycles, each moving where a
+// start is heard by a block.
+constexpr int missedCycles = test_support::underAddressSanitizer ? 2 : 0;
+
+TEST (SkinShow, APadStartsOnEachQuantiseValueOfTheToolbar)
+{
+    ShowWithDefaultPack show;
+    ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
+    HeardProgram program (show.screen, 400);
+    ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
+    const auto bass = at1280::pad (1, 0);
+    const double lengths[] = { 0, 0.125, 0.25, 0.5, 1, 2, 4, 8, 16, 32 };
+    const auto block = show.screen.getJack().getBlockSize();
+    ASSERT_GE (show.playKick (program), 0) << "the kick was never heard";
+    // Before the kick the program plays silence, and the kick alone repeats to the float's rounding.
+    constexpr float firstSound = 1.0e-6f;
+    const auto clockStart = firstLouder (program.samples(), 0, firstSound);
+
+    for (int index = 0; index < (int) std::size (lengths); ++index)
+    {
+        SCOPED_TRACE ("quantise " + juce::String (lengths[index]).toStdString() + " beats");
+        show.screen.click (show1280::quantiseSelector.x, show1280::quantiseSelector.y);
+        ASSERT_TRUE (show.screen.chooseFromMenu (show1280::quantiseItem (index))) << "the quantise list never opened";
+
+        const auto bassClick = program.clickAt (bass);
+        const auto period = juce::jmax (1, (int) (lengths[index] * beatFrames));
+        ASSERT_TRUE (program.waitFor (bassClick + 2 * period + 4 * beatFrames));
+        const auto bassStart = firstChangeOfLoop (program.samples(), bassClick - beatFrames / 8, beatFrames, firstSound);
+        ASSERT_GE (bassStart, 0) << "the bass was never heard";
+        EXPECT_GE (bassStart, bassClick - onsetTolerance) << "something joined the kick before the bass was clicked";
+
+        if (lengths[index] == 0)
+            EXPECT_LT (bassStart - bassClick, beatFrames / 4) << "without quantise the bass waited";
+        else
+        {
+            const auto offset = offsetFromGrid (bassStart, clockStart, period);
+            // The bass's first sound comes up to a hundred frames after its first sample.
+            EXPECT_LE (std::abs (offset), missedCycles * block + 2 * onsetTolerance) << "the bass started " << offset << " frames from the kick's grid";
+            // The click reaches the program a moment after it is sent, later on a loaded machine:
+            // a mark it just missed sends the bass to the next one.
+            EXPECT_LE (bassStart - bassClick, period + beatFrames / 2) << "the bass waited longer than one length";
+        }
+
+        // The bass is stopped by a second click, on the same grid; the kick plays on alone.
+        const auto stop = program.clickAt (bass);
+        ASSERT_TRUE (show.waitUntilOnlyTheKickPlays (program, stop + period + 16 * beatFrames)) << "the bass never stopped";
+    }
+}
+
+// A tempo typed into the toolbar's field is taken and shown with two decimals; + held moves it
+// on, and the field gives the keyboard back to the pads once the tempo is typed.
+TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusMovesIt)
+{
+    ShowWithDefaultPack show;
+    ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
+    const auto before = show.screen.settledPicture();
+
+    show.screen.xdotool ("mousemove --sync " + juce::String (show1280::tempoField.x) + " " + juce::String (show1280::tempoField.y)
+                         + " click --repeat 3 --delay 60 1 type --delay 60 90");
+    show.screen.xdotool ("key Return");
+    show.screen.restPointer();
+    const auto typed = show.screen.waitForPicture ([&] (const juce::Image& p) {
+        return differingPixels (p.getClippedImage (at1280::tempoText), before.getClippedImage (at1280::tempoText)) > 20; });
+    expectLooksLikeReference (show.screen.settledPictureLike ("tempo-typed-1280x800"), "tempo-typed-1280x800");
+
+    show.screen.xdotool ("mousemove --sync " + juce::String (show1280::tempoUp.x) + " " + juce::String (show1280::tempoUp.y)
+                         + " mousedown 1 sleep 2 mouseup 1");
+    show.screen.restPointer();
+    const auto held = show.screen.settledPicture();
+    keepForInspection (held, "tempo-held");
+    EXPECT_GT (differingPixels (held.getClippedImage (at1280::tempoText), typed.getClippedImage (at1280::tempoText)), 20)
+        << "a held + did not move the tempo";
+
+    // Back with the pads, the keyboard plays them again: Escape stops, the field does not eat it.
+    HeardProgram program (show.screen);
+    ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
+    EXPECT_TRUE (show.escapeStopsTheKick (program)) << "the tempo field kept the keyboard";
+}
+
+// The library in the collection pane: a pack opened there plays in the grid, and the Default
+// pack comes back the same way.
+TEST (SkinShow, AnotherPackOfTheLibraryPlaysInTheGridAndBack)
+{
+    ShowWithDefaultPack show;
+    ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
+    const auto fourthPadEmpty = [] (const juce::Image& p) { return p.isValid() && countPixels (p, show1280::fourthColumnPad, emptyPadFace) > 3000; };
+    const auto fourthPadFilled = [] (const juce::Image& p) { return p.isValid() && countPixels (p, show1280::fourthColumnPad, emptyPadFace) < 100; };
+
+    show.screen.click (at1280::collectionX, at1280::collectionY);
+    EXPECT_TRUE (fourthPadFilled (show.screen.waitForPicture (fourthPadFilled))) << "the pane did not open over the Default pack";
+
+    show.clickAndSettle (show1280::visualsPackRow);
+    show.screen.click (show1280::playChosenPack.x, show1280::playChosenPack.y);
+    const auto visuals = show.screen.waitForPicture (fourthPadEmpty);
+    keepForInspection (visuals, "show-visuals-pack");
+    EXPECT_TRUE (fourthPadEmpty (visuals)) << "the Visuals pack never showed in the grid";
+
+    show.clickAndSettle (show1280::backToPacks);
+    show.clickAndSettle (show1280::defaultPackRow);
+    show.screen.click (show1280::playChosenPack.x, show1280::playChosenPack.y);
+    EXPECT_TRUE (fourthPadFilled (show.screen.waitForPicture (fourthPadFilled))) << "the Default pack never came back";
+}
+
+// What went wrong is told in the notification bar under the toolbar: a file chosen in File ›
+// Import that is neither a pack nor media, until the performer closes the bar.
+TEST (SkinShow, AFileThatCannotBeImportedIsToldInTheNotificationBar)
+{
+    ShowWithDefaultPack show;
+    ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
+    show.screen.getHome().folder.getChildFile ("junk.zip").replaceWithText ("not a pack");
+
+    const juce::Colour noticeBar (0xff5a2a26);
+    const juce::Rectangle<int> barArea (0, 82, 1280, 30);
+    const auto barShown = [&] (const juce::Image& p) { return p.isValid() && countPixels (p, barArea, noticeBar) > 10000; };
+    EXPECT_FALSE (barShown (show.screen.picture())) << "a notification shows before anything went wrong";
+
+    // File › Import opens its chooser in the home folder, where junk.zip is the first entry.
+    show.screen.click (100, 11);
+    ASSERT_TRUE (show.screen.chooseFromMenu ({ 170, 37 })) << "the File menu never opened";
+    ASSERT_NE (show.screen.waitForWindowTitled ("Import Pack/Sample"), (Window) 0) << "File › Import opened no chooser";
+    // The home folder holds junk.zip and the folders "run" and "Videos".
+    ASSERT_TRUE (openFirstEntryOfChooser (show.screen, "Import Pack/Sample", 3)) << "the chooser never listed the home folder";
+
+    const auto told = show.screen.waitForPicture (barShown);
+    keepForInspection (told, "show-notification");
+    ASSERT_TRUE (barShown (told)) << "the refused file was never told";
+    EXPECT_GT (countLightPixels (told, barArea), 200) << "the notification shows no text";
+
+    show.screen.click (1262, 97);
+    EXPECT_FALSE (barShown (show.screen.waitForPicture ([&] (const juce::Image& p) { return ! barShown (p); }))) << "the bar did not close";
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+// The program's sound as the JACK server plays it, recorded by a client of the test, and the
+// measures the skin's tests take of it.
+#include "tests/program/skin/SkinProgram.h"
+#include "tests/support/JackCapture.h"
+
+#include <cmath>
+#include <vector>
+
+namespace skin_sound
+{
+
+using skin_program::ProgramScreen;
+
+/** The Default pack plays at 120 BPM on the test's 48 kHz server: a beat is half a second. */
+inline constexpr int sampleRate = 48000, beatFrames = sampleRate / 2;
+/** How far from its beat a start may be heard: the first samples of a sound fading in are too
+    quiet to tell from silence. */
+inline constexpr int onsetTolerance = 96;
+inline constexpr float silence = 1.0e-4f, heard = 2.0e-3f;
+
+/** The first frame from `from` on that is louder than the level, or -1. */
+inline int firstLouder (const std::vector<float>& samples, int from, float level)
+{
+    for (auto i = (size_t) juce::jmax (0, from); i < samples.size(); ++i)
+        if (std::abs (samples[i]) > level)
+            return (int) i;
+    return -1;
+}
+
+/** The loudness of a stretch of the sound. */
+inline double rms (const std::vector<float>& samples, int from, int length)
+{
+    double sum = 0.0;
+    for (auto i = (size_t) from; i < (size_t) (from + length) && i < samples.size(); ++i)
+        sum += (double) samples[i] * samples[i];
+    return std::sqrt (sum / juce::jmax (1, length));
+}
+
+/** The first frame from `from` on where the sound stops repeating what it played a period
+    earlier: where something new joins a loop of that period. -1 when it never does. */
+inline int firstChangeOfLoop (const std::vector<float>& samples, int from, int period, float level)
+{
+    for (auto i = (size_t) juce::jmax (period, from); i < samples.size(); ++i)
+        if (std::abs (samples[i] - samples[i - (size_t) period]) > level)
+            return (int) i;
+    return -1;
+}
+
+/** How far a frame lies after the nearest mark of a grid of that period (a beat by default)
+    that has a mark at `origin`: negative when it comes before it. */
+inline int offsetFromGrid (int frame, int origin, int period = beatFrames)
+{
+    const auto offset = ((frame - origin) % period + period) % period;
+    return offset > period / 2 ? offset - period : offset;
+}
+
+/** The program's sound on the server, from its first output, recorded by a client of the test. */
+class HeardProgram
+{
+public:
+    explicit HeardProgram (ProgramScreen& programScreen, int seconds = 120)
+        : screen (programScreen), capture (programScreen.getJack().getName(), 1, seconds * sampleRate)
+    {
+        // The program opens its sound card once its window shows; its port may come a moment later.
+        for (int attempt = 0; attempt < 400 && ! connected; ++attempt, juce::Thread::sleep (50))
+            connected = capture.isOpen() && capture.connect ("Calderwave:out_1", 0);
+
+        if (connected)
+            capture.start();
+    }
+
+    bool isListening() const noexcept { return connected; }
+
+    /** The frame the server is playing now, as far as the capture has come. */
+    int now() const noexcept { return capture.getNumFramesCaptured(); }
+
+    /** Waits until the capture holds the frame; false when the server stopped feeding it. */
+    bool waitFor (int frame) const
+    {
+        for (const auto end = juce::Time::getMillisecondCounter() + 120000u; now() < frame;)
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+            juce::Thread::sleep (20);
+        }
+        return true;
+    }
+
+    /** Waits until what the finder looks for in the sound shows (the finder answers its frame, or
+        -1): the frame, or -1 when it has not within the time. A loaded machine may take seconds to
+        hand a click to the program and the program to play it: the sound is waited for, never a
+        number of beats. */
+    template <typename Finder>
+    int waitForSound (Finder&& find, int timeoutMs = 60000) const
+    {
+        for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;; juce::Thread::sleep (100))
+        {
+            if (const auto found = find (samples()); found >= 0)
+                return found;
+
+            if (juce::Time::getMillisecondCounter() > end)
+                return -1;
+        }
+    }
+
+    /** Clicks the point and returns the frame the server played when the click was sent. */
+    int clickAt (juce::Point<int> point)
+    {
+        const auto at = now();
+        screen.click (point.x, point.y);
+        return at;
+    }
+
+    std::vector<float> samples() const { return capture.getChannel (0); }
+
+private:
+    ProgramScreen& screen;
+    test_support::JackCapture capture;
+    bool connected = false;
+};
+
+} // namespace skin_sound

@@ -1,0 +1,140 @@
+// The VIDEO pane's controls of the mix as a VJ uses them: the real program with the Visuals pack's
+// colour bars (and, for the transition, its game of life beside them) playing; each slider, the
+// transition and the FX chosen from their lists change what the preview shows.
+#include "tests/program/skin/SkinProgram.h"
+
+#include <functional>
+
+namespace skin_video_pane_test
+{
+
+using namespace skin_program;
+
+/** What the preview shows, measured on its pixels (sampled): how much is lit, how bright it is
+    and how colourful, and how many distinct hues it shows. */
+struct Look
+{
+    double lit = 0.0, brightness = 0.0, saturation = 0.0;
+    int hues = 0;
+};
+
+Look lookOfPreview (const juce::Image& window)
+{
+    Look look;
+    if (! window.isValid())
+        return look;
+    const auto preview = window.getClippedImage (at1280::videoPreview);
+    int n = 0;
+    for (int y = 0; y < preview.getHeight(); y += 2)
+        for (int x = 0; x < preview.getWidth(); x += 2, ++n)
+        {
+            const auto p = preview.getPixelAt (x, y);
+            look.lit += p.getBrightness() > 0.12f ? 1.0 : 0.0;
+            look.brightness += p.getBrightness();
+            look.saturation += p.getSaturation();
+        }
+    look.lit /= n;
+    look.brightness /= n;
+    look.saturation /= n;
+    look.hues = huesShown (preview);
+    return look;
+}
+
+/** The bars as they play unchanged: lit and colourful. */
+bool showsTheBars (const Look& look)
+{
+    return look.lit > 0.8 && look.hues >= 4;
+}
+
+/** Where the pane's controls are in the 1280 x 800 window while it shows. */
+namespace pane1280
+{
+constexpr int sliderLeft = 150, sliderRight = 394;
+const juce::Point<int> transition { 272, 336 }, fx { 272, 390 }, fxOn { 272, 425 };
+/** The second column's first pad, the grid moved right of the pane. */
+const juce::Point<int> secondColumnPad { 580, 154 };
+inline int sliderX (double position) { return juce::roundToInt (sliderLeft + position * (sliderRight - sliderLeft)); }
+} // namespace pane1280
+
+} // namespace skin_video_pane_test
+
+using namespace skin_video_pane_test;
+
+TEST (SkinVideoPane, TheMixsControlsChangeThePreview)
+{
+    ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::installedAtStart);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    ASSERT_TRUE (playTheBarsInTheVideoPane (screen));
+    const auto barsShown = [] (const juce::Image& p) { return showsTheBars (lookOfPreview (p)); };
+    keepForInspection (screen.picture(), "video-pane");
+
+    // Each slider, moved from where it rests, changes the picture as its name says; put back, the
+    // bars show as before.
+    using Check = std::function<bool (const juce::Image& before, const juce::Image& now)>;
+    const auto looks = [] (std::function<bool (const Look&)> check) {
+        return Check ([check] (const juce::Image&, const juce::Image& now) { return check (lookOfPreview (now)); });
+    };
+    // Turned, the first bar (red) is no longer red: its colour moves round the wheel.
+    const Check firstBarTurned = [] (const juce::Image& before, const juce::Image& now) {
+        const auto at = at1280::videoPreview.getTopLeft() + juce::Point<int> (12, 90);
+        const auto was = before.getPixelAt (at.x, at.y), is = now.getPixelAt (at.x, at.y);
+        return std::abs (is.getHue() - was.getHue()) > 0.1f && is.getSaturation() > 0.5f;
+    };
+    const struct Row
+    {
+        const char* what;
+        int y;
+        double rest, moved;
+        Check changed;
+    } sliders[] = {
+        { "Level", 470, 1.0, 0.0, looks ([] (const Look& l) { return l.lit < 0.05; }) },
+        { "Saturation", 662, 0.5, 0.0, looks ([] (const Look& l) { return l.lit > 0.5 && l.hues == 0 && l.saturation < 0.1; }) },
+        { "Brightness", 614, 0.5, 1.0, looks ([] (const Look& l) { return l.brightness > 0.9; }) },
+        { "Contrast", 566, 0.5, 0.0, looks ([] (const Look& l) { return l.hues == 0 && l.saturation < 0.2; }) },
+        { "Hue", 518, 0.5, 0.0, firstBarTurned },
+    };
+    for (const auto& row : sliders)
+    {
+        SCOPED_TRACE (row.what);
+        const auto before = screen.picture();
+        screen.drag ({ pane1280::sliderX (row.rest), row.y }, { pane1280::sliderX (row.moved), row.y });
+        const auto changed = [&] (const juce::Image& p) { return p.isValid() && row.changed (before, p); };
+        const auto shown = screen.waitForPicture (changed, 30000);
+        keepForInspection (shown, juce::String ("video-pane-") + row.what);
+        EXPECT_TRUE (changed (shown)) << "the preview did not change";
+        screen.drag ({ pane1280::sliderX (row.moved), row.y }, { pane1280::sliderX (row.rest), row.y });
+        EXPECT_TRUE (barsShown (screen.waitForPicture (barsShown, 30000))) << "the bars did not come back";
+    }
+
+    // The FX list's first FX (colorize) turned on darkens the bars under its coloured edges;
+    // another chosen from the list (more contrast) is the one the mix shows then, bright again.
+    const auto barsBrightness = lookOfPreview (screen.picture()).brightness;
+    screen.click (pane1280::fxOn.x, pane1280::fxOn.y);
+    const auto darkened = [barsBrightness] (const juce::Image& p) { return lookOfPreview (p).brightness < barsBrightness - 0.15; };
+    const auto colorized = screen.waitForPicture (darkened, 30000);
+    keepForInspection (colorized, "video-pane-fx-colorize");
+    EXPECT_TRUE (darkened (colorized)) << "the first FX did not show: brightness " << lookOfPreview (colorized).brightness
+                                       << " against " << barsBrightness;
+    screen.click (pane1280::fx.x, pane1280::fx.y);
+    ASSERT_NE (screen.waitForWindowTitled ("menu", 10000), 0u) << "the FX list did not open";
+    screen.xdotool ("key Down Down Return");
+    const auto contrasted = screen.waitForPicture ([&] (const juce::Image& p) { return barsShown (p) && ! darkened (p); }, 30000);
+    keepForInspection (contrasted, "video-pane-fx-more-contrast");
+    EXPECT_TRUE (barsShown (contrasted) && ! darkened (contrasted)) << "the FX chosen from the list did not replace the first";
+    screen.click (pane1280::fxOn.x, pane1280::fxOn.y);
+
+    // With the game of life in the second column, the last transition (multiply) darkens the mix
+    // that the first (screen) lightens.
+    screen.click (pane1280::secondColumnPad.x, pane1280::secondColumnPad.y);
+    const auto screened = screen.waitForPicture ([] (const juce::Image& p) { return lookOfPreview (p).brightness > 0.5; }, 30000);
+    keepForInspection (screened, "video-pane-transition-screen");
+    const auto screenBrightness = lookOfPreview (screened).brightness;
+    screen.click (pane1280::transition.x, pane1280::transition.y);
+    ASSERT_NE (screen.waitForWindowTitled ("menu", 10000), 0u) << "the transitions list did not open";
+    screen.xdotool ("key Down Down Down Down Down Down Down Return");
+    const auto darker = [screenBrightness] (const juce::Image& p) { return lookOfPreview (p).brightness < screenBrightness - 0.2; };
+    const auto multiplied = screen.waitForPicture (darker, 30000);
+    keepForInspection (multiplied, "video-pane-transition-multiply");
+    EXPECT_TRUE (darker (multiplied)) << "the transition chosen did not change the mix: brightness "
+                                      << lookOfPreview (multiplied).brightness << " against " << screenBrightness;
+}
