@@ -132,7 +132,7 @@ TEST_P (SkinPadFace, APadWhoseMediaCannotBePlayedSaysSoUntilPlayableMediaTakesIt
     screen.restPointer();
     const auto doneShown = [] (const juce::Image& p) { return p.isValid() && countPixels (p, barArea, doneBar) > 10000; };
     const auto imported = screen.waitForPicture (doneShown, 120000);
-    keepForInspection (imported, "pad-face-imported");
+    keepForInspection (imported, juce::String ("pad-face-imported-") + unplayable.name);
     ASSERT_TRUE (doneShown (imported)) << "the import was not told";
 
     // The bar moves the grid down: it is closed before the pane opens.
@@ -147,14 +147,16 @@ TEST_P (SkinPadFace, APadWhoseMediaCannotBePlayedSaysSoUntilPlayableMediaTakesIt
     ASSERT_TRUE (unplayable.spoil (media));
     // The face names what it was given, in the place it has with or without the bar above.
     const auto named = [] (const juce::Image& p) { return countLightPixels (p, padUnderBar.translated (0, -barHeight)) + countLightPixels (p, padUnderBar) > 20; };
-    ASSERT_TRUE (named (dropUntil (screen, firstTrackRow, emptyPad, named))) << "the file never reached the pad";
+    const auto dropped = dropUntil (screen, firstTrackRow, emptyPad, named);
+    keepForInspection (dropped, juce::String ("pad-face-dropped-") + unplayable.name);
+    ASSERT_TRUE (named (dropped)) << "the file never reached the pad";
     // Pressed, with the VIDEO pane open: a shader is drawn only while its picture is shown.
     screen.settledPicture();
     screen.click (emptyPad.x, emptyPad.y);
     screen.click (at1280::videoX, at1280::videoY);
     // The shader is tried in a copy of the program first, slow to start under a sanitizer.
     const auto failed = screen.waitForPicture (showsFailure, 240000);
-    keepForInspection (failed, "pad-face-failed");
+    keepForInspection (failed, juce::String ("pad-face-failed-") + unplayable.name);
     ASSERT_TRUE (showsFailure (failed)) << "the pad does not show that its media cannot be played";
     EXPECT_GT (countPixels (failed, barArea, failedBar), 10000) << "the notification bar does not tell it";
     expectLooksLikeReference (failed.getClippedImage (padUnderBar), juce::String ("pad-cannot-play-") + unplayable.name);
@@ -167,7 +169,7 @@ TEST_P (SkinPadFace, APadWhoseMediaCannotBePlayedSaysSoUntilPlayableMediaTakesIt
     const auto tipShown = [&] (const juce::Image& p) {
         return p.isValid() && differingPixels (p.getClippedImage (belowPointer), beforeTip.getClippedImage (belowPointer)) > 300; };
     const auto tip = screen.waitForPicture (tipShown);
-    keepForInspection (tip, "pad-face-tooltip");
+    keepForInspection (tip, juce::String ("pad-face-tooltip-") + unplayable.name);
     EXPECT_TRUE (tipShown (tip)) << "the pad shows no tooltip";
     screen.restPointer();
 
@@ -177,7 +179,7 @@ TEST_P (SkinPadFace, APadWhoseMediaCannotBePlayedSaysSoUntilPlayableMediaTakesIt
     // Loaded, the face takes the pad's colour in place of an empty pad's.
     const auto playable = [] (const juce::Image& p) { return p.isValid() && ! showsFailure (p) && countPixels (p, padUnderBar, emptyPadFace) < 100; };
     const auto cleared = dropUntil (screen, bassRow.translated (0, barHeight), emptyPad.translated (0, barHeight), playable);
-    keepForInspection (cleared, "pad-face-cleared");
+    keepForInspection (cleared, juce::String ("pad-face-cleared-") + unplayable.name);
     EXPECT_FALSE (showsFailure (cleared)) << "the pad still shows a failure with playable media";
     EXPECT_LT (countPixels (cleared, padUnderBar, emptyPadFace), 100) << "the playable media never reached the pad";
 }
