@@ -97,6 +97,22 @@ std::optional<double> parseStrictDouble (const juce::String& text)
     return parsed;
 }
 
+/** A typed number read as the toolkit reads one, its leading number or 0 for none, without its
+    reader: an exponent of many digits overflowed that reader's integer. The words of NaN and the
+    infinities are no number (0), as that reader took them; a number beyond a double's range is
+    nothing. */
+std::optional<double> parseLeadingDouble (const juce::String& text)
+{
+    const auto bytes = numberText (text);
+    double parsed = 0.0;
+    const auto [end, error] = std::from_chars (bytes.data(), bytes.data() + bytes.size(), parsed);
+
+    if (error == std::errc::result_out_of_range)
+        return std::nullopt;
+
+    return error == std::errc() && std::isfinite (parsed) ? parsed : 0.0;
+}
+
 /** The parsed stored text; the fallback when there is none, or when it does not parse (then fits
     becomes false). */
 template <typename T>
@@ -356,13 +372,13 @@ bool PropertyValue::parseNumber (const juce::String& text)
 
     if (auto* d = std::get_if<double> (&payload))
     {
-        const auto parsed = text.getDoubleValue();
+        const auto parsed = property_value_detail::parseLeadingDouble (text);
 
         // Within the double epsilon counts as unchanged; a NaN never does.
-        if (std::abs (parsed - *d) <= std::numeric_limits<double>::epsilon())
+        if (! parsed.has_value() || std::abs (*parsed - *d) <= std::numeric_limits<double>::epsilon())
             return false;
 
-        *d = parsed;
+        *d = *parsed;
         return true;
     }
 

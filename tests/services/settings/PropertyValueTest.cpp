@@ -174,6 +174,23 @@ TEST (PropertyValue, ParsingNotifiesOnlyARealChange)
         value.removeListener (&recorder);
 }
 
+TEST (PropertyValue, ATypedNumberIsItsLeadingNumberAndOneBeyondADoubleChangesNothing)
+{
+    struct Case { const char* text; double expected; };
+    const Case cases[] = {
+        { "2.5", 2.5 }, { " +2.5 dB", 2.5 }, { "-1e3", -1000.0 }, { "abc", 0.0 }, { "", 0.0 }, { "inf", 0.0 },
+        // An exponent of many digits: beyond a double, the value stays.
+        { "666666666666e6666666666666666666666666666666", 7.0 }, { "1e400", 7.0 }, { "-1e400", 7.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        PropertyValue value (7.0);
+        value.setFromString (c.text);
+        EXPECT_EQ (value.getDouble(), c.expected) << c.text;
+    }
+}
+
 TEST (PropertyValue, NaNAlwaysDiffersAndCustomKindsCompareByText)
 {
     const auto nan = std::numeric_limits<double>::quiet_NaN();
