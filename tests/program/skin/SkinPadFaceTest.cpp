@@ -21,6 +21,9 @@ const juce::Colour doneBar (0xff24412f), failedBar (0xff5a2a26);
 const juce::Point<int> noticeClose { 1262, 97 };
 /** The collection pane's list of packs, its first row listing the tracks of every pack. */
 const juce::Point<int> allPacksRow { 270, 348 };
+/** The pane's tracks of every pack, by name: the imported file first, the Visuals pack's colour
+    bars second, the Default pack's bass A third. */
+const juce::Point<int> firstTrackRow { 270, 378 }, barsRow { 270, 406 }, bassRow { 270, 434 };
 
 /** A second of a quiet tone as a WAV file. */
 bool writeTone (const juce::File& file)
@@ -41,20 +44,23 @@ bool writeTone (const juce::File& file)
 }
 
 /** Media that imports but cannot be played: the file as it is imported, and what becomes of it
-    afterwards. Its name comes first in the import's chooser and in the library's list. */
+    afterwards. Its name comes first in the import's chooser and in the library's list. Playable
+    media of the library's list takes its place: a sound a sound's, a picture a picture's (a pad
+    that shows a picture takes a sound dropped on it for its soundtrack, and keeps the picture). */
 struct Unplayable
 {
     const char* name;
     const char* fileName;
     std::function<bool (const juce::File&)> writeForImport, spoil;
+    juce::Point<int> playableRow;
 };
 
 const Unplayable unplayables[] = {
     // Overwritten or cut short on its disk after its import.
-    { "SpoiltClip", "a-clap.wav", writeTone, [] (const juce::File& f) { return f.replaceWithText ("no longer a sound"); } },
+    { "SpoiltClip", "a-clap.wav", writeTone, [] (const juce::File& f) { return f.replaceWithText ("no longer a sound"); }, bassRow },
     { "BrokenShader", "a-broken.fs",
       [] (const juce::File& f) { return f.replaceWithText ("/*{ \"INPUTS\": [] }*/\nvoid main() { gl_FragColor = undeclaredColour; }"); },
-      [] (const juce::File&) { return true; } },
+      [] (const juce::File&) { return true; }, barsRow },
 };
 
 /** The skin is painted and the first pad shows the Default pack's kick. */
@@ -65,8 +71,6 @@ bool showsTheDefaultPack (const juce::Image& picture)
         && countPixels (picture, face, emptyPadFace) == 0 && countPixels (picture, face, juce::Colours::black) == 0;
 }
 
-/** The pane's tracks of every pack, by name: the imported file first, the Default pack's bass A third. */
-const juce::Point<int> firstTrackRow { 270, 378 }, bassRow { 270, 434 };
 /** An empty pad of the fifth column while the pane is open, and its face; the notification bar,
     once it shows, moves everything under it down by its height. */
 const juce::Point<int> emptyPad { 897, 154 };
@@ -74,35 +78,83 @@ constexpr int barHeight = 34;
 const juce::Rectangle<int> padUnderBar (846, 123 + barHeight, 102, 62);
 const juce::Colour failedBorder (0xffd8574a);
 
+/** Where the face names its media, above the word or the progress line under it. */
+const juce::Rectangle<int> nameUnderBar (852, 165, 90, 20);
+
 bool showsFailure (const juce::Image& picture)
 {
     return picture.isValid() && countPixels (picture, padUnderBar, failedBorder) > 200;
 }
 
-/** Drags from the point of the pane's list to the pad and drops the track there. The pointer
-    rests inside the pad before the release: the drop goes where the drag was last seen. */
-void dropOnPad (ProgramScreen& screen, juce::Point<int> from, juce::Point<int> pad)
+/** The collection pane is open: the grid made room for it, and its fourth column's first pad is
+    where the fifth's was. The notification bar, when it shows, moves them down by its height. */
+bool showsThePane (const juce::Image& picture, int below)
 {
-    screen.xdotool ("mousemove --sync " + juce::String (from.x) + " " + juce::String (from.y) + " mousedown 1 mousemove --sync "
-                    + juce::String (from.x + 12) + " " + juce::String (from.y + 2) + " mousemove --sync " + juce::String (pad.x) + " "
-                    + juce::String (pad.y) + " mousemove --sync " + juce::String (pad.x + 2) + " " + juce::String (pad.y + 2) + " mouseup 1");
-    screen.restPointer();
+    const juce::Rectangle<int> fourthColumnPad (753, 134 + below, 80, 40);
+    return picture.isValid() && countPixels (picture, fourthColumnPad, emptyPadFace) < 100;
 }
 
-/** Drops the track on the pad until the picture shows what the condition looks for; the last
-    picture. A loaded machine now and then takes the drag for a click, which drops nothing: it is
-    dragged again once. */
-template <typename Condition>
-juce::Image dropUntil (ProgramScreen& screen, juce::Point<int> from, juce::Point<int> pad, Condition&& condition)
+/** The pane lists the tracks of every pack: each row down to the window's foot names one. The
+    list of packs above them has three rows; the library's list is filled as its query returns. */
+bool listsTheTracks (const juce::Image& picture, int below)
 {
-    dropOnPad (screen, from, pad);
-    auto shown = screen.waitForPicture (condition, 30000);
-    if (! condition (shown))
-    {
-        dropOnPad (screen, from, pad);
-        shown = screen.waitForPicture (condition);
-    }
-    return shown;
+    if (! showsThePane (picture, below))
+        return false;
+    for (int y = firstTrackRow.y + below; y < 780; y += 28)
+        if (countLightPixels (picture, { 150, y - 8, 200, 16 }) < 10)
+            return false;
+    return true;
+}
+
+juce::String coordinates (juce::Point<int> point)
+{
+    return juce::String (point.x) + " " + juce::String (point.y);
+}
+
+/** Whether the area of the picture shows something else than it did in the other picture. */
+bool changedIn (const juce::Image& picture, const juce::Image& before, juce::Rectangle<int> area)
+{
+    return picture.isValid() && differingPixels (picture.getClippedImage (area), before.getClippedImage (area)) > 100;
+}
+
+/** Whether the picture shows the area of the other picture as it was, in its place or moved down
+    by the notification bar that came since. */
+bool stillShows (const juce::Image& picture, const juce::Image& before, juce::Rectangle<int> area)
+{
+    const auto was = before.getClippedImage (area);
+    return picture.isValid()
+        && (differingPixels (picture.getClippedImage (area), was) <= 100 || differingPixels (picture.getClippedImage (area.translated (0, barHeight)), was) <= 100);
+}
+
+/** Drags the track at the point of the pane's list to the pad and drops it there, one step after
+    the other as a hand does: the track's picture leaves its row, follows the pointer onto the pad
+    (over the pad before it too), and only then is the button released; the picture goes once the
+    program took the release. A loaded program takes the events long after they were made, and
+    reads the button's state from the display server as it is now: a release made before it had
+    seen the pointer over the pad came to it where the drag began, and dropped nothing. Expects
+    each step to show; false when one did not. */
+bool dropOnPad (ProgramScreen& screen, juce::Point<int> from, juce::Point<int> pad)
+{
+    const auto before = screen.picture();
+    const juce::Rectangle<int> row (146, from.y - 14, 250, 28), onPad (pad.x - 60, pad.y - 25, 120, 50),
+        besidePad (pad.x - 110, pad.y - 8, 40, 16);
+    const auto leftItsRow = [&] (const juce::Image& p) { return changedIn (p, before, row); };
+    const auto overThePad = [&] (const juce::Image& p) { return changedIn (p, before, onPad) && changedIn (p, before, besidePad); };
+    const auto gone = [&] (const juce::Image& p) { return stillShows (p, before, besidePad); };
+
+    screen.xdotool ("mousemove --sync " + coordinates (from) + " mousedown 1 mousemove --sync " + coordinates (from + juce::Point<int> (12, 2)));
+    const bool dragged = leftItsRow (screen.waitForPicture (leftItsRow, 120000));
+    if (dragged)
+        screen.xdotool ("mousemove --sync " + coordinates (pad));
+    const bool over = dragged && overThePad (screen.waitForPicture (overThePad, 120000));
+    screen.xdotool ("mouseup 1");
+    screen.restPointer();
+    const bool released = gone (screen.waitForPicture (gone, 120000));
+
+    EXPECT_TRUE (dragged) << "the track's picture never left its row: the program took no drag";
+    EXPECT_TRUE (over) << "the track's picture never followed the pointer onto the pad";
+    EXPECT_TRUE (released) << "the track's picture stayed after the release";
+    return over && released;
 }
 
 } // namespace skin_pad_face_test
@@ -140,14 +192,21 @@ TEST_P (SkinPadFace, APadWhoseMediaCannotBePlayedSaysSoUntilPlayableMediaTakesIt
     screen.click (noticeClose.x, noticeClose.y);
     screen.waitForPicture ([] (const juce::Image& p) { return p.isValid() && countPixels (p, barArea, doneBar) == 0; });
     screen.click (at1280::collectionX, at1280::collectionY);
+    ASSERT_TRUE (showsThePane (screen.waitForPicture ([] (const juce::Image& p) { return showsThePane (p, 0); }), 0))
+        << "the collection pane did not open";
     screen.settledPicture();
     screen.click (allPacksRow.x, allPacksRow.y);
+    const auto listed = screen.waitForPicture ([] (const juce::Image& p) { return listsTheTracks (p, 0); });
+    keepForInspection (listed, juce::String ("pad-face-listed-") + unplayable.name);
+    ASSERT_TRUE (listsTheTracks (listed, 0)) << "the pane never listed the tracks of every pack";
+    // The list slides into its place.
     screen.settledPicture();
 
     ASSERT_TRUE (unplayable.spoil (media));
     // The face names what it was given, in the place it has with or without the bar above.
     const auto named = [] (const juce::Image& p) { return countLightPixels (p, padUnderBar.translated (0, -barHeight)) + countLightPixels (p, padUnderBar) > 20; };
-    const auto dropped = dropUntil (screen, firstTrackRow, emptyPad, named);
+    ASSERT_TRUE (dropOnPad (screen, firstTrackRow, emptyPad));
+    const auto dropped = screen.waitForPicture (named, 120000);
     keepForInspection (dropped, juce::String ("pad-face-dropped-") + unplayable.name);
     ASSERT_TRUE (named (dropped)) << "the file never reached the pad";
     // Pressed, with the VIDEO pane open: a shader is drawn only while its picture is shown.
@@ -175,11 +234,18 @@ TEST_P (SkinPadFace, APadWhoseMediaCannotBePlayedSaysSoUntilPlayableMediaTakesIt
 
     // Back in the collection pane, under the bar that tells what went wrong.
     screen.click (at1280::collectionX, at1280::collectionY + barHeight);
+    const auto listedAgain = screen.waitForPicture ([] (const juce::Image& p) { return listsTheTracks (p, barHeight); });
+    ASSERT_TRUE (listsTheTracks (listedAgain, barHeight)) << "the collection pane did not open again with the tracks";
     screen.settledPicture();
-    // Loaded, the face takes the pad's colour in place of an empty pad's.
-    const auto playable = [] (const juce::Image& p) { return p.isValid() && ! showsFailure (p) && countPixels (p, padUnderBar, emptyPadFace) < 100; };
-    const auto cleared = dropUntil (screen, bassRow.translated (0, barHeight), emptyPad.translated (0, barHeight), playable);
+    // Loaded, the face names the new media and takes the pad's colour in place of an empty pad's.
+    // While the pad takes it, the failure's word may go before the failed media's name does.
+    const auto nameOfFailed = failed.getClippedImage (nameUnderBar);
+    const auto renamed = [&] (const juce::Image& p) { return p.isValid() && differingPixels (p.getClippedImage (nameUnderBar), nameOfFailed) > 20; };
+    const auto playable = [&] (const juce::Image& p) { return renamed (p) && ! showsFailure (p) && countPixels (p, padUnderBar, emptyPadFace) < 100; };
+    ASSERT_TRUE (dropOnPad (screen, unplayable.playableRow.translated (0, barHeight), emptyPad.translated (0, barHeight)));
+    const auto cleared = screen.waitForPicture (playable, 120000);
     keepForInspection (cleared, juce::String ("pad-face-cleared-") + unplayable.name);
+    EXPECT_TRUE (renamed (cleared)) << "the playable media never reached the pad";
     EXPECT_FALSE (showsFailure (cleared)) << "the pad still shows a failure with playable media";
     EXPECT_LT (countPixels (cleared, padUnderBar, emptyPadFace), 100) << "the playable media never reached the pad";
 }
