@@ -31,6 +31,23 @@ void HeavyWeightWindowComponent::callListeners (Callback&& callback)
         callback (*listeners.getUnchecked (i));
 }
 
+template <typename Change>
+void HeavyWeightWindowComponent::underRenderLock (Change&& change)
+{
+    // The renderer draws into the native window under the locker's lock: a window moved, resized,
+    // shown, hidden, reparented or destroyed while a frame is drawn into it can make the driver
+    // write outside the buffers it sized for the window.
+    auto* locker = resizeLocker;
+
+    if (locker != nullptr)
+        locker->lock();
+
+    change();
+
+    if (locker != nullptr)
+        locker->unlock (true);
+}
+
 HeavyWeightWindowComponent::HeavyWeightWindowComponent (bool shouldReparent)
     : context (std::make_unique<HeavyWeightWindowContext> (*this)),
       watcher (std::make_unique<HeavyWeightWindowComponentWatcher> (*this)),
@@ -42,7 +59,7 @@ HeavyWeightWindowComponent::HeavyWeightWindowComponent (bool shouldReparent)
 HeavyWeightWindowComponent::~HeavyWeightWindowComponent()
 {
     watcher.reset();
-    context->nativeWindow.reset();
+    underRenderLock ([this] { context->nativeWindow.reset(); });
     context.reset();
 }
 
@@ -64,16 +81,7 @@ void HeavyWeightWindowComponent::setResizeLocker (HeavyWeightWindowComponentResi
 
 bool HeavyWeightWindowComponent::createNativeWindow()
 {
-    auto* locker = resizeLocker;
-
-    if (locker != nullptr)
-        locker->lock();
-
-    recreateNativeWindow();
-
-    if (locker != nullptr)
-        locker->unlock (true);
-
+    underRenderLock ([this] { recreateNativeWindow(); });
     nativeWindowCreated (getNativeWindowHandle());
     return context->nativeWindow != nullptr;
 }
@@ -173,14 +181,15 @@ bool HeavyWeightWindowComponent::updateNativeWindowPosition()
 
     if (resizeLocker != nullptr && resizeLocker->canResizeNow())
     {
-        resizeLocker->lock();
-        applyNativeWindowBounds();
-        resizeLocker->unlock (true);
+        underRenderLock ([this] { applyNativeWindowBounds(); });
         return true;
     }
 
-    // Never wait for the render thread: place the window now and retry under the lock later.
-    applyNativeWindowBounds();
+    // Never wait for a render thread that refuses: the window keeps its place, which it may be
+    // drawing into, until a retry gets the lock.
+    if (resizeLocker == nullptr)
+        applyNativeWindowBounds();
+
     startTimer (heavy_weight_window_component::retryIntervalMs);
     return false;
 }
@@ -201,7 +210,7 @@ juce::Rectangle<int> HeavyWeightWindowComponent::getAreaInTopLevel() const
 void HeavyWeightWindowComponent::showNativeWindow (bool visible)
 {
     if (context->nativeWindow != nullptr)
-        context->nativeWindow->showWindow (visible);
+        underRenderLock ([this, visible] { context->nativeWindow->showWindow (visible); });
 }
 
 void HeavyWeightWindowComponent::reparentNativeWindow()
@@ -213,7 +222,12 @@ void HeavyWeightWindowComponent::reparentNativeWindow()
 
     const auto newParent = heavy_weight_window_component::getWindowId (*peer);
 
-    if (newParent == context->nativeWindow->getParent() || context->nativeWindow->setParent (newParent))
+    bool reparented = newParent == context->nativeWindow->getParent();
+
+    if (! reparented)
+        underRenderLock ([this, newParent, &reparented] { reparented = context->nativeWindow->setParent (newParent); });
+
+    if (reparented)
         needsReparenting = false;
     else
         repaint();   // the next paint tries again

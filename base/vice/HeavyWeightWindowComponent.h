@@ -19,7 +19,8 @@ class HeavyWeightWindowComponentResizeLocker;
     file drag-and-drop of the top-level window.
 
     Registered listeners learn where the window lies and whether it shows; an optional resize
-    locker serialises each geometry change against the render thread, and while it refuses, a
+    locker serialises every change of the native window (place, visibility, parent, destruction)
+    against the render thread; while it refuses a placement, the window keeps its place and a
     200 ms timer retries.
 
     Attach: setResizeLocker and addHeavyWeightListener, createNativeWindow, then hand
@@ -79,6 +80,10 @@ private:
     void reparentNativeWindow();
     void notifyMovedOrResized();
     void notifyVisibilityChanged();
+
+    /** Runs a change of the native window under the resize locker's lock, when there is one. */
+    template <typename Change>
+    void underRenderLock (Change&& change);
 
     /** Calls every listener from the last to the first; removals during a call are allowed. */
     template <typename Callback>

@@ -10,7 +10,10 @@ void HeavyWeightWindowComponentResizeLocker::lock()
 
 void HeavyWeightWindowComponentResizeLocker::unlock (bool hasChangedNow)
 {
-    changed.store (hasChangedNow);
+    // Only clearChanged lowers the flag: a holder that changed nothing (the render thread between
+    // its passes) must not drop a change another thread reported before it took the lock.
+    if (hasChangedNow)
+        changed.store (true);
     mutex.unlock();
 }
 

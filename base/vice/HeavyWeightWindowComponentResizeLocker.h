@@ -29,7 +29,8 @@ public:
     /** Any thread. */
     void lock();
 
-    /** Stores the changed flag, then releases the lock. Any thread. */
+    /** Raises the changed flag when the holder changed the window (false leaves it as it is),
+        then releases the lock. Any thread. */
     void unlock (bool hasChangedNow);
 
     /** True when the window moved, was resized or re-created since the last clearChanged. Any thread. */

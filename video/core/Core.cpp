@@ -123,7 +123,7 @@ void Core::settingChanged (const juce::String& key, const juce::String& value)
 {
     lock();
     tree->settingChanged (key, value);
-    unlock (hasChanged()); // a pending resize stays pending
+    unlock (false); // a pending window change stays pending
     if (key == "VSync")
         vsync.store (value == "Yes");
     else if (key == "RenderSystem")

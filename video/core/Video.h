@@ -171,7 +171,7 @@ private:
     void outputSharingFailed (const juce::String& text) override;
 
     // The outputs the skin hosts (VideoOutputs.cpp)
-    enum TimerIds { openOutputsTimer = 0, readyTimer = 1, monitorsTimer = 2 };
+    enum TimerIds { openOutputsTimer = 0, readyTimer = 1, monitorsTimer = 2, showOutputTimer = 3 };
     void layoutLoaded (maquillage::LayoutManager*) override;
     void layoutWillLoad (maquillage::LayoutManager*, maquillage::SkinSource*) override;
     void timerCallback (int timerId) override;
@@ -185,6 +185,11 @@ private:
     void outputsReady();
     void followMonitors();
     void externalDisplayApplied (bool shown) override;
+    /** Hides the output's host, has the skin place the output's window, and shows the host again
+        once the skin has replaced that window. */
+    void placeOutput (bool shown);
+    /** Timer: shows the output's host when its window is no longer the one it was hidden from. */
+    void showOutputWhenReplaced();
     static int countMonitors();
 
     // VideoCommands::Host
@@ -222,6 +227,8 @@ private:
     bool refreshWhenReady = false;  // the first start after a layout loaded places the output
     std::optional<bool> firstOpening; // set while the renderer ends before the outputs open
     int monitorsAtStart = -1, monitorsSeen = -1;
+    juce::pointer_sized_uint outputWindowWhenHidden = 0; // the top-level window the output's host left
+    juce::uint32 showOutputDeadline = 0;
 
     JUCE_DECLARE_NON_COPYABLE (Video)
 };

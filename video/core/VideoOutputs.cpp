@@ -19,12 +19,22 @@ constexpr int openDelayMs = 500, readyPollMs = 1000, monitorPollMs = 1000;
 constexpr int reopenDelayMs = 200;
 /** How often the message thread looks whether the renderer has ended before the outputs open. */
 constexpr int endPollMs = 20;
+/** How often the message thread looks whether the skin has replaced the output's window, and how
+    long it waits for that before it shows the output where it is. */
+constexpr int replacedPollMs = 20, replacedWaitMs = 10000;
 
 vice::HeavyWeightWindowComponent* findHost (const juce::String& id)
 {
     auto* layout = maquillage::LayoutManager::getInstanceWithoutCreating();
     auto* holder = layout != nullptr ? layout->findComponent (id) : nullptr;
     return holder != nullptr ? dynamic_cast<vice::HeavyWeightWindowComponent*> (holder->getHostedComponent()) : nullptr;
+}
+
+/** The native top-level window the host lies in; 0 while it lies in none. */
+juce::pointer_sized_uint topLevelWindowOf (const juce::Component& host)
+{
+    auto* peer = host.getTopLevelComponent()->getPeer();
+    return peer != nullptr ? (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
 }
 } // namespace video_outputs
 
@@ -40,6 +50,7 @@ void Video::layoutWillLoad (maquillage::LayoutManager*, maquillage::SkinSource*)
     stopTimer (openOutputsTimer);
     stopTimer (readyTimer);
     stopTimer (monitorsTimer);
+    stopTimer (showOutputTimer);
     layoutReady.store (false);
     firstOpening.reset();
     stop();
@@ -58,6 +69,8 @@ void Video::timerCallback (int timerId)
     }
     else if (timerId == monitorsTimer)
         followMonitors();
+    else if (timerId == showOutputTimer)
+        showOutputWhenReplaced();
 }
 
 void Video::openOutputs()
@@ -193,21 +206,55 @@ void Video::externalDisplayApplied (bool shown)
 {
     if (! followsSkin)
         return;
-    auto place = [shown] {
-        // Hidden, the host's native window waits detached from every window: the skin may replace
-        // the output's window as it moves it, and a child window would be destroyed with it.
-        auto* host = video_outputs::findHost (outputComponentIds[0]);
-        if (host != nullptr)
-            host->setVisible (false);
-        if (auto* actions = maquillage::GuiActionManager::getInstanceWithoutCreating())
-            actions->callHandler (externalDisplayHandler, { shown }, "externalDisplayChanged");
-        if (host != nullptr && shown)
-            host->setVisible (true);
-    };
     if (juce::MessageManager::existsAndIsCurrentThread())
-        place();
-    else
-        juce::MessageManager::callAsync (place);
+    {
+        placeOutput (shown);
+        return;
+    }
+    // Called later, the controller may be gone: its core goes with it.
+    juce::MessageManager::callAsync ([this, shown, renderer = core.get()] {
+        if (video::Core::getInstance() == renderer)
+            placeOutput (shown);
+    });
+}
+
+void Video::placeOutput (bool shown)
+{
+    // Hidden, the host's native window waits detached from every window: the skin replaces the
+    // output's window as it moves it, and a child window would be destroyed with it. The skin's
+    // handler runs on the scripts' thread and makes its changes later on this one: the host shows
+    // again only once its window has been replaced.
+    stopTimer (showOutputTimer);
+    auto* host = video_outputs::findHost (outputComponentIds[0]);
+    if (host != nullptr)
+    {
+        host->setVisible (false);
+        outputWindowWhenHidden = video_outputs::topLevelWindowOf (*host);
+    }
+    if (auto* actions = maquillage::GuiActionManager::getInstanceWithoutCreating())
+        actions->callHandler (externalDisplayHandler, { shown }, "externalDisplayChanged");
+    if (host != nullptr && shown)
+    {
+        showOutputDeadline = juce::Time::getMillisecondCounter() + (juce::uint32) video_outputs::replacedWaitMs;
+        startTimer (showOutputTimer, video_outputs::replacedPollMs);
+    }
+}
+
+void Video::showOutputWhenReplaced()
+{
+    auto* host = video_outputs::findHost (outputComponentIds[0]);
+    if (host == nullptr)
+    {
+        stopTimer (showOutputTimer);
+        return;
+    }
+    const auto window = video_outputs::topLevelWindowOf (*host);
+    const bool replaced = window != 0 && window != outputWindowWhenHidden;
+    // A skin that leaves the window where it is shows the output there once the wait is over.
+    if (! replaced && juce::Time::getMillisecondCounter() < showOutputDeadline)
+        return;
+    stopTimer (showOutputTimer);
+    host->setVisible (true);
 }
 
 } // namespace marlowfen_engine_video

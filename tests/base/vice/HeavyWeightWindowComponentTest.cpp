@@ -193,9 +193,11 @@ TEST_F (HeavyWeightWindowComponentTest, TheNativeWindowLiesOverTheComponentInsid
     EXPECT_FALSE (window.heavy.isAcceptingFileDrag());
 }
 
-TEST_F (HeavyWeightWindowComponentTest, TheNativeWindowFollowsMovesResizesAndVisibility)
+TEST_F (HeavyWeightWindowComponentTest, TheNativeWindowFollowsMovesResizesAndVisibilityUnderTheRenderLock)
 {
+    TestLocker locker;
     TestWindow window;
+    window.heavy.setResizeLocker (&locker);
     ASSERT_TRUE (window.heavy.createNativeWindow());
     const auto peer = window.getPeerWindow();
     const auto root = probe.getRootWindow();
@@ -219,12 +221,31 @@ TEST_F (HeavyWeightWindowComponentTest, TheNativeWindowFollowsMovesResizesAndVis
         { "parent shows",       [] (TestWindow& w) { w.middle.setVisible (true); },          { peer, { 5, 6, 150, 90 }, true } },
     };
 
+    // The renderer draws into the window under the lock: each change is made holding it, which
+    // the changed flag it raises shows.
     for (const auto& step : steps)
     {
         SCOPED_TRACE (step.what);
+        locker.clearChanged();
         step.change (window);
         expectPlacement (probe, window.getNativeWindow(), step.expected);
+        EXPECT_TRUE (locker.hasChanged()) << "changed without the render lock";
     }
+    window.heavy.setResizeLocker (nullptr);
+}
+
+TEST_F (HeavyWeightWindowComponentTest, AHolderThatChangedNothingKeepsTheChangeReportedBeforeIt)
+{
+    // The render thread takes the lock between its passes too (a warm-up step): a change the
+    // message thread reported before it stays for the next pass.
+    TestLocker locker;
+    locker.lock();
+    locker.unlock (true);
+    locker.lock();
+    locker.unlock (false);
+    EXPECT_TRUE (locker.hasChanged());
+    locker.clearChanged();
+    EXPECT_FALSE (locker.hasChanged());
 }
 
 TEST_F (HeavyWeightWindowComponentTest, ListenersHearOfMovesAndVisibilityLastAddedFirst)
@@ -302,8 +323,9 @@ TEST_F (HeavyWeightWindowComponentTest, ARefusingLockerIsRetriedOnA200msTimer)
     events.clear();
     window.heavy.setTopLeftPosition (60, 35);
 
-    // Placed at once without the lock, and not reported as a change under it.
-    expectPlacement (probe, window.getNativeWindow(), { window.getPeerWindow(), { 80, 45, 200, 120 }, true });
+    // Refused, the window keeps its place (the renderer may be drawing into it) and the move
+    // is retried.
+    expectPlacement (probe, window.getNativeWindow(), { window.getPeerWindow(), { 50, 40, 200, 120 }, true });
     EXPECT_FALSE (locker.hasChanged());
     EXPECT_TRUE (window.heavy.isTimerRunning());
     EXPECT_EQ (window.heavy.getTimerInterval(), 200);
@@ -311,6 +333,7 @@ TEST_F (HeavyWeightWindowComponentTest, ARefusingLockerIsRetriedOnA200msTimer)
     locker.allowed = true;
     events.clear();
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! window.heavy.isTimerRunning(); }));
+    expectPlacement (probe, window.getNativeWindow(), { window.getPeerWindow(), { 80, 45, 200, 120 }, true });
     EXPECT_TRUE (locker.hasChanged());
     ASSERT_FALSE (events.empty());
     EXPECT_EQ (events.back().kind, Event::Kind::movedOrResized);

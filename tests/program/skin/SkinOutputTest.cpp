@@ -3,7 +3,6 @@
 // onto the second monitor, closed and opened again, and put back on the first when the second is
 // unplugged.
 #include "tests/program/skin/SkinProgram.h"
-#include "tests/support/Sanitizers.h"
 
 #include <X11/extensions/Xrandr.h>
 #include <dlfcn.h>
@@ -289,10 +288,6 @@ TEST (SkinOutput, TheOutputCoversTheSecondMonitorWithTheMixClosesOpensAgainAndFo
     // The second monitor unplugged, the output goes to the first, over the main window, and still
     // shows the mix; the main window keeps the keyboard, whose Ctrl+F closes the output and opens
     // it again.
-    if (test_support::underAddressSanitizer)
-        GTEST_SKIP() << "under AddressSanitizer the program's heap is overwritten when the output's monitor goes, "
-                        "outside the instrumented code (the software renderer drawing a window replaced under it is "
-                        "suspected); the plain tree follows the unplug";
     server.unplugSecond();
     const auto moved = waitForPlacement (covers (firstMonitor));
     EXPECT_TRUE (covers (firstMonitor) (moved)) << "after the unplug the output is at " << moved.area.toString();

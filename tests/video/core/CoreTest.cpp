@@ -60,6 +60,23 @@ TEST_F (CoreTest, APassThatOverrunsItsPeriodsWhileThePictureChangesCountsTheFram
     tree->onHook = nullptr;
 }
 
+TEST_F (CoreTest, EveryWindowChangeReachesAPassWhileTheRendererWarmsUp)
+{
+    // Passes that hold the render lock long, as a software renderer's do, so that the message
+    // thread reports each change while waiting for the lock; the warm-up takes the lock between
+    // passes without changing any window.
+    tree->warming = true;
+    tree->onUpdate = [] { juce::Thread::sleep (5); };
+    startAndWaitUntilReady();
+    for (int change = 1; change <= 100; ++change)
+    {
+        const int taken = tree->windowChangesTaken.load();
+        core->heavyWeightWindowMovedOrResized (nullptr, 0, 0, 100 + change, 100);
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return tree->windowChangesTaken.load() > taken; }, 30000))
+            << "change " << change << " was never taken by a pass";
+    }
+}
+
 TEST_F (CoreTest, EveryKindOfFailureInACommandEndsOnlyThatCommand)
 {
     startAndWaitUntilReady();

@@ -34,7 +34,12 @@ public:
     ~TestRenderTree() override;
 
     bool createScene (Ogre::Root& root) override;
-    bool update() override { return true; }
+    bool update() override
+    {
+        if (onUpdate)
+            onUpdate();
+        return true;
+    }
     bool showsSomethingLive() const override { return live.load(); }
     bool isDirty() const override { return dirty; }
     void setDirty (bool shouldBeDirty) override { dirty = shouldBeDirty; }
@@ -42,6 +47,10 @@ public:
     bool handleMessage (const video::ControlMessage& message) override;
     bool loadSlot (int slot, const juce::String& uri, bool flagA, bool flagB) override;
     void settingChanged (const juce::String& key, const juce::String& value) override;
+    /** One more warm-up step is always wanted while warming is set, as while a pad plays before
+        the driver's shaders are compiled. */
+    bool warmUpStep() override { return warming.load(); }
+    void outputWindowsChanged() override { windowChangesTaken.fetch_add (1); }
 
     /** "slot uri" of each load the tree took, and "key=value" of each setting, in order. Any thread. */
     juce::StringArray getLoads() const;
@@ -51,7 +60,12 @@ public:
     std::atomic<bool> live { true };
 
     std::function<bool()> sceneResult;  ///< replaces createScene's answer when set (may throw)
+    std::atomic<bool> warming { false };
+    /** How many passes took a change of the output windows. */
+    std::atomic<int> windowChangesTaken { 0 };
+
     std::function<void()> onHook;
+    std::function<void()> onUpdate; ///< runs on the render thread at each pass, under the render lock
     std::atomic<int> handled { 0 };
 
 private:
