@@ -36,6 +36,16 @@ juce::pointer_sized_uint topLevelWindowOf (const juce::Component& host)
     auto* peer = host.getTopLevelComponent()->getPeer();
     return peer != nullptr ? (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
 }
+
+/** The host lies in a window of its own on the desktop, not in the main window: where the skin
+    puts the output it shows. Between a close and an open made back to back (the output placed
+    again when monitors change), the host lies for a moment in the main window. */
+bool liesInAnOutputWindow (const juce::Component& host)
+{
+    const auto* top = host.getTopLevelComponent();
+    const auto* main = maquillage::LayoutManager::getInstance().getMainWindow();
+    return top->isOnDesktop() && (main == nullptr || top != main->getTopLevelComponent());
+}
 } // namespace video_outputs
 
 void Video::layoutLoaded (maquillage::LayoutManager*)
@@ -249,7 +259,7 @@ void Video::showOutputWhenReplaced()
         return;
     }
     const auto window = video_outputs::topLevelWindowOf (*host);
-    const bool replaced = window != 0 && window != outputWindowWhenHidden;
+    const bool replaced = window != 0 && window != outputWindowWhenHidden && video_outputs::liesInAnOutputWindow (*host);
     // A skin that leaves the window where it is shows the output there once the wait is over.
     if (! replaced && juce::Time::getMillisecondCounter() < showOutputDeadline)
         return;
