@@ -205,7 +205,11 @@ bool SeekableUMCReader::seekFrom (juce::int64 from)
         const auto reopened = avcodec_parameters_to_context (codec, stream->codecpar);
 
         if (reopened < 0 || (reopened == 0 && avcodec_open2 (codec, avcodec_find_decoder (stream->codecpar->codec_id), nullptr) < 0))
+        {
+            // A closed decoder must never be used again: without one, reads give silence.
+            avcodec_free_context (&codec);
             return fail ("Media decoder: ", reopened < 0 ? reopened : AVERROR_UNKNOWN);
+        }
     }
 
     auto result = avformat_seek_file (format, streamIndex, INT64_MIN, timestamp, timestamp, AVSEEK_FLAG_BACKWARD);
