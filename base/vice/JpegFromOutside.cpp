@@ -1,4 +1,5 @@
 #include "base/vice/JpegFromOutside.h"
+#include "base/vice/DecodedPicture.h"
 #include "base/vice/PictureFromOutside.h"
 
 #include <csetjmp>
@@ -97,17 +98,7 @@ juce::Image decodeJpegFromOutside (const void* data, size_t size)
     if (! read || width == 0 || height == 0)
         return {};
 
-    juce::Image image (juce::Image::RGB, (int) width, (int) height, false);
-    juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::writeOnly);
-
-    for (int y = 0; y < (int) height; ++y)
-        for (int x = 0; x < (int) width; ++x)
-        {
-            const auto* p = pixels.data() + ((size_t) y * width + (size_t) x) * 3;
-            bitmap.setPixelColour (x, y, juce::Colour (p[0], p[1], p[2]));
-        }
-
-    return image;
+    return pictureFromDecodedRows (pixels.data(), (int) width, (int) height, false);
 }
 
 } // namespace vice

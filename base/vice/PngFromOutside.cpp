@@ -1,4 +1,5 @@
 #include "base/vice/PngFromOutside.h"
+#include "base/vice/DecodedPicture.h"
 
 #include <png.h>
 
@@ -82,17 +83,7 @@ juce::Image decodePngFromOutside (const void* data, size_t size)
     if (! read || width == 0 || height == 0)
         return {};
 
-    juce::Image image (juce::Image::ARGB, (int) width, (int) height, false);
-    juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::writeOnly);
-
-    for (int y = 0; y < (int) height; ++y)
-        for (int x = 0; x < (int) width; ++x)
-        {
-            const auto* p = pixels.data() + ((size_t) y * width + (size_t) x) * 4;
-            bitmap.setPixelColour (x, y, juce::Colour (p[0], p[1], p[2], p[3]));
-        }
-
-    return image;
+    return pictureFromDecodedRows (pixels.data(), (int) width, (int) height, true);
 }
 
 } // namespace vice
