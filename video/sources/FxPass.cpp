@@ -2,6 +2,7 @@
 
 #include "video/core/RenderTargetOrder.h"
 #include "video/core/VideoTextureManager.h"
+#include "video/media/ShaderTrial.h"
 #include "video/sources/IsfUniforms.h"
 
 #include <OGRE/OgreControllerManager.h>
@@ -269,9 +270,15 @@ bool FxPass::showsUserShader() const
 
 bool FxPass::reloadChangedUserShader()
 {
-    if (! userShaderChanged.exchange (false) || userShader == nullptr)
+    if (userShader == nullptr)
         return false;
-    const bool shown = showsUserShader();
+    // A file on trial shows the identity FX until its verdict comes back; then it is compiled (or
+    // refused) as a changed file is, and shown, since it is the FX chosen.
+    const bool trialEnded = userShader->isAwaitingTrial()
+                            && ShaderTrial::verdictFor (userShader->getFile()) != ShaderTrial::Verdict::pending;
+    if (! userShaderChanged.exchange (false) && ! trialEnded)
+        return false;
+    const bool shown = showsUserShader() || trialEnded;
     compileUserShader (userShader->getFile());
     if (shown && userShader->isCompiled())
         setShader (userProgramName, true);

@@ -69,8 +69,8 @@ public:
     void setUserShader (const juce::File& file);
     /** Drops the user's shader file, its program and its watch; the pass must show another FX. */
     void forgetUserShader();
-    /** When the user's file changed on disk since the last call: compiles it again and, when the
-        pass showed it, shows the new program; true then. */
+    /** When the user's file changed on disk since the last call, or its trial ended: compiles it
+        again and, when the pass showed it or waited for the trial, shows the new program; true then. */
     bool reloadChangedUserShader();
 
 private:

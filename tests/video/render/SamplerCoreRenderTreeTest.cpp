@@ -1,5 +1,7 @@
 #include "RenderTreeFixture.h"
 
+#include "tests/support/BuildPaths.h"
+#include "video/media/ShaderTrial.h"
 #include "video/sources/MixerPlane.h"
 #include "video/sources/Source.h"
 #include "video/sources/SourceKinds.h"
@@ -540,6 +542,34 @@ TEST_F (RenderTreeTest, AUsersFxFileIsDrawnOnTheMixAndDrawnAgainWhenItIsEdited)
     post (0, Cmd::SelectFxItem, 1); // the same file again: the program it holds
     expectShown (juce::Colour (0, 0, 64));
     EXPECT_TRUE (errors.isEmpty()) << errors.joinIntoString ("\n");
+}
+
+// With shader trials on, as in the program, a user's FX file is tried in a copy of the program
+// before the renderer compiles it: the mix carries on through the identity FX meanwhile, and is
+// drawn through the file once its trial ends.
+TEST_F (RenderTreeTest, AUsersFxFileOnTrialIsDrawnOnceItsTrialEnds)
+{
+    struct TrialsOff
+    {
+        ~TrialsOff() { video::ShaderTrial::setTrialProgram ({}); }
+    } off;
+    const juce::File program (test_support::calderwaveExecutable());
+    ASSERT_TRUE (program.existsAsFile()) << "no program to try shaders with at " << program.getFullPathName();
+    video::ShaderTrial::setTrialProgram (program);
+    UserFx list (folder);
+    fxList = &list;
+    const auto swap = folder.getChildFile ("Fxs/Swap.glsl");
+    ASSERT_TRUE (swap.getParentDirectory().createDirectory());
+    ASSERT_TRUE (swap.replaceWithText (userFxText ("vec4 (0.0, c.r, 0.0, 1.0)")));
+    start();
+    loadSlot (0, red);
+    setActive (0, 0, true);
+    untouchPictureControls();
+    post (0, Cmd::SelectFxItem, 1);
+    post (0, Cmd::SetFxActive, true);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { settle(); return centreOf (0).getGreen() > 200; }, 120000))
+        << "the file was never drawn after its trial";
+    expectShown (greenColour);
 }
 
 TEST_F (RenderTreeTest, AHiddenOutputIsNotDrawnWhileTheOtherIs)
