@@ -10,10 +10,14 @@
 namespace session_tests
 {
 
-/** Runs the message loop until no pad of the session's grid is loading any more. */
+/** Runs the message loop until no pad of the session's grid is loading any more and the pads show
+    their own states. */
 inline bool waitForPadsOf (marlowfen_engine::Session& session, int timeoutMs = 30000)
 {
     return test_support::runMessageLoopUntil ([&session] {
+        // The first pack's greeting lights the pads as a quantised start does, until it ends.
+        if (session.getAnimations().isPlaying())
+            return false;
         for (int c = 0; c < session.getGridSize(); ++c)
             for (int r = 0; r < session.getGridSize(); ++r)
                 if (session.getPad (c, r)->isLoading())
