@@ -41,9 +41,12 @@ TEST (SkinScreen, APerformerWorksTheGridToolbarMixerAndPanesAt1280x800)
     expectLooksLikeReference (first, "main-1280x800");
 
     // An empty pad has nothing to play: pressing it changes nothing (but for a few edge pixels of
-    // rounded corners, which a repaint may blend a shade differently).
+    // rounded corners, which a repaint may blend a shade differently). On a loaded machine the
+    // pointer's pass over the pad can be painted late, after a picture that seemed settled.
     screen.click (at1280::firstPadX, at1280::firstPadY);
-    EXPECT_LE (differingPixels (screen.settledPicture(), first, 0), 8);
+    const auto asBefore = [&first] (const juce::Image& p) { return differingPixels (p, first, 0) <= 8; };
+    EXPECT_TRUE (asBefore (screen.waitForPicture (asBefore)) && asBefore (screen.settledPicture()))
+        << differingPixels (screen.settledPicture(), first, 0) << " pixels changed";
 
     // The tempo's + nudges the clock, and the clock's new tempo comes back to the toolbar.
     screen.click (at1280::tempoUpX, at1280::tempoUpY);
