@@ -433,8 +433,10 @@ TEST_F (PackArchives, DeeplyNestedFoldersImportInSeconds)
     EXPECT_TRUE (context.importFile (archive));
     const auto seconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
 
-    // About 4 s in a plain build on a loaded machine; over two minutes before.
-    EXPECT_LT (seconds, 30.0);
+    // About 4 s in a plain build on a loaded machine, 40 s under AddressSanitizer with the machine
+    // four times over its cores; the walk that checked each step by its whole path took over two
+    // minutes in a plain build.
+    EXPECT_LT (seconds, 90.0);
     const auto deepest = samples::getSamplesFolder().getChildFile ("Deep/" + juce::String (deep) + "deep.wav");
     EXPECT_TRUE (deepest.existsAsFile());
     EXPECT_TRUE (samples::getSamplesFolder().getChildFile ("Deep/" + juce::String (nested)).isDirectory());
