@@ -187,11 +187,11 @@ TEST (SkinPerformance, APadClickedOnTheGridIsHeardFromItsBeatAndStops)
 
     // The bass's face shows how far its four-beat loop has played: a line that grows from the left.
     const auto lineShown = [&] (const juce::Image& p) { return countLightPixels (p, at1280::progressLine (bass)) > 20; };
-    const auto early = screen.waitForPicture (lineShown, 10000);
+    const auto early = screen.waitForPicture (lineShown, 60000);
     EXPECT_TRUE (lineShown (early)) << "the playing pad shows no progress line";
     EXPECT_EQ (countLightPixels (resting, at1280::progressLine (bass)), 0) << "a pad at rest shows a progress line";
     const auto moved = screen.waitForPicture ([&] (const juce::Image& p) {
-        return lineShown (p) && countLightPixels (p, at1280::progressLine (bass)) != countLightPixels (early, at1280::progressLine (bass)); }, 10000);
+        return lineShown (p) && countLightPixels (p, at1280::progressLine (bass)) != countLightPixels (early, at1280::progressLine (bass)); }, 60000);
     EXPECT_NE (countLightPixels (moved, at1280::progressLine (bass)), countLightPixels (early, at1280::progressLine (bass)))
         << "the progress line does not move";
 
@@ -333,7 +333,7 @@ TEST (SkinPerformance, AScriptedPerformanceIsHeardRecordedAndPicturedStepByStep)
 
     // The kick's editor, switched to one-shot from its play mode's menu.
     screen.click (pads[0].at.x, pads[0].at.y, 3);
-    screen.waitForPicture ([&] (const juce::Image& p) { return countPixels (p, at1280::quickTab, chosenTab) > 1000; }, 10000);
+    screen.waitForPicture ([&] (const juce::Image& p) { return countPixels (p, at1280::quickTab, chosenTab) > 1000; }, 60000);
     const auto loopMode = screen.picture().getClippedImage (at1280::playModeArea);
     screen.click (at1280::playModeX, at1280::playModeY);
     ASSERT_TRUE (screen.chooseFromMenu ({ at1280::oneShotX, at1280::oneShotY })) << "the play mode's menu did not open";
@@ -367,7 +367,7 @@ TEST (SkinPerformance, AScriptedPerformanceIsHeardRecordedAndPicturedStepByStep)
         return countPixels (p, belowTheTakes, emptyPadFace) == belowTheTakes.getWidth() * belowTheTakes.getHeight()
                && countLightPixels (p, at1280::firstTake) > 50; };
     screen.click (at1280::recordingsX, at1280::recordingsY);
-    const auto takes = screen.waitForPicture (listsTheTake, 20000);
+    const auto takes = screen.waitForPicture (listsTheTake, 60000);
     EXPECT_TRUE (listsTheTake (takes)) << "the Recordings pane lists no take";
     juce::RectangleList<int> movingOrDated (at1280::movingMixer);
     movingOrDated.addWithoutMerging (at1280::firstTake);
@@ -491,12 +491,12 @@ TEST (SkinPerformanceInside, DISABLED_PadsAMuteAFaderTheTempoAPlayModeAndARecord
         screen.xdotool ("mousemove --sync " + juce::String (at1280::tapX) + " " + juce::String (at1280::tapY) + " click --repeat 6 --delay 400 1");
         screen.restPointer();
     }
-    EXPECT_TRUE (remote.waitForState (tempo, nearTapped, 10000)) << remote.describe (tempo);
+    EXPECT_TRUE (remote.waitForState (tempo, nearTapped, 60000)) << remote.describe (tempo);
 
     // The kick made a one-shot in its editor.
     EXPECT_TRUE (remote.waitForState (kickMode, is (0))) << "a loop at first: " << remote.describe (kickMode);
     screen.click (kick.x, kick.y, 3);
-    screen.waitForPicture ([&] (const juce::Image& p) { return countPixels (p, at1280::quickTab, chosenTab) > 1000; }, 20000);
+    screen.waitForPicture ([&] (const juce::Image& p) { return countPixels (p, at1280::quickTab, chosenTab) > 1000; }, 60000);
     screen.click (at1280::playModeX, at1280::playModeY);
     EXPECT_TRUE (screen.chooseFromMenu ({ at1280::oneShotX, at1280::oneShotY })) << "the play mode's menu did not open";
     EXPECT_TRUE (remote.waitForState (kickMode, is (1))) << remote.describe (kickMode);

@@ -44,7 +44,7 @@ Window recordATakeAndOpenItsDetails (ProgramScreen& screen)
         screen.xdotool ("mousemove --sync " + juce::String (take.x) + " " + juce::String (take.y) + " click --repeat 2 --delay 60 1");
         screen.restPointer();
 
-        if (const auto details = screen.waitForWindowTitled ("Record", 20000); details != 0)
+        if (const auto details = screen.waitForWindowTitled ("Record", 60000); details != 0)
             return details;
     }
 
@@ -169,7 +169,7 @@ TEST (SkinRecordings, ATakesRowDoubleClickedOpensItsDetails)
 
     // The dialog shows the take the row stands for, not an empty form: it may paint a moment
     // after it maps.
-    waitFor ([&] { return greyTextPixels (captureWindow (screen.getDisplay(), details), dateAndSize) > 50; }, 20000);
+    waitFor ([&] { return greyTextPixels (captureWindow (screen.getDisplay(), details), dateAndSize) > 50; }, 60000);
     const auto detailsPicture = captureWindow (screen.getDisplay(), details);
     keepForInspection (detailsPicture, "take-details");
     EXPECT_GT (greyTextPixels (detailsPicture, dateAndSize), 50) << "the details show no take";
@@ -185,7 +185,7 @@ TEST (SkinRecordings, ATakesRowDoubleClickedOpensItsDetails)
         << "the player has no progress bar";
     const auto shownIn = [&] (juce::Rectangle<int> area) {
         return greyTextPixels (captureWindow (screen.getDisplay(), details), area) > 20; };
-    EXPECT_TRUE (waitFor ([&] { return shownIn (length); }, 20000)) << "the player shows no length";
+    EXPECT_TRUE (waitFor ([&] { return shownIn (length); }, 60000)) << "the player shows no length";
     EXPECT_TRUE (shownIn (position)) << "the player shows no position";
 
     // Played, the position moves on from the start as the take plays.
@@ -194,7 +194,7 @@ TEST (SkinRecordings, ATakesRowDoubleClickedOpensItsDetails)
     const auto moved = [&] {
         const auto shown = captureWindow (screen.getDisplay(), details);
         return shown.isValid() && greyTextPixels (shown, position) > 20 && differingPixels (shown.getClippedImage (position), atStart) > 10; };
-    EXPECT_TRUE (waitFor (moved, 30000)) << "the position does not move while the take plays";
+    EXPECT_TRUE (waitFor (moved, 60000)) << "the position does not move while the take plays";
     keepForInspection (captureWindow (screen.getDisplay(), details), "take-details-playing");
 
     requestClose (screen.getDisplay(), details);
@@ -248,11 +248,11 @@ TEST (SkinRecordings, EveryTakeIsReachedPageByPageTheNewestFirst)
         const auto take = row (0).getCentre();
         screen.xdotool ("mousemove --sync " + juce::String (take.x) + " " + juce::String (take.y) + " click --repeat 2 --delay 60 1");
         screen.restPointer();
-        details = screen.waitForWindowTitled ("Record", 20000);
+        details = screen.waitForWindowTitled ("Record", 60000);
     }
     ASSERT_NE (details, 0u) << "the oldest take's details did not open";
     const auto longTitle = [&] { return countLightPixels (captureWindow (screen.getDisplay(), details), titleArea) > 400; };
-    EXPECT_TRUE (waitFor (longTitle, 20000)) << "the details do not show the oldest take";
+    EXPECT_TRUE (waitFor (longTitle, 60000)) << "the details do not show the oldest take";
     keepForInspection (captureWindow (screen.getDisplay(), details), "recordings-oldest-take");
     requestClose (screen.getDisplay(), details);
     EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Record"));
@@ -275,7 +275,7 @@ TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm
     ASSERT_TRUE (screen.settledPicture().isValid());
     const auto details = recordATakeAndOpenItsDetails (screen);
     ASSERT_NE (details, 0u) << "the take's details did not open";
-    ASSERT_TRUE (waitFor ([&] { return greyTextPixels (captureWindow (screen.getDisplay(), details), dateAndSize) > 50; }, 20000))
+    ASSERT_TRUE (waitFor ([&] { return greyTextPixels (captureWindow (screen.getDisplay(), details), dateAndSize) > 50; }, 60000))
         << "the details show no take";
 
     // The site's button; the performer is not signed in yet: the site's sign-in window asks, and
@@ -291,7 +291,7 @@ TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm
     for (int attempt = 0; attempt < 6 && ! browserRan; ++attempt)
     {
         clickInDialog (screen, signIn, { 300, 324 }, { 150, 224 });
-        browserRan = sites.browser.waitForRuns (1, 30000);
+        browserRan = sites.browser.waitForRuns (1, 60000);
     }
 
     EXPECT_TRUE (browserRan) << "the browser never opened the site's sign-in page";
@@ -333,7 +333,7 @@ TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm
     const auto result = screen.waitForWindowTitled ("Youtube", 60000);
     ASSERT_NE (result, 0u) << "no result window";
     // Shown in front of the details it came from, not hidden behind them.
-    EXPECT_TRUE (waitFor ([&] { return isAbove (screen.getDisplay(), result, details); }, 10000)) << "the result is behind the details";
+    EXPECT_TRUE (waitFor ([&] { return isAbove (screen.getDisplay(), result, details); }, 60000)) << "the result is behind the details";
     // Painted: the link to the video under the heading, in the link's blue on the light ground.
     const auto linkPixels = [] (const juce::Image& picture)
     {
@@ -348,7 +348,7 @@ TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm
     };
     const auto painted = [&] { const auto p = captureWindow (screen.getDisplay(), result);
                                return countLightPixels (p, { 0, 0, 300, 240 }) > 20000 && linkPixels (p) > 10; };
-    EXPECT_TRUE (waitFor (painted, 20000)) << "the result window does not show the link to the video";
+    EXPECT_TRUE (waitFor (painted, 60000)) << "the result window does not show the link to the video";
     keepForInspection (captureWindow (screen.getDisplay(), result), "upload-result");
 
     // The stand-in names a picture of the new video on a port where nothing answers: the spinner

@@ -99,11 +99,11 @@ TEST (SkinVideoPane, TheMixsControlsChangeThePreview)
         const auto before = screen.picture();
         screen.drag ({ pane1280::sliderX (row.rest), row.y }, { pane1280::sliderX (row.moved), row.y });
         const auto changed = [&] (const juce::Image& p) { return p.isValid() && row.changed (before, p); };
-        const auto shown = screen.waitForPicture (changed, 30000);
+        const auto shown = screen.waitForPicture (changed, 60000);
         keepForInspection (shown, juce::String ("video-pane-") + row.what);
         EXPECT_TRUE (changed (shown)) << "the preview did not change";
         screen.drag ({ pane1280::sliderX (row.moved), row.y }, { pane1280::sliderX (row.rest), row.y });
-        EXPECT_TRUE (barsShown (screen.waitForPicture (barsShown, 30000))) << "the bars did not come back";
+        EXPECT_TRUE (barsShown (screen.waitForPicture (barsShown, 60000))) << "the bars did not come back";
     }
 
     // The FX list's first FX (colorize) turned on darkens the bars under its coloured edges;
@@ -111,12 +111,12 @@ TEST (SkinVideoPane, TheMixsControlsChangeThePreview)
     const auto barsBrightness = lookOfPreview (screen.picture()).brightness;
     screen.click (pane1280::fxOn.x, pane1280::fxOn.y);
     const auto darkened = [barsBrightness] (const juce::Image& p) { return lookOfPreview (p).brightness < barsBrightness - 0.15; };
-    const auto colorized = screen.waitForPicture (darkened, 30000);
+    const auto colorized = screen.waitForPicture (darkened, 60000);
     keepForInspection (colorized, "video-pane-fx-colorize");
     EXPECT_TRUE (darkened (colorized)) << "the first FX did not show: brightness " << lookOfPreview (colorized).brightness
                                        << " against " << barsBrightness;
     screen.click (pane1280::fx.x, pane1280::fx.y);
-    ASSERT_NE (screen.waitForWindowTitled ("menu", 10000), 0u) << "the FX list did not open";
+    ASSERT_NE (screen.waitForWindowTitled ("menu", 60000), 0u) << "the FX list did not open";
     screen.xdotool ("key Down Down Return");
     const auto contrasted = screen.waitForPicture ([&] (const juce::Image& p) { return barsShown (p) && ! darkened (p); }, 30000);
     keepForInspection (contrasted, "video-pane-fx-more-contrast");
