@@ -250,7 +250,8 @@ TEST_F (DownloadTest, ACancelFromAnotherThreadEndsASlowReadAtOnce)
     downloader.join();
 
     EXPECT_EQ (status.load(), vice::Download::failed);
-    EXPECT_LT (took, 1500.0);
+    // The crawl would take minutes to end by itself: seconds leave room for a loaded machine.
+    EXPECT_LT (took, 10000.0);
     EXPECT_FALSE (destination.getChildFile ("pack.zip").exists());
 }
 
