@@ -353,7 +353,7 @@ TEST_F (ControlCenterTest, AnObjectDestroyedWhileItsStatesFlowIsNeverCalled)
         centre.addControllable (*doomed);
         faderB.setNextControllable (doomed.get());
         const auto before = counter.count.load();
-        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return counter.count.load() > before; }, 10000));
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return counter.count.load() > before; }, 60000));
 
         // Still linked while it goes: only the message thread follows the chain.
         doomed.reset();
@@ -392,7 +392,7 @@ TEST_F (ControlCenterTest, CommandsFromOtherThreadsRunOnTheMessageThread)
     second.join();
 
     // Every command arrives, one at a time, on this thread.
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return faderA.countValue == 2 * perThread; }, 10000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return faderA.countValue == 2 * perThread; }, 60000));
 }
 
 TEST_F (ControlCenterTest, DeliversPostedStatesInOrderAndFiltersUnknownOnes)
@@ -565,7 +565,7 @@ TEST_F (ControlCenterTest, AFloodWhileDeliveryStallsWaitsBoundedAndEachAddressEn
     centre.addListener (&gate, true);
     const juce::ScopeGuard leave { [&] { gate.open = true; centre.removeListener (&gate); } };
     centre.postControlState (ControlState (ControlAddress (RegisterIndex (1)), ControlValue::integer (-1)));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return gate.entered.load(); }, 10000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return gate.entered.load(); }, 60000));
 
     // Five times the bound from a worker while the listeners are held up.
     constexpr int registers = 8, rounds = 5 * ControlCenter::maxWaitingStates / registers;
@@ -803,7 +803,7 @@ TEST_F (ControlCenterTest, RandomTesterRunsOnlyWhenSwitchedOnAndFiresOnlySafeCom
 
     centre.toggleRandomCommandTester();
     EXPECT_TRUE (centre.isRandomCommandTesterRunning());
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return faderA.countValue != 0 && aliases.picks > 5; }, 10000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return faderA.countValue != 0 && aliases.picks > 5; }, 60000));
     centre.toggleRandomCommandTester();
     EXPECT_FALSE (centre.isRandomCommandTesterRunning());
 

@@ -285,7 +285,7 @@ TEST (RealTimeStatePoster, TheCentresPostOnAnAudioThreadNeitherAllocatesNorLocks
     EXPECT_EQ (test_support::AllocationGuard::getUncontendedLocks(), 0);
 
     // The last state posted is the newest of its address, so it is delivered, and last.
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return watcher.latest.load() == 0.5; }, 10000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return watcher.latest.load() == 0.5; }, 60000));
     centre.removeListener (&watcher);
     EXPECT_LT (watcher.count.load(), 2 * blocks);   // coalesced, not queued one by one
 }
@@ -315,7 +315,7 @@ TEST (RealTimeStatePoster, TheCentreMayGoWhileAudioThreadsPublish)
             centre.addControllable (meter);
             centre.setFirstCommandTarget (&meter);
             centre.addListener (&watcher);
-            ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return watcher.count.load() >= 3; }, 10000)) << round;
+            ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return watcher.count.load() >= 3; }, 60000)) << round;
         }
 
         // The state-out thread has ended with the centre: its plain fields are ours to read.

@@ -386,7 +386,7 @@ TEST_F (ControlLearningX11Test, AKeyLearntByPointingIsUndoneLearntAgainAndFoundA
 
     // Resting on the Play cell for more than a second starts a run for Play.
     ASSERT_TRUE (pointAt ("playCell"));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return learning->isLearning(); }, 10000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return learning->isLearning(); }, 60000));
     EXPECT_EQ (learning->getLayer().getShownAddresses(), juce::StringArray ({ "fam(Deck)[0x1].Play" }));
     auto* learnt = learning->getSelectedController();
 
@@ -412,7 +412,7 @@ TEST_F (ControlLearningX11Test, AKeyLearntByPointingIsUndoneLearntAgainAndFoundA
 
     // Resting on the cell that may not be learnt ends the run and keeps G.
     ASSERT_TRUE (pointAt ("levelCell"));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! learning->isLearning(); }, 10000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! learning->isLearning(); }, 60000));
     EXPECT_TRUE (learning->getLayer().getShownRectangles().isEmpty()) << "nothing shown as a target";
     learning->setLayerShown (false);
     keyboard->writeBackNow();

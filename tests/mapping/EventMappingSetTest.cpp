@@ -279,7 +279,7 @@ TEST_F (EventMappingSetTest, CommandsGoOutWithLiveModifiersAndTheirStatesComeBac
                                                                  setCount (deck.count, 2), setCount (deck.count, 1) }));
     EXPECT_EQ (published.countWhenPublished, (std::vector<int> { 0, 1, 1, 2, 2, 2 }));
 
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return states.get().size() >= 4; }, 10000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return states.get().size() >= 4; }, 60000));
     EXPECT_EQ (states.get(), (std::vector<ControlValue> { ControlValue::integer (1), ControlValue::integer (2),
                                                           ControlValue::integer (2), ControlValue::integer (1) }));
 

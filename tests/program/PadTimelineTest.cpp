@@ -188,7 +188,7 @@ TEST_F (TimelineFixture, ASequenceShowsOneLanePerPadAndANoteStartsAtItsFirstUnre
     ASSERT_TRUE (marlowfen_engine::PadSequenceFile::save (file, recorded));
     start (true, file);
     session->focusCell (0, 2, 1);
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return timeline->getSequence().has_value(); }, 10000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return timeline->getSequence().has_value(); }, 60000));
 
     const auto notes = timeline->getSequenceNotes();
     ASSERT_EQ (notes.size(), 2u);

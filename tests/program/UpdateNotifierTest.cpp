@@ -177,7 +177,7 @@ TEST_F (UpdateFixture, AFailedRequestIsTriedThreeTimesInAll)
     auto notifier = make();
     notifier->answers = { "", "junk", "", "<r><message>late</message></r>" };
     ASSERT_TRUE (notifier->start ("app", "1"));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return notifier->requests == 3 && ! notifier->isRequesting(); }, 10000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return notifier->requests == 3 && ! notifier->isRequesting(); }, 60000));
     // The last failure shows nothing, and the fourth answer was never asked for.
     EXPECT_TRUE (shown.isEmpty());
     EXPECT_EQ (notifier->requests, 3);

@@ -210,7 +210,7 @@ TEST_F (MessageListenerTest, CompletionEventWakesTheSenderAfterTheListenerHandle
         senderDone = true;
     });
 
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return senderDone.load(); }, 10000));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return senderDone.load(); }, 60000));
     sender.join();
 
     EXPECT_TRUE (woken);

@@ -125,7 +125,7 @@ TEST_F (TransportTcpRig, WritingToAPeerThatResetFailsWithoutSigpipe)
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return owner.received == 1; }, 20000));
     peer->reset();
 
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! transport.send (numbered (1, 4)); }, 20000));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! transport.send (numbered (1, 60000)); }, 20000));
     EXPECT_FALSE (transport.send (numbered (2, 4)));
     EXPECT_FALSE (transport.send (numbered (3, 4)));
 

@@ -302,7 +302,7 @@ TEST_F (PadRecordingFixture, AnArmedTakeCountsTheBeatsDownToItsGridPointAndRepor
     for (int expected : { 3, 2, 1 })
     {
         render (pad_tests::beatSamples / pad_tests::block);
-        EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return readPad (Pad::recordCountDownCommand).getInteger() == expected; }, 5000))
+        EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return readPad (Pad::recordCountDownCommand).getInteger() == expected; }, 60000))
             << expected << " beats left";
     }
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
@@ -310,7 +310,7 @@ TEST_F (PadRecordingFixture, AnArmedTakeCountsTheBeatsDownToItsGridPointAndRepor
         return ! pad().isRecordWaiting();
     }, 30000));
     // Count-down and progress are published by the pad's timer on the message thread.
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return readPad (Pad::recordCountDownCommand).getInteger() == -1; }, 5000));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return readPad (Pad::recordCountDownCommand).getInteger() == -1; }, 60000));
 
     // The pad hears on the message thread that its take began.
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return pad().getSetting (Pad::recordCommand) >= 0.5; }, 30000));

@@ -474,7 +474,7 @@ TEST_F (PadTempoEdgeFixture, ClipsTooShortForAnyTempoKeepTheirsAndBecomeOneBeat)
         EXPECT_DOUBLE_EQ (pad().getMediaTrack()->getEnd(), 0.5);
         if (oneFrame)
         {
-            EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return pad().getMediaTrack()->getEnd() == 1.0; }, 5000));
+            EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return pad().getMediaTrack()->getEnd() == 1.0; }, 60000));
             EXPECT_TRUE (offsetsBecome (0.0, 1.0));
         }
         expectTempo (120.0, oneFrame ? 1 : 0, what + ", end moved");

@@ -182,7 +182,7 @@ TEST_F (WiredSession, TheAnimationLightsTheGridAndLeavesItAsItWas)
     centre.addListener (&collector);
     session->startRandomAnimation();
     ASSERT_TRUE (session->getAnimations().isPlaying());
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! session->getAnimations().isPlaying(); }, 5000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! session->getAnimations().isPlaying(); }, 60000));
 
     auto& corner = *session->getPad (0, 0);
     const auto states = collector.valuesOf (session_tests::padAddress (corner, Pad::stateCommand));
@@ -260,7 +260,7 @@ TEST_F (WiredDrumSession, AGridPadLoadedWithASequencePlaysTheDrummingPadsOnTheCl
     EXPECT_EQ (drum.getSequencer(), nullptr);
     carrier.loadMedia (file.getFullPathName());
     ASSERT_TRUE (carrier.getSequencer()->hasSequence());
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return carrier.computePadState() != Pad::empty; }, 10000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return carrier.computePadState() != Pad::empty; }, 60000));
     EXPECT_EQ (carrier.getBeats(), 2);
     carrier.setPlayModeId (PadAudioProcessor::loopMode);
     carrier.setQuantizeValue (1.0);

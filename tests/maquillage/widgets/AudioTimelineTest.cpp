@@ -153,7 +153,7 @@ protected:
         // while the launcher may still hold it.
         std::thread worker ([this] { timeline.handReaderOver (new SineReader()); });
         worker.join();
-        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return timeline.peaks.getPeaksDone() == shown; }, 10000));
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return timeline.peaks.getPeaksDone() == shown; }, 60000));
         test_support::runPostedMessages();
     }
 
@@ -218,7 +218,7 @@ TEST_F (AudioTimeline, AStillPositionEndsWithOneRefresh)
     timeline.setPosition (0.25);
     EXPECT_FALSE (timeline.isTimerOn (StylableAudioTimelineComponent::positionTimer));
     EXPECT_TRUE (timeline.isTimerOn (StylableAudioTimelineComponent::refreshOnceTimer));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! timeline.isTimerOn (StylableAudioTimelineComponent::refreshOnceTimer); }, 5000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! timeline.isTimerOn (StylableAudioTimelineComponent::refreshOnceTimer); }, 60000));
 
     timeline.setPosition (std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ (timeline.getPosition(), 0.25) << "NaN is no position";

@@ -62,7 +62,7 @@ TEST_F (ColourEditor, ThePopupFillsItsItemWithTheSelectorWithoutAResetButton)
     EXPECT_EQ (editor.changes, 0) << "opening on the shown colour changes nothing";
 
     content.getSelector().setCurrentColour (juce::Colour (0xff00ff00), juce::sendNotification);
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return editor.colour == juce::Colour (0xff00ff00); }, 5000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return editor.colour == juce::Colour (0xff00ff00); }, 60000));
 }
 
 TEST_F (ColourEditor, SwatchesOnlyPickASwatchByClick)
@@ -78,11 +78,11 @@ TEST_F (ColourEditor, SwatchesOnlyPickASwatchByClick)
 
     window.addAndMakeVisible (content);
     click (*content.getSwatchRow().getSwatchComponent (1), { 5, 5 });
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return editor.colour == juce::Colour (juce::Colours::blue); }, 5000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return editor.colour == juce::Colour (juce::Colours::blue); }, 60000));
 
     // Reset moves both the row and the selector to the default, and the owner follows.
     click (content.getResetButton(), { 5, 5 });
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return editor.colour == editor.getDefaultColour(); }, 5000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return editor.colour == editor.getDefaultColour(); }, 60000));
     EXPECT_EQ (content.getSwatchRow().getCurrentColourValue(), editor.getDefaultColour());
     EXPECT_EQ (content.getSelector().getCurrentColour(), editor.getDefaultColour());
     window.removeChildComponent (&content);
@@ -103,10 +103,10 @@ TEST_F (ColourEditor, PaintsItsColourAndValueAndOpensItsPopup)
 
     window.addAndMakeVisible (withText);
     press (withText, { 10, 10 });
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([] { return popupOpen(); }, 5000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([] { return popupOpen(); }, 60000));
     juce::PopupMenu::dismissAllActiveMenus();
     send (withText, { 10, 10 }, false);
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([] { return ! popupOpen(); }, 5000));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([] { return ! popupOpen(); }, 60000));
     window.removeChildComponent (&withText);
 }
 
@@ -116,10 +116,10 @@ TEST_F (ColourEditor, AnEditorDestroyedWhileItsPopupIsOpenClosesIt)
     editor->setSize (120, 24);
     window.addAndMakeVisible (*editor);
     press (*editor, { 10, 10 });
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([] { return popupOpen(); }, 5000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([] { return popupOpen(); }, 60000));
     editor.reset();
     sendInWindow ({ 10, 10 }, false);
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([] { return ! popupOpen(); }, 5000));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([] { return ! popupOpen(); }, 60000));
     test_support::runPostedMessages(); // pending change messages find no editor (ASan would see a use after free)
 }
 

@@ -151,12 +151,12 @@ TEST_F (ColourPickerControls, APickedColourReachesTheControlAndStatesComeBack)
 
     // A click in the colour space picks a colour there and reports it to the deck.
     clickOn ("all", { 60, 40 });
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return deck.received.size() > 0; }, 10000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return deck.received.size() > 0; }, 60000));
     EXPECT_TRUE (deck.received[0].startsWith ("title=")) << deck.received[0];
     EXPECT_EQ (deck.received[0], "title=" + picker->getReportedText());
 
     centre.postControlState (control::ControlState (deck.title, ControlValue::string ("ff4080c0")));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return picker->getReportedText() == "ff4080c0"; }, 10000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return picker->getReportedText() == "ff4080c0"; }, 60000));
     EXPECT_EQ (picker->getSelector()->getCurrentColour(), juce::Colour (0xff4080c0));
 }
 

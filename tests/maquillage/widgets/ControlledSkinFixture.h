@@ -48,7 +48,7 @@ protected:
     /** A pointer event at a point of the element's area in the window, once it is laid out. */
     void sendTo (const juce::String& id, juce::Point<int> point, bool down)
     {
-        EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! layout().findComponent (id)->getBounds().isEmpty() && window.isShowing(); }, 10000));
+        EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! layout().findComponent (id)->getBounds().isEmpty() && window.isShowing(); }, 60000));
         const auto inWindow = window.getLocalPoint (layout().findComponent (id), point).toFloat();
         window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow,
                                             down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),

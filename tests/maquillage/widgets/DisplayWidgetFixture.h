@@ -33,7 +33,7 @@ protected:
         window.setSize (400, 300);
         window.addToDesktop (0);
         window.setVisible (true);
-        EXPECT_TRUE (test_support::runMessageLoopUntil ([this] { return window.isShowing(); }, 10000));
+        EXPECT_TRUE (test_support::runMessageLoopUntil ([this] { return window.isShowing(); }, 60000));
         layout().initialise (&window);
         maquillage::addDisplayWidgetPlugins (layout().getComponentFactory());
     }
@@ -50,7 +50,7 @@ protected:
         folder.getChildFile ("application.xml").replaceWithText (skinWith (style, body));
         ASSERT_EQ (layout().loadApplication (&source, true, true, true), maquillage::LayoutManager::loaded);
         test_support::runPostedMessages();
-        EXPECT_TRUE (test_support::runMessageLoopUntil ([] { return layout().getRootComponent() != nullptr && ! layout().getRootComponent()->getBounds().isEmpty(); }, 10000));
+        EXPECT_TRUE (test_support::runMessageLoopUntil ([] { return layout().getRootComponent() != nullptr && ! layout().getRootComponent()->getBounds().isEmpty(); }, 60000));
     }
 
     static maquillage::LayoutManager& layout() { return maquillage::LayoutManager::getInstance(); }

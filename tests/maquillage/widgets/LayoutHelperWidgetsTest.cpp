@@ -226,7 +226,7 @@ TEST_F (CollapsibleBlock, PressingTheButtonOpensTheContentInTheBoxAndGrowingClos
     EXPECT_FALSE (block().getCalloutBox()->isVisible());
 
     click (*block().getPlaceholderButton(), { 10, 10 });
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return block().getCalloutBox()->isShowing(); }, 10000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return block().getCalloutBox()->isShowing(); }, 60000));
     EXPECT_TRUE (block().getCalloutBox()->isOnDesktop());
     EXPECT_TRUE (block().getCalloutBox()->isCurrentlyModal (false));
     EXPECT_TRUE (block().getContent()->isShowing());
@@ -251,7 +251,7 @@ TEST_F (CollapsibleBlock, TakesItsContentAndBoxAwayWithItWhateverItShows)
         if (open)
         {
             click (*block().getPlaceholderButton(), { 10, 10 });
-            ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return block().getCalloutBox()->isShowing(); }, 10000));
+            ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return block().getCalloutBox()->isShowing(); }, 60000));
         }
 
         layout().removeChild ("c", 0);

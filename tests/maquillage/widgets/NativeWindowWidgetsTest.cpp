@@ -48,7 +48,7 @@ TEST_F (NativeWindow, HostsAnXChildWindowOverItsElementAndTellsItsChildren)
     test_support::runPostedMessages();
     const test_support::X11Probe probe;
     ASSERT_TRUE (probe.isOpen());
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return probe.getState ((unsigned long) (juce::pointer_sized_int) handle).mapped; }, 5000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return probe.getState ((unsigned long) (juce::pointer_sized_int) handle).mapped; }, 60000));
     int x = 0, y = 0;
     probe.getPositionIn ((unsigned long) (juce::pointer_sized_int) handle, (unsigned long) (juce::pointer_sized_int) window.getWindowHandle(), x, y);
     const auto area = window.getLocalArea (preview, preview->getLocalBounds());

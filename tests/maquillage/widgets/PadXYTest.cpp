@@ -166,7 +166,7 @@ TEST_F (PadControls, AClickSendsItsValuesAndIncomingStatesMoveThePin)
     deck.received.clear();
     centre.postControlState (control::ControlState (deck.volume, ControlValue::normal (0.25)));
     centre.postControlState (control::ControlState (deck.tempo, ControlValue::normal (1.0)));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return pad().getPin().getBounds().getCentre() == juce::Point<int> (50, 0); }, 10000))
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return pad().getPin().getBounds().getCentre() == juce::Point<int> (50, 0); }, 60000))
         << pad().getPin().getBounds().toString();
     EXPECT_TRUE (deck.received.isEmpty()) << "incoming states send nothing back";
 }

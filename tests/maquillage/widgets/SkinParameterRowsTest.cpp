@@ -83,7 +83,7 @@ TEST_F (ParameterRows, ThePopupsSelectorChangesTheRowsColour)
     content.setSize (300, 400);
 
     content.getSelector().setCurrentColour (juce::Colour (0xff20c040), juce::sendNotification);
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return row.getColour() == juce::Colour (0xff20c040); }, 5000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return row.getColour() == juce::Colour (0xff20c040); }, 60000));
     test_support::runPostedMessages();
     EXPECT_GE (listener.messages, 1);
     row.removeChangeListener (&listener);

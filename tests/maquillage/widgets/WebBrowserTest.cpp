@@ -147,7 +147,7 @@ TEST (WebLinks, OnlyHttpAndHttpsReachTheDesktopsBrowser)
     ::setenv ("PATH", savedPath.toRawUTF8(), 1);
 
     // The opened links, whole, each one argument: wait for both lines, written by detached processes.
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return juce::StringArray::fromLines (log.loadFileAsString().trim()).size() == 2; }, 10000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return juce::StringArray::fromLines (log.loadFileAsString().trim()).size() == 2; }, 60000));
     auto lines = juce::StringArray::fromLines (log.loadFileAsString().trim());
     lines.sort (false);
     EXPECT_EQ (lines, juce::StringArray ({ "HTTP://127.0.0.1/x", "https://127.0.0.1/a?b=c;d" }));

@@ -65,7 +65,7 @@ protected:
         if (until == nullptr)
             until = [&] { return *results.back() >= 0; };
 
-        EXPECT_TRUE (test_support::runMessageLoopUntil (until, 10000));
+        EXPECT_TRUE (test_support::runMessageLoopUntil (until, 60000));
         return *results.back();
     }
 

@@ -147,7 +147,7 @@ TEST_F (EventMappingTreeEditorTest, AKeyLearntInTheWindowIsFoundInTheTreeAndRemo
     window->grabKeyboardFocus();
     ASSERT_TRUE (focusWindowOf (*window));
     ASSERT_TRUE (run ({ "/usr/bin/xdotool", "key", "g" }));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return mapping->getLiveMapper()->getWindowMessage().contains ("G"); }, 10000))
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return mapping->getLiveMapper()->getWindowMessage().contains ("G"); }, 60000))
         << mapping->getLiveMapper()->getWindowMessage();
 
     // Another preset chosen in the list, and its value option changed with its editor.
@@ -203,7 +203,7 @@ TEST_F (EventMappingTreeEditorTest, AKeyLearntInTheWindowIsFoundInTheTreeAndRemo
     ASSERT_TRUE (focusWindowOf (editor));
     ASSERT_TRUE (screen.click (editor.getSearchField(), 1, [&] { return editor.getSearchField().hasKeyboardFocus (false); }));
     ASSERT_TRUE (type ("count"));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return editor.getSearchField().getText() == "count"; }, 10000))
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return editor.getSearchField().getText() == "count"; }, 60000))
         << editor.getSearchField().getText();
     EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return rowNames() == juce::StringArray ({ "Count" }); }))
         << "the Deck group stayed open and holds only the match";

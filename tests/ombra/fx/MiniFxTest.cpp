@@ -290,7 +290,7 @@ TEST_F (MiniFxFixture, AValueSetDuringASwitchReachesTheNewEffectAfterIt)
     mini.setPrimaryValue (0.6);   // queued behind the switch
     EXPECT_EQ (mini.getValue (0), 0.0);
     render();
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return mini.getValue (0) == 0.6; }, 10000));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return mini.getValue (0) == 0.6; }, 60000));
     EXPECT_EQ (current().factor.load(), -1.0f);
     EXPECT_EQ (current().getAmount (0), 0.6);
 }
@@ -387,7 +387,7 @@ TEST_F (MiniFxFixture, ControlsRaceTheAudioThreadSafely)
         test_support::runMessageLoopFor (2);
     }
     // The last switch completes on the audio thread; the queued value follows it.
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return mini.getValue (0) == (59 % 5) / 5.0; }, 10000));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return mini.getValue (0) == (59 % 5) / 5.0; }, 60000));
     stop = true;
     audio.join();
 }

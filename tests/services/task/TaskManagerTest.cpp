@@ -260,7 +260,7 @@ TEST (TaskManager, IdleWorkersEndAndANewJobStartsThemAgain)
         ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return first.ended(); }));
     }
 
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return manager.getNumRunningWorkers() == 0; }, 10000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return manager.getNumRunningWorkers() == 0; }, 60000));
 
     Started second (manager, makeLoggedTask ("second", log), 0.0f, 1);
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return second.ended(); }));

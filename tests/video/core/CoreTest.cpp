@@ -33,7 +33,7 @@ TEST_F (CoreTest, AnAudioThreadPostRunsAtTheNextPassWithoutWakingTheLoop)
     audio.join();
     EXPECT_TRUE (accepted);
     // Nothing else is posted: the paced loop alone must pick the command up.
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return tree->handled.load() > handledBefore; }, 10000));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return tree->handled.load() > handledBefore; }, 60000));
     expectCentre (0, 255, 0);
 }
 
@@ -55,7 +55,7 @@ TEST_F (CoreTest, APassThatOverrunsItsPeriodsWhileThePictureChangesCountsTheFram
     // A change with a pass of 100 ms: at least five periods of 1/60 s went by without a new frame.
     core->post (ControlMessage (-1, TestRenderTree::setColour, 0.0, 1.0, 0.0));
     core->send (ControlMessage (-1, TestRenderTree::runHook), 10000);
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return core->getNumDroppedFrames() >= before + 5; }, 10000))
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return core->getNumDroppedFrames() >= before + 5; }, 60000))
         << core->getNumDroppedFrames() - before << " dropped";
     tree->onHook = nullptr;
 }

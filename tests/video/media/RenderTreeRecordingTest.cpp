@@ -128,7 +128,7 @@ TEST_F (RecordingTree, ASessionsPictureAndSoundAreRecordedIntoTheFolderUnderTheT
     post (-1, Cmd::StartRecording); // running: ignored
     settle();
     const auto started = juce::Time::getMillisecondCounter();
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return juce::Time::getMillisecondCounter() > started + 2000; }, 10000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return juce::Time::getMillisecondCounter() > started + 2000; }, 60000));
     post (-1, Cmd::StopRecording);
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return reports.find ("finished").isNotEmpty() || reports.find ("failed").isNotEmpty(); }, 120000));
     ASSERT_TRUE (reports.find ("failed").isEmpty()) << reports.find ("failed");

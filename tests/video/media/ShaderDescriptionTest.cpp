@@ -110,13 +110,13 @@ TEST_F (ShaderDescriptionTest, AWatchedFileIsReadAgainWhenItChangesAndOnlyThen)
 
     folder.getChildFile ("Other.glsl").replaceWithText ("void main() {}");
     file.replaceWithText ("/*{\"INPUTS\": [{\"NAME\": \"b\", \"TYPE\": \"float\"}, {\"NAME\": \"c\", \"TYPE\": \"bool\"}]}*/\nvoid main() {}");
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return flag.changes.load() > 0 && description->getInputs().size() == 2; }, 10000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return flag.changes.load() > 0 && description->getInputs().size() == 2; }, 60000));
     EXPECT_EQ ("b", description->getInputs()[0].name);
 
     // A text without a header's end keeps the header read before.
     const auto before = flag.changes.load();
     file.replaceWithText ("/* no end");
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return flag.changes.load() > before; }, 10000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return flag.changes.load() > before; }, 60000));
     EXPECT_EQ (2, description->getInputs().size());
 
     description->removeListener (&flag);

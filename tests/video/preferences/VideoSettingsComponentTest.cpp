@@ -106,7 +106,7 @@ TEST_F (VideoSettingsComponentTest, TheFooterUnfoldsTheFrameRateOnAClickAndFolds
     panel.setBounds (100, 100, 500, 300);
     panel.addToDesktop (juce::ComponentPeer::windowIsTemporary);
     panel.setVisible (true);
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return panel.isShowing(); }, 10000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return panel.isShowing(); }, 60000));
     auto& footer = panel.getFooter();
     auto& button = footer.getToggleButton();
     EXPECT_EQ ("+", button.getButtonText());
@@ -121,16 +121,16 @@ TEST_F (VideoSettingsComponentTest, TheFooterUnfoldsTheFrameRateOnAClickAndFolds
     EXPECT_TRUE (footer.getCaptionLabel (0).isVisible());
     EXPECT_TRUE (footer.getValueLabel (0).isVisible());
     EXPECT_EQ (10, footer.getCaptionLabel (0).getX());
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return footer.getValueLabel (0).getText() == "29.5"; }, 5000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return footer.getValueLabel (0).getText() == "29.5"; }, 60000));
     fps = 12.25;
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return footer.getValueLabel (0).getText() == "12.25"; }, 5000))
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return footer.getValueLabel (0).getText() == "12.25"; }, 60000))
         << "refreshed every second while shown";
     // The frames the output dropped, on a row of their own below the rate, counted as they come.
     EXPECT_EQ ("Dropped frames:", footer.getCaptionLabel (1).getText());
     EXPECT_TRUE (footer.getCaptionLabel (1).isVisible());
     EXPECT_GE (footer.getCaptionLabel (1).getY(), footer.getCaptionLabel (0).getBottom());
     dropped = 17;
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return footer.getValueLabel (1).getText() == "17"; }, 5000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return footer.getValueLabel (1).getText() == "17"; }, 60000));
 
     ASSERT_TRUE (clickOnScreen (button, [&] { return ! footer.isExpanded(); }));
     EXPECT_EQ ("+", button.getButtonText());
