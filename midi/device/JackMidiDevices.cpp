@@ -88,6 +88,8 @@ public:
         std::mutex writers;
         // The cycle count of the last cycle that wrote messages to the port.
         std::atomic<std::uint64_t> lastWritten { 0 };
+        // Whether a cycle has seen the port's connection; the process callback's alone.
+        bool routed = false;
     };
 
     Client (const juce::String& clientName, const juce::String& serverName)
@@ -265,11 +267,23 @@ private:
         auto* buffer = jack_port_get_buffer (slot.port, frames);
         jack_midi_clear_buffer (buffer);
 
-        if (slot.ring.isEmpty())
+        if (slot.ring.isEmpty() || ! isRouted (slot))
             return;
 
         slot.ring.drain ([buffer] (const Record& record) { jack_midi_event_write (buffer, 0, record.bytes.data(), record.size); });
         slot.lastWritten.store (cycle, std::memory_order_release);
+    }
+
+    /** The server takes a new connection into its graph at the start of a later cycle: until then
+        a port's buffer reaches nobody, and the start-up sequence and lamps sent as the device opens
+        would be lost. They wait in the ring until a cycle carries the connection. Read from the
+        graph in use, without a lock or a system call. */
+    static bool isRouted (OutputSlot& slot) noexcept
+    {
+        if (! slot.routed)
+            slot.routed = jack_port_connected (slot.port) > 0;
+
+        return slot.routed;
     }
 };
 

@@ -9,7 +9,7 @@ namespace midi
     output port of theirs is an input here, and the reverse), a client is a piece of hardware.
     Opening a device registers a port of our own and connects it. The process callback only moves
     bytes between the ports and lock-free rings; each input's thread delivers its messages, and an
-    output's messages go out at the start of the next cycle. */
+    output's messages go out at the start of the next cycle whose graph carries its connection. */
 class JackMidiDevices : public MidiDeviceLayer
 {
 public:

@@ -93,20 +93,28 @@ TEST_F (JackMidiDevicesTest, MessagesArriveStampedOnTheSharedClockAndOnlyWhileSt
     EXPECT_NEAR (collected.messages[0].getTimeStamp(), before, 1.0);
 }
 
-TEST_F (JackMidiDevicesTest, OutputsReachThePeer)
+// The server carries a new port's connection from a later cycle on. What is sent the moment the
+// port opens (a controller's start-up sequence, its lamps) waits for it rather than go nowhere;
+// the port opens again and again, each time sending at once, to meet the cycles that ran
+// without the connection on a loaded machine.
+TEST_F (JackMidiDevicesTest, OutputsReachThePeerFromTheirFirstMessage)
 {
-    auto output = devices->openOutput (peer->getInputPortName());
-    ASSERT_NE (output, nullptr);
-    output->sendMessageNow (MidiMessage::noteOn (1, 36, (std::uint8_t) 5));
-    output->sendMessageNow (MidiMessage::controllerEvent (16, 7, 127));
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return peer->getReceived().size() >= 2; }));
+    for (int opening = 0; opening < 8; ++opening)
+    {
+        const auto before = peer->getReceived().size();
+        auto output = devices->openOutput (peer->getInputPortName());
+        ASSERT_NE (output, nullptr);
+        output->sendMessageNow (MidiMessage::noteOn (1, 36, (std::uint8_t) 5));
+        output->sendMessageNow (MidiMessage::controllerEvent (16, 7, 127));
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return peer->getReceived().size() >= before + 2; }, 30000))
+            << "opening " << opening;
 
-    const auto received = peer->getReceived();
-    EXPECT_TRUE (received[0].isNoteOn());
-    EXPECT_EQ (received[0].getNoteNumber(), 36);
-    EXPECT_EQ (received[1].getControllerValue(), 127);
+        const auto received = peer->getReceived();
+        EXPECT_TRUE (received[before].isNoteOn());
+        EXPECT_EQ (received[before].getNoteNumber(), 36);
+        EXPECT_EQ (received[before + 1].getControllerValue(), 127);
+    }
 
-    output.reset();
     EXPECT_EQ (devices->openOutput ("nobody:in"), nullptr);
 }
 

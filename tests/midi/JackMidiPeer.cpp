@@ -38,6 +38,7 @@ JackMidiPeer::~JackMidiPeer()
 juce::String JackMidiPeer::getOutputPortName() const { return jack_port_name (output); }
 juce::String JackMidiPeer::getInputPortName() const  { return jack_port_name (input); }
 bool JackMidiPeer::isInputConnected() const          { return jack_port_connected (input) > 0; }
+bool JackMidiPeer::isOutputConnected() const         { return jack_port_connected (output) > 0; }
 
 void JackMidiPeer::sendBytes (std::vector<std::uint8_t> bytes)
 {

@@ -36,6 +36,9 @@ public:
     bool waitForCycles (int cycles, int timeoutMs = 30000) const;
     /** Whether another client's port feeds "in". */
     bool isInputConnected() const;
+    /** Whether the graph the server runs carries "out" to another client's port: a note sent from
+        then on reaches it, one sent before may have gone through the graph without it. */
+    bool isOutputConnected() const;
     /** What reached "in" so far. */
     std::vector<juce::MidiMessage> getReceived() const;
 

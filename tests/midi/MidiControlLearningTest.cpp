@@ -70,6 +70,9 @@ protected:
         inputs.setAutoOpen (true);
         inputs.scan();
         ASSERT_TRUE (arrives ([&] { return setup.getNumMappings() == 1 && setup.getMapping (0)->isPlugged(); }));
+        // The device's port is connected at once but carried from a later cycle on: a note played
+        // before would go through the graph without it.
+        ASSERT_TRUE (arrives ([&] { return peer.isOutputConnected(); }));
 
         folder.getChildFile ("skin").createDirectory();
         folder.getChildFile ("skin/application.xml").replaceWithText (skinText);

@@ -40,7 +40,6 @@ protected:
         midi::addBuiltInMidiPresets (presets, id);
         inputs.setAutoOpen (true);
         ASSERT_TRUE (inputs.getOpenNames().contains (peer.getOutputPortName()));
-        ASSERT_TRUE (peer.waitForCycles (2));
     }
 
     void TearDown() override { centre.removeListener (&feedback); }
@@ -59,13 +58,27 @@ protected:
         return controller->getEventMappingSet().addMapping (entry, settings, -1);
     }
 
-    /** Binds the controller to the peer's ports, both ways, its feedback fed as the set-up feeds it. */
-    void plugIn()
+    /** Whether the graph the server runs carries the peer's notes to a port of ours. The port's
+        connection is made as the controller's input is named but carried from a later cycle on: a
+        note sent before could go through the graph without it, and nobody would hear it. */
+    bool routed() const { return arrives ([this] { return peer.isOutputConnected(); }); }
+
+    /** Binds the controller's input to the peer's output; true once the peer's notes reach it. */
+    bool attachInput()
+    {
+        controller->getInputDeviceNamePin().set (peer.getOutputPortName());
+        return controller->isPlugged() && routed();
+    }
+
+    /** Binds the controller to the peer's ports, both ways, its feedback fed as the set-up feeds it;
+        true once the peer's notes reach it. */
+    bool plugIn()
     {
         centre.addListener (&feedback);
         controller->getInputDeviceNamePin().set (peer.getOutputPortName());
         controller->getOutputDeviceNamePin().set (inputs.getPairedOutputName (peer.getOutputPortName()));
         controller->getOutputEnablingPin().set (true);
+        return routed();
     }
 
     /** The lamp messages the peer received, as "90 24 7F" texts. */
@@ -106,7 +119,7 @@ protected:
 TEST_F (MidiEndToEndTest, APadPlayedFromTheControllerLightsItsLamp)
 {
     ASSERT_TRUE (map (pads.play, MidiEvent (MidiMessage::noteOn (1, 36, (std::uint8_t) 1)), "Toggler Button", true));
-    plugIn();
+    ASSERT_TRUE (plugIn());
     ASSERT_TRUE (controller->isOutputOpen());
     // Opened, the output shows the pad as it stands before anything is played.
     ASSERT_TRUE (arrives ([&] { return lamps().contains ("90 24 00"); }));
@@ -130,7 +143,7 @@ TEST_F (MidiEndToEndTest, TheLampsAreShownAgainWhileTheOutputIsOpenAndItClosesWh
     midi::MidiSequence allOff;
     allOff.addEvent ({ MidiEvent (MidiMessage::allNotesOff (1)), false }, 0);
     controller->getOutputMappingSet().setDeviceEvent ("Shutdown", allOff);
-    plugIn();
+    ASSERT_TRUE (plugIn());
     ASSERT_TRUE (controller->isOutputOpen());
     ASSERT_TRUE (arrives ([&] { return lamps().contains ("90 24 00"); }));
 
@@ -156,8 +169,7 @@ TEST_F (MidiEndToEndTest, TheLampsAreShownAgainWhileTheOutputIsOpenAndItClosesWh
 TEST_F (MidiEndToEndTest, ANoteFromAnotherProgramPlaysAndStopsAPad)
 {
     ASSERT_TRUE (map (pads.play, MidiEvent (MidiMessage::noteOn (1, 36, (std::uint8_t) 1)), "Holder Button"));
-    controller->getInputDeviceNamePin().set (peer.getOutputPortName());
-    ASSERT_TRUE (controller->isPlugged());
+    ASSERT_TRUE (attachInput());
 
     peer.send (MidiMessage::noteOn (1, 36, (std::uint8_t) 100));
     ASSERT_TRUE (arrives ([&] { return pads.playing; }));
@@ -186,15 +198,17 @@ TEST_F (MidiEndToEndTest, DisablingTheInputDropsItsEvents)
 {
     ASSERT_TRUE (map (pads.fire, MidiEvent (MidiMessage::noteOn (1, 36, (std::uint8_t) 1)), "Trigger Button"));
     ASSERT_TRUE (map (pads.loop, MidiEvent (MidiMessage::noteOn (1, 37, (std::uint8_t) 1)), "Holder Button"));
-    controller->getInputDeviceNamePin().set (peer.getOutputPortName());
+    ASSERT_TRUE (attachInput());
     controller->getEnablingInputPin().set (false);
     peer.send (MidiMessage::noteOn (1, 36, (std::uint8_t) 100));
-    // The disabled input's port is closed: once played, the note has gone nowhere.
+    // The disabled input's port is closed: once played, the note has gone nowhere, though the
+    // graph may still have carried it to the port.
     ASSERT_TRUE (arrives ([&] { return ! peer.hasPending(); }));
+    // Switched on again, the input opens a new port; the closed one's connection leaves the graph
+    // first, or it would pass for the new one's.
+    ASSERT_TRUE (arrives ([&] { return ! peer.isOutputConnected(); }));
     controller->getEnablingInputPin().set (true);
-    // A note played before the port is open again goes nowhere.
-    ASSERT_TRUE (arrives ([&] { return inputs.getOpenNames().contains (peer.getOutputPortName()); }));
-    ASSERT_TRUE (peer.waitForCycles (2));
+    ASSERT_TRUE (routed());
     peer.send (MidiMessage::noteOn (1, 37, (std::uint8_t) 100));
     ASSERT_TRUE (arrives ([&] { return pads.looping; }));
     EXPECT_EQ (pads.take(), "loop on");
@@ -218,7 +232,7 @@ TEST_F (MidiEndToEndTest, ABuiltInControllerDocumentPlaysAPadAndLightsIt)
     centre.setAliasTranslator (&aliases);
     midi::createMidiControllerList (midi::getBuiltInMidiControllers(), false);
     controller->setController (midi::midiControllerList->findByDeviceName ("Launchpad MK2 MIDI 1"));
-    plugIn();
+    ASSERT_TRUE (plugIn());
 
     peer.send (MidiMessage::noteOn (1, 81, (std::uint8_t) 100));
     ASSERT_TRUE (arrives ([&] { return lamps().contains ("90 51 15"); }));
