@@ -219,7 +219,14 @@ TEST (SkinRecordings, EveryTakeIsReachedPageByPageTheNewestFirst)
     const auto row = [] (int index) { return at1280::firstTake.translated (0, 26 * index); };
     const auto longName = [&] (const juce::Image& p) { return countLightPixels (p, row (0).withTrimmedLeft (190)) > 40; };
     screen.click (at1280::recordingsX, at1280::recordingsY);
-    const auto firstPage = screen.waitForPicture ([&] (const juce::Image& p) { return countLightPixels (p, row (11)) > 50; });
+    // The rows fill one by one, on a loaded machine over several pictures.
+    const auto rowsFilled = [&] (const juce::Image& p) {
+        for (int index = 0; index < 12; ++index)
+            if (countLightPixels (p, row (index)) <= 50)
+                return false;
+        return true;
+    };
+    const auto firstPage = screen.waitForPicture (rowsFilled);
     keepForInspection (firstPage, "recordings-first-page");
     for (int index = 0; index < 12; ++index)
         EXPECT_GT (countLightPixels (firstPage, row (index)), 50) << "row " << index << " of the first page is empty";
