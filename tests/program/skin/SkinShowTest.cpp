@@ -186,9 +186,15 @@ TEST (SkinShow, TheMasterAndInputMetersMoveWithTheSound)
 // block, so the grid is found from the kick. Both are found where they first leave what played
 // before them: the bass rises out of silence, and at the level of `heard` it was found some 300
 // frames after its start, or at once when its start clicked.
+// On a loaded machine the program plays a block silent now and then, when its columns are not
+// rendered by the block's deadline: the kick's loop breaks there for a block, and repeats again a
+// beat later. The bass, which never repeats a beat, breaks it for as long as it plays: it is found
+// where the loop breaks and stays broken for two beats (past a block played silent, and past its
+// echo a beat later, the kick repeats itself again for far longer than the bass's quietest stretch).
 // Under AddressSanitizer the program misses some of the dummy server's cycles, each moving where a
 // start is heard by a block.
 constexpr int missedCycles = test_support::underAddressSanitizer ? 2 : 0;
+constexpr int bassHeardFor = 2 * beatFrames, kickRepeatsFor = beatFrames / 16;
 
 TEST (SkinShow, APadStartsOnEachQuantiseValueOfTheToolbar)
 {
@@ -212,8 +218,9 @@ TEST (SkinShow, APadStartsOnEachQuantiseValueOfTheToolbar)
 
         const auto bassClick = program.clickAt (bass);
         const auto period = juce::jmax (1, (int) (lengths[index] * beatFrames));
-        ASSERT_TRUE (program.waitFor (bassClick + 2 * period + 4 * beatFrames));
-        const auto bassStart = firstChangeOfLoop (program.samples(), bassClick - beatFrames / 8, beatFrames, firstSound);
+        const auto bassStart = program.waitForSound ([&] (const std::vector<float>& samples) {
+            return firstLastingChangeOfLoop (samples, bassClick - beatFrames / 8, beatFrames, firstSound, bassHeardFor, kickRepeatsFor);
+        });
         ASSERT_GE (bassStart, 0) << "the bass was never heard";
         EXPECT_GE (bassStart, bassClick - onsetTolerance) << "something joined the kick before the bass was clicked";
 

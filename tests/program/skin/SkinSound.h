@@ -48,6 +48,31 @@ inline int firstChangeOfLoop (const std::vector<float>& samples, int from, int p
     return -1;
 }
 
+/** The first frame from `from` on where something new joins a loop of that period and stays:
+    for `lasting` frames from there no stretch of `repeating` frames plays what the loop played a
+    period earlier. A block the program played silent (its columns late on a loaded machine), or a
+    loop moved by a missed block, changes the loop for at most a period and its own length, and it
+    repeats again afterwards: such a change is passed over. -1 while nothing joined for good in
+    what the samples hold, and while they end before a change can be told lasting. */
+inline int firstLastingChangeOfLoop (const std::vector<float>& samples, int from, int period, float level, int lasting, int repeating)
+{
+    for (auto change = firstChangeOfLoop (samples, from, period, level); change >= 0;)
+    {
+        if ((size_t) change + (size_t) lasting > samples.size())
+            return -1;
+
+        auto repeated = 0;
+        auto i = (size_t) change;
+        for (; i < (size_t) (change + lasting) && repeated < repeating; ++i)
+            repeated = std::abs (samples[i] - samples[i - (size_t) period]) > level ? 0 : repeated + 1;
+
+        if (repeated < repeating)
+            return change;
+        change = firstChangeOfLoop (samples, (int) i, period, level);
+    }
+    return -1;
+}
+
 /** How far a frame lies after the nearest mark of a grid of that period (a beat by default)
     that has a mark at `origin`: negative when it comes before it. */
 inline int offsetFromGrid (int frame, int origin, int period = beatFrames)
