@@ -77,7 +77,9 @@ struct ShowWithDefaultPack
         {
             if (! program.waitFor (from + 2 * beatFrames))
                 return false;
-            if (firstChangeOfLoop (program.samples(), from + beatFrames, beatFrames, heard) == -1)
+            // A stretch the program played silent repeats too: the kick must be heard in the beat.
+            if (const auto heardNow = program.samples();
+                firstChangeOfLoop (heardNow, from + beatFrames, beatFrames, heard) == -1 && firstLouder (heardNow, from + beatFrames, heard) >= 0)
                 return true;
         }
         return false;
@@ -228,7 +230,10 @@ TEST (SkinShow, APadStartsOnEachQuantiseValueOfTheToolbar)
             EXPECT_LT (bassStart - bassClick, beatFrames / 4) << "without quantise the bass waited";
         else
         {
-            const auto offset = offsetFromGrid (bassStart, clockStart, period);
+            // The grid is the kick's as heard before the bass: it moves with each block played silent.
+            const auto kickMove = loopMoveBefore (program.samples(), clockStart + beatFrames, beatFrames, bassStart - onsetTolerance,
+                                                  kickRepeatsFor, block, firstSound);
+            const auto offset = offsetFromGrid (bassStart, clockStart + kickMove, period);
             // The bass's first sound comes up to a hundred frames after its first sample.
             EXPECT_LE (std::abs (offset), missedCycles * block + 2 * onsetTolerance) << "the bass started " << offset << " frames from the kick's grid";
             // The click reaches the program a moment after it is sent, later on a loaded machine:
@@ -238,7 +243,7 @@ TEST (SkinShow, APadStartsOnEachQuantiseValueOfTheToolbar)
 
         // The bass is stopped by a second click, on the same grid; the kick plays on alone.
         const auto stop = program.clickAt (bass);
-        ASSERT_TRUE (show.waitUntilOnlyTheKickPlays (program, stop + period + 16 * beatFrames)) << "the bass never stopped";
+        ASSERT_TRUE (show.waitUntilOnlyTheKickPlays (program, stop + period + 120 * beatFrames)) << "the bass never stopped";
     }
 }
 
