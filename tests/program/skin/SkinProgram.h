@@ -421,16 +421,20 @@ public:
         return same >= 3 ? last : juce::Image();
     }
 
-    /** Picks the item at the point of a popup menu that a click has opened. A menu takes no
-        click in its first moments, so the click is repeated until the menu closes. */
+    /** Picks the item at the point of a popup menu that a click has opened. The toolkit's menu
+        takes no click in its first moments: the item is clicked once the menu has painted and
+        settled. A loaded program may take seconds to close the menu, and a second click then
+        lands on what lies under the item (a pad of the grid): the click is repeated only when the
+        menu is still open long after it, when the program never took it. */
     bool chooseFromMenu (juce::Point<int> item)
     {
-        for (int attempt = 0; attempt < 10; ++attempt)
+        for (int attempt = 0; attempt < 3; ++attempt)
         {
-            if (waitForWindowTitled ("menu", 5000) == 0)
+            const auto menu = waitForWindowTitled ("menu");
+            if (menu == 0 || ! settledPictureOf (menu).isValid())
                 return false;
             click (item.x, item.y);
-            if (waitUntilNoWindowTitled ("menu", 1000))
+            if (waitUntilNoWindowTitled ("menu", 30000))
                 return true;
         }
         return false;

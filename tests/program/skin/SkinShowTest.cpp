@@ -77,7 +77,9 @@ struct ShowWithDefaultPack
         {
             if (! program.waitFor (from + 2 * beatFrames))
                 return false;
-            if (firstChangeOfLoop (program.samples(), from + beatFrames, beatFrames, heard) == -1)
+            // A stretch the program played silent repeats too: the kick must be heard in the beat.
+            if (const auto heardNow = program.samples();
+                firstChangeOfLoop (heardNow, from + beatFrames, beatFrames, heard) == -1 && firstLouder (heardNow, from + beatFrames, heard) >= 0)
                 return true;
         }
         return false;
@@ -186,9 +188,15 @@ TEST (SkinShow, TheMasterAndInputMetersMoveWithTheSound)
 // block, so the grid is found from the kick. Both are found where they first leave what played
 // before them: the bass rises out of silence, and at the level of `heard` it was found some 300
 // frames after its start, or at once when its start clicked.
+// On a loaded machine the program plays a block silent now and then, when its columns are not
+// rendered by the block's deadline: the kick's loop breaks there for a block, and repeats again a
+// beat later. The bass, which never repeats a beat, breaks it for as long as it plays: it is found
+// where the loop breaks and stays broken for two beats (past a block played silent, and past its
+// echo a beat later, the kick repeats itself again for far longer than the bass's quietest stretch).
 // Under AddressSanitizer the program misses some of the dummy server's cycles, each moving where a
 // start is heard by a block.
 constexpr int missedCycles = test_support::underAddressSanitizer ? 2 : 0;
+constexpr int bassHeardFor = 2 * beatFrames, kickRepeatsFor = beatFrames / 16;
 
 TEST (SkinShow, APadStartsOnEachQuantiseValueOfTheToolbar)
 {
@@ -212,8 +220,9 @@ TEST (SkinShow, APadStartsOnEachQuantiseValueOfTheToolbar)
 
         const auto bassClick = program.clickAt (bass);
         const auto period = juce::jmax (1, (int) (lengths[index] * beatFrames));
-        ASSERT_TRUE (program.waitFor (bassClick + 2 * period + 4 * beatFrames));
-        const auto bassStart = firstChangeOfLoop (program.samples(), bassClick - beatFrames / 8, beatFrames, firstSound);
+        const auto bassStart = program.waitForSound ([&] (const std::vector<float>& samples) {
+            return firstLastingChangeOfLoop (samples, bassClick - beatFrames / 8, beatFrames, firstSound, bassHeardFor, kickRepeatsFor);
+        });
         ASSERT_GE (bassStart, 0) << "the bass was never heard";
         EXPECT_GE (bassStart, bassClick - onsetTolerance) << "something joined the kick before the bass was clicked";
 
@@ -221,7 +230,10 @@ TEST (SkinShow, APadStartsOnEachQuantiseValueOfTheToolbar)
             EXPECT_LT (bassStart - bassClick, beatFrames / 4) << "without quantise the bass waited";
         else
         {
-            const auto offset = offsetFromGrid (bassStart, clockStart, period);
+            // The grid is the kick's as heard before the bass: it moves with each block played silent.
+            const auto kickMove = loopMoveBefore (program.samples(), clockStart + beatFrames, beatFrames, bassStart - onsetTolerance,
+                                                  kickRepeatsFor, block, firstSound);
+            const auto offset = offsetFromGrid (bassStart, clockStart + kickMove, period);
             // The bass's first sound comes up to a hundred frames after its first sample.
             EXPECT_LE (std::abs (offset), missedCycles * block + 2 * onsetTolerance) << "the bass started " << offset << " frames from the kick's grid";
             // The click reaches the program a moment after it is sent, later on a loaded machine:
@@ -231,7 +243,7 @@ TEST (SkinShow, APadStartsOnEachQuantiseValueOfTheToolbar)
 
         // The bass is stopped by a second click, on the same grid; the kick plays on alone.
         const auto stop = program.clickAt (bass);
-        ASSERT_TRUE (show.waitUntilOnlyTheKickPlays (program, stop + period + 16 * beatFrames)) << "the bass never stopped";
+        ASSERT_TRUE (show.waitUntilOnlyTheKickPlays (program, stop + period + 120 * beatFrames)) << "the bass never stopped";
     }
 }
 

@@ -48,6 +48,57 @@ inline int firstChangeOfLoop (const std::vector<float>& samples, int from, int p
     return -1;
 }
 
+/** The first frame from `from` on where something new joins a loop of that period and stays:
+    for `lasting` frames from there no stretch of `repeating` frames plays what the loop played a
+    period earlier. A block the program played silent (its columns late on a loaded machine), or a
+    loop moved by a missed block, changes the loop for at most a period and its own length, and it
+    repeats again afterwards: such a change is passed over. -1 while nothing joined for good in
+    what the samples hold, and while they end before a change can be told lasting. */
+inline int firstLastingChangeOfLoop (const std::vector<float>& samples, int from, int period, float level, int lasting, int repeating)
+{
+    for (auto change = firstChangeOfLoop (samples, from, period, level); change >= 0;)
+    {
+        if ((size_t) change + (size_t) lasting > samples.size())
+            return -1;
+
+        auto repeated = 0;
+        auto i = (size_t) change;
+        for (; i < (size_t) (change + lasting) && repeated < repeating; ++i)
+            repeated = std::abs (samples[i] - samples[i - (size_t) period]) > level ? 0 : repeated + 1;
+
+        if (repeated < repeating)
+            return change;
+        change = firstChangeOfLoop (samples, (int) i, period, level);
+    }
+    return -1;
+}
+
+/** How far the loop heard in the `length` frames before `frame` has moved since it played the
+    period from `loopStart` on, in whole blocks and within half a period either way: a block the
+    program plays silent without moving its clock on (its columns late on a loaded machine) moves
+    everything heard after it by that block. 0 when no whole-block move matches. */
+inline int loopMoveBefore (const std::vector<float>& samples, int loopStart, int period, int frame, int length, int block, float level)
+{
+    const auto matches = [&] (int move) {
+        for (auto i = juce::jmax (0, frame - length); i < frame && i < (int) samples.size(); ++i)
+        {
+            const auto inLoop = ((i - move - loopStart) % period + period) % period;
+            if (std::abs (samples[(size_t) i] - samples[(size_t) (loopStart + inLoop)]) > level)
+                return false;
+        }
+        return true;
+    };
+
+    for (auto move = 0; move <= period / 2; move += block)
+    {
+        if (matches (move))
+            return move;
+        if (move > 0 && matches (-move))
+            return -move;
+    }
+    return 0;
+}
+
 /** How far a frame lies after the nearest mark of a grid of that period (a beat by default)
     that has a mark at `origin`: negative when it comes before it. */
 inline int offsetFromGrid (int frame, int origin, int period = beatFrames)
