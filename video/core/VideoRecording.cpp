@@ -14,10 +14,16 @@ namespace video_recording
 {
 /** A struggling encoder warns the performer once a second at most. */
 constexpr juce::uint32 dropWarningPeriodMs = 1000;
+
+/** The clock the take's moments are told in, the video recorder's own. */
+double now()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
 } // namespace video_recording
 
 VideoRecording::VideoRecording (video::Core& renderer, video::RenderTreeRecording& recording, Session& owner, VideoCommands& videoCommands)
-    : core (renderer), session (owner), commands (videoCommands)
+    : core (renderer), pictures (recording), session (owner), commands (videoCommands)
 {
     recording.setRecorderListener (this);
 }
@@ -54,15 +60,15 @@ void VideoRecording::recordingFilesOpened (ombra::Recorder*, juce::String paths)
 
 void VideoRecording::prepareRecording (ombra::Recorder*)
 {
-    // The sound is held back until the renderer draws at the recording's size, so that the
-    // film's first frame is the take's first moment.
+    // The files are open: the sound flows into them from now on, while the renderer gets ready
+    // to draw at the recording's size. The film starts here too.
+    soundStartMs = video_recording::now();
     if (mode_.load() != -1)
-        sendAndWait (video::RenderCommands::PrepareRecording);
+        sendAndWait (video::ControlMessage (-1, video::RenderCommands::PrepareRecording));
 }
 
-void VideoRecording::sendAndWait (int command)
+void VideoRecording::sendAndWait (const video::ControlMessage& message)
 {
-    const video::ControlMessage message (-1, command);
     // A renderer that does not run would never answer: the command waits in its queue instead.
     if (core.isRunning())
         core.send (message, renderWaitMs);
@@ -72,6 +78,9 @@ void VideoRecording::sendAndWait (int command)
 
 void VideoRecording::recorderStateChanged (ombra::Recorder*, ombra::RecorderState state)
 {
+    const auto changedAt = video_recording::now();
+    // A take's sound began when its files opened, or, for one that waited for its signal, just now.
+    const auto soundStart = std::exchange (soundStartMs, 0.0);
     const bool recording = state.recording && ! state.waitingForSignal;
     if (recording == audioRecording)
         return;
@@ -85,14 +94,19 @@ void VideoRecording::recorderStateChanged (ombra::Recorder*, ombra::RecorderStat
         recordingPicture = true;
         pictureStarted = false;
         lastDropWarning = juce::Time::getMillisecondCounter();
-        core.post (video::ControlMessage (-1, video::RenderCommands::StartRecording));
+        core.post (video::ControlMessage (-1, video::RenderCommands::StartRecording, soundStart > 0.0 ? soundStart : changedAt));
         return;
     }
 
     if (std::exchange (recordingPicture, false))
+    {
         commands.setRecordMuxProgress (0.0);
+        // At once, not through the renderer's queue: frames it takes before it reaches the stop
+        // are past the sound's end.
+        pictures.endTakeAt (changedAt);
+    }
     // Waited for: once the renderer took the stop, whether a film was started for the take is known.
-    sendAndWait (video::RenderCommands::StopRecording);
+    sendAndWait (video::ControlMessage (-1, video::RenderCommands::StopRecording, changedAt));
 }
 
 bool VideoRecording::takesRecording (const juce::String& paths, double durationMs, int flags)

@@ -12,6 +12,7 @@
 
 namespace video
 {
+class ControlMessage;
 class Core;
 class RenderTreeRecording;
 } // namespace video
@@ -27,6 +28,12 @@ class VideoCommands;
     the take's sound to the film, and the finished film is entered into the session's recordings
     in place of the sound alone. Should the picture fail, the performer is told and the take's own
     files are entered, so that nothing is lost.
+
+    The picture is timed on the take's own moments, as the message thread hears of them: from
+    when the sound began to when it ended. The renderer may take the start and the stop late (a
+    slow pass, a busy machine); its video recorder then shows the first frame from the take's
+    start and writes nothing taken after its end, so that picture and sound start and end
+    together.
 
     The output recorder's notifications come on the message thread; the video recorder's on the
     render thread and its own, where they are only queued for the message thread. */
@@ -84,13 +91,15 @@ private:
     void handleAsyncUpdate() override;
     void handle (const Report& report);
     /** Posts a recording command and waits (bounded) until the renderer ran it, while it runs. */
-    void sendAndWait (int command);
+    void sendAndWait (const video::ControlMessage& message);
 
     video::Core& core;
+    video::RenderTreeRecording& pictures;
     Session& session;
     VideoCommands& commands;
     std::atomic<int> mode_ { -1 };
     bool recordingPicture = false; // the renderer was told to record the take now going
+    double soundStartMs = 0.0; // when the files of the take about to start opened; 0: none
     bool audioRecording = false;
     std::atomic<bool> pictureStarted { false }; // the video recorder of this take began its file
     juce::String folder, pattern; // the output recorder's, for a renderer started later

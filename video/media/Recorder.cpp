@@ -120,12 +120,14 @@ void Recorder::prepareStore()
                      : std::make_unique<FrameCache> (storeBytes, (std::uint64_t) frameBytes, FrameCache::Storage::heap);
 }
 
-bool Recorder::start (const juce::String& newOutput, const juce::String& newAudio, const juce::String& newExtras, int w, int h)
+bool Recorder::start (const juce::String& newOutput, const juce::String& newAudio, const juce::String& newExtras, int w, int h,
+                      std::optional<double> takeStartMs)
 {
     if (isRecording())
         stop();
     stopThread (60000); // the last recording's thread finishes its file first
     stopping = false;
+    takeEnd = std::numeric_limits<double>::infinity();
     width = w;
     height = h;
     fitToPreset();
@@ -133,6 +135,7 @@ bool Recorder::start (const juce::String& newOutput, const juce::String& newAudi
     if (width.load() <= 0 || height.load() <= 0 || ! frameStore->isValid()
         || ! encoder->open (newOutput.toStdString(), width.load(), height.load()))
         return false; // never reported as recording
+    takeStart = takeStartMs.value_or (recorder::now());
     outputPath = newOutput;
     audioPath = newAudio;
     extraFiles = newExtras;
@@ -150,12 +153,23 @@ bool Recorder::isRecordingLongEnough() const
     return isRecording() && ! stopping.load() && recorder::now() - lastCaptureTime >= captureIntervalMs;
 }
 
+bool Recorder::isAfterTakeEnd (std::int64_t timestampMs) const noexcept
+{
+    return takeStart + (double) timestampMs > takeEnd.load();
+}
+
+std::int64_t Recorder::takeLengthMs() const noexcept
+{
+    const auto end = takeEnd.load();
+    return std::isfinite (end) ? (std::int64_t) (end - takeStart) : 0;
+}
+
 bool Recorder::acceptFrame()
 {
     if (! isRecording() || stopping.load())
         return false;
     const auto time = recorder::now();
-    if (std::floor (time - lastCaptureTime) < captureIntervalMs)
+    if (std::floor (time - lastCaptureTime) < captureIntervalMs || time > takeEnd.load())
         return false;
     lastCaptureTime = time;
     if (encoder->isThreaded() && frameStore->getNumFree() < 1)
@@ -173,7 +187,7 @@ bool Recorder::captureFrame (const std::function<bool (std::uint8_t*, int, int)>
         return false;
     // The frame's time is when it was accepted: frames stay at least 40 ms apart, however long
     // their read-back takes.
-    const auto timestamp = encoder->elapsedMs();
+    const auto timestamp = (std::int64_t) (lastCaptureTime - takeStart);
     ++capturedFrames;
     auto* block = static_cast<std::uint8_t*> (frameStore->acquire ((std::uint64_t) frameBytes));
     if (block == nullptr)
@@ -193,8 +207,10 @@ bool Recorder::captureFrame (const std::function<bool (std::uint8_t*, int, int)>
 
 bool Recorder::writeNow (const QueuedFrame& frame)
 {
+    // A frame taken as the take ended, before this recorder heard of the end, is left out too
+    // (which is no failure).
     const RecorderFrame pixels { frame.pixels, width.load(), height.load(), width.load() * 4 };
-    const auto written = encoder->writeFrame (pixels, frame.timestampMs, frame.frameIndex);
+    const auto written = isAfterTakeEnd (frame.timestampMs) || encoder->writeFrame (pixels, frame.timestampMs, frame.frameIndex);
     frameStore->release (frame.pixels);
     if (! written)
         writeFailed = true;
@@ -254,7 +270,7 @@ void Recorder::fail (const juce::String& reason)
 
 void Recorder::finishFiles()
 {
-    if (! encoder->finish() || writeFailed.load())
+    if (! encoder->finish (takeLengthMs()) || writeFailed.load())
     {
         fail ("The video could not be written: " + outputPath);
         return;

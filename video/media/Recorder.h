@@ -9,8 +9,10 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace video
 {
@@ -42,9 +44,15 @@ public:
     static juce::File getStoreFile();
 
     /** Starts recording into outputPath (which must not exist yet) the sound being written to
-        audioPath; false, and idle, when the encoder cannot open the file. */
+        audioPath; false, and idle, when the encoder cannot open the file. Frames are timed from
+        takeStartMs (juce::Time::getMillisecondCounterHiRes), the moment the sound began: a
+        recorder started late shows its first frame from then. Without it, from the file's open. */
     bool start (const juce::String& outputPath, const juce::String& audioPath, const juce::String& extraFiles, int width,
-                int height);
+                int height, std::optional<double> takeStartMs = std::nullopt);
+    /** Any thread: the take's sound ended at this moment (the clock of start). Frames taken later
+        are not written, and the last one is shown until then: the picture lasts as long as the
+        sound, however late the stop comes. */
+    void endTakeAt (double takeEndMs) noexcept { takeEnd.store (takeEndMs); }
     void stop();
     bool isRecording() const noexcept { return recording.load(); }
     /** Asked to stop: the file is being finished. */
@@ -86,6 +94,9 @@ private:
     void fitToPreset();
     void prepareStore();
     bool acceptFrame();
+    bool isAfterTakeEnd (std::int64_t timestampMs) const noexcept;
+    /** The take's end from its start, 0 while it is not known. */
+    std::int64_t takeLengthMs() const noexcept;
     bool writeNow (const QueuedFrame& frame);
     void drainQueue();
     void finish();
@@ -100,6 +111,8 @@ private:
     std::atomic<bool> recording { false }, stopping { false }, keepAudioFile { false };
     bool memoryStore = false;
     double lastCaptureTime = 0.0;
+    double takeStart = 0.0;
+    std::atomic<double> takeEnd { std::numeric_limits<double>::infinity() };
     int capturedFrames = 0;
     std::atomic<int> width { -1 }, height { -1 };
     int frameBytes = -1;

@@ -19,10 +19,10 @@ public:
     virtual bool isThreaded() const = 0;
     /** Starts a new file of that frame size; false (and no file in use) when it cannot. */
     virtual bool open (const std::string& path, int width, int height) = 0;
-    /** Completes the file; false without an open file or when the file could not be completed. */
-    virtual bool finish() = 0;
-    /** Whole ms since the last open. Any thread. */
-    virtual std::int64_t elapsedMs() const = 0;
+    /** Completes the file, its last frame shown until endMs when that is later than the frame's
+        own end (0: a frame's length); false without an open file or when the file could not be
+        completed. */
+    virtual bool finish (std::int64_t endMs) = 0;
     /** The timestamp of the last frame written. */
     virtual double lastTimestampMs() const = 0;
     /** False without an open file, or when the frame could not be written. */

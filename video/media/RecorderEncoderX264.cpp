@@ -15,14 +15,6 @@ extern "C"
 namespace video
 {
 
-namespace recorder_encoder
-{
-double now()
-{
-    return juce::Time::getMillisecondCounterHiRes();
-}
-} // namespace recorder_encoder
-
 /** One open output file. */
 struct RecorderEncoderX264::Writer
 {
@@ -124,7 +116,7 @@ bool RecorderEncoderX264::Writer::encode (AVFrame* frame)
         if (result < 0)
             return false;
         packet->stream_index = stream->index;
-        packet->duration = 1000 / frameRate;
+        packet->duration = frameMs;
         av_packet_rescale_ts (packet, encoder->time_base, stream->time_base);
         if (av_interleaved_write_frame (output, packet) < 0)
             return false; // the packet is unreferenced either way
@@ -161,25 +153,22 @@ bool RecorderEncoderX264::open (const std::string& path, int width, int height)
         return false;
     }
     writer = std::move (opened);
-    openTime = recorder_encoder::now();
     lastTimestamp = 0.0;
     return true;
-}
-
-std::int64_t RecorderEncoderX264::elapsedMs() const
-{
-    return (std::int64_t) (recorder_encoder::now() - openTime.load());
 }
 
 bool RecorderEncoderX264::writeFrame (const RecorderFrame& frame, std::int64_t timestampMs, std::uint32_t)
 {
     if (writer == nullptr || writer->failed)
         return false;
-    // A file's first frame starts it (it shows from the open until the next frame, as the sound
-    // runs from the open); later times must rise, by a millisecond at least.
+    // A file's first frame starts it (it shows from the take's start until the next frame, as the
+    // sound runs from there); later times must rise, by a millisecond at least.
     const auto pts = writer->lastPts < 0 ? 0 : std::max (timestampMs, writer->lastPts + 1);
-    if (! writer->convert (frame))
-        return false;
+    return writer->convert (frame) && encodePicture (pts);
+}
+
+bool RecorderEncoderX264::encodePicture (std::int64_t pts)
+{
     writer->picture->pts = pts;
     if (! writer->encode (writer->picture))
     {
@@ -191,10 +180,14 @@ bool RecorderEncoderX264::writeFrame (const RecorderFrame& frame, std::int64_t t
     return true;
 }
 
-bool RecorderEncoderX264::finish()
+bool RecorderEncoderX264::finish (std::int64_t endMs)
 {
     if (writer == nullptr)
         return false;
+    // The picture stands still until the end (a renderer that drew nothing for a while): its last
+    // frame is shown again a frame before the end, so that the stream lasts as long as the take.
+    if (! writer->failed && writer->lastPts >= 0 && endMs - frameMs > writer->lastPts)
+        encodePicture (endMs - frameMs);
     auto done = std::move (writer);
     auto ok = ! done->failed && done->encode (nullptr);
     ok = av_write_trailer (done->output) >= 0 && ok;

@@ -21,8 +21,7 @@ public:
 
     bool isThreaded() const override { return true; }
     bool open (const std::string& path, int width, int height) override;
-    bool finish() override;
-    std::int64_t elapsedMs() const override;
+    bool finish (std::int64_t endMs) override;
     double lastTimestampMs() const override { return lastTimestamp.load(); }
     bool writeFrame (const RecorderFrame& frame, std::int64_t timestampMs, std::uint32_t frameIndex) override;
 
@@ -30,11 +29,14 @@ public:
     static int bitRateForHeight (int height) noexcept;
     /** Nominal frames a second of the stream (frames keep their capture times). */
     static constexpr int frameRate = 30;
+    /** How long a frame shows unless a later one follows: a frame at the nominal rate. */
+    static constexpr int frameMs = 1000 / frameRate;
 
 private:
     struct Writer;
+    bool encodePicture (std::int64_t pts);
+
     std::unique_ptr<Writer> writer;
-    std::atomic<double> openTime { 0.0 };
     std::atomic<double> lastTimestamp { 0.0 };
 };
 

@@ -9,6 +9,8 @@
 #include <OGRE/OgreTextureManager.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace video
 {
@@ -28,6 +30,16 @@ bool readTexture (const std::string& name, std::uint8_t* pixels, int width, int 
     else
         texture->getBuffer()->blitToMemory (box);
     return true;
+}
+
+/** The take's moment a start or stop carries; none unless it is a finite number. */
+std::optional<double> momentOf (const ControlMessage& message)
+{
+    const auto value = message.getArg0();
+    if (! value.isDouble() && ! value.isInt() && ! value.isInt64())
+        return std::nullopt;
+    const auto ms = (double) value;
+    return std::isfinite (ms) ? std::optional<double> (ms) : std::nullopt;
 }
 } // namespace render_tree_recording
 
@@ -52,6 +64,13 @@ void RenderTreeRecording::setKeepAudio (bool keep)
     const std::lock_guard<std::mutex> guard (recorderLock);
     if (recorder != nullptr)
         recorder->setKeepAudioFile (keep);
+}
+
+void RenderTreeRecording::endTakeAt (double takeEndMs)
+{
+    const std::lock_guard<std::mutex> guard (recorderLock);
+    if (recorder != nullptr)
+        recorder->endTakeAt (takeEndMs);
 }
 
 bool RenderTreeRecording::isRecording() const
@@ -79,14 +98,15 @@ bool RenderTreeRecording::handleMessage (const ControlMessage& message)
     using namespace RenderCommands;
     // Only a text argument counts (the toolkit's text of a NaN is undefined).
     const auto text = [&message] { return message.getArg0().isString() ? message.getArg0().toString() : juce::String(); };
+    const auto moment = [&message] { return render_tree_recording::momentOf (message); };
     switch (message.getId())
     {
         case SetRecordingFolder: outputName.setFolder (text()); return false;
         case SetRecordingFileName: outputName.setPattern (text()); return false;
         case SetRecordingFiles: recordingFileList = text().toStdString(); return false;
         case PrepareRecording: prepareRecording (1); return true;
-        case StartRecording: startRecording (1); return true;
-        case StopRecording: stopRecording(); return true;
+        case StartRecording: startRecording (1, moment()); return true;
+        case StopRecording: stopRecording (moment()); return true;
         default: return false;
     }
 }
@@ -138,7 +158,7 @@ bool RenderTreeRecording::prepareRecording (int plane)
     return recorderPrepared;
 }
 
-void RenderTreeRecording::startRecording (int plane)
+void RenderTreeRecording::startRecording (int plane, std::optional<double> takeStartMs)
 {
     if (isVideoOff (recordingMode.load()) || isRecording())
         return;
@@ -148,14 +168,17 @@ void RenderTreeRecording::startRecording (int plane)
     const auto output = outputName.makeFile (juce::Time::getCurrentTime(), {}, false);
     recorderPrepared = false;
     outputPath = output.getFullPathName();
-    if (output == juce::File() || ! recorder->start (outputPath, recordingAudioFile, recordingFiles.joinIntoString (";"), recordWidth, recordHeight))
+    if (output == juce::File()
+        || ! recorder->start (outputPath, recordingAudioFile, recordingFiles.joinIntoString (";"), recordWidth, recordHeight, takeStartMs))
         return;
     // The recorder may have fitted the size to the picture's shape: the plane renders at its size.
     tree.bindInput (recordedPlane, recorder->getWidth(), recorder->getHeight(), true);
 }
 
-void RenderTreeRecording::stopRecording()
+void RenderTreeRecording::stopRecording (std::optional<double> takeEndMs)
 {
+    if (takeEndMs.has_value())
+        endTakeAt (*takeEndMs);
     if (recorder != nullptr)
         recorder->stop();
     if (recordedPlane >= 0)

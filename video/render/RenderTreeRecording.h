@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,16 +50,24 @@ public:
     void setKeepAudio (bool keep);
     /** Message thread: added to every recorder made later. */
     void setRecorderListener (RecorderListener* listener) noexcept { recorderListener.store (listener); }
+    /** Any thread: the take ended at this moment (juce::Time::getMillisecondCounterHiRes). The
+        running recorder writes no frame taken later, however long the renderer takes to reach
+        the stop. */
+    void endTakeAt (double takeEndMs);
 
     /** The recording commands: folder, name, files, prepare, start, stop. */
     static bool isCommand (int id) noexcept;
     /** Render thread: one of the recording commands; true when the picture may change (prepare,
-        start and stop rebind the recorded plane). */
+        start and stop rebind the recorded plane). Start and stop may carry the take's moment
+        (the clock of endTakeAt) as their argument; without it the take starts when its recorder
+        does. */
     bool handleMessage (const ControlMessage& message);
 
     bool prepareRecording (int plane);
-    void startRecording (int plane);
-    void stopRecording();
+    void startRecording (int plane, std::optional<double> takeStartMs = std::nullopt);
+    /** takeEndMs: when the take ended, if known (as endTakeAt; a recorder started after the end
+        was first told, by a start taken late, hears it here). */
+    void stopRecording (std::optional<double> takeEndMs = std::nullopt);
     /** After each rendered frame: hands the recorded plane's picture to the running recorder. */
     void captureRecordingFrame();
 

@@ -110,7 +110,7 @@ void RecorderEncoder720p (benchmark::State& state)
         for (int i = 0; i < recordFrames; ++i)
             encoder.writeFrame ({ static_cast<const std::uint8_t*> (frames.getData()) + (size_t) i * frameBytes, 1280, 720, 1280 * 4 },
                                 i * 33, 0);
-        encoder.finish();
+        encoder.finish (0);
         out.deleteFile();
     }
     state.counters["fps"] = benchmark::Counter (recordFrames * (double) state.iterations(), benchmark::Counter::kIsRate);

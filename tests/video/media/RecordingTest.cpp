@@ -73,7 +73,7 @@ TEST_F (RecordingFixture, TheEncoderWritesOnlyAFileItMadeItself)
     RecorderEncoderX264 encoder;
     const auto frame = numberedFrame (64, 48, 1);
     EXPECT_FALSE (encoder.writeFrame ({ frame.data(), 64, 48, 256 }, 10, 0)) << "not open";
-    EXPECT_FALSE (encoder.finish());
+    EXPECT_FALSE (encoder.finish (0));
 
     const auto taken = media.file ("taken.mp4");
     taken.replaceWithText ("someone's file");
@@ -87,20 +87,37 @@ TEST_F (RecordingFixture, TheEncoderWritesOnlyAFileItMadeItself)
     EXPECT_FALSE (encoder.writeFrame ({ frame.data(), 64, 48, 256 }, 10, 0));
 }
 
-TEST_F (RecordingFixture, FramesKeepTheirCaptureTimesInAMainProfileH264File)
+TEST_F (RecordingFixture, FramesKeepTheirCaptureTimesInAMainProfileH264FileThatLastsUntilTheEnd)
 {
-    RecorderEncoderX264 encoder;
-    const auto file = media.file ("times.mp4");
-    ASSERT_TRUE (encoder.open (file.getFullPathName().toStdString(), 65, 49)); // odd sides: the last column and row go
-    for (const auto [number, time] : { std::pair { 1, 10 }, std::pair { 2, 50 }, std::pair { 3, 110 }, std::pair { 4, 110 } })
+    struct Case
     {
-        const auto frame = numberedFrame (65, 49, number);
-        EXPECT_TRUE (encoder.writeFrame ({ frame.data(), 65, 49, 65 * 4 }, time, 0));
+        std::int64_t endMs;
+        const char* times;
+        const char* duration;
+    };
+    const Case cases[] = {
+        { 0, "", "0.144000" }, // no end: the last frame shows for a frame
+        { 130, "", "0.144000" }, // an end within the last frame's own time
+        { 500, "\n0.467000", "0.500000" }, // the last picture shown again, a frame before the end
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.endMs);
+        RecorderEncoderX264 encoder;
+        const auto file = media.file ("times" + juce::String (c.endMs) + ".mp4");
+        ASSERT_TRUE (encoder.open (file.getFullPathName().toStdString(), 65, 49)); // odd sides: the last column and row go
+        for (const auto [number, time] : { std::pair { 1, 10 }, std::pair { 2, 50 }, std::pair { 3, 110 }, std::pair { 4, 110 } })
+        {
+            const auto frame = numberedFrame (65, 49, number);
+            EXPECT_TRUE (encoder.writeFrame ({ frame.data(), 65, 49, 65 * 4 }, time, 0));
+        }
+        EXPECT_EQ (111.0, encoder.lastTimestampMs()) << "a repeated time moves on by a millisecond";
+        ASSERT_TRUE (encoder.finish (c.endMs));
+        EXPECT_EQ ("h264\nMain\n64\n48", probe (file, "stream=codec_name,profile,width,height"));
+        EXPECT_EQ ("0.000000\n0.050000\n0.110000\n0.111000" + juce::String (c.times), probe (file, "frame=pts_time"))
+            << "the first frame starts the file";
+        EXPECT_EQ (juce::String (c.duration), probe (file, "stream=duration"));
     }
-    EXPECT_EQ (111.0, encoder.lastTimestampMs()) << "a repeated time moves on by a millisecond";
-    ASSERT_TRUE (encoder.finish());
-    EXPECT_EQ ("h264\nMain\n64\n48", probe (file, "stream=codec_name,profile,width,height"));
-    EXPECT_EQ ("0.000000\n0.050000\n0.110000\n0.111000", probe (file, "frame=pts_time")) << "the first frame starts the file";
 }
 
 TEST_F (RecordingFixture, AWriteErrorSurfaces)
@@ -122,7 +139,7 @@ TEST_F (RecordingFixture, AWriteErrorSurfaces)
         random.fillBitsRandomly (noise.data(), noise.size());
         refused = ! encoder.writeFrame ({ noise.data(), 320, 240, 320 * 4 }, i * 40, 0);
     }
-    refused = ! encoder.finish() || refused;
+    refused = ! encoder.finish (0) || refused;
     ::setrlimit (RLIMIT_FSIZE, &previous);
     std::signal (SIGXFSZ, previousHandler);
     EXPECT_TRUE (refused);
@@ -144,7 +161,7 @@ juce::File encodeVideo (TestMedia& media, const juce::String& name, double secon
         const auto frame = numberedFrame (64, 48, i);
         encoder.writeFrame ({ frame.data(), 64, 48, 256 }, i * 40, 0);
     }
-    encoder.finish();
+    encoder.finish (0);
     return file;
 }
 
@@ -264,8 +281,7 @@ struct HeldEncoder final : video::RecorderEncoder
 {
     bool isThreaded() const override { return true; }
     bool open (const std::string&, int, int) override { return true; }
-    bool finish() override { return true; }
-    std::int64_t elapsedMs() const override { return 0; }
+    bool finish (std::int64_t) override { return true; }
     double lastTimestampMs() const override { return 0; }
     bool writeFrame (const video::RecorderFrame&, std::int64_t, std::uint32_t) override
     {

@@ -8,6 +8,8 @@
 #include "video/sources/SourceCamera.h"
 #include "video/sources/SourceShader.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include <mutex>
 
 namespace video_test
@@ -148,6 +150,98 @@ TEST_F (RecordingTree, ASessionsPictureAndSoundAreRecordedIntoTheFolderUnderTheT
 
     // After the recording the preview is bound at its own size again.
     expectShown (juce::Colour (255, 0, 0));
+}
+
+/** Holds the render thread in its sources' update while it lives, as a slow pass does. */
+struct SlowPass
+{
+    SlowPass()
+    {
+        ColourSource::holdUpdates = true;
+        EXPECT_TRUE (test_support::runMessageLoopUntil ([] { return ColourSource::holding.load(); }, 60000)) << "the renderer was not held";
+    }
+    ~SlowPass() { ColourSource::holdUpdates = false; }
+};
+
+double now()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
+
+void waitUntil (double moment)
+{
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([moment] { return now() >= moment; }, 60000));
+}
+
+/** The sound of a take of that length, as the audio recorder leaves it: 48 kHz stereo WAV. */
+void writeTake (const juce::File& file, double ms)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (file.createOutputStream().release(), 48000.0, 2, 16, {}, 0));
+    ASSERT_NE (nullptr, writer);
+    juce::AudioBuffer<float> silence (2, juce::roundToInt (ms * 48.0));
+    silence.clear();
+    ASSERT_TRUE (writer->writeFromAudioSampleBuffer (silence, 0, silence.getNumSamples()));
+}
+
+TEST_F (RecordingTree, AFilmStartsAndEndsWithItsTakeHoweverLateTheRendererTakesTheStartAndTheStop)
+{
+    start ({ nullptr, nullptr }, [this] (video::SamplerCoreRenderTree& t) {
+        t.settingChanged ("VideoRecordingMode", "0");
+        t.getRecording().setRecorderListener (&reports);
+    });
+    loadSlot (0, "/pictures/ff0000ff.png");
+    setActive (0, 0, true);
+    expectShown (juce::Colour (255, 0, 0));
+    const auto take = media.file ("take.wav");
+    post (-1, Cmd::SetRecordingFolder, media.getFolder().getFullPathName());
+    post (-1, Cmd::SetRecordingFileName, "late");
+    post (-1, Cmd::SetRecordingFiles, take.getFullPathName());
+    post (-1, Cmd::PrepareRecording);
+    settle();
+
+    // The sound begins while the renderer is in a slow pass: it takes the start 0.3 s late.
+    double takeStart = 0.0;
+    {
+        const SlowPass slow;
+        takeStart = now();
+        post (-1, Cmd::StartRecording, takeStart);
+        waitUntil (takeStart + 300);
+    }
+    // It draws nothing for the last second of the take, and reaches the stop a second after the
+    // sound ended, drawing meanwhile.
+    waitUntil (takeStart + 1500);
+    double takeEnd = 0.0;
+    {
+        const SlowPass slow;
+        waitUntil (takeStart + 2500);
+        takeEnd = now();
+        tree->getRecording().endTakeAt (takeEnd);
+    }
+    writeTake (take, takeEnd - takeStart);
+    waitUntil (takeEnd + 1000);
+    post (-1, Cmd::StopRecording, takeEnd);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return reports.find ("finished").isNotEmpty() || reports.find ("failed").isNotEmpty(); }, 120000));
+    ASSERT_TRUE (reports.find ("failed").isEmpty()) << reports.find ("failed");
+
+    const auto film = media.getFolder().getChildFile ("late Video.mp4");
+    ASSERT_TRUE (film.existsAsFile()) << reports.find ("finished");
+    const auto durationOf = [&film] (const char* stream) {
+        return TestMedia::run ({ "ffprobe", "-v", "error", "-select_streams", stream, "-show_entries", "stream=duration", "-of", "csv=p=0",
+                                 film.getFullPathName() }).getDoubleValue();
+    };
+    const auto seconds = (takeEnd - takeStart) / 1000.0;
+    EXPECT_NEAR (durationOf ("a:0"), seconds, 0.05) << "the sound is the take's";
+    EXPECT_NEAR (durationOf ("v:0"), durationOf ("a:0"), 0.1) << "picture and sound differ in length";
+    // The frames are at their moments in the take: the first shows from its start until the
+    // renderer drew again, and none is from after its end.
+    const auto times = juce::StringArray::fromLines (TestMedia::run ({ "ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                                                                       "packet=pts_time", "-of", "csv=p=0", film.getFullPathName() }).trim());
+    ASSERT_GE (times.size(), 3) << times.joinIntoString (" ");
+    EXPECT_EQ (0.0, times[0].getDoubleValue());
+    EXPECT_GE (times[1].getDoubleValue(), 0.3 - 0.001) << times.joinIntoString (" ");
+    EXPECT_LE (times[times.size() - 1].getDoubleValue(), seconds) << times.joinIntoString (" ");
 }
 
 TEST (RenderTreeMediaSettings, TheGeneratorAndCaptureModesSizeShaderAndCameraSources)

@@ -12,6 +12,7 @@ namespace video_test
 {
 
 std::atomic<int> ColourSource::alive { 0 };
+std::atomic<bool> ColourSource::holdUpdates { false }, ColourSource::holding { false };
 
 ColourSource::~ColourSource()
 {
@@ -52,6 +53,17 @@ bool ColourSource::unload()
     Ogre::TextureManager::getSingleton().remove (texture);
     texture.reset();
     return true;
+}
+
+bool ColourSource::update (bool)
+{
+    while (holdUpdates.load())
+    {
+        holding = true;
+        juce::Thread::sleep (1);
+    }
+    holding = false;
+    return false;
 }
 
 void ColourSource::fill()

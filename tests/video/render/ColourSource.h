@@ -27,13 +27,17 @@ public:
     int getWidth() const override { return 4; }
     int getHeight() const override { return 4; }
     void setActive (bool active) override { activations += active ? 1 : 0; }
-    bool update (bool) override { return false; }
+    /** Holds the render thread while holdUpdates is set: a pass as slow as a test needs. */
+    bool update (bool) override;
 
     /** Registers the empty and the image kinds, and the program's own shader source for shader
         files (false: forget them all). */
     static void registerKinds (bool shouldRegister);
 
     static std::atomic<int> alive;
+    /** While set, a playing source of these kinds holds the render thread in its update, and
+        holding says so. */
+    static std::atomic<bool> holdUpdates, holding;
     std::atomic<int> activations { 0 };
 
 protected:
