@@ -343,6 +343,7 @@ void GuiActionManager::applyRegistration (MessageKind kind, const juce::String& 
                 control::ControlAddress address;
                 translator->findAddress (key, address);
                 commandHandlers.emplace (address, handler);
+                tellCurrentState (address, handler);
             }
             break;
 

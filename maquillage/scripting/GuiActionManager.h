@@ -87,6 +87,7 @@ public:
     //============================================================================================
     // Handler registries. Any thread; applied on the message thread.
 
+    /** The handler hears the command's current state as it is registered, then each new one. */
     void registerCommandHandler (const juce::String& alias, const juce::String& handler);
     void unregisterCommandHandler (const juce::String& alias, const juce::String& handler);
     void registerKeyPressHandler (const juce::String& keyDescription, const juce::String& handler);
@@ -353,6 +354,12 @@ private:
 
     // States
     void deliverState (const control::ControlState& state);
+    /** Calls a handler just registered with its control's current state: states are published
+        when they change, and one published before the skin's scripts registered their handlers
+        (they run on their own thread, while the skin's first broadcast travels on others) would
+        otherwise stay unknown to them until it changes again. Nothing for a control that holds no
+        value. Message thread. */
+    void tellCurrentState (const control::ControlAddress& address, const juce::String& handler);
     static juce::Array<juce::var> stateArguments (const juce::String& alias, const control::ControlValue& value, bool& callable);
 
     /** JUCE 7 tells nobody about display changes: the count is read at construction and before

@@ -1,4 +1,5 @@
 #include "control/ControlCenter.h"
+#include "control/ControlDescription.h"
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/scripting/ChangedStateThread.h"
 #include "maquillage/scripting/GuiActionManager.h"
@@ -96,6 +97,25 @@ void GuiActionManager::deliverState (const control::ControlState& state)
         queueStateHandler (first->second, merged);
 
     deliveringStates = false;
+}
+
+void GuiActionManager::tellCurrentState (const control::ControlAddress& address, const juce::String& handler)
+{
+    auto* centre = control::ControlCenter::getInstance();
+    auto* translator = aliasTranslator.load();
+    control::ControlDescription description;
+    control::ControlValue value;
+
+    // As the broadcast does: only what the control centre would publish, and only a value it holds.
+    if (centre == nullptr || translator == nullptr || ! centre->describeControl (address, description)
+        || ! description.isOutput() || ! centre->isEnabled (address) || ! centre->getControlValue (address, value))
+        return;
+
+    auto callable = false;
+    const auto arguments = stateArguments (translator->getAlias (address), value, callable);
+
+    if (callable)
+        callHandler (handler, arguments, "controlstateChanged");
 }
 
 const juce::String& GuiActionManager::addressText (const control::ControlAddress& address)

@@ -63,6 +63,12 @@ juce::String JackServer::makeUniqueName()
          + juce::String::toHexString (juce::Random::getSystemRandom().nextInt());
 }
 
+void JackServer::tellClientsOf (const juce::String& serverName)
+{
+    setenv ("JACK_DEFAULT_SERVER", serverName.toRawUTF8(), 1);
+    setenv ("JACK_NO_START_SERVER", "1", 1);
+}
+
 JackServer::JackServer (int rate, int block) : JackServer (makeUniqueName(), rate, block)
 {
 }
@@ -79,8 +85,7 @@ JackServer::JackServer (const juce::String& serverName, int rate, int block) : n
     if (pid <= 0)
         return;
 
-    setenv ("JACK_DEFAULT_SERVER", name.toRawUTF8(), 1);
-    setenv ("JACK_NO_START_SERVER", "1", 1);
+    tellClientsOf (name);
     running = waitUntilAnswering (30000);
     if (! running)
         stop();

@@ -27,6 +27,9 @@ public:
 
     /** A name that no other test's server has. */
     static juce::String makeUniqueName();
+    /** Tells this process's JACK clients, and the programs it starts from now on, to look for the
+        server of that name, never starting one of their own. */
+    static void tellClientsOf (const juce::String& name);
 
     bool isRunning() const noexcept { return running; }
     const juce::String& getName() const noexcept { return name; }

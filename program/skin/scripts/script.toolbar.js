@@ -53,3 +53,12 @@ function onPackQuantise (alias, beats)
 }
 
 registerCommandHandler ('fam(Session)[0x1].QuantizeValue', 'onPackQuantise');
+
+/** The word that no sound card is open shows while the program tries the chosen one again. Hidden,
+    it was never laid out: the change of class lays the toolbar out again. */
+function onSoundCardWait (alias, waiting)
+{
+    waiting ? removeClass ('soundCardWait', 'hidden') : addClass ('soundCardWait', 'hidden');
+}
+
+registerCommandHandler ('fam(Session)[0x1].WaitingForSoundCard', 'onSoundCardWait');

@@ -165,6 +165,26 @@ TEST_F (ControlFixture, HandlersRegisteredBeforeTheTranslatorHearTheBroadcast)
     EXPECT_TRUE (waitForSeen (1).contains ("deck.count=9"));
 }
 
+TEST_F (ControlFixture, AHandlerRegisteredAfterItsStateWasPublishedHearsTheStateAtOnce)
+{
+    // The count is published, and delivered, while no handler listens to it: states arrive in the
+    // order published, so it has passed once the title that followed it is seen.
+    manager().registerCommandHandler ("deck.title", "onState");
+    connect (1);
+    deck.setCount (5);
+    deck.setTitle ("after");
+    ASSERT_EQ ("deck.title=after", waitForSeen (1));
+    evaluate ("seen = [];");
+
+    // A skin's script registers from the script thread; an input-only command has no state to tell.
+    manager().queueScript ("registerCommandHandler ('deck.count', 'onState'); registerCommandHandler ('deck.reset', 'onState');",
+                           "handlers.js");
+    EXPECT_EQ ("deck.count=5", waitForSeen (1));
+
+    deck.setCount (6);
+    EXPECT_EQ ("deck.count=5|deck.count=6", waitForSeen (2));
+}
+
 TEST_F (ControlFixture, UnregisteringFromTheScriptThreadTakesEffectOnTheMessageThread)
 {
     manager().registerCommandHandler ("deck.count", "onState");
@@ -190,10 +210,11 @@ TEST_F (ControlFixture, ScriptsRegisterAndUnregisterCommandHandlersThemselves)
     EXPECT_EQ ("true,true", evaluate ("[registerCommandHandler ('deck.play', 'onState'), unregisterCommandHandler ('deck.play', 'onState')].join()"));
     test_support::runPostedMessages();
 
+    // The registration told the handler the state it found; the unregistration kept it from the later ones.
     deck.setCount (3);
     deck.setTitle (juce::String::fromUTF8 ("ti\ntle ✓"));
     deck.setPlaying (true);
-    EXPECT_EQ (juce::String::fromUTF8 ("deck.count=3|deck.title=ti\ntle ✓"), waitForSeen (2));
+    EXPECT_EQ (juce::String::fromUTF8 ("deck.play=false|deck.count=3|deck.title=ti\ntle ✓"), waitForSeen (3));
 
     // The waited script runs after the queued one, whose change is then posted: applied below.
     manager().queueScript ("unregisterCommandHandler ('deck.count', 'onState');", "handlers.js");

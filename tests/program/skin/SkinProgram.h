@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace skin_program
 {
@@ -232,11 +233,20 @@ public:
 class ProgramScreen
 {
 public:
+    /** Whether the program's JACK server runs as the program starts, or is only named to it then
+        and started later (startSoundCard). */
+    enum class SoundCard { running, startedLater };
+
     ProgramScreen (int width, int height, HomeWithWindowSize::Packs packs = HomeWithWindowSize::Packs::declined,
-                   const juce::String& moreSettings = {})
+                   const juce::String& moreSettings = {}, SoundCard soundCard = SoundCard::running)
         : home (width, height, packs, moreSettings), size (width, height)
     {
-        if (display == nullptr || ! jack.isRunning())
+        if (soundCard == SoundCard::running)
+            startSoundCard();
+        else
+            test_support::JackServer::tellClientsOf (jackName);
+
+        if (display == nullptr || (soundCard == SoundCard::running && ! jack->isRunning()))
             return;
 
         // A window manager would have made these atoms; JUCE only uses atoms that already exist.
@@ -263,7 +273,15 @@ public:
     bool isShown() const noexcept { return window != 0; }
     bool isRunning() const { return program.isRunning(); }
     const HomeWithWindowSize& getHome() const noexcept { return home; }
-    const test_support::JackServer& getJack() const noexcept { return jack; }
+    /** The program's JACK server; only once it was started. */
+    const test_support::JackServer& getJack() const noexcept { return *jack; }
+
+    /** Starts the program's JACK server; whether it answers. */
+    bool startSoundCard()
+    {
+        jack.emplace (jackName);
+        return jack->isRunning();
+    }
     Display* getDisplay() const noexcept { return display.get(); }
 
     /** Asks the program to quit as a window manager would, and waits until it has; a question
@@ -287,13 +305,20 @@ public:
     }
 
     /** Clicks the left of the question's two buttons under its middle, "Yes". */
-    void answerYes (Window question)
+    void answerYes (Window question) { clickAboveBottomMiddle (question, -30); }
+
+    /** Clicks the button of an alert that has one, under its middle. */
+    void dismissAlert (Window alert) { clickAboveBottomMiddle (alert, 0); }
+
+    /** Clicks a dialog's window where its buttons are, 26 pixels above its bottom, the distance
+        from its middle to the right. */
+    void clickAboveBottomMiddle (Window dialog, int fromMiddle)
     {
         XWindowAttributes attributes {};
         int x = 0, y = 0;
         Window child = 0;
-        if (XGetWindowAttributes (display.get(), question, &attributes) != 0
-            && XTranslateCoordinates (display.get(), question, DefaultRootWindow (display.get()), attributes.width / 2 - 30,
+        if (XGetWindowAttributes (display.get(), dialog, &attributes) != 0
+            && XTranslateCoordinates (display.get(), dialog, DefaultRootWindow (display.get()), attributes.width / 2 + fromMiddle,
                                       attributes.height - 26, &x, &y, &child) != 0)
             click (x, y);
     }
@@ -482,7 +507,8 @@ private:
 
     HomeWithWindowSize home;
     juce::Point<int> size;
-    test_support::JackServer jack;
+    juce::String jackName = test_support::JackServer::makeUniqueName();
+    std::optional<test_support::JackServer> jack;
     std::unique_ptr<Display, DisplayCloser> display { XOpenDisplay (nullptr) };
     juce::ChildProcess program;
     Window window = 0;
