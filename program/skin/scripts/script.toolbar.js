@@ -14,8 +14,10 @@ var shownTempo = 120;
 
 function onTempo (alias, bpm)
 {
-    if (typeof bpm === 'number' && isFinite (bpm))
-        shownTempo = bpm;
+    // Real states reach scripts as text.
+    var value = parseFloat (bpm);
+    if (isFinite (value))
+        shownTempo = value;
 }
 
 function giveTempoBack ()

@@ -261,7 +261,20 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusMovesIt)
     show.screen.restPointer();
     const auto typed = show.screen.waitForPicture ([&] (const juce::Image& p) {
         return differingPixels (p.getClippedImage (at1280::tempoText), before.getClippedImage (at1280::tempoText)) > 20; });
-    expectLooksLikeReference (show.screen.settledPictureLike ("tempo-typed-1280x800"), "tempo-typed-1280x800");
+    const auto typedSettled = show.screen.settledPictureLike ("tempo-typed-1280x800");
+    expectLooksLikeReference (typedSettled, "tempo-typed-1280x800");
+
+    // Text that is no tempo puts back the tempo that plays: the typed one, not the pack's.
+    const auto tempoAsTyped = [&] (const juce::Image& p) {
+        return differingPixels (p.getClippedImage (at1280::tempoText), typedSettled.getClippedImage (at1280::tempoText)) <= 8; };
+    show.screen.xdotool ("mousemove --sync " + juce::String (show1280::tempoField.x) + " " + juce::String (show1280::tempoField.y)
+                         + " click --repeat 3 --delay 60 1 type --delay 60 fast");
+    show.screen.restPointer();
+    const auto junkShown = [&] (const juce::Image& p) { return ! tempoAsTyped (p); };
+    ASSERT_TRUE (junkShown (show.screen.waitForPicture (junkShown))) << "the field never showed the typed text";
+    show.screen.xdotool ("key Return");
+    EXPECT_TRUE (tempoAsTyped (show.screen.waitForPicture (tempoAsTyped)) && tempoAsTyped (show.screen.settledPicture()))
+        << "the field did not go back to the tempo that plays";
 
     show.screen.xdotool ("mousemove --sync " + juce::String (show1280::tempoUp.x) + " " + juce::String (show1280::tempoUp.y)
                          + " mousedown 1 sleep 2 mouseup 1");
