@@ -40,9 +40,9 @@ juce::PopupMenu MarlowfenMenuBar::makeGeneralMenu()
     juce::PopupMenu menu;
     const auto add = [this, &menu] (juce::CommandID id, const char* name) { centre.addCommandItem (menu, id, juce::translate (name)); };
 
+    // The product has no pages of questions or tutorials on line: their commands stay declared,
+    // and the menu does not offer what would open nothing.
     add (about, "About");
-    add (faq, "FAQ");
-    add (watchTutorials, "Watch tutorials");
     menu.addSeparator();
     add (preferences, "Preferences");
     menu.addSeparator();

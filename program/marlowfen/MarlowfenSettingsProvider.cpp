@@ -91,10 +91,13 @@ void MarlowfenSettingsProvider::describeOptional (bool feature, settings::Settin
 {
     using namespace marlowfen_settings;
 
+    // The label is the row's name where it differs from the key that stored files keep: output
+    // sharing here is the program's own shared-memory sender, named for what it is.
     struct Row
     {
         int id;
         const char* key;
+        const char* label;
         PropertyValue defaultValue;
         const char* category;
         const char* section;
@@ -102,12 +105,13 @@ void MarlowfenSettingsProvider::describeOptional (bool feature, settings::Settin
     };
 
     const Row rows[] = {
-        { spoutOutput, "Spout output", PropertyValue (false), "Video", "General", "Spout output" },
-        { videoOutputHue, "Video output hue", PropertyValue (0.5), "Video", "Picture control", "Video output hue" },
-        { videoOutputContrast, "Video output contrast", PropertyValue (0.5), "Video", "Picture control", "Video output contrast" },
-        { videoOutputBrightness, "Video output brightness", PropertyValue (0.5), "Video", "Picture control", "Video output brightness" },
-        { videoOutputSaturation, "Video output saturation", PropertyValue (0.5), "Video", "Picture control", "Video output saturation" },
-        { syncWithHost, "Sync with Host", PropertyValue (true), "General", "", "Sync with Host" },
+        { spoutOutput, "Spout output", "Shared-memory output", PropertyValue (false), "Video", "General",
+          "Share the video output with other programs on this computer through shared memory" },
+        { videoOutputHue, "Video output hue", "", PropertyValue (0.5), "Video", "Picture control", "Video output hue" },
+        { videoOutputContrast, "Video output contrast", "", PropertyValue (0.5), "Video", "Picture control", "Video output contrast" },
+        { videoOutputBrightness, "Video output brightness", "", PropertyValue (0.5), "Video", "Picture control", "Video output brightness" },
+        { videoOutputSaturation, "Video output saturation", "", PropertyValue (0.5), "Video", "Picture control", "Video output saturation" },
+        { syncWithHost, "Sync with Host", "", PropertyValue (true), "General", "", "Sync with Host" },
     };
 
     for (const auto& row : rows)
@@ -121,6 +125,8 @@ void MarlowfenSettingsProvider::describeOptional (bool feature, settings::Settin
             setting.define (row.key, row.defaultValue, row.description, row.category, boolEditor(), 20, row.section);
         else
             setting.define (row.key, row.defaultValue, row.description, row.category, doubleEditor(), 20, row.section);
+
+        setting.setLabel (row.label);
     }
 }
 

@@ -25,11 +25,15 @@ public:
     /** A setting that no preferences page shows, edited as text on the hidden-settings page. */
     void defineHidden (const juce::String& key, const PropertyValue& defaultValue);
 
+    /** The name its row shows on a page where it differs from the key, which stored files keep. */
+    void setLabel (const juce::String& newLabel) { label = newLabel; }
+
     void setSaved (bool shouldBeSaved) noexcept   { setFlag (notSaved, ! shouldBeSaved); }
     void setHidden (bool shouldBeHidden) noexcept { setFlag (hidden, shouldBeHidden); }
 
     int getId() const noexcept                         { return id; }
     const juce::String& getKey() const noexcept        { return key; }
+    const juce::String& getLabel() const noexcept      { return label.isEmpty() ? key : label; }
     const juce::String& getDescription() const noexcept { return description; }
     const juce::String& getCategory() const noexcept   { return category; }
     const juce::String& getSection() const noexcept    { return section; }
@@ -66,7 +70,7 @@ private:
 
     int id;
     int flags = 0;
-    juce::String key, description, category, section;
+    juce::String key, label, description, category, section;
     int rowHeight = 0;
     PropertyValue defaultValue, value;
     std::unique_ptr<PropertyEditor> editor;

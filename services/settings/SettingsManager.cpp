@@ -354,7 +354,7 @@ void SettingsManager::createPage (const juce::String& category, PropertyPage& pa
             continue;
 
         if (auto editor = setting.createEditorComponent())
-            page.addProperty (juce::translate (setting.getKey()), juce::translate (setting.getDescription()),
+            page.addProperty (juce::translate (setting.getLabel()), juce::translate (setting.getDescription()),
                               std::move (editor), setting.getRowHeight());
     }
 

@@ -55,3 +55,30 @@ TEST (EmbeddedResources, EveryPreferencesPageHasAnIcon)
         EXPECT_NE (juce::Drawable::createFromImageData (bytes, (size_t) size), nullptr) << page;
     }
 }
+
+// The About box credits what this build is made of: not the other platform's components, but
+// those it links in their place; its sample packs are its own.
+TEST (EmbeddedResources, TheAboutNoticesCreditTheComponentsTheProgramLinks)
+{
+    int size = 0;
+    const auto* bytes = marlowfen_engine::getAboutText ("notices.txt", size);
+    ASSERT_NE (bytes, nullptr);
+    const auto notices = juce::String::fromUTF8 ((const char*) bytes, size);
+
+    const struct
+    {
+        const char* notUsed;
+        const char* inItsPlace;
+    } cases[] = {
+        { "ASIO", "JACK" },
+        { "élastique", "Rubber Band" },
+        { "zplane", "Rubber Band" },
+        { "Loopmasters", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE (notices.contains (juce::CharPointer_UTF8 (c.notUsed))) << c.notUsed;
+        EXPECT_TRUE (notices.contains (c.inItsPlace)) << c.inItsPlace;
+    }
+}

@@ -88,8 +88,8 @@ TEST_F (MenuBarFixture, GeneralAndFileMenusHoldTheEditorsCommandsInOrder)
         bool offersPluginLocation;
         juce::StringArray general;
     } cases[] = {
-        { true, { "About", "FAQ", "Watch tutorials", "-", "Preferences...", "-", "Install default sample packs", "Locate VST plugin" } },
-        { false, { "About", "FAQ", "Watch tutorials", "-", "Preferences...", "-", "Install default sample packs" } },
+        { true, { "About", "-", "Preferences...", "-", "Install default sample packs", "Locate VST plugin" } },
+        { false, { "About", "-", "Preferences...", "-", "Install default sample packs" } },
     };
 
     for (const auto& c : cases)
@@ -103,7 +103,7 @@ TEST_F (MenuBarFixture, GeneralAndFileMenusHoldTheEditorsCommandsInOrder)
     }
 }
 
-TEST (MenuBar, WithoutTheVideoProductThereAreNoTutorialsAndNoDoubledSeparator)
+TEST (MenuBar, WithoutTheVideoProductTheGeneralMenuIsTheSameWithNoDoubledSeparator)
 {
     control::ControlCenter centre;
     EditorCommandsTarget target (false);
@@ -112,7 +112,7 @@ TEST (MenuBar, WithoutTheVideoProductThereAreNoTutorialsAndNoDoubledSeparator)
 
     marlowfen_program::MarlowfenMenuBar bar (centre, true);
     EXPECT_EQ (describe (bar.getMenuForIndex (0, {})),
-               (juce::StringArray { "About", "FAQ", "-", "Preferences...", "-", "Install default sample packs", "Locate VST plugin" }));
+               (juce::StringArray { "About", "-", "Preferences...", "-", "Install default sample packs", "Locate VST plugin" }));
     centre.setFirstCommandTarget (nullptr);
 }
 

@@ -358,8 +358,8 @@ inline int countDifferences (const juce::Image& a, const juce::Image& b)
 
 /** Opens the main window's "General" menu (the menu bar's first name, along the window's top edge)
     and clicks its item at that place: items are equally high, separators 10 pixels, inside a
-    2-pixel border. The menu holds About, FAQ, Watch tutorials, a separator, Preferences, a separator,
-    Install default sample packs and Locate VST plugin. Returns the menu's window once it has closed,
+    2-pixel border. The menu holds About, a separator, Preferences, a separator, Install default sample
+    packs and Locate VST plugin. Returns the menu's window once it has closed,
     0 when it never opened. */
 inline Window clickGeneralMenuItem (Display* display, int itemsAbove, int separatorsAbove)
 {
@@ -381,10 +381,11 @@ inline Window clickGeneralMenuItem (Display* display, int itemsAbove, int separa
     // be the release of the press that opened it. A busy program maps the menu's window before it
     // gives it its height.
     juce::Thread::sleep (400);
-    constexpr int leastHeight = 4 + 2 * 10 + 6 * 11;
+    constexpr int items = 4;
+    constexpr int leastHeight = 4 + 2 * 10 + items * 11;
     for (int check = 0; check < 400 * slowness && heightOf (display, menu) < leastHeight; ++check)
         juce::Thread::sleep (25);
-    const int itemHeight = (heightOf (display, menu) - 4 - 2 * 10) / 6;
+    const int itemHeight = (heightOf (display, menu) - 4 - 2 * 10) / items;
 
     // A click a busy program never saw leaves the menu open: the item is clicked again.
     for (int attempt = 0; attempt < 10 && itemHeight > 10 && isViewable (display, menu); ++attempt)

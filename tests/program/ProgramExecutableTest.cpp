@@ -387,7 +387,7 @@ TEST (ProgramMenus, TheGeneralMenuOpensTheAboutBoxAndThePreferencesWhosePagesAll
 
         EXPECT_FALSE (isViewable (display, about)) << "a click outside did not close the About box";
 
-        const auto preferences = openFromGeneralMenu (display, 3, 1, "Calderwave Preferences");
+        const auto preferences = openFromGeneralMenu (display, 1, 1, "Calderwave Preferences");
         ASSERT_NE (preferences, 0u) << "no Preferences window";
 
         // One 62-pixel button per page along the top, under the window's 26-pixel title bar and

@@ -206,7 +206,7 @@ TEST (ProgramSoundCard, AJackServerStartedLaterIsOpenedUnaskedChosenInThePrefere
         ASSERT_FALSE (serverStopped) << "the JACK server stopped answering";
         ASSERT_TRUE (found) << "the server started after the program was not opened";
 
-        const auto preferences = openFromGeneralMenu (display, 3, 1, "Calderwave Preferences");
+        const auto preferences = openFromGeneralMenu (display, 1, 1, "Calderwave Preferences");
         ASSERT_NE (preferences, 0u) << "no Preferences window";
         clickUntilChanged (display, preferences, audioPageX, audioPageY);
 

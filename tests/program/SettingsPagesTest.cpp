@@ -1,10 +1,11 @@
-// The General and Autopilot pages of the Preferences window: which rows each product shows, where,
-// with which choices, and that a choice is stored at once.
+// The General, Autopilot and Video pages of the Preferences window: which rows each product shows,
+// where, with which choices, and that a choice is stored at once.
 #include "program/marlowfen/AutopilotSettings.h"
 #include "program/marlowfen/GeneralSettings.h"
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
 #include "program/marlowfen/SettingRowsComponent.h"
 #include "services/settings/ListPropertyEditorComponent.h"
+#include "services/settings/PropertyPage.h"
 #include "services/settings/SettingsLabel.h"
 #include "services/settings/SettingsManager.h"
 
@@ -163,4 +164,18 @@ TEST_F (PagesFixture, TheAutopilotPageListsThePatternsTheSpeedsInBeatsAndThePadC
     pads.setSelectedItemIndex (7, juce::sendNotificationSync);
     EXPECT_EQ (settingsManager.copyValue (Ids::autopilotMaxNumberOfPlayingPads).getInt(), 7);
     EXPECT_EQ (page->findEditor (Ids::autopilotMaxNumberOfPlayingPads)->getBounds(), juce::Rectangle<int> (280, 115, 110, 30));
+}
+
+TEST_F (PagesFixture, TheVideoPageNamesOutputSharingForTheSharedMemorySenderItIs)
+{
+    auto page = settingsManager.createPage ("Video", "General");
+    juce::StringArray texts;
+
+    for (auto* child : page->getChildren())
+        if (auto* label = dynamic_cast<settings::SettingsLabel*> (child))
+            texts.add (label->getText());
+
+    EXPECT_TRUE (texts.contains ("Shared-memory output:")) << texts.joinIntoString (" | ");
+    EXPECT_FALSE (texts.joinIntoString (" ").containsIgnoreCase ("spout")) << "the other platform's product is named";
+    EXPECT_EQ (settingsManager.getSetting (Ids::spoutOutput)->getKey(), "Spout output") << "stored files keep the key";
 }

@@ -606,10 +606,13 @@ inline juce::Rectangle<int> progressLine (juce::Point<int> pad) { return { pad.x
 inline juce::Point<int> volumeThumb (int column) { return { 165 + 141 * column, 683 }; }
 /** The mixer's strips below the mute buttons: meters that move with the sound. */
 const juce::Rectangle<int> movingMixer (0, 690, 1280, 110);
-constexpr int videoX = 944, videoY = menuBar + 27;
+/** The toolbar's Link group, beside the metronome, while the setting shows it (by default it does
+    not, and VIDEO and INPUT take its place). */
+const juce::Rectangle<int> linkGroup (762, menuBar + 10, 148, 36);
+constexpr int videoX = 796, videoY = menuBar + 27;
 /** The toolbar's live-input tempo switch, beside VIDEO. */
-constexpr int inputTempoX = 1040, inputTempoY = menuBar + 27;
-const juce::Rectangle<int> inputTempoArea (1008, menuBar + 13, 64, 30);
+constexpr int inputTempoX = 892, inputTempoY = menuBar + 27;
+const juce::Rectangle<int> inputTempoArea (860, menuBar + 13, 64, 30);
 /** The drawer's entries that open the learning layer, the store and the Recordings pane; the pane's first take. */
 constexpr int learnX = 80, learnY = menuBar + 218, storeX = 80, storeY = menuBar + 306, recordingsX = 80, recordingsY = menuBar + 350;
 const juce::Rectangle<int> firstTake (146, menuBar + 104, 250, 26), learnEntry (12, menuBar + 198, 118, 40);

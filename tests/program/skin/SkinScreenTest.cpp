@@ -3,6 +3,9 @@
 // each step. The pictures are compared with the references stored beside this file; those are
 // also the screenshots that show the interface without building it (SkinProgram.h says how to
 // store them anew).
+#include "program/marlowfen/MarlowfenSettingsProvider.h"
+#include "services/settings/SettingsManager.h"
+
 #include "tests/program/skin/SkinProgram.h"
 
 using namespace skin_program;
@@ -24,6 +27,33 @@ int widestEmptyFace (const juce::Image& picture, int y)
         widest = juce::jmax (widest, run);
     }
     return widest;
+}
+
+/** The setting that shows the toolbar's Link group, as the program's own settings describe it. */
+struct LinkButtonSetting
+{
+    LinkButtonSetting()
+    {
+        settings::SettingsManager manager;
+        marlowfen_engine::MarlowfenSettingsProvider provider { 0, juce::File() };
+        manager.addProvider (provider);
+        const auto& setting = *manager.getSetting (marlowfen_engine::MarlowfenSettingsProvider::displayLinkButton);
+        key = setting.getKey();
+        shownByDefault = setting.getDefault().getBool();
+        manager.removeProvider (provider);
+    }
+
+    juce::String key;
+    bool shownByDefault = false;
+};
+
+/** The toolbar of the program started with the setting stored (or not stored at all). */
+juce::Image toolbarOfProgram (const juce::String& storedSetting)
+{
+    ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::declined, storedSetting);
+    EXPECT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    const auto picture = screen.settledPicture();
+    return picture.isValid() ? picture.getClippedImage ({ 0, at1280::menuBar, 1280, 56 }) : picture;
 }
 
 } // namespace skin_screen_test
@@ -211,4 +241,25 @@ TEST (SkinScreen, JackListsTheProgramUnderItsOwnName)
 
     EXPECT_TRUE (ports.contains ("Calderwave:out_1") && ports.contains ("Calderwave:out_2")) << ports;
     EXPECT_FALSE (ports.contains ("JUCE")) << "a client still carries the toolkit's name: " << ports;
+}
+
+// The Link group shows only while the setting asks for it, by default as the settings say; hidden,
+// the toolbar's groups after it take its place.
+TEST (SkinScreen, TheLinkButtonShowsOnlyWhenItsSettingIsOn)
+{
+    const LinkButtonSetting setting;
+    const auto byDefault = toolbarOfProgram ({});
+    const auto other = toolbarOfProgram ("<VALUE name=\"" + setting.key + "\" val=\"" + (setting.shownByDefault ? "0" : "1") + "\"/>\n");
+    ASSERT_TRUE (byDefault.isValid() && other.isValid());
+
+    const auto& shown = setting.shownByDefault ? byDefault : other;
+    const auto& hidden = setting.shownByDefault ? other : byDefault;
+    const auto group = at1280::linkGroup.withY (at1280::linkGroup.getY() - at1280::menuBar);
+    const juce::Rectangle<int> afterGroup (group.getRight(), 0, 200, group.getBottom());
+
+    EXPECT_GT (greyTextPixels (shown, group), 100) << "the Link group does not show";
+    EXPECT_GT (differingPixels (shown.getClippedImage (group), hidden.getClippedImage (group)), 500)
+        << "the Link group shows although its setting is off";
+    EXPECT_LE (differingPixels (hidden.getClippedImage (afterGroup.withX (group.getX())), shown.getClippedImage (afterGroup)), 20)
+        << "VIDEO and INPUT did not take the hidden group's place";
 }
