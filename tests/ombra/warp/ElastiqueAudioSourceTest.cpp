@@ -424,7 +424,9 @@ TEST (ElastiqueStretcher, StartsAgainFromTheSamePlaceSoundLikeTheFirst)
     const auto consumedFirst = stretcher.takeConsumedFrames();
 
     // The start's input goes to the spare, which the priming thread primes with it. Starts that
-    // come sooner find the spare busy and reset in place; either way they sound as the first.
+    // come sooner may find the spare still being primed: the blocks until it is ready are silent
+    // (a device's periods pass meanwhile; these blocks would follow each other at once, so the
+    // first is asked for once it is ready). Either way they sound as the first.
     ASSERT_TRUE (waitUntil ([&] { return stretcher.isSparePrimed(); }));
     for (int start = 0; start < 8; ++start)
     {
@@ -434,15 +436,22 @@ TEST (ElastiqueStretcher, StartsAgainFromTheSamePlaceSoundLikeTheFirst)
             ASSERT_TRUE (waitUntil ([&] { return stretcher.isSparePrimed(); }));
         }
         test_support::AllocationGuard::resetViolations();
-        int heard = -1;
         {
             test_support::AllocationGuard::ScopedRealTimeSection realTime;
             stretcher.reset();
+        }
+        if (stretcher.isAwaitingSpare())
+        {
+            ASSERT_TRUE (waitUntil ([&] { return stretcher.isSpareReady(); }));
+        }
+        int heard = -1;
+        {
+            test_support::AllocationGuard::ScopedRealTimeSection realTime;
             heard = stretchAClick (stretcher, in, again);
         }
         EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
         EXPECT_NEAR (heard, heardFirst, 8);
-        EXPECT_NEAR (again.getMagnitude (0, heard - 64, 128), first.getMagnitude (0, heardFirst - 64, 128), 0.1f);
+        EXPECT_NEAR (again.getMagnitude (0, std::max (0, heard - 64), 128), first.getMagnitude (0, heardFirst - 64, 128), 0.1f);
         EXPECT_NEAR (stretcher.takeConsumedFrames(), consumedFirst, block);
     }
 }
