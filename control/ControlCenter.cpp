@@ -954,7 +954,7 @@ void ControlCenter::broadcastAllStates (int refreshTag)
         const auto& description = impl->catalogue.getEntry (i).description;
         ControlValue value;
 
-        if (description.isOutput() && getControlValue (description.address, value) && isEnabled (description.address))
+        if (getPublishedValue (description, value))
         {
             ControlState state (description.address, value);
             state.setRefreshTag (refreshTag);
@@ -964,6 +964,11 @@ void ControlCenter::broadcastAllStates (int refreshTag)
 
     postAll (impl->modifiers, refreshTag);
     postAll (impl->registers, refreshTag);
+}
+
+bool ControlCenter::getPublishedValue (const ControlDescription& description, ControlValue& value)
+{
+    return description.isOutput() && getControlValue (description.address, value) && isEnabled (description.address);
 }
 
 void ControlCenter::postAll (Controllable& space, int refreshTag)

@@ -166,6 +166,9 @@ public:
     void removeListener (StateChangeListener* listener);
     /** Re-publishes every readable output state with the refresh tag. */
     void broadcastAllStates (int refreshTag = 0);
+    /** The value a broadcast would publish for the described control: false for one that is not
+        an output, is disabled or holds no value. */
+    bool getPublishedValue (const ControlDescription& description, ControlValue& value);
 
     void modifierChanged (std::uint8_t channel, const ControlValue& value) override;
     void registerChanged (std::uint8_t registerNumber, const ControlValue& value) override;

@@ -106,9 +106,9 @@ void GuiActionManager::tellCurrentState (const control::ControlAddress& address,
     control::ControlDescription description;
     control::ControlValue value;
 
-    // As the broadcast does: only what the control centre would publish, and only a value it holds.
+    // As the broadcast does: only what the control centre would publish.
     if (centre == nullptr || translator == nullptr || ! centre->describeControl (address, description)
-        || ! description.isOutput() || ! centre->isEnabled (address) || ! centre->getControlValue (address, value))
+        || ! centre->getPublishedValue (description, value))
         return;
 
     auto callable = false;
