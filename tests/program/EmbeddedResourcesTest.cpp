@@ -1,4 +1,5 @@
 // The program's built-in files other than the skin, as their users ask for them: by name.
+#include "base/vice/TextUtilities.h"
 #include "program/marlowfen/EmbeddedFile.h"
 #include "program/marlowfen/SettingsPanel.h"
 
@@ -63,7 +64,9 @@ TEST (EmbeddedResources, TheAboutNoticesCreditTheComponentsTheProgramLinks)
     int size = 0;
     const auto* bytes = marlowfen_engine::getAboutText ("notices.txt", size);
     ASSERT_NE (bytes, nullptr);
-    const auto notices = juce::String::fromUTF8 ((const char*) bytes, size);
+    const auto text = vice::textFromOutside ((const char*) bytes, (std::size_t) size, vice::InvalidUtf8::refuse);
+    ASSERT_TRUE (text.has_value()) << "the notices are not strictly valid UTF-8";
+    const auto& notices = *text;
 
     const struct
     {
