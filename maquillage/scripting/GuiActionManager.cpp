@@ -371,6 +371,10 @@ void GuiActionManager::applyRegistration (MessageKind kind, const juce::String& 
 
         case registerSettingMessage:
             settingHandlers.emplace (key, handler);
+            // As for a command handler: the setting's value now, then each change.
+            if (settingsManager != nullptr)
+                if (const auto id = settingsManager->getIdForKey (key); settingsManager->hasSetting (id))
+                    tellSetting (*settingsManager, id, key, handler);
             break;
 
         case unregisterSettingMessage:

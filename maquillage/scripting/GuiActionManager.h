@@ -92,6 +92,7 @@ public:
     void unregisterCommandHandler (const juce::String& alias, const juce::String& handler);
     void registerKeyPressHandler (const juce::String& keyDescription, const juce::String& handler);
     void unregisterKeyPressHandler (const juce::String& keyDescription, const juce::String& handler);
+    /** The handler hears the setting's value as it is registered, then each change. */
     void registerSettingHandler (const juce::String& key, const juce::String& handler);
     void unregisterSettingHandler (const juce::String& key, const juce::String& handler);
     /** The handler is called with (URI, first selected index) when the source's selection changes. */
@@ -360,6 +361,8 @@ private:
         otherwise stay unknown to them until it changes again. Nothing for a control that holds no
         value. Message thread. */
     void tellCurrentState (const control::ControlAddress& address, const juce::String& handler);
+    /** Calls a setting handler with the setting's value, when scripts can take its kind. */
+    void tellSetting (settings::SettingsManager& manager, int id, const juce::String& key, const juce::String& handler);
     static juce::Array<juce::var> stateArguments (const juce::String& alias, const control::ControlValue& value, bool& callable);
 
     /** JUCE 7 tells nobody about display changes: the count is read at construction and before

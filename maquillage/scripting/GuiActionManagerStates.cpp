@@ -161,23 +161,26 @@ void GuiActionManager::settingChanged (settings::SettingsManager* manager, int i
     auto [first, last] = settingHandlers.equal_range (key);
 
     for (; first != last; ++first)
-    {
-        const auto value = manager->copyValue (id);
-        juce::var scriptValue;
+        tellSetting (*manager, id, key, first->second);
+}
 
-        if (value.isBool())
-            scriptValue = value.getBool();
-        else if (value.isInt())
-            scriptValue = value.getInt();
-        else if (value.isDouble())
-            scriptValue = value.getDouble();
-        else if (value.isString())
-            scriptValue = value.getString();
-        else
-            continue;
+void GuiActionManager::tellSetting (settings::SettingsManager& manager, int id, const juce::String& key, const juce::String& handler)
+{
+    const auto value = manager.copyValue (id);
+    juce::var scriptValue;
 
-        callHandler (first->second, { key, scriptValue }, "settingChanged");
-    }
+    if (value.isBool())
+        scriptValue = value.getBool();
+    else if (value.isInt())
+        scriptValue = value.getInt();
+    else if (value.isDouble())
+        scriptValue = value.getDouble();
+    else if (value.isString())
+        scriptValue = value.getString();
+    else
+        return;
+
+    callHandler (handler, { key, scriptValue }, "settingChanged");
 }
 
 } // namespace maquillage

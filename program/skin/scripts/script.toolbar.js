@@ -66,11 +66,10 @@ function onSoundCardWait (alias, waiting)
 registerCommandHandler ('fam(Session)[0x1].WaitingForSoundCard', 'onSoundCardWait');
 
 // The Link button shows only while the performer asks for it in the Preferences. The setting's
-// value comes with the states broadcast once the handler is registered, and with each change.
+// value comes as the handler is registered, and with each change.
 function onLinkButtonSetting (key, shown)
 {
     getComponent ('linkGroup').visible = shown === true;
 }
 
 registerSettingHandler ('Display Ableton Link button', 'onLinkButtonSetting');
-broadcastState ();
