@@ -151,6 +151,10 @@ TEST_F (SettingsFunctions, SettingHandlersRegisteredByScriptsHearChanges)
     manager().setSettingsManager (&settingsManager);
     define ("var heard = [];\nfunction onSetting (key, value) { heard.push (key + '=' + value); }");
     EXPECT_EQ ("true,true", run ("return [registerSettingHandler ('k1', 'onSetting'), registerSettingHandler ('k2', 'onSetting')].join ();"));
+    // Each handler hears its setting's value as it registers, then each change.
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return run ("return heard.join ('|');") == "k1=0.5|k2=text"; }, 60000))
+        << run ("return heard.join ('|');");
+    run ("heard = [];");
 
     settingsManager.setValue (1, PropertyValue (0.25));
     ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return run ("return heard.join ('|');") == "k1=0.25"; }, 20000));
