@@ -404,6 +404,7 @@ bool SamplerCoreRenderTree::update()
     recording->captureRecordingFrame(); // the picture of the last pass
     if (sharing != nullptr)
         sharing->shareLatestFrame();
+    takeFinishedChecks();
     const bool shown = prepareFrame();
     // A recording, and a picture shared with other programs, draw with no output on screen.
     if (! shown && ! recording->isRecording() && ! isSharing())
@@ -535,6 +536,13 @@ const float* SamplerCoreRenderTree::getAudioLevelHistory()
     for (int i = 0; i < historyCount; ++i)
         orderedHistory[(size_t) i] = history[(size_t) ((historyWrite + i) % historySize)];
     return orderedHistory.data();
+}
+
+void SamplerCoreRenderTree::takeFinishedChecks()
+{
+    for (int i = 0; i < numSlots; ++i)
+        if (auto* source = slots[(size_t) i].current)
+            source->takeFinishedChecks();
 }
 
 bool SamplerCoreRenderTree::updateSources (bool force)

@@ -222,6 +222,8 @@ private:
         changed what the outputs show. */
     bool updateTitler();
     bool updateAudio();
+    /** Every slot's source, playing or not, takes in its file's checks made elsewhere. */
+    void takeFinishedChecks();
     bool updateSources (bool force);
     void relayout();
 

@@ -91,6 +91,11 @@ public:
 
     /** True once after the texture object was replaced (new name or size): the tree binds it again. */
     virtual bool takeTextureChanged() { return false; }
+    /** Takes in what was found out about the source's file away from the render thread (a
+        shader's trial in a copy of the program). Render thread, every pass, whether the source
+        plays or is shown or not: a pad tells the performer its media cannot be played once that
+        is known, not only after it was started with a picture on screen. */
+    virtual void takeFinishedChecks() {}
     virtual void setActive (bool) {}
     virtual void setOwner (SamplerCoreRenderTree*) {}
 

@@ -205,8 +205,12 @@ bool SourceShader::load (const std::string& uri)
     return true;
 }
 
-void SourceShader::rebuildAfterTrial()
+void SourceShader::takeFinishedChecks()
 {
+    // The file's trial has come back: the scene is made again with its verdict.
+    if (scene == nullptr || description == nullptr || ! description->isAwaitingTrial()
+        || ShaderTrial::verdictFor (description->getFile()) == ShaderTrial::Verdict::pending)
+        return;
     const auto tried = path;
     unload();
     load (tried);
@@ -435,9 +439,8 @@ bool SourceShader::update (bool force)
         return true;
     if (reloadRequested.exchange (false) || sizeChanged())
         load (std::string (path)); // a copy: the rebuild clears path first
-    else if (description != nullptr && description->isAwaitingTrial()
-             && ShaderTrial::verdictFor (description->getFile()) != ShaderTrial::Verdict::pending)
-        rebuildAfterTrial();
+    else
+        takeFinishedChecks();
     if (! force && ! active)
         return true;
     ++frameIndex;

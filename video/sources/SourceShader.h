@@ -48,6 +48,7 @@ public:
     bool unload() override;
     /** Renders when active or forced; rebuilds first after a file change or a new render size. */
     bool update (bool force) override;
+    void takeFinishedChecks() override;
     bool mustReleaseOnRenderThread() const override { return true; }
     TextureScale getTextureScale() const override { return { 1.0f, -1.0f }; } // render textures are upside down
     std::string getTextureName() const override { return textureName; }
@@ -80,8 +81,6 @@ private:
 
     void shaderDescriptionChanged (ShaderDescription*) override { reloadRequested = true; }
     void buildScene();
-    /** The file's trial has come back: the scene is made again with its verdict. */
-    void rebuildAfterTrial();
     void setStartValues();
     void writeFrameValues();
     void writeIsfInputs();

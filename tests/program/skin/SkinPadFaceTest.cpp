@@ -209,11 +209,8 @@ TEST_P (SkinPadFace, APadWhoseMediaCannotBePlayedSaysSoUntilPlayableMediaTakesIt
     const auto dropped = screen.waitForPicture (named, 120000);
     keepForInspection (dropped, juce::String ("pad-face-dropped-") + unplayable.name);
     ASSERT_TRUE (named (dropped)) << "the file never reached the pad";
-    // Pressed, with the VIDEO pane open: a shader is drawn only while its picture is shown.
-    screen.settledPicture();
-    screen.click (emptyPad.x, emptyPad.y);
-    screen.click (at1280::videoX, at1280::videoY);
-    // The shader is tried in a copy of the program first, slow to start under a sanitizer.
+    // The pad says so once it is known, unpressed and with nothing showing its picture: a shader
+    // once its trial in a copy of the program ends, slow to start under a sanitizer.
     const auto failed = screen.waitForPicture (showsFailure, 240000);
     keepForInspection (failed, juce::String ("pad-face-failed-") + unplayable.name);
     ASSERT_TRUE (showsFailure (failed)) << "the pad does not show that its media cannot be played";
@@ -223,6 +220,9 @@ TEST_P (SkinPadFace, APadWhoseMediaCannotBePlayedSaysSoUntilPlayableMediaTakesIt
     // With tooltips on, the pointer resting on the pad shows why, below the pointer.
     const auto onPad = emptyPad.translated (0, barHeight);
     const auto belowPointer = juce::Rectangle<int> (onPad.x - 200, onPad.y + 8, 600, 60);
+    // A click on the toolbar's title first: here, with no window manager, the toolkit shows no
+    // tooltip after a drop until the window is clicked again.
+    screen.click (103, 52);
     const auto beforeTip = screen.settledPicture();
     screen.xdotool ("mousemove --sync " + juce::String (onPad.x) + " " + juce::String (onPad.y));
     const auto tipShown = [&] (const juce::Image& p) {
@@ -232,10 +232,9 @@ TEST_P (SkinPadFace, APadWhoseMediaCannotBePlayedSaysSoUntilPlayableMediaTakesIt
     EXPECT_TRUE (tipShown (tip)) << "the pad shows no tooltip";
     screen.restPointer();
 
-    // Back in the collection pane, under the bar that tells what went wrong.
-    screen.click (at1280::collectionX, at1280::collectionY + barHeight);
+    // The collection pane, under the bar that tells what went wrong.
     const auto listedAgain = screen.waitForPicture ([] (const juce::Image& p) { return listsTheTracks (p, barHeight); });
-    ASSERT_TRUE (listsTheTracks (listedAgain, barHeight)) << "the collection pane did not open again with the tracks";
+    ASSERT_TRUE (listsTheTracks (listedAgain, barHeight)) << "the collection pane no longer lists the tracks under the bar";
     screen.settledPicture();
     // Loaded, the face names the new media and takes the pad's colour in place of an empty pad's.
     // While the pad takes it, the failure's word may go before the failed media's name does.

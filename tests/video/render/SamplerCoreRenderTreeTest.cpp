@@ -1,6 +1,7 @@
 #include "RenderTreeFixture.h"
 
 #include "tests/support/BuildPaths.h"
+#include "video/core/SyncISF.h"
 #include "video/media/ShaderTrial.h"
 #include "video/sources/MixerPlane.h"
 #include "video/sources/Source.h"
@@ -13,6 +14,7 @@
 #include <OGRE/OgreUnifiedHighLevelGpuProgram.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace video_test
@@ -570,6 +572,53 @@ TEST_F (RenderTreeTest, AUsersFxFileOnTrialIsDrawnOnceItsTrialEnds)
     EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { settle(); return centreOf (0).getGreen() > 200; }, 120000))
         << "the file was never drawn after its trial";
     expectShown (greenColour);
+}
+
+// A pad whose shader fails tells it once its trial ends, though nothing shows its picture and it
+// was never started: the performer learns it before pressing it.
+TEST_F (RenderTreeTest, AShaderOnTrialThatNothingShowsTellsItsFailureOnceItsTrialEnds)
+{
+    struct TrialsOff
+    {
+        ~TrialsOff() { video::ShaderTrial::setTrialProgram ({}); }
+    } off;
+    struct Failures final : video::SyncISF
+    {
+        void shaderInputsDeclared (int, const juce::Array<juce::var>&) override {}
+        void shaderFailed (int slot, const juce::String& why) override
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            if (why.isNotEmpty())
+                told.add (juce::String (slot) + ": " + why);
+        }
+        float getIsfValue() override { return 0.0f; }
+        bool getIsfFlag() override { return false; }
+        juce::StringArray get()
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            return told;
+        }
+        std::mutex lock;
+        juce::StringArray told;
+    } failures;
+    const juce::File program (test_support::calderwaveExecutable());
+    ASSERT_TRUE (program.existsAsFile()) << "no program to try shaders with at " << program.getFullPathName();
+    video::ShaderTrial::setTrialProgram (program);
+    const auto broken = folder.getChildFile ("Broken.glsl");
+    ASSERT_TRUE (broken.replaceWithText ("void main() { gl_FragColor = nonsense; }"));
+    start();
+    core->setSyncISF (&failures);
+    tree->setOutputVisible (0, false);
+    tree->getOutputImage (1).setWanted (false);
+    const int slot = video::SlotGrid::slotOf (2, 1);
+    loadSlot (slot, broken.getFullPathName());
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! failures.get().isEmpty(); }, 120000))
+        << "the failure was never told";
+    const auto first = failures.get()[0];
+    EXPECT_TRUE (first.startsWith (juce::String (slot) + ": ")) << first;
+    EXPECT_TRUE (first.contains ("nonsense")) << first;
+    core->stop();
+    core->setSyncISF (nullptr);
 }
 
 TEST_F (RenderTreeTest, AHiddenOutputIsNotDrawnWhileTheOtherIs)
