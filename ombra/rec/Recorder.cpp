@@ -166,14 +166,16 @@ bool Recorder::start()
         thread.setPaused (autoStart);
         thread.startThread (juce::Thread::Priority::normal);
 
+        // The files are open either way: a take that waits for its signal is written into them
+        // from the signal on, and whoever records beside it must know them from now.
+        recorder::FilesOpened opened (joinedPaths (true));
+        notify (this, opened);
         if (autoStart && anyListenerAnswers (&RecorderListener::shouldWaitForSignal, true))
         {
             waitingForSignal = true;
         }
         else
         {
-            recorder::FilesOpened opened (joinedPaths (true));
-            notify (this, opened);
             recorder::Prepare prepare;
             notify (this, prepare);
             recorder::Started started;

@@ -243,6 +243,28 @@ TEST_F (RecorderFixture, ChannelAAloneIsAnnouncedWithFiveEmptyPathsThenAlone)
     EXPECT_FALSE (listener.states.back().recording);
 }
 
+// A take that waits for its signal is written into the files it opened at its start: whoever
+// records beside it (the film that muxes its sound) hears of that take's files, not the last one's.
+TEST_F (RecorderFixture, ATakeThatWaitsForItsSignalAnnouncesTheFilesItOpened)
+{
+    struct WaitsForSignal : RecordingListener
+    {
+        bool shouldWaitForSignal() override { return true; }
+    } waiting;
+    recorder.addListener (&waiting);
+    recorder.setFileFormat (ombra::Recorder::wav);
+    recorder.setAutoStart (true);
+    waiting.events.clear();
+    EXPECT_FALSE (start()) << "a take waiting for its signal records nothing yet";
+    EXPECT_EQ (waiting.events.joinIntoString (" "), "opened armed state");
+    ASSERT_FALSE (waiting.opened.isEmpty());
+    const auto opened = waiting.opened.strings.getLast().upToFirstOccurrenceOf (";", false, false);
+    EXPECT_TRUE (juce::File (opened).existsAsFile()) << opened;
+    recorder.stop();
+    recorder.setAutoStart (false);
+    recorder.removeListener (&waiting);
+}
+
 TEST_F (RecorderFixture, StopWhileIdleStillFinishesWithNothing)
 {
     listener.events.clear();
