@@ -378,7 +378,7 @@ void SettingsManager::addRowsTo (PropertyPage& page, bool hidden)
             continue;
 
         if (auto editor = setting.createEditorComponent())
-            page.addProperty (setting.getKey(), setting.getDescription(), std::move (editor), 20);
+            page.addProperty (setting.getLabel(), setting.getDescription(), std::move (editor), 20);
     }
 }
 

@@ -166,16 +166,21 @@ TEST_F (PagesFixture, TheAutopilotPageListsThePatternsTheSpeedsInBeatsAndThePadC
     EXPECT_EQ (page->findEditor (Ids::autopilotMaxNumberOfPlayingPads)->getBounds(), juce::Rectangle<int> (280, 115, 110, 30));
 }
 
+// On the Video page and on the page that finds any setting by its words.
 TEST_F (PagesFixture, TheVideoPageNamesOutputSharingForTheSharedMemorySenderItIs)
 {
-    auto page = settingsManager.createPage ("Video", "General");
-    juce::StringArray texts;
+    const std::unique_ptr<settings::PropertyPage> pages[] = { settingsManager.createPage ("Video", "General"),
+                                                              settingsManager.createSearchablePage() };
+    for (const auto& page : pages)
+    {
+        juce::StringArray texts;
 
-    for (auto* child : page->getChildren())
-        if (auto* label = dynamic_cast<settings::SettingsLabel*> (child))
-            texts.add (label->getText());
+        for (auto* child : page->getChildren())
+            if (auto* label = dynamic_cast<settings::SettingsLabel*> (child))
+                texts.add (label->getText());
 
-    EXPECT_TRUE (texts.contains ("Shared-memory output:")) << texts.joinIntoString (" | ");
-    EXPECT_FALSE (texts.joinIntoString (" ").containsIgnoreCase ("spout")) << "the other platform's product is named";
+        EXPECT_TRUE (texts.contains ("Shared-memory output:")) << texts.joinIntoString (" | ");
+        EXPECT_FALSE (texts.joinIntoString (" ").containsIgnoreCase ("spout")) << "the other platform's product is named";
+    }
     EXPECT_EQ (settingsManager.getSetting (Ids::spoutOutput)->getKey(), "Spout output") << "stored files keep the key";
 }
