@@ -4,6 +4,7 @@
 #include "control/ControlCenter.h"
 #include "engine/audio/ColumnWorkers.h"
 #include "engine/audio/PendrelAudioIO.h"
+#include "engine/packs/MediaFilters.h"
 #include "engine/packs/PackCollection.h"
 #include "engine/session/Session.h"
 #include "mapping/learning/KeyboardLearnableController.h"
@@ -458,12 +459,6 @@ bool ProgramEditor::onMainComponentCreated()
     return ! words.isEmpty();
 }
 
-bool ProgramEditor::isPackArchive (const juce::File& file)
-{
-    const auto extension = file.getFileExtension().toLowerCase();
-    return extension == ".zvkl" || extension == ".zvkv" || extension == ".zip";
-}
-
 void ProgramEditor::handleOpenRequest (const juce::String& text)
 {
     const auto path = text.trim().unquoted();
@@ -474,7 +469,11 @@ void ProgramEditor::handleOpenRequest (const juce::String& text)
 
 void ProgramEditor::askToImport (const juce::File& file)
 {
-    if (! file.existsAsFile() || ! isPackArchive (file))
+    // A pack, or media File › Import takes: a file manager opens a sound or a clip with the program
+    // as it opens a pack, through a second copy that hands it here.
+    using marlowfen_engine::MediaFilters;
+    if (! file.existsAsFile()
+        || ! (MediaFilters::isPackArchive (file) || MediaFilters::isMedia (file, program::Features::getGlobal().isEnabled ("Calderwave"))))
         return;
 
     juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, juce::translate ("Import..."),

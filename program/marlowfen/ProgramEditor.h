@@ -110,9 +110,6 @@ public:
     static constexpr const char* videoPreviewId = "videoPreview";
     DefaultPacks& getDefaultPacks() noexcept { return defaultPacks; }
 
-    /** ".zvkl", ".zvkv" and ".zip" in any case. */
-    static bool isPackArchive (const juce::File& file);
-
 private:
     /** Any pad of the session plays: a quit not forced then asks when the performer wants it to. */
     bool arePadsPlaying() const;

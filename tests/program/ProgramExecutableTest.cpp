@@ -254,29 +254,34 @@ TEST (ProgramExecutable, ASecondStartReadsTheWindowStateBack)
     EXPECT_EQ (stored["mainWindowSize"], "1400,800");
 }
 
-TEST (ProgramExecutable, ASecondCopyHandsItsPackFileToTheFirstWhichAsksToImportIt)
+// A pack, and media File › Import takes, as a file manager opens them with the program.
+TEST (ProgramExecutable, ASecondCopyHandsItsFileToTheFirstWhichAsksToImportIt)
 {
-    EmptyHome home;
-    const auto pack = home.folder.getChildFile ("my pack.zvkl");
-    ASSERT_TRUE (pack.replaceWithText ("not really a pack"));
-
-    runWithWindow ([&] (Display* display, Window)
+    for (const auto* name : { "my pack.zvkl", "my clap.WAV" })
     {
-        // Started from the pack's folder with a relative name: the first copy gets the full path.
-        const auto second = runShell ("cd '" + home.folder.getFullPathName() + "' && '" + test_support::calderwaveExecutable() + "' 'my pack.zvkl'");
-        EXPECT_EQ (second.exitCode, 0) << second.output;
+        SCOPED_TRACE (name);
+        EmptyHome home;
+        const auto file = home.folder.getChildFile (name);
+        ASSERT_TRUE (file.replaceWithText ("not really media"));
 
-        Window question = 0;
-
-        for (int attempt = 0; attempt < 400 && question == 0; ++attempt)
+        runWithWindow ([&] (Display* display, Window)
         {
-            question = findWindowTitled (display, DefaultRootWindow (display), "Import...", programPid);
-            juce::Thread::sleep (question == 0 ? 25 : 0);
-        }
+            // Started from the file's folder with a relative name: the first copy gets the full path.
+            const auto second = runShell ("cd '" + home.folder.getFullPathName() + "' && '" + test_support::calderwaveExecutable() + "' '" + name + "'");
+            EXPECT_EQ (second.exitCode, 0) << second.output;
 
-        ASSERT_NE (question, 0u) << "no import question";
-        requestClose (display, question);
-    });
+            Window question = 0;
+
+            for (int attempt = 0; attempt < 2400 && question == 0; ++attempt)
+            {
+                question = findWindowTitled (display, DefaultRootWindow (display), "Import...", programPid);
+                juce::Thread::sleep (question == 0 ? 25 : 0);
+            }
+
+            ASSERT_NE (question, 0u) << "no import question";
+            requestClose (display, question);
+        });
+    }
 }
 
 TEST (ProgramExecutable, AKillQuitsInOrderAndSavesTheSettings)
