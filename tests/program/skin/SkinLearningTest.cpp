@@ -190,3 +190,32 @@ TEST (SkinLearning, TheLearnSwitchIsNeverLearntAndAKeyLearntOnPlusNudgesTheTempo
     EXPECT_TRUE (differsIn (nudged, left, at1280::tempoText, 20)) << "F7 does not nudge the tempo";
     EXPECT_TRUE (layerGone (screen.settledPicture())) << "F7 switched learning on again";
 }
+
+// The drawer's MIDI opens the Preferences on their MIDI page, where Settings opens them on the
+// General page.
+TEST (SkinLearning, TheDrawersMidiOpensTheMidiPageOfThePreferences)
+{
+    ProgramScreen screen (1280, 800);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    ASSERT_TRUE (screen.settledPicture().isValid());
+    const juce::Point<int> drawerMidi { 80, at1280::menuBar + 174 }, drawerSettings { 80, at1280::menuBar + 262 };
+    /** The buttons of the General and Midi pages, at the top of the window: the chosen one is lit. */
+    const juce::Rectangle<int> generalButton (6, 32, 58, 58), midiButton (316, 32, 58, 58);
+    const auto openedBy = [&] (juce::Point<int> entry) {
+        screen.click (entry.x, entry.y);
+        const auto window = screen.waitForWindowTitled ("Calderwave Preferences");
+        const auto shown = window != 0 ? screen.settledPictureOf (window) : juce::Image();
+        if (window != 0)
+            requestClose (screen.getDisplay(), window);
+        EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Calderwave Preferences"));
+        return shown;
+    };
+
+    const auto general = openedBy (drawerSettings);
+    ASSERT_TRUE (general.isValid()) << "Settings did not open the Preferences";
+    const auto midi = openedBy (drawerMidi);
+    ASSERT_TRUE (midi.isValid()) << "MIDI did not open the Preferences";
+    keepForInspection (midi, "preferences-from-the-drawers-midi");
+    EXPECT_TRUE (differsIn (midi, general, midiButton, 200)) << "the Midi page is not the chosen one";
+    EXPECT_TRUE (differsIn (midi, general, generalButton, 200)) << "the General page is still the chosen one";
+}
