@@ -154,6 +154,10 @@ void SingleEventLiveMappingEngine::applyCandidate()
         adapter.selectPreferredPreset();
 
     commit();
+
+    // An event that no preset maps to the target is not kept: the commands it drives keep it too.
+    if (committed == nullptr)
+        restoreConflicts();
 }
 
 void SingleEventLiveMappingEngine::commit()

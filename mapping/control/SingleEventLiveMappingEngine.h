@@ -38,6 +38,9 @@ public:
     void optionsChanged();
 
     const Event* getCandidate() const noexcept { return candidate.get(); }
+    /** The event the set holds for the target now: null while none is kept (before an event, after
+        undo, or when no preset maps the captured one to the target). */
+    const Event* getLearnt() const noexcept { return committed.get(); }
     const EventMapping& getTarget() const noexcept { return target; }
     const juce::String& getName() const noexcept { return name; }
     /** The display names of the commands the candidate was already driving. */

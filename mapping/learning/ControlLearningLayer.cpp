@@ -206,10 +206,17 @@ juce::String ControlLearningLayer::statusText() const
     return status;
 }
 
-bool ControlLearningLayer::isLearnable (const maquillage::LayoutComponent& component)
+bool ControlLearningLayer::isLearnable (const maquillage::LayoutComponent& component) const
 {
-    return ! excludedIds.contains (component.getComponentID()) && ! excludedIds.contains (component.getId())
-           && primaryAddress (component).isNotEmpty();
+    if (excludedIds.contains (component.getComponentID()) || excludedIds.contains (component.getId()))
+        return false;
+
+    const auto text = primaryAddress (component);
+    control::ControlAddress address;
+
+    // A run for the learn switch itself would bind the next key or note to leaving learning.
+    return text.isNotEmpty()
+           && ! (learning.findAddress (text, address) && address.getFamily() == control::FamilyIndex (ControlLearning::familyNumber));
 }
 
 juce::String ControlLearningLayer::primaryAddress (const maquillage::LayoutComponent& c)
@@ -239,18 +246,25 @@ juce::Component* ControlLearningLayer::deepestAt (juce::Component& parent, juce:
     return &parent;
 }
 
-maquillage::LayoutComponent* ControlLearningLayer::findLearnable (juce::Component* underMouse)
+maquillage::LayoutComponent* ControlLearningLayer::findLearnable (juce::Component* underMouse) const
 {
-    if (underMouse == nullptr)
-        return nullptr;
+    maquillage::LayoutComponent* refused = nullptr;
 
-    auto* component = dynamic_cast<maquillage::LayoutComponent*> (underMouse);
+    for (auto* c = underMouse; c != nullptr; c = c == root.getComponent() ? nullptr : c->getParentComponent())
+    {
+        auto* component = dynamic_cast<maquillage::LayoutComponent*> (c);
 
-    if (component != nullptr && isLearnable (*component))
-        return component;
+        if (component == nullptr || ! isLearnable (*component))
+            continue;
 
-    auto* ancestor = underMouse->findParentComponentOfClass<maquillage::LayoutComponent>();
-    return ancestor != nullptr && isLearnable (*ancestor) ? ancestor : nullptr;
+        if (component->learnable)
+            return component;
+
+        if (refused == nullptr)
+            refused = component;
+    }
+
+    return refused;
 }
 
 juce::Rectangle<int> ControlLearningLayer::relativeToRoot (const juce::Component& component) const
@@ -277,7 +291,7 @@ void ControlLearningLayer::findOutlined (juce::Component& parent, juce::Array<ju
             continue;
 
         if (auto* component = dynamic_cast<maquillage::LayoutComponent*> (child))
-            if (isLearnable (*component) || keptIds.contains (component->getId()))
+            if ((isLearnable (*component) && component->learnable) || keptIds.contains (component->getId()))
                 areas.add (relativeToRoot (*component));
 
         findOutlined (*child, areas);

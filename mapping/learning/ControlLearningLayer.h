@@ -36,12 +36,17 @@ public:
     /** What timer 0 runs every 500 ms while the layer is visible. */
     void poll();
 
-    static bool isLearnable (const maquillage::LayoutComponent& component);
+    /** Whether the component names a command to learn: not one of the excluded ids, and not one of
+        control learning's own commands (what turns learning on and off is never learnt). */
+    bool isLearnable (const maquillage::LayoutComponent& component) const;
     /** The first output address the component sends (its "controlAddress" first), else the first of
         its address list, else empty. */
     static juce::String primaryAddress (const maquillage::LayoutComponent& component);
-    /** The component under the mouse when learnable, else its nearest skin ancestor when that one is. */
-    static maquillage::LayoutComponent* findLearnable (juce::Component* underMouse);
+    /** The component under the mouse when learnable, else the nearest skin component around it that
+        is: a pad's face and labels stand for the pad. One whose "learnable" attribute is false
+        leaves the mouse to what holds it, and stands for itself only when nothing around it is
+        learnable (the poll then ends the run). */
+    maquillage::LayoutComponent* findLearnable (juce::Component* underMouse) const;
 
     const juce::StringArray& getShownAddresses() const noexcept { return shownAddresses; }
     const juce::Array<juce::Rectangle<int>>& getShownRectangles() const noexcept { return shownRectangles; }
@@ -82,7 +87,8 @@ private:
     void showCandidates();
     juce::String statusText() const;
 
-    /** Every visible learnable component and every kept one, in the root's coordinates. */
+    /** Every visible component that a hover learns (those marked not learnable aside) and every
+        kept one, in the root's coordinates. */
     void findOutlined (juce::Component& parent, juce::Array<juce::Rectangle<int>>& areas) const;
     void paintGrid (juce::Graphics& g) const;
     void paintTarget (juce::Graphics& g) const;

@@ -22,7 +22,7 @@ control::SingleEventLiveMappingEngine* KeyboardLearnableController::engine() con
 juce::String KeyboardLearnableController::describeCapture() const
 {
     const auto* current = engine();
-    const auto* key = current != nullptr ? dynamic_cast<const control::KeyboardEvent*> (current->getCandidate()) : nullptr;
+    const auto* key = current != nullptr ? dynamic_cast<const control::KeyboardEvent*> (current->getLearnt()) : nullptr;
     return key != nullptr ? key->getDescription() : juce::String();
 }
 

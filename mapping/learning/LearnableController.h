@@ -30,7 +30,8 @@ public:
     /** Ends the run, keeping what it learnt. Nothing without a run. */
     virtual void endLearning() = 0;
 
-    /** The event the run captured, as the performer reads it; empty before one. */
+    /** The event the run has learnt for the target, as the performer reads it; empty while the
+        mapping keeps none (an event that cannot drive the target is not learnt). */
     virtual juce::String describeCapture() const = 0;
     /** The commands the captured event drove before, by display name. */
     virtual juce::StringArray getConflicts() const = 0;

@@ -34,7 +34,7 @@ control::SingleEventLiveMappingEngine* MidiLearnableController::engine() const
 juce::String MidiLearnableController::describeCapture() const
 {
     const auto* current = engine();
-    const auto* event = current != nullptr ? dynamic_cast<const MidiEvent*> (current->getCandidate()) : nullptr;
+    const auto* event = current != nullptr ? dynamic_cast<const MidiEvent*> (current->getLearnt()) : nullptr;
     return event != nullptr ? describeEvent (*event, true) : juce::String();
 }
 

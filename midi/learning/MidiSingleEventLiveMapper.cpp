@@ -103,7 +103,8 @@ void MidiSingleEventLiveMapper::setMappingName (const juce::String& hint)
 
 void MidiSingleEventLiveMapper::reassign()
 {
-    const auto* learnt = engine->getCandidate();
+    // Only an event the set kept for the target is taken from the other commands.
+    const auto* learnt = engine->getLearnt();
 
     if (learnt == nullptr)
         return;

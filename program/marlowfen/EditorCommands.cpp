@@ -26,6 +26,7 @@ std::vector<juce::ApplicationCommandInfo> describe (bool videoProduct)
         { installDefaultPacks, "General", "Install default sample packs", "Install default sample packs" },
         { importPack, "File", "Import Pack/Sample", "Import Pack/Sample" },
         { watchTutorials, "General", "Watch tutorials", "Watch tutorials" },
+        { midiPreferences, "General", "MIDI preferences", "MIDI preferences..." },
     };
 
     std::vector<juce::ApplicationCommandInfo> infos;

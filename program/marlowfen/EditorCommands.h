@@ -22,7 +22,8 @@ namespace editor_commands
         locatePlugin = 0x20007,
         installDefaultPacks = 0x20008,
         importPack = 0x20009,
-        watchTutorials = 0x2000a
+        watchTutorials = 0x2000a,
+        midiPreferences = 0x2000b
     };
 
     /** Every declared command in increasing order, none of which sounds an alert; "Watch tutorials"

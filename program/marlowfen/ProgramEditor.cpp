@@ -273,6 +273,7 @@ void ProgramEditor::performOnMessageThread (juce::CommandID id)
         case preferences: togglePreferences(); break;
         case videoPreferences: showPreferencesPage ("Video"); break;
         case recordingPreferences: showPreferencesPage ("Recording"); break;
+        case midiPreferences: showPreferencesPage ("Midi"); break;
         case about: showAbout(); break;
         case faq: vice::openWebLink (program.getFaqPage().toString (true)); break;
         case watchTutorials: vice::openWebLink (program.getTutorialsPage().toString (true)); break;

@@ -314,6 +314,43 @@ TEST_F (ControlLearningTest, EachTargetGetsItsOwnRunAndAnEmptyOrUnknownOneEndsIt
     learning = nullptr;
 }
 
+/** A pad as a grid lays it out: the block that plays it holds its face, and the face a label that
+    shows the pad's count and may not be learnt itself. Beside it a cell that may not be learnt,
+    and the switch of the learn mode. */
+const char* const padSkinText = R"(<application><head><style>
+      <cell width="200" height="100" xPositionning="left"/>
+    </style></head><body>
+      <block id="pad" class="cell" onLeftMouseDownControlAddressOut="fam(Deck)[0x1].Play" onLeftMouseUpControlAddressOut="fam(Deck)[0x1].Play">
+        <block id="face"><block id="name" controlAddressIn="fam(Deck)[0x1].Count" learnable="false"/></block>
+      </block>
+      <block id="levelCell" class="cell" controlAddress="fam(Deck)[0x1].Level" learnable="false"/>
+      <block id="learnSwitch" class="cell" onClickControlAddressOut="@ctl[0x22][0x1][][0x1]" controlAddressIn="@ctl[0x22][0x1][][0x1]"/>
+    </body></application>)";
+
+TEST_F (ControlLearningTest, APadsFaceAndLabelsStandForThePadAndTheLearnSwitchIsNeverATarget)
+{
+    folder.getChildFile ("skin/application.xml").replaceWithText (padSkinText);
+    loadSkin();
+    const auto& layer = learning->getLayer();
+    auto* pad = manager().findComponent ("pad");
+    ASSERT_NE (pad, nullptr);
+
+    // What a skin element hosts inside it (a text, a painter) stands for it too.
+    juce::Component hosted;
+    manager().findComponent ("name")->addAndMakeVisible (hosted);
+
+    for (auto* under : { (juce::Component*) pad, (juce::Component*) manager().findComponent ("face"),
+                         (juce::Component*) manager().findComponent ("name"), &hosted })
+        EXPECT_EQ (layer.findLearnable (under), pad) << under->getComponentID();
+
+    // With nothing learnable around it, a cell that may not be learnt is found as such: the poll
+    // then ends the run.
+    auto* level = manager().findComponent ("levelCell");
+    EXPECT_EQ (layer.findLearnable (level), level);
+    // Learning the switch would bind the next key or note to leaving learning.
+    EXPECT_EQ (layer.findLearnable (manager().findComponent ("learnSwitch")), nullptr);
+}
+
 TEST_F (ControlLearningTest, ALayerTallerThanWideHasItsGridDownToTheBottom)
 {
     auto& layer = learning->getLayer();

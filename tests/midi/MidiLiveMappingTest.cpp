@@ -322,6 +322,26 @@ TEST_F (MidiLiveMappingTest, LearningFromTheSkinTakesTheEventFromOtherCommands)
     learnable->endLearning();
 }
 
+// A note that no preset maps to the target (a text) is not learnt: the layer is told nothing was,
+// and the command the note drove keeps it when learning ends.
+TEST_F (MidiLiveMappingTest, AnEventThatCannotDriveTheTargetIsNeitherLearntNorTakenFromItsCommand)
+{
+    map (pads.loop, MidiMessage::noteOn (1, 50, (std::uint8_t) 1), "Holder Button");
+    core::Ref<mapping::LearnableController> learnable (new midi::MidiLearnableController (controller));
+    juce::Component layer;
+    learnable->beginLearning (pads.title, layer, "Toggler Button");
+    send (MidiMessage::noteOn (1, 50, (std::uint8_t) 100));
+    auto* learner = controller->getSingleEventLearner();
+    ASSERT_NE (learner, nullptr);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([learner] { return learner->getEngine().getCandidate() != nullptr; }));
+
+    EXPECT_EQ (learnable->describeCapture(), "");
+    EXPECT_TRUE (learnable->getConflicts().isEmpty());
+    learnable->endLearning();
+    EXPECT_EQ (mappingsOf (pads.title), 0);
+    EXPECT_EQ (mappingsOf (pads.loop), 1) << "the note was taken from Loop for nothing";
+}
+
 // A modifier being learnt takes the device's events as they come, whatever modifier is held; other
 // targets learn them with the modifiers held, before and after.
 TEST_F (MidiLiveMappingTest, AModifierIsLearntWithoutTheModifiersHeld)

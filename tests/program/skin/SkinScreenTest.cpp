@@ -137,17 +137,20 @@ TEST (SkinScreen, APerformerWorksTheGridToolbarMixerAndPanesAt1280x800)
     expectLooksLikeReference (boosted, "eq-boosted-1280x800");
 
     // MIDI Learn lays the learning layer over the whole skin, and takes it away again.
+    // A loaded machine may take seconds to hand the click over: the layer is waited for.
+    const auto gridDiffers = [&] (const juce::Image& p, int tolerance) {
+        return differingPixels (p.getClippedImage (at1280::grid), boosted.getClippedImage (at1280::grid), tolerance); };
     screen.click (at1280::learnX, at1280::learnY);
+    screen.waitForPicture ([&] (const juce::Image& p) { return p.isValid() && gridDiffers (p, 24) > 50000; });
     const auto learning = screen.settledPicture();
-    EXPECT_GT (differingPixels (learning.getClippedImage (at1280::grid), boosted.getClippedImage (at1280::grid)), 50000)
-        << "no learning layer over the grid";
+    EXPECT_GT (gridDiffers (learning, 24), 50000) << "no learning layer over the grid";
     expectLooksLikeReference (learning, "learn-layer-1280x800");
     screen.click (at1280::learnX, at1280::learnY);
     // Rounded corners that the layer's removal paints again come out a shade different: a few
     // dozen single pixels, where a layer left in place would differ everywhere.
+    screen.waitForPicture ([&] (const juce::Image& p) { return gridDiffers (p, 0) < 200; });
     const auto learnt = screen.settledPicture();
-    EXPECT_LT (differingPixels (learnt.getClippedImage (at1280::grid), boosted.getClippedImage (at1280::grid), 0), 200)
-        << "the learning layer stayed";
+    EXPECT_LT (gridDiffers (learnt, 0), 200) << "the learning layer stayed";
 
     // A column's FX button opens the FX pane on that column's place.
     screen.click (at1280::fxButton (2).x, at1280::fxButton (2).y);
