@@ -20,7 +20,7 @@
 // What recording adds to the output's frame on the render thread, at 720p and 1080p, four columns
 // playing: the frames while the program's recording runs (its picture bound and read back at the
 // recording's size for the recorder, which encodes on threads of its own; see the recording cost
-// benchmark for those) against the frames just before it started.
+// benchmark for those) against the frames just before it started, take after take.
 #include "OnePassBlend.h"
 #include "PatternSource.h"
 #include "PrivateTemp.h"
@@ -65,6 +65,7 @@ constexpr int width = 1920, height = 1080;
 constexpr int drawBareBlend = 9001; // beyond the render commands
 constexpr int timeEachTarget = 9002;
 constexpr int samples = 30;          // frames of each way
+constexpr int takes = 5, framesPerTake = 10; // recordings, and frames before and during each
 
 /** The layer colours of columns A to H, A on top. */
 const char* const colours[] = { "ff0000", "00c000", "0000ff", "808000", "008080", "800080", "c0c0c0", "404040" };
@@ -432,6 +433,8 @@ void outputFrameByPart (benchmark::State& state)
         state.counters[TargetTimes::counterNames[part]] = times.msPerFrame (part);
 }
 
+/** The frames' median before and while the recording runs, in turns: one take a benchmark
+    iteration, started and stopped as the session does. */
 void outputFrameWhileRecording (benchmark::State& state)
 {
     const video_bench::PrivateTemp temp; // the recorder's frame store lives there
@@ -442,43 +445,47 @@ void outputFrameWhileRecording (benchmark::State& state)
         return;
     }
     auto& core = *output.core;
-    std::vector<double> idleMs, recordingMs;
-    for (int i = 0; i < samples; ++i)
-        idleMs.push_back (output.nextFrameMs());
     core.settingChanged ("VideoRecordingMode", juce::String (state.range (0)));
     core.post (video::ControlMessage (-1, Cmd::SetRecordingFolder, temp.folder.getFullPathName()));
-    core.post (video::ControlMessage (-1, Cmd::SetRecordingFileName, "bench"));
     core.post (video::ControlMessage (-1, Cmd::SetRecordingFiles, temp.folder.getChildFile ("take.wav").getFullPathName()));
-    core.post (video::ControlMessage (-1, Cmd::PrepareRecording));
-    core.post (video::ControlMessage (-1, Cmd::StartRecording));
-    for (int i = 0; i < 3; ++i) // the recorded picture bound at its size
-        output.nextFrameMs();
-    if (temp.folder.findChildFiles (juce::File::findFiles, false, "*.mp4").isEmpty())
-    {
-        state.SkipWithError ("the recording did not start");
-        return;
-    }
+    const auto framesMs = [&output] (int count) {
+        std::vector<double> frames;
+        for (int i = 0; i < count; ++i)
+            frames.push_back (output.nextFrameMs());
+        return frames;
+    };
+    std::vector<double> idleMs, recordingMs, extraMs;
+    int take = 0;
     for (auto _ : state)
     {
-        const auto frame = output.nextFrameMs();
-        if (frame < 0.0)
+        const auto idle = framesMs (framesPerTake);
+        core.post (video::ControlMessage (-1, Cmd::SetRecordingFileName, "take " + juce::String (++take)));
+        core.post (video::ControlMessage (-1, Cmd::PrepareRecording));
+        core.post (video::ControlMessage (-1, Cmd::StartRecording));
+        framesMs (3); // the recorded picture bound at its size
+        const auto recording = framesMs (framesPerTake);
+        core.post (video::ControlMessage (-1, Cmd::StopRecording));
+        framesMs (3); // and at the output's again
+        if (temp.folder.findChildFiles (juce::File::findFiles, false, "take " + juce::String (take) + "*.mp4").isEmpty()
+            || std::find (recording.begin(), recording.end(), -1.0) != recording.end())
         {
-            state.SkipWithError ("the renderer stopped drawing");
+            state.SkipWithError ("the recording did not start, or the renderer stopped drawing");
             return;
         }
-        recordingMs.push_back (frame);
-        state.SetIterationTime (frame / 1000.0);
+        idleMs.insert (idleMs.end(), idle.begin(), idle.end());
+        recordingMs.insert (recordingMs.end(), recording.begin(), recording.end());
+        extraMs.push_back (figuresOf (recording).median - figuresOf (idle).median);
+        state.SetIterationTime (figuresOf (recording).median / 1000.0);
     }
-    core.post (video::ControlMessage (-1, Cmd::StopRecording));
     const auto idle = figuresOf (idleMs), recording = figuresOf (recordingMs);
     state.counters["idle_median_ms"] = idle.median;
     state.counters["recording_median_ms"] = recording.median;
     state.counters["recording_worst_ms"] = recording.worst;
-    state.counters["extra_ms"] = recording.median - idle.median;
+    state.counters["extra_median_ms"] = figuresOf (extraMs).median; // of the takes' differences
 }
 
 BENCHMARK (outputFrameBesideABareBlend)->Arg (4)->Arg (8)->Iterations (samples)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (outputFrameByPart)->Arg (4)->Arg (8)->Iterations (samples)->UseManualTime()->Unit (benchmark::kMillisecond);
-BENCHMARK (outputFrameWhileRecording)->Arg (3)->Arg (4)->Iterations (samples)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (outputFrameWhileRecording)->Arg (3)->Arg (4)->Iterations (takes)->UseManualTime()->Unit (benchmark::kMillisecond);
 
 } // namespace output_frame_time_benchmark
