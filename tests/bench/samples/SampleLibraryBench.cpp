@@ -149,7 +149,7 @@ static void BM_SearchTracksByName (benchmark::State& state)
 
     for (auto _ : state)
     {
-        view->refresh (false, true, false);
+        view->refresh (false, false);
         if (view->getNumRows() != trackCount / 10)
             state.SkipWithError ("wrong search result");
         benchmark::DoNotOptimize (view->getValue (0, "sampleTracks.name"));

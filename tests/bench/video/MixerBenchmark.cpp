@@ -1,8 +1,10 @@
 // What one mixed frame of four 640 by 360 layers costs on the render thread: through the mixer
-// plane's layered shader, and through a bare Ogre blend of the same layers (four alpha-blended
-// quads) in the same run. Goal: the mixer within 1.2 times the bare blend, and a frame well inside
-// the 16.7 ms of a 60-per-second pass on llvmpipe.
+// plane's layered shader, through a bare Ogre blend of the same layers (four alpha-blended quads)
+// and through a blend of them in one shader pass, in the same run. Goal: the mixer within 1.2
+// times the one-pass blend, and a frame well inside the 16.7 ms of a 60-per-second pass on
+// llvmpipe. (The output's whole frame at 1920 by 1080: see the output frame time benchmark.)
 #include "tests/bench/video/CoreStart.h"
+#include "tests/bench/video/OnePassBlend.h"
 #include "video/core/ControlMessage.h"
 #include "video/core/Core.h"
 #include "video/core/RenderTree.h"
@@ -30,7 +32,7 @@ namespace mixer_benchmark
 {
 
 constexpr int width = 640, height = 360, layers = 4;
-constexpr int drawMixer = 1, drawBareBlend = 2;
+constexpr int drawMixer = 1, drawBareBlend = 2, drawOnePassBlend = 3;
 
 /** One picture target per way of drawing, each with its camera; the layers shared. */
 class LayersTree : public video_bench::MessageDrawnTree
@@ -52,6 +54,13 @@ public:
         blendTarget = makeTarget ("blend target", *blendScene);
         for (int i = 0; i < layers; ++i)
             addBlendedQuad (i);
+
+        onePassScene = root.createSceneManager();
+        onePassTarget = makeTarget ("one-pass target", *onePassScene);
+        std::vector<std::string> names;
+        for (auto& texture : layerTextures)
+            names.push_back (texture->getName());
+        addQuad (*onePassScene, video_bench::makeOnePassBlend ("bench one-pass blend", names), Ogre::RENDER_QUEUE_MAIN);
         return true;
     }
 
@@ -68,12 +77,13 @@ public:
         }
         textures.remove ("mixer target", "General");
         textures.remove ("blend target", "General");
+        textures.remove ("one-pass target", "General");
     }
 
     /** Draws one frame the asked way and replies the milliseconds it took, read-back included. */
     bool handleMessage (const video::ControlMessage& message) override
     {
-        auto* target = message.getId() == drawMixer ? mixerTarget : blendTarget;
+        auto* target = message.getId() == drawMixer ? mixerTarget : message.getId() == drawBareBlend ? blendTarget : onePassTarget;
         const auto start = juce::Time::getMillisecondCounterHiRes();
         target->update();
         std::array<Ogre::uint8, 4> pixel {};
@@ -117,20 +127,28 @@ private:
         pass->setDepthWriteEnabled (false);
         pass->setSceneBlending (Ogre::SBT_TRANSPARENT_ALPHA);
         pass->createTextureUnitState()->setTexture (layerTextures[(size_t) index]);
+        addQuad (*blendScene, material, Ogre::RENDER_QUEUE_MAIN + index); // A first, D on top
+    }
+
+    /** A quad over the whole target, drawn with the material in that queue group. */
+    void addQuad (Ogre::SceneManager& scene, const Ogre::MaterialPtr& material, int queueGroup)
+    {
         auto* quad = new Ogre::Rectangle2D (true);
         quad->setCorners (-1.0f, 1.0f, 1.0f, -1.0f, false);
         quad->setBoundingBox (Ogre::AxisAlignedBox::BOX_INFINITE);
         quad->setMaterial (material);
-        quad->setRenderQueueGroup ((Ogre::uint8) (Ogre::RENDER_QUEUE_MAIN + index)); // A first, D on top
-        blendScene->getRootSceneNode()->attachObject (quad);
+        quad->setRenderQueueGroup ((Ogre::uint8) queueGroup);
+        scene.getRootSceneNode()->attachObject (quad);
         quads.push_back (quad);
     }
 
     std::array<Ogre::TexturePtr, layers> layerTextures;
     Ogre::SceneManager* mixerScene = nullptr;
     Ogre::SceneManager* blendScene = nullptr;
+    Ogre::SceneManager* onePassScene = nullptr;
     Ogre::RenderTarget* mixerTarget = nullptr;
     Ogre::RenderTarget* blendTarget = nullptr;
+    Ogre::RenderTarget* onePassTarget = nullptr;
     std::unique_ptr<video::Plane> mixer;
     std::vector<Ogre::Rectangle2D*> quads;
 };
@@ -161,6 +179,8 @@ void drawLayers (benchmark::State& state, int way)
 void mixerOfFourLayers (benchmark::State& state) { drawLayers (state, drawMixer); }
 void bareBlendOfFourLayers (benchmark::State& state) { drawLayers (state, drawBareBlend); }
 BENCHMARK (mixerOfFourLayers)->UseManualTime()->Unit (benchmark::kMillisecond);
+void onePassBlendOfFourLayers (benchmark::State& state) { drawLayers (state, drawOnePassBlend); }
 BENCHMARK (bareBlendOfFourLayers)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (onePassBlendOfFourLayers)->UseManualTime()->Unit (benchmark::kMillisecond);
 
 } // namespace mixer_benchmark

@@ -17,10 +17,17 @@ bool PatternSource::doOpen (const std::string& uri, bool)
 {
     if (isEmpty)
         return true;
-    const auto name = juce::File (juce::String (uri)).getFileNameWithoutExtension();
+    const juce::File file { juce::String (uri) };
+    const auto name = file.getFileNameWithoutExtension();
     if (name.length() != 6 || ! name.containsOnly ("0123456789abcdefABCDEF"))
         return false;
     colour = (unsigned int) name.getHexValue32();
+    const auto size = file.getParentDirectory().getFileName();
+    if (size.matchesWildcard ("*x*", true) && size.containsOnly ("0123456789x"))
+    {
+        width = juce::jlimit (2, 3840, size.upToFirstOccurrenceOf ("x", false, false).getIntValue());
+        height = juce::jlimit (2, 2160, size.fromFirstOccurrenceOf ("x", false, false).getIntValue());
+    }
     return true;
 }
 
@@ -35,7 +42,7 @@ bool PatternSource::load (const std::string&)
     std::vector<Ogre::uint8> pixels ((size_t) width * height * 4, 0);
     for (size_t p = 0; ! isEmpty && p < pixels.size(); p += 4)
     {
-        const auto ramp = (unsigned) (p / 4 % width) * 64 / width; // a little structure to sample
+        const auto ramp = (unsigned) (p / 4 % (size_t) width) * 64 / (unsigned) width; // a little structure to sample
         for (size_t c = 0; c < 3; ++c)
             pixels[p + c] = (Ogre::uint8) std::min (255u, ((colour >> (16 - 8 * c)) & 0xff) + ramp);
         pixels[p + 3] = 255;

@@ -7,13 +7,14 @@
 namespace video_bench
 {
 
-/** A 640 by 360 opaque picture of one colour with a ramp across it, for measuring the
-    renderer with layers of a clip's size. As the image kind, the uri's file name is the colour
-    "rrggbb" in hexadecimal ("/pattern/ff0000.png"); as the empty kind it is transparent. */
+/** An opaque picture of one colour with a ramp across it, for measuring the renderer with
+    layers of a clip's size. As the image kind, the uri's file name is the colour "rrggbb" in
+    hexadecimal ("/pattern/ff0000.png"), and a folder named by a size gives the picture that size
+    ("/pattern/1920x1080/ff0000.png"; 640 by 360 without); as the empty kind it is transparent. */
 class PatternSource : public video::Source
 {
 public:
-    static constexpr int width = 640, height = 360;
+    static constexpr int defaultWidth = 640, defaultHeight = 360;
 
     explicit PatternSource (bool empty) : isEmpty (empty) {}
     ~PatternSource() override { unload(); }
@@ -38,6 +39,7 @@ protected:
 private:
     const bool isEmpty;
     unsigned int colour = 0;
+    int width = defaultWidth, height = defaultHeight;
     std::string textureName;
     Ogre::TexturePtr texture;
 };

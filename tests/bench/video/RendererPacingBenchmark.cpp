@@ -45,7 +45,7 @@ public:
         video_bench::PatternSource::registerKinds (true);
         auto owned = std::make_unique<video::SamplerCoreRenderTree> (64, nullptr);
         tree = owned.get();
-        tree->setOffscreenOutputSize (video_bench::PatternSource::width, video_bench::PatternSource::height);
+        tree->setOffscreenOutputSize (video_bench::PatternSource::defaultWidth, video_bench::PatternSource::defaultHeight);
         tree->setOutputWindowHandles ({ nullptr, nullptr });
         core = std::make_unique<video::Core> (64, std::move (owned), log);
         tree->setCore (core.get());

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <OGRE/OgreGpuProgramParams.h>
+#include <OGRE/OgreHighLevelGpuProgram.h>
+#include <OGRE/OgreHighLevelGpuProgramManager.h>
+#include <OGRE/OgreMaterialManager.h>
+#include <OGRE/OgrePass.h>
+#include <OGRE/OgreTechnique.h>
+
+#include <juce_core/juce_core.h>
+
+#include <string>
+#include <vector>
+
+namespace video_bench
+{
+
+/** The reference the mixer is measured against: the layers blended in one shader pass, each
+    premultiplied by its alpha and laid over those after it, the last at the bottom, as the mixer
+    stacks its columns, with nothing else a mix does. The material is made once per name, its
+    fragment program compiled on the render thread (the caller's). */
+inline Ogre::MaterialPtr makeOnePassBlend (const std::string& name, const std::vector<std::string>& layerTextures)
+{
+    juce::String source ("#version 120\n");
+    const auto layers = (int) layerTextures.size();
+    for (int i = 0; i < layers; ++i)
+        source << "uniform sampler2D layer" << i << ";\n";
+    source << "void main()\n{\n    vec2 uv = gl_TexCoord[0].xy;\n    vec4 stack = vec4 (0.0);\n    vec4 c;\n";
+    for (int i = layers - 1; i >= 0; --i)
+        source << "    c = texture2D (layer" << i << ", uv); c.rgb *= c.a; stack = c + stack * (1.0 - c.a);\n";
+    source << "    gl_FragColor = stack;\n}\n";
+
+    auto program = Ogre::HighLevelGpuProgramManager::getSingleton().createProgram (name + " program", "General", "glsl",
+                                                                                  Ogre::GPT_FRAGMENT_PROGRAM);
+    program->setSource (source.toStdString());
+    program->load();
+    auto material = Ogre::MaterialManager::getSingleton().create (name, "General");
+    auto* pass = material->getTechnique (0)->getPass (0);
+    pass->setLightingEnabled (false);
+    pass->setDepthCheckEnabled (false);
+    pass->setDepthWriteEnabled (false);
+    pass->setFragmentProgram (name + " program");
+    auto parameters = pass->getFragmentProgramParameters();
+    for (int i = 0; i < layers; ++i)
+    {
+        pass->createTextureUnitState (layerTextures[(size_t) i]);
+        parameters->setNamedConstant ("layer" + std::to_string (i), i);
+    }
+    return material;
+}
+
+} // namespace video_bench

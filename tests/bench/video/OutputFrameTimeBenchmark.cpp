@@ -1,0 +1,491 @@
+// What one frame of the output costs the render thread on Mesa's software renderer, with 4 and 8
+// columns playing 1920 by 1080 pictures into a 1920 by 1080 output window, the preview read back
+// for the skin: the sampler's own render tree (the mixer, its FX chain, both outputs) against a
+// bare blend of the same layers in one shader pass into a 1920 by 1080 texture, in the same run
+// and the same GL context, the two measured in turn so that a busy machine slows both alike.
+// Goal: the output's frame within 1.2 times the bare blend.
+//
+// The output's frame is timed from the start of the render tree's pass (its update) to the end of
+// Ogre's frame, the window's buffers swapped and the GL finished, so that the software renderer's
+// threads have drawn all of it; the bare blend from its drawing to its one-pixel read-back.
+// Counters: the median and worst of each, the ratio of the medians, and the frames the output
+// dropped meanwhile.
+//
+// Where the output's frame goes: the same frames with each render target's drawing timed apart
+// (the GL finished before and after it, so that nothing overlaps and the parts add up to a little
+// more than an untimed frame): the mixer's passes (the mix and its FX chain), the output window
+// (the last pass drawn into it and the buffers swapped), the preview's input (the output's scene
+// drawn again into a texture, which the recording and output sharing also read) and the preview.
+//
+// What recording adds to the output's frame on the render thread, at 720p and 1080p, four columns
+// playing: the frames while the program's recording runs (its picture bound and read back at the
+// recording's size for the recorder, which encodes on threads of its own; see the recording cost
+// benchmark for those) against the frames just before it started, take after take.
+#include "OnePassBlend.h"
+#include "PatternSource.h"
+#include "PrivateTemp.h"
+#include "tests/bench/video/CoreStart.h"
+
+#include "video/core/ControlMessage.h"
+#include "video/core/Core.h"
+#include "video/core/RenderCommands.h"
+#include "video/render/SamplerCoreRenderTree.h"
+#include "video/render/SlotGrid.h"
+
+#include <OGRE/OgreCamera.h>
+#include <OGRE/OgreFrameListener.h>
+#include <OGRE/OgreHardwarePixelBuffer.h>
+#include <OGRE/OgreRectangle2D.h>
+#include <OGRE/OgreRenderSystem.h>
+#include <OGRE/OgreRenderTargetListener.h>
+#include <OGRE/OgreRenderTexture.h>
+#include <OGRE/OgreRoot.h>
+#include <OGRE/OgreSceneManager.h>
+#include <OGRE/OgreSceneNode.h>
+#include <OGRE/OgreTextureManager.h>
+#include <OGRE/OgreViewport.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <vector>
+
+namespace output_frame_time_benchmark
+{
+
+namespace Cmd = video::RenderCommands;
+
+constexpr int width = 1920, height = 1080;
+constexpr int drawBareBlend = 9001; // beyond the render commands
+constexpr int timeEachTarget = 9002;
+constexpr int samples = 30;          // frames of each way
+constexpr int takes = 5, framesPerTake = 10; // recordings, and frames before and during each
+
+/** The layer colours of columns A to H, A on top. */
+const char* const colours[] = { "ff0000", "00c000", "0000ff", "808000", "008080", "800080", "c0c0c0", "404040" };
+
+juce::String layerUri (int column)
+{
+    return "/pattern/" + juce::String (width) + "x" + juce::String (height) + "/" + colours[column] + ".png";
+}
+
+/** The milliseconds each part of a frame took, the render targets drawn one after another. */
+class TargetTimes : public Ogre::RenderTargetListener
+{
+public:
+    enum Part { chain, outputWindow, previewInput, preview, other, numParts };
+    static constexpr const char* counterNames[numParts] = { "chain_ms", "output_window_ms", "preview_input_ms", "preview_ms",
+                                                            "other_ms" };
+
+    /** Render thread: every render target but the one left out is timed from now on. */
+    void attachTo (Ogre::RenderSystem& system, const Ogre::RenderTarget* leftOut)
+    {
+        auto targets = system.getRenderTargetIterator();
+        while (targets.hasMoreElements())
+            if (auto* target = targets.getNext(); target != leftOut)
+                target->addListener (this);
+        attached = true;
+    }
+
+    bool isAttached() const noexcept { return attached; }
+    /** Render thread: a frame was drawn with its targets timed. */
+    void frameTimed() { timedFrames.fetch_add (1); }
+    /** Any thread. */
+    double msPerFrame (int part) const
+    {
+        const int frames = timedFrames.load();
+        return frames > 0 ? totals[(size_t) part].load() / frames : 0.0;
+    }
+
+private:
+    void preRenderTargetUpdate (const Ogre::RenderTargetEvent&) override
+    {
+        glFinish(); // what the targets before it left is not counted as its
+        start = juce::Time::getMillisecondCounterHiRes();
+    }
+
+    void postRenderTargetUpdate (const Ogre::RenderTargetEvent& event) override
+    {
+        glFinish();
+        auto& total = totals[(size_t) partOf (event.source->getName())];
+        total.store (total.load() + juce::Time::getMillisecondCounterHiRes() - start);
+    }
+
+    /** The render tree names its targets after what draws into them. */
+    static Part partOf (const std::string& name)
+    {
+        if (name.find ("MixerPlane") != std::string::npos)
+            return chain;
+        if (name.find ("PreviewPlane") != std::string::npos)
+            return previewInput;
+        return name == "Window0" ? outputWindow : name.find ("Window1") != std::string::npos ? preview : other;
+    }
+
+    bool attached = false;
+    double start = 0.0;
+    std::array<std::atomic<double>, numParts> totals {};
+    std::atomic<int> timedFrames { 0 };
+};
+
+/** The sampler's render tree, timing each frame it draws, with a bare blend of the layers its
+    slots show beside it, drawn on request. */
+class TimedTree : public video::SamplerCoreRenderTree, private Ogre::FrameListener
+{
+public:
+    explicit TimedTree (int layerCount) : SamplerCoreRenderTree (64, nullptr), layers (layerCount) {}
+
+    bool createScene (Ogre::Root& ogreRoot) override
+    {
+        if (! SamplerCoreRenderTree::createScene (ogreRoot))
+            return false;
+        root = &ogreRoot;
+        root->addFrameListener (this);
+        return true;
+    }
+
+    void shutDown() override
+    {
+        if (root != nullptr)
+            root->removeFrameListener (this);
+        delete quad;
+        quad = nullptr;
+        Ogre::TextureManager::getSingleton().remove ("bare blend target", "General");
+        SamplerCoreRenderTree::shutDown();
+    }
+
+    bool update() override
+    {
+        passStart = juce::Time::getMillisecondCounterHiRes();
+        passBlended = false;
+        return SamplerCoreRenderTree::update();
+    }
+
+    bool handleMessage (const video::ControlMessage& message) override
+    {
+        if (message.getId() == timeEachTarget)
+        {
+            targetTimes.attachTo (*root->getRenderSystem(), blendTarget);
+            return false;
+        }
+        if (message.getId() != drawBareBlend)
+            return SamplerCoreRenderTree::handleMessage (message);
+        passBlended = true; // this pass's frame is not the output's alone
+        message.reply (blendTarget != nullptr || makeBlendScene() ? drawBlend() : -1.0);
+        return false;
+    }
+
+    /** Any thread, once timeEachTarget ran: the parts of the frames drawn since. */
+    const TargetTimes& getTargetTimes() const noexcept { return targetTimes; }
+
+    /** Any thread: the milliseconds of the last frame drawn by the tree alone, and its serial. */
+    double getLastFrameMs() const noexcept { return lastFrameMs.load(); }
+    int getFrameSerial() const noexcept { return frameSerial.load(); }
+    /** Any thread: the centre pixel's colour as the blend and the output last drew it (0xrrggbb). */
+    std::atomic<unsigned int> blendCentre { 0 }, outputCentre { 0 };
+
+private:
+    bool frameEnded (const Ogre::FrameEvent&) override
+    {
+        glFinish(); // the software renderer's threads drew the whole frame
+        if (! passBlended)
+        {
+            lastFrameMs.store (juce::Time::getMillisecondCounterHiRes() - passStart);
+            outputCentre.store (centreOf (*getOutputTarget (1))); // the preview: the output's picture scaled down
+            frameSerial.fetch_add (1);
+            if (targetTimes.isAttached())
+                targetTimes.frameTimed();
+        }
+        return true;
+    }
+
+    /** The blend of the layers the slots show; false while a slot shows none yet. */
+    bool makeBlendScene()
+    {
+        for (int i = 0; i < layers; ++i)
+            if (isSlotEmpty (video::SlotGrid::slotOf (i, 0)))
+                return false;
+        std::vector<std::string> layerTextures;
+        for (int i = 0; i < layers; ++i)
+            layerTextures.push_back (getCurrentSource (video::SlotGrid::slotOf (i, 0))->getTextureName());
+        const auto material = video_bench::makeOnePassBlend ("bare blend", layerTextures);
+
+        auto* scene = root->createSceneManager();
+        auto texture = Ogre::TextureManager::getSingleton().createManual ("bare blend target", "General", Ogre::TEX_TYPE_2D, width,
+                                                                           height, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
+        blendTarget = texture->getBuffer()->getRenderTarget();
+        blendTarget->setAutoUpdated (false);
+        blendTarget->addViewport (scene->createCamera ("bare blend camera"))->setBackgroundColour (Ogre::ColourValue::Black);
+        quad = new Ogre::Rectangle2D (true);
+        quad->setCorners (-1.0f, 1.0f, 1.0f, -1.0f, false);
+        quad->setBoundingBox (Ogre::AxisAlignedBox::BOX_INFINITE);
+        quad->setMaterial (material);
+        scene->getRootSceneNode()->attachObject (quad);
+        return true;
+    }
+
+    double drawBlend()
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        blendTarget->update();
+        blendCentre.store (centreOf (*blendTarget)); // waits for the blend to be drawn
+        return juce::Time::getMillisecondCounterHiRes() - start;
+    }
+
+    static unsigned int centreOf (Ogre::RenderTarget& target)
+    {
+        std::array<Ogre::uint8, 4> pixel {};
+        const auto x = target.getWidth() / 2, y = target.getHeight() / 2;
+        target.copyContentsToMemory (Ogre::Box (x, y, x + 1, y + 1), Ogre::PixelBox (1, 1, 1, Ogre::PF_BYTE_RGBA, pixel.data()));
+        return (unsigned int) pixel[0] << 16 | (unsigned int) pixel[1] << 8 | pixel[2];
+    }
+
+    const int layers;
+    Ogre::Root* root = nullptr;
+    Ogre::RenderTarget* blendTarget = nullptr;
+    Ogre::Rectangle2D* quad = nullptr;
+    double passStart = 0.0;
+    bool passBlended = false;
+    std::atomic<double> lastFrameMs { 0.0 };
+    std::atomic<int> frameSerial { 0 };
+    TargetTimes targetTimes;
+};
+
+/** The output's window: a top-level window of the toolkit, full screen on a 1920 by 1080 display. */
+struct OutputWindow : juce::Component
+{
+    OutputWindow()
+    {
+        setBounds (0, 0, width, height);
+        setOpaque (true);
+        addToDesktop (0);
+        setVisible (true);
+    }
+    ~OutputWindow() override { removeFromDesktop(); }
+    void* handle() const { return getPeer() != nullptr ? getPeer()->getNativeHandle() : nullptr; }
+};
+
+/** Waits for the condition, a minute at most. */
+template <typename Condition>
+bool waitFor (Condition&& condition)
+{
+    const auto end = juce::Time::getMillisecondCounter() + 60000;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        juce::Thread::sleep (1);
+    }
+    return true;
+}
+
+/** Two 0xrrggbb colours a few steps apart at most in each component. */
+bool isNear (unsigned int a, unsigned int b)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs ((int) ((a >> shift) & 0xff) - (int) ((b >> shift) & 0xff)) > 4)
+            return false;
+    return true;
+}
+
+struct Figures
+{
+    double median, worst;
+};
+
+Figures figuresOf (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    return values.empty() ? Figures { 0.0, 0.0 } : Figures { values[values.size() / 2], values.back() };
+}
+
+/** The tree drawing the output window and the preview, columns A onwards playing a layer each,
+    past the frames on which the driver compiles the mix and the bare blend. */
+class PlayingOutput
+{
+public:
+    explicit PlayingOutput (int layers)
+    {
+        video_bench::PatternSource::registerKinds (true);
+        auto owned = std::make_unique<TimedTree> (layers);
+        tree = owned.get();
+        tree->setOutputWindowHandles ({ window.handle(), nullptr });
+        tree->setOffscreenOutputSize (video_bench::PatternSource::defaultWidth, video_bench::PatternSource::defaultHeight);
+        tree->storeOutputWindowBounds (window.handle(), 0, 0, width, height);
+        tree->storeOutputWindowVisible (window.handle(), true);
+        tree->getPreviewImage().setWanted (true); // as the skin's preview asks
+        core = std::make_unique<video::Core> (64, std::move (owned), log);
+        tree->setCore (core.get());
+        for (int column = 0; column < layers; ++column)
+            core->loadSlot (video::SlotGrid::slotOf (column, 0), layerUri (column), tree, false, false);
+        core->start();
+        if (window.handle() == nullptr || ! video_bench::waitUntilReady (*core))
+        {
+            problem = video_bench::rendererDidNotStart;
+            return;
+        }
+        for (int column = 0; column < layers; ++column)
+            core->post (video::ControlMessage (0, Cmd::SetSlotActive + column, true));
+        if (! waitFor ([this] { return blendMs() >= 0.0; }))
+        {
+            problem = "the layers were not loaded";
+            return;
+        }
+        for (int i = 0; i < 10; ++i)
+            nextFrameMs(), blendMs();
+    }
+
+    ~PlayingOutput()
+    {
+        core->stop();
+        core.reset();
+        video_bench::PatternSource::registerKinds (false);
+        log.deleteFile();
+    }
+
+    /** The time of the next frame the tree draws alone; -1 when none comes within a minute. */
+    double nextFrameMs() const
+    {
+        const int seen = tree->getFrameSerial();
+        return waitFor ([&] { return tree->getFrameSerial() > seen; }) ? tree->getLastFrameMs() : -1.0;
+    }
+
+    /** Draws the bare blend now; its time, or -1 while the layers are not all loaded. */
+    double blendMs() const
+    {
+        const auto done = core->send (video::ControlMessage (-1, drawBareBlend), 60000);
+        return done->getReply().isDouble() ? (double) done->getReply() : -1.0;
+    }
+
+    OutputWindow window;
+    const juce::File log = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("frame-time-bench", ".log");
+    TimedTree* tree = nullptr;
+    std::unique_ptr<video::Core> core;
+    const char* problem = nullptr; // why nothing can be measured; null when all is well
+};
+
+void outputFrameBesideABareBlend (benchmark::State& state)
+{
+    PlayingOutput output ((int) state.range (0));
+    if (output.problem != nullptr)
+    {
+        state.SkipWithError (output.problem);
+        return;
+    }
+    std::vector<double> outputMs, blendMs;
+    for (auto _ : state)
+    {
+        const auto frame = output.nextFrameMs();
+        const auto blend = output.blendMs();
+        if (frame < 0.0 || blend < 0.0)
+        {
+            state.SkipWithError ("the renderer stopped drawing");
+            return;
+        }
+        outputMs.push_back (frame);
+        blendMs.push_back (blend);
+        state.SetIterationTime (frame / 1000.0);
+    }
+    const auto& tree = *output.tree;
+    if (! isNear (tree.outputCentre.load(), tree.blendCentre.load()))
+        state.SkipWithError (("the output and the bare blend differ: " + juce::String::toHexString ((int) tree.outputCentre.load())
+                              + " against " + juce::String::toHexString ((int) tree.blendCentre.load()))
+                                 .toRawUTF8());
+    const auto frames = figuresOf (outputMs), blends = figuresOf (blendMs);
+    state.counters["output_median_ms"] = frames.median;
+    state.counters["output_worst_ms"] = frames.worst;
+    state.counters["blend_median_ms"] = blends.median;
+    state.counters["blend_worst_ms"] = blends.worst;
+    state.counters["ratio"] = blends.median > 0.0 ? frames.median / blends.median : 0.0;
+    state.counters["dropped_frames"] = output.core->getNumDroppedFrames();
+}
+
+void outputFrameByPart (benchmark::State& state)
+{
+    PlayingOutput output ((int) state.range (0));
+    if (output.problem != nullptr)
+    {
+        state.SkipWithError (output.problem);
+        return;
+    }
+    output.core->send (video::ControlMessage (-1, timeEachTarget), 60000);
+    output.nextFrameMs(); // the frame that was being drawn as the timing began
+    const auto& times = output.tree->getTargetTimes();
+    std::vector<double> outputMs;
+    for (auto _ : state)
+    {
+        const auto frame = output.nextFrameMs();
+        if (frame < 0.0)
+        {
+            state.SkipWithError ("the renderer stopped drawing");
+            return;
+        }
+        outputMs.push_back (frame);
+        state.SetIterationTime (frame / 1000.0);
+    }
+    state.counters["output_median_ms"] = figuresOf (outputMs).median;
+    for (int part = 0; part < TargetTimes::numParts; ++part)
+        state.counters[TargetTimes::counterNames[part]] = times.msPerFrame (part);
+}
+
+/** The frames' median before and while the recording runs, in turns: one take a benchmark
+    iteration, started and stopped as the session does. */
+void outputFrameWhileRecording (benchmark::State& state)
+{
+    const video_bench::PrivateTemp temp; // the recorder's frame store lives there
+    PlayingOutput output (4);
+    if (output.problem != nullptr)
+    {
+        state.SkipWithError (output.problem);
+        return;
+    }
+    auto& core = *output.core;
+    core.settingChanged ("VideoRecordingMode", juce::String (state.range (0)));
+    core.post (video::ControlMessage (-1, Cmd::SetRecordingFolder, temp.folder.getFullPathName()));
+    core.post (video::ControlMessage (-1, Cmd::SetRecordingFiles, temp.folder.getChildFile ("take.wav").getFullPathName()));
+    const auto framesMs = [&output] (int count) {
+        std::vector<double> frames;
+        for (int i = 0; i < count; ++i)
+            frames.push_back (output.nextFrameMs());
+        return frames;
+    };
+    std::vector<double> idleMs, recordingMs, extraMs;
+    int take = 0;
+    for (auto _ : state)
+    {
+        const auto idle = framesMs (framesPerTake);
+        core.post (video::ControlMessage (-1, Cmd::SetRecordingFileName, "take " + juce::String (++take)));
+        core.post (video::ControlMessage (-1, Cmd::PrepareRecording));
+        core.post (video::ControlMessage (-1, Cmd::StartRecording));
+        framesMs (3); // the recorded picture bound at its size
+        const auto recording = framesMs (framesPerTake);
+        core.post (video::ControlMessage (-1, Cmd::StopRecording));
+        framesMs (3); // and at the output's again
+        if (temp.folder.findChildFiles (juce::File::findFiles, false, "take " + juce::String (take) + "*.mp4").isEmpty()
+            || std::find (recording.begin(), recording.end(), -1.0) != recording.end())
+        {
+            state.SkipWithError ("the recording did not start, or the renderer stopped drawing");
+            return;
+        }
+        idleMs.insert (idleMs.end(), idle.begin(), idle.end());
+        recordingMs.insert (recordingMs.end(), recording.begin(), recording.end());
+        extraMs.push_back (figuresOf (recording).median - figuresOf (idle).median);
+        state.SetIterationTime (figuresOf (recording).median / 1000.0);
+    }
+    const auto idle = figuresOf (idleMs), recording = figuresOf (recordingMs);
+    state.counters["idle_median_ms"] = idle.median;
+    state.counters["recording_median_ms"] = recording.median;
+    state.counters["recording_worst_ms"] = recording.worst;
+    state.counters["extra_median_ms"] = figuresOf (extraMs).median; // of the takes' differences
+}
+
+BENCHMARK (outputFrameBesideABareBlend)->Arg (4)->Arg (8)->Iterations (samples)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (outputFrameByPart)->Arg (4)->Arg (8)->Iterations (samples)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (outputFrameWhileRecording)->Arg (3)->Arg (4)->Iterations (takes)->UseManualTime()->Unit (benchmark::kMillisecond);
+
+} // namespace output_frame_time_benchmark
