@@ -1,6 +1,7 @@
 #include "video/media/ExclusiveFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +44,22 @@ juce::File privateTempFolder()
         || (status.st_mode & 0777) != 0700)
         return {};
     return folder;
+}
+
+Lock::Lock (const juce::File& file)
+    : descriptor (::open (file.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600))
+{
+    if (descriptor >= 0 && ::flock (descriptor, LOCK_EX | LOCK_NB) != 0)
+    {
+        ::close (descriptor);
+        descriptor = -1;
+    }
+}
+
+Lock::~Lock()
+{
+    if (descriptor >= 0)
+        ::close (descriptor); // the lock goes with its only descriptor
 }
 
 } // namespace exclusive_file

@@ -21,5 +21,22 @@ juce::File createBeside (const juce::File& beside, const juce::String& suffix);
     ours with that mode, such as another user's folder or a link placed there. */
 juce::File privateTempFolder();
 
+/** The file, made if missing (mode 0600, never through a link), locked against every other
+    process for as long as this lives: a fixed name in the user's folder serves one process at a
+    time, and another process is told it is taken. */
+class Lock
+{
+public:
+    explicit Lock (const juce::File& file);
+    ~Lock();
+
+    bool isHeld() const noexcept { return descriptor >= 0; }
+
+private:
+    int descriptor = -1;
+
+    JUCE_DECLARE_NON_COPYABLE (Lock)
+};
+
 } // namespace exclusive_file
 } // namespace video

@@ -27,6 +27,14 @@ double now()
 {
     return juce::Time::getMillisecondCounterHiRes();
 }
+
+/** Beside the store, never deleted: the store itself is made anew when it is short, so a lock on
+    it would not outlive that. */
+std::unique_ptr<exclusive_file::Lock> lockStore (const juce::File& store)
+{
+    auto lock = std::make_unique<exclusive_file::Lock> (store.getSiblingFile (store.getFileName() + ".lock"));
+    return lock->isHeld() ? std::move (lock) : nullptr;
+}
 } // namespace recorder
 
 Recorder::Recorder (int presetIndex, std::unique_ptr<RecorderEncoder> chosenEncoder)
@@ -59,7 +67,9 @@ juce::File Recorder::getStoreFile()
 void Recorder::createCacheFileIfMissing()
 {
     const auto file = getStoreFile();
-    if (file != juce::File() && ! file.exists())
+    if (file == juce::File() || file.exists())
+        return;
+    if (const auto lock = recorder::lockStore (file))
         FrameCache (storeBytes, 640 * 360 * 4, FrameCache::Storage::mappedFile, file.getFullPathName());
 }
 
@@ -112,9 +122,13 @@ void Recorder::prepareStore()
         return;
     }
     frameStore.reset();
-    // In the user's own folder the store's fixed name is safe; without one it lives in memory.
+    storeLock.reset();
+    // In the user's own folder the store's fixed name is safe, for one process at a time: while
+    // another records there (a second copy, a test beside this one), or without the folder, the
+    // store lives in memory.
     const auto file = memoryStore ? juce::File() : getStoreFile();
-    frameStore = file != juce::File()
+    storeLock = file != juce::File() ? recorder::lockStore (file) : nullptr;
+    frameStore = storeLock != nullptr
                      ? std::make_unique<FrameCache> (storeBytes, (std::uint64_t) frameBytes, FrameCache::Storage::mappedFile,
                                                      file.getFullPathName())
                      : std::make_unique<FrameCache> (storeBytes, (std::uint64_t) frameBytes, FrameCache::Storage::heap);
@@ -310,6 +324,7 @@ void Recorder::finish()
     finishFiles();
     discardQueued();
     frameStore.reset();
+    storeLock.reset();
     outputPath.clear();
     recording = false;
     const juce::ScopedLock sl (listenerLock);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "video/media/ExclusiveFile.h"
+
 #include "base/core/Notifier.h"
 #include "video/media/RecorderEncoder.h"
 #include "video/media/RecorderListener.h"
@@ -116,6 +118,8 @@ private:
     int capturedFrames = 0;
     std::atomic<int> width { -1 }, height { -1 };
     int frameBytes = -1;
+    /** Held while frameStore lives in the store file: the file has one name for the user. */
+    std::unique_ptr<exclusive_file::Lock> storeLock;
     std::unique_ptr<FrameCache> frameStore;
     std::mutex queueLock;
     Queue queues[2];

@@ -292,14 +292,14 @@ struct HeldEncoder final : video::RecorderEncoder
     std::atomic<bool> failWrites { false };
 };
 
-void captureWhenDue (Recorder& recorder, int count)
+void captureWhenDue (Recorder& recorder, int count, std::uint8_t fill = 0)
 {
     for (int taken = 0; taken < count;)
     {
         while (! recorder.isRecordingLongEnough())
             juce::Thread::yield();
-        recorder.captureFrame ([] (std::uint8_t* pixels, int w, int h) {
-            std::memset (pixels, 0, (size_t) w * (size_t) h * 4);
+        recorder.captureFrame ([fill] (std::uint8_t* pixels, int w, int h) {
+            std::memset (pixels, fill, (size_t) w * (size_t) h * 4);
             return true;
         });
         ++taken;
@@ -332,6 +332,59 @@ TEST_F (RecordingFixture, AFullStoreDropsFramesAndCountsThemAnewEachRecording)
     ASSERT_TRUE (recorder.start (media.file ("b.mp4").getFullPathName(), {}, {}, 3840, 2160));
     EXPECT_EQ (0, recorder.getDroppedFrameCount());
     recorder.stop();
+}
+
+/** A held encoder that counts the frames it is given that are not all its own recorder's fill. */
+struct FillCheckingEncoder final : video::RecorderEncoder
+{
+    explicit FillCheckingEncoder (std::uint8_t expected) : fill (expected) {}
+    bool isThreaded() const override { return true; }
+    bool open (const std::string&, int, int) override { return true; }
+    bool finish (std::int64_t) override { return true; }
+    double lastTimestampMs() const override { return 0; }
+    bool writeFrame (const video::RecorderFrame& frame, std::int64_t, std::uint32_t) override
+    {
+        release.wait (-1);
+        bool own = true;
+        for (int y = 0; y < frame.height && own; ++y)
+            for (int x = 0; x < frame.width * 4 && own; ++x)
+                own = frame.pixels[y * frame.rowBytes + x] == fill;
+        ++(own ? written : foreign);
+        return true;
+    }
+    const std::uint8_t fill;
+    juce::WaitableEvent release { true };
+    std::atomic<int> written { 0 }, foreign { 0 };
+};
+
+// Two recordings at once, here as from two copies of the program or two tests side by side: the
+// store has one name for the user, and a recording that finds it taken keeps its frames in memory.
+TEST_F (RecordingFixture, TwoRecordingsAtOnceEachKeepTheirOwnFrames)
+{
+    Recorder::createCacheFileIfMissing();
+    Reports reports; // outlives the recorders, whose threads may still report
+    std::vector<FillCheckingEncoder*> encoders;
+    std::vector<std::unique_ptr<Recorder>> recorders;
+    for (const std::uint8_t fill : { 0x11, 0x22 })
+    {
+        auto encoder = std::make_unique<FillCheckingEncoder> (fill);
+        encoders.push_back (encoder.get());
+        recorders.push_back (std::make_unique<Recorder> (1, std::move (encoder)));
+        recorders.back()->addListener (&reports);
+        ASSERT_TRUE (recorders.back()->start (media.file ("take" + juce::String (fill) + ".mp4").getFullPathName(), {}, {}, 640, 360));
+    }
+    // Each first frame waits in its encoder while the other recording fills its store.
+    captureWhenDue (*recorders[0], 3, 0x11);
+    captureWhenDue (*recorders[1], 3, 0x22);
+    for (size_t i = 0; i < recorders.size(); ++i)
+    {
+        encoders[i]->release.signal();
+        recorders[i]->stop();
+        while (recorders[i]->isRecording())
+            juce::Thread::yield();
+        EXPECT_GT (encoders[i]->written.load(), 0) << "recording " << i;
+        EXPECT_EQ (0, encoders[i]->foreign.load()) << "recording " << i << " was given the other's frames";
+    }
 }
 
 /** A file whose name nobody can take over, not even root, while it is marked immutable; the mark
