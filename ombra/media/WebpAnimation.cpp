@@ -181,7 +181,7 @@ int WebpAnimation::frameAt (double ms) const noexcept
 
 const std::uint8_t* WebpAnimation::decodeUpTo (int frame)
 {
-    if (frame < 0 || frame >= getNumFrames())
+    if (frame < 0 || frame >= getNumFrames() || (firstDamagedFrame >= 0 && frame >= firstDamagedFrame))
         return nullptr;
 
     if (decoder == nullptr)
@@ -214,6 +214,7 @@ const std::uint8_t* WebpAnimation::decodeUpTo (int frame)
         // After a failure the decoder stays on the frame it could not decode: only a reset moves it.
         if (! WebPAnimDecoderGetNext (decoder, &picture, &timestamp) || picture == nullptr)
         {
+            firstDamagedFrame = decodedFrame + 1;
             decodedFrame = -1;
             return nullptr;
         }

@@ -63,7 +63,8 @@ public:
 
     /** Decodes up to the frame (from the first again when it lies behind the one decoded), the
         canvas then holding it as BGRA with straight alpha, rows of width × 4 bytes; null when a
-        picture on the way cannot be decoded. */
+        picture on the way cannot be decoded. The same bytes fail the same way: once a frame has
+        failed, it and those after it are not tried again. */
     const std::uint8_t* decodeUpTo (int frame);
     /** The frame the canvas holds; -1 before the first decode or after a failed one. */
     int getDecodedFrame() const noexcept { return decodedFrame; }
@@ -82,6 +83,7 @@ private:
     WebPAnimDecoder* decoder = nullptr;
     const std::uint8_t* canvas = nullptr;
     int decodedFrame = -1;
+    int firstDamagedFrame = -1;
 
     JUCE_DECLARE_NON_COPYABLE (WebpAnimation)
 };

@@ -45,11 +45,6 @@ std::string SourceVideoServerWebp::getUri() const
     return uri;
 }
 
-int SourceVideoServerWebp::getSourcePixelFormat() const
-{
-    return animation != nullptr ? AV_PIX_FMT_BGRA : -1;
-}
-
 bool SourceVideoServerWebp::open (const std::string& newUri)
 {
     const juce::ScopedLock sl (serverLock);
@@ -93,6 +88,7 @@ bool SourceVideoServerWebp::openFile (const std::string& newUri)
     height = lines;
     aspectRatio = (double) canvasWidth / canvasHeight;
     pictureSize = size;
+    sourcePixelFormat = AV_PIX_FMT_BGRA;
     nextPicture = 0.0;
     const juce::ScopedLock ul (uriLock);
     uri = newUri;
@@ -118,6 +114,7 @@ void SourceVideoServerWebp::freeAll()
     width = height = 0.0;
     aspectRatio = 1.0;
     pictureSize = 0;
+    sourcePixelFormat = -1;
     seekTarget = -1.0;
     lastPictureTime = -1.0;
     const juce::ScopedLock ul (uriLock);

@@ -49,7 +49,7 @@ public:
     double getAspectRatio() const override { return aspectRatio.load(); }
     double getWidth() const override { return width.load(); }
     double getHeight() const override { return height.load(); }
-    int getSourcePixelFormat() const override;
+    int getSourcePixelFormat() const override { return sourcePixelFormat.load(); }
     double getSeekPreroll() const override { return 0.0; }
     double getKeyFrameTimeBefore (double) override { return -1.0; }
 
@@ -92,7 +92,7 @@ private:
     double nextPicture = -1.0; // the time of the picture decodeFrames delivers next; -1 at the end
     bool damageReported = false;
     std::atomic<double> duration { 0.0 }, frameRate { 25.0 }, width { 0.0 }, height { 0.0 }, aspectRatio { 1.0 };
-    std::atomic<int> pictureSize { 0 };
+    std::atomic<int> pictureSize { 0 }, sourcePixelFormat { -1 };
     std::atomic<double> seekTarget { -1.0 }, lastPictureTime { -1.0 }, mark { -1.0 };
 
     AVFrame* canvasFrame = nullptr; // the decoder's canvas as the scaler's source

@@ -73,6 +73,28 @@ void addFrames (juce::MemoryBlock& file, int copies)
     put (file, 4, (std::uint32_t) file.getSize() - 8, 4);
 }
 
+/** Cuts the frame's picture (the chunk inside its ANMF chunk) to its first bytes, the sizes
+    around following: its header still reads, its pixels cannot be decoded. */
+void cutFramePicture (juce::MemoryBlock& file, int frame, size_t keep)
+{
+    int seen = 0;
+    for (const auto& chunk : chunksOf (file))
+        if (chunk.tag == "ANMF" && seen++ == frame)
+        {
+            const auto picture = chunk.at + 8 + 16;
+            juce::MemoryBlock changed (file.getData(), picture + 8 + keep);
+            put (changed, picture + 4, (std::uint32_t) keep, 4);
+            if (keep % 2 != 0)
+                changed.append ("", 1);
+            put (changed, chunk.at + 4, (std::uint32_t) (changed.getSize() - chunk.at - 8), 4);
+            changed.append (file.begin() + chunk.at + 8 + chunk.size + (chunk.size & 1),
+                            file.getSize() - (chunk.at + 8 + chunk.size + (chunk.size & 1)));
+            put (changed, 4, (std::uint32_t) changed.getSize() - 8, 4);
+            file = changed;
+            return;
+        }
+}
+
 /** Six frames, frame n a picture of grey level 20 n, made by ffmpeg's WebP animation encoder. */
 class WebpAnimationTest : public testing::Test
 {
@@ -167,6 +189,22 @@ TEST_F (WebpAnimationTest, FramesDecodeInOrderAndFromTheFirstAgainWhenTheWantedO
     }
     EXPECT_EQ (nullptr, animation->decodeUpTo (6));
     EXPECT_EQ (nullptr, animation->decodeUpTo (-1));
+}
+
+// The pictures stop at one that cannot be decoded, and that one is not tried again.
+TEST_F (WebpAnimationTest, AFrameWhosePixelsCannotBeDecodedEndsThePicturesThere)
+{
+    auto bytes = bytesOf ("levels.webp");
+    cutFramePicture (bytes, 3, 7);
+    const auto animation = openBytes (bytes);
+    ASSERT_NE (animation, nullptr) << "its header reads: it opens";
+    EXPECT_NE (nullptr, animation->decodeUpTo (2));
+    EXPECT_EQ (nullptr, animation->decodeUpTo (3));
+    EXPECT_EQ (-1, animation->getDecodedFrame());
+    EXPECT_EQ (nullptr, animation->getCanvas());
+    EXPECT_EQ (nullptr, animation->decodeUpTo (5));
+    ASSERT_NE (nullptr, animation->decodeUpTo (1));
+    EXPECT_EQ (1, animation->getDecodedFrame());
 }
 
 // A file from outside that cannot be played says why, whatever its header declares: nothing
