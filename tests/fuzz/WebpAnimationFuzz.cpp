@@ -43,8 +43,14 @@ void checkAnimation (const std::uint8_t* data, std::size_t size)
 
 void checkServer (const std::uint8_t* data, std::size_t size)
 {
-    static const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                 .getChildFile ("fuzz-webp-" + juce::String ((int) getpid()) + ".webp");
+    // One file for the run, gone with it.
+    static const struct TempFile
+    {
+        juce::File file = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                              .getChildFile ("fuzz-webp-" + juce::String ((int) getpid()) + ".webp");
+        ~TempFile() { file.deleteFile(); }
+    } temp;
+    const auto& file = temp.file;
     if (! file.replaceWithData (data, size))
         return;
     video::SourceVideoServerWebp server (AV_PIX_FMT_BGRA, 64);
