@@ -1,6 +1,7 @@
 #include "ombra/media/MediaProbe.h"
 
 #include "ombra/media/FfmpegInput.h"
+#include "ombra/media/WebpAnimation.h"
 
 extern "C"
 {
@@ -77,15 +78,32 @@ double secondsOf (const AVFormatContext& format)
     return std::isfinite (longest) ? longest : 0.0;
 }
 
-/** An animated WebP: its extended header's animation flag. FFmpeg's WebP decoder takes stills only. */
-bool isAnimatedWebp (juce::InputStream& stream)
+/** An animated WebP, which FFmpeg's WebP decoder does not take: libwebp's demuxer reads its
+    frame table. One frame or many, it has times of its own and plays as a clip. */
+void describeAnimatedWebp (juce::InputStream& stream, MediaProbe& probe)
 {
-    char header[21] = {};
+    probe.container = "webp";
+    juce::MemoryBlock bytes;
+    const auto length = stream.getTotalLength();
+
+    if (length > WebpAnimation::maxFileBytes)
+    {
+        probe.problem = "The animation's file is larger than " + juce::String (WebpAnimation::maxFileBytes / (1024 * 1024)) + " MB";
+        return;
+    }
+
     stream.setPosition (0);
-    const auto read = stream.read (header, sizeof (header));
-    stream.setPosition (0);
-    return read == (int) sizeof (header) && std::memcmp (header, "RIFF", 4) == 0 && std::memcmp (header + 8, "WEBPVP8X", 8) == 0
-           && (header[20] & 0x02) != 0;
+    stream.readIntoMemoryBlock (bytes, WebpAnimation::maxFileBytes + 1);
+    const auto animation = WebpAnimation::open (std::move (bytes), probe.problem);
+
+    if (animation == nullptr)
+        return;
+
+    probe.playable = probe.hasPicture = probe.moving = true;
+    probe.pictureCodec = "webp";
+    probe.width = animation->getWidth();
+    probe.height = animation->getHeight();
+    probe.seconds = animation->getDurationMs() / 1000.0;
 }
 
 void describeStreams (AVFormatContext& format, MediaProbe& probe)
@@ -205,10 +223,13 @@ MediaProbe MediaProbe::of (std::unique_ptr<juce::InputStream> stream)
     if (stream == nullptr)
         return probe;
 
-    if (media_probe::isAnimatedWebp (*stream))
+    char header[24] = {};
+    const auto headerLength = stream->read (header, (int) sizeof (header));
+    stream->setPosition (0);
+
+    if (WebpAnimation::looksAnimated (header, (size_t) std::max (0, headerLength)))
     {
-        probe.container = "webp";
-        probe.problem = "Animated WebP pictures cannot be decoded";
+        media_probe::describeAnimatedWebp (*stream, probe);
         return probe;
     }
 

@@ -10,7 +10,8 @@ namespace media
 /** What FFmpeg finds in a media file: which streams it can decode, how long it lasts, its
     picture's size and turn. The import judges a file by it, and a pad whose clip has no sound
     of its own plays silence of the clip's length. The file comes from outside: only its
-    container's headers and at most a few packets are read. Any thread. */
+    container's headers and at most a few packets are read, but for an animated WebP, whose
+    frame table libwebp reads from the whole file (within WebpAnimation's bounds). Any thread. */
 struct MediaProbe
 {
     /** Whether something in the file can be played; else `problem` says why not. */

@@ -10,7 +10,7 @@
 #include "video/media/BmpReader.h"
 #include "video/media/CameraStill.h"
 #include "video/media/SourceVideoClientImageCache.h"
-#include "video/media/SourceVideoServerZtVideo.h"
+#include "video/media/SourceVideoServer.h"
 
 extern "C"
 {
@@ -177,7 +177,8 @@ juce::Image ImageExtractor::videoStill (const std::string& path, double time, do
         return {};
     else if (const auto picture = downscaledPicture (*text); picture.isValid())
         return picture;
-    SourceVideoServerZtVideo server (AV_PIX_FMT_BGRA, nullptr, maxLines);
+    const auto made = SourceVideoServer::makeFor (path, AV_PIX_FMT_BGRA, maxLines);
+    auto& server = *made;
     if (! server.open (path) || server.getPictureSize() <= 0)
         return {};
     const auto duration = server.getDuration();

@@ -21,12 +21,25 @@ constexpr double parkWindow = 1000.0;
 double SourceVideoServerPool::getBackOffMargin() noexcept { return source_video_server_pool::backOffMargin.load(); }
 double SourceVideoServerPool::getListMargin() noexcept { return source_video_server_pool::listMargin.load(); }
 
-SourceVideoServerPool::SourceVideoServerPool (DecodingClient& client, int outputPixelFormat, bool twoLists)
-    : juce::Thread ("ServerPool"), source (client), singleList (! twoLists)
+SourceVideoServerPool::SourceVideoServerPool (DecodingClient& client, int pixelFormat, bool twoLists)
+    : juce::Thread ("ServerPool"), source (client), singleList (! twoLists), outputPixelFormat (pixelFormat)
 {
+    makeServersFor ({});
+}
+
+void SourceVideoServerPool::makeServersFor (const std::string& uri)
+{
+    const auto* current = getCurrentServer();
+    if (current != nullptr && current->decodesKindOf (uri))
+        return;
+    stop(); // no cycle may be using a server that goes
     for (int slot = 0; slot < numSlots; ++slot)
-        if (twoLists || slot == 0 || slot == loopSlot)
-            servers[(size_t) slot] = std::make_unique<SourceVideoServerZtVideo> (outputPixelFormat);
+        if (! singleList || slot == 0 || slot == loopSlot)
+        {
+            auto made = SourceVideoServer::makeFor (uri, outputPixelFormat);
+            const juce::ScopedLock sl (serversLock);
+            std::swap (servers[(size_t) slot], made);
+        }
 }
 
 SourceVideoServerPool::~SourceVideoServerPool()
@@ -34,18 +47,19 @@ SourceVideoServerPool::~SourceVideoServerPool()
     stop();
 }
 
-SourceVideoServerZtVideo* SourceVideoServerPool::getServer (int slot) const
+SourceVideoServer* SourceVideoServerPool::getServer (int slot) const
 {
     const juce::ScopedLock sl (serversLock);
     return slot >= 0 && slot < numSlots ? servers[(size_t) slot].get() : nullptr;
 }
 
-SourceVideoServerZtVideo* SourceVideoServerPool::getCurrentServer() const { return getServer (currentIndex.load()); }
-SourceVideoServerZtVideo* SourceVideoServerPool::getNextServer() const { return getServer (nextIndex.load()); }
+SourceVideoServer* SourceVideoServerPool::getCurrentServer() const { return getServer (currentIndex.load()); }
+SourceVideoServer* SourceVideoServerPool::getNextServer() const { return getServer (nextIndex.load()); }
 
 bool SourceVideoServerPool::openAll (const std::string& uri, bool)
 {
     inLoopWrap = false;
+    makeServersFor (uri);
     for (int slot = 0; slot < numSlots; ++slot)
     {
         auto* server = getServer (slot);
@@ -204,7 +218,7 @@ void SourceVideoServerPool::swapLists (bool clear)
     nextIndex = current;
 }
 
-SourceVideoServerZtVideo* SourceVideoServerPool::findParked (double time) const
+SourceVideoServer* SourceVideoServerPool::findParked (double time) const
 {
     for (int slot : { cueSlot, firstLocatorSlot, firstLocatorSlot + 1, firstLocatorSlot + 2, firstLocatorSlot + 3, loopSlot })
         if (auto* server = getServer (slot))

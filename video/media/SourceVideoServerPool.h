@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/vice/StoppableObject.h"
-#include "video/media/SourceVideoServerZtVideo.h"
+#include "video/media/SourceVideoServer.h"
 
 #include <juce_core/juce_core.h>
 
@@ -22,7 +22,8 @@ class DecodingClient;
     before the current ones. The thread runs while it is woken and ends after 1000 ms without.
 
     Slots: current and next (0 and 1, exchanged as lists swap), 2 the cue, 3..6 locators 0..3,
-    7 opened only, 8 the loop start. Without a second frame cache only slots 0 and 8 exist. */
+    7 opened only, 8 the loop start. Without a second frame cache only slots 0 and 8 exist. The
+    servers are of the kind that decodes the file opened (SourceVideoServer::makeFor). */
 class SourceVideoServerPool final : public juce::Thread, public vice::StoppableObject
 {
 public:
@@ -45,10 +46,10 @@ public:
     void setLoopEnd (double time, int iteration);
     void setLoopActive (bool active);
 
-    SourceVideoServerZtVideo* getCurrentServer() const;
-    SourceVideoServerZtVideo* getNextServer() const;
+    SourceVideoServer* getCurrentServer() const;
+    SourceVideoServer* getNextServer() const;
     int getCurrentListIndex() const noexcept { return currentIndex.load(); }
-    SourceVideoServerZtVideo* getServer (int slot) const;
+    SourceVideoServer* getServer (int slot) const;
 
     bool shouldStop() override { return isThreadRunning() && threadShouldExit(); }
     void requestStop() override { signalThreadShouldExit(); }
@@ -73,7 +74,9 @@ private:
     void swapLists (bool clear);
     /** Exchanges the current server with one parked within 1000 ms before the server time; true when done. */
     bool hotSwap (double position, bool reverse);
-    SourceVideoServerZtVideo* findParked (double time) const;
+    SourceVideoServer* findParked (double time) const;
+    /** Makes the servers anew when the file needs another kind than they are. */
+    void makeServersFor (const std::string& uri);
     double seekCurrent (double serverTime, bool backOff);
     double decodeAhead (double p, double& decodePosition, Range& a);
     /** The horizon, held at the last picture of an active loop on one list while the decoder
@@ -89,9 +92,10 @@ private:
     double absoluteLoopEnd() const;
 
     DecodingClient& source;
-    std::array<std::unique_ptr<SourceVideoServerZtVideo>, numSlots> servers;
+    std::array<std::unique_ptr<SourceVideoServer>, numSlots> servers;
     std::atomic<int> currentIndex { 0 }, nextIndex { 1 };
     const bool singleList;
+    const int outputPixelFormat;
     std::atomic<double> listSpan { 0.0 }, framePeriod { 0.0 };
     std::atomic<bool> loopActive { false };
     std::atomic<double> loopStart { 0.0 }, loopEnd { 0.0 };

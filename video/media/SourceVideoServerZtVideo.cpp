@@ -1,6 +1,6 @@
 #include "video/media/SourceVideoServerZtVideo.h"
 
-#include "base/vice/StoppableThreadPoolJob.h"
+#include "base/vice/StoppableObject.h"
 #include "base/vice/TextUtilities.h"
 #include "ombra/media/MediaProbe.h"
 #include "video/media/AvWrapper.h"
@@ -25,12 +25,6 @@ namespace source_video_server
 constexpr int largestSide = 16384;
 constexpr int largestOutputWidth = 8192;
 
-juce::ThreadPool& seekJobs()
-{
-    static juce::ThreadPool pool (2);
-    return pool;
-}
-
 bool endsWithAny (const std::string& text, std::initializer_list<const char*> endings)
 {
     for (const std::string ending : endings)
@@ -45,29 +39,6 @@ bool usesTwoThreads (AVCodecID id)
 }
 } // namespace source_video_server
 
-class SourceVideoServerZtVideo::SeekToAndWaitJob final : public juce::ThreadPoolJob
-{
-public:
-    SeekToAndWaitJob (SourceVideoServerZtVideo& s, double t, bool f) : juce::ThreadPoolJob ("SeekToAndWaitJob"), server (s), time (t), flag (f) {}
-
-    JobStatus runJob() override
-    {
-        if (! shouldExit())
-        {
-            vice::StoppableThreadPoolJob stop (*this);
-            server.seekTo (time, flag, &stop);
-        }
-        return jobHasFinished;
-    }
-
-    const SourceVideoServerZtVideo& getServer() const noexcept { return server; }
-
-private:
-    SourceVideoServerZtVideo& server;
-    const double time;
-    const bool flag;
-};
-
 SourceVideoServerZtVideo::SourceVideoServerZtVideo (int outputFormat, vice::StoppableObject* stop, int lines)
     : av (AvWrapper::getInstance()), outputPixelFormat (outputFormat), maxLines (lines), stopObject (stop)
 {
@@ -78,27 +49,6 @@ SourceVideoServerZtVideo::~SourceVideoServerZtVideo()
 {
     cancelSeeks (-1); // a seek still running would use this object: wait for it, it stops at its next packet
     close();
-}
-
-void SourceVideoServerZtVideo::cancelSeeks (int timeoutMs)
-{
-    // Only this server's seeks: the other servers of the process keep theirs.
-    struct Mine final : juce::ThreadPool::JobSelector
-    {
-        explicit Mine (const SourceVideoServerZtVideo& s) : server (s) {}
-        bool isJobSuitable (juce::ThreadPoolJob* job) override
-        {
-            auto* seek = dynamic_cast<SeekToAndWaitJob*> (job);
-            return seek != nullptr && &seek->getServer() == &server;
-        }
-        const SourceVideoServerZtVideo& server;
-    } mine (*this);
-    source_video_server::seekJobs().removeAllJobs (true, timeoutMs, &mine);
-}
-
-int SourceVideoServerZtVideo::getNumSeekJobs()
-{
-    return source_video_server::seekJobs().getNumJobs();
 }
 
 void SourceVideoServerZtVideo::reset()
@@ -623,37 +573,15 @@ bool SourceVideoServerZtVideo::seekToNear (double time, double slack, vice::Stop
     return false;
 }
 
-void SourceVideoServerZtVideo::queueSeek (double time, bool flag)
-{
-    source_video_server::seekJobs().addJob (new SeekToAndWaitJob (*this, time, flag), true);
-}
-
 void SourceVideoServerZtVideo::seekToAsync (double time, bool flag)
 {
     seekTarget = -1.0;
-    {
-        const juce::ScopedLock sl (uriLock);
-        pendingSeekTime = time;
-        pendingSeekFlag = flag;
-    }
-    if (getUri().empty())
-        seekPending = true;
-    else
-        queueSeek (time, flag);
+    seeks.seekToAsync (time, flag, ! getUri().empty());
 }
 
 void SourceVideoServerZtVideo::startPendingSeek()
 {
-    if (! seekPending.exchange (false))
-        return;
-    double time;
-    bool flag;
-    {
-        const juce::ScopedLock sl (uriLock);
-        time = pendingSeekTime;
-        flag = pendingSeekFlag;
-    }
-    queueSeek (time, flag);
+    seeks.startPending();
 }
 
 } // namespace video

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "video/media/SourceVideoSeekJobs.h"
 #include "video/media/SourceVideoServer.h"
 #include "video/media/ThreadedScaler.h"
 
@@ -37,6 +38,7 @@ public:
     ~SourceVideoServerZtVideo() override;
 
     std::string getName() const override { return "SourceVideoServerZtVideo"; }
+    bool decodesKindOf (const std::string& uri) const override { return ! isAnimatedWebp (uri); }
     bool open (const std::string& uri) override;
     bool openWithJob (const std::string& uri) override;
     void close() override;
@@ -54,9 +56,7 @@ public:
     double decodeFrames (SourceVideoClientImageCache* cache, int count, int listIndex, vice::StoppableObject* stop) override;
     int seek (double time) override;
     bool seekTo (double time, bool flag, vice::StoppableObject* stop) override;
-    /** seekTo that, when the file ends before the time, lands on its last picture if that lies
-        less than slack × (target time) before the target. */
-    bool seekToNear (double time, double slack, vice::StoppableObject* stop);
+    bool seekToNear (double time, double slack, vice::StoppableObject* stop) override;
     void seekToAsync (double time, bool flag) override;
     void startPendingSeek() override;
     double getStartTime() const override { return startTime.load(); }
@@ -65,17 +65,11 @@ public:
     double getMark() const override { return mark.load(); }
     double getCurrentTime() const override;
 
-    /** Interrupts this server's exact seeks and waits (-1: for ever) until none runs; other
-        servers' seeks in the shared pool go on. */
-    void cancelSeeks (int timeoutMs = 1000);
+    void cancelSeeks (int timeoutMs = 1000) override { seeks.cancel (timeoutMs); }
 
     bool hasFailed() const noexcept { return errorFlag.load(); }
-    /** Exact seeks of any server waiting or running in the process-wide pool of two threads. */
-    static int getNumSeekJobs();
 
 private:
-    class SeekToAndWaitJob;
-
     void reset();
     bool openFile (const std::string& uri);
     bool openStreams();
@@ -94,7 +88,6 @@ private:
     /** Reads and sends one packet; false at the end of the file (the decoder is then drained) or on failure. */
     bool feedDecoder (bool& draining);
     bool renderFrame (SourceVideoClientImageCache* cache, int& counter, int maxCount, int listIndex);
-    void queueSeek (double time, bool flag);
     /** Says once a file that FFmpeg found damaged, by a log line: its pictures stop or freeze there. */
     void reportDamage();
     /** Scales the decoded frame into the picture, turned upright; false when it cannot. */
@@ -116,9 +109,7 @@ private:
     std::atomic<double> width { 0.0 }, height { 0.0 }, aspectRatio { 1.0 }, frameRate { 25.0 };
     std::atomic<int> sourcePixelFormat { -1 }, pictureSize { 0 };
     std::atomic<double> seekTarget { -1.0 }, lastPictureTime { -1.0 }, mark { -1.0 };
-    std::atomic<bool> seekPending { false };
-    double pendingSeekTime = 0.0;
-    bool pendingSeekFlag = false;
+    SourceVideoSeekJobs seeks { *this };
 
     int videoStream = -1, audioStream = -1;
     long long timestampOffset = 0;

@@ -27,6 +27,8 @@ struct Case
         bytes of a file that only pretends to be media. */
     const char* arguments;
     Outcome outcome;
+    /** What happens to the file once made, as to a download that broke off or a careless copy. */
+    enum class Damage { none, cutInHalf, junkAfterTheEnd } damage = Damage::none;
 };
 
 // Two seconds of a test picture, two seconds of a tone.
@@ -80,6 +82,8 @@ const Case cases[] = {
     { "animated.gif", "-f lavfi -i testsrc=s=64x48:r=10:d=2", Outcome::silentPicture },
     { "animated.apng", "-f lavfi -i testsrc=s=64x48:r=10:d=2 -f apng", Outcome::silentPicture },
     { "animated-apng.png", "-f lavfi -i testsrc=s=64x48:r=10:d=2 -f apng", Outcome::silentPicture },
+    { "animated.webp", "-f lavfi -i testsrc=s=64x48:r=10:d=2 -c:v libwebp_anim -loop 0", Outcome::silentPicture },
+    { "animated-lossless.webp", "-f lavfi -i testsrc=s=64x48:r=25:d=2 -c:v libwebp_anim -lossless 1", Outcome::silentPicture },
 
     // Pictures.
     { "still.png", "-f lavfi -i testsrc=s=160x90 -frames:v 1", Outcome::still },
@@ -107,7 +111,10 @@ const Case cases[] = {
     { "sound-only.mp4", TONE "-c:a aac", Outcome::sound },
 
     // Files nothing can be played from.
-    { "animated.webp", "-f lavfi -i testsrc=s=64x48:r=10:d=2 -c:v libwebp_anim -loop 0", Outcome::refused },
+    { "cut-animated.webp", "-f lavfi -i testsrc=s=64x48:r=10:d=2 -c:v libwebp_anim", Outcome::refused, Case::Damage::cutInHalf },
+    { "junk-after-animated.webp", "-f lavfi -i testsrc=s=64x48:r=10:d=2 -c:v libwebp_anim", Outcome::refused,
+      Case::Damage::junkAfterTheEnd },
+    { "animated-over-4k.webp", "-f lavfi -i testsrc=s=3856x2176:r=2:d=1 -c:v libwebp_anim -compression_level 0", Outcome::refused },
     { "notes.mp4", "text:{ \"a\": 1 } no media in here \xc0\xaf", Outcome::refused },
     { "tone-of-nothing.wav", "text:RIFF\x10\x00\x00\x00WAVEjunk", Outcome::refused },
 };
@@ -135,7 +142,16 @@ juce::String makeWithFfmpeg (const Case& c, const juce::File& file)
     if (! process.waitForProcessToFinish (120000) || process.getExitCode() != 0 || ! file.existsAsFile())
         return "ffmpeg could not make " + file.getFileName() + ": " + output;
 
-    return {};
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+
+    if (c.damage == Case::Damage::cutInHalf)
+        bytes.setSize (bytes.getSize() / 2);
+    else if (c.damage == Case::Damage::junkAfterTheEnd)
+        bytes.append ("\0 junk \xff", 7);
+
+    return c.damage == Case::Damage::none || file.replaceWithData (bytes.getData(), bytes.getSize()) ? juce::String()
+                                                                                                     : "cannot damage " + file.getFileName();
 }
 
 class MediaFromFfmpeg : public PackCollectionFixture, public testing::WithParamInterface<Case>

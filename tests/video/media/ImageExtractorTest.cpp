@@ -54,6 +54,15 @@ TEST_F (ImageExtractorTest, TheStillIsTheFrameAtTheAskedOrDefaultTime)
         EXPECT_EQ (c.frame, frameOf (extractor.getStillImage (path ("clip.mp4"), c.time, c.relative))) << c.time << " " << c.relative;
 }
 
+// The import's still of an animated WebP, which FFmpeg does not decode: the frame shown then.
+TEST_F (ImageExtractorTest, TheStillOfAnAnimatedWebpIsItsFrameAtTheTime)
+{
+    media->makeAlternatingWebp ("alternating.webp", 96, 16, 12);
+    struct Case { double time, relative; int frame; };
+    for (const auto& c : { Case { 0, -1, 0 }, Case { 250, -1, 1 }, Case { 1650, -1, 8 }, Case { 2150, -1, 11 } })
+        EXPECT_EQ (c.frame, frameOf (extractor.getStillImage (path ("alternating.webp"), c.time, c.relative))) << c.time;
+}
+
 TEST_F (ImageExtractorTest, AVeryShortFileGivesItsFirstPictureAndALargeOneIsScaledTo1080Lines)
 {
     media->make ("short.mkv", 80, 48, "25", 0.03, { "-c:v", "mjpeg", "-pix_fmt", "yuvj420p" });

@@ -40,6 +40,13 @@ juce::File TestMedia::make (const juce::String& name, int width, int height, con
     return run (args).isNotEmpty() ? target : juce::File();
 }
 
+juce::File TestMedia::makeAlternatingWebp (const juce::String& name, int width, int height, int frames)
+{
+    return make (name, width, height, "10", frames / 10.0,
+                 { "-vf", "settb=1/1000,setpts='(floor(N/2)*400+mod(N\\,2)*100)/1000/TB'", "-fps_mode", "passthrough", "-c:v",
+                   "libwebp_anim", "-lossless", "1", "-loop", "0" });
+}
+
 int TestMedia::frameNumberOf (const std::uint8_t* bgra, int width, int height)
 {
     const auto* row = bgra + (size_t) (height / 2) * (size_t) width * 4;

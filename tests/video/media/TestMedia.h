@@ -21,6 +21,12 @@ public:
     juce::File make (const juce::String& name, int width, int height, const juce::String& rate, double seconds,
                      const juce::StringArray& codecArgs, bool withSound = false);
 
+    /** An animated WebP of numbered frames (lossless, so that the stripes stay exact) made by
+        ffmpeg's libwebp encoder, the frames lasting 100 and 300 ms by turns: frame n starts at
+        startOfAlternatingFrame (n). The last one lasts as long as the encoder ends it. */
+    juce::File makeAlternatingWebp (const juce::String& name, int width, int height, int frames);
+    static double startOfAlternatingFrame (int frame) { return frame / 2 * 400.0 + frame % 2 * 100.0; }
+
     /** Runs ffmpeg (or ffprobe) with the arguments; its standard output, empty on failure. */
     static juce::String run (const juce::StringArray& arguments, int timeoutMs = 120000);
 

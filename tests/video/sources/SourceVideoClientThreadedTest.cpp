@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 namespace video_test
 {
@@ -51,6 +52,7 @@ protected:
         media->make ("vp8.webm", 97, 61, "25", 3, { "-c:v", "libvpx", "-b:v", "1M", "-g", "25" });
         media->make ("vp9.webm", 97, 61, "25", 3, { "-c:v", "libvpx-vp9", "-b:v", "1M", "-g", "25", "-deadline", "realtime" });
         media->make ("mjpeg.avi", 81, 33, "25", 3, { "-c:v", "mjpeg", "-pix_fmt", "yuvj420p" });
+        media->makeAlternatingWebp ("alternating.webp", 96, 16, 12);
     }
 
     static void TearDownTestSuite()
@@ -243,6 +245,41 @@ TEST_F (SourceVideoClientThreadedTest, ASecondOpenWhilePlayingSwitchesToTheNewFi
     onRenderThread ([&] { EXPECT_TRUE (source->load (uri)); });
     EXPECT_EQ (81, source->getWidth());
     EXPECT_EQ (12, settle (480));
+}
+
+// An animated WebP, whose frames last 100 and 300 ms by turns, plays through the source as any
+// clip; the source's servers change kind with the file opened, while the render thread draws.
+TEST_F (SourceVideoClientThreadedTest, AnAnimatedWebpShowsEachFrameAtItsTimeLoopsAndGivesWayToAVideo)
+{
+    ASSERT_TRUE (openAndLoad ("alternating.webp"));
+    EXPECT_EQ (96, source->getWidth());
+    const auto length = source->getDuration();
+    ASSERT_GT (length, TestMedia::startOfAlternatingFrame (11));
+    for (int frame : { 0, 3, 11, 1, 6, 7 })
+        EXPECT_EQ (frame, settle (TestMedia::startOfAlternatingFrame (frame))) << "jump to " << frame;
+    EXPECT_EQ (1, settle (300.0)) << "the long frame still shows near its end";
+    EXPECT_EQ (4, settle (length + 800.0)) << "the second time round";
+    EXPECT_EQ (1, source->getIteration());
+
+    const auto openWhileDrawing = [this] (const juce::String& name, double position) {
+        const auto uri = media->file (name).getFullPathName().toStdString();
+        std::atomic<bool> opening { true };
+        std::thread opener ([&] {
+            EXPECT_TRUE (source->open (uri, false));
+            opening = false;
+        });
+        while (opening.load())
+            pass (position);
+        opener.join();
+        bool loaded = false;
+        onRenderThread ([&] { loaded = source->load (uri); });
+        return loaded;
+    };
+    ASSERT_TRUE (openWhileDrawing ("h264.mp4", 500.0));
+    EXPECT_EQ (80, source->getWidth());
+    EXPECT_EQ (30, settle (1200));
+    ASSERT_TRUE (openWhileDrawing ("alternating.webp", 1200.0));
+    EXPECT_EQ (6, settle (1200));
 }
 
 } // namespace source_video_client_test
