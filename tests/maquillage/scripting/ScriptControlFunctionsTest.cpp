@@ -124,9 +124,12 @@ TEST_F (ScriptControls, BroadcastStateCallsEveryCommandHandlerAgain)
 {
     manager().registerCommandHandler ("deck.count", "onState");
     manager().registerCommandHandler ("deck.title", "onState");
+    // Each handler first hears the state as it registers, then the changes: all four come before
+    // the broadcast, or a late one would be taken for it.
+    waitForSeen (2);
     deck.setCount (3);
     deck.setTitle ("t");
-    waitForSeen (2);
+    waitForSeen (4);
     evaluate ("seen = [];\nbroadcastState();");
 
     const auto seen = waitForSeen (2);
