@@ -630,6 +630,21 @@ const juce::Rectangle<int> playModeArea (1000, 280, 260, 24), playModeMenu (994,
 constexpr int preferencesItemX = 1300, preferencesItemY = 77;
 } // namespace at1280
 
+/** Waits until the default packs, installed at the first start, show the Default pack's kick in
+    the grid's first pad and the window has settled; false, reported, when they never did. */
+inline bool defaultPackShown (ProgramScreen& screen)
+{
+    const auto kick = at1280::pad (0, 0);
+    const juce::Rectangle<int> kickFace (kick.x - 40, kick.y - 20, 80, 40);
+    const auto showsKick = [&] (const juce::Image& p) {
+        return p.isValid() && countPixels (p, kickFace, emptyPadFace) < 100 && countPixels (p, kickFace, juce::Colours::black) < 100;
+    };
+    if (showsKick (screen.waitForPicture (showsKick, packsInstalledWithinMs)) && screen.settledPicture().isValid())
+        return true;
+    ADD_FAILURE() << "the default packs never showed";
+    return false;
+}
+
 /** The Visuals pack, opened from the library as a performer does: the default packs installed at
     the first start show, the collection pane opens, the pack is chosen and played, and the pane
     closes. False, with the step that failed reported, when a step never showed. */
@@ -639,16 +654,8 @@ inline bool playVisualsPack (ProgramScreen& screen)
     // The first pad of the fourth column while the collection pane is open: the Default pack
     // fills it, the Visuals pack leaves it empty.
     const juce::Rectangle<int> fourthColumnPad (753, 134, 80, 40);
-    const auto kick = at1280::pad (0, 0);
-    const juce::Rectangle<int> kickFace (kick.x - 40, kick.y - 20, 80, 40);
-    const auto showsKick = [&] (const juce::Image& p) {
-        return p.isValid() && countPixels (p, kickFace, emptyPadFace) < 100 && countPixels (p, kickFace, juce::Colours::black) < 100;
-    };
-    if (! showsKick (screen.waitForPicture (showsKick, packsInstalledWithinMs)) || ! screen.settledPicture().isValid())
-    {
-        ADD_FAILURE() << "the default packs never showed";
+    if (! defaultPackShown (screen))
         return false;
-    }
     const auto fourthPadEmpty = [&] (const juce::Image& p) { return p.isValid() && countPixels (p, fourthColumnPad, emptyPadFace) > 3000; };
     const auto fourthPadFilled = [&] (const juce::Image& p) { return p.isValid() && countPixels (p, fourthColumnPad, emptyPadFace) < 100; };
     screen.click (at1280::collectionX, at1280::collectionY);
