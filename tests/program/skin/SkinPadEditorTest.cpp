@@ -21,6 +21,13 @@ constexpr int startLineX = 1001, endLineX = 1258, middleX = 1130, lineY = 206;
 const juce::Point<int> advancedTab { 1164, 271 };
 /** The Advanced tab's Region end fader: its thumb at the end, and at the middle. */
 constexpr int regionEndY = 378, regionEndRightX = 1261;
+/** The tabs: the Quick tab, whose right part only four tabs reach, and the Video tab of five. */
+const juce::Rectangle<int> quickTab (994, 258, 50, 26), quickTabTail (1050, 258, 10, 26), videoTabArea (1212, 258, 52, 26);
+const juce::Point<int> videoTab { 1238, 271 };
+/** The Video tab's faders: their left end and middle, and the row of Saturation. */
+constexpr int videoFaderLeftX = 1087, videoFaderMiddleX = 1175, saturationY = 399;
+/** The Visuals pack's bars in the first column, while the video pane shows beside the grid. */
+const juce::Point<int> barsBesideVideoPane { 477, 154 };
 /** A pad's centre, columns and rows from 0: the grid gives the editor its room. */
 inline juce::Point<int> pad (int column, int row) { return { 193 + 103 * column, at1280::firstPadY + 65 * row }; }
 } // namespace editor1280
@@ -30,6 +37,9 @@ bool lineAt (const juce::Image& p, int x)
 {
     return countPixels (p, { x - 8, editor1280::timeline.getY(), 16, editor1280::timeline.getHeight() }, markerRed) > 100;
 }
+
+/** Whether the chosen Quick tab is a quarter of the row wide: four tabs, no Video tab. */
+bool wideQuickTab (const juce::Image& p) { return countPixels (p, editor1280::quickTabTail, chosenTab) > 150; }
 
 /** Pixels of the waveform drawn inside the timeline. */
 int waveformPixels (const juce::Image& p) { return countPixels (p, editor1280::waveform, passive); }
@@ -59,6 +69,7 @@ TEST (SkinPadEditor, TheTimelineShowsTheFocusedPadsWaveformAndItsEndDragsThePads
     const auto chordShown = screen.waitForPicture (shown);
     keepForInspection (chordShown, "pad-editor-chord");
     ASSERT_TRUE (shown (chordShown)) << "no waveform in the chord's editor: " << waveformPixels (chordShown) << " pixels";
+    EXPECT_TRUE (wideQuickTab (chordShown)) << "a sound's editor has a Video tab";
     const auto chordWaveform = chordShown.getClippedImage (editor1280::waveform);
 
     // It follows the focused pad: the kick's short hit, then nothing for an empty pad.
@@ -105,4 +116,33 @@ TEST (SkinPadEditor, TheTimelineShowsTheFocusedPadsWaveformAndItsEndDragsThePads
         return lineAt (p, editor1280::endLineX) && ! lineAt (p, editor1280::middleX) && regionEndThumbAt (p, editor1280::regionEndRightX);
     };
     EXPECT_TRUE (endAtTheEnd (screen.waitForPicture (endAtTheEnd))) << "the Region end fader did not move the timeline's end";
+}
+
+TEST (SkinPadEditor, AVideoPadsEditorHasAVideoTabWhoseSettingsTheRendererShows)
+{
+    ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::installedAtStart);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    ASSERT_TRUE (playTheBarsInTheVideoPane (screen));
+
+    // The bars' editor, in the video pane's place, has five tabs; its Video tab shows the
+    // picture's settings.
+    screen.click (editor1280::barsBesideVideoPane.x, editor1280::barsBesideVideoPane.y, 3);
+    const auto fiveTabs = [] (const juce::Image& p) { return countPixels (p, editor1280::quickTab, chosenTab) > 500 && ! wideQuickTab (p); };
+    ASSERT_TRUE (fiveTabs (screen.waitForPicture (fiveTabs))) << "the video pad's editor has no Video tab";
+    screen.click (editor1280::videoTab.x, editor1280::videoTab.y);
+    const auto videoTabShown = [] (const juce::Image& p) { return countPixels (p, editor1280::videoTabArea, chosenTab) > 500; };
+    ASSERT_TRUE (videoTabShown (screen.waitForPicture (videoTabShown))) << "the Video tab did not open";
+    keepForInspection (screen.picture(), "pad-editor-video-tab");
+
+    // Its saturation taken to nothing, the preview shows the bars in greys.
+    screen.drag ({ editor1280::videoFaderMiddleX, editor1280::saturationY }, { editor1280::videoFaderLeftX - 10, editor1280::saturationY });
+    screen.click (at1280::editorCloseX, at1280::editorCloseY);
+    screen.click (at1280::videoX, at1280::videoY);
+    const auto greyBars = [] (const juce::Image& p) {
+        return p.isValid() && huesShown (p.getClippedImage (at1280::videoPreview)) == 0
+               && countPixels (p, at1280::videoPreview, juce::Colours::black) < 5000;
+    };
+    const auto shown = screen.waitForPicture (greyBars, 120000);
+    keepForInspection (shown, "pad-editor-video-saturation");
+    EXPECT_TRUE (greyBars (shown)) << "the preview still shows " << huesShown (shown.getClippedImage (at1280::videoPreview)) << " hues";
 }
