@@ -26,6 +26,11 @@ const juce::Rectangle<int> quickTab (994, 258, 50, 26), quickTabTail (1050, 258,
 const juce::Point<int> videoTab { 1238, 271 };
 /** The Video tab's faders: their left end and middle, and the row of Saturation. */
 constexpr int videoFaderLeftX = 1087, videoFaderMiddleX = 1175, saturationY = 399;
+/** The Quick tab's media field, and the generator's rows of the Video tab: name, then control. */
+const juce::Point<int> mediaField { 1130, 333 };
+constexpr int videoFaderRightX = 1263;
+inline int generatorRowY (int n) { return 631 + 30 * n; }
+inline juce::Rectangle<int> generatorName (int n) { return { 994, generatorRowY (n) - 10, 86, 20 }; }
 /** The Visuals pack's bars in the first column, while the video pane shows beside the grid. */
 const juce::Point<int> barsBesideVideoPane { 477, 154 };
 /** A pad's centre, columns and rows from 0: the grid gives the editor its room. */
@@ -145,4 +150,50 @@ TEST (SkinPadEditor, AVideoPadsEditorHasAVideoTabWhoseSettingsTheRendererShows)
     const auto shown = screen.waitForPicture (greyBars, 120000);
     keepForInspection (shown, "pad-editor-video-saturation");
     EXPECT_TRUE (greyBars (shown)) << "the preview still shows " << huesShown (shown.getClippedImage (at1280::videoPreview)) << " hues";
+}
+
+// A shader typed into the editor's media field of an empty pad, and played: its two declared
+// controls show under their names, a fader and a switch, and what they set the preview shows.
+TEST (SkinPadEditor, AGeneratorsDeclaredControlsShowInItsVideoTabByNameAndSetItsPicture)
+{
+    ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::installedAtStart);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    ASSERT_TRUE (defaultPackShown (screen));
+    const auto shader = screen.getHome().folder.getChildFile ("glow.fs");
+    ASSERT_TRUE (shader.replaceWithText ("/*{ \"INPUTS\": [ { \"NAME\": \"redness\", \"TYPE\": \"float\", \"DEFAULT\": 0.0 },\n"
+                                         "  { \"NAME\": \"blueOn\", \"TYPE\": \"bool\", \"DEFAULT\": false } ] }*/\n"
+                                         "void main() { gl_FragColor = vec4 (redness, 0.0, blueOn ? 1.0 : 0.0, 1.0); }\n"));
+
+    const auto padBeforeEditor = at1280::pad (5, 0), pad = editor1280::pad (5, 0);
+    screen.click (padBeforeEditor.x, padBeforeEditor.y, 3);
+    const auto editorShown = [] (const juce::Image& p) { return countPixels (p, editor1280::quickTab, chosenTab) > 500; };
+    ASSERT_TRUE (editorShown (screen.waitForPicture (editorShown))) << "no pad editor";
+    screen.click (editor1280::mediaField.x, editor1280::mediaField.y);
+    screen.xdotool ("type --delay 30 '" + shader.getFullPathName() + "'");
+    screen.xdotool ("key Return");
+    screen.restPointer();
+    const auto fiveTabs = [&] (const juce::Image& p) { return editorShown (p) && ! wideQuickTab (p); };
+    ASSERT_TRUE (fiveTabs (screen.waitForPicture (fiveTabs))) << "the generator's editor has no Video tab";
+
+    screen.click (pad.x, pad.y);
+    screen.click (editor1280::videoTab.x, editor1280::videoTab.y);
+    const auto controlsNamed = [] (const juce::Image& p) {
+        return textPixels (p, editor1280::generatorName (1)) > 20 && textPixels (p, editor1280::generatorName (2)) > 20; };
+    const auto named = screen.waitForPicture (controlsNamed, 120000);
+    keepForInspection (named, "pad-editor-generator");
+    ASSERT_TRUE (controlsNamed (named)) << "the generator's controls are not shown";
+
+    // Redness full and the switch on: the preview turns from black to magenta.
+    screen.drag ({ editor1280::videoFaderLeftX, editor1280::generatorRowY (1) }, { editor1280::videoFaderRightX + 10, editor1280::generatorRowY (1) });
+    screen.click (editor1280::videoFaderMiddleX, editor1280::generatorRowY (2));
+    screen.click (at1280::editorCloseX, at1280::editorCloseY);
+    screen.click (at1280::videoX, at1280::videoY);
+    const auto magenta = [] (const juce::Image& p) {
+        const auto centre = p.isValid() ? p.getPixelAt (at1280::videoPreview.getCentreX(), at1280::videoPreview.getCentreY()) : juce::Colour();
+        return centre.getRed() > 200 && centre.getBlue() > 200 && centre.getGreen() < 60;
+    };
+    const auto preview = screen.waitForPicture (magenta, 120000);
+    keepForInspection (preview, "pad-editor-generator-preview");
+    ASSERT_TRUE (screen.isRunning()) << "the program ended";
+    EXPECT_TRUE (magenta (preview)) << "the preview does not show the controls' colour";
 }
