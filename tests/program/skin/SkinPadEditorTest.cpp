@@ -1,6 +1,8 @@
 // The pad editor as a performer edits a pad in the running program: the focused pad's waveform
 // in the editor's timeline, following whichever pad is focused, and its end dragged there, which
-// the pad takes as its own end (the Advanced tab's Region end shows it, and moves it back).
+// the pad takes as its own end (the Advanced tab's Region end shows it, and moves it back); a
+// video pad's Video tab, whose settings the renderer's preview shows; a generator's declared
+// controls in that tab, under their names.
 #include "tests/program/skin/SkinProgram.h"
 
 namespace skin_pad_editor_test
