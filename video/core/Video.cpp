@@ -259,10 +259,12 @@ void Video::generatorStateChanged (marlowfen_engine::Pad* pad)
 {
     const int slot = slotOf (pad);
     auto* row = slot != -1 ? pad->getPadRow() : nullptr;
-    auto* state = row != nullptr ? row->getGeneratorState().getDynamicObject() : nullptr;
-    if (state == nullptr)
+    // The row parses its state afresh each time: the parsed object lives as long as this copy.
+    const auto state = row != nullptr ? row->getGeneratorState() : juce::var();
+    auto* object = state.getDynamicObject();
+    if (object == nullptr)
         return;
-    for (const auto& property : state->getProperties())
+    for (const auto& property : object->getProperties())
         post (pad->getRow(), video::RenderCommands::SetSlotShaderInput + pad->getColumn(), property.name.toString(),
               property.value);
 }

@@ -1,15 +1,68 @@
 // The pad editor: the focused pad's commands on four tabs.
 
+var editorTabs = [ 'quick', 'basic', 'advanced', 'record', 'video' ];
+var shownEditorTab = 'quick';
+
+function tabTitle (name) { return name.charAt (0).toUpperCase() + name.slice (1); }
+
 function showEditorTab (name)
 {
-    var tabs = [ 'quick', 'basic', 'advanced', 'record' ];
-    for (var i = 0; i < tabs.length; ++i)
+    shownEditorTab = name;
+    for (var i = 0; i < editorTabs.length; ++i)
     {
-        var title = tabs[i].charAt (0).toUpperCase() + tabs[i].slice (1);
-        var shown = tabs[i] === name;
+        var title = tabTitle (editorTabs[i]);
+        var shown = editorTabs[i] === name;
         shown ? removeClass ('tabBody' + title, 'hidden', false) : addClass ('tabBody' + title, 'hidden', false);
         setComponentsActive ('tab' + title, shown);
     }
+    updateLayout ('editorPane');
+}
+
+/** The media types that show a picture (the library's numbers): video, live input, picture and
+    generator. Only they have a Video tab; the tabs share the row with it. */
+var pictureMediaTypes = [ 2, 3, 4, 5 ];
+
+function onPadMediaType (alias, type)
+{
+    var picture = pictureMediaTypes.indexOf (Number (type)) >= 0;
+    for (var i = 0; i < editorTabs.length; ++i)
+        picture ? addClass ('tab' + tabTitle (editorTabs[i]), 'tabOfFive', false) : removeClass ('tab' + tabTitle (editorTabs[i]), 'tabOfFive', false);
+    picture ? removeClass ('tabVideo', 'hidden', false) : addClass ('tabVideo', 'hidden', false);
+    if (! picture && shownEditorTab === 'video')
+        showEditorTab ('quick');
+    else
+        updateLayout ('editorPane');
+}
+
+/** The generator's declared controls, as JSON text: up to four, each a fader or (of type "bool")
+    a switch under its name. Text that is not a list of declarations shows none. */
+function generatorDeclarations (text)
+{
+    try
+    {
+        var list = JSON.parse (text);
+        return Array.isArray (list) ? list : [];
+    }
+    catch (e)
+    {
+        return [];
+    }
+}
+
+function onGeneratorControls (alias, text)
+{
+    var declarations = typeof text === 'string' && text.length > 0 ? generatorDeclarations (text) : [];
+    for (var n = 1; n <= 4; ++n)
+    {
+        var declaration = declarations[n - 1];
+        var declared = declaration !== null && typeof declaration === 'object';
+        var isSwitch = declared && declaration.type === 'bool';
+        declared ? removeClass ('generatorRow' + n, 'hidden', false) : addClass ('generatorRow' + n, 'hidden', false);
+        isSwitch ? addClass ('generatorFloat' + n, 'hidden', false) : removeClass ('generatorFloat' + n, 'hidden', false);
+        isSwitch ? removeClass ('generatorBool' + n, 'hidden', false) : addClass ('generatorBool' + n, 'hidden', false);
+        getComponent ('generatorName' + n).text = declared && typeof declaration.name === 'string' ? declaration.name : '';
+    }
+    declarations.length > 0 ? removeClass ('generatorControls', 'hidden', false) : addClass ('generatorControls', 'hidden', false);
     updateLayout ('editorPane');
 }
 
@@ -47,4 +100,13 @@ function onPadQuantise (alias, beats)
     invokeMethod ('padQuantise', 'setSelectedIdWithoutChangeMessage', String (option));
 }
 
+/** The key colour typed as eight (or six) hexadecimal digits, AARRGGBB. */
+function setPadKeyColour (text)
+{
+    if (typeof text === 'string')
+        dispatchStringControl ('fam(FocusedPad)[0x1].VideoKeyColor', text.trim ());
+}
+
 registerCommandHandler ('fam(FocusedPad)[0x1].QuantizeValue', 'onPadQuantise');
+registerCommandHandler ('fam(FocusedPad)[0x1].MediaTypeId', 'onPadMediaType');
+registerCommandHandler ('fam(FocusedPad)[0x1].DeclareISFControls', 'onGeneratorControls');

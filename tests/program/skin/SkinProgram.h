@@ -586,7 +586,7 @@ constexpr int firstMuteX = 213, firstMuteY = 667;
 constexpr int firstPadX = 209, firstPadY = menuBar + 130;
 constexpr int collectionX = 80, collectionY = menuBar + 86;
 const juce::Rectangle<int> tempoText (250, menuBar + 10, 90, 36), firstMute (196, 653, 34, 28),
-    grid (140, menuBar + 100, 1130, 550), quickTab (990, menuBar + 135, 80, 35);
+    grid (140, menuBar + 100, 1130, 550), quickTab (990, menuBar + 231, 80, 35);
 
 /** The centre of a pad of the grid, columns and rows from 0, while no side pane is open. */
 inline juce::Point<int> pad (int column, int row) { return { firstPadX + 141 * column, firstPadY + 65 * row }; }
@@ -623,12 +623,28 @@ const juce::Rectangle<int> packNameRow (146, menuBar + 110, 250, 24);
 const juce::Rectangle<int> videoPreview (150, 136, 244, 126);
 constexpr int tapX = 446, tapY = menuBar + 26, recordX = 1161, recordY = menuBar + 27, menuX = 1271, menuY = menuBar + 26;
 const juce::Rectangle<int> recordTime (1180, menuBar + 14, 60, 26);
-/** The Quick tab of the pad editor: its play mode selector and, in its menu, One-shot. */
-constexpr int playModeX = 1130, playModeY = 292, oneShotX = 1053, oneShotY = 344, editorCloseX = 1251, editorCloseY = 106;
-const juce::Rectangle<int> playModeArea (1000, 280, 260, 24), playModeMenu (994, 308, 272, 98);
+/** The Quick tab of the pad editor, under the pad's timeline: its play mode selector and, in its
+    menu, One-shot. */
+constexpr int playModeX = 1130, playModeY = 388, oneShotX = 1053, oneShotY = 440, editorCloseX = 1251, editorCloseY = 106;
+const juce::Rectangle<int> playModeArea (1000, 376, 260, 24), playModeMenu (994, 404, 272, 98);
 /** The toolbar menu opens beside its button, below the window's right edge. */
 constexpr int preferencesItemX = 1300, preferencesItemY = 77;
 } // namespace at1280
+
+/** Waits until the default packs, installed at the first start, show the Default pack's kick in
+    the grid's first pad and the window has settled; false, reported, when they never did. */
+inline bool defaultPackShown (ProgramScreen& screen)
+{
+    const auto kick = at1280::pad (0, 0);
+    const juce::Rectangle<int> kickFace (kick.x - 40, kick.y - 20, 80, 40);
+    const auto showsKick = [&] (const juce::Image& p) {
+        return p.isValid() && countPixels (p, kickFace, emptyPadFace) < 100 && countPixels (p, kickFace, juce::Colours::black) < 100;
+    };
+    if (showsKick (screen.waitForPicture (showsKick, packsInstalledWithinMs)) && screen.settledPicture().isValid())
+        return true;
+    ADD_FAILURE() << "the default packs never showed";
+    return false;
+}
 
 /** The Visuals pack, opened from the library as a performer does: the default packs installed at
     the first start show, the collection pane opens, the pack is chosen and played, and the pane
@@ -639,16 +655,8 @@ inline bool playVisualsPack (ProgramScreen& screen)
     // The first pad of the fourth column while the collection pane is open: the Default pack
     // fills it, the Visuals pack leaves it empty.
     const juce::Rectangle<int> fourthColumnPad (753, 134, 80, 40);
-    const auto kick = at1280::pad (0, 0);
-    const juce::Rectangle<int> kickFace (kick.x - 40, kick.y - 20, 80, 40);
-    const auto showsKick = [&] (const juce::Image& p) {
-        return p.isValid() && countPixels (p, kickFace, emptyPadFace) < 100 && countPixels (p, kickFace, juce::Colours::black) < 100;
-    };
-    if (! showsKick (screen.waitForPicture (showsKick, packsInstalledWithinMs)) || ! screen.settledPicture().isValid())
-    {
-        ADD_FAILURE() << "the default packs never showed";
+    if (! defaultPackShown (screen))
         return false;
-    }
     const auto fourthPadEmpty = [&] (const juce::Image& p) { return p.isValid() && countPixels (p, fourthColumnPad, emptyPadFace) > 3000; };
     const auto fourthPadFilled = [&] (const juce::Image& p) { return p.isValid() && countPixels (p, fourthColumnPad, emptyPadFace) < 100; };
     screen.click (at1280::collectionX, at1280::collectionY);

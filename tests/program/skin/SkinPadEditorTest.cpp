@@ -1,0 +1,201 @@
+// The pad editor as a performer edits a pad in the running program: the focused pad's waveform
+// in the editor's timeline, following whichever pad is focused, and its end dragged there, which
+// the pad takes as its own end (the Advanced tab's Region end shows it, and moves it back); a
+// video pad's Video tab, whose settings the renderer's preview shows; a generator's declared
+// controls in that tab, under their names.
+#include "tests/program/skin/SkinProgram.h"
+
+namespace skin_pad_editor_test
+{
+
+using namespace skin_program;
+
+/** The skin's passive colour: the waveform, and a fader's thumb. */
+const juce::Colour passive (0xffbdbebf), markerRed (0xffff0000);
+
+/** Where the editor's parts are in the 1280 x 800 window while it shows. */
+namespace editor1280
+{
+/** The timeline, and inside it the waveform between the pad's start and end lines. */
+const juce::Rectangle<int> timeline (994, 162, 272, 90), waveform (1004, 170, 250, 74);
+/** The start and end lines where they rest, at the ends of the media, and the timeline's middle. */
+constexpr int startLineX = 1001, endLineX = 1258, middleX = 1130, lineY = 206;
+const juce::Point<int> advancedTab { 1164, 271 };
+/** The Advanced tab's Region end fader: its thumb at the end, and at the middle. */
+constexpr int regionEndY = 378, regionEndRightX = 1261;
+/** The tabs: the Quick tab, whose right part only four tabs reach, and the Video tab of five. */
+const juce::Rectangle<int> quickTab (994, 258, 50, 26), quickTabTail (1050, 258, 10, 26), videoTabArea (1212, 258, 52, 26);
+const juce::Point<int> videoTab { 1238, 271 };
+/** The Video tab's faders: their left end and middle, and the row of Saturation. */
+constexpr int videoFaderLeftX = 1087, videoFaderMiddleX = 1175, saturationY = 399;
+/** The Quick tab's media field, and the generator's rows of the Video tab: name, then control. */
+const juce::Point<int> mediaField { 1130, 333 };
+constexpr int videoFaderRightX = 1263;
+inline int generatorRowY (int n) { return 631 + 30 * n; }
+inline juce::Rectangle<int> generatorName (int n) { return { 994, generatorRowY (n) - 10, 86, 20 }; }
+/** The Visuals pack's bars in the first column, while the video pane shows beside the grid. */
+const juce::Point<int> barsBesideVideoPane { 477, 154 };
+/** A pad's centre, columns and rows from 0: the grid gives the editor its room. */
+inline juce::Point<int> pad (int column, int row) { return { 193 + 103 * column, at1280::firstPadY + 65 * row }; }
+} // namespace editor1280
+
+/** A strip of the timeline's height around x: where a start or end line stands, in full red. */
+bool lineAt (const juce::Image& p, int x)
+{
+    return countPixels (p, { x - 8, editor1280::timeline.getY(), 16, editor1280::timeline.getHeight() }, markerRed) > 100;
+}
+
+/** Whether the chosen Quick tab is a quarter of the row wide: four tabs, no Video tab. */
+bool wideQuickTab (const juce::Image& p) { return countPixels (p, editor1280::quickTabTail, chosenTab) > 150; }
+
+/** Pixels of the waveform drawn inside the timeline. */
+int waveformPixels (const juce::Image& p) { return countPixels (p, editor1280::waveform, passive); }
+
+/** Whether the Region end fader's thumb stands around x. */
+bool regionEndThumbAt (const juce::Image& p, int x)
+{
+    return countPixels (p, { x - 8, editor1280::regionEndY - 12, 16, 24 }, passive) > 40;
+}
+
+} // namespace skin_pad_editor_test
+
+using namespace skin_pad_editor_test;
+
+TEST (SkinPadEditor, TheTimelineShowsTheFocusedPadsWaveformAndItsEndDragsThePadsEnd)
+{
+    ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::installedAtStart);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    ASSERT_TRUE (defaultPackShown (screen));
+
+    // The chord's editor shows its four seconds of sound between its start and its end.
+    const auto chordBeforeEditor = at1280::pad (2, 0);
+    screen.click (chordBeforeEditor.x, chordBeforeEditor.y, 3);
+    const auto shown = [] (const juce::Image& p) {
+        return waveformPixels (p) > 500 && lineAt (p, editor1280::startLineX) && lineAt (p, editor1280::endLineX);
+    };
+    const auto chordShown = screen.waitForPicture (shown);
+    keepForInspection (chordShown, "pad-editor-chord");
+    ASSERT_TRUE (shown (chordShown)) << "no waveform in the chord's editor: " << waveformPixels (chordShown) << " pixels";
+    EXPECT_TRUE (wideQuickTab (chordShown)) << "a sound's editor has a Video tab";
+    const auto chordWaveform = chordShown.getClippedImage (editor1280::waveform);
+
+    // It follows the focused pad: the kick's short hit, then nothing for an empty pad.
+    const auto kick = editor1280::pad (0, 0), empty = editor1280::pad (5, 0), chord = editor1280::pad (2, 0);
+    screen.click (kick.x, kick.y, 3);
+    const auto kickShown = screen.waitForPicture ([&] (const juce::Image& p) {
+        return shown (p) && differingPixels (p.getClippedImage (editor1280::waveform), chordWaveform) > 1000; });
+    keepForInspection (kickShown, "pad-editor-kick");
+    EXPECT_GT (differingPixels (kickShown.getClippedImage (editor1280::waveform), chordWaveform), 1000) << "the timeline kept the chord";
+    screen.click (empty.x, empty.y, 3);
+    const auto blank = [] (const juce::Image& p) {
+        return waveformPixels (p) == 0 && ! lineAt (p, editor1280::startLineX) && ! lineAt (p, editor1280::endLineX);
+    };
+    EXPECT_TRUE (blank (screen.waitForPicture (blank))) << "the timeline kept the kick for an empty pad";
+
+    // The kick lasts one beat: its end, dragged to the middle, stays a beat after its start. The
+    // Advanced tab, shown after the drag, says the drag was taken.
+    screen.click (kick.x, kick.y, 3);
+    ASSERT_TRUE (shown (screen.waitForPicture (shown))) << "the kick did not come back";
+    screen.drag ({ editor1280::endLineX + 2, editor1280::lineY }, { editor1280::middleX, editor1280::lineY });
+    screen.click (editor1280::advancedTab.x, editor1280::advancedTab.y);
+    const auto advancedShown = [] (const juce::Image& p) { return countPixels (p, { 1132, 258, 64, 26 }, chosenTab) > 1000; };
+    ASSERT_TRUE (advancedShown (screen.waitForPicture (advancedShown))) << "no Advanced tab";
+    const auto kickAdvanced = screen.settledPicture();
+    EXPECT_TRUE (lineAt (kickAdvanced, editor1280::endLineX) && regionEndThumbAt (kickAdvanced, editor1280::regionEndRightX))
+        << "the kick was cut shorter than a beat";
+
+    // The chord's end dragged to the middle is the pad's: the line stands there, what follows is
+    // shaded, and the Region end fader shows it. That fader, moved back, moves the line back.
+    screen.click (chord.x, chord.y, 3);
+    const auto chordAgain = [&] (const juce::Image& p) { return shown (p) && differingPixels (p.getClippedImage (editor1280::waveform), chordWaveform) < 200; };
+    ASSERT_TRUE (chordAgain (screen.waitForPicture (chordAgain))) << "the chord did not come back";
+    screen.drag ({ editor1280::endLineX + 2, editor1280::lineY }, { editor1280::middleX, editor1280::lineY });
+    screen.click (editor1280::advancedTab.x, editor1280::advancedTab.y);
+    const auto endInTheMiddle = [] (const juce::Image& p) {
+        return lineAt (p, editor1280::middleX) && ! lineAt (p, editor1280::endLineX) && regionEndThumbAt (p, editor1280::middleX);
+    };
+    const auto cut = screen.waitForPicture (endInTheMiddle);
+    keepForInspection (cut, "pad-editor-chord-end-dragged");
+    EXPECT_TRUE (endInTheMiddle (cut)) << "the chord's end did not move to the middle";
+
+    screen.drag ({ editor1280::middleX, editor1280::regionEndY }, { editor1280::regionEndRightX + 10, editor1280::regionEndY });
+    const auto endAtTheEnd = [] (const juce::Image& p) {
+        return lineAt (p, editor1280::endLineX) && ! lineAt (p, editor1280::middleX) && regionEndThumbAt (p, editor1280::regionEndRightX);
+    };
+    EXPECT_TRUE (endAtTheEnd (screen.waitForPicture (endAtTheEnd))) << "the Region end fader did not move the timeline's end";
+}
+
+TEST (SkinPadEditor, AVideoPadsEditorHasAVideoTabWhoseSettingsTheRendererShows)
+{
+    ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::installedAtStart);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    ASSERT_TRUE (playTheBarsInTheVideoPane (screen));
+
+    // The bars' editor, in the video pane's place, has five tabs; its Video tab shows the
+    // picture's settings.
+    screen.click (editor1280::barsBesideVideoPane.x, editor1280::barsBesideVideoPane.y, 3);
+    const auto fiveTabs = [] (const juce::Image& p) { return countPixels (p, editor1280::quickTab, chosenTab) > 500 && ! wideQuickTab (p); };
+    ASSERT_TRUE (fiveTabs (screen.waitForPicture (fiveTabs))) << "the video pad's editor has no Video tab";
+    screen.click (editor1280::videoTab.x, editor1280::videoTab.y);
+    const auto videoTabShown = [] (const juce::Image& p) { return countPixels (p, editor1280::videoTabArea, chosenTab) > 500; };
+    ASSERT_TRUE (videoTabShown (screen.waitForPicture (videoTabShown))) << "the Video tab did not open";
+    keepForInspection (screen.picture(), "pad-editor-video-tab");
+
+    // Its saturation taken to nothing, the preview shows the bars in greys.
+    screen.drag ({ editor1280::videoFaderMiddleX, editor1280::saturationY }, { editor1280::videoFaderLeftX - 10, editor1280::saturationY });
+    screen.click (at1280::editorCloseX, at1280::editorCloseY);
+    screen.click (at1280::videoX, at1280::videoY);
+    const auto greyBars = [] (const juce::Image& p) {
+        return p.isValid() && huesShown (p.getClippedImage (at1280::videoPreview)) == 0
+               && countPixels (p, at1280::videoPreview, juce::Colours::black) < 5000;
+    };
+    const auto shown = screen.waitForPicture (greyBars, 120000);
+    keepForInspection (shown, "pad-editor-video-saturation");
+    EXPECT_TRUE (greyBars (shown)) << "the preview still shows " << huesShown (shown.getClippedImage (at1280::videoPreview)) << " hues";
+}
+
+// A shader typed into the editor's media field of an empty pad, and played: its two declared
+// controls show under their names, a fader and a switch, and what they set the preview shows.
+TEST (SkinPadEditor, AGeneratorsDeclaredControlsShowInItsVideoTabByNameAndSetItsPicture)
+{
+    ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::installedAtStart);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    ASSERT_TRUE (defaultPackShown (screen));
+    const auto shader = screen.getHome().folder.getChildFile ("glow.fs");
+    ASSERT_TRUE (shader.replaceWithText ("/*{ \"INPUTS\": [ { \"NAME\": \"redness\", \"TYPE\": \"float\", \"DEFAULT\": 0.0 },\n"
+                                         "  { \"NAME\": \"blueOn\", \"TYPE\": \"bool\", \"DEFAULT\": false } ] }*/\n"
+                                         "void main() { gl_FragColor = vec4 (redness, 0.0, blueOn ? 1.0 : 0.0, 1.0); }\n"));
+
+    const auto padBeforeEditor = at1280::pad (5, 0), pad = editor1280::pad (5, 0);
+    screen.click (padBeforeEditor.x, padBeforeEditor.y, 3);
+    const auto editorShown = [] (const juce::Image& p) { return countPixels (p, editor1280::quickTab, chosenTab) > 500; };
+    ASSERT_TRUE (editorShown (screen.waitForPicture (editorShown))) << "no pad editor";
+    screen.click (editor1280::mediaField.x, editor1280::mediaField.y);
+    screen.xdotool ("type --delay 30 '" + shader.getFullPathName() + "'");
+    screen.xdotool ("key Return");
+    screen.restPointer();
+    const auto fiveTabs = [&] (const juce::Image& p) { return editorShown (p) && ! wideQuickTab (p); };
+    ASSERT_TRUE (fiveTabs (screen.waitForPicture (fiveTabs))) << "the generator's editor has no Video tab";
+
+    screen.click (pad.x, pad.y);
+    screen.click (editor1280::videoTab.x, editor1280::videoTab.y);
+    const auto controlsNamed = [] (const juce::Image& p) {
+        return textPixels (p, editor1280::generatorName (1)) > 20 && textPixels (p, editor1280::generatorName (2)) > 20; };
+    const auto named = screen.waitForPicture (controlsNamed, 120000);
+    keepForInspection (named, "pad-editor-generator");
+    ASSERT_TRUE (controlsNamed (named)) << "the generator's controls are not shown";
+
+    // Redness full and the switch on: the preview turns from black to magenta.
+    screen.drag ({ editor1280::videoFaderLeftX, editor1280::generatorRowY (1) }, { editor1280::videoFaderRightX + 10, editor1280::generatorRowY (1) });
+    screen.click (editor1280::videoFaderMiddleX, editor1280::generatorRowY (2));
+    screen.click (at1280::editorCloseX, at1280::editorCloseY);
+    screen.click (at1280::videoX, at1280::videoY);
+    const auto magenta = [] (const juce::Image& p) {
+        const auto centre = p.isValid() ? p.getPixelAt (at1280::videoPreview.getCentreX(), at1280::videoPreview.getCentreY()) : juce::Colour();
+        return centre.getRed() > 200 && centre.getBlue() > 200 && centre.getGreen() < 60;
+    };
+    const auto preview = screen.waitForPicture (magenta, 120000);
+    keepForInspection (preview, "pad-editor-generator-preview");
+    ASSERT_TRUE (screen.isRunning()) << "the program ended";
+    EXPECT_TRUE (magenta (preview)) << "the preview does not show the controls' colour";
+}
