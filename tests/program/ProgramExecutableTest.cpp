@@ -455,7 +455,7 @@ juce::StringArray programPorts()
 {
     juce::StringArray ports;
 
-    for (const auto& port : juce::StringArray::fromLines (runShell ("jack_lsp").output))
+    for (const auto& port : juce::StringArray::fromLines (test_support::JackServer::listPorts()))
         if (port.isNotEmpty() && ! port.startsWith ("system:"))
             ports.add (port);
 

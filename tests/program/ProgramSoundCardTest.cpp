@@ -139,9 +139,9 @@ juce::String listPorts()
 {
     if (serverStopped)
         return {};
-    const auto listed = runShell ("timeout 60 jack_lsp -c");
-    serverStopped = listed.exitCode == 124;
-    return listed.output;
+    const auto listed = test_support::JackServer::listPorts ({ "-c" });
+    serverStopped = listed.isEmpty(); // a server always lists its own ports
+    return listed;
 }
 
 /** The JACK ports that one port is connected to. */

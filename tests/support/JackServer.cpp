@@ -96,12 +96,23 @@ JackServer::~JackServer()
     stop();
 }
 
+juce::String JackServer::listPorts (const juce::StringArray& options)
+{
+    juce::StringArray command { "timeout", "60", "jack_lsp" };
+    command.addArray (options);
+    juce::ChildProcess lister;
+    if (! lister.start (command))
+        return {};
+    const auto listed = lister.readAllProcessOutput();
+    return lister.waitForProcessToFinish (1000) && lister.getExitCode() == 0 ? listed : juce::String();
+}
+
 bool JackServer::waitUntilAnswering (int timeoutMs) const
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (juce::Time::getMillisecondCounter() < end)
     {
-        const auto lsp = jack_server::spawn ({ "jack_lsp" });
+        const auto lsp = jack_server::spawn ({ "timeout", "10", "jack_lsp" });
         int status = 0;
         if (lsp > 0 && waitpid (lsp, &status, 0) == lsp && WIFEXITED (status) && WEXITSTATUS (status) == 0)
             return true;

@@ -31,6 +31,11 @@ public:
         server of that name, never starting one of their own. */
     static void tellClientsOf (const juce::String& name);
 
+    /** What jack_lsp lists of the server this process's clients look for, with the options given
+        (e.g. "-c"); empty when it could not list them within a minute. A server in synchronous
+        mode whose cycle never ends answers no client, and a listing would wait for it for good. */
+    static juce::String listPorts (const juce::StringArray& options = {});
+
     bool isRunning() const noexcept { return running; }
     const juce::String& getName() const noexcept { return name; }
     int getSampleRate() const noexcept { return sampleRate; }

@@ -7,6 +7,7 @@
 #include "services/settings/SettingsManager.h"
 
 #include "tests/program/skin/SkinProgram.h"
+#include "tests/support/JackServer.h"
 
 using namespace skin_program;
 
@@ -232,14 +233,9 @@ TEST (SkinScreen, JackListsTheProgramUnderItsOwnName)
     ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
 
     // The test's own server, which JACK_DEFAULT_SERVER names for this process and its children.
-    const auto listedPorts = []
-    {
-        juce::ChildProcess lister;
-        return lister.start ("jack_lsp") ? lister.readAllProcessOutput() : juce::String();
-    };
-    auto ports = listedPorts();
+    auto ports = test_support::JackServer::listPorts();
     for (const auto end = juce::Time::getMillisecondCounter() + 60000;
-         ! ports.contains ("Calderwave:out_1") && juce::Time::getMillisecondCounter() < end; ports = listedPorts())
+         ! ports.contains ("Calderwave:out_1") && juce::Time::getMillisecondCounter() < end; ports = test_support::JackServer::listPorts())
         juce::Thread::sleep (200);
 
     EXPECT_TRUE (ports.contains ("Calderwave:out_1") && ports.contains ("Calderwave:out_2")) << ports;

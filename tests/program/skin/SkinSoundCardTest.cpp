@@ -2,6 +2,7 @@
 // output and runs on, the toolbar saying so; once the JACK server it is to play on starts, the
 // program opens it unasked and the word goes.
 #include "tests/program/skin/SkinProgram.h"
+#include "tests/support/JackServer.h"
 
 using namespace skin_program;
 
@@ -63,7 +64,7 @@ bool waitUntilProgramPlaysOnTheServer (int timeoutMs)
 {
     for (const auto end = in (timeoutMs); before (end); juce::Thread::sleep (50))
     {
-        const auto ports = juce::StringArray::fromLines (run ({ "timeout", "60", "jack_lsp", "-c" }));
+        const auto ports = juce::StringArray::fromLines (test_support::JackServer::listPorts ({ "-c" }));
         const auto output = ports.indexOf ("Calderwave:out_1");
 
         for (int i = output + 1; output >= 0 && i < ports.size() && ports[i].startsWithChar (' '); ++i)
