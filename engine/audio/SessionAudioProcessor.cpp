@@ -622,6 +622,7 @@ void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     // free again. Only a dropout longer than the room kept moves the session behind the device.
     (void) skippedBlocks.keep (buffer);
     buffer.clear();
+    skippedBlockCount.fetch_add (1, std::memory_order_relaxed);
 }
 
 bool SessionAudioProcessor::renderSkippedBlocks (juce::MidiBuffer& midi, const timespec* deadline)

@@ -273,7 +273,7 @@ struct LateTake
                 grid.session.processBlock (buffer, midi);
             }
             blocks.emplace_back (buffer.getReadPointer (0), buffer.getReadPointer (0) + longBlock);
-            silenced.push_back (grid.session.getColumnWorkers().getNumSilencedBlocks());
+            silenced.push_back (grid.session.getNumSkippedBlocks());
         };
         for (int c = 0; c < columns; ++c)
             grid.session.setPadPlayState (c, c % 4, true);
