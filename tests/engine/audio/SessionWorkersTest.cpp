@@ -77,9 +77,11 @@ struct GridSession
         return new HeldPad (name, mainColumn, *late, madePads++ / columns);
     } };
 
-    GridSession (int workers, bool stretching, LateColumn* lateColumn = nullptr, int blockSize = block) : late (lateColumn)
+    /** The session plays at the clips' rate unless told a lower one. */
+    GridSession (int workers, bool stretching, LateColumn* lateColumn = nullptr, double rate = pad_tests::rate, int blockSize = block)
+        : late (lateColumn)
     {
-        session.prepareToPlay (pad_tests::rate, blockSize);
+        session.prepareToPlay (rate, blockSize);
         session.setSessionParameter (Session::activeColumns, 1.0f, false);
         session.setSessionParameter (Session::activePadsPerColumn, 1.0f, false);
         session.setMasterVolume (1.0f);
@@ -244,13 +246,15 @@ struct SessionState
     }
 };
 
-/** A take of long blocks (their deadline, 85 ms, holds on a loaded machine under a sanitizer): a
-    pad started in every column with the clock, then a start and a stop asked just before `pressAt`,
+/** A take of long blocks at a low rate, whose deadline (half a second) holds for the columns on a
+    loaded machine under a sanitizer, so that no column is late but the one made so: a pad started
+    in every column with the clock, then a start and a stop asked just before `pressAt`,
     quantised to the beat. With a late column, column 1 is made late for a block from block 10 on
     (pressAt is then where it was) and held for two blocks more. Returns every block's output. */
 struct LateTake
 {
-    static constexpr int longBlock = 4096, length = 40, heldBlocks = 2;
+    static constexpr double lowRate = 4000.0;
+    static constexpr int longBlock = 2048, length = 40, heldBlocks = 2;
     std::vector<std::vector<float>> blocks;
     int lateBlock = -1;
     std::optional<SessionState> state;
@@ -258,7 +262,7 @@ struct LateTake
     LateTake (bool withLateColumn, int pressAt)
     {
         LateColumn lateColumn;
-        GridSession grid (2, false, withLateColumn ? &lateColumn : nullptr, longBlock);
+        GridSession grid (2, false, withLateColumn ? &lateColumn : nullptr, lowRate, longBlock);
         grid.session.setRealTime (withLateColumn);
         juce::AudioBuffer<float> buffer (2, longBlock);
         juce::MidiBuffer midi;
