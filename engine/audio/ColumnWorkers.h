@@ -28,8 +28,9 @@ namespace marlowfen_engine
     done by then is silent in that block: waiting longer would make the whole output late, and
     mixing its output into a later block would put it out of time with the others. While such a
     late batch still runs, its columns' pads belong to their workers, so the session plays the next
-    blocks silent, touching nothing, until it ends (catchUp); its late output is dropped. A batch
-    without a deadline (offline rendering) is waited for to its end.
+    blocks silent, touching nothing, until it ends (catchUp), and renders them unheard afterwards;
+    the late output is dropped. A batch without a deadline (offline rendering) is waited for to its
+    end.
 
     The hand-over takes no lock and allocates nothing: one atomic ticket holds the batch's column
     count and the next column to claim, a counting semaphore wakes the workers and a second one tells

@@ -284,6 +284,7 @@ void SessionAudioProcessor::prepareToPlay (double rate, int block)
     const audio::PrepareSettings settings { rate, block };
     fx::Fx::allocateSharedScratch (settings);
     columnWorkers.prepare (block);
+    skippedBlocks.prepare (juce::jmax (2, getTotalNumInputChannels(), getTotalNumOutputChannels()), block, rate);
     inputMeter.prepareToPlay (rate, block);
     outputMeter.prepareToPlay (rate, block);
     recordLimiter.prepare (settings);
@@ -316,6 +317,7 @@ void SessionAudioProcessor::releaseResources()
     preview.releaseResources();
     beatDevice->releaseResources();
     fx::Fx::freeSharedScratch();
+    skippedBlocks.release();
     inputMeter.releaseResources();
     outputMeter.releaseResources();
     recordLimiter.release();
@@ -385,7 +387,7 @@ bool SessionAudioProcessor::isAnyPadActive() const
     return false;
 }
 
-bool SessionAudioProcessor::followLink()
+bool SessionAudioProcessor::followLink (int samplesBeforeNow)
 {
     if (link == nullptr)
         return false;
@@ -395,6 +397,13 @@ bool SessionAudioProcessor::followLink()
     link->getSessionState (tempo, phase, peers);
     if (peers == 0 || ! linkSwitch.load())
         return false;
+    // Link gives the beat of the present; a skipped block rendered late takes the beat it was due at.
+    if (samplesBeforeNow > 0 && sampleRate > 0.0)
+    {
+        phase = std::fmod (phase - samplesBeforeNow / sampleRate * tempo / 60.0, linkQuantum);
+        if (phase < 0.0)
+            phase += linkQuantum;
+    }
     beatDevice->startClock();
     beatDevice->setTempoAndBeat (tempo, phase);
     return true;
@@ -603,19 +612,54 @@ void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const juce::ScopedLock sl (ownLock);
     timespec deadlineStorage {};
     const auto* deadline = blockDeadline (deadlineStorage, buffer.getNumSamples());
-    // Columns of a late batch still render on their workers: this block touches none of the graph.
-    if (! columnWorkers.catchUp (deadline))
+    if (renderSkippedBlocks (midi, deadline))
     {
-        buffer.clear();
+        renderBlock (buffer, midi, deadline, 0);
         return;
     }
 
+    // The device's time moves on all the same: the block is rendered, unheard, once the graph is
+    // free again. Only a dropout longer than the room kept moves the session behind the device.
+    (void) skippedBlocks.keep (buffer);
+    buffer.clear();
+    skippedBlockCount.fetch_add (1, std::memory_order_relaxed);
+}
+
+bool SessionAudioProcessor::renderSkippedBlocks (juce::MidiBuffer& midi, const timespec* deadline)
+{
+    // Columns of a late batch still render on their workers: no block touches the graph until it
+    // ends. The blocks skipped meanwhile go first, as they would have, while the block's time lasts.
+    while (columnWorkers.catchUp (deadline))
+    {
+        if (skippedBlocks.isEmpty())
+            return true;
+        if (hasPassed (deadline))
+            return false;
+        auto& skipped = skippedBlocks.oldest();
+        renderBlock (skipped, midi, deadline, skippedBlocks.getNumSamplesKept());
+        skippedBlocks.dropOldest();
+    }
+    return false;
+}
+
+bool SessionAudioProcessor::hasPassed (const timespec* deadline) noexcept
+{
+    if (deadline == nullptr)
+        return false;
+    timespec now {};
+    clock_gettime (CLOCK_MONOTONIC, &now);
+    return now.tv_sec > deadline->tv_sec || (now.tv_sec == deadline->tv_sec && now.tv_nsec >= deadline->tv_nsec);
+}
+
+void SessionAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, const timespec* deadline,
+                                         int samplesBeforeNow)
+{
     if (drummingRouting != nullptr)
         drummingRouting->applyPendingMoves();
     inputMeter.processBlock (buffer, midi);
     if (inputBpmAnalysis.load())
         liveBpmDetector.processBlock (buffer, midi);
-    const bool synced = followLink();
+    const bool synced = followLink (samplesBeforeNow);
     applyPadStates();
     driveClock (synced);
     if (synced)

@@ -5,6 +5,7 @@
 #include "engine/audio/GroupAudioProcessor.h"
 #include "engine/audio/MarlowfenMiniFxFactory.h"
 #include "engine/audio/PreviewPlayback.h"
+#include "engine/audio/SkippedBlocks.h"
 #include "engine/pads/RecordSampleAudioProcessor.h"
 #include "engine/tempo/LinkWrapper.h"
 #include "engine/tempo/LiveBpmDetector.h"
@@ -48,7 +49,10 @@ public:
     the input only while input tempo analysis is on) and the Link wrapper.
 
     The columns render side by side on the column workers while the audio thread renders too, and
-    are mixed in their order afterwards, so what is heard does not depend on the workers.
+    are mixed in their order afterwards, so what is heard does not depend on the workers. A block
+    the device asks for while a late batch still holds columns is played silent and rendered unheard
+    before the next block that can be: the clock and the pads stay with the device's sample time,
+    and a dropout costs the sound of its blocks, never the phase of what plays.
 
     processBlock, prepareToPlay and releaseResources run on the audio thread (the last two also on
     the message thread while no device runs); the rest on the message thread unless said otherwise.
@@ -186,6 +190,9 @@ public:
         finished when the block's time is up is silent in it. Offline renders turn it off, so every
         column is waited for. Any thread. */
     void setRealTime (bool mustEndInTime) noexcept { realTime.store (mustEndInTime); }
+    /** Blocks played silent since construction: a late batch still held columns, or the block's
+        time ran out rendering the blocks skipped before it. Any thread. */
+    std::int64_t getNumSkippedBlocks() const noexcept { return skippedBlockCount.load (std::memory_order_relaxed); }
 
     /** Asks the next block to start or stop the pad. Any thread (the pads' own quantised actions
         call it from the audio thread); column -1 means the drumming grid. */
@@ -215,6 +222,8 @@ private:
     ombra::MiniFxFactory* miniFxFactory = nullptr;
     std::vector<std::unique_ptr<GroupAudioProcessor>> groups, drummingGroups;
     ColumnWorkers columnWorkers { *this };   // after the groups: its workers stop before they go
+    SkippedBlocks skippedBlocks;   // audio thread
+    std::atomic<std::int64_t> skippedBlockCount { 0 };
     // What the columns of the block in progress render: set by the audio thread before a batch.
     int columnChannels = 0, columnSamples = 0;
     juce::MidiBuffer* columnMidi = nullptr;
@@ -259,8 +268,8 @@ private:
     void applyPadStates();
     void applyPadState (int slot, int row, std::uint8_t state, bool wasActive);
     bool isAnyPadActive() const;
-    /** True when Link positions the clock in this block. */
-    bool followLink();
+    /** True when Link positions the clock in this block, due that many samples before the present. */
+    bool followLink (int samplesBeforeNow);
     void driveClock (bool synced);
     void feedRecorder (const juce::AudioBuffer<float>& buffer);
     /** The drumming groups into the block; recorded on their own first when they are being recorded. */
@@ -274,6 +283,12 @@ private:
     void limit (fx::W1LimiterFx& limiter, juce::AudioBuffer<float>& buffer);
     /** When the block's columns must be done, or null when they are waited for to the end. */
     const timespec* blockDeadline (timespec& storage, int numSamples) const noexcept;
+    static bool hasPassed (const timespec* deadline) noexcept;
+    /** Renders the blocks skipped since the last one rendered, oldest first; false when the graph is
+        still held by a late batch or the time ran out, and the device's block cannot render now. */
+    bool renderSkippedBlocks (juce::MidiBuffer& midi, const timespec* deadline);
+    /** One block of the session, due samplesBeforeNow before the device's present block. */
+    void renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, const timespec* deadline, int samplesBeforeNow);
     void renderColumn (int column) noexcept override;
     void renderGroups (int end, int activePads, int activeColumnCount, int soloedColumn,
                        juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, const timespec* deadline);

@@ -1,6 +1,7 @@
 #include "engine/packs/MediaTempo.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace marlowfen_engine::media_tempo

@@ -112,7 +112,7 @@ void sixtyFourPadsInTheSession (benchmark::State& state)
         }
 
     blocks.report (state, "");
-    state.counters["silenced"] = (double) grid.session.getColumnWorkers().getNumSilencedBlocks();
+    state.counters["silenced"] = (double) grid.session.getNumSkippedBlocks();
     state.counters["deadline_ms"] = deadlineMs;
 }
 
@@ -155,7 +155,7 @@ void eightPadsOfARowStartedAfterTheirClipsLoaded (benchmark::State& state)
 
     starts.report (state, "start_");
     all.report (state, "");
-    state.counters["silenced"] = (double) grid.session.getColumnWorkers().getNumSilencedBlocks();
+    state.counters["silenced"] = (double) grid.session.getNumSkippedBlocks();
     state.counters["deadline_ms"] = deadlineMs;
 }
 

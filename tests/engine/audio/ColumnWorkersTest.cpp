@@ -1,6 +1,7 @@
 #include "engine/audio/ColumnWorkers.h"
 
 #include "tests/engine/audio/GuardedWorkers.h"
+#include "tests/engine/audio/SpinUntil.h"
 #include "tests/support/AllocationGuard.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,7 @@ namespace column_workers_tests
 
 using marlowfen_engine::ColumnWorkers;
 using Guard = test_support::AllocationGuard;
-using Clock = std::chrono::steady_clock;
-
-// Generous: a sanitizer build on a loaded machine.
-constexpr auto patience = std::chrono::seconds (60);
+using engine_tests::spinUntil;
 
 timespec deadlineIn (std::chrono::milliseconds wait)
 {
@@ -29,20 +27,6 @@ timespec deadlineIn (std::chrono::milliseconds wait)
     now.tv_sec += (time_t) (nanoseconds / 1000000000);
     now.tv_nsec = (long) (nanoseconds % 1000000000);
     return now;
-}
-
-/** Spins until the condition holds or the patience runs out; returns whether it held. */
-template <typename Condition>
-bool spinUntil (Condition&& condition)
-{
-    const auto end = Clock::now() + patience;
-    while (! condition())
-    {
-        if (Clock::now() > end)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
 }
 
 /** Counts the renders of each column and remembers the thread of the last. */

@@ -4,11 +4,13 @@
 #include "tests/engine/FakeAudioDevice.h"
 #include "tests/engine/pads/MemoryClip.h"
 #include "tests/engine/audio/GuardedWorkers.h"
+#include "tests/engine/audio/SpinUntil.h"
 #include "tests/support/AllocationGuard.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -23,17 +25,63 @@ using Guard = test_support::AllocationGuard;
 
 constexpr int columns = 8, block = pad_tests::block;
 
+/** Makes column 1 late for one block once armed: the block's thread holds column 0 until a worker
+    has taken column 1, and that worker holds column 1 until the test releases it. */
+struct LateColumn
+{
+    std::thread::id blockThread = std::this_thread::get_id();
+    std::atomic<bool> armed { false }, stalling { false }, released { false };
+
+    void hold (int column)
+    {
+        if (! armed.load())
+            return;
+        const bool onBlockThread = std::this_thread::get_id() == blockThread;
+        if (column == 0 && onBlockThread)
+            engine_tests::spinUntil ([this] { return stalling.load(); });
+        // When the block's thread took column 1 itself, nothing is late: the next block tries again.
+        if (column == 1 && ! onBlockThread && armed.exchange (false))
+        {
+            stalling.store (true);
+            engine_tests::spinUntil ([this] { return released.load(); });
+        }
+    }
+};
+
+/** The engine's own pad processor, which the late column holds before it renders. */
+struct HeldPad : PadAudioProcessor
+{
+    HeldPad (const juce::String& name, bool mainColumn, LateColumn& lateColumn, int padColumn)
+        : PadAudioProcessor (name, mainColumn), late (lateColumn), column (padColumn) {}
+
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
+    {
+        late.hold (column);
+        PadAudioProcessor::processBlock (buffer, midi);
+    }
+
+    LateColumn& late;
+    const int column;
+};
+
 /** An 8 x 8 session of the engine's own pad processors, every clip at 120 BPM on a clock at 132:
-    stretched, or resampled when the stretcher is off. */
+    stretched, or resampled when the stretcher is off. With a late column, its pads may be held. */
 struct GridSession
 {
-    Session session { columns, [] (const juce::String& name, bool mainColumn) -> marlowfen_engine::PadProcessor* {
-        return new PadAudioProcessor (name, mainColumn);
+    LateColumn* const late;
+    int madePads = 0;
+    Session session { columns, [this] (const juce::String& name, bool mainColumn) -> marlowfen_engine::PadProcessor* {
+        if (late == nullptr)
+            return new PadAudioProcessor (name, mainColumn);
+        // Pads are made column by column.
+        return new HeldPad (name, mainColumn, *late, madePads++ / columns);
     } };
 
-    GridSession (int workers, bool stretching)
+    /** The session plays at the clips' rate unless told a lower one. */
+    GridSession (int workers, bool stretching, LateColumn* lateColumn = nullptr, double rate = pad_tests::rate, int blockSize = block)
+        : late (lateColumn)
     {
-        session.prepareToPlay (pad_tests::rate, block);
+        session.prepareToPlay (rate, blockSize);
         session.setSessionParameter (Session::activeColumns, 1.0f, false);
         session.setSessionParameter (Session::activePadsPerColumn, 1.0f, false);
         session.setMasterVolume (1.0f);
@@ -170,6 +218,151 @@ TEST (SessionWorkers, StretchedColumnsOnWorkersNeverTouchTheHeapNorWaitForALock)
     EXPECT_GT (loudest, 0.0f);
     io.audioDeviceStopped();
     grid.session.getColumnWorkers().setWorkerSection (nullptr);
+}
+
+/** Where the session stands after a run: the clock and every pad of the grid. */
+struct SessionState
+{
+    std::int64_t clockSamples = 0;
+    double clockUnits = 0.0, clockBeats = 0.0;
+    std::vector<double> padPositions, padPlayed, padProgress;
+    std::vector<int> padStates;
+
+    explicit SessionState (GridSession& grid)
+    {
+        auto& clock = grid.session.getMasterClock();
+        clockSamples = clock.getSampleCount();
+        clockUnits = clock.getPositionUnits();
+        clockBeats = clock.getBeatsElapsed();
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r < columns; ++r)
+            {
+                const auto& p = grid.pad (c, r);
+                padPositions.push_back (p.getPositionMs());
+                padPlayed.push_back (p.getPlayedMs());
+                padProgress.push_back (p.getProgress());
+                padStates.push_back (p.getPlayState());
+            }
+    }
+};
+
+/** A take of long blocks at a low rate, whose deadline (half a second) holds for the columns on a
+    loaded machine under a sanitizer, so that no column is late but the one made so: a pad started
+    in every column with the clock, then a start and a stop asked just before `pressAt`,
+    quantised to the beat. With a late column, column 1 is made late for a block from block 10 on
+    (pressAt is then where it was) and held for two blocks more. Returns every block's output. */
+struct LateTake
+{
+    static constexpr double lowRate = 4000.0;
+    static constexpr int longBlock = 2048, length = 40, heldBlocks = 2;
+    std::vector<std::vector<float>> blocks;
+    int lateBlock = -1;
+    std::optional<SessionState> state;
+
+    LateTake (bool withLateColumn, int pressAt)
+    {
+        LateColumn lateColumn;
+        GridSession grid (2, false, withLateColumn ? &lateColumn : nullptr, lowRate, longBlock);
+        grid.session.setRealTime (withLateColumn);
+        juce::AudioBuffer<float> buffer (2, longBlock);
+        juce::MidiBuffer midi;
+
+        bool watched = false;
+        const auto renderBlock = [&] {
+            buffer.clear();
+            {
+                std::optional<Guard::ScopedRealTimeSection> realTime;
+                if (watched)
+                    realTime.emplace();
+                grid.session.processBlock (buffer, midi);
+            }
+            blocks.emplace_back (buffer.getReadPointer (0), buffer.getReadPointer (0) + longBlock);
+            silenced.push_back (grid.session.getNumSkippedBlocks());
+        };
+        for (int c = 0; c < columns; ++c)
+            grid.session.setPadPlayState (c, c % 4, true);
+        for (int b = 0; b < 10; ++b)
+            renderBlock();
+
+        if (withLateColumn)
+        {
+            lateColumn.armed.store (true);
+            for (int attempt = 0; attempt < 200 && ! lateColumn.stalling.load(); ++attempt)
+                renderBlock();
+            if (! lateColumn.stalling.load())
+                return;
+            lateBlock = (int) blocks.size() - 1;
+            pressAt = lateBlock + 1;
+        }
+        while ((int) blocks.size() < pressAt)
+            renderBlock();
+
+        grid.session.setPadPlayState (2, 7, true);
+        grid.session.setPadPlayState (5, 5 % 4, false);
+        // Skipped and rendered later, the blocks take no lock, heap or system call but the
+        // semaphores' (the held worker is not watched: it spins).
+        Guard::resetViolations();
+        watched = withLateColumn;
+        for (int held = 0; held < heldBlocks; ++held)
+            renderBlock();
+        lateColumn.released.store (true);
+        while ((int) blocks.size() < length)
+            renderBlock();
+        violations = Guard::getViolations();
+        report = Guard::getReport();
+        state.emplace (grid);
+    }
+
+    std::int64_t violations = 0;
+    std::string report;
+    std::vector<std::int64_t> silenced;   // blocks played silent so far, after each block
+};
+
+// A column late for its block leaves its sound out of that block, and the blocks played silent
+// while it still renders are rendered unheard afterwards: the clock, every pad's position and a
+// quantised start asked meanwhile come out where they would without the late column, to the sample.
+TEST (SessionWorkers, BlocksSilencedByALateColumnKeepTheClockAndThePadsInStep)
+{
+    const LateTake late (true, 0);
+    ASSERT_GE (late.lateBlock, 0) << "column 1 never went to a worker";
+    ASSERT_TRUE (late.state.has_value());
+    EXPECT_EQ (late.violations, 0) << late.report;
+    const LateTake onTime (false, late.lateBlock + 1);
+    ASSERT_TRUE (onTime.state.has_value());
+
+    const auto& a = *late.state;
+    const auto& b = *onTime.state;
+    EXPECT_EQ (a.clockSamples, b.clockSamples);
+    EXPECT_EQ (a.clockSamples, (std::int64_t) LateTake::length * LateTake::longBlock) << "the clock kept the device's time";
+    EXPECT_EQ (a.clockUnits, b.clockUnits);
+    EXPECT_EQ (a.clockBeats, b.clockBeats);
+    for (size_t i = 0; i < b.padStates.size(); ++i)
+    {
+        SCOPED_TRACE ("pad " + std::to_string (i / columns) + "," + std::to_string (i % columns));
+        EXPECT_EQ (a.padStates[i], b.padStates[i]);
+        EXPECT_EQ (a.padPositions[i], b.padPositions[i]);
+        EXPECT_EQ (a.padPlayed[i], b.padPlayed[i]);
+        EXPECT_EQ (a.padProgress[i], b.padProgress[i]);
+    }
+    EXPECT_EQ (a.padStates[2 * columns + 7], PadAudioProcessor::playingState) << "the start asked meanwhile played";
+    EXPECT_EQ (a.padStates[5 * columns + 1], PadAudioProcessor::stoppedState) << "the stop asked meanwhile stopped";
+
+    // What is heard: the late block without column 1, the held blocks silent (and any block the
+    // released worker had not yet finished by), and every other block as without a late column,
+    // sample for sample.
+    EXPECT_GE (late.silenced.back(), LateTake::heldBlocks);
+    for (int b = 0; b < LateTake::length; ++b)
+    {
+        SCOPED_TRACE ("block " + std::to_string (b));
+        const auto& heard = late.blocks[(size_t) b];
+        const auto& expected = onTime.blocks[(size_t) b];
+        if (b == late.lateBlock)
+            EXPECT_NE (heard, expected) << "the late column was heard";
+        else if (b > 0 && late.silenced[(size_t) b] > late.silenced[(size_t) b - 1])
+            EXPECT_EQ (std::count (heard.begin(), heard.end(), 0.0f), (long) heard.size()) << "a skipped block was heard";
+        else
+            EXPECT_EQ (heard, expected);
+    }
 }
 
 } // namespace session_workers_tests

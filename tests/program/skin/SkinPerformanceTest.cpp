@@ -174,10 +174,10 @@ TEST (SkinPerformance, APadClickedOnTheGridIsHeardFromItsBeatAndStops)
     EXPECT_LT (kickStart - kickShown, 4 * beatFrames) << "the kick came later than its bar";
 
     // The bass, clicked between two beats, joins the kick on one of the kick's beats: where the
-    // sound first stops repeating the kick's loop.
+    // sound stops repeating the kick's loop and stays so (a block played silent breaks it a moment).
     const auto bassClick = program.clickAt (bass);
     const auto bassStart = program.waitForSound ([&] (const std::vector<float>& s) {
-        return firstChangeOfLoop (s, kickStart + 2 * beatFrames, beatFrames, heard); });
+        return firstJoinOfLoop (s, kickStart + 2 * beatFrames, beatFrames, heard); });
     ASSERT_GE (bassStart, 0) << "the bass was never heard";
     EXPECT_GE (bassStart, bassClick - beatFrames / 8) << "something joined the kick before the bass was clicked";
     // The bass fades in over its first 10 ms, too quiet to hear at first.
@@ -261,7 +261,8 @@ TEST (SkinPerformance, AScriptedPerformanceIsHeardRecordedAndPicturedStepByStep)
     ASSERT_TRUE (program.waitFor (sampleRate));
 
     // The kick starts the clock; each other pad joins the loops already playing on one of the
-    // kick's beats, heard where the sound first stops repeating what those loops played.
+    // kick's beats, heard where the sound stops repeating what those loops played and stays so (a
+    // block played silent breaks the loops for a moment only).
     const auto kickClick = program.clickAt (pads[0].at);
     const auto kickStart = program.waitForSound ([&] (const std::vector<float>& s) { return firstLouder (s, kickClick, heard); });
     ASSERT_GE (kickStart, 0) << "the kick was never heard";
@@ -274,7 +275,7 @@ TEST (SkinPerformance, AScriptedPerformanceIsHeardRecordedAndPicturedStepByStep)
         ASSERT_TRUE (program.waitFor (lastJoin + period + beatFrames / 3));
         const auto click = program.clickAt (pad.at);
         const auto start = program.waitForSound ([&] (const std::vector<float>& s) {
-            return firstChangeOfLoop (s, click - beatFrames / 8, period, heard); });
+            return firstJoinOfLoop (s, click - beatFrames / 8, period, heard); });
         ASSERT_GE (start, 0) << pad.name << " was never heard";
         const auto offset = offsetFromGrid (start, kickStart);
         EXPECT_GE (offset, -onsetTolerance) << pad.name << " started before a beat";

@@ -196,7 +196,6 @@ TEST (SkinShow, TheMasterAndInputMetersMoveWithTheSound)
 // Under AddressSanitizer the program misses some of the dummy server's cycles, each moving where a
 // start is heard by a block.
 constexpr int missedCycles = test_support::underAddressSanitizer ? 2 : 0;
-constexpr int bassHeardFor = 2 * beatFrames, kickRepeatsFor = beatFrames / 16;
 
 TEST (SkinShow, APadStartsOnEachQuantiseValueOfTheToolbar)
 {
@@ -221,7 +220,7 @@ TEST (SkinShow, APadStartsOnEachQuantiseValueOfTheToolbar)
         const auto bassClick = program.clickAt (bass);
         const auto period = juce::jmax (1, (int) (lengths[index] * beatFrames));
         const auto bassStart = program.waitForSound ([&] (const std::vector<float>& samples) {
-            return firstLastingChangeOfLoop (samples, bassClick - beatFrames / 8, beatFrames, firstSound, bassHeardFor, kickRepeatsFor);
+            return firstJoinOfLoop (samples, bassClick - beatFrames / 8, beatFrames, firstSound);
         });
         ASSERT_GE (bassStart, 0) << "the bass was never heard";
         EXPECT_GE (bassStart, bassClick - onsetTolerance) << "something joined the kick before the bass was clicked";
@@ -232,7 +231,7 @@ TEST (SkinShow, APadStartsOnEachQuantiseValueOfTheToolbar)
         {
             // The grid is the kick's as heard before the bass: it moves with each block played silent.
             const auto kickMove = loopMoveBefore (program.samples(), clockStart + beatFrames, beatFrames, bassStart - onsetTolerance,
-                                                  kickRepeatsFor, block, firstSound);
+                                                  loopRepeatsFor, block, firstSound);
             const auto offset = offsetFromGrid (bassStart, clockStart + kickMove, period);
             // The bass's first sound comes up to a hundred frames after its first sample.
             EXPECT_LE (std::abs (offset), missedCycles * block + 2 * onsetTolerance) << "the bass started " << offset << " frames from the kick's grid";

@@ -73,6 +73,19 @@ inline int firstLastingChangeOfLoop (const std::vector<float>& samples, int from
     return -1;
 }
 
+/** Once heard, each pad of the Default pack sounds on, without a gap, for longer than
+    joinHeardFor; a loop the program broke for a block it played silent (its columns late on a
+    loaded machine) repeats itself again, on either side of the block's echo a period later, for far
+    longer than loopRepeatsFor. */
+inline constexpr int joinHeardFor = 2 * beatFrames, loopRepeatsFor = beatFrames / 16;
+
+/** The first frame from `from` on where a pad of the Default pack joins a loop of that period:
+    where the loop breaks and stays broken for joinHeardFor. A block played silent is passed over. */
+inline int firstJoinOfLoop (const std::vector<float>& samples, int from, int period, float level)
+{
+    return firstLastingChangeOfLoop (samples, from, period, level, joinHeardFor, loopRepeatsFor);
+}
+
 /** How far the loop heard in the `length` frames before `frame` has moved since it played the
     period from `loopStart` on, in whole blocks and within half a period either way: a block the
     program plays silent without moving its clock on (its columns late on a loaded machine) moves
