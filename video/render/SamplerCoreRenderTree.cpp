@@ -14,7 +14,6 @@
 #include "video/render/RenderTreeRecording.h"
 #include "video/render/RenderTreeSharing.h"
 #include "video/sources/FxBox.h"
-#include "video/sources/FxModel.h"
 #include "video/sources/MixerPlane.h"
 #include "video/sources/Source.h"
 
@@ -31,7 +30,6 @@
 #include <OGRE/Overlay/OgreOverlaySystem.h>
 
 #include <algorithm>
-#include <map>
 
 namespace video
 {
@@ -43,20 +41,6 @@ std::atomic<int> liveCount { 0 };
 /** The mix a fresh renderer shows until a transition is chosen: the columns stacked, A on top. */
 constexpr const char* startingMixer = "zentrova_sampler_transition_layered";
 constexpr const char* pictureControl = "zentrova_fx_picturecontrol";
-/** The FX model that carries the picture controls; it runs on the mixer's pass of that index. */
-constexpr int pictureControlFx = 1;
-
-/** The picture-control values that leave the picture as it is (the program's defaults): the hue
-    not turned, contrast, brightness and saturation at one, the corners where the picture's own are. */
-const std::map<std::string, float>& neutralPictureControls()
-{
-    static const std::map<std::string, float> neutral {
-        { "hueM", 0.0f },          { "contrastM", 1.0f },     { "brightnessM", 1.0f },   { "saturationM", 1.0f },
-        { "perspectiveX0", 0.0f }, { "perspectiveX1", 1.0f }, { "perspectiveX2", 1.0f }, { "perspectiveX3", 0.0f },
-        { "perspectiveY0", 0.0f }, { "perspectiveY1", 0.0f }, { "perspectiveY2", 1.0f }, { "perspectiveY3", 1.0f }
-    };
-    return neutral;
-}
 constexpr const char* group = "General";
 } // namespace sampler_core_render_tree
 
@@ -276,9 +260,9 @@ void SamplerCoreRenderTree::createPlanes()
     setRatioModeOfInputs();
     fxBox->setTargetPlane (mixerPlane.get(), 0);
     fxBox->setFxTarget (0, 0);
-    fxBox->setFxTarget (sampler_core_render_tree::pictureControlFx, 0);
-    fxBox->setFxUri (sampler_core_render_tree::pictureControlFx, sampler_core_render_tree::pictureControl);
-    updatePictureControlPass();
+    fxBox->setFxTarget (1, 0);
+    fxBox->setFxUri (1, sampler_core_render_tree::pictureControl);
+    fxBox->setFxActive (1, true);
     mixerPlane->setChainAddressing (1, 3); // border: perspective corners moved inwards show black around
 
     auto& previewOutput = outputs[1];
@@ -290,26 +274,6 @@ void SamplerCoreRenderTree::createPlanes()
         captureListeners[(size_t) i] = std::make_unique<CaptureListener> (*this, i);
         outputs[(size_t) i].target->addListener (captureListeners[(size_t) i].get());
     }
-}
-
-void SamplerCoreRenderTree::setPictureControl (const std::string& name, float value)
-{
-    fxBox->setNamedParameter (sampler_core_render_tree::pictureControlFx, name, value);
-    updatePictureControlPass();
-}
-
-void SamplerCoreRenderTree::updatePictureControlPass()
-{
-    // While every control is neutral the pass would copy the mix unchanged, a whole picture's
-    // drawing for nothing: it is switched off, and the mix drawn straight into the outputs. A
-    // value the program does not read (a column's) changes nothing.
-    auto& model = *fxBox->getModel (sampler_core_render_tree::pictureControlFx);
-    const auto& neutral = sampler_core_render_tree::neutralPictureControls();
-    bool changesThePicture = false;
-    for (int i = 0; i < model.getParameterCount(); ++i)
-        if (const auto found = neutral.find (model.getParameterName (i)); found != neutral.end())
-            changesThePicture = changesThePicture || model.getParameterValue (i) != found->second;
-    fxBox->setFxActive (sampler_core_render_tree::pictureControlFx, changesThePicture);
 }
 
 namespace sampler_core_render_tree

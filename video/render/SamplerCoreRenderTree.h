@@ -262,9 +262,6 @@ private:
     bool handleOtherCommand (const ControlMessage& message);
     bool handleTitlerCommand (const ControlMessage& message);
     bool setMixer (const std::string& name, float value);
-    /** A value of the picture-control FX; its pass is drawn only while some value changes the picture. */
-    void setPictureControl (const std::string& name, float value);
-    void updatePictureControlPass();
     bool setPictureValue (const char* name, int column, double value, double parameterValue, std::atomic<double>& master);
     bool setPerspective (const char* name, int corner, int target, double value, std::array<std::atomic<double>, 4>& corners);
     bool setSlotActive (int column, int row, bool active);

@@ -181,15 +181,15 @@ bool SamplerCoreRenderTree::setPictureValue (const char* name, int column, doubl
 {
     if (column == -1)
         master.store (value);
-    // The picture-control FX carries the picture values of every column and the master.
-    setPictureControl (name + sampler_core_render_tree_commands::letter (column), (float) parameterValue);
+    // The picture-control FX (model 1) carries the picture values of every column and the master.
+    fxBox->setNamedParameter (1, name + sampler_core_render_tree_commands::letter (column), (float) parameterValue);
     return true;
 }
 
 bool SamplerCoreRenderTree::setPerspective (const char* name, int corner, int target, double value,
                                             std::array<std::atomic<double>, 4>& corners)
 {
-    setPictureControl (name + std::to_string (corner), (float) value);
+    fxBox->setNamedParameter (1, name + std::to_string (corner), (float) value);
     if (target == -1)
         corners[(size_t) corner].store (value);
     return true;
