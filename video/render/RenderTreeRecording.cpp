@@ -85,7 +85,9 @@ bool RenderTreeRecording::isRecordingFrameDue() const
 
 std::pair<int, int> RenderTreeRecording::getBindSize() const
 {
-    return isRecording() ? std::pair<int, int> { recorder->getWidth(), recorder->getHeight() } : std::pair<int, int> { -1, -1 };
+    if (isRecording())
+        return { recorder->getWidth(), recorder->getHeight() };
+    return recorderPrepared ? std::pair<int, int> { recordWidth, recordHeight } : std::pair<int, int> { -1, -1 };
 }
 
 bool RenderTreeRecording::isCommand (int id) noexcept

@@ -75,7 +75,8 @@ public:
     bool isRecording() const;
     /** Recording, and long enough that the render loop must keep drawing for it. */
     bool isRecordingFrameDue() const;
-    /** The size the recorded plane's input is bound at: the recorder's while recording, else -1 × -1. */
+    /** The size the recorded plane's input is bound at: the recorder's while recording, the
+        preset's once prepared for a start, else -1 × -1. */
     std::pair<int, int> getBindSize() const;
 
     const juce::StringArray& getRecordingFiles() const noexcept { return recordingFiles; }

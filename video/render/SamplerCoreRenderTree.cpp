@@ -411,6 +411,7 @@ bool SamplerCoreRenderTree::update()
         return false;
     if (recording->isRecordingFrameDue())
         dirty.store (true);
+    updatePreviewInput();
     updateClock();
     if (updateTitler())
         dirty.store (true);
@@ -587,12 +588,12 @@ void SamplerCoreRenderTree::relayout()
             if (! bounds.isEmpty() && ((int) window->getWidth() != bounds.getWidth() || (int) window->getHeight() != bounds.getHeight()))
                 window->resize ((unsigned int) bounds.getWidth(), (unsigned int) bounds.getHeight());
         }
-    bindPreviewInput();
     if (mixerPlane != nullptr && previewPlane != nullptr)
         previewPlane->setSourceAspect (true, mixerPlane->getAspectRatio());
     for (auto* plane : { static_cast<Plane*> (mixerPlane.get()), previewPlane.get() })
         if (plane != nullptr)
             plane->updateViewportsForRatio();
+    bindPreviewInput(); // at the size the preview's viewport now has
     dirty.store (true);
 }
 

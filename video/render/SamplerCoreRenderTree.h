@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace Ogre
@@ -234,7 +235,11 @@ private:
     void releaseSource (Source*& source);
     void rebindSlot (int slot, bool updatePreview, bool useBlank);
     void applyRoute (int group, bool force);
+    /** The preview plane's input at previewInputSize, when it has another. */
     void bindPreviewInput();
+    std::pair<int, int> previewInputSize() const;
+    /** Once a pass: the preview's input bound at its size, and drawn only while something reads it. */
+    void updatePreviewInput();
     bool columnHasActiveSource (int column) const;
     int firstActiveSourceSlot (int column) const;
     std::string blankTextureName() const;

@@ -17,7 +17,9 @@ std::unique_ptr<RenderTreeRecording> SamplerCoreRenderTree::makeRecording()
     RenderTreeRecording::Tree hooks;
     hooks.inputTextureName = [this] (int) { return previewPlane != nullptr ? previewPlane->getInputTextureName (0) : std::string(); };
     hooks.bindInput = [this] (int, int width, int height, bool force) {
-        if (previewPlane != nullptr)
+        if (width < 1 || height < 1)
+            bindPreviewInput(); // the recording ended: the size the preview and the sharing need
+        else if (previewPlane != nullptr)
             previewPlane->createInputTexture (outputs[0].camera, 0, width, height, force);
     };
     hooks.requestRedraw = [this] { requestRedraw(); };

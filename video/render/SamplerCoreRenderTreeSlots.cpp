@@ -12,8 +12,12 @@
 #include "video/sources/MixerPlane.h"
 #include "video/sources/Source.h"
 
+#include <OGRE/OgreHardwarePixelBuffer.h>
+#include <OGRE/OgreRenderTexture.h>
 #include <OGRE/OgreRenderWindow.h>
+#include <OGRE/OgreTextureManager.h>
 #include <OGRE/OgreVector2.h>
+#include <OGRE/OgreViewport.h>
 
 namespace video
 {
@@ -205,19 +209,43 @@ void SamplerCoreRenderTree::applyRoute (int group, bool force)
 
 void SamplerCoreRenderTree::bindPreviewInput()
 {
-    // The recording's size while one runs; else, while the output window shows, its own size, so
-    // that the preview shows the program picture as the output does, scaled down where it is
-    // drawn; else the size of an output without a window.
-    auto [width, height] = recording->getBindSize();
-    if (! recording->isRecording())
+    if (previewPlane == nullptr)
+        return;
+    const auto [width, height] = previewInputSize();
+    previewPlane->createInputTexture (outputs[0].camera, 0, width, height, false);
+}
+
+std::pair<int, int> SamplerCoreRenderTree::previewInputSize() const
+{
+    // The recording and the shared picture read the preview's input at their own size: the
+    // recording's while one runs or is prepared; while the picture is shared, the output window's
+    // while it shows, else the size of an output without a window. Otherwise only the preview
+    // shows it, and it is drawn at the size the preview shows it: drawn larger, the whole output
+    // would be drawn again only to be scaled down.
+    if (const auto recordingSize = recording->getBindSize(); recordingSize.first > 0 && recordingSize.second > 0)
+        return recordingSize;
+    if (isSharing())
     {
         auto* window = outputs[0].window;
-        const bool outputShown = window != nullptr && isOutputOnScreen (0);
-        width = outputShown ? (int) window->getWidth() : offscreenWidth.load();
-        height = outputShown ? (int) window->getHeight() : offscreenHeight.load();
+        if (window != nullptr && isOutputOnScreen (0))
+            return { (int) window->getWidth(), (int) window->getHeight() };
+        return { offscreenWidth.load(), offscreenHeight.load() };
     }
-    if (previewPlane != nullptr)
-        previewPlane->createInputTexture (outputs[0].camera, 0, width, height, false);
+    auto* shownIn = previewPlane->getViewport();
+    const int width = shownIn != nullptr ? shownIn->getActualWidth() : 0, height = shownIn != nullptr ? shownIn->getActualHeight() : 0;
+    if (width < 1 || height < 1)
+        return { offscreenWidth.load(), offscreenHeight.load() };
+    return { width, height };
+}
+
+void SamplerCoreRenderTree::updatePreviewInput()
+{
+    bindPreviewInput(); // nothing when its size stays
+    const auto name = previewPlane != nullptr ? previewPlane->getInputTextureName (0) : std::string();
+    const auto texture = name.empty() ? Ogre::TexturePtr() : Ogre::TextureManager::getSingleton().getByName (name, "General");
+    // Nothing is drawn for a preview that is not shown, unless the recording or the sharing reads it.
+    if (texture != nullptr)
+        texture->getBuffer()->getRenderTarget()->setActive (isOutputOnScreen (1) || recording->isRecording() || isSharing());
 }
 
 bool SamplerCoreRenderTree::columnHasActiveSource (int column) const

@@ -152,6 +152,67 @@ TEST_F (RecordingTree, ASessionsPictureAndSoundAreRecordedIntoTheFolderUnderTheT
     expectShown (juce::Colour (255, 0, 0));
 }
 
+/** The colour at the centre of what output 0 shows once it showed that colour; the preview may be hidden. */
+bool outputShows (video::SamplerCoreRenderTree& tree, juce::Colour colour)
+{
+    return test_support::runMessageLoopUntil ([&] {
+        const auto image = tree.getOutputImage (0).get();
+        const auto c = image.isValid() ? image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2) : juce::Colour();
+        return std::abs (c.getRed() - colour.getRed()) <= 3 && std::abs (c.getGreen() - colour.getGreen()) <= 3
+            && std::abs (c.getBlue() - colour.getBlue()) <= 3;
+    }, 60000);
+}
+
+TEST_F (RecordingTree, WithThePreviewHiddenTheFilmFollowsThePictureAndThePreviewShownAgainShowsTheNewOne)
+{
+    TestMedia::run ({ "ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=2", "-ac",
+                      "2", "-c:a", "pcm_s16le", media.file ("take.wav").getFullPathName() });
+    start ({ nullptr, nullptr }, [this] (video::SamplerCoreRenderTree& t) {
+        t.settingChanged ("VideoRecordingMode", "0"); // 426 × 240, larger than the 160 × 90 preview
+        t.getRecording().setRecorderListener (&reports);
+    });
+    tree->setOutputVisible (1, false);
+    loadSlot (0, "/pictures/ff0000ff.png");
+    loadSlot (video::SlotGrid::slotOf (1, 0), "/pictures/00ff00ff.png");
+    setActive (0, 0, true);
+    ASSERT_TRUE (outputShows (*tree, juce::Colour (255, 0, 0)));
+    post (-1, Cmd::SetRecordingFolder, media.getFolder().getFullPathName());
+    post (-1, Cmd::SetRecordingFileName, "hidden");
+    post (-1, Cmd::SetRecordingFiles, media.file ("take.wav").getFullPathName());
+    post (-1, Cmd::PrepareRecording);
+    post (-1, Cmd::StartRecording);
+    const auto started = juce::Time::getMillisecondCounter();
+    const auto waitUntilRecordedFor = [started] (juce::uint32 ms) {
+        return test_support::runMessageLoopUntil ([&] { return juce::Time::getMillisecondCounter() > started + ms; }, 60000);
+    };
+    // The picture changes early in the take: with the preview hidden, only the recording has the
+    // green drawn into what it films.
+    ASSERT_TRUE (waitUntilRecordedFor (300));
+    setActive (0, 0, false);
+    setActive (1, 0, true);
+    ASSERT_TRUE (outputShows (*tree, juce::Colour (0, 255, 0)));
+    ASSERT_TRUE (waitUntilRecordedFor (2500));
+    post (-1, Cmd::StopRecording);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return reports.find ("finished").isNotEmpty() || reports.find ("failed").isNotEmpty(); }, 120000));
+    ASSERT_TRUE (reports.find ("failed").isEmpty()) << reports.find ("failed");
+    const auto film = media.getFolder().getChildFile ("hidden Video.mp4");
+    ASSERT_TRUE (film.existsAsFile()) << reports.find ("finished");
+    const auto still = video::ImageExtractor().getStillImage (film.getFullPathName().toStdString(), 1800.0, -1.0);
+    ASSERT_TRUE (still.isValid());
+    EXPECT_EQ (426, still.getWidth());
+    const auto centre = still.getPixelAt (still.getWidth() / 2, still.getHeight() / 2);
+    EXPECT_GT (centre.getGreen(), 200) << centre.toDisplayString (false);
+    EXPECT_LT (centre.getRed(), 40) << centre.toDisplayString (false);
+
+    // The picture changes again while the preview is hidden; shown again, the preview shows the
+    // new one, not what it last drew.
+    setActive (1, 0, false);
+    setActive (0, 0, true);
+    ASSERT_TRUE (outputShows (*tree, juce::Colour (255, 0, 0)));
+    tree->setOutputVisible (1, true);
+    expectShown (juce::Colour (255, 0, 0));
+}
+
 /** Holds the render thread in its sources' update while it lives, as a slow pass does. */
 struct SlowPass
 {
