@@ -1,7 +1,7 @@
 // What a whole show needs of the built-in skin besides the pads, played by real pointer and key
 // events on the real program and heard through its JACK output: stopping everything (again and
-// again, and at once from the keyboard), the master's level and mute, the tempo typed and held, a tapped and a typed tempo followed by the pads,
-// and another pack loaded from the library and back.
+// again, and at once from the keyboard), the master's level and mute, the tempo typed and held, a
+// tapped and a typed tempo followed by the pads, and another pack loaded from the library and back.
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include "tests/program/skin/SkinProgram.h"
