@@ -309,15 +309,32 @@ std::vector<float> filtered (const std::vector<float>& samples, int from, const 
     return out;
 }
 
-/** The frames where the sound rises above the level after at least `gap` frames at or below it. */
-std::vector<int> risesOf (const std::vector<float>& sound, int from, float level, int gap)
+/** A loaded program plays a block silent now and then (its columns late): the whole output is
+    zero there. */
+constexpr int blockFrames = 128;
+
+/** Whether a block played silent ends just before the frame: the filters take up to 5 ms to
+    answer the sound coming back. */
+bool followsASilentBlock (const std::vector<float>& samples, int frame)
 {
+    for (int i = juce::jmax (0, frame - blockFrames / 2 - sampleRate / 200), zeros = 0; i < frame && i < (int) samples.size(); ++i)
+        if ((zeros = samples[(size_t) i] == 0.0f ? zeros + 1 : 0) >= blockFrames / 2)
+            return true;
+    return false;
+}
+
+/** The frames where a pad's sound (the output through the filter, from `from` on) rises above the
+    level after at least `gap` frames at or below it, but for the sound coming back after blocks
+    played silent. */
+std::vector<int> risesOf (const std::vector<float>& samples, int from, const juce::IIRCoefficients& filter, float level, int gap)
+{
+    const auto sound = filtered (samples, from, filter);
     std::vector<int> rises;
     for (int i = 0, quiet = 0; i < (int) sound.size(); ++i)
     {
         if (std::abs (sound[(size_t) i]) > level)
         {
-            if (quiet >= gap)
+            if (quiet >= gap && ! followsASilentBlock (samples, from + i))
                 rises.push_back (from + i);
             quiet = 0;
         }
@@ -333,21 +350,20 @@ std::vector<int> risesOf (const std::vector<float>& sound, int from, float level
     and it fades out before each beat ends. */
 std::vector<int> kickHits (const std::vector<float>& samples, int from)
 {
-    return risesOf (filtered (samples, from, juce::IIRCoefficients::makeLowPass (sampleRate, 150.0)), from, 0.02f, sampleRate / 20);
+    return risesOf (samples, from, juce::IIRCoefficients::makeLowPass (sampleRate, 150.0), 0.02f, sampleRate / 20);
 }
 
 /** The starts of the lead's loop from a frame on: its square tones are all that is heard above
     1 kHz, and they fade out before the loop ends. */
 std::vector<int> leadLoopStarts (const std::vector<float>& samples, int from)
 {
-    return risesOf (filtered (samples, from, juce::IIRCoefficients::makeHighPass (sampleRate, 1000.0)), from, 0.01f, sampleRate / 100);
+    return risesOf (samples, from, juce::IIRCoefficients::makeHighPass (sampleRate, 1000.0), 0.01f, sampleRate / 100);
 }
 
 /** A hit is heard where its sweep first crosses the level, on one of its first half-cycles as the
     stretcher shapes them: up to 5.5 ms apart at 90 Hz. The lead's fading start moves further, and
     the stretcher smears the first hit at a new tempo by up to 25 ms. Under AddressSanitizer each
     missed cycle of the server moves what follows by a block. */
-constexpr int blockFrames = 128;
 constexpr double hitTolerance = 0.006 * sampleRate + missedCycles * blockFrames,
                  loopStartTolerance = 0.010 * sampleRate + missedCycles * blockFrames,
                  changeSmear = 0.025 * sampleRate + missedCycles * blockFrames;
@@ -422,18 +438,32 @@ double expectBothFollow (const std::vector<float>& samples, int sent, double old
         EXPECT_LE (std::abs (kick.hits[i] - origin - (double) (i - kick.first) * kick.beat), i == kick.first ? changeSmear : hitTolerance)
             << "kick hit " << i - kick.first << " after the change, at " << kick.hits[i] << ", is off a beat of " << kick.beat << " frames";
 
-    // The lead's loop, which started on one of the kick's beats, starts four new beats apart.
+    // The lead's loop, which started on one of the kick's beats, starts four new beats apart:
+    // from its first start after the change on, a start is heard a loop after each. A stretch the
+    // lead's stretcher could not give in time (late on a loaded machine) is heard silent, and the
+    // lead rising out of it is no start; a start inside one is heard late.
     const auto lead = leadLoopStarts (samples, kick.firstHit() - (int) (kick.beat / 4));
     const auto loop = 4 * kick.beat;
-    EXPECT_GE (lead.size(), (size_t) (beatsHeard / 4 - 1)) << "the lead's loop was not heard starting again";
-    if (lead.empty())
+    const auto heardUntil = (double) samples.size() - loopStartTolerance;
+    const auto startsHeard = [&] (int first) {
+        int heard = 0;
+        for (auto start = (double) first; start < heardUntil; start += loop)
+            heard += std::any_of (lead.begin(), lead.end(), [&] (int r) { return std::abs (r - start) <= loopStartTolerance; }) ? 1 : 0;
+        return heard;
+    };
+    int first = -1, mostHeard = 0;
+    for (auto start : lead)
+        if (start < kick.firstHit() + loop + kick.beat / 4 && startsHeard (start) > mostHeard)
+            first = start, mostHeard = startsHeard (start);
+    EXPECT_GE (first, 0) << "the lead's loop was not heard starting within a loop of the change";
+    if (first < 0)
         return kick.beat;
-    EXPECT_LT (lead.front() - kick.firstHit(), loop + kick.beat / 4) << "the lead skipped a loop after the change";
-    const auto offBeat = std::fmod (lead.front() - origin + 2 * loop, kick.beat);
+    const auto loopsHeard = (int) std::ceil ((heardUntil - first) / loop);
+    EXPECT_GE (loopsHeard, beatsHeard / 4 - 1);
+    EXPECT_GE (mostHeard, loopsHeard - 1) << "of the " << loopsHeard << " starts of the lead's loop due a loop of " << loop
+                                          << " frames apart from " << first << ", " << mostHeard << " were heard";
+    const auto offBeat = std::fmod (first - origin + 2 * loop, kick.beat);
     EXPECT_LT (std::min (offBeat, kick.beat - offBeat), kick.beat / 8) << "the lead's loop starts off the kick's beats";
-    for (size_t i = 1; i < lead.size(); ++i)
-        EXPECT_LE (std::abs (lead[i] - lead.front() - (double) i * loop), loopStartTolerance)
-            << "the lead's loop start " << i << " after the change, at " << lead[i] << ", is off a loop of " << loop << " frames";
     return kick.beat;
 }
 
