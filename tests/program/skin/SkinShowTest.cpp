@@ -1,7 +1,9 @@
 // What a whole show needs of the built-in skin besides the pads, played by real pointer and key
 // events on the real program and heard through its JACK output: stopping everything (again and
-// again, and at once from the keyboard), the master's level and mute, the tempo typed and held,
-// and another pack loaded from the library and back.
+// again, and at once from the keyboard), the master's level and mute, the tempo typed and held, a
+// tapped and a typed tempo followed by the pads, and another pack loaded from the library and back.
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include "tests/program/skin/SkinProgram.h"
 #include "tests/program/skin/SkinSound.h"
 #include "tests/support/Sanitizers.h"
@@ -287,6 +289,245 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusMovesIt)
     HeardProgram program (show.screen);
     ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
     EXPECT_TRUE (show.escapeStopsTheKick (program)) << "the tempo field kept the keyboard";
+}
+
+namespace skin_show_test
+{
+
+/** The sound from a frame on, through two passes of the filter: a pad told apart from the others
+    by its pitch. */
+std::vector<float> filtered (const std::vector<float>& samples, int from, const juce::IIRCoefficients& coefficients)
+{
+    std::vector<float> out (samples.begin() + juce::jlimit (0, (int) samples.size(), from), samples.end());
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        juce::IIRFilter filter;
+        filter.setCoefficients (coefficients);
+        filter.processSamples (out.data(), (int) out.size());
+    }
+    return out;
+}
+
+/** A loaded program plays a block silent now and then (its columns late): the whole output is
+    zero there. */
+constexpr int blockFrames = 128;
+
+/** Whether a block played silent ends just before the frame: the filters take up to 5 ms to
+    answer the sound coming back. */
+bool followsASilentBlock (const std::vector<float>& samples, int frame)
+{
+    for (int i = juce::jmax (0, frame - blockFrames / 2 - sampleRate / 200), zeros = 0; i < frame && i < (int) samples.size(); ++i)
+        if ((zeros = samples[(size_t) i] == 0.0f ? zeros + 1 : 0) >= blockFrames / 2)
+            return true;
+    return false;
+}
+
+/** The frames where a pad's sound (the output through the filter, from `from` on) rises above the
+    level after at least `gap` frames at or below it, but for the sound coming back after blocks
+    played silent. */
+std::vector<int> risesOf (const std::vector<float>& samples, int from, const juce::IIRCoefficients& filter, float level, int gap)
+{
+    const auto sound = filtered (samples, from, filter);
+    std::vector<int> rises;
+    for (int i = 0, quiet = 0; i < (int) sound.size(); ++i)
+    {
+        if (std::abs (sound[(size_t) i]) > level)
+        {
+            if (quiet >= gap && ! followsASilentBlock (samples, from + i))
+                rises.push_back (from + i);
+            quiet = 0;
+        }
+        else
+        {
+            ++quiet;
+        }
+    }
+    return rises;
+}
+
+/** The kick's hits from a frame on: its sweep of 90 to 40 Hz is all that is heard below 150 Hz,
+    and it fades out before each beat ends. */
+std::vector<int> kickHits (const std::vector<float>& samples, int from)
+{
+    return risesOf (samples, from, juce::IIRCoefficients::makeLowPass (sampleRate, 150.0), 0.02f, sampleRate / 20);
+}
+
+/** The starts of the lead's loop from a frame on: its square tones are all that is heard above
+    1 kHz, and they fade out before the loop ends. */
+std::vector<int> leadLoopStarts (const std::vector<float>& samples, int from)
+{
+    return risesOf (samples, from, juce::IIRCoefficients::makeHighPass (sampleRate, 1000.0), 0.01f, sampleRate / 100);
+}
+
+/** A hit is heard where its sweep first crosses the level, on one of its first half-cycles as the
+    stretcher shapes them: up to 5.5 ms apart at 90 Hz. The lead's fading start moves further, and
+    the stretcher smears the first hit at a new tempo by up to 25 ms. Under AddressSanitizer each
+    missed cycle of the server moves what follows by a block. */
+constexpr double hitTolerance = 0.006 * sampleRate + missedCycles * blockFrames,
+                 loopStartTolerance = 0.010 * sampleRate + missedCycles * blockFrames,
+                 changeSmear = 0.025 * sampleRate + missedCycles * blockFrames;
+/** The stretcher's delay grows as the tempo slows: the beat a change from 140 to 90 BPM comes in
+    is heard up to 28 ms longer than a beat of 90 BPM, and the hits after it keep that lag. */
+constexpr double slowingLag = 0.040 * sampleRate + missedCycles * blockFrames;
+/** The beats heard at a new tempo before it is measured: eight bars. */
+constexpr int beatsHeard = 32;
+
+/** The kick's hits after a tempo change: those from `first` on keep the beat of the new tempo. */
+struct KickAfterChange
+{
+    std::vector<int> hits;
+    size_t first = 0;
+    double beat = 0.0;
+
+    /** The hits since the change, found in the sound from the frame the change was sent on, which
+        a beat of the old tempo was heard before; the new beat is the one typed, or (tapped) the
+        one the last hits keep. Empty until the beats heard at the new tempo are. */
+    static KickAfterChange find (const std::vector<float>& samples, int sent, double oldBeat, double typedBeat)
+    {
+        KickAfterChange after;
+        after.hits = kickHits (samples, sent - (int) (2 * oldBeat));
+        const auto count = after.hits.size();
+        if (count < beatsHeard + 2)
+            return {};
+        const auto interval = [&] (size_t i) { return (double) (after.hits[i] - after.hits[i - 1]); };
+        after.beat = typedBeat > 0.0 ? typedBeat : interval (count - 1);
+        after.first = count - 1;
+        while (after.first > 1 && std::abs (interval (after.first) - after.beat) <= 2 * hitTolerance)
+            --after.first;
+        if (count - after.first < beatsHeard || std::abs (after.beat - oldBeat) < 2 * hitTolerance)
+            return {};
+        if (typedBeat <= 0.0)
+            after.beat = (double) (after.hits.back() - after.hits[after.first + 1]) / (double) (count - 2 - after.first);
+        return after;
+    }
+
+    bool isHeard() const noexcept { return ! hits.empty(); }
+    int firstHit() const noexcept { return hits[first]; }
+    /** Where the beat lies that the first hit after the change was heard on: the later hits' mean place on the grid. */
+    double gridOrigin() const
+    {
+        double sum = 0.0;
+        for (auto i = first + 1; i < hits.size(); ++i)
+            sum += hits[i] - (double) (i - first) * beat;
+        return sum / (double) (hits.size() - first - 1);
+    }
+};
+
+/** Checks the kick and the lead after a tempo change: the beat in progress ends on the new tempo's
+    grid, and from the next beat on every hit of the kick is on that grid, every start of the
+    lead's loop four beats after the last. The new beat in frames. */
+double expectBothFollow (const std::vector<float>& samples, int sent, double oldBeat, double typedBeat)
+{
+    const auto kick = KickAfterChange::find (samples, sent, oldBeat, typedBeat);
+    EXPECT_TRUE (kick.isHeard()) << "the kick never kept a new beat";
+    if (! kick.isHeard())
+        return oldBeat;
+
+    // The beat the change came in, heard from the hit before the change to the first after it,
+    // lasts no longer than either tempo's beat and no shorter: a beat of each.
+    const auto changing = (double) (kick.firstHit() - kick.hits[kick.first - 1]);
+    EXPECT_GE (changing, std::min (oldBeat, kick.beat) - changeSmear) << "the beat the tempo changed in was cut short";
+    EXPECT_LE (changing, std::max (oldBeat, kick.beat) + (kick.beat > oldBeat ? slowingLag : changeSmear))
+        << "the beat the tempo changed in was drawn out";
+    EXPECT_GT (kick.firstHit(), sent) << "the kick changed its beat before the tempo was changed";
+
+    // The first hit at the new tempo may come a little off it; the grid is the later hits'.
+    const auto origin = kick.gridOrigin();
+    for (auto i = kick.first; i < kick.hits.size(); ++i)
+        EXPECT_LE (std::abs (kick.hits[i] - origin - (double) (i - kick.first) * kick.beat), i == kick.first ? changeSmear : hitTolerance)
+            << "kick hit " << i - kick.first << " after the change, at " << kick.hits[i] << ", is off a beat of " << kick.beat << " frames";
+
+    // The lead's loop, which started on one of the kick's beats, starts four new beats apart:
+    // from its first start after the change on, a start is heard a loop after each. A stretch the
+    // lead's stretcher could not give in time (late on a loaded machine) is heard silent, and the
+    // lead rising out of it is no start; a start inside one is heard late.
+    const auto lead = leadLoopStarts (samples, kick.firstHit() - (int) (kick.beat / 4));
+    const auto loop = 4 * kick.beat;
+    const auto heardUntil = (double) samples.size() - loopStartTolerance;
+    const auto startsHeard = [&] (int first) {
+        int heard = 0;
+        for (auto start = (double) first; start < heardUntil; start += loop)
+            heard += std::any_of (lead.begin(), lead.end(), [&] (int r) { return std::abs (r - start) <= loopStartTolerance; }) ? 1 : 0;
+        return heard;
+    };
+    int first = -1, mostHeard = 0;
+    for (auto start : lead)
+        if (start < kick.firstHit() + loop + kick.beat / 4 && startsHeard (start) > mostHeard)
+            first = start, mostHeard = startsHeard (start);
+    EXPECT_GE (first, 0) << "the lead's loop was not heard starting within a loop of the change";
+    if (first < 0)
+        return kick.beat;
+    const auto loopsHeard = (int) std::ceil ((heardUntil - first) / loop);
+    EXPECT_GE (loopsHeard, beatsHeard / 4 - 1);
+    EXPECT_GE (mostHeard, loopsHeard - 1) << "of the " << loopsHeard << " starts of the lead's loop due a loop of " << loop
+                                          << " frames apart from " << first << ", " << mostHeard << " were heard";
+    const auto offBeat = std::fmod (first - origin + 2 * loop, kick.beat);
+    EXPECT_LT (std::min (offBeat, kick.beat - offBeat), kick.beat / 8) << "the lead's loop starts off the kick's beats";
+    return kick.beat;
+}
+
+} // namespace skin_show_test
+
+// Tapped on the toolbar's TAP button and typed into its field, a new tempo is followed from the
+// next beat by every pad that follows tempo: the kick's beat (a loop of one beat) and the lead's
+// loop of four beats, each stretched to it, heard apart by their pitch. What the taps give depends
+// on when the clicks land (about 600 ms apart): the tempo is read from the kick's hits.
+TEST (SkinShow, TheKickAndTheLeadFollowATappedAndATypedTempoFromTheNextBeat)
+{
+    ShowWithDefaultPack show;
+    ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
+    HeardProgram program (show.screen, 300);
+    ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
+    const auto lead = at1280::pad (3, 0);
+
+    ASSERT_GE (show.playKick (program), 0) << "the kick was never heard";
+    const auto leadClick = program.clickAt (lead);
+    const auto leadStart = program.waitForSound ([&] (const std::vector<float>& s) {
+        const auto starts = leadLoopStarts (s, leadClick);
+        return starts.size() < 2 ? -1 : starts.front(); }, 120000);
+    ASSERT_GE (leadStart, 0) << "the lead was never heard looping";
+
+    const auto tempoText = [] (const juce::Image& p) { return p.getClippedImage (at1280::tempoText); };
+    const auto showsNewTempo = [&] (const juce::Image& before) {
+        return [&, before] (const juce::Image& p) { return differingPixels (tempoText (p), tempoText (before)) > 20; }; };
+    const auto heardAtTheNewTempo = [&] (int sent, double oldBeat, double typedBeat) {
+        return program.waitForSound ([&] (const std::vector<float>& s) {
+            return KickAfterChange::find (s, sent, oldBeat, typedBeat).isHeard() ? 0 : -1; }, 180000) >= 0; };
+
+    // The tapper takes a tempo from four taps that agree within a tenth, timed by when their
+    // presses happened; a series the X server delivered unevenly gives none and is tapped again.
+    const auto beforeTaps = show.screen.picture();
+    auto tapSent = program.now();
+    for (int series = 0; series < 5 && ! showsNewTempo (beforeTaps) (show.screen.picture()); ++series)
+    {
+        tapSent = program.now();
+        show.screen.xdotool ("mousemove --sync " + juce::String (at1280::tapX) + " " + juce::String (at1280::tapY) + " click --repeat 4 --delay 600 1");
+        show.screen.restPointer();
+        show.screen.waitForPicture (showsNewTempo (beforeTaps), 20000);
+    }
+    ASSERT_TRUE (showsNewTempo (beforeTaps) (show.screen.picture())) << "tapping did not change the tempo";
+    ASSERT_TRUE (heardAtTheNewTempo (tapSent, beatFrames, 0.0)) << "the kick never kept the tapped tempo";
+    const auto tappedBeat = expectBothFollow (program.samples(), tapSent, beatFrames, 0.0);
+    const auto tappedBpm = 60.0 * sampleRate / tappedBeat;
+    EXPECT_GT (tappedBpm, 80.0) << "taps 600 ms apart";
+    EXPECT_LT (tappedBpm, 110.0) << "taps 600 ms apart";
+
+    // Typed, faster and then slower than the tapped tempo.
+    auto oldBeat = tappedBeat;
+    for (const auto bpm : { 140, 90 })
+    {
+        SCOPED_TRACE ("typed " + std::to_string (bpm) + " BPM");
+        const auto beforeTyping = show.screen.picture();
+        const auto typeSent = program.now();
+        show.screen.xdotool ("mousemove --sync " + juce::String (show1280::tempoField.x) + " " + juce::String (show1280::tempoField.y)
+                             + " click --repeat 3 --delay 60 1 type --delay 60 " + juce::String (bpm));
+        show.screen.xdotool ("key Return");
+        show.screen.restPointer();
+        ASSERT_TRUE (showsNewTempo (beforeTyping) (show.screen.waitForPicture (showsNewTempo (beforeTyping)))) << "the field never showed the typed tempo";
+        const auto typedBeat = 60.0 * sampleRate / bpm;
+        ASSERT_TRUE (heardAtTheNewTempo (typeSent, oldBeat, typedBeat)) << "the kick never kept the typed tempo";
+        oldBeat = expectBothFollow (program.samples(), typeSent, oldBeat, typedBeat);
+    }
 }
 
 // The library in the collection pane: a pack opened there plays in the grid, and the Default
