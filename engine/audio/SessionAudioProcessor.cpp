@@ -619,7 +619,8 @@ void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     }
 
     // The device's time moves on all the same: the block is rendered, unheard, once the graph is
-    // free again. Only a dropout longer than the room kept moves the session behind the device.
+    // free again. Only a dropout longer than the room kept, or one the machine cannot pay back
+    // within a block's time, moves the session behind the device.
     (void) skippedBlocks.keep (buffer);
     buffer.clear();
     skippedBlockCount.fetch_add (1, std::memory_order_relaxed);
@@ -633,8 +634,14 @@ bool SessionAudioProcessor::renderSkippedBlocks (juce::MidiBuffer& midi, const t
     {
         if (skippedBlocks.isEmpty())
             return true;
+        // A machine too loaded to pay a dropout back within a block never would: waiting on would
+        // keep every block after it silent. The session falls behind the device by what is left,
+        // as it did before blocks were kept, and plays on.
         if (hasPassed (deadline))
-            return false;
+        {
+            skippedBlocks.dropAll();
+            return true;
+        }
         auto& skipped = skippedBlocks.oldest();
         renderBlock (skipped, midi, deadline, skippedBlocks.getNumSamplesKept());
         skippedBlocks.dropOldest();

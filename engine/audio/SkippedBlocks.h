@@ -36,6 +36,8 @@ public:
     /** The oldest block kept, as long as the block it keeps; its content may be rendered over. */
     juce::AudioBuffer<float>& oldest() noexcept { return blocks[(size_t) first]; }
     void dropOldest() noexcept;
+    /** Drops every block kept: the session gives up paying them back. */
+    void dropAll() noexcept { first = count = samplesKept = 0; }
     /** The samples of every block kept: how long before the device's present the oldest was due. */
     int getNumSamplesKept() const noexcept { return samplesKept; }
 
