@@ -133,7 +133,7 @@ juce::BorderSize<int> Program::MainWindowApplication::Window::getNativeFrame() c
     return {};
 }
 
-juce::Rectangle<int> Program::MainWindowApplication::Window::contentBoundsFor (juce::Point<int> position,
+juce::Rectangle<int> Program::MainWindowApplication::Window::contentBoundsFor (juce::Point<int> framePosition,
                                                                               juce::Point<int> outerSize) const
 {
     const auto* limits = const_cast<Window*> (this)->getConstrainer();
@@ -141,7 +141,7 @@ juce::Rectangle<int> Program::MainWindowApplication::Window::contentBoundsFor (j
 
     const int width = juce::jlimit (limits->getMinimumWidth(), limits->getMaximumWidth(), outerSize.x);
     const int height = juce::jlimit (limits->getMinimumHeight(), limits->getMaximumHeight(), outerSize.y);
-    return { position.x + frame.getLeft(), position.y + frame.getTop(), width - frame.getLeftAndRight(), height - frame.getTopAndBottom() };
+    return { framePosition.x + frame.getLeft(), framePosition.y + frame.getTop(), width - frame.getLeftAndRight(), height - frame.getTopAndBottom() };
 }
 
 juce::Point<int> Program::MainWindowApplication::Window::getFramePosition() const
@@ -150,14 +150,19 @@ juce::Point<int> Program::MainWindowApplication::Window::getFramePosition() cons
     return { getX() - frame.getLeft(), getY() - frame.getTop() };
 }
 
-void Program::MainWindowApplication::Window::fitStoredSizeToFrame()
+void Program::MainWindowApplication::Window::fitStoredBoundsToFrame()
 {
-    if (! sizeAwaitingFrame || ! getPeer() || ! getPeer()->getFrameSizeIfPresent())
+    if (! boundsAwaitingFrame || ! getPeer() || ! getPeer()->getFrameSizeIfPresent())
         return;
 
-    const auto bounds = contentBoundsFor (getFramePosition(), *sizeAwaitingFrame);
-    sizeAwaitingFrame.reset();
-    setSize (bounds.getWidth(), bounds.getHeight());
+    // A window still at the stored position has not heard yet of the move that put it inside its
+    // frame there; one moved since keeps its frame where it is.
+    const auto stored = *boundsAwaitingFrame;
+    boundsAwaitingFrame.reset();
+    if (isFullScreen() || fullScreen.isFullScreen())
+        return;
+    const auto framePosition = getPosition() == stored.getPosition() ? stored.getPosition() : getFramePosition();
+    setBounds (contentBoundsFor (framePosition, { stored.getWidth(), stored.getHeight() }));
 }
 
 void Program::MainWindowApplication::Window::applyStoredBounds()
@@ -173,7 +178,7 @@ void Program::MainWindowApplication::Window::applyStoredBounds()
     // A window manager that has not framed the window yet places the frame at the stored position
     // all the same; the stored outer size is met once the frame's borders are known.
     if (getPeer() == nullptr || ! getPeer()->getFrameSizeIfPresent())
-        sizeAwaitingFrame = size;
+        boundsAwaitingFrame = juce::Rectangle<int> (position.x, position.y, size.x, size.y);
 
     if (maximised)
         setFullScreen (true);
@@ -207,7 +212,7 @@ void Program::MainWindowApplication::Window::resized()
     if (! isStoringChanges() || getContentComponent() == nullptr)
         return;
 
-    fitStoredSizeToFrame();
+    fitStoredBoundsToFrame();
 
     const bool inFullScreen = fullScreen.isFullScreen();
 
@@ -237,7 +242,7 @@ void Program::MainWindowApplication::Window::moved()
     if (! isStoringChanges() || getContentComponent() == nullptr)
         return;
 
-    fitStoredSizeToFrame();
+    fitStoredBoundsToFrame();
 
     // The position of the frame, as the size is the frame's: a window manager places the frame
     // where the window is asked to be, so a stored position of the content crept down by the

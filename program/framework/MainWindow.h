@@ -39,8 +39,9 @@ private:
     juce::BorderSize<int> getNativeFrame() const;
     /** Where the native frame's top left corner is (the window's own without a frame). */
     juce::Point<int> getFramePosition() const;
-    /** Once the frame is known, gives the window the stored outer size that was applied before it was. */
-    void fitStoredSizeToFrame();
+    /** Once the frame is known, puts the frame at the stored position with the stored outer size,
+        which were applied before it was known. */
+    void fitStoredBoundsToFrame();
 
     /** Whether the application has finished starting (window changes are stored from then on). */
     static bool isStoringChanges();
@@ -52,8 +53,8 @@ private:
     vice::FullScreenHelper fullScreen { *this };
     std::unique_ptr<KeyboardFocusWatch> keyboardFocus;
     const vice::WindowSettings& windowOptions;
-    /** The stored outer size applied while the native frame was not known yet. */
-    std::optional<juce::Point<int>> sizeAwaitingFrame;
+    /** The stored frame position and outer size applied while the native frame was not known yet. */
+    std::optional<juce::Rectangle<int>> boundsAwaitingFrame;
     int currentDisplayIndex = 0;
     double currentDisplayScale = 1.0;
     bool listening = false;

@@ -5,8 +5,6 @@
 #include "tests/program/StoredValue.h"
 #include "tests/program/skin/SkinProgram.h"
 
-#include <optional>
-
 namespace skin_restart_test
 {
 
