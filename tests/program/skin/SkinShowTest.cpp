@@ -362,13 +362,15 @@ std::vector<int> leadLoopStarts (const std::vector<float>& samples, int from)
 /** A hit is heard where its sweep first crosses the level, on one of its first half-cycles as the
     stretcher shapes them: up to 5.5 ms apart at 90 Hz. The lead's fading start moves further, and
     the stretcher smears the first hit at a new tempo by up to 25 ms. Under AddressSanitizer each
-    missed cycle of the server moves what follows by a block. */
-constexpr double hitTolerance = 0.006 * sampleRate + missedCycles * blockFrames,
-                 loopStartTolerance = 0.010 * sampleRate + missedCycles * blockFrames,
-                 changeSmear = 0.025 * sampleRate + missedCycles * blockFrames;
+    missed cycle of the server moves what follows by a block: over 32 beats on a loaded machine,
+    seen up to three more than the quantise test's two. */
+constexpr int missedCyclesOverBars = test_support::underAddressSanitizer ? 6 : 0;
+constexpr double hitTolerance = 0.006 * sampleRate + missedCyclesOverBars * blockFrames,
+                 loopStartTolerance = 0.010 * sampleRate + missedCyclesOverBars * blockFrames,
+                 changeSmear = 0.025 * sampleRate + missedCyclesOverBars * blockFrames;
 /** The stretcher's delay grows as the tempo slows: the beat a change from 140 to 90 BPM comes in
     is heard up to 28 ms longer than a beat of 90 BPM, and the hits after it keep that lag. */
-constexpr double slowingLag = 0.040 * sampleRate + missedCycles * blockFrames;
+constexpr double slowingLag = 0.040 * sampleRate + missedCyclesOverBars * blockFrames;
 /** The beats heard at a new tempo before it is measured: eight bars. */
 constexpr int beatsHeard = 32;
 
