@@ -21,4 +21,12 @@ std::unique_ptr<SourceVideoServer> SourceVideoServer::makeFor (const std::string
     return std::make_unique<SourceVideoServerZtVideo> (outputPixelFormat, nullptr, maxLines);
 }
 
+void SourceVideoServer::logDamage (const char* unnamedFile) const
+{
+    const auto path = getUri();
+    const auto name = vice::isStrictlyValidUtf8 (path.data(), path.size()) ? juce::String::fromUTF8 (path.data(), (int) path.size())
+                                                                            : juce::String (unnamedFile);
+    juce::Logger::writeToLog ("video: " + name + " is damaged: where a picture cannot be decoded, the last good one stays");
+}
+
 } // namespace video

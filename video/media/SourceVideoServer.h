@@ -67,6 +67,11 @@ public:
     virtual double getMark() const = 0;
     /** The seek target after an exact seek until the next picture, else the last picture's time. */
     virtual double getCurrentTime() const = 0;
+
+protected:
+    /** Logs, once a file is found damaged, that the last good picture stays; the file is named by
+        its uri when that is valid UTF-8, else by the words given. */
+    void logDamage (const char* unnamedFile) const;
 };
 
 } // namespace video

@@ -162,10 +162,7 @@ void SourceVideoServerWebp::reportDamage()
     if (damageReported)
         return;
     damageReported = true;
-    const auto path = getUri();
-    const auto name = vice::isStrictlyValidUtf8 (path.data(), path.size()) ? juce::String::fromUTF8 (path.data(), (int) path.size())
-                                                                            : juce::String ("an animated WebP file");
-    juce::Logger::writeToLog ("video: " + name + " is damaged: where a picture cannot be decoded, the last good one stays");
+    logDamage ("an animated WebP file");
 }
 
 bool SourceVideoServerWebp::convert (std::uint8_t* picture)

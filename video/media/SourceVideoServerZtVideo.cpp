@@ -463,10 +463,7 @@ void SourceVideoServerZtVideo::reportDamage()
     if (! damaged.load() || damageReported)
         return;
     damageReported = true;
-    const auto path = getUri();
-    const auto name = vice::isStrictlyValidUtf8 (path.data(), path.size()) ? juce::String::fromUTF8 (path.data(), (int) path.size())
-                                                                            : juce::String ("a video file");
-    juce::Logger::writeToLog ("video: " + name + " is damaged: where a picture cannot be decoded, the last good one stays");
+    logDamage ("a video file");
 }
 
 bool SourceVideoServerZtVideo::renderFrame (SourceVideoClientImageCache* cache, int& counter, int maxCount, int listIndex)

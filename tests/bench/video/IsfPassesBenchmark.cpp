@@ -3,6 +3,7 @@
 // plain programs, each drawn into a target of its own by hand, in the same run. Goal: the file
 // within 1.1 times the hand-made passes.
 #include "tests/bench/video/CoreStart.h"
+#include "tests/bench/video/OnePassBlend.h"
 #include "video/core/ControlMessage.h"
 #include "video/core/Core.h"
 #include "video/core/RenderTree.h"
@@ -111,15 +112,8 @@ private:
     void makePass (Ogre::Root& root, int index, const char* body)
     {
         const auto name = "hand pass " + std::to_string (index);
-        auto program = Ogre::HighLevelGpuProgramManager::getSingleton().createProgram (name, "General", "glsl", Ogre::GPT_FRAGMENT_PROGRAM);
-        program->setSource (plainProgram (body).toStdString());
-        program->load();
-        auto material = Ogre::MaterialManager::getSingleton().create (name, "General");
+        auto material = video_bench::makeFragmentMaterial (name, name, plainProgram (body).toStdString());
         auto* pass = material->getTechnique (0)->getPass (0);
-        pass->setLightingEnabled (false);
-        pass->setDepthCheckEnabled (false);
-        pass->setDepthWriteEnabled (false);
-        pass->setFragmentProgram (name);
         if (index > 0)
         {
             pass->createTextureUnitState ("hand pass " + std::to_string (index - 1));

@@ -15,6 +15,22 @@
 namespace video_bench
 {
 
+/** A material of one pass drawn by the fragment program compiled from the source, with nothing
+    else: no lighting, no depth. Render thread. */
+inline Ogre::MaterialPtr makeFragmentMaterial (const std::string& materialName, const std::string& programName, const std::string& source)
+{
+    auto program = Ogre::HighLevelGpuProgramManager::getSingleton().createProgram (programName, "General", "glsl", Ogre::GPT_FRAGMENT_PROGRAM);
+    program->setSource (source);
+    program->load();
+    auto material = Ogre::MaterialManager::getSingleton().create (materialName, "General");
+    auto* pass = material->getTechnique (0)->getPass (0);
+    pass->setLightingEnabled (false);
+    pass->setDepthCheckEnabled (false);
+    pass->setDepthWriteEnabled (false);
+    pass->setFragmentProgram (programName);
+    return material;
+}
+
 /** The reference the mixer is measured against: the layers blended in one shader pass, each
     premultiplied by its alpha and laid over those after it, the last at the bottom, as the mixer
     stacks its columns, with nothing else a mix does. The material is made once per name, its
@@ -30,16 +46,8 @@ inline Ogre::MaterialPtr makeOnePassBlend (const std::string& name, const std::v
         source << "    c = texture2D (layer" << i << ", uv); c.rgb *= c.a; stack = c + stack * (1.0 - c.a);\n";
     source << "    gl_FragColor = stack;\n}\n";
 
-    auto program = Ogre::HighLevelGpuProgramManager::getSingleton().createProgram (name + " program", "General", "glsl",
-                                                                                  Ogre::GPT_FRAGMENT_PROGRAM);
-    program->setSource (source.toStdString());
-    program->load();
-    auto material = Ogre::MaterialManager::getSingleton().create (name, "General");
+    auto material = makeFragmentMaterial (name, name + " program", source.toStdString());
     auto* pass = material->getTechnique (0)->getPass (0);
-    pass->setLightingEnabled (false);
-    pass->setDepthCheckEnabled (false);
-    pass->setDepthWriteEnabled (false);
-    pass->setFragmentProgram (name + " program");
     auto parameters = pass->getFragmentProgramParameters();
     for (int i = 0; i < layers; ++i)
     {
