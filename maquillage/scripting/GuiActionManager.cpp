@@ -87,6 +87,18 @@ void eraseEntries (Map& map, const Key& key, const juce::String& handler)
         first = first->second == handler ? map.erase (first) : std::next (first);
 }
 
+/** A script's clock stops while it waits for the message thread or for a person: the limit is
+    there to stop a script stuck in a loop of its own, and a message thread held up for a few
+    seconds on a loaded machine must not stop a click's handler halfway, losing the click. */
+struct ScopedTimeLimitPause
+{
+    explicit ScopedTimeLimitPause (ScriptRuntime& r) : runtime (r) { runtime.pauseTimeLimit (true); }
+    ~ScopedTimeLimitPause() { runtime.pauseTimeLimit (false); }
+
+    ScriptRuntime& runtime;
+    JUCE_DECLARE_NON_COPYABLE (ScopedTimeLimitPause)
+};
+
 } // namespace gui_action_manager
 
 using namespace gui_action_manager;
@@ -668,6 +680,7 @@ bool GuiActionManager::callOnMessageThread (const juce::String& what, std::funct
     postMessage (this, message.get());
 
     // The message thread cannot run the function while it waits for this script: fail fast.
+    const ScopedTimeLimitPause notScriptTime (*runtime);
     while (! done->wait (20))
     {
         // A function already running (a nested loop under the wait) may write to the caller's
@@ -684,17 +697,16 @@ bool GuiActionManager::callOnMessageThread (const juce::String& what, std::funct
 
 bool GuiActionManager::waitForAnswer (juce::WaitableEvent& answered)
 {
-    runtime->pauseTimeLimit (true);
     auto gaveUp = false;
-
-    while (! answered.wait (20))
-        if (messageThreadWaiting.load() || ! contextExists.load())
-        {
-            gaveUp = true;
-            break;
-        }
-
-    runtime->pauseTimeLimit (false);
+    {
+        const ScopedTimeLimitPause notScriptTime (*runtime);
+        while (! answered.wait (20))
+            if (messageThreadWaiting.load() || ! contextExists.load())
+            {
+                gaveUp = true;
+                break;
+            }
+    }
 
     // A dropped skin's script must not go on: it would register handlers with the next skin.
     if (! contextExists.load())

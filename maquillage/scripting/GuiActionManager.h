@@ -159,7 +159,8 @@ public:
 
     /** Runs the function on the message thread and waits for it; for script functions that need
         the message thread (dialogs). Fails at once, with a developer-log error, while the message
-        thread itself waits for a script. Script thread. */
+        thread itself waits for a script. The wait is not counted against the script's time
+        limit. Script thread. */
     bool callOnMessageThread (const juce::String& what, std::function<void()> function);
 
     /** Runs the function on the message thread without waiting: at once there, elsewhere posted,

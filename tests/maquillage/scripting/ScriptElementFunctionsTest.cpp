@@ -192,6 +192,41 @@ TEST_F (ScriptElements, AWaitingInvocationThatTimesOutIsAFailure)
     EXPECT_EQ ("open:now|wait:", widget ("panel")->commands.joinIntoString ("|"));
 }
 
+// A click's handler asks the layout a question while the message thread is held up (a loaded
+// machine, a slow paint) for longer than a script may run: the wait is not the script's own time,
+// so the handler goes on to the end; a loop of its own is still stopped.
+TEST_F (ScriptElements, AWaitForABusyMessageThreadIsNotCountedAgainstTheTimeLimit)
+{
+    juce::WaitableEvent asking;
+    std::atomic<int> answers { 0 };
+    juce::String answer;
+    std::mutex answerLock;
+    manager().addScriptFunction ("asking", [&] (const juce::Array<juce::var>&) {
+        asking.signal();
+        return juce::var();
+    });
+    addFunctionAndReload ("report", [&] (const juce::Array<juce::var>& arguments) {
+        std::lock_guard<std::mutex> guard (answerLock);
+        answer = arguments[0].toString();
+        ++answers;
+        return juce::var();
+    });
+    manager().setScriptTimeLimit (300);
+
+    manager().queueScript ("addClass ('panel', 'held'); asking(); report (String (hasClass ('panel', 'held')));", "held.js");
+    ASSERT_TRUE (asking.wait (30000));
+    juce::Thread::sleep (1500);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return answers.load() == 1; }, 30000)) << "the handler was stopped halfway";
+    {
+        std::lock_guard<std::mutex> guard (answerLock);
+        EXPECT_EQ ("true", answer);
+    }
+    EXPECT_TRUE (logLacks ("held.js ran longer than"));
+
+    manager().queueScript ("hasClass ('panel', 'held'); while (true) {}", "loop.js");
+    EXPECT_TRUE (logContains ("Script terminated: loop.js ran longer than 300 ms"));
+}
+
 TEST_F (ScriptElements, QueriesAnswerFromTheMessageThread)
 {
     FixedRequest yes ("canPlay", true);

@@ -213,6 +213,9 @@ TEST (SkinCollection, ThePlayingPackIsCopiedATrackDeletedAndThePackResetAfterAQu
     const auto lastRowShown = [] (const juce::Image& p) { return countLightPixels (p, pane::sixteenthTrack) > 15; };
     screen.click (pane::defaultPack.x, pane::defaultPack.y);
     ASSERT_TRUE (lastRowShown (screen.waitForPicture (lastRowShown))) << "the Default pack's sixteen tracks are not listed";
+    // The first track is where the pack's row was: clicked at once, the toolkit would take the two
+    // clicks for a double click.
+    screen.settledPicture();
     screen.click (pane::firstTrack.x, pane::firstTrack.y);
 
     // Show track file: the file browser opens on the folder that holds the track's file.

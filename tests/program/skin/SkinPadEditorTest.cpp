@@ -30,6 +30,7 @@ const juce::Point<int> videoTab { 1238, 271 };
 constexpr int videoFaderLeftX = 1087, videoFaderMiddleX = 1175, saturationY = 399;
 /** The Quick tab's media field, and the generator's rows of the Video tab: name, then control. */
 const juce::Point<int> mediaField { 1130, 333 };
+const juce::Rectangle<int> mediaFieldArea (996, 320, 268, 26);
 constexpr int videoFaderRightX = 1263;
 inline int generatorRowY (int n) { return 631 + 30 * n; }
 inline juce::Rectangle<int> generatorName (int n) { return { 994, generatorRowY (n) - 10, 86, 20 }; }
@@ -170,8 +171,19 @@ TEST (SkinPadEditor, AGeneratorsDeclaredControlsShowInItsVideoTabByNameAndSetIts
     screen.click (padBeforeEditor.x, padBeforeEditor.y, 3);
     const auto editorShown = [] (const juce::Image& p) { return countPixels (p, editor1280::quickTab, chosenTab) > 500; };
     ASSERT_TRUE (editorShown (screen.waitForPicture (editorShown))) << "no pad editor";
+    // The editor slides into its place: the field is clicked once it stands still. Keys typed
+    // before it has the focus would reach the grid's shortcuts and play pads.
+    const auto unfocused = screen.settledPicture();
     screen.click (editor1280::mediaField.x, editor1280::mediaField.y);
+    const auto changedField = [] (const juce::Image& before) {
+        return [before] (const juce::Image& p) {
+            return p.isValid() && differingPixels (p.getClippedImage (editor1280::mediaFieldArea), before.getClippedImage (editor1280::mediaFieldArea)) > 30; };
+    };
+    // Focused, the field no longer shows what to type in it.
+    const auto focused = screen.waitForPicture (changedField (unfocused));
+    ASSERT_TRUE (changedField (unfocused) (focused)) << "the media field took no focus";
     screen.xdotool ("type --delay 30 '" + shader.getFullPathName() + "'");
+    ASSERT_TRUE (changedField (focused) (screen.waitForPicture (changedField (focused)))) << "the media field shows nothing typed";
     screen.xdotool ("key Return");
     screen.restPointer();
     const auto fiveTabs = [&] (const juce::Image& p) { return editorShown (p) && ! wideQuickTab (p); };

@@ -191,6 +191,9 @@ TEST_P (SkinPadFace, APadWhoseMediaCannotBePlayedSaysSoUntilPlayableMediaTakesIt
     screen.settledPicture();
     screen.click (noticeClose.x, noticeClose.y);
     screen.waitForPicture ([] (const juce::Image& p) { return p.isValid() && countPixels (p, barArea, doneBar) == 0; });
+    // The bar fades while the drawer slides up into its room: a click before the drawer stands
+    // still would land above its Collection entry.
+    screen.settledPicture();
     screen.click (at1280::collectionX, at1280::collectionY);
     ASSERT_TRUE (showsThePane (screen.waitForPicture ([] (const juce::Image& p) { return showsThePane (p, 0); }), 0))
         << "the collection pane did not open";

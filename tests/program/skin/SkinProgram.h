@@ -343,6 +343,8 @@ public:
             shown = picture();
         }
 
+        if (! condition (shown))
+            keepTimedOut (shown);
         return shown;
     }
 
@@ -475,6 +477,15 @@ public:
     }
 
 private:
+    /** A wait that timed out leaves its last picture, named after the test and the wait, for a
+        person to see what the window showed instead. */
+    void keepTimedOut (const juce::Image& shown)
+    {
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        auto name = test != nullptr ? juce::String (test->test_suite_name()) + "." + test->name() : juce::String ("outside-a-test");
+        keepForInspection (shown, "timed-out-" + name.replaceCharacters ("/", "_") + "-" + juce::String (++timedOutWaits));
+    }
+
     void start()
     {
         if (program.start (juce::StringArray { test_support::calderwaveExecutable() }, 0))
@@ -512,6 +523,7 @@ private:
     std::unique_ptr<Display, DisplayCloser> display { XOpenDisplay (nullptr) };
     juce::ChildProcess program;
     Window window = 0;
+    int timedOutWaits = 0;
 };
 
 /** The toolkit's file chooser, from its top left corner: its list's rows, the field that names the
