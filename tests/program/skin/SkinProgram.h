@@ -14,6 +14,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Last: Xlib's macros clash with names in the headers above.
+#include "tests/program/ProgramInputBarrier.h"
 #include "tests/program/ProgramWindow.h"
 
 #include <sys/stat.h>
@@ -405,7 +406,20 @@ public:
         restPointer();
     }
 
-    void restPointer() { xdotool ("mousemove --sync 90 28"); }
+    /** Moves the pointer out of the way once the program has taken what was sent to it: moved
+        earlier, it could make the program lose a click (ProgramInputBarrier). */
+    void restPointer()
+    {
+        waitUntilInputTaken();
+        xdotool ("mousemove --sync 90 28");
+    }
+
+    /** Waits until the program has handled every pointer and key event sent to it so far. */
+    void waitUntilInputTaken()
+    {
+        inputBarrier.waitUntilTaken ([this] { return window = findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle); },
+                                     120000, [this] { return program.isRunning(); });
+    }
 
     /** Another window of the program, once it shows; 0 when none does within the time. */
     Window waitForWindowTitled (const juce::String& title, int timeoutMs = 20000)
@@ -521,6 +535,7 @@ private:
     juce::String jackName = test_support::JackServer::makeUniqueName();
     std::optional<test_support::JackServer> jack;
     std::unique_ptr<Display, DisplayCloser> display { XOpenDisplay (nullptr) };
+    ProgramInputBarrier inputBarrier { display.get() };
     juce::ChildProcess program;
     Window window = 0;
     int timedOutWaits = 0;
