@@ -76,6 +76,13 @@ void HeavyWeightWindowComponent::HeavyWeightWindowContext::NativeWindow::applyVi
 
     if (visible)
     {
+        // Shown in the window the owner lies in now. Hidden, the owner may have moved to another
+        // top-level window: the one it was hidden from may be gone, or be the main window, which
+        // the native window would cover until the owner's next paint moved it, however late that
+        // comes.
+        if (auto* peer = context.owner.getTopLevelComponent()->getPeer())
+            parent = (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle();
+
         attach();
         return;
     }

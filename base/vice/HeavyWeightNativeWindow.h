@@ -31,8 +31,9 @@ public:
         threads post the request to the message thread. */
     void setWindowPos (juce::Rectangle<int> newBounds);
 
-    /** Shows (attached to the parent, at the stored bounds) or hides (detached) the window.
-        Any thread: other threads post the request to the message thread. */
+    /** Shows (attached to the owner's top-level window, which becomes the parent, at the stored
+        bounds) or hides (detached) the window. Any thread: other threads post the request to the
+        message thread. */
     void showWindow (bool visible);
 
     void handleMessage (const juce::Message& message) override;

@@ -439,6 +439,42 @@ TEST_F (HeavyWeightWindowComponentTest, TheNativeWindowFollowsANewPeer)
     }
 }
 
+TEST_F (HeavyWeightWindowComponentTest, AWindowHiddenWhileItsComponentMovedShowsInTheNewTopLevelWindowAtOnce)
+{
+    // As the skin moves the full-screen output: the component hidden, its parent taken from one
+    // top-level window into another, the component shown again. The native window shows in the
+    // new window as it is shown, before any paint: not in the window it was hidden from, whether
+    // that one still exists (it would cover it) or is gone.
+    struct Case
+    {
+        const char* what;
+        bool oldWindowRemains;
+    };
+
+    for (const auto& c : { Case { "old window remains", true }, Case { "old window gone", false } })
+    {
+        SCOPED_TRACE (c.what);
+        TestWindow window;
+        ASSERT_TRUE (window.heavy.createNativeWindow());
+        window.heavy.setVisible (false);
+
+        juce::Component other;
+        other.setBounds (300, 200, 400, 300);
+        other.setOpaque (true);
+        other.addToDesktop (0);
+        other.setVisible (true);
+        other.addAndMakeVisible (window.middle);
+        if (! c.oldWindowRemains)
+            window.top.removeFromDesktop();
+
+        window.heavy.setVisible (true);
+        ASSERT_NE (window.getNativeWindow(), 0u);
+        expectPlacement (probe, window.getNativeWindow(),
+                         { toWindowId (other.getPeer()->getNativeHandle()), { 50, 40, 200, 120 }, true });
+        other.removeChildComponent (&window.middle);
+    }
+}
+
 TEST_F (HeavyWeightWindowComponentTest, OtherThreadsPlaceAndShowTheWindowThroughTheMessageThread)
 {
     TestWindow window;

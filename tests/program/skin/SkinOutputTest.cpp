@@ -221,17 +221,11 @@ TEST (SkinOutput, TheOutputCoversTheSecondMonitorWithTheMixClosesOpensAgainAndFo
     ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
     auto* display = screen.getDisplay();
 
-    // The Visuals pack, opened from the library, plays its colour bars in the first column.
-    ASSERT_TRUE (playVisualsPack (screen));
-    const auto kick = at1280::pad (0, 0);
-    screen.click (kick.x, kick.y);
-
-    // The VIDEO pane's preview shows the mix.
-    screen.click (at1280::videoX, at1280::videoY);
-    const auto previewLit = [] (const juce::Image& p) { return lookOf (p.getClippedImage (at1280::videoPreview)).lit > 0.5; };
-    const auto withPreview = screen.waitForPicture (previewLit, 120000);
-    keepForInspection (withPreview, "output-preview");
-    ASSERT_TRUE (previewLit (withPreview)) << "the preview never showed the playing pad";
+    // The Visuals pack, opened from the library, plays its colour bars in the first column, and
+    // the VIDEO pane's preview shows them. (The skin's own panes count as lit: a preview seen only
+    // lit could be the collection pane still open, where the output's switch is not.)
+    ASSERT_TRUE (playTheBarsInTheVideoPane (screen));
+    keepForInspection (screen.picture(), "output-preview");
     EXPECT_EQ (findOutput (display) != 0 && placementOf (display, findOutput (display)).shown, false) << "an output showed before it was asked for";
 
     const auto waitForPlacement = [&] (std::function<bool (const Placement&)> wanted) {
