@@ -167,6 +167,7 @@ GuiActionManager::~GuiActionManager()
     // The isolate is disposed on the thread that entered it. Everything queued ahead is dropped
     // or stopped by the watchdog, and script functions give up calling the message thread, so
     // this wait ends.
+    questionsAnswered = false;
     messageThreadWaiting = true;
     disposeIsolateNow (false);
 
@@ -668,6 +669,16 @@ void GuiActionManager::postToMessageThreadLater (std::function<void()> function)
 
 bool GuiActionManager::callOnMessageThread (const juce::String& what, std::function<void()> function)
 {
+    return callOnMessageThread (what, std::move (function), false);
+}
+
+bool GuiActionManager::askOnMessageThread (const juce::String& what, std::function<void()> question)
+{
+    return callOnMessageThread (what, std::move (question), true);
+}
+
+bool GuiActionManager::callOnMessageThread (const juce::String& what, std::function<void()> function, bool isQuestion)
+{
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
         function();
@@ -679,13 +690,26 @@ bool GuiActionManager::callOnMessageThread (const juce::String& what, std::funct
     message->setCompletionEvent (done);
     postMessage (this, message.get());
 
-    // The message thread cannot run the function while it waits for this script: fail fast.
     const ScopedTimeLimitPause notScriptTime (*runtime);
+    auto handedToTheWait = false;
     while (! done->wait (20))
     {
-        // A function already running (a nested loop under the wait) may write to the caller's
-        // locals: it is waited for, which the message thread's own bounded wait ends.
-        if (messageThreadWaiting.load() && message->abandon())
+        if (! messageThreadWaiting.load())
+            continue;
+
+        // The message thread waits for a script queued behind this one: a question is answered
+        // from inside that wait (it runs once, there or from the queue, whichever comes first).
+        if (isQuestion && questionsAnswered.load())
+        {
+            if (! std::exchange (handedToTheWait, true))
+                askDuringWait ([message, done] { message->run(); done->signal(); });
+            continue;
+        }
+
+        // Anything else cannot run inside that wait: fail fast. A function already running (a
+        // nested loop under the wait) may write to the caller's locals: it is waited for, which
+        // the message thread's own bounded wait ends.
+        if (message->abandon())
         {
             log (what + " was refused: the program is waiting for this script to finish", DeveloperConsole::error);
             return false;
@@ -693,6 +717,24 @@ bool GuiActionManager::callOnMessageThread (const juce::String& what, std::funct
     }
 
     return message->hasRun();
+}
+
+void GuiActionManager::askDuringWait (std::function<void()> question)
+{
+    std::lock_guard<std::mutex> guard (questionsLock);
+    questionsDuringWait.push_back (std::move (question));
+}
+
+void GuiActionManager::answerQuestionsDuringWait()
+{
+    std::vector<std::function<void()>> questions;
+    {
+        std::lock_guard<std::mutex> guard (questionsLock);
+        questions.swap (questionsDuringWait);
+    }
+
+    for (auto& question : questions)
+        question();
 }
 
 bool GuiActionManager::waitForAnswer (juce::WaitableEvent& answered)

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace settings
 {
@@ -162,6 +163,13 @@ public:
         thread itself waits for a script. The wait is not counted against the script's time
         limit. Script thread. */
     bool callOnMessageThread (const juce::String& what, std::function<void()> function);
+
+    /** As callOnMessageThread, for a question that only reads what the message thread owns (a
+        class, a value of the layout): while the message thread waits for a script queued behind
+        the asker, it answers from inside that wait rather than refusing. A click's handler that
+        asks whether a pane is hidden gets the true answer while the layout runs an element's
+        load script. Script thread. */
+    bool askOnMessageThread (const juce::String& what, std::function<void()> question);
 
     /** Runs the function on the message thread without waiting: at once there, elsewhere posted,
         after every change posted before it by any part of the skin engine. Any thread. */
@@ -315,6 +323,12 @@ private:
     int addJob (const juce::String& name, std::function<void()> work, bool wait);
     int waitFor (const std::shared_ptr<ScriptProgress>& progress, const juce::String& name, bool abandonOnTimeout,
                  int limitMs);
+    /** The message thread's wait for a script, answering the questions scripts ask meanwhile. */
+    bool waitAnsweringQuestions (juce::WaitableEvent& done, int limitMs);
+    bool callOnMessageThread (const juce::String& what, std::function<void()> function, bool isQuestion);
+    /** Hands a question to the message thread's wait under way, or the next one. Script thread. */
+    void askDuringWait (std::function<void()> question);
+    void answerQuestionsDuringWait();
     /** What is left of the message thread's waiting time for the task it runs now; the first call
         in a task starts its account. Message thread. */
     int remainingWaitBudget();
@@ -419,6 +433,10 @@ private:
     std::unique_ptr<ScriptRuntime> runtime;
     std::atomic<bool> contextExists { false };
     std::atomic<bool> messageThreadWaiting { false };
+    std::mutex questionsLock;
+    std::vector<std::function<void()>> questionsDuringWait;
+    /** Off while the manager goes: its scripts' questions are refused then, as everything else. */
+    std::atomic<bool> questionsAnswered { true };
     // Made and dropped on the script thread; the inspector outlives the server, which calls it.
     std::unique_ptr<ScriptInspector> inspector;
     std::unique_ptr<ScriptDebugServer> debugServer;

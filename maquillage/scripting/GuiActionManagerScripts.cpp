@@ -101,6 +101,18 @@ int GuiActionManager::remainingWaitBudget()
     return runtime->getTimeLimit() + messageThreadWaitMarginMs - (int) waitBudgetSpentMs;
 }
 
+bool GuiActionManager::waitAnsweringQuestions (juce::WaitableEvent& done, int limitMs)
+{
+    for (const auto end = juce::Time::getMillisecondCounterHiRes() + limitMs;;)
+    {
+        answerQuestionsDuringWait();
+        if (done.wait (2))
+            return true;
+        if (juce::Time::getMillisecondCounterHiRes() >= end)
+            return false;
+    }
+}
+
 int GuiActionManager::waitFor (const std::shared_ptr<ScriptProgress>& progress, const juce::String& name,
                                bool abandonOnTimeout, int limitMs)
 {
@@ -118,7 +130,8 @@ int GuiActionManager::waitFor (const std::shared_ptr<ScriptProgress>& progress, 
         messageThreadWaiting = true;
 
     const auto started = juce::Time::getMillisecondCounterHiRes();
-    const auto finished = progress->done.wait (juce::jmax (0, limitMs));
+    const auto finished = onMessageThread && questionsAnswered.load() ? waitAnsweringQuestions (progress->done, juce::jmax (0, limitMs))
+                                          : progress->done.wait (juce::jmax (0, limitMs));
 
     if (onMessageThread)
     {

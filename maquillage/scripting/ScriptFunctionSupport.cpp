@@ -32,7 +32,7 @@ juce::var askLayout (GuiActionManager& manager, const juce::String& what, const 
                      const juce::var& fallback)
 {
     auto answer = fallback;
-    manager.callOnMessageThread (what, [&] {
+    manager.askOnMessageThread (what, [&] {
         if (auto* layout = manager.getLayoutManager())
             answer = question (*layout);
     });

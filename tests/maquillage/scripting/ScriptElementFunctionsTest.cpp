@@ -227,6 +227,40 @@ TEST_F (ScriptElements, AWaitForABusyMessageThreadIsNotCountedAgainstTheTimeLimi
     EXPECT_TRUE (logContains ("Script terminated: loop.js ran longer than 300 ms"));
 }
 
+// A click's handler asks whether a pane is hidden while the layout runs an element's script and
+// waits for it (the script queued behind the handler): the handler gets the true answer rather
+// than a refusal that would make it toggle the pane the wrong way, and the layout's script runs.
+TEST_F (ScriptElements, AQuestionAskedWhileTheMessageThreadWaitsForAScriptIsAnswered)
+{
+    juce::WaitableEvent asking;
+    std::atomic<int> answers { 0 };
+    juce::String answer;
+    std::mutex answerLock;
+    manager().addScriptFunction ("asking", [&] (const juce::Array<juce::var>&) {
+        asking.signal();
+        // Long enough for the message thread to begin its wait.
+        juce::Thread::sleep (300);
+        return juce::var();
+    });
+    addFunctionAndReload ("report", [&] (const juce::Array<juce::var>& arguments) {
+        std::lock_guard<std::mutex> guard (answerLock);
+        answer = arguments[0].toString();
+        ++answers;
+        return juce::var();
+    });
+    run ("addClass ('panel', 'hidden');");
+
+    manager().queueScript ("asking(); report (String (hasClass ('panel', 'hidden')));", "click.js");
+    ASSERT_TRUE (asking.wait (30000));
+    juce::String loaded;
+    EXPECT_EQ (0, manager().runScript ("'loaded'", loaded, "onLoad", 0, true));
+    EXPECT_EQ ("loaded", loaded);
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return answers.load() == 1; }, 30000));
+    std::lock_guard<std::mutex> guard (answerLock);
+    EXPECT_EQ ("true", answer);
+}
+
 TEST_F (ScriptElements, QueriesAnswerFromTheMessageThread)
 {
     FixedRequest yes ("canPlay", true);
