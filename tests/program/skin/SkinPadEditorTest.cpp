@@ -144,8 +144,8 @@ TEST (SkinPadEditor, AVideoPadsEditorHasAVideoTabWhoseSettingsTheRendererShows)
 
     // Its saturation taken to nothing, the preview shows the bars in greys.
     screen.drag ({ editor1280::videoFaderMiddleX, editor1280::saturationY }, { editor1280::videoFaderLeftX - 10, editor1280::saturationY });
+    // Closed, the editor gives the video pane its place back.
     screen.click (at1280::editorCloseX, at1280::editorCloseY);
-    screen.click (at1280::videoX, at1280::videoY);
     const auto greyBars = [] (const juce::Image& p) {
         return p.isValid() && huesShown (p.getClippedImage (at1280::videoPreview)) == 0
                && countPixels (p, at1280::videoPreview, juce::Colours::black) < 5000;
