@@ -18,23 +18,18 @@ class ManagedDisplay
 public:
     ManagedDisplay()
     {
-        for (int attempt = 0; attempt < 20 && display == nullptr; ++attempt)
-        {
-            const auto number = juce::Random::getSystemRandom().nextInt ({ 200, 900 });
-            if (juce::File ("/tmp/.X" + juce::String (number) + "-lock").exists())
-                continue;
-            name = ":" + juce::String (number);
-            server = std::make_unique<juce::ChildProcess>();
-            if (! server->start (juce::StringArray { "Xvfb", name, "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-ac", "-noreset" }, 0))
-                return;
-            for (const auto end = juce::Time::getMillisecondCounter() + 20000;
-                 display == nullptr && server->isRunning() && juce::Time::getMillisecondCounter() < end;)
-            {
-                display = XOpenDisplay (name.toRawUTF8());
-                if (display == nullptr)
-                    juce::Thread::sleep (50);
-            }
-        }
+        // The server picks a free display number itself and tells it once it is ready: a number
+        // picked here could be taken by a server started meanwhile beside it (another suite's), and
+        // this display's window manager would then frame that suite's windows.
+        if (! server.start (juce::StringArray { "Xvfb", "-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-ac", "-noreset" },
+                            juce::ChildProcess::wantStdOut))
+            return;
+        for (char digit = 0; server.readProcessOutput (&digit, 1) == 1 && digit != '\n';)
+            name << juce::String::charToString (digit);
+        if (name.isEmpty() || ! name.containsOnly ("0123456789"))
+            return;
+        name = ":" + name;
+        display = XOpenDisplay (name.toRawUTF8());
 
         // Without a session manager; the window manager's own settings are its defaults.
         if (display != nullptr && windowManager.start (juce::StringArray { "env", "DISPLAY=" + name, "openbox", "--sm-disable" }, 0))
@@ -48,13 +43,15 @@ public:
         windowManager.kill();
         if (display != nullptr)
             XCloseDisplay (display);
-        if (server != nullptr)
-            server->kill();
+        server.kill();
     }
 
     /** Whether a window manager has taken the screen (it names itself on the root window). */
     bool isManaged() const
     {
+        if (display == nullptr)
+            return false;
+
         Atom type = 0;
         int format = 0;
         unsigned long count = 0, remaining = 0;
@@ -71,7 +68,7 @@ public:
 
 private:
     juce::String name;
-    std::unique_ptr<juce::ChildProcess> server;
+    juce::ChildProcess server;
     Display* display = nullptr;
     juce::ChildProcess windowManager;
 };
@@ -122,19 +119,28 @@ Placement placementOf (Display* display)
     return { bounds (frame), bounds (window) };
 }
 
-/** The placement once it has held still for a second; the last one seen when it never did. */
-Placement settledPlacement (Display* display)
+/** The placement once it is as the condition looks for, the same in two looks in a row (the
+    frame and the window are looked at one after the other, and the window manager may be between
+    moving one and the other), waiting for up to two minutes: the program fits its window to the
+    frame once the window manager has told the frame's size, which takes a while on a loaded
+    machine. The last one seen when it never is. */
+template <typename Condition>
+Placement placementWhen (Display* display, Condition&& condition)
 {
-    auto last = placementOf (display);
-    int same = 0;
-    for (const auto end = juce::Time::getMillisecondCounter() + 60000; same < 10 && juce::Time::getMillisecondCounter() < end;)
+    auto shown = placementOf (display), previous = Placement();
+    for (const auto end = juce::Time::getMillisecondCounter() + 120000;
+         ! (condition (shown) && shown == previous) && juce::Time::getMillisecondCounter() < end;)
     {
         juce::Thread::sleep (100);
-        const auto now = placementOf (display);
-        same = now == last && ! now.content.isEmpty() ? same + 1 : 0;
-        last = now;
+        previous = std::exchange (shown, placementOf (display));
     }
-    return last;
+    return shown;
+}
+
+/** Whether the window manager has put the window in a frame with borders. */
+bool isFramed (const Placement& p)
+{
+    return ! p.content.isEmpty() && p.frame.contains (p.content) && p.frame != p.content;
 }
 
 /** The height of the first column's fader thumb in the window: the row of its track with the most
@@ -170,8 +176,10 @@ TEST (SkinRestart, AFaderTheWindowAndThePadsShowAsLeftAfterEachOfThreeRestarts)
 
     // The stored size is the frame's: the first start, at the home's 1280 x 800, shows how much
     // the frame takes, and the size is stored with it so that the skin shows at 1280 x 800.
-    const auto first = settledPlacement (display);
-    ASSERT_TRUE (first.frame.contains (first.content) && first.frame != first.content) << "the window has no frame: " << first;
+    const auto first = placementWhen (display, [] (const Placement& p) { return isFramed (p) && p.frame.getWidth() == 1280 && p.frame.getHeight() == 800; });
+    ASSERT_TRUE (isFramed (first)) << "the window has no frame: " << first;
+    ASSERT_EQ (first.frame.getWidth(), 1280) << "the frame does not take the stored size: " << first;
+    ASSERT_EQ (first.frame.getHeight(), 800) << "the frame does not take the stored size: " << first;
     screen.quit();
     const auto framedWidth = first.frame.getWidth() - first.content.getWidth() + 1280;
     const auto framedHeight = first.frame.getHeight() - first.content.getHeight() + 800;
@@ -195,14 +203,14 @@ TEST (SkinRestart, AFaderTheWindowAndThePadsShowAsLeftAfterEachOfThreeRestarts)
         SCOPED_TRACE ("restart " + std::to_string (restart));
 
         // The window is dragged by its title bar to another place.
-        const auto before = settledPlacement (display);
+        const auto before = placementWhen (display, [] (const Placement& p) { return isFramed (p) && p.content.getWidth() == 1280 && p.content.getHeight() == 800; });
         ASSERT_EQ (before.content.getWidth(), 1280) << before;
         ASSERT_EQ (before.content.getHeight(), 800) << before;
         const auto titleHeight = before.content.getY() - before.frame.getY();
         ASSERT_GT (titleHeight, 0) << "the window has no title bar: " << before;
         const juce::Point<int> title (before.frame.getX() + 300, before.frame.getY() + titleHeight / 2), moveBy (37 * restart, 23 * restart);
         dragOnScreen (title, title + moveBy);
-        const auto left = settledPlacement (display);
+        const auto left = placementWhen (display, [&] (const Placement& p) { return p.frame.getPosition() == before.frame.getPosition() + moveBy; });
         ASSERT_EQ (left.frame.getPosition(), before.frame.getPosition() + moveBy) << "the drag did not move the window: " << left;
 
         // The first column's fader is pulled down a step further, and the program quits as soon
@@ -222,14 +230,14 @@ TEST (SkinRestart, AFaderTheWindowAndThePadsShowAsLeftAfterEachOfThreeRestarts)
         const auto leftThumbY = firstThumbY (shown);
         const auto leftGrid = shown.getClippedImage (at1280::grid).createCopy();
 
-        // Quit from the frame's close button, at the right end of the title bar.
+        // Quit from the frame's close button, at the right end of the title bar, once: a loaded
+        // program may take a while to end.
         screen.click (left.frame.getRight() - 10, left.frame.getY() + titleHeight / 2);
-        screen.quit();
-        ASSERT_FALSE (screen.isRunning());
+        ASSERT_TRUE (screen.endsWithin (120000)) << "the frame's close button did not quit the program";
         EXPECT_EQ (screen.getExitCode(), 0u);
 
         ASSERT_TRUE (screen.startAgain()) << "the program did not start again";
-        EXPECT_EQ (settledPlacement (display), left);
+        EXPECT_EQ (placementWhen (display, [&] (const Placement& p) { return p == left; }), left);
         const auto restored = screen.settledPicture();
         ASSERT_TRUE (restored.isValid()) << "the window never settled at its size";
         keepForInspection (restored, "restart-" + juce::String (restart));
