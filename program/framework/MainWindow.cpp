@@ -133,7 +133,7 @@ juce::BorderSize<int> Program::MainWindowApplication::Window::getNativeFrame() c
     return {};
 }
 
-juce::Rectangle<int> Program::MainWindowApplication::Window::contentBoundsFor (juce::Point<int> position,
+juce::Rectangle<int> Program::MainWindowApplication::Window::contentBoundsFor (juce::Point<int> framePosition,
                                                                               juce::Point<int> outerSize) const
 {
     const auto* limits = const_cast<Window*> (this)->getConstrainer();
@@ -141,7 +141,28 @@ juce::Rectangle<int> Program::MainWindowApplication::Window::contentBoundsFor (j
 
     const int width = juce::jlimit (limits->getMinimumWidth(), limits->getMaximumWidth(), outerSize.x);
     const int height = juce::jlimit (limits->getMinimumHeight(), limits->getMaximumHeight(), outerSize.y);
-    return { position.x, position.y, width - frame.getLeftAndRight(), height - frame.getTopAndBottom() };
+    return { framePosition.x + frame.getLeft(), framePosition.y + frame.getTop(), width - frame.getLeftAndRight(), height - frame.getTopAndBottom() };
+}
+
+juce::Point<int> Program::MainWindowApplication::Window::getFramePosition() const
+{
+    const auto frame = getNativeFrame();
+    return { getX() - frame.getLeft(), getY() - frame.getTop() };
+}
+
+void Program::MainWindowApplication::Window::fitStoredBoundsToFrame()
+{
+    if (! boundsAwaitingFrame || ! getPeer() || ! getPeer()->getFrameSizeIfPresent())
+        return;
+
+    // A window still at the stored position has not heard yet of the move that put it inside its
+    // frame there; one moved since keeps its frame where it is.
+    const auto stored = *boundsAwaitingFrame;
+    boundsAwaitingFrame.reset();
+    if (isFullScreen() || fullScreen.isFullScreen())
+        return;
+    const auto framePosition = getPosition() == stored.getPosition() ? stored.getPosition() : getFramePosition();
+    setBounds (contentBoundsFor (framePosition, { stored.getWidth(), stored.getHeight() }));
 }
 
 void Program::MainWindowApplication::Window::applyStoredBounds()
@@ -153,6 +174,11 @@ void Program::MainWindowApplication::Window::applyStoredBounds()
     const auto size = main_window::readIntPair (settings, ProgramSettingsProvider::mainWindowSize);
 
     setBounds (contentBoundsFor (position, size));
+
+    // A window manager that has not framed the window yet places the frame at the stored position
+    // all the same; the stored outer size is met once the frame's borders are known.
+    if (getPeer() == nullptr || ! getPeer()->getFrameSizeIfPresent())
+        boundsAwaitingFrame = juce::Rectangle<int> (position.x, position.y, size.x, size.y);
 
     if (maximised)
         setFullScreen (true);
@@ -186,6 +212,8 @@ void Program::MainWindowApplication::Window::resized()
     if (! isStoringChanges() || getContentComponent() == nullptr)
         return;
 
+    fitStoredBoundsToFrame();
+
     const bool inFullScreen = fullScreen.isFullScreen();
 
     if (! inFullScreen)
@@ -214,14 +242,15 @@ void Program::MainWindowApplication::Window::moved()
     if (! isStoringChanges() || getContentComponent() == nullptr)
         return;
 
+    fitStoredBoundsToFrame();
+
     // The position of the frame, as the size is the frame's: a window manager places the frame
     // where the window is asked to be, so a stored position of the content crept down by the
     // title bar at every start.
     if (! fullScreen.isFullScreen())
     {
-        const auto frame = getNativeFrame();
-        setSetting (ProgramSettingsProvider::mainWindowPosition,
-                    settings::PropertyValue (settings::IntPairPropertyValue (getX() - frame.getLeft(), getY() - frame.getTop())));
+        const auto position = getFramePosition();
+        setSetting (ProgramSettingsProvider::mainWindowPosition, settings::PropertyValue (settings::IntPairPropertyValue (position.x, position.y)));
     }
 
     const int displayIndex = main_window::findDisplayIndex (juce::Desktop::getMousePosition());
@@ -252,9 +281,14 @@ void Program::MainWindowApplication::Window::settingChanged (settings::SettingsM
     switch (id)
     {
         case ProgramSettingsProvider::mainWindowPosition:
+            // The stored position is the frame's: the window's own lies inside the frame. A move
+            // to where the window already is stores nothing again.
             if (! inFullScreen && ! isFullScreen())
             {
-                setTopLeftPosition (main_window::readIntPair (*manager, id));
+                const auto frame = getNativeFrame();
+                const auto position = main_window::readIntPair (*manager, id) + juce::Point<int> (frame.getLeft(), frame.getTop());
+                if (position != getPosition())
+                    setTopLeftPosition (position);
                 setSetting (ProgramSettingsProvider::mainWindowMaximized, settings::PropertyValue (false));
             }
             break;
@@ -274,7 +308,7 @@ void Program::MainWindowApplication::Window::settingChanged (settings::SettingsM
                 return;
             }
 
-            const auto bounds = contentBoundsFor (getPosition(), size);
+            const auto bounds = contentBoundsFor (getFramePosition(), size);
 
             if (bounds.getWidth() != getWidth() || bounds.getHeight() != getHeight())
                 setSize (bounds.getWidth(), bounds.getHeight());

@@ -6,6 +6,8 @@
 #include "program/framework/MainWindowApplication.h"
 #include "services/settings/SettingsListener.h"
 
+#include <optional>
+
 namespace program
 {
 
@@ -31,9 +33,15 @@ private:
     void addKeyListeners();
     void applyStoredBounds();
 
-    /** The stored outer size, limited by the resize limits, less the native frame. */
-    juce::Rectangle<int> contentBoundsFor (juce::Point<int> position, juce::Point<int> outerSize) const;
+    /** The window's own bounds in a frame at the position with the stored outer size, limited by
+        the resize limits. */
+    juce::Rectangle<int> contentBoundsFor (juce::Point<int> framePosition, juce::Point<int> outerSize) const;
     juce::BorderSize<int> getNativeFrame() const;
+    /** Where the native frame's top left corner is (the window's own without a frame). */
+    juce::Point<int> getFramePosition() const;
+    /** Once the frame is known, puts the frame at the stored position with the stored outer size,
+        which were applied before it was known. */
+    void fitStoredBoundsToFrame();
 
     /** Whether the application has finished starting (window changes are stored from then on). */
     static bool isStoringChanges();
@@ -45,6 +53,8 @@ private:
     vice::FullScreenHelper fullScreen { *this };
     std::unique_ptr<KeyboardFocusWatch> keyboardFocus;
     const vice::WindowSettings& windowOptions;
+    /** The stored frame position and outer size applied while the native frame was not known yet. */
+    std::optional<juce::Rectangle<int>> boundsAwaitingFrame;
     int currentDisplayIndex = 0;
     double currentDisplayScale = 1.0;
     bool listening = false;

@@ -3,6 +3,7 @@
 #include "services/settings/Setting.h"
 #include "tests/engine/osc/OscTestRig.h"
 #include "tests/engine/osc/PrivateNetwork.h"
+#include "tests/program/StoredValue.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/JackServer.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -36,17 +37,7 @@ int getPermissions (const juce::File& folder)
     return stat (folder.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 0777) : -1;
 }
 
-void setStoredValue (const juce::File& file, const juce::String& key, const juce::String& text)
-{
-    auto xml = juce::XmlDocument::parse (file);
-    ASSERT_NE (xml, nullptr);
-
-    for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
-        if (value->getStringAttribute ("name") == key)
-            value->setAttribute ("val", text);
-
-    ASSERT_TRUE (xml->writeTo (file));
-}
+using stored_value::setStoredValue;
 
 /** The names of the program's threads as the kernel has them (at most 15 bytes each). */
 juce::StringArray threadNames (long pid)

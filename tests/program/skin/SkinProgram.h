@@ -305,6 +305,10 @@ public:
             program.kill();
     }
 
+    /** Whether the program ends by itself within the time, after a quit asked for by a test's own
+        input. */
+    bool endsWithin (int timeoutMs) { return program.waitForProcessToFinish (timeoutMs); }
+
     /** Clicks the left of the question's two buttons under its middle, "Yes". */
     void answerYes (Window question) { clickAboveBottomMiddle (question, -30); }
 
