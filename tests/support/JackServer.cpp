@@ -1,6 +1,7 @@
 #include "tests/support/JackServer.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <string>
@@ -76,11 +77,17 @@ JackServer::JackServer (int rate, int block) : JackServer (makeUniqueName(), rat
 JackServer::JackServer (const juce::String& serverName, int rate, int block) : name (serverName), sampleRate (rate), blockSize (block)
 {
     // Synchronous mode: every client finishes its cycle before the next one reads its ports, so
-    // a slow client (a sanitizer build on a loaded machine) is late rather than read half-written.
-    // A client is given a minute for a cycle before the server gives up on it for good: a
-    // sanitizer build's first cycles on a loaded machine take longer than the default half
-    // second, and a session preparing its pads holds its callback for seconds on a loaded core.
-    pid = jack_server::spawn ({ "jackd", "--no-realtime", "-S", "-t", "60000", "-n", name, "-d", "dummy",
+    // a slow client (a sanitizer build on a loaded machine) is late rather than read half-written,
+    // and every client of a cycle reads the same frame time (the frame-exact tests rely on both).
+    // In this mode the driver waits ten client timeouts for a cycle to end, and every request
+    // (a client opening, activating, closing, a listing) waits behind it. A cycle the server loses
+    // holds them all that long: a client that ends without closing, or a process's second client
+    // whose first wake-up never comes as it joins on a loaded machine (both process threads idle,
+    // the driver waiting for the graph). A timeout of two seconds still lets a callback take 20 s
+    // (a session preparing its pads on a loaded core), and the server answers again within 20 s
+    // of a lost cycle, 40 s of a killed client: within a test's minute, where a timeout of a
+    // minute held it for ten or twenty.
+    pid = jack_server::spawn ({ "jackd", "--no-realtime", "-S", "-t", "2000", "-n", name, "-d", "dummy",
                                 "-r", juce::String (rate), "-p", juce::String (block) });
     if (pid <= 0)
         return;
@@ -98,13 +105,25 @@ JackServer::~JackServer()
 
 juce::String JackServer::listPorts (const juce::StringArray& options)
 {
-    juce::StringArray command { "timeout", "60", "jack_lsp" };
-    command.addArray (options);
-    juce::ChildProcess lister;
-    if (! lister.start (command))
-        return {};
-    const auto listed = lister.readAllProcessOutput();
-    return lister.waitForProcessToFinish (1000) && lister.getExitCode() == 0 ? listed : juce::String();
+    // A listing that meets a lost cycle fails (the server refuses a client once it has not cycled
+    // for five seconds) or waits: it is tried again until the server answers again.
+    using clock = std::chrono::steady_clock;
+    const auto end = clock::now() + std::chrono::minutes (1);
+
+    for (auto left = end - clock::now(); left > clock::duration::zero(); left = end - clock::now())
+    {
+        juce::StringArray command { "timeout", juce::String (std::chrono::duration_cast<std::chrono::seconds> (left).count() + 1), "jack_lsp" };
+        command.addArray (options);
+        juce::ChildProcess lister;
+        if (! lister.start (command))
+            return {};
+        const auto listed = lister.readAllProcessOutput();
+        if (lister.waitForProcessToFinish (1000) && lister.getExitCode() == 0)
+            return listed;
+        juce::Thread::sleep (200);
+    }
+
+    return {};
 }
 
 bool JackServer::waitUntilAnswering (int timeoutMs) const

@@ -8,7 +8,7 @@ namespace test_support
 {
 
 /** A private JACK server with the dummy back end in synchronous mode, started for one test and
-    stopped with it.
+    stopped with it; it answers again within 40 s of a cycle it lost.
     The server gets a name of its own, so tests running in parallel never meet; clients find it
     through JACK_DEFAULT_SERVER, which the constructor sets for this process (JUCE's JACK type
     opens the default server). Message thread (the test's main thread). */
@@ -33,7 +33,8 @@ public:
 
     /** What jack_lsp lists of the server this process's clients look for, with the options given
         (e.g. "-c"); empty when it could not list them within a minute. A server in synchronous
-        mode whose cycle never ends answers no client, and a listing would wait for it for good. */
+        mode that lost a cycle answers no client until it gives the cycle up (up to 40 s): a listing
+        refused or held meanwhile is tried again. */
     static juce::String listPorts (const juce::StringArray& options = {});
 
     bool isRunning() const noexcept { return running; }
