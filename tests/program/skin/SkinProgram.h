@@ -580,9 +580,11 @@ inline bool openFirstEntryOfChooser (ProgramScreen& screen, const juce::String& 
 {
     const auto chooser = screen.waitForWindowTitled (title);
     const auto shows = [&] (auto&& condition) {
+        juce::Image shown;
         for (const auto end = juce::Time::getMillisecondCounter() + 60000; juce::Time::getMillisecondCounter() < end; juce::Thread::sleep (50))
-            if (condition (captureWindow (screen.getDisplay(), chooser)))
+            if (condition (shown = captureWindow (screen.getDisplay(), chooser)))
                 return true;
+        keepForInspection (shown, "timed-out-chooser");
         return false;
     };
     const auto listed = [entries] (const juce::Image& p) {
