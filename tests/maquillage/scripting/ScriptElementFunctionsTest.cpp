@@ -192,35 +192,61 @@ TEST_F (ScriptElements, AWaitingInvocationThatTimesOutIsAFailure)
     EXPECT_EQ ("open:now|wait:", widget ("panel")->commands.joinIntoString ("|"));
 }
 
+/** A click's handler as scripts run it: "asking()" tells the test it is about to ask the message
+    thread (and waits there for the time given, so that the test can begin its own wait), and
+    "report (text)" hands back the answer it got. The functions reach the scripts of the next skin
+    load. */
+class ClickHandlerScripts
+{
+public:
+    explicit ClickHandlerScripts (int askingDelayMs)
+    {
+        manager().addScriptFunction ("asking", [this, askingDelayMs] (const juce::Array<juce::var>&) {
+            asking.signal();
+            juce::Thread::sleep (askingDelayMs);
+            return juce::var();
+        });
+        manager().addScriptFunction ("report", [this] (const juce::Array<juce::var>& arguments) {
+            std::lock_guard<std::mutex> guard (answerLock);
+            answer = arguments[0].toString();
+            ++answers;
+            return juce::var();
+        });
+    }
+
+    bool waitUntilAsking() { return asking.wait (30000); }
+
+    /** The handler's answer once it reported, or "(none)" when it never did. */
+    juce::String waitForAnswer()
+    {
+        if (! test_support::runMessageLoopUntil ([this] { return answers.load() > 0; }, 30000))
+            return "(none)";
+        std::lock_guard<std::mutex> guard (answerLock);
+        return answer;
+    }
+
+private:
+    static GuiActionManager& manager() { return GuiActionManager::getInstance(); }
+
+    juce::WaitableEvent asking;
+    std::atomic<int> answers { 0 };
+    std::mutex answerLock;
+    juce::String answer;
+};
+
 // A click's handler asks the layout a question while the message thread is held up (a loaded
 // machine, a slow paint) for longer than a script may run: the wait is not the script's own time,
 // so the handler goes on to the end; a loop of its own is still stopped.
 TEST_F (ScriptElements, AWaitForABusyMessageThreadIsNotCountedAgainstTheTimeLimit)
 {
-    juce::WaitableEvent asking;
-    std::atomic<int> answers { 0 };
-    juce::String answer;
-    std::mutex answerLock;
-    manager().addScriptFunction ("asking", [&] (const juce::Array<juce::var>&) {
-        asking.signal();
-        return juce::var();
-    });
-    addFunctionAndReload ("report", [&] (const juce::Array<juce::var>& arguments) {
-        std::lock_guard<std::mutex> guard (answerLock);
-        answer = arguments[0].toString();
-        ++answers;
-        return juce::var();
-    });
+    ClickHandlerScripts handler (0);
+    reload();
     manager().setScriptTimeLimit (300);
 
     manager().queueScript ("addClass ('panel', 'held'); asking(); report (String (hasClass ('panel', 'held')));", "held.js");
-    ASSERT_TRUE (asking.wait (30000));
+    ASSERT_TRUE (handler.waitUntilAsking());
     juce::Thread::sleep (1500);
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return answers.load() == 1; }, 30000)) << "the handler was stopped halfway";
-    {
-        std::lock_guard<std::mutex> guard (answerLock);
-        EXPECT_EQ ("true", answer);
-    }
+    EXPECT_EQ ("true", handler.waitForAnswer()) << "the handler was stopped halfway";
     EXPECT_TRUE (logLacks ("held.js ran longer than"));
 
     manager().queueScript ("hasClass ('panel', 'held'); while (true) {}", "loop.js");
@@ -232,33 +258,17 @@ TEST_F (ScriptElements, AWaitForABusyMessageThreadIsNotCountedAgainstTheTimeLimi
 // than a refusal that would make it toggle the pane the wrong way, and the layout's script runs.
 TEST_F (ScriptElements, AQuestionAskedWhileTheMessageThreadWaitsForAScriptIsAnswered)
 {
-    juce::WaitableEvent asking;
-    std::atomic<int> answers { 0 };
-    juce::String answer;
-    std::mutex answerLock;
-    manager().addScriptFunction ("asking", [&] (const juce::Array<juce::var>&) {
-        asking.signal();
-        // Long enough for the message thread to begin its wait.
-        juce::Thread::sleep (300);
-        return juce::var();
-    });
-    addFunctionAndReload ("report", [&] (const juce::Array<juce::var>& arguments) {
-        std::lock_guard<std::mutex> guard (answerLock);
-        answer = arguments[0].toString();
-        ++answers;
-        return juce::var();
-    });
+    // Long enough for the message thread to begin its wait before the handler asks.
+    ClickHandlerScripts handler (300);
+    reload();
     run ("addClass ('panel', 'hidden');");
 
     manager().queueScript ("asking(); report (String (hasClass ('panel', 'hidden')));", "click.js");
-    ASSERT_TRUE (asking.wait (30000));
+    ASSERT_TRUE (handler.waitUntilAsking());
     juce::String loaded;
     EXPECT_EQ (0, manager().runScript ("'loaded'", loaded, "onLoad", 0, true));
     EXPECT_EQ ("loaded", loaded);
-
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return answers.load() == 1; }, 30000));
-    std::lock_guard<std::mutex> guard (answerLock);
-    EXPECT_EQ ("true", answer);
+    EXPECT_EQ ("true", handler.waitForAnswer());
 }
 
 TEST_F (ScriptElements, QueriesAnswerFromTheMessageThread)
