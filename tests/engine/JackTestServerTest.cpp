@@ -12,14 +12,17 @@ TEST (JackTestServer, AnswersAgainWithinAMinuteOfAPlayingClientKilledAndPlaysOn)
 
     // Another program plays on the server, its outputs connected to the server's playback.
     const auto playing = [] (const juce::String& listed) { return listed.contains ("jack_simple_client:output1"); };
+    // The connections as listed once that program plays, or after a minute.
+    const auto listedOncePlaying = [&playing] {
+        auto listed = test_support::JackServer::listPorts ({ "-c" });
+        for (const auto end = juce::Time::getMillisecondCounter() + 60000; ! playing (listed) && juce::Time::getMillisecondCounter() < end;
+             listed = test_support::JackServer::listPorts ({ "-c" }))
+            juce::Thread::sleep (100);
+        return listed;
+    };
     juce::ChildProcess client;
     ASSERT_TRUE (client.start (juce::StringArray { "jack_simple_client" }, 0));
-    auto listed = test_support::JackServer::listPorts ({ "-c" });
-
-    for (const auto end = juce::Time::getMillisecondCounter() + 60000; ! playing (listed) && juce::Time::getMillisecondCounter() < end;
-         listed = test_support::JackServer::listPorts ({ "-c" }))
-        juce::Thread::sleep (100);
-
+    auto listed = listedOncePlaying();
     ASSERT_TRUE (playing (listed)) << listed;
 
     // Killed while it plays, it never ends its cycle nor closes.
@@ -32,11 +35,6 @@ TEST (JackTestServer, AnswersAgainWithinAMinuteOfAPlayingClientKilledAndPlaysOn)
     // the server.
     juce::ChildProcess next;
     ASSERT_TRUE (next.start (juce::StringArray { "jack_simple_client" }, 0));
-    listed = test_support::JackServer::listPorts ({ "-c" });
-
-    for (const auto end = juce::Time::getMillisecondCounter() + 60000; ! playing (listed) && juce::Time::getMillisecondCounter() < end;
-         listed = test_support::JackServer::listPorts ({ "-c" }))
-        juce::Thread::sleep (100);
-
+    listed = listedOncePlaying();
     EXPECT_TRUE (playing (listed)) << listed;
 }

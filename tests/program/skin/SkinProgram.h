@@ -295,7 +295,7 @@ public:
             if (auto question = findWindowTitled (display.get(), DefaultRootWindow (display.get()), "Quit Calderwave?");
                 question != 0 && XGetWindowAttributes (display.get(), question, &shown) != 0 && shown.map_state == IsViewable)
                 answerYes (question);
-            else if (auto w = findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle); w != 0)
+            else if (auto w = findMainWindow(); w != 0)
                 requestClose (display.get(), w);
 
             program.waitForProcessToFinish (500);
@@ -331,7 +331,7 @@ public:
     /** The window as it is now (an invalid image when it cannot be read). */
     juce::Image picture()
     {
-        window = findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle);
+        window = findMainWindow();
         return captureWindow (display.get(), window);
     }
 
@@ -421,7 +421,7 @@ public:
     /** Waits until the program has handled every pointer and key event sent to it so far. */
     void waitUntilInputTaken()
     {
-        inputBarrier.waitUntilTaken ([this] { return window = findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle); },
+        inputBarrier.waitUntilTaken ([this] { return window = findMainWindow(); },
                                      120000, [this] { return program.isRunning(); });
     }
 
@@ -495,6 +495,9 @@ public:
     }
 
 private:
+    /** The program's main window as the display holds it now; 0 while there is none. */
+    Window findMainWindow() const { return findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle); }
+
     /** A wait that timed out leaves its last picture, named after the test and the wait, for a
         person to see what the window showed instead. */
     void keepTimedOut (const juce::Image& shown)
@@ -522,7 +525,7 @@ private:
     {
         for (int attempt = 0; attempt < 1200 && program.isRunning(); ++attempt)
         {
-            const auto w = findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle);
+            const auto w = findMainWindow();
             XWindowAttributes attributes {};
 
             if (w != 0 && XGetWindowAttributes (display.get(), w, &attributes) != 0 && attributes.map_state == IsViewable)
