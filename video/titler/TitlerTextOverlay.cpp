@@ -37,6 +37,9 @@ void storeFinite (float& stored, double value)
 
 constexpr int maxLineWidth = 10000;
 constexpr int titleCharactersInName = 128;
+/** A title is a few lines. Laying out millions of letters would hold the render thread for
+    seconds only to find that their picture is too big, so a longer text is refused unread. */
+constexpr int maxTitleCharacters = 10000;
 } // namespace titler_text_overlay
 
 TitlerTextOverlay::TitlerTextOverlay() : TitlerOverlay ("TITLERTEXT", "TITLERTEXT_OVERLAY", 11) {}
@@ -70,7 +73,7 @@ std::optional<BgraPicture> TitlerTextOverlay::renderText()
     using namespace titler_text_overlay;
     const auto& s = style();
     const auto fontHeight = s.fontSize * (float) viewportHeight * (viewportHeight > 500 ? 0.5f : 1.0f);
-    if (! (fontHeight > 0.0f) || ! std::isfinite (fontHeight) || text.isEmpty())
+    if (! (fontHeight > 0.0f) || ! std::isfinite (fontHeight) || text.isEmpty() || text.length() > maxTitleCharacters)
         return std::nullopt;
     const juce::Font font (s.fontName, fontHeight, s.fontStyle);
     const auto outline = std::max (0.0f, s.outlineWidth / 10.0f * fontHeight);

@@ -3,6 +3,8 @@
 #include "video/titler/TitlerImageOverlay.h"
 #include "video/titler/TitlerTextOverlay.h"
 
+#include <cstring>
+
 namespace video_test
 {
 namespace titler_test
@@ -148,6 +150,42 @@ TEST_F (TitlerTest, TheTextIsDrawnInItsColoursHiddenOnRequestAndAHugeTextIsRefus
     post (-1, Cmd::SetTitlerTextOutlineColour, "ffff0000");
     settle();
     EXPECT_GT (countOf (green), 0);
+}
+
+TEST_F (TitlerTest, AHostileTextNeitherBreaksNorHoldsTheRenderThread)
+{
+    start();
+    // Texts as a careless sender makes them: bytes never checked as UTF-8 (overlong forms, a lone
+    // surrogate, stray and cut-off bytes), and texts far beyond a title's length. Each is drawn or
+    // refused without holding the render thread, and a title sent afterwards shows.
+    const auto unchecked = [] (const char* bytes) { return juce::String::fromUTF8 (bytes, (int) std::strlen (bytes)); };
+    const struct Row
+    {
+        const char* what;
+        juce::String text;
+    } hostile[] = {
+        { "overlong and stray bytes", unchecked ("A\xc0\xaf\xe0\x80\xaf\xf0\x80\x80\xaf\xff\xfe B\xed\xa0\x80 C\xe2\x82") },
+        { "a word of sixteen million letters", juce::String::repeatedString ("W", 16 * 1024 * 1024) },
+        { "a million short lines", juce::String::repeatedString ("A\n", 1000 * 1000) },
+        { "a letter under a hundred thousand accents", "e" + juce::String::repeatedString (juce::String::charToString (0x301), 100000) },
+    };
+    for (const auto& row : hostile)
+    {
+        SCOPED_TRACE (row.what);
+        postText ("HI");
+        post (-1, Cmd::SetTitlerTextVisible, true);
+        settle();
+        ASSERT_GT (countOf (juce::Colours::white), 100);
+        // Frames come every few milliseconds; a text laid out letter by letter held it for seconds
+        // (a million lines: more than one, sixteen million letters: seven).
+        const auto sent = juce::Time::getMillisecondCounterHiRes();
+        ASSERT_EQ (video::CommandCompletion::Outcome::handled,
+                   core->send (video::ControlMessage (-1, Cmd::SetTitlerText, row.text), 60000)->getOutcome());
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - sent, 1000.0) << "the render thread was held";
+        postText ("HI");
+        settle();
+        EXPECT_GT (countOf (juce::Colours::white), 100) << "the title sent afterwards did not show";
+    }
 }
 
 TEST_F (TitlerTest, AMovingTextKeepsTheOutputDrawingAndScrolls)
