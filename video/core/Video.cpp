@@ -66,6 +66,8 @@ Video::Video (marlowfen_engine::Session& s, const juce::File& renderLogFile, con
     video::VideoImagePickerComponent::registerWithSkin();
     commands = std::make_unique<VideoCommands> (*this, services.settings, services.screenSharing, services.tracker);
     session.getDeviceMapper().addControllable (commands.get(), VideoCommands::family, VideoCommands::device);
+    titler = std::make_unique<TitlerCommands> ([this] (int id, const juce::var& argument) { post (-1, id, argument); });
+    session.getDeviceMapper().addControllable (titler.get(), TitlerCommands::family, TitlerCommands::device);
     dataSources->onFxChosen = [this] (int item) { commands->setVideoFxIndex (item + 1); };
     recording = std::make_unique<VideoRecording> (*core, tree->getRecording(), session, *commands);
     session.setVideoTake (recording.get());
@@ -98,6 +100,7 @@ Video::~Video()
             recorder->stopIfRecording();
     session.setVideoTake (nullptr);
     session.getDeviceMapper().removeControllable (VideoCommands::family, VideoCommands::device);
+    session.getDeviceMapper().removeControllable (TitlerCommands::family, TitlerCommands::device);
     core->stop(); // the render thread reads the lists and asks the clock: it ends first
     detachOutputs();
     dataSources->onFxChosen = nullptr;
@@ -106,6 +109,7 @@ Video::~Video()
     recording->handleReports();
     recording.reset();
     commands.reset();
+    titler.reset();
     video_controller::liveCount.fetch_sub (1);
 }
 

@@ -138,3 +138,104 @@ TEST (SkinVideoPane, TheMixsControlsChangeThePreview)
     EXPECT_TRUE (darker (multiplied)) << "the transition chosen did not change the mix: brightness "
                                       << lookOfPreview (multiplied).brightness << " against " << screenBrightness;
 }
+
+namespace skin_video_pane_test
+{
+
+/** Where the Titler tab's controls are in the 1280 x 800 window while the pane shows it. */
+namespace titler1280
+{
+const juce::Point<int> tab { 358, 105 }, title { 272, 335 }, showTitle { 272, 371 }, colour { 313, 490 },
+    choosePicture { 272, 548 }, showPicture { 272, 581 };
+constexpr int scaleY = 603, scaleLeft = 236, scaleRight = 392;
+inline int scaleX (double position) { return juce::roundToInt (scaleLeft + position * (scaleRight - scaleLeft)); }
+} // namespace titler1280
+
+/** Pixels of the preview near the colour: a title's letters or a picture laid over the black of a
+    mix where nothing plays. */
+int previewPixelsLike (const juce::Image& window, juce::Colour colour)
+{
+    if (! window.isValid())
+        return 0;
+    const auto preview = window.getClippedImage (at1280::videoPreview);
+    int n = 0;
+    for (int y = 0; y < preview.getHeight(); ++y)
+        for (int x = 0; x < preview.getWidth(); ++x)
+        {
+            const auto p = preview.getPixelAt (x, y);
+            n += std::abs (p.getRed() - colour.getRed()) < 60 && std::abs (p.getGreen() - colour.getGreen()) < 60
+                 && std::abs (p.getBlue() - colour.getBlue()) < 60;
+        }
+    return n;
+}
+
+} // namespace skin_video_pane_test
+
+TEST (SkinVideoPane, ATitleTypedAndAPictureChosenLieOverThePreview)
+{
+    ProgramScreen screen (1280, 800);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    ASSERT_TRUE (screen.settledPicture().isValid());
+    // The picture the performer chooses: the home folder's first entry in the chooser, beside the
+    // folders "run" and "Videos".
+    const auto logo = screen.getHome().folder.getChildFile ("a-logo.png");
+    {
+        juce::Image red (juce::Image::RGB, 32, 18, false);
+        red.clear (red.getBounds(), juce::Colour (255, 0, 0));
+        juce::FileOutputStream out (logo);
+        ASSERT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (red, out));
+    }
+
+    screen.click (at1280::videoX, at1280::videoY);
+    screen.click (titler1280::tab.x, titler1280::tab.y);
+    const auto tabShown = screen.settledPicture();
+    keepForInspection (tabShown, "video-pane-titler");
+    const auto white = juce::Colours::white, green = juce::Colour (0, 255, 0), red = juce::Colour (255, 0, 0);
+    ASSERT_LT (previewPixelsLike (tabShown, white), 20) << "the preview is not black while nothing plays";
+
+    // A title typed and submitted shows once its switch is on, in the colour typed, and goes when
+    // it is off again.
+    screen.click (titler1280::title.x, titler1280::title.y);
+    screen.xdotool ("type --delay 40 'TITLE'");
+    screen.xdotool ("key Return");
+    screen.waitUntilInputTaken();
+    screen.click (titler1280::showTitle.x, titler1280::showTitle.y);
+    const auto lettersShown = [&] (const juce::Image& p) { return previewPixelsLike (p, white) > 150; };
+    const auto titled = screen.waitForPicture (lettersShown, 60000);
+    keepForInspection (titled, "video-pane-titler-title");
+    EXPECT_TRUE (lettersShown (titled)) << "the title did not show in the preview";
+
+    screen.click (titler1280::colour.x, titler1280::colour.y);
+    screen.xdotool ("key ctrl+a type --delay 40 '00ff00'");
+    screen.xdotool ("key Return");
+    const auto greenShown = [&] (const juce::Image& p) { return previewPixelsLike (p, green) > 150 && previewPixelsLike (p, white) < 20; };
+    const auto coloured = screen.waitForPicture (greenShown, 60000);
+    keepForInspection (coloured, "video-pane-titler-green");
+    EXPECT_TRUE (greenShown (coloured)) << "the title did not take the colour typed";
+
+    screen.click (titler1280::showTitle.x, titler1280::showTitle.y);
+    const auto noTitle = [&] (const juce::Image& p) { return p.isValid() && previewPixelsLike (p, green) < 20; };
+    EXPECT_TRUE (noTitle (screen.waitForPicture (noTitle, 60000))) << "the title stayed when its switch went off";
+
+    // A picture chosen in the program's file chooser shows once its switch is on, at half the
+    // output's width to begin with, and grows with its scale.
+    screen.click (titler1280::choosePicture.x, titler1280::choosePicture.y);
+    ASSERT_TRUE (openFirstEntryOfChooser (screen, "Choose a picture for the titler", 3)) << "the chooser never listed the home folder";
+    screen.click (titler1280::showPicture.x, titler1280::showPicture.y);
+    const auto pictureShown = [&] (const juce::Image& p) { return previewPixelsLike (p, red) > 2000; };
+    const auto pictured = screen.waitForPicture (pictureShown, 60000);
+    keepForInspection (pictured, "video-pane-titler-picture");
+    ASSERT_TRUE (pictureShown (pictured)) << "the picture did not show in the preview";
+    const int halfScale = previewPixelsLike (pictured, red);
+
+    screen.drag ({ titler1280::scaleX (0.5), titler1280::scaleY }, { titler1280::scaleX (1.0), titler1280::scaleY });
+    const auto grown = [&] (const juce::Image& p) { return previewPixelsLike (p, red) > halfScale * 3; };
+    const auto scaled = screen.waitForPicture (grown, 60000);
+    keepForInspection (scaled, "video-pane-titler-scaled");
+    EXPECT_TRUE (grown (scaled)) << "the picture did not grow with its scale: " << previewPixelsLike (scaled, red) << " pixels against "
+                                 << halfScale;
+
+    screen.click (titler1280::showPicture.x, titler1280::showPicture.y);
+    const auto noPicture = [&] (const juce::Image& p) { return p.isValid() && previewPixelsLike (p, red) < 20; };
+    EXPECT_TRUE (noPicture (screen.waitForPicture (noPicture, 60000))) << "the picture stayed when its switch went off";
+}
