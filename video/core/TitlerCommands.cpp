@@ -21,12 +21,13 @@ bool storeShare (double& stored, double value)
     return true;
 }
 
-/** The colour a performer types: ARGB digits, or RGB digits for an opaque colour; a text without
-    a digit names none. */
+/** The colour a performer types: eight ARGB digits, or six RGB digits for an opaque colour, other
+    characters skipped. Any other count names none: "green" would be a transparent 0xee, and a
+    title in it would vanish. */
 std::optional<juce::Colour> colourOf (const juce::String& text)
 {
     const auto digits = text.retainCharacters ("0123456789abcdefABCDEF");
-    if (digits.isEmpty())
+    if (digits.length() != 6 && digits.length() != 8)
         return std::nullopt;
     const auto colour = juce::Colour::fromString (digits);
     return digits.length() == 6 ? colour.withAlpha ((juce::uint8) 0xff) : colour;

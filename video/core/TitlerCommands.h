@@ -49,7 +49,8 @@ public:
     /** A share of the output's height (halved on outputs taller than 500 lines), 0 to 1. */
     void setTextSize (double size);
     double getTextSize();
-    /** ARGB in hexadecimal digits; other characters are skipped. */
+    /** Eight ARGB or six RGB hexadecimal digits; other characters are skipped, and another count
+        of digits keeps the colour there was. */
     void setTextColour (const juce::String& colour);
     juce::String getTextColour();
     void setTextFont (const juce::String& typeface);

@@ -1,4 +1,5 @@
 #include "TestMedia.h"
+#include "base/vice/StoppableObject.h"
 
 #include "ombra/media/WebpAnimation.h"
 #include "video/core/FrameCache.h"
