@@ -189,7 +189,7 @@ TEST (SkinVideoPane, ATitleTypedAndAPictureChosenLieOverThePreview)
     screen.click (at1280::videoX, at1280::videoY);
     screen.click (titler1280::tab.x, titler1280::tab.y);
     const auto tabShown = screen.settledPicture();
-    keepForInspection (tabShown, "video-pane-titler");
+    expectLooksLikeReference (tabShown, "video-pane-titler-1280x800");
     const auto white = juce::Colours::white, green = juce::Colour (0, 255, 0), red = juce::Colour (255, 0, 0);
     ASSERT_LT (previewPixelsLike (tabShown, white), 20) << "the preview is not black while nothing plays";
 
