@@ -68,6 +68,7 @@ Video::Video (marlowfen_engine::Session& s, const juce::File& renderLogFile, con
     session.getDeviceMapper().addControllable (commands.get(), VideoCommands::family, VideoCommands::device);
     titler = std::make_unique<TitlerCommands> ([this] (int id, const juce::var& argument) { post (-1, id, argument); });
     session.getDeviceMapper().addControllable (titler.get(), TitlerCommands::family, TitlerCommands::device);
+    titlerFonts = std::make_unique<TitlerFontList> (*titler);
     dataSources->onFxChosen = [this] (int item) { commands->setVideoFxIndex (item + 1); };
     recording = std::make_unique<VideoRecording> (*core, tree->getRecording(), session, *commands);
     session.setVideoTake (recording.get());
@@ -109,6 +110,7 @@ Video::~Video()
     recording->handleReports();
     recording.reset();
     commands.reset();
+    titlerFonts.reset();
     titler.reset();
     video_controller::liveCount.fetch_sub (1);
 }

@@ -11,6 +11,7 @@
 #include "video/core/CoreListener.h"
 #include "video/core/SessionSync.h"
 #include "video/core/TitlerCommands.h"
+#include "video/core/TitlerFontList.h"
 #include "video/core/VideoCommands.h"
 
 #include <juce_core/juce_core.h>
@@ -219,6 +220,7 @@ private:
     std::unique_ptr<video::SamplerDataSourceRegistrar> dataSources;
     std::unique_ptr<VideoCommands> commands;
     std::unique_ptr<TitlerCommands> titler;
+    std::unique_ptr<TitlerFontList> titlerFonts;
     std::unique_ptr<VideoRecording> recording; // outlives the renderer, whose video recorders report to it
     std::atomic<bool> layoutReady { false };
     std::map<int, juce::String> slotMedia;

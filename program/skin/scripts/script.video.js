@@ -25,18 +25,12 @@ function showVideoTab (name)
 }
 
 // The titler's fields, when the performer submits them. An empty title takes the title away; an
-// empty font or colour keeps the one there was.
+// empty colour keeps the one there was.
 
 function setTitlerText (text)
 {
     if (typeof text === 'string')
         dispatchStringControl ('fam(Titler)[0x1].TitlerText', text);
-}
-
-function setTitlerFont (text)
-{
-    if (typeof text === 'string')
-        dispatchStringControl ('fam(Titler)[0x1].TitlerTextFont', text.trim ());
 }
 
 function setTitlerColour (text)

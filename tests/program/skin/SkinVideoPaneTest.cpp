@@ -145,7 +145,7 @@ namespace skin_video_pane_test
 /** Where the Titler tab's controls are in the 1280 x 800 window while the pane shows it. */
 namespace titler1280
 {
-const juce::Point<int> tab { 358, 105 }, title { 272, 335 }, showTitle { 272, 371 }, colour { 313, 490 },
+const juce::Point<int> tab { 358, 105 }, title { 272, 335 }, showTitle { 272, 371 }, font { 313, 424 }, colour { 313, 490 },
     choosePicture { 272, 548 }, showPicture { 272, 581 };
 constexpr int scaleY = 603, scaleLeft = 236, scaleRight = 392;
 inline int scaleX (double position) { return juce::roundToInt (scaleLeft + position * (scaleRight - scaleLeft)); }
@@ -212,6 +212,19 @@ TEST (SkinVideoPane, ATitleTypedAndAPictureChosenLieOverThePreview)
     const auto coloured = screen.waitForPicture (greenShown, 60000);
     keepForInspection (coloured, "video-pane-titler-green");
     EXPECT_TRUE (greenShown (coloured)) << "the title did not take the colour typed";
+
+    // Another typeface chosen from the list (its first, a serif one here, where the title starts
+    // in a sans serif) redraws the letters in it.
+    screen.click (titler1280::font.x, titler1280::font.y);
+    ASSERT_NE (screen.waitForWindowTitled ("menu", 60000), 0u) << "the typefaces' list did not open";
+    screen.xdotool ("key Down Return");
+    const auto preview = [] (const juce::Image& p) { return p.getClippedImage (at1280::videoPreview); };
+    const auto reshaped = [&] (const juce::Image& p) {
+        return previewPixelsLike (p, green) > 50 && differingPixels (preview (p), preview (coloured)) > 100;
+    };
+    const auto retyped = screen.waitForPicture (reshaped, 60000);
+    keepForInspection (retyped, "video-pane-titler-typeface");
+    EXPECT_TRUE (reshaped (retyped)) << "the typeface chosen did not change the letters";
 
     screen.click (titler1280::showTitle.x, titler1280::showTitle.y);
     const auto noTitle = [&] (const juce::Image& p) { return p.isValid() && previewPixelsLike (p, green) < 20; };
