@@ -129,7 +129,10 @@ void TitlerCommands::setTextColour (const juce::String& text)
 {
     const auto chosen = titler_commands::colourOf (text);
     if (! chosen.has_value())
+    {
+        publish (textColourCommand, control::ControlValue::string (getTextColour())); // the field shows what holds
         return;
+    }
     {
         const std::lock_guard<std::mutex> guard (lock);
         colour = *chosen;
