@@ -1,11 +1,13 @@
 #include "video/titler/TitlerTextOverlay.h"
 
 #include "base/vice/PictureFromOutside.h"
+#include "base/vice/TextUtilities.h"
 #include "video/titler/TitlerLayout.h"
 
 #include <OGRE/Overlay/OgreOverlay.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace video
 {
@@ -40,6 +42,16 @@ constexpr int titleCharactersInName = 128;
 /** A title is a few lines. Laying out millions of letters would hold the render thread for
     seconds only to find that their picture is too big, so a longer text is refused unread. */
 constexpr int maxTitleCharacters = 10000;
+
+/** The text as strictly valid UTF-8, each malformed sequence shown as U+FFFD. A caller may hand
+    over a text made from bytes it never checked, whose sequence cut off at the end the toolkit's
+    text functions read past the text's end. Its bytes are read as they are held, without
+    decoding them. */
+juce::String checkedText (const juce::String& text)
+{
+    const char* bytes = text.toRawUTF8();
+    return vice::textFromOutside (bytes, std::strlen (bytes), vice::InvalidUtf8::replace).value_or (juce::String());
+}
 } // namespace titler_text_overlay
 
 TitlerTextOverlay::TitlerTextOverlay() : TitlerOverlay ("TITLERTEXT", "TITLERTEXT_OVERLAY", 11) {}
@@ -61,7 +73,7 @@ juce::String TitlerTextOverlay::getOutlineColour() { return titler_text_overlay:
 void TitlerTextOverlay::setText (const juce::String& newText)
 {
     takeOverlay();
-    text = newText;
+    text = titler_text_overlay::checkedText (newText);
     const auto picture = renderText();
     showPicture ("titlerText_", text.substring (0, titler_text_overlay::titleCharactersInName).toStdString(),
                  picture.has_value() ? &*picture : nullptr);

@@ -17,8 +17,8 @@ class TitlerTextOverlay : public TitlerOverlay
 public:
     TitlerTextOverlay();
 
-    /** Draws the text; an empty text, one longer than a title (ten thousand characters) or one
-        that cannot be drawn hides the overlay. */
+    /** Draws the text, its malformed UTF-8 sequences as U+FFFD; an empty text, one longer than a
+        title (ten thousand characters) or one that cannot be drawn hides the overlay. */
     void setText (const juce::String& text);
     void rerender() { setText (text); }
     bool hasText() const noexcept { return hasPicture(); }
