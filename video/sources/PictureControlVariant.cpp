@@ -40,6 +40,15 @@ bool anyDiffers (const std::map<std::string, float>& neutral, const std::map<std
 }
 } // namespace
 
+std::vector<std::string> allVariants()
+{
+    std::vector<std::string> names;
+    for (bool colours : { true, false })
+        for (bool perspective : { true, false })
+            names.push_back (programName + shader_text::pictureControlVariantName (colours, perspective).toStdString());
+    return names;
+}
+
 bool picksVariant (const std::string& parameterName)
 {
     return neutralColours().count (parameterName) != 0 || ownCorners().count (parameterName) != 0;

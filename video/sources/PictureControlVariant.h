@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace video
 {
@@ -16,6 +17,9 @@ namespace picture_control_variant
 
 /** The built-in picture-control FX's program. */
 extern const std::string programName;
+
+/** Every variant's program, the full one first. */
+std::vector<std::string> allVariants();
 
 /** Whether the parameter's value can change the variant. */
 bool picksVariant (const std::string& parameterName);
