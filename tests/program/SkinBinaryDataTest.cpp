@@ -198,7 +198,7 @@ TEST_F (BuiltInSkin, TheApplicationIsAGridOfPadsBoundToTheirPlayCommands)
 
         for (int i = 0; i < e.getNumAttributes(); ++i)
         {
-            EXPECT_FALSE (e.getAttributeValue (i).contains ("{{column") || e.getAttributeValue (i).contains ("{{row"))
+            EXPECT_FALSE (e.getAttributeValue (i).contains ("$column") || e.getAttributeValue (i).contains ("$row"))
                 << e.getAttributeValue (i) << " kept a pad's argument unreplaced";
         }
 
