@@ -43,14 +43,17 @@ constexpr int titleCharactersInName = 128;
     seconds only to find that their picture is too big, so a longer text is refused unread. */
 constexpr int maxTitleCharacters = 10000;
 
-/** The text as strictly valid UTF-8, each malformed sequence shown as U+FFFD. A caller may hand
-    over a text made from bytes it never checked, whose sequence cut off at the end the toolkit's
-    text functions read past the text's end. Its bytes are read as they are held, without
-    decoding them. */
+/** The text as strictly valid UTF-8, each malformed sequence shown as U+FFFD; none when it has
+    more bytes than a title's letters can take. A caller may hand over a text made from bytes it
+    never checked, whose sequence cut off at the end the toolkit's text functions read past the
+    text's end: its bytes are counted and checked as they are held, without decoding them. */
 juce::String checkedText (const juce::String& text)
 {
     const char* bytes = text.toRawUTF8();
-    return vice::textFromOutside (bytes, std::strlen (bytes), vice::InvalidUtf8::replace).value_or (juce::String());
+    const auto size = std::strlen (bytes);
+    if (size > (size_t) maxTitleCharacters * 4)
+        return {};
+    return vice::textFromOutside (bytes, size, vice::InvalidUtf8::replace).value_or (juce::String());
 }
 } // namespace titler_text_overlay
 

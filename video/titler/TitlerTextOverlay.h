@@ -18,7 +18,8 @@ public:
     TitlerTextOverlay();
 
     /** Draws the text, its malformed UTF-8 sequences as U+FFFD; an empty text, one longer than a
-        title (ten thousand characters) or one that cannot be drawn hides the overlay. */
+        title (ten thousand characters, which the overlay does not keep) or one that cannot be
+        drawn hides the overlay. */
     void setText (const juce::String& text);
     void rerender() { setText (text); }
     bool hasText() const noexcept { return hasPicture(); }
