@@ -18,8 +18,10 @@ namespace video_test
 
 namespace Cmd = video::RenderCommands;
 
-/** A renderer with the sampler's render tree drawing 160 by 90 outputs into textures, the test
-    source kinds registered, and the outputs' pictures read back. */
+/** A renderer with the sampler's render tree drawing 160 by 90 outputs (unless a test says
+    otherwise) into textures, the test source kinds registered, and the outputs' pictures read back.
+    The tree crops its pictures to the output, as the program's default setting has it, so that the
+    square test pictures fill the 16:9 outputs. */
 class RenderTreeTest : public testing::Test, private video::CoreListener
 {
 protected:
@@ -41,9 +43,10 @@ protected:
     {
         auto owned = std::make_unique<video::SamplerCoreRenderTree> (64, fxList);
         tree = owned.get();
+        tree->settingChanged ("RatioMode", "1");
         if (configure)
             configure (*tree);
-        tree->setOffscreenOutputSize (160, 90);
+        tree->setOffscreenOutputSize (outputSize.x, outputSize.y);
         ASSERT_TRUE (tree->setOutputWindowHandles (handles));
         core = std::make_unique<video::Core> (64, std::move (owned), folder.getChildFile ("render.log"));
         tree->setCore (core.get());
@@ -127,6 +130,8 @@ protected:
     }
 
     juce::File folder = test_support::createUniqueTempFolder ("render-tree-");
+    /** The outputs' size in pixels; a test may change it before starting. */
+    juce::Point<int> outputSize { 160, 90 };
     /** The user's FX list the tree is made with; none unless a test sets one before starting. */
     const video::FxList* fxList = nullptr;
     video::SamplerCoreRenderTree* tree = nullptr;
