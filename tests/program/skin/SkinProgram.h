@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -735,8 +736,9 @@ inline bool playTheBarsInTheVideoPane (ProgramScreen& screen)
 }
 
 /** A take of at least the seconds, from the toolbar's record button: pressed, the elapsed time
-    seen moving each second, pressed again; the take stopped. */
-inline void recordATake (ProgramScreen& screen, int seconds)
+    seen moving each second, pressed again; the take stopped. What the performer does during the
+    take is given the seconds gone, at the start of each second. */
+inline void recordATake (ProgramScreen& screen, int seconds, const std::function<void (int second)>& duringTheTake = {})
 {
     const juce::Colour recordingTime (0xffd8574a);
     screen.click (at1280::recordX, at1280::recordY);
@@ -744,6 +746,8 @@ inline void recordATake (ProgramScreen& screen, int seconds)
     EXPECT_TRUE (recording (screen.waitForPicture (recording))) << "the recording never started";
     for (int second = 0; second < seconds; ++second)
     {
+        if (duringTheTake)
+            duringTheTake (second);
         const auto timeShown = screen.picture().getClippedImage (at1280::recordTime);
         const auto timeMoved = [&] (const juce::Image& p) { return differingPixels (p.getClippedImage (at1280::recordTime), timeShown) > 10; };
         EXPECT_TRUE (timeMoved (screen.waitForPicture (timeMoved))) << "the elapsed time does not move";
