@@ -504,11 +504,27 @@ void SamplerCoreRenderTree::updateClock()
     for (int i = 0; i < numSlots; ++i)
         if (auto* source = slots[(size_t) i].current)
         {
+            followPadPlaying (i, clock->isPadPlaying (i));
             if (source->followsPosition())
                 source->setPosition (clock->getPadPosition (i));
             if (source->followsTime())
                 source->setTime (clock->getPadPlayTime (i));
         }
+}
+
+void SamplerCoreRenderTree::followPadPlaying (int slotIndex, bool playing)
+{
+    // Only a change of the pad's state counts: the slot's "SetSlotActive" command, which follows
+    // on the message thread, stays what decides otherwise (and the only way for a slot without a
+    // pad).
+    auto& slot = slots[(size_t) slotIndex];
+    if (playing == slot.padPlaying)
+        return;
+    slot.padPlaying = playing;
+    if (playing == slot.active)
+        return;
+    setSlotActive (SlotGrid::columnOfSlot (slotIndex), slotIndex % SlotGrid::rowsPerColumn, playing);
+    dirty.store (true);
 }
 
 bool SamplerCoreRenderTree::updateAudio()

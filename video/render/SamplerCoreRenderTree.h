@@ -199,6 +199,7 @@ private:
     struct Slot
     {
         bool active = false;
+        bool padPlaying = false; // as the clock last told it
         std::atomic<int> playbackMode { 1 }; // read by loading threads
         Source* current = nullptr;
         Source* blank = nullptr;
@@ -218,7 +219,10 @@ private:
 
     // Per frame
     bool prepareFrame();
+    /** Sources follow their pads' positions and times; a slot whose pad started or stopped since
+        the last pass starts or stops with it. */
     void updateClock();
+    void followPadPlaying (int slotIndex, bool playing);
     /** Tells the titler's overlays the output's size and the frame's time; true when they
         changed what the outputs show. */
     bool updateTitler();

@@ -1,6 +1,7 @@
 #include "RenderTreeFixture.h"
 
 #include "tests/support/BuildPaths.h"
+#include "video/core/SyncClock.h"
 #include "video/core/SyncISF.h"
 #include "video/media/ShaderTrial.h"
 #include "video/sources/MixerPlane.h"
@@ -13,6 +14,7 @@
 #include <OGRE/OgreResource.h>
 #include <OGRE/OgreUnifiedHighLevelGpuProgram.h>
 
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -799,6 +801,51 @@ TEST_F (RenderTreeTest, ARatioModeChangedWhileAPictureShowsIsAppliedToIt)
         core->settingChanged ("RatioMode", juce::String (mode));
         expectColour (mode == 0 ? black : greenColour, leftEdge());
     }
+}
+
+} // namespace sampler_core_render_tree_test
+} // namespace video_test
+
+namespace video_test
+{
+namespace sampler_core_render_tree_test
+{
+
+/** Pads whose playing the test sets, as their sound starts and stops on the audio side. */
+struct PlayingPads : video::SyncClock
+{
+    double getPadPosition (int) override { return 0.0; }
+    double getPadPlayTime (int) override { return 0.0; }
+    bool isPadPlaying (int slot) override { return slot >= 0 && slot < 64 && playing[(size_t) slot].load(); }
+    double getClockValue() override { return 0.0; }
+    std::array<std::atomic<bool>, 64> playing {};
+};
+
+/** A pad's picture starts and stops in the pass its sound does, before the message thread tells
+    the tree; the command that follows changes nothing, and a slot the commands started stays on
+    while its pad does not change. */
+TEST_F (RenderTreeTest, APadsPictureStartsAndStopsWithItsSoundWithoutWaitingForTheCommand)
+{
+    PlayingPads pads;
+    start ({ nullptr, nullptr }, {}, [&] { core->setSyncClock (&pads); });
+    loadSlot (0, red);
+    loadSlot (video::SlotGrid::slotOf (1, 0), green);
+    expectShown (black);
+
+    pads.playing[0] = true;
+    expectShown (redColour);
+    setActive (0, 0, true); // the message thread's word, late
+    expectShown (redColour);
+    pads.playing[0] = false;
+    expectShown (black);
+    setActive (0, 0, false);
+    expectShown (black);
+
+    // Column B started by its command alone (no pad changed) stays on.
+    setActive (1, 0, true);
+    expectShown (greenColour);
+    expectShown (greenColour);
+    core.reset(); // the render thread ends before the pads go
 }
 
 } // namespace sampler_core_render_tree_test
