@@ -55,18 +55,14 @@ void VideoRecording::rendererStarted()
 
 void VideoRecording::recordingFilesOpened (ombra::Recorder*, juce::String paths)
 {
-    // The sound flows into the files from their opening: the other listeners' work on this
-    // notification and on the preparation after it is already in the take.
-    filesOpenedMs = video_recording::now();
     core.post (video::ControlMessage (-1, video::RenderCommands::SetRecordingFiles, paths));
 }
 
 void VideoRecording::prepareRecording (ombra::Recorder*)
 {
-    // Told right after the files opened, for a take that does not wait for its signal: its sound
-    // began then, and flows on while the renderer gets ready to draw at the recording's size. The
-    // film starts there too.
-    soundStartMs = filesOpenedMs > 0.0 ? filesOpenedMs : video_recording::now();
+    // The files are open: the sound flows into them from now on, while the renderer gets ready
+    // to draw at the recording's size. The film starts here too.
+    soundStartMs = video_recording::now();
     if (mode_.load() != -1)
         sendAndWait (video::ControlMessage (-1, video::RenderCommands::PrepareRecording));
 }

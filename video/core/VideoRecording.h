@@ -99,7 +99,6 @@ private:
     VideoCommands& commands;
     std::atomic<int> mode_ { -1 };
     bool recordingPicture = false; // the renderer was told to record the take now going
-    double filesOpenedMs = 0.0; // when the recorder's files last opened
     double soundStartMs = 0.0; // when the files of the take about to start opened; 0: none
     bool audioRecording = false;
     std::atomic<bool> pictureStarted { false }; // the video recorder of this take began its file

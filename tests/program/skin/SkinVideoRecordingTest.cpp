@@ -155,14 +155,13 @@ double correlation (const std::vector<float>& original, const std::vector<float>
     return energies > 0.0 ? both / std::sqrt (energies) : 0.0;
 }
 
-/** The first sample of a sound that starts from silence: the first within 60 dB of its loudest
-    (a pad's sound may rise over some milliseconds; its start is where it leaves silence). */
+/** The first sample louder than a tenth of the sound's loudest. */
 long onsetOf (const std::vector<float>& sound)
 {
     float loudest = 0.0f;
     for (const auto s : sound)
         loudest = std::max (loudest, std::abs (s));
-    const auto at = std::find_if (sound.begin(), sound.end(), [loudest] (float s) { return std::abs (s) > loudest / 1000.0f; });
+    const auto at = std::find_if (sound.begin(), sound.end(), [loudest] (float s) { return std::abs (s) > loudest / 10.0f; });
     return at == sound.end() ? -1 : (long) (at - sound.begin());
 }
 
