@@ -267,11 +267,7 @@ TEST (SkinVideoRecording, TheRecordButtonFilmsTheOutputWithTheTakesSoundInStepAn
     std::cout << "The film against its take: sound " << lag << " samples apart, correlation " << worst << " at worst, level "
               << level << " dB; the tone starts at " << startsAt << " s, the first frame with the bars at " << firstBars->seconds
               << " s, " << frames.size() << " frames" << std::endl;
-    // Nor much before it. The film places its sound from the moment the recorder tells it the
-    // take is prepared, which comes some tens of milliseconds after the sound began to flow into
-    // the take: until the film learns the sound's true start, a picture may come up to about a
-    // frame before its sound.
-    EXPECT_GT (firstBars->seconds, startsAt - 2.0 * frameTime) << "the bars show before their sound starts at " << startsAt << " s";
+    EXPECT_GT (firstBars->seconds, startsAt - frameTime) << "the bars show before their sound starts at " << startsAt << " s";
     if (firstBars != frames.begin())
     {
         EXPECT_LT (std::prev (firstBars)->seconds, startsAt + frameTime)
