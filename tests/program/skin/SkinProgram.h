@@ -641,8 +641,8 @@ inline juce::Point<int> fxButton (int column) { return { 213 + 141 * column, 787
 const juce::Rectangle<int> fxTitle (146, menuBar + 72, 60, 26);
 /** The progress line of a pad's face, under its name. */
 inline juce::Rectangle<int> progressLine (juce::Point<int> pad) { return { pad.x - 62, pad.y + 4, 124, 10 }; }
-/** The thumb of a column's volume fader at its default level. */
-inline juce::Point<int> volumeThumb (int column) { return { 165 + 141 * column, 683 }; }
+/** The thumb of a column's volume fader at its default level; 105 pixels below it, the foot of its track. */
+inline juce::Point<int> volumeThumb (int column) { return { 165 + 141 * column, 681 }; }
 /** The mixer's strips below the mute buttons: meters that move with the sound. */
 const juce::Rectangle<int> movingMixer (0, 690, 1280, 110);
 /** The toolbar's Link group, beside the metronome, while the setting shows it (by default it does
