@@ -619,10 +619,10 @@ namespace at1280
 // gives up that height, so the mixer below it stays nearly where it was.
 constexpr int menuBar = 24;
 constexpr int tempoUpX = 396, tempoUpY = menuBar + 27;
-constexpr int firstMuteX = 213, firstMuteY = 667;
+constexpr int firstMuteX = 213, firstMuteY = 661;
 constexpr int firstPadX = 209, firstPadY = menuBar + 130;
 constexpr int collectionX = 80, collectionY = menuBar + 86;
-const juce::Rectangle<int> tempoText (250, menuBar + 10, 90, 36), firstMute (196, 653, 34, 28),
+const juce::Rectangle<int> tempoText (250, menuBar + 10, 90, 36), firstMute (196, 649, 34, 24),
     grid (140, menuBar + 100, 1130, 550), quickTab (990, menuBar + 231, 80, 35);
 
 /** The centre of a pad of the grid, columns and rows from 0, while no side pane is open. */
@@ -631,16 +631,19 @@ inline juce::Point<int> pad (int column, int row) { return { firstPadX + 141 * c
 inline juce::Point<int> columnStop (int column) { return { 271 + 141 * column, 102 }; }
 inline juce::Point<int> mute (int column) { return { firstMuteX + 141 * column, firstMuteY }; }
 inline juce::Rectangle<int> muteArea (int column) { return firstMute.translated (141 * column, 0); }
-/** A column's treble knob (mid and bass below it) and its FX button, under the mute button. */
-inline juce::Point<int> trebleKnob (int column) { return { 211 + 141 * column, 693 }; }
-inline juce::Rectangle<int> trebleKnobArea (int column) { return { 198 + 141 * column, 680, 26, 26 }; }
-inline juce::Point<int> fxButton (int column) { return { 213 + 141 * column, 771 }; }
+/** A column's treble knob (mid and bass below it), its filter knob and its FX button, under the
+    mute button. */
+inline juce::Point<int> trebleKnob (int column) { return { 211 + 141 * column, 686 }; }
+inline juce::Rectangle<int> trebleKnobArea (int column) { return { 198 + 141 * column, 673, 26, 26 }; }
+inline juce::Point<int> filterKnob (int column) { return { 211 + 141 * column, 765 }; }
+inline juce::Rectangle<int> filterKnobArea (int column) { return { 198 + 141 * column, 752, 26, 26 }; }
+inline juce::Point<int> fxButton (int column) { return { 213 + 141 * column, 787 }; }
 /** The FX pane's title, in the active colour. */
 const juce::Rectangle<int> fxTitle (146, menuBar + 72, 60, 26);
 /** The progress line of a pad's face, under its name. */
 inline juce::Rectangle<int> progressLine (juce::Point<int> pad) { return { pad.x - 62, pad.y + 4, 124, 10 }; }
-/** The thumb of a column's volume fader at its default level. */
-inline juce::Point<int> volumeThumb (int column) { return { 165 + 141 * column, 683 }; }
+/** The thumb of a column's volume fader at its default level; 105 pixels below it, the foot of its track. */
+inline juce::Point<int> volumeThumb (int column) { return { 165 + 141 * column, 681 }; }
 /** The mixer's strips below the mute buttons: meters that move with the sound. */
 const juce::Rectangle<int> movingMixer (0, 690, 1280, 110);
 /** The toolbar's Link group, beside the metronome, while the setting shows it (by default it does

@@ -38,6 +38,21 @@ inline double rms (const std::vector<float>& samples, int from, int length)
     return std::sqrt (sum / juce::jmax (1, length));
 }
 
+/** How bright a stretch of the sound is: the loudness of its change from sample to sample over its
+    own loudness. The change grows with the frequency, so a low-pass lowers the measure and a
+    high-pass raises it, whatever the level. 0 for silence. */
+inline double brightness (const std::vector<float>& samples, int from, int length)
+{
+    double change = 0.0, level = 0.0;
+    for (auto i = (size_t) juce::jmax (1, from); i < (size_t) (from + length) && i < samples.size(); ++i)
+    {
+        const auto step = (double) samples[i] - samples[i - 1];
+        change += step * step;
+        level += (double) samples[i] * samples[i];
+    }
+    return level > 0.0 ? std::sqrt (change / level) : 0.0;
+}
+
 /** The first frame from `from` on where the sound stops repeating what it played a period
     earlier: where something new joins a loop of that period. -1 when it never does. */
 inline int firstChangeOfLoop (const std::vector<float>& samples, int from, int period, float level)
