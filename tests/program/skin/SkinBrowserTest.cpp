@@ -21,9 +21,6 @@ const juce::Rectangle<int> tabs (282, 95, 116, 20), folderTitle (176, 304, 222, 
 inline juce::Rectangle<int> row (int index) { return { 146, firstRow - 14 + rowHeight * index, 252, rowHeight }; }
 } // namespace pane
 
-/** A chosen row's colour. */
-const juce::Colour chosenRow (0xff6e5424);
-
 /** The light pixels of a row's text: a long name has many more than a short one. */
 int textOf (const juce::Image& picture, int index)
 {

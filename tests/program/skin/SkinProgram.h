@@ -32,8 +32,10 @@ using namespace program_window;
 constexpr const char* mainWindowTitle = "Calderwave 1.4.7";
 
 /** Colours of the skin that show a state: an empty pad's face (the side panes' background too), a
-    muted column's button, the chosen tab of a pane; and its background. */
-const juce::Colour emptyPadFace (0xff26292d), mutedButton (0xffd8574a), chosenTab (0xffe0a040), skinBackground (0xff222529);
+    muted column's button, the chosen tab of a pane, the chosen row of the collection's lists; and
+    its background. */
+const juce::Colour emptyPadFace (0xff26292d), mutedButton (0xffd8574a), chosenTab (0xffe0a040), chosenRow (0xff6e5424),
+    skinBackground (0xff222529);
 
 /** How long a first start may take to install the default packs: seconds in a plain build,
     minutes under a sanitizer. */
