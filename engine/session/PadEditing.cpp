@@ -119,6 +119,13 @@ void Pad::setMediaPathText (const juce::String& path)
 
 void Pad::setMediaId (const juce::String& text)
 {
+    // A file's path is all that follows the kind: a folder's or a file's name may hold "|" or quotes.
+    if (text.startsWith ("filesystem|"))
+    {
+        setMediaPathText (text.fromFirstOccurrenceOf ("|", false, false));
+        return;
+    }
+
     juce::StringArray tokens;
     tokens.addTokens (text, "|", "\"");
 
@@ -136,12 +143,6 @@ void Pad::setMediaId (const juce::String& text)
         auto* other = findPadAt (value);
         if (other != nullptr && other != this)
             kindOfId == "duplicate" ? (void) copyFrom (*other) : (void) swap (*this, *other);
-        return;
-    }
-
-    if (kindOfId == "filesystem")
-    {
-        setMediaPathText (value);
         return;
     }
 

@@ -33,8 +33,10 @@ using namespace program_window;
 constexpr const char* mainWindowTitle = "Calderwave 1.4.7";
 
 /** Colours of the skin that show a state: an empty pad's face (the side panes' background too), a
-    muted column's button, the chosen tab of a pane; and its background. */
-const juce::Colour emptyPadFace (0xff26292d), mutedButton (0xffd8574a), chosenTab (0xffe0a040), skinBackground (0xff222529);
+    muted column's button, the chosen tab of a pane, the chosen row of the collection's lists; and
+    its background. */
+const juce::Colour emptyPadFace (0xff26292d), mutedButton (0xffd8574a), chosenTab (0xffe0a040), chosenRow (0xff6e5424),
+    skinBackground (0xff222529);
 
 /** How long a first start may take to install the default packs: seconds in a plain build,
     minutes under a sanitizer. */
@@ -615,6 +617,8 @@ inline bool openFirstEntryOfChooser (ProgramScreen& screen, const juce::String& 
 /** Where the controls are in the 1280 x 800 window. */
 namespace at1280
 {
+/** The notification bar under the toolbar, once it shows, moves everything under it down by its height. */
+constexpr int notificationBarHeight = 34;
 // The skin starts below the main window's menu bar (the look's default bar height); the grid
 // gives up that height, so the mixer below it stays nearly where it was.
 constexpr int menuBar = 24;
@@ -670,6 +674,58 @@ const juce::Rectangle<int> playModeArea (1000, 376, 260, 24), playModeMenu (994,
 /** The toolbar menu opens beside its button, below the window's right edge. */
 constexpr int preferencesItemX = 1300, preferencesItemY = 77;
 } // namespace at1280
+
+inline juce::String coordinates (juce::Point<int> point)
+{
+    return juce::String (point.x) + " " + juce::String (point.y);
+}
+
+/** Whether the area of the picture shows something else than it did in the other picture. */
+inline bool changedIn (const juce::Image& picture, const juce::Image& before, juce::Rectangle<int> area)
+{
+    return picture.isValid() && differingPixels (picture.getClippedImage (area), before.getClippedImage (area)) > 100;
+}
+
+/** Whether the picture shows the area of the other picture as it was, in its place or moved down
+    by the notification bar that came since. */
+inline bool stillShows (const juce::Image& picture, const juce::Image& before, juce::Rectangle<int> area)
+{
+    const auto was = before.getClippedImage (area);
+    return picture.isValid()
+        && (differingPixels (picture.getClippedImage (area), was) <= 100 || differingPixels (picture.getClippedImage (area.translated (0, at1280::notificationBarHeight)), was) <= 100);
+}
+
+/** Drags the row (a track, a file) at the point of the collection pane's list to the pad and
+    drops it there, one step after the other as a hand does: the row, pressed, changes (it looks
+    chosen, its picture leaves it), the picture follows the pointer onto the pad (over the pad
+    before it too), and only then is the button released; the picture goes once the program took
+    the release. A loaded program takes the events long after they were made, and reads the
+    button's state from the display server as it is now: a release made before it had seen the
+    pointer over the pad came to it where the drag began, and dropped nothing. Expects each step
+    to show; false when one did not. */
+inline bool dropOnPad (ProgramScreen& screen, juce::Point<int> from, juce::Point<int> pad)
+{
+    const auto before = screen.picture();
+    const juce::Rectangle<int> row (146, from.y - 14, 250, 28), onPad (pad.x - 60, pad.y - 25, 120, 50),
+        besidePad (pad.x - 110, pad.y - 8, 40, 16);
+    const auto leftItsRow = [&] (const juce::Image& p) { return changedIn (p, before, row); };
+    const auto overThePad = [&] (const juce::Image& p) { return changedIn (p, before, onPad) && changedIn (p, before, besidePad); };
+    const auto gone = [&] (const juce::Image& p) { return stillShows (p, before, besidePad); };
+
+    screen.xdotool ("mousemove --sync " + coordinates (from) + " mousedown 1 mousemove --sync " + coordinates (from + juce::Point<int> (12, 2)));
+    const bool dragged = leftItsRow (screen.waitForPicture (leftItsRow, 120000));
+    if (dragged)
+        screen.xdotool ("mousemove --sync " + coordinates (pad));
+    const bool over = dragged && overThePad (screen.waitForPicture (overThePad, 120000));
+    screen.xdotool ("mouseup 1");
+    screen.restPointer();
+    const bool released = gone (screen.waitForPicture (gone, 120000));
+
+    EXPECT_TRUE (dragged) << "the row never changed: the program took no press";
+    EXPECT_TRUE (over) << "the row's picture never followed the pointer onto the pad";
+    EXPECT_TRUE (released) << "the row's picture stayed after the release";
+    return over && released;
+}
 
 /** Waits until the default packs, installed at the first start, show the Default pack's kick in
     the grid's first pad and the window has settled; false, reported, when they never did. */

@@ -5,6 +5,8 @@
 #include "tests/program/skin/SkinProgram.h"
 #include "tests/support/JackCapture.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include <cmath>
 #include <vector>
 
@@ -133,6 +135,24 @@ inline int offsetFromGrid (int frame, int origin, int period = beatFrames)
 {
     const auto offset = ((frame - origin) % period + period) % period;
     return offset > period / 2 ? offset - period : offset;
+}
+
+/** A second of a quiet tone as a WAV file. */
+inline bool writeTone (const juce::File& file)
+{
+    juce::AudioBuffer<float> tone (2, 48000);
+    for (int i = 0; i < tone.getNumSamples(); ++i)
+        for (int channel = 0; channel < 2; ++channel)
+            tone.setSample (channel, i, 0.25f * std::sin ((float) i * 0.05f));
+
+    file.deleteFile();
+    auto out = file.createOutputStream();
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        out != nullptr ? juce::WavAudioFormat().createWriterFor (out.get(), 48000.0, 2, 16, {}, 0) : nullptr);
+    if (writer == nullptr)
+        return false;
+    out.release();
+    return writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
 }
 
 /** The program's sound on the server, from its first output, recorded by a client of the test. */
