@@ -582,25 +582,7 @@ TEST_F (RenderTreeTest, AShaderOnTrialThatNothingShowsTellsItsFailureOnceItsTria
     {
         ~TrialsOff() { video::ShaderTrial::setTrialProgram ({}); }
     } off;
-    struct Failures final : video::SyncISF
-    {
-        void shaderInputsDeclared (int, const juce::Array<juce::var>&) override {}
-        void shaderFailed (int slot, const juce::String& why) override
-        {
-            const std::lock_guard<std::mutex> guard (lock);
-            if (why.isNotEmpty())
-                told.add (juce::String (slot) + ": " + why);
-        }
-        float getIsfValue() override { return 0.0f; }
-        bool getIsfFlag() override { return false; }
-        juce::StringArray get()
-        {
-            const std::lock_guard<std::mutex> guard (lock);
-            return told;
-        }
-        std::mutex lock;
-        juce::StringArray told;
-    } failures;
+    ShaderFailures failures;
     const juce::File program (test_support::calderwaveExecutable());
     ASSERT_TRUE (program.existsAsFile()) << "no program to try shaders with at " << program.getFullPathName();
     video::ShaderTrial::setTrialProgram (program);
@@ -612,9 +594,9 @@ TEST_F (RenderTreeTest, AShaderOnTrialThatNothingShowsTellsItsFailureOnceItsTria
     tree->getOutputImage (1).setWanted (false);
     const int slot = video::SlotGrid::slotOf (2, 1);
     loadSlot (slot, broken.getFullPathName());
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! failures.get().isEmpty(); }, 120000))
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! failures.told().isEmpty(); }, 120000))
         << "the failure was never told";
-    const auto first = failures.get()[0];
+    const auto first = failures.told()[0];
     EXPECT_TRUE (first.startsWith (juce::String (slot) + ": ")) << first;
     EXPECT_TRUE (first.contains ("nonsense")) << first;
     core->stop();
