@@ -7,6 +7,7 @@
 #include "maquillage/layout/SkinDocument.h"
 #include "maquillage/scripting/GuiActionManager.h"
 #include "maquillage/scripting/SkinSource.h"
+#include "maquillage/scripting/SkinUrl.h"
 
 #include "control/ControlCenter.h"
 
@@ -52,7 +53,9 @@ std::unique_ptr<juce::XmlElement> LayoutManager::readDocument (const juce::Strin
     if (skinSource == nullptr)
         return {};
 
-    const auto text = skinSource->getFileText (path);
+    // The reference is a URL: a document included with arguments ("module.xml?{{name}}=1") has
+    // each argument's name replaced by its value, so that one file can stand for many elements.
+    const auto text = skinSource->loadTemplate (path);
 
     if (text.isEmpty())
         return {};
@@ -217,9 +220,12 @@ void LayoutManager::buildIncludedFile (const juce::String& path, const juce::Xml
 {
     using namespace LayoutManagerBuildHelpers;
 
-    // A file that includes itself, directly or not, would build forever; one that includes another
-    // many times at each of many levels, for as long as the universe lasts.
-    if (inclusionStack.contains (path))
+    // A file that includes itself, directly or not, would build forever, whatever arguments it
+    // passes itself; one that includes another many times at each of many levels, for as long as
+    // the universe lasts.
+    const auto file = SkinUrl::parse (path).path;
+
+    if (inclusionStack.contains (file))
     {
         logError ("Skin inclusion refused, it would loop: " + path);
         built = true;
@@ -250,7 +256,7 @@ void LayoutManager::buildIncludedFile (const juce::String& path, const juce::Xml
     juce::ignoreUnused (element);
     built = true;
     layoutFiles.add (path);
-    inclusionStack.add (path);
+    inclusionStack.add (file);
 
     if (auto* head = document->getChildByName ("head"))
         loadHead (*head, path, true, true);
@@ -258,7 +264,7 @@ void LayoutManager::buildIncludedFile (const juce::String& path, const juce::Xml
     if (auto* body = document->getChildByName ("body"))
         buildChildren (*body, parent, defaultCases, -1, true);
 
-    inclusionStack.removeString (path);
+    inclusionStack.removeString (file);
 }
 
 void LayoutManager::buildElement (const juce::XmlElement& element, LayoutComponent* parent,
@@ -394,20 +400,22 @@ void LayoutManager::collectElementIds (const juce::XmlElement& element, juce::St
         if (isReadByItsParent (child->getTagName()))
             continue;
 
-        if (const auto path = child->getStringAttribute ("source");
-            path.isNotEmpty() && ! inclusions.contains (path) && inclusions.size() < maxInclusionDepth && reads < maxInclusions)
+        const auto path = child->getStringAttribute ("source");
+        const auto file = SkinUrl::parse (path).path;
+
+        if (path.isNotEmpty() && ! inclusions.contains (file) && inclusions.size() < maxInclusionDepth && reads < maxInclusions)
         {
             juce::String error;
             ++reads;
 
             if (const auto included = readDocument (path, error))
             {
-                inclusions.add (path);
+                inclusions.add (file);
 
                 if (auto* body = included->getChildByName ("body"))
                     collectElementIds (*body, ids, inclusions, reads);
 
-                inclusions.removeString (path);
+                inclusions.removeString (file);
                 continue;
             }
         }

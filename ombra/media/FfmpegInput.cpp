@@ -11,26 +11,28 @@ namespace media
 namespace ffmpeg_input
 {
 constexpr int ioBufferSize = 65536;
+} // namespace ffmpeg_input
 
-int readStream (void* opaque, uint8_t* buffer, int size)
+int FfmpegInput::readFromStream (void* stream, uint8_t* buffer, int size)
 {
-    const auto n = static_cast<juce::InputStream*> (opaque)->read (buffer, size);
+    const auto n = static_cast<juce::InputStream*> (stream)->read (buffer, size);
     return n > 0 ? n : AVERROR_EOF;
 }
 
-int64_t seekStream (void* opaque, int64_t offset, int whence)
+int64_t FfmpegInput::seekInStream (void* opaque, int64_t offset, int whence)
 {
     auto* stream = static_cast<juce::InputStream*> (opaque);
+    const auto how = whence & ~AVSEEK_FORCE;
 
-    if ((whence & AVSEEK_SIZE) != 0)
+    if (how == AVSEEK_SIZE)
         return stream->getTotalLength();
 
-    const auto target = (whence & ~AVSEEK_FORCE) == SEEK_CUR ? stream->getPosition() + offset
-                      : (whence & ~AVSEEK_FORCE) == SEEK_END ? stream->getTotalLength() + offset
-                                                             : offset;
+    const auto target = how == SEEK_CUR ? stream->getPosition() + offset
+                      : how == SEEK_END ? stream->getTotalLength() + offset
+                      : how == SEEK_SET ? offset
+                                        : -1;
     return target >= 0 && stream->setPosition (target) ? stream->getPosition() : -1;
 }
-} // namespace ffmpeg_input
 
 std::mutex& FfmpegInput::openCloseLock()
 {
@@ -49,7 +51,7 @@ AVFormatContext* FfmpegInput::open (juce::InputStream& stream, AVIOContext*& io,
 {
     using namespace ffmpeg_input;
     auto* ioBuffer = static_cast<unsigned char*> (av_malloc (ioBufferSize));
-    io = ioBuffer != nullptr ? avio_alloc_context (ioBuffer, ioBufferSize, 0, &stream, readStream, nullptr, seekStream)
+    io = ioBuffer != nullptr ? avio_alloc_context (ioBuffer, ioBufferSize, 0, &stream, readFromStream, nullptr, seekInStream)
                              : nullptr;
     auto* format = avformat_alloc_context();
 

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <mutex>
 
 struct AVFormatContext;
@@ -26,6 +27,12 @@ struct FfmpegInput
     static void close (AVFormatContext*& format, AVIOContext*& io);
 
     static juce::String errorText (int averror);
+
+    /** FFmpeg's read and seek callbacks over a juce::InputStream passed as their opaque pointer,
+        for any AVIOContext that reads one of our streams. A seek FFmpeg asks in a way it does not
+        define (an unknown whence) fails rather than being taken for another. */
+    static int readFromStream (void* stream, uint8_t* buffer, int size);
+    static int64_t seekInStream (void* stream, int64_t offset, int whence);
 };
 
 } // namespace media

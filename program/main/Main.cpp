@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include <malloc.h>
+
 namespace juce
 {
 // The toolkit's web browser runs its page in a copy of this program started with this flag.
@@ -29,6 +31,12 @@ int main (int argc, char* argv[])
         const auto path = vice::textFromOutside (argv[2], std::strlen (argv[2]), vice::InvalidUtf8::refuse);
         return path.has_value() ? video::ShaderTrial::runInChild (*path) : 1;
     }
+
+    // The allocator would give each of the many threads that allocate at some time (loaders, the
+    // renderer, the skin's scripts, the toolkit's) a heap of its own, each keeping what it once
+    // held; none of them allocates often enough to wait on a shared one, and the audio threads
+    // never allocate.
+    mallopt (M_ARENA_MAX, 2);
 
     CalderwaveProgram program;
     return program.run (argc, argv);

@@ -1,5 +1,6 @@
 #include "remote_media/ffmpegutils/FfmpegAudioFormatReader.h"
 
+#include "ombra/media/FfmpegInput.h"
 #include "ombra/media/ReadRange.h"
 #include "remote_media/ffmpegutils/AvWrapper.h"
 
@@ -24,27 +25,6 @@ constexpr int ioBufferSize = 262144;
 // frames (overlapping transforms, an MP3 bit reservoir) are then exact at the position itself.
 constexpr juce::int64 prerollSamples = 8192;
 constexpr int silentRate = 44100;
-
-int readStream (void* opaque, uint8_t* buffer, int size)
-{
-    const auto n = static_cast<juce::InputStream*> (opaque)->read (buffer, size);
-    return n > 0 ? n : AVERROR_EOF;
-}
-
-int64_t seekStream (void* opaque, int64_t offset, int whence)
-{
-    auto* stream = static_cast<juce::InputStream*> (opaque);
-    const auto how = whence & ~AVSEEK_FORCE;
-
-    if (how == AVSEEK_SIZE)
-        return stream->getTotalLength();
-
-    const auto target = how == SEEK_CUR ? stream->getPosition() + offset
-                      : how == SEEK_END ? stream->getTotalLength() + offset
-                      : how == SEEK_SET ? offset
-                                        : -1;
-    return target >= 0 && stream->setPosition (target) ? stream->getPosition() : -1;
-}
 
 void silence (int* const* destChannels, int numDestChannels, int offset, int count)
 {
@@ -92,7 +72,9 @@ bool FfmpegAudioFormatReader::open()
 {
     using namespace ffmpeg_audio_format_reader;
     auto* buffer = static_cast<unsigned char*> (av_malloc (ioBufferSize));
-    io = buffer != nullptr ? avio_alloc_context (buffer, ioBufferSize, 0, input, readStream, nullptr, seekStream) : nullptr;
+    io = buffer != nullptr
+           ? avio_alloc_context (buffer, ioBufferSize, 0, input, media::FfmpegInput::readFromStream, nullptr, media::FfmpegInput::seekInStream)
+           : nullptr;
     format = avformat_alloc_context();
     packet = av_packet_alloc();
     frame = AvWrapper::getInstance()->allocFrame();

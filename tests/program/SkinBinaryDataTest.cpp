@@ -2,12 +2,15 @@
 #include "control/ControlAddress.h"
 #include "maquillage/scripting/InternalSettings.h"
 #include "maquillage/scripting/SkinManager.h"
+#include "maquillage/scripting/SkinUrl.h"
 #include "base/vice/XmlFromOutside.h"
 #include "program/marlowfen/SkinBinaryData.h"
 #include "services/settings/SettingsManager.h"
 #include "tests/support/HiddenSettingsProvider.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace skin_binary_data_test
 {
@@ -67,6 +70,41 @@ protected:
     juce::File folder { juce::File::createTempFile ("exported-skin") };
 };
 
+/** A copy of the element in which every element with a "source" whose document has a body stands
+    replaced by that body's children, each document read with the arguments of its reference, as
+    the layout manager builds the skin. */
+std::unique_ptr<juce::XmlElement> withModulesInPlace (maquillage::SkinSource& source, const juce::XmlElement& element, int depth = 0)
+{
+    auto copy = std::make_unique<juce::XmlElement> (element.getTagName());
+
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        copy->setAttribute (element.getAttributeName (i), element.getAttributeValue (i));
+
+    for (const auto* child : element.getChildIterator())
+    {
+        if (child->isTextElement())
+        {
+            copy->addChildElement (new juce::XmlElement (*child));
+            continue;
+        }
+
+        const auto reference = child->getStringAttribute ("source");
+        const auto module = reference.isNotEmpty() && depth < 32 ? vice::parseXmlFromOutside (source.loadTemplate (reference)) : nullptr;
+
+        if (const auto* body = module != nullptr ? module->getChildByName ("body") : nullptr)
+        {
+            for (const auto* part : body->getChildIterator())
+                copy->addChildElement (withModulesInPlace (source, *part, depth + 1).release());
+
+            continue;
+        }
+
+        copy->addChildElement (withModulesInPlace (source, *child, depth).release());
+    }
+
+    return copy;
+}
+
 } // namespace skin_binary_data_test
 
 using namespace skin_binary_data_test;
@@ -123,31 +161,57 @@ TEST_F (BuiltInSkin, TextsHandedOutHaveTheKeywordsReplaced)
 TEST_F (BuiltInSkin, TheApplicationIsAGridOfPadsBoundToTheirPlayCommands)
 {
     const auto text = manager().getSkinFileText ({});
-    const auto xml = juce::XmlDocument::parse (text);
-    ASSERT_NE (xml, nullptr);
-    ASSERT_TRUE (xml->hasTagName ("application"));
+    const auto root = juce::XmlDocument::parse (text);
+    ASSERT_NE (root, nullptr);
+    ASSERT_TRUE (root->hasTagName ("application"));
 
-    int pads = 0;
+    // The pads are one module included once for each pad with its place: read as they are built.
+    const auto xml = withModulesInPlace (source(), *root);
+    std::set<juce::String> pads;
     std::function<void (const juce::XmlElement&)> visit = [&] (const juce::XmlElement& e)
     {
         if (e.getStringAttribute ("class") == "pad")
         {
             const auto column = e.getStringAttribute ("id").fromFirstOccurrenceOf ("_", false, false).getIntValue();
             const auto row = e.getStringAttribute ("id").fromLastOccurrenceOf ("_", false, false).getIntValue();
-            const auto expected = "@ctl[0x" + juce::String::toHexString (6 + column) + "][0x" + juce::String::toHexString (row + 1) + "][][0x21]";
+            const auto expected = "@ctl[0x" + juce::String::toHexString (6 + column) + "][0x" + juce::String::toHexString (row + 1) + "][][";
             const auto pressed = e.getStringAttribute ("onLeftMouseDownControlAddressOut");
             control::ControlAddress address;
             EXPECT_TRUE (address.parse (pressed)) << pressed;
-            EXPECT_EQ (pressed, expected);
-            EXPECT_EQ (e.getStringAttribute ("controlAddress"), expected);
-            ++pads;
+            EXPECT_EQ (pressed, expected + "0x21]");
+            EXPECT_EQ (e.getStringAttribute ("controlAddress"), expected + "0x21]");
+            EXPECT_EQ (e.getStringAttribute ("onRightMouseUp"), "editPad(" + juce::String (column) + ", " + juce::String (row) + ")");
+
+            // The face shows the same pad's name and progress.
+            const auto* face = e.getChildByAttribute ("class", "padFace empty");
+            ASSERT_NE (face, nullptr) << e.getStringAttribute ("id");
+            const auto inputOf = [face] (const char* part)
+            {
+                const auto* child = face->getChildByAttribute ("class", part);
+                return child != nullptr ? child->getStringAttribute ("controlAddressIn") : juce::String ("(none)");
+            };
+            EXPECT_EQ (inputOf ("padName"), expected + "0x5]");
+            EXPECT_EQ (inputOf ("padProgress"), expected + "0x29]");
+            EXPECT_EQ (face->getStringAttribute ("id"), "padFace_" + juce::String (column) + "_" + juce::String (row));
+            pads.insert (e.getStringAttribute ("id"));
+        }
+
+        for (int i = 0; i < e.getNumAttributes(); ++i)
+        {
+            EXPECT_FALSE (e.getAttributeValue (i).contains ("$column") || e.getAttributeValue (i).contains ("$row"))
+                << e.getAttributeValue (i) << " kept a pad's argument unreplaced";
         }
 
         for (const auto* child : e.getChildIterator())
             visit (*child);
     };
     visit (*xml);
-    EXPECT_EQ (pads, 64);
+
+    // Eight columns of eight rows, each pad once.
+    for (int column = 0; column < 8; ++column)
+        for (int row = 0; row < 8; ++row)
+            EXPECT_EQ (pads.count ("pad_" + juce::String (column) + "_" + juce::String (row)), 1u) << column << ", " << row;
+    EXPECT_EQ (pads.size(), 64u);
 }
 
 TEST_F (BuiltInSkin, EveryModuleScriptAndStyleIsReachedFromTheRootFile)
@@ -188,7 +252,8 @@ TEST_F (BuiltInSkin, EveryModuleScriptAndStyleIsReachedFromTheRootFile)
         ASSERT_NE (xml, nullptr) << reached[i] << " does not parse";
         std::function<void (const juce::XmlElement&)> visit = [&] (const juce::XmlElement& e)
         {
-            if (const auto path = e.getStringAttribute ("source").replace ("/", "\\"); path.isNotEmpty())
+            // A module included with arguments is the same file whatever its arguments.
+            if (const auto path = maquillage::SkinUrl::parse (e.getStringAttribute ("source")).path.replace ("/", "\\"); path.isNotEmpty())
                 reached.addIfNotAlreadyThere (path);
             for (const auto* child : e.getChildIterator())
                 visit (*child);
@@ -204,8 +269,10 @@ TEST_F (BuiltInSkin, EveryModuleScriptAndStyleIsReachedFromTheRootFile)
     }
     // No module of the skin is left unreached either.
     for (const auto& file : files)
-        if (file.startsWith ("modules\\") || file.startsWith ("scripts\\") || file.startsWith ("styles\\"))
-            EXPECT_TRUE (reached.contains (file)) << file << " is in the skin but nothing loads it";
+    {
+        const auto loaded = ! (file.startsWith ("modules\\") || file.startsWith ("scripts\\") || file.startsWith ("styles\\")) || reached.contains (file);
+        EXPECT_TRUE (loaded) << file << " is in the skin but nothing loads it";
+    }
 }
 
 TEST_F (BuiltInSkin, PathsWithEitherSeparatorGiveTheSameDrawingButStreamsTakeStoredPathsOnly)

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <string>
 #include <vector>
+#include <cstdio>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,7 +21,8 @@ namespace jack_server
 {
 std::atomic<int> serverCount { 0 };
 
-pid_t spawn (const juce::StringArray& arguments)
+/** Starts a program with its output and errors going to the file given, or nowhere. */
+pid_t spawn (const juce::StringArray& arguments, const juce::File& output = {})
 {
     std::vector<std::string> strings;
     for (auto& a : arguments)
@@ -33,9 +35,9 @@ pid_t spawn (const juce::StringArray& arguments)
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
-    // jackd is chatty; its output only matters when it fails to start, which the test reports.
-    posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto outputPath = output == juce::File() ? std::string ("/dev/null") : output.getFullPathName().toStdString();
+    posix_spawn_file_actions_addopen (&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2 (&actions, 1, 2);
 
     pid_t pid = -1;
     const auto result = posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -87,15 +89,39 @@ JackServer::JackServer (const juce::String& serverName, int rate, int block) : n
     // (a session preparing its pads on a loaded core), and the server answers again within 20 s
     // of a lost cycle, 40 s of a killed client: within a test's minute, where a timeout of a
     // minute held it for ten or twenty.
-    pid = jack_server::spawn ({ "jackd", "--no-realtime", "-S", "-t", "2000", "-n", name, "-d", "dummy",
-                                "-r", juce::String (rate), "-p", juce::String (block) });
-    if (pid <= 0)
-        return;
+    //
+    // JACK keeps eight servers at most on a machine, in one registry for every user: a server that
+    // finds it full (other suites' servers, or entries left by servers killed before they could
+    // leave it) waits for a place, since the suites beside it end their servers within minutes.
+    using clock = std::chrono::steady_clock;
+    const auto end = clock::now() + std::chrono::minutes (10);
 
-    tellClientsOf (name);
-    running = waitUntilAnswering (30000);
-    if (! running)
-        stop();
+    for (;;)
+    {
+        const auto log = juce::File::createTempFile ("jackd.log");
+        pid = jack_server::spawn ({ "jackd", "--no-realtime", "-S", "-t", "2000", "-n", name, "-d", "dummy",
+                                    "-r", juce::String (rate), "-p", juce::String (block) },
+                                  log);
+        if (pid <= 0)
+            return;
+
+        tellClientsOf (name);
+        running = waitUntilAnswering (30000);
+        if (! running)
+            stop();
+
+        const bool registryFull = ! running && log.loadFileAsString().contains ("Too many servers already active");
+        log.deleteFile(); // jackd keeps writing to it, unlinked, while it runs
+        if (! registryFull)
+            return;
+        if (clock::now() > end)
+        {
+            std::fprintf (stderr, "JACK's registry of servers stayed full for ten minutes; servers killed before they "
+                                  "left it keep their places until /dev/shm/jack-shm-registry is removed with no jackd running\n");
+            return;
+        }
+        juce::Thread::sleep (1000);
+    }
 }
 
 JackServer::~JackServer()

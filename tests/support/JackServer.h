@@ -11,7 +11,8 @@ namespace test_support
     stopped with it; it answers again within 40 s of a cycle it lost.
     The server gets a name of its own, so tests running in parallel never meet; clients find it
     through JACK_DEFAULT_SERVER, which the constructor sets for this process (JUCE's JACK type
-    opens the default server). Message thread (the test's main thread). */
+    opens the default server). While JACK's registry of servers is full (eight on a machine) the
+    constructor waits for a place, up to ten minutes. Message thread (the test's main thread). */
 class JackServer
 {
 public:

@@ -237,6 +237,54 @@ TEST_F (SkinLoading, HostileSkinsAreRefusedWithoutACrash)
     sandbox.deleteRecursively();
 }
 
+TEST_F (SkinLoading, OneModuleIncludedWithArgumentsStandsForManyElements)
+{
+    // No "." in the folder's name: a source takes such a root for a document.
+    const auto folder = test_support::createUniqueTempFolder ("skin");
+    folder.getChildFile ("pad.xml").replaceWithText ("<layout><body><block id='pad_{{c}}_{{r}}' controlAddressIn='@pad{{c}}:{{r}}'>"
+                                                     "{{c}},{{r}}</block></body></layout>");
+    // A module that includes itself under other arguments would still build forever.
+    folder.getChildFile ("loop.xml").replaceWithText ("<layout><body><block id='loop{{n}}' source='loop.xml?{{n}}=2'/></body></layout>");
+    folder.getChildFile ("application.xml")
+        .replaceWithText ("<application><body><block id='before'/>"
+                          "<block source='pad.xml?{{c}}=0&amp;{{r}}=1'/><block source='pad.xml?{{c}}=1&amp;{{r}}=1'/>"
+                          // An argument that breaks the document's markup, and one with pluses (an
+                          // XML document's own pluses reach its references escaped, so both stay
+                          // pluses) and an overlong UTF-8 form.
+                          "<block id='broken' source='pad.xml?{{c}}=%3C&amp;{{r}}=0'/>"
+                          "<block source='pad.xml?{{c}}=a+b%2Bc%C0%80&amp;{{r}}=2'/>"
+                          "<block source='loop.xml?{{n}}=1'/><block id='after'/></body></application>");
+
+    SkinSourceFile source (folder.getFullPathName(), -1);
+    ASSERT_EQ (manager().loadApplication (&source, true, true, true), LayoutManager::loaded);
+
+    struct Pad
+    {
+        const char *id, *text, *address;
+    };
+
+    for (const auto& c : { Pad { "pad_0_1", "0,1", "@pad0:1" }, Pad { "pad_1_1", "1,1", "@pad1:1" } })
+    {
+        auto* pad = manager().findComponent (c.id);
+        ASSERT_NE (pad, nullptr) << c.id;
+        EXPECT_EQ (pad->getText(), c.text);
+        EXPECT_EQ (manager().findComponentsForInputAddress (c.address), juce::Array<LayoutComponent*> ({ pad })) << c.address;
+    }
+
+    const auto escaped = juce::String::fromUTF8 ("pad_a+b+c\xEF\xBF\xBD\xEF\xBF\xBD_2");
+    EXPECT_NE (manager().findComponent (escaped), nullptr);
+    EXPECT_NE (manager().findComponent ("broken"), nullptr) << "a module that does not parse leaves its including element";
+    EXPECT_TRUE (consoleHas ("pad.xml?{{c}}=%3C&{{r}}=0, "));
+    EXPECT_EQ (manager().findComponent ("loop1"), nullptr);
+    EXPECT_TRUE (consoleHas ("Skin inclusion refused, it would loop: loop.xml?1=2"));
+
+    // The list of ids reads the modules with their arguments as the build does; it names the
+    // element whose inclusion was refused, as it names any element without a document to read.
+    EXPECT_EQ (manager().getSkinElementIds().joinIntoString ("|"), "before|pad_0_1|pad_1_1|broken|" + escaped + "|loop1|after");
+    EXPECT_TRUE (manager().getLayoutFiles().contains ("pad.xml?{{c}}=1&{{r}}=1"));
+    folder.deleteRecursively();
+}
+
 TEST_F (SkinLoading, BrokenAndEmptyDocumentsFailTheLoad)
 {
     // No "." in the folder's name: a source takes such a root for a document.

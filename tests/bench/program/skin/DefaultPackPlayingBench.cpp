@@ -6,7 +6,9 @@
 // last one pressed plays: the counter pads_playing says how many the grid showed playing.
 // BM_ResidentMemoryIdleAndWhileStretchedPadsPlay: the program's resident memory 30 s after the pads
 // showed with nothing playing (the goal is under 400 MB), then with the tempo stepped away from the
-// pack's own, so that every pad is stretched, 10 s after all 16 were pressed.
+// pack's own, so that every pad is stretched, 10 s after all 16 were pressed; beside it, in the same
+// run and on the same JACK server, a bare JUCE window with a JACK client, 30 s after it showed. The
+// JACK server's shared memory, which every client of it maps, is counted apart as well.
 // Needs an X display (run it under xvfb-run) and xdotool; pin it to two cores with taskset.
 #include "tests/support/JackServer.h"
 
@@ -40,6 +42,25 @@ long long threadTicks (int pid, int tid)
     const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", {});
     // utime and stime are fields 14 and 15 of the line; the state (field 3) comes first here.
     return fields.size() > 13 ? fields[11].getLargeIntValue() + fields[12].getLargeIntValue() : -1;
+}
+
+/** A field of a process's status in megabytes (VmRSS: the resident memory), 0 when it cannot be read. */
+double statusMB (int pid, const char* field)
+{
+    const auto status = juce::File ("/proc/" + juce::String (pid) + "/status").loadFileAsString();
+    for (const auto& line : juce::StringArray::fromLines (status))
+        if (line.startsWith (field))
+            return (double) line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue() / 1024.0;
+    return 0.0;
+}
+
+/** The id of the newest child of this process running the named program, 0 when there is none. */
+int childPid (const juce::String& programName)
+{
+    juce::ChildProcess pgrep;
+    if (pgrep.start ("pgrep -n -P " + juce::String ((int) ::getpid()) + " " + programName))
+        return pgrep.readAllProcessOutput().trim().getIntValue();
+    return 0;
 }
 
 class ProgramWithPacks
@@ -88,6 +109,7 @@ public:
     }
 
     Window window() const { return program_window::findWindowTitled (display, DefaultRootWindow (display), mainWindowTitle); }
+    Display* getDisplay() const { return display; }
 
     /** Waits until the grid shows the 16 pads of the Default pack loaded. */
     bool waitForLoadedPads()
@@ -133,11 +155,7 @@ public:
     int pid()
     {
         if (programPid == 0)
-        {
-            juce::ChildProcess pgrep;
-            if (pgrep.start ("pgrep -n -P " + juce::String ((int) ::getpid()) + " calderwave"))
-                programPid = pgrep.readAllProcessOutput().trim().getIntValue();
-        }
+            programPid = childPid ("calderwave");
         return programPid;
     }
     bool isRunning() const { return program.isRunning(); }
@@ -150,15 +168,8 @@ public:
             std::system ("xdotool key --delay 150 equal");
     }
 
-    /** The resident memory of the program in megabytes, 0 when it cannot be read. */
-    double residentMB()
-    {
-        const auto status = juce::File ("/proc/" + juce::String (pid()) + "/status").loadFileAsString();
-        for (const auto& line : juce::StringArray::fromLines (status))
-            if (line.startsWith ("VmRSS:"))
-                return (double) line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue() / 1024.0;
-        return 0.0;
-    }
+    double residentMB() { return statusMB (pid(), "VmRSS:"); }
+    double sharedMB() { return statusMB (pid(), "RssShmem:"); }
 
 private:
     juce::File home { juce::File::createTempFile ("sixteen-pads-home") };
@@ -166,6 +177,47 @@ private:
     Display* display = XOpenDisplay (nullptr);
     juce::ChildProcess program;
     int programPid = 0;
+};
+
+/** The floor beneath the program: a JUCE window of the program's size with a JACK client playing
+    silence on the program's server, and nothing else. */
+class BareJackWindow
+{
+public:
+    explicit BareJackWindow (Display* d) : display (d) { process.start (juce::StringArray { CALDERWAVE_BARE_JACK_WINDOW }, 0); }
+
+    ~BareJackWindow()
+    {
+        process.kill();
+        process.waitForProcessToFinish (10000);
+    }
+
+    /** Waits until its window is on the screen and it maps the JACK server's memory. */
+    bool waitUntilShown()
+    {
+        for (const auto end = juce::Time::getMillisecondCounter() + 120000u; juce::Time::getMillisecondCounter() < end && process.isRunning();)
+        {
+            if (program_window::findWindowTitled (display, DefaultRootWindow (display), "Bare JACK window") != 0 && sharedMB() > 0.0)
+                return true;
+            juce::Thread::sleep (100);
+        }
+        return false;
+    }
+
+    double residentMB() { return statusMB (pid(), "VmRSS:"); }
+    double sharedMB() { return statusMB (pid(), "RssShmem:"); }
+
+private:
+    int pid()
+    {
+        if (barePid == 0)
+            barePid = childPid ("bare_jack_windo"); // pgrep matches the first 15 characters of a name
+        return barePid;
+    }
+
+    Display* const display;
+    juce::ChildProcess process;
+    int barePid = 0;
 };
 
 void BM_MessageThreadWhileTheDefaultPackPlays (benchmark::State& state)
@@ -225,6 +277,7 @@ void BM_ResidentMemoryIdleAndWhileStretchedPadsPlay (benchmark::State& state)
 
         juce::Thread::sleep (30000);
         state.counters["idle_rss_MB"] = program.residentMB();
+        state.counters["idle_jack_shared_MB"] = program.sharedMB();
 
         ProgramWithPacks::stepTempoUp (10);
         program.playSixteenPads();
@@ -232,7 +285,20 @@ void BM_ResidentMemoryIdleAndWhileStretchedPadsPlay (benchmark::State& state)
         state.counters["pads_playing"] = program.countPlayingPads();
         state.counters["playing_rss_MB"] = program.residentMB();
         if (! program.isRunning())
+        {
             state.SkipWithError ("the program ended");
+            return;
+        }
+
+        BareJackWindow bare (program.getDisplay());
+        if (! bare.waitUntilShown())
+        {
+            state.SkipWithError ("the bare JACK window never showed");
+            return;
+        }
+        juce::Thread::sleep (30000);
+        state.counters["bare_idle_rss_MB"] = bare.residentMB();
+        state.counters["bare_jack_shared_MB"] = bare.sharedMB();
     }
 }
 
