@@ -543,6 +543,15 @@ TEST_F (RenderTreeTest, AUsersFxFileIsDrawnOnTheMixAndDrawnAgainWhenItIsEdited)
     }
     post (0, Cmd::SelectFxItem, 1); // the same file again: the program it holds
     expectShown (juce::Colour (0, 0, 64));
+
+    // The chosen file broken by an edit leaves the picture as it was; mended, it is drawn again.
+    ASSERT_TRUE (swap.replaceWithText (userFxText ("nonsense")));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { settle(); return centreOf (0).getRed() > 100; }, 60000));
+    expectShown (juce::Colour (128, 0, 0));
+    ASSERT_TRUE (swap.replaceWithText (userFxText ("vec4 (0.0, 0.0, c.r * intensity, 1.0)")));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { settle(); return centreOf (0).getBlue() > 40; }, 60000))
+        << "the mended file was never drawn";
+    expectShown (juce::Colour (0, 0, 64));
     EXPECT_TRUE (errors.isEmpty()) << errors.joinIntoString ("\n");
 }
 
