@@ -31,7 +31,9 @@ juce::MemoryBlock contents (const juce::String& name, const unsigned char* bytes
     if (! shader && ! endsWithLetters (name, "program"))
         return { bytes, (size_t) size };
     const auto text = shader_text::decode (bytes, size);
-    const auto processed = shader ? shader_text::expandIncludes (text) : shader_text::unrollMixerVariants (shader_text::unrollRouting (text));
+    const auto processed = shader ? shader_text::expandIncludes (text)
+                                  : shader_text::unrollPictureControlVariants (
+                                        shader_text::unrollMixerVariants (shader_text::unrollRouting (text)));
     return { processed.toRawUTF8(), processed.getNumBytesAsUTF8() };
 }
 } // namespace resource_archive

@@ -3,6 +3,8 @@
 #include "base/vice/TextUtilities.h"
 #include "video/core/EmbeddedShaders.h"
 
+#include <vector>
+
 namespace video
 {
 namespace shader_text
@@ -13,6 +15,7 @@ namespace shader_text_detail
 const juce::String includeOpening ("#pragma include(");
 const juce::String unrollDirective ("#pragma unrollRouting");
 const juce::String variantsDirective ("#pragma unrollMixerVariants");
+const juce::String pictureVariantsDirective ("#pragma unrollPictureControlVariants");
 
 juce::String includedName (const juce::String& between)
 {
@@ -40,6 +43,25 @@ juce::String textAfter (const juce::String& script, const juce::String& directiv
 char routeCode (int route)
 {
     return route == -1 ? 'L' : route == 0 ? 'T' : route == 1 ? 'R' : 'X';
+}
+
+struct Variant
+{
+    juce::String name, defines;
+};
+
+/** One copy of the template after the directive for each variant, %VARIANTNAME% and
+    %VARIANTDEFINES% filled in; the script unchanged without the directive. */
+juce::String unrollVariants (const juce::String& script, const juce::String& directive, const std::vector<Variant>& variants)
+{
+    const auto templateText = textAfter (script, directive);
+    if (templateText.isEmpty())
+        return script;
+    juce::String unrolled;
+    for (const auto& variant : variants)
+        unrolled << "\n//" << variant.defines
+                 << templateText.replace ("%VARIANTNAME%", variant.name).replace ("%VARIANTDEFINES%", variant.defines);
+    return unrolled;
 }
 } // namespace shader_text_detail
 
@@ -100,25 +122,35 @@ juce::String mixerVariantName (bool keys, bool colours, int inputs)
     return "_keys" + juce::String ((int) keys) + "_colours" + juce::String ((int) colours) + "_inputs" + juce::String (inputs);
 }
 
+juce::String pictureControlVariantName (bool colours, bool perspective)
+{
+    if (colours && perspective)
+        return {};
+    return "_colours" + juce::String ((int) colours) + "_perspective" + juce::String ((int) perspective);
+}
+
 juce::String unrollMixerVariants (const juce::String& script)
 {
     using namespace shader_text_detail;
-    const auto templateText = textAfter (script, variantsDirective);
-    if (templateText.isEmpty())
-        return script;
-
-    juce::String unrolled;
+    std::vector<Variant> variants;
     for (bool keys : { true, false })
         for (bool colours : { true, false })
             for (int inputs : { 8, 4 })
-            {
-                const auto defines = "MIXERKEYS=" + juce::String ((int) keys) + ",MIXERCOLOURS=" + juce::String ((int) colours)
-                                     + ",MIXERINPUTS=" + juce::String (inputs);
-                unrolled << "\n//" << defines
-                         << templateText.replace ("%VARIANTNAME%", mixerVariantName (keys, colours, inputs))
-                                .replace ("%VARIANTDEFINES%", defines);
-            }
-    return unrolled;
+                variants.push_back ({ mixerVariantName (keys, colours, inputs),
+                                      "MIXERKEYS=" + juce::String ((int) keys) + ",MIXERCOLOURS=" + juce::String ((int) colours)
+                                          + ",MIXERINPUTS=" + juce::String (inputs) });
+    return unrollVariants (script, variantsDirective, variants);
+}
+
+juce::String unrollPictureControlVariants (const juce::String& script)
+{
+    using namespace shader_text_detail;
+    std::vector<Variant> variants;
+    for (bool colours : { true, false })
+        for (bool perspective : { true, false })
+            variants.push_back ({ pictureControlVariantName (colours, perspective),
+                                  "PICTURECOLOURS=" + juce::String ((int) colours) + ",PICTUREPERSPECTIVE=" + juce::String ((int) perspective) });
+    return unrollVariants (script, pictureVariantsDirective, variants);
 }
 
 } // namespace shader_text

@@ -32,5 +32,16 @@ juce::String mixerVariantName (bool keys, bool colours, int inputs);
     scripts come back unchanged. */
 juce::String unrollMixerVariants (const juce::String& script);
 
+/** The suffix of the picture-control FX's program that leaves out what its values do not use: ""
+    with everything, else "_colours<0|1>_perspective<0|1>" (hue, contrast, brightness and
+    saturation; the four corners). */
+juce::String pictureControlVariantName (bool colours, bool perspective);
+
+/** A script with `#pragma unrollPictureControlVariants` becomes four copies of the text after the
+    directive, one per picture-control variant (colour controls in or out, perspective in or
+    out), with %VARIANTNAME% (pictureControlVariantName) and %VARIANTDEFINES% filled in. Other
+    scripts come back unchanged. */
+juce::String unrollPictureControlVariants (const juce::String& script);
+
 } // namespace shader_text
 } // namespace video

@@ -15,6 +15,7 @@
 #include "video/render/RenderTreeSharing.h"
 #include "video/sources/FxBox.h"
 #include "video/sources/MixerPlane.h"
+#include "video/sources/PictureControlVariant.h"
 #include "video/sources/SlotFx.h"
 #include "video/sources/Source.h"
 
@@ -41,7 +42,6 @@ std::atomic<int> liveCount { 0 };
 
 /** The mix a fresh renderer shows until a transition is chosen: the columns stacked, A on top. */
 constexpr const char* startingMixer = "zentrova_sampler_transition_layered";
-constexpr const char* pictureControl = "zentrova_fx_picturecontrol";
 constexpr const char* group = "General";
 } // namespace sampler_core_render_tree
 
@@ -262,7 +262,7 @@ void SamplerCoreRenderTree::createPlanes()
     fxBox->setTargetPlane (mixerPlane.get(), 0);
     fxBox->setFxTarget (0, 0);
     fxBox->setFxTarget (1, 0);
-    fxBox->setFxUri (1, sampler_core_render_tree::pictureControl);
+    fxBox->setFxUri (1, picture_control_variant::programName);
     fxBox->setFxActive (1, true);
     mixerPlane->setChainAddressing (1, 3); // border: perspective corners moved inwards show black around
 

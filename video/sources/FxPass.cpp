@@ -5,6 +5,7 @@
 #include "video/core/VideoTextureManager.h"
 #include "video/media/ShaderTrial.h"
 #include "video/sources/IsfUniforms.h"
+#include "video/sources/PictureControlVariant.h"
 
 #include <OGRE/OgreControllerManager.h>
 #include <OGRE/OgreGpuProgramManager.h>
@@ -183,10 +184,12 @@ bool FxPass::setShader (const std::string& wantedProgram, bool force)
 
 bool FxPass::showProgram (const std::string& wantedProgram, bool force)
 {
+    askedProgram = wantedProgram;
     // An FX naming no program (a typing error in a list, a file that is no built-in FX) shows the
     // picture unchanged: Ogre would throw at each frame's hand-over and no frame would be drawn.
-    const auto& programName = Ogre::GpuProgramManager::getSingleton().getByName (wantedProgram, Ogre::RGN_AUTODETECT) != nullptr
-                                  ? wantedProgram : fx_pass::neutralProgram;
+    const auto variant = picture_control_variant::programFor (wantedProgram, sentValues);
+    const auto& programName = Ogre::GpuProgramManager::getSingleton().getByName (variant, Ogre::RGN_AUTODETECT) != nullptr
+                                  ? variant : fx_pass::neutralProgram;
     if (! force && pass->hasFragmentProgram() && pass->getFragmentProgramName() == programName)
         return false;
     if (pass->hasFragmentProgram())
@@ -200,12 +203,35 @@ bool FxPass::showProgram (const std::string& wantedProgram, bool force)
 
 void FxPass::setParameter (const std::string& parameterName, float value)
 {
+    sentValues[parameterName] = value;
+    if (picture_control_variant::picksVariant (parameterName) && showVariant())
+        return;
+    sendParameter (parameterName, value);
+}
+
+void FxPass::sendParameter (const std::string& parameterName, float value)
+{
     if (! pass->hasFragmentProgram())
         return;
     auto parameters = pass->getFragmentProgramParameters();
     parameters->setIgnoreMissingParams (true);
     parameters->setNamedConstant (parameterName, value);
     pass->setFragmentProgramParameters (parameters);
+}
+
+bool FxPass::showVariant()
+{
+    const auto variant = picture_control_variant::programFor (askedProgram, sentValues);
+    if (! pass->hasFragmentProgram() || pass->getFragmentProgramName() == variant
+        || Ogre::GpuProgramManager::getSingleton().getByName (variant, Ogre::RGN_AUTODETECT) == nullptr)
+        return false;
+    // The same FX, started at the same time: every value goes to the variant, whose constants
+    // may lie elsewhere than the program's before it.
+    pass->setFragmentProgram (variant, true);
+    for (const auto& [parameterName, value] : sentValues)
+        sendParameter (parameterName, value);
+    bindFxImageSampler();
+    return true;
 }
 
 void FxPass::setAddressing (int mode)

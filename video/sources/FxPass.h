@@ -6,6 +6,7 @@
 #include <OGRE/OgreTexture.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,9 +52,11 @@ public:
     void destroyTexture (Ogre::RenderTargetListener& listener);
 
     /** True when the program changed (or force): the old program's automatic constants are
-        cleared, the parameters kept, and "fxStartTime" sent. */
+        cleared, the parameters kept, and "fxStartTime" sent. The picture-control FX runs as the
+        variant its values need (see picture_control_variant). */
     bool setShader (const std::string& programName, bool force);
-    /** Dropped when the program does not declare it. */
+    /** Dropped when the program does not declare it. A value that needs another variant of the
+        program switches to it. */
     void setParameter (const std::string& parameterName, float value);
     /** 0 wrap, 1 mirror, 2 clamp, 3 border, for every texture unit; other modes change nothing. */
     void setAddressing (int mode);
@@ -86,6 +89,10 @@ public:
 private:
     /** setShader without taking the user's file off the FX chosen. */
     bool showProgram (const std::string& programName, bool force);
+    void sendParameter (const std::string& parameterName, float value);
+    /** Shows the variant of the asked program that the values sent need, all of them given to
+        it; false when it shows that one already. */
+    bool showVariant();
     void bindTextures();
     void bindFxImageSampler();
     /** For a user's ISF file: its inputs' values, its picture on the pass's picture unit with
@@ -97,6 +104,8 @@ private:
     void shaderDescriptionChanged (ShaderDescription*) override { userShaderChanged.store (true); }
 
     const std::string name;
+    std::string askedProgram;
+    std::map<std::string, float> sentValues; // for a variant of the program, which starts from its defaults
     Ogre::MaterialPtr material;
     Ogre::Pass* pass = nullptr;
     Ogre::TexturePtr texture;

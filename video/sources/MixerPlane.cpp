@@ -4,6 +4,7 @@
 #include "video/core/ShaderText.h"
 #include "video/sources/FxModel.h"
 #include "video/sources/MixerVariantWarmUp.h"
+#include "video/sources/PictureControlVariant.h"
 
 #include <OGRE/OgreHighLevelGpuProgramManager.h>
 #include <OGRE/OgreMaterial.h>
@@ -182,10 +183,14 @@ std::vector<std::string> MixerPlane::variantsToWarmUp() const
 {
     // Likeliest first: the variant in use of the mix in use, that variant of every other mix (a
     // change of transition), the mix's other variants (a key, a colour, a pad past column D),
-    // then the other mixes' other variants.
+    // then the other mixes' other variants. The variants of the picture control, which the
+    // chain runs after every mix, come just after the mix in use: a performer's first touch of
+    // the output's colours or corners needs one.
     const auto needed = variantSuffix();
     const auto current = mixerShaderName + routeSuffix();
     std::vector<std::pair<int, std::string>> ranked;
+    for (auto& variant : picture_control_variant::allVariants())
+        ranked.emplace_back (1, std::move (variant));
     for (const auto& mix : mixer_plane::mixesWithVariants())
         for (const auto& suffix : mixer_plane::variantSuffixes())
             ranked.emplace_back ((suffix == needed ? 0 : 2) + (mix == current ? 0 : 1), mix + suffix);

@@ -65,7 +65,8 @@ public:
         no later pass compiles it, in the order variantsToWarmUp gave when first called. False
         once every variant was drawn. */
     bool warmUpNextVariant();
-    /** The variants warmUpNextVariant draws, the likeliest to be needed next first. */
+    /** The variants warmUpNextVariant draws, the likeliest to be needed next first: the mixes'
+        and the picture control's (see picture_control_variant). */
     std::vector<std::string> variantsToWarmUp() const;
     int getRoute (int input) const { return input >= 0 && input < numInputs ? routes[(size_t) input] : 0; }
     std::string getMixerShaderName() const { return mixerShaderName; }

@@ -89,5 +89,26 @@ TEST (ShaderText, AMixerTemplateUnrollsIntoEightVariantsTheFullOneKeepingThePlai
     EXPECT_EQ (plain, shader_text::unrollMixerVariants (plain));
 }
 
+TEST (ShaderText, ThePictureControlTemplateUnrollsIntoFourVariantsAndLeavesTheMixesAlone)
+{
+    const auto unrolled = shader_text::unrollPictureControlVariants (builtIn ("zentrova_fx_pictureControl.program"));
+    EXPECT_FALSE (unrolled.contains ("#pragma unrollPictureControlVariants"));
+    EXPECT_FALSE (unrolled.contains ("%VARIANT"));
+    juce::StringArray names;
+    for (const auto& line : juce::StringArray::fromLines (unrolled))
+        if (line.startsWith ("fragment_program") && line.endsWith ("unified"))
+            names.add (line.fromFirstOccurrenceOf ("fragment_program ", false, false).upToFirstOccurrenceOf (" ", false, false));
+    EXPECT_EQ (juce::StringArray ({ "zentrova_fx_picturecontrol", "zentrova_fx_picturecontrol_colours1_perspective0",
+                                    "zentrova_fx_picturecontrol_colours0_perspective1", "zentrova_fx_picturecontrol_colours0_perspective0" }),
+               names);
+    EXPECT_TRUE (unrolled.contains ("preprocessor_defines PICTURECOLOURS=0,PICTUREPERSPECTIVE=1\n"));
+
+    // Each unrolling leaves the other's template as it is.
+    const auto mix = builtIn ("zentrova_sampler_transition_add.program");
+    EXPECT_EQ (mix, shader_text::unrollPictureControlVariants (mix));
+    const auto control = builtIn ("zentrova_fx_pictureControl.program");
+    EXPECT_EQ (control, shader_text::unrollMixerVariants (control));
+}
+
 } // namespace shader_text_test
 } // namespace video

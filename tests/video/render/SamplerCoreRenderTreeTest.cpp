@@ -210,7 +210,7 @@ TEST_F (RenderTreeTest, AfterTheWarmUpAChangeOfTransitionOrOfWhatTheMixUsesCompi
     playColumnsAAndB (green, blue);
 
     const VariantPrograms variants (*core, *tree);
-    EXPECT_EQ (7 * 8, variants.size()); // every transition of the list, eight variants each
+    EXPECT_EQ (7 * 8 + 4, variants.size()); // every transition of the list, eight variants each, and the picture control's four
     EXPECT_EQ (juce::StringArray(), variants.unloaded());
 
     for (const char* transition : { "screen", "layered_inv", "stripes", "fixed_stripes", "add", "multiply", "layered" })
@@ -223,6 +223,9 @@ TEST_F (RenderTreeTest, AfterTheWarmUpAChangeOfTransitionOrOfWhatTheMixUsesCompi
     loadSlot (video::SlotGrid::slotOf (5, 0), red); // and eight inputs, F under A and B
     setActive (5, 0, true);
     post (-1, Cmd::SetMixerShader, juce::String ("zentrova_sampler_transition_add/"));
+    post (-1, Cmd::SetBrightness, 0.375); // the output's colours,
+    post (-1, Cmd::SetPerspectiveX + 1, 0.75); // its corners,
+    post (-1, Cmd::SetBrightness, 0.5);        // and its corners alone
     settle();
     EXPECT_EQ (0, variants.compiles());
 }

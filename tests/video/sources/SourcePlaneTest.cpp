@@ -10,6 +10,9 @@
 #include <OGRE/OgreRenderSystem.h>
 #include <OGRE/OgreTextureUnitState.h>
 
+#include <limits>
+#include <utility>
+
 namespace video_test
 {
 namespace source_plane_test
@@ -172,6 +175,67 @@ TEST_F (SourcePlaneTest, AMixersChainDrawsEachActiveFxOverThePictureOfTheOneBefo
                 // Upright however many passes the picture went through.
                 EXPECT_NEAR (c.top, pixelOf (target, width / 2, height / 4)[0], 2);
                 EXPECT_NEAR (c.bottom, pixelOf (target, width / 2, height * 3 / 4)[0], 2);
+            }
+        }
+        Ogre::TextureManager::getSingleton().remove (input);
+    });
+}
+
+/** One value sent to the picture control, the variant it leaves the pass on and the red it shows
+    left and right of the middle (-1: not looked at). */
+struct PictureControlStep
+{
+    const char* parameter;
+    float value;
+    const char* variant;
+    int left, right;
+};
+
+/** The picture control runs as the lean variant its values need, and a value sent before a switch
+    reaches the variant switched to: the pictures are those of the full program all along. */
+TEST_F (SourcePlaneTest, ThePictureControlRunsAsTheVariantItsValuesNeedKeepingEveryValue)
+{
+    startAndWaitUntilReady();
+    onRenderThread ([] {
+        PlaneStage stage;
+        auto input = makeTwoBandTexture ("controlled input", 8, 8, 0xc08040ff, 0xc08040ff);
+        {
+            video::MixerPlane plane ("controlled mixer", stage.scene, stage.shown, nullptr, nullptr, false);
+            plane.setStretched (true);
+            plane.setInputTexture ("controlled input", 0, 0);
+            auto& target = *stage.target->getBuffer()->getRenderTarget();
+            target.removeViewport (1);
+            auto control = activeModel ("zentrova_fx_picturecontrol");
+            plane.applyFx (1, &control, true, true, true, true);
+            const float nan = std::numeric_limits<float>::quiet_NaN();
+            const PictureControlStep steps[] = {
+                { nullptr, 0.0f, "_colours0_perspective0", 192, 192 },
+                { "brightnessM", 0.5f, "_colours1_perspective0", 96, 96 },
+                { "perspectiveX1", 0.5f, "", 96, -1 }, // the brightness reaches the full program
+                { "perspectiveX2", 0.5f, "", 96, 0 },  // squeezed into the left half
+                { "brightnessM", 1.0f, "_colours0_perspective1", 192, 0 },
+                { "perspectiveX1", 1.0f, "_colours0_perspective1", 192, -1 },
+                { "perspectiveX2", 1.0f, "_colours0_perspective0", 192, 192 },
+                { "hueM", nan, "_colours1_perspective0", -1, -1 }, // the full colours make of it what they make
+                { "hueM", 0.0f, "_colours0_perspective0", 192, 192 },
+                { "contrastM", 0.0f, "_colours1_perspective0", 128, 128 }, // all grey
+                { "contrastM", 1.0f, "_colours0_perspective0", 192, 192 },
+            };
+            for (const auto& step : steps)
+            {
+                SCOPED_TRACE (std::string (step.parameter != nullptr ? step.parameter : "defaults") + " " + std::to_string (step.value));
+                if (step.parameter != nullptr)
+                {
+                    control.setNamedParameter (step.parameter, step.value);
+                    plane.applyFx (1, &control, false, true, false, false);
+                }
+                EXPECT_EQ (std::string ("zentrova_fx_picturecontrol") + step.variant,
+                           plane.getChainPass (1)->getPass()->getFragmentProgramName());
+                drawFrame();
+                const int width = (int) target.getWidth(), height = (int) target.getHeight();
+                for (const auto& [x, red] : { std::pair (width / 4, step.left), std::pair (width * 7 / 8, step.right) })
+                    if (red >= 0)
+                        EXPECT_NEAR (red, pixelOf (target, x, height / 2)[0], 2) << "at x " << x;
             }
         }
         Ogre::TextureManager::getSingleton().remove (input);
