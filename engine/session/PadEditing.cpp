@@ -45,6 +45,7 @@ juce::String Pad::getSettingText (int command)
         case mediaPathCommand: return mediaPath;
         case substitutePathCommand: return audioSubstituteTrack != nullptr ? audioSubstitutePath : juce::String();
         case videoKeyColorCommand: return getVideoKeyColorText();
+        case videoFxCommand: return videoFx;
         default: return getPublishedString (command);
     }
 }
@@ -59,6 +60,7 @@ void Pad::setSettingText (int command, const juce::String& text)
         case mediaKeyCommand: setMediaKey (text); break;
         case artworkPathCommand: setArtworkPath (text); break;
         case videoKeyColorCommand: setVideoKeyColorText (text); break;
+        case videoFxCommand: setVideoFx (text); break;
         default: break;
     }
 }

@@ -16,6 +16,7 @@
 #include "video/sources/FxBox.h"
 #include "video/sources/MixerPlane.h"
 #include "video/sources/PictureControlVariant.h"
+#include "video/sources/SlotFx.h"
 #include "video/sources/Source.h"
 
 #include <OGRE/OgreCamera.h>
@@ -360,6 +361,7 @@ void SamplerCoreRenderTree::shutDown()
     for (int i = 0; i < numSlots; ++i)
     {
         auto& slot = slots[(size_t) i];
+        slot.fx.reset();
         if (slot.current != slot.blank)
             releaseSource (slot.current);
         releaseSource (slot.blank);
@@ -578,6 +580,11 @@ bool SamplerCoreRenderTree::updateSources (bool force)
         if (slot.current->takeTextureChanged())
             rebindSlot (i, true, false);
         changed = slot.current->update (force) || changed;
+        if (slot.fx != nullptr)
+        {
+            renderSlotFx (i);
+            changed = true; // the FX may follow the time
+        }
     }
     if (fxBox->hasAnimatedFx())
         changed = true;

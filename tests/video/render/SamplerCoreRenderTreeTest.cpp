@@ -548,6 +548,15 @@ TEST_F (RenderTreeTest, AUsersFxFileIsDrawnOnTheMixAndDrawnAgainWhenItIsEdited)
     }
     post (0, Cmd::SelectFxItem, 1); // the same file again: the program it holds
     expectShown (juce::Colour (0, 0, 64));
+
+    // The chosen file broken by an edit leaves the picture as it was; mended, it is drawn again.
+    ASSERT_TRUE (swap.replaceWithText (userFxText ("nonsense")));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { settle(); return centreOf (0).getRed() > 100; }, 60000));
+    expectShown (juce::Colour (128, 0, 0));
+    ASSERT_TRUE (swap.replaceWithText (userFxText ("vec4 (0.0, 0.0, c.r * intensity, 1.0)")));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { settle(); return centreOf (0).getBlue() > 40; }, 60000))
+        << "the mended file was never drawn";
+    expectShown (juce::Colour (0, 0, 64));
     EXPECT_TRUE (errors.isEmpty()) << errors.joinIntoString ("\n");
 }
 
@@ -587,25 +596,7 @@ TEST_F (RenderTreeTest, AShaderOnTrialThatNothingShowsTellsItsFailureOnceItsTria
     {
         ~TrialsOff() { video::ShaderTrial::setTrialProgram ({}); }
     } off;
-    struct Failures final : video::SyncISF
-    {
-        void shaderInputsDeclared (int, const juce::Array<juce::var>&) override {}
-        void shaderFailed (int slot, const juce::String& why) override
-        {
-            const std::lock_guard<std::mutex> guard (lock);
-            if (why.isNotEmpty())
-                told.add (juce::String (slot) + ": " + why);
-        }
-        float getIsfValue() override { return 0.0f; }
-        bool getIsfFlag() override { return false; }
-        juce::StringArray get()
-        {
-            const std::lock_guard<std::mutex> guard (lock);
-            return told;
-        }
-        std::mutex lock;
-        juce::StringArray told;
-    } failures;
+    ShaderFailures failures;
     const juce::File program (test_support::calderwaveExecutable());
     ASSERT_TRUE (program.existsAsFile()) << "no program to try shaders with at " << program.getFullPathName();
     video::ShaderTrial::setTrialProgram (program);
@@ -617,9 +608,9 @@ TEST_F (RenderTreeTest, AShaderOnTrialThatNothingShowsTellsItsFailureOnceItsTria
     tree->getOutputImage (1).setWanted (false);
     const int slot = video::SlotGrid::slotOf (2, 1);
     loadSlot (slot, broken.getFullPathName());
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! failures.get().isEmpty(); }, 120000))
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! failures.told().isEmpty(); }, 120000))
         << "the failure was never told";
-    const auto first = failures.get()[0];
+    const auto first = failures.told()[0];
     EXPECT_TRUE (first.startsWith (juce::String (slot) + ": ")) << first;
     EXPECT_TRUE (first.contains ("nonsense")) << first;
     core->stop();
