@@ -13,10 +13,27 @@ struct FilesColumnNavigationComponent::Step
     std::unique_ptr<FilesViewListBoxComponent> list;
 };
 
-FilesColumnNavigationComponent::FilesColumnNavigationComponent() = default;
+class FilesColumnNavigationComponent::ShowingWatcher : private juce::ComponentMovementWatcher
+{
+public:
+    explicit ShowingWatcher (FilesColumnNavigationComponent& watched) : juce::ComponentMovementWatcher (&watched), browser (watched) {}
+
+private:
+    void componentMovedOrResized (bool, bool) override {}
+    void componentPeerChanged() override { browser.createPendingSteps(); }
+    void componentVisibilityChanged() override { browser.createPendingSteps(); }
+
+    FilesColumnNavigationComponent& browser;
+};
+
+FilesColumnNavigationComponent::FilesColumnNavigationComponent()
+    : showingWatcher (std::make_unique<ShowingWatcher> (*this))
+{
+}
 
 FilesColumnNavigationComponent::~FilesColumnNavigationComponent()
 {
+    showingWatcher.reset();
     deletePanel();
 
     while (! steps.empty())

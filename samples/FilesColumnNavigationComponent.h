@@ -33,11 +33,9 @@ public:
     int getNumSteps() const override { return static_cast<int> (steps.size()); }
     FilesViewListBoxComponent* getList (int index) const;
 
-    void parentHierarchyChanged() override { createPendingSteps(); }
-    void visibilityChanged() override { createPendingSteps(); }
-
 private:
     struct Step;
+    class ShowingWatcher;
 
     void addStepFromElement (const StepElement& step) override;
     void applyAccessoryElement (const juce::XmlElement& element) override;
@@ -47,6 +45,8 @@ private:
     void createPendingSteps();
 
     std::vector<std::unique_ptr<Step>> steps;
+    /** A hidden parent that shows (a pane opened) tells no child: the browser watches its parents. */
+    std::unique_ptr<ShowingWatcher> showingWatcher;
     bool stepsCreated = false;
     std::vector<StepSettings> pendingSteps;
     juce::String pendingRootFolder;

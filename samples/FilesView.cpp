@@ -5,6 +5,8 @@
 #include "samples/DatabaseView.h"
 #include "services/features/Features.h"
 
+#include <dirent.h>
+
 namespace samples
 {
 
@@ -35,6 +37,18 @@ bool matchesAny (const juce::StringArray& wildcards, const juce::String& name)
 juce::String flag (bool value)
 {
     return value ? "1" : "0";
+}
+
+/** Whether the folder exists and this process may list it. */
+bool canBeListed (const juce::File& folder)
+{
+    auto* listing = ::opendir (folder.getFullPathName().toRawUTF8());
+
+    if (listing == nullptr)
+        return false;
+
+    ::closedir (listing);
+    return true;
 }
 } // namespace files_view_cpp
 
@@ -132,6 +146,8 @@ std::vector<juce::File> FilesView::listEntries() const
 void FilesView::refresh (bool recount, bool notify)
 {
     entries = listEntries();
+    folderUnreadable = juce::File::isAbsolutePath (directoryText) && juce::File (directoryText).isDirectory()
+                       && ! canBeListed (juce::File (directoryText));
 
     if (recount)
         numFiles = static_cast<int> (entries.size());

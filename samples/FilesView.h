@@ -53,6 +53,9 @@ public:
     juce::String getDirectoryText() const { return directoryText; }
     juce::String getFilter() const { return filter; }
     bool getShowHiddenFiles() const noexcept { return showHiddenFiles; }
+    /** Whether the folder is there but could not be listed at the last refresh (the user may not
+        read it): it then has no entries, and its list says why. */
+    bool isFolderUnreadable() const noexcept { return folderUnreadable; }
 
     /** Folders are always open to this program but under a sandboxed product's restrictions. */
     bool hasFolderAccess() const;
@@ -75,6 +78,7 @@ private:
     bool ascending = true;
     bool showHiddenFiles = false;
     bool accessGranted = false;
+    bool folderUnreadable = false;
     int numFiles = 0;
     /** The entries as listed at the last refresh: values of one listing never mix with another's. */
     std::vector<juce::File> entries;

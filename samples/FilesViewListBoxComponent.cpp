@@ -8,6 +8,9 @@ FilesViewListBoxComponent::FilesViewListBoxComponent (FilesView& v)
 {
     addChildComponent (grantAccessButton);
     grantAccessButton.onClick = [this] { view.requestFolderAccess (true); };
+    unreadableNote.setJustificationType (juce::Justification::centred);
+    unreadableNote.setColour (juce::Label::textColourId, juce::Colour (0xffd3d3d3));
+    addChildComponent (unreadableNote);
 }
 
 FilesViewListBoxComponent::~FilesViewListBoxComponent()
@@ -38,6 +41,7 @@ void FilesViewListBoxComponent::contentUpdated()
                                          + view.getDirectoryText().fromLastOccurrenceOf ("/", false, false) + "/");
 
     grantAccessButton.setVisible (! view.hasFolderAccess());
+    unreadableNote.setVisible (view.isFolderUnreadable());
     resized();
 }
 
@@ -47,6 +51,8 @@ void FilesViewListBoxComponent::resized()
 
     if (grantAccessButton.isVisible())
         grantAccessButton.setBounds (getLocalBounds().withSizeKeepingCentre (grantAccessWidth, grantAccessHeight));
+
+    unreadableNote.setBounds (getLocalBounds().removeFromTop (unreadableNoteHeight).reduced (8, 0));
 }
 
 } // namespace samples

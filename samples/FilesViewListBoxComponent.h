@@ -13,7 +13,7 @@ class FilesViewListBoxComponent : public TemplateListBoxComponent,
                                   private FilesView::Listener
 {
 public:
-    static constexpr int grantAccessWidth = 170, grantAccessHeight = 80;
+    static constexpr int grantAccessWidth = 170, grantAccessHeight = 80, unreadableNoteHeight = 60;
 
     /** The view must outlive this list. */
     explicit FilesViewListBoxComponent (FilesView& view);
@@ -23,6 +23,8 @@ public:
     juce::String getSelectedFilePath();
     FilesView& getView() const noexcept { return view; }
     juce::Button& getGrantAccessButton() noexcept { return grantAccessButton; }
+    /** Shown over the empty list of a folder that could not be read. */
+    juce::Label& getUnreadableNote() noexcept { return unreadableNote; }
 
     int getNumRows() override { return view.getNumFiles(); }
     /** "filesystem", "|" and the full paths of the rows joined by ", ". */
@@ -46,6 +48,7 @@ private:
     void filesViewChanged() override { contentChanged(); }
 
     juce::TextButton grantAccessButton { TRANS ("Grant Access") };
+    juce::Label unreadableNote { {}, TRANS ("This folder cannot be read") };
     FilesView& view;
 };
 

@@ -208,7 +208,7 @@ void TemplateListBoxComponent::fillRow (TemplateRow& templateRow, int row)
         templateRow.layOut();
 }
 
-juce::Component* TemplateListBoxComponent::refreshComponentForRow (int row, bool, juce::Component* existing)
+juce::Component* TemplateListBoxComponent::refreshComponentForRow (int row, bool selected, juce::Component* existing)
 {
     auto* templateRow = dynamic_cast<TemplateRow*> (existing);
 
@@ -225,6 +225,7 @@ juce::Component* TemplateListBoxComponent::refreshComponentForRow (int row, bool
     }
 
     fillRow (*templateRow, row);
+    templateRow->setSelected (selected);
     return templateRow;
 }
 

@@ -24,6 +24,8 @@ public:
     virtual bool applyTemplateValues (const juce::StringPairArray& values) = 0;
     /** Lays the row's tree out from its style. */
     virtual void layOut() = 0;
+    /** Shows whether the row is the list's chosen one, in the look the template gives that state. */
+    virtual void setSelected (bool selected) = 0;
 };
 
 } // namespace samples

@@ -292,7 +292,7 @@ public:
                           videoKeyGreenCommand = 99, videoKeyBlueCommand = 100, videoKeyParam1Command = 101,
                           videoKeyParam2Command = 102, videoScaleCommand = 103, videoXPositionCommand = 104,
                           videoYPositionCommand = 105, declareGeneratorCommand = 106, firstGeneratorCommand = 107,
-                          lastGeneratorCommand = 114 };
+                          lastGeneratorCommand = 114, videoFxCommand = 32 };
     /** Room for every command number of a pad and of a focused pad. */
     static constexpr int commandSlots = 128;
 
@@ -348,6 +348,12 @@ public:
     juce::String getVideoKeyColorText() const;
     double getVideoKeyColorComponent (int component) const;
     void publishVideoKeyColor();
+
+    /** The user FX on the pad's picture: a user FX's uri as the FX list gives it (the file's path
+        and "?"), empty for none. Kept as given, up to a path's length (longer text is none): the
+        renderer takes only a user's FX file it finds. Published in every case. */
+    void setVideoFx (const juce::String& uri);
+    const juce::String& getVideoFx() const noexcept { return videoFx; }
 
     /** The video engine's word that the pad's shader is not drawn and why (the pad's media error),
         or, empty, that its new build is: only an error told this way is taken back. */
@@ -517,6 +523,7 @@ private:
     std::array<std::optional<double>, commandSlots> settings {};
     juce::Array<juce::var> isfControls;
     bool showsShaderFailure = false;
+    juce::String videoFx;
     std::vector<std::unique_ptr<PadSetting>> settingBindings;
     bool applyingRows = false;
 

@@ -54,6 +54,7 @@ const SettingRow settingRows[] = {
     { 25, "UnloadWithoutRemovingFromPack", "Unload Without Removing FromPack", V::Trigger, ioIn, hidden },
     { 26, "UnloadAudioSubstitute", "Unload Audio Substitute", V::Trigger, ioIn, shown },
     { 31, "Select", "Select Pad", V::Trigger, ioIn, shown },
+    { 32, "VideoFx", "Video FX (a user FX file's uri)", V::String, ioInOut, videoOnly },
     { 36, "MuteAudio", "Mute Audio", V::Logic, ioInOut, shown },
     { 45, "ArtworkPath", "", V::String, ioInOut, shown },
     { 46, "ResetArtwork", "Reset Artwork", V::Trigger, ioIn, shown },

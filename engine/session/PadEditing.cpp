@@ -45,6 +45,7 @@ juce::String Pad::getSettingText (int command)
         case mediaPathCommand: return mediaPath;
         case substitutePathCommand: return audioSubstituteTrack != nullptr ? audioSubstitutePath : juce::String();
         case videoKeyColorCommand: return getVideoKeyColorText();
+        case videoFxCommand: return videoFx;
         default: return getPublishedString (command);
     }
 }
@@ -59,6 +60,7 @@ void Pad::setSettingText (int command, const juce::String& text)
         case mediaKeyCommand: setMediaKey (text); break;
         case artworkPathCommand: setArtworkPath (text); break;
         case videoKeyColorCommand: setVideoKeyColorText (text); break;
+        case videoFxCommand: setVideoFx (text); break;
         default: break;
     }
 }
@@ -119,6 +121,13 @@ void Pad::setMediaPathText (const juce::String& path)
 
 void Pad::setMediaId (const juce::String& text)
 {
+    // A file's path is all that follows the kind: a folder's or a file's name may hold "|" or quotes.
+    if (text.startsWith ("filesystem|"))
+    {
+        setMediaPathText (text.fromFirstOccurrenceOf ("|", false, false));
+        return;
+    }
+
     juce::StringArray tokens;
     tokens.addTokens (text, "|", "\"");
 
@@ -136,12 +145,6 @@ void Pad::setMediaId (const juce::String& text)
         auto* other = findPadAt (value);
         if (other != nullptr && other != this)
             kindOfId == "duplicate" ? (void) copyFrom (*other) : (void) swap (*this, *other);
-        return;
-    }
-
-    if (kindOfId == "filesystem")
-    {
-        setMediaPathText (value);
         return;
     }
 

@@ -208,9 +208,25 @@ void Pad::publishVideoKeyColor()
         publishState (videoKeyRedCommand + component, control::ControlValue::normal (getVideoKeyColorComponent (component)));
 }
 
+void Pad::setVideoFx (const juce::String& uri)
+{
+    // PATH_MAX, with the "?" and a query after it.
+    constexpr int longestUri = 4096 + 64;
+    const auto kept = uri.length() <= longestUri ? uri : juce::String();
+
+    if (kept != videoFx)
+    {
+        videoFx = kept;
+        tellVideoSettingsChanged();
+    }
+
+    publishString (videoFxCommand, videoFx);
+}
+
 void Pad::publishVideoSettings()
 {
     publishVideoKeyColor();
+    publishString (videoFxCommand, videoFx);
     publishState (videoKeyOnCommand, control::ControlValue::logic (isVideoKeyEnabled()));
 
     for (const auto& v : videoValues)

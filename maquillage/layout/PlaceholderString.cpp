@@ -5,6 +5,28 @@
 namespace maquillage
 {
 
+namespace placeholder_string_cpp
+{
+bool holdsBraces (const juce::String& text)
+{
+    return text.contains ("{{") || text.contains ("}}");
+}
+
+/** Whether the values fill every placeholder of the template: braces that a value brings (a file
+    named "{{x}}.wav") are text to show, not a placeholder left open. */
+bool fillsEveryPlaceholder (const juce::String& templateText, const juce::StringPairArray& values)
+{
+    auto blanks = values;
+
+    for (const auto& key : values.getAllKeys())
+        blanks.set (key, {});
+
+    return ! holdsBraces (expandAppFunctions (templateText, blanks));
+}
+} // namespace placeholder_string_cpp
+
+using namespace placeholder_string_cpp;
+
 PlaceholderString::PlaceholderString() = default;
 
 PlaceholderString::PlaceholderString (const juce::String& newText)
@@ -25,18 +47,33 @@ bool PlaceholderString::setText (const juce::String& newText, bool force)
 
     text = newText;
     keys.clear();
+    plain = false;
 
     if (extractPlaceholderKeys (text, keys))
     {
         templateText = text;
         text = expandAppFunctions (templateText, values);
+        resolved = fillsEveryPlaceholder (templateText, values);
     }
     else
     {
         templateText = {};
+        resolved = ! holdsBraces (text);
     }
 
-    resolved = ! (text.contains ("{{") || text.contains ("}}"));
+    return true;
+}
+
+bool PlaceholderString::setPlainText (const juce::String& newText, bool force)
+{
+    if (! force && newText == text && templateText.isEmpty())
+        return false;
+
+    text = newText;
+    templateText = {};
+    keys.clear();
+    resolved = true;
+    plain = true;
     return true;
 }
 

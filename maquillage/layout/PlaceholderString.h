@@ -23,6 +23,10 @@ public:
         the text was taken. */
     bool setText (const juce::String& newText, bool force);
 
+    /** Takes the text as it is, never as a template: a name from outside ("{{x}}.wav") stays that
+        name whatever values come later. True when the text was taken. */
+    bool setPlainText (const juce::String& newText, bool force);
+
     /** Keeps a copy of the values and resolves the template again with them. True when there was a
         template to resolve. */
     bool applyValues (const juce::StringPairArray& newValues);
@@ -32,10 +36,13 @@ public:
     /** The text as given, with its placeholders; empty when it has none. */
     const juce::String& getTemplateText() const noexcept { return templateText; }
     bool hasPlaceholders() const noexcept { return ! keys.isEmpty(); }
+    /** The text was last taken by setPlainText. */
+    bool isPlainText() const noexcept { return plain; }
     bool isEmpty() const noexcept { return text.isEmpty(); }
     bool isNotEmpty() const noexcept { return text.isNotEmpty(); }
 
-    /** The text holds neither "{{" nor "}}". */
+    /** Every placeholder of the template has its value, or a text without one holds neither "{{"
+        nor "}}". The braces of a value (a name from outside) do not count: they are shown. */
     bool isResolved() const noexcept { return resolved; }
 
     juce::StringArray getPlaceholderKeys() const { return keys; }
@@ -44,6 +51,7 @@ private:
     juce::String text;
     juce::String templateText;
     bool resolved = true;
+    bool plain = false;
     juce::StringArray keys;
     juce::StringPairArray values { true };
 };

@@ -61,7 +61,7 @@ void StylableGenericComponent::applyStyle (const LayoutComponentStyle& newStyle,
 
     backgroundPainter.applyStyle (style, newSkinSource, false);
     textPainter.applyStyle (style);
-    textPainter.setText (textPainter.getWrittenText(), true);
+    textPainter.retakeText();
     borderPainter.applyStyle (style);
     updateOpaque();
 
@@ -82,7 +82,17 @@ void StylableGenericComponent::updateOpaque()
 void StylableGenericComponent::setText (const juce::String& newText)
 {
     textPainter.setText (preunit + newText + unit, false);
+    textTaken();
+}
 
+void StylableGenericComponent::setValueText (const juce::String& newText)
+{
+    textPainter.setPlainText (preunit + newText + unit, false);
+    textTaken();
+}
+
+void StylableGenericComponent::textTaken()
+{
     if (dynamicTooltipText)
         setTooltip (textPainter.getText());
 
@@ -108,7 +118,7 @@ void StylableGenericComponent::setControlValue (const control::ControlAddress&, 
 {
     switch (value.getKind())
     {
-        case ControlValue::String: setText (value.getString() != nullptr ? *value.getString() : juce::String()); break;
+        case ControlValue::String: setValueText (value.getString() != nullptr ? *value.getString() : juce::String()); break;
         case ControlValue::Real:
         {
             auto text = juce::String (value.getReal(), numberOfDecimalPlaces);
@@ -116,18 +126,18 @@ void StylableGenericComponent::setControlValue (const control::ControlAddress&, 
             if (! text.containsChar ('.'))
                 text << "." << juce::String::repeatedString ("0", juce::jmax (0, numberOfDecimalPlaces));
 
-            setText (text);
+            setValueText (text);
             break;
         }
-        case ControlValue::Integer: setText (juce::String (value.getInteger())); break;
-        case ControlValue::Normal: setText (juce::String (value.getNormal(), numberOfDecimalPlaces)); break;
+        case ControlValue::Integer: setValueText (juce::String (value.getInteger())); break;
+        case ControlValue::Normal: setValueText (juce::String (value.getNormal(), numberOfDecimalPlaces)); break;
         case ControlValue::Logic:
             borderPainter.setActive (value.getLogic());
             backgroundPainter.setActive (value.getLogic());
             textPainter.setActive (value.getLogic());
             requestBlockRepaint();
             break;
-        default: setText ({}); break;
+        default: setValueText ({}); break;
     }
 }
 

@@ -73,6 +73,9 @@ private:
     void readParam (const juce::XmlElement& param);
     void setBackgroundImageParam (const juce::String& value, const juce::String& condition);
     void updateOpaque();
+    /** A control value's text, shown as it is: a name from the engine is never a template. */
+    void setValueText (const juce::String& newText);
+    void textTaken();
 
     LayoutComponentStyle style;
     SkinSource* skinSource = nullptr;

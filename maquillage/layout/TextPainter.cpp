@@ -105,6 +105,17 @@ void TextPainter::setText (const juce::String& newText, bool force)
         textChanged (newText);
 }
 
+void TextPainter::setPlainText (const juce::String& newText, bool force)
+{
+    if (content.setPlainText (newText, force))
+        textChanged (newText);
+}
+
+void TextPainter::retakeText()
+{
+    content.isPlainText() ? setPlainText (content.getText(), true) : setText (getWrittenText(), true);
+}
+
 void TextPainter::textChanged (const juce::String& writtenText)
 {
     using namespace TextPainterHelpers;

@@ -43,6 +43,10 @@ public:
     /** Takes the text unless it equals the current one and force is false; placeholders in it are
         resolved from the template values received so far. */
     void setText (const juce::String& newText, bool force);
+    /** Takes the text as it is, shown whatever braces it holds (a value from the engine). */
+    void setPlainText (const juce::String& newText, bool force);
+    /** Takes the text again as it was given, after a change of style. */
+    void retakeText();
     const juce::String& getText() const noexcept { return content.getText(); }
 
     /** The text as given, its placeholders unresolved: what a new style takes again, so that

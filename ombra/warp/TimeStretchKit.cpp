@@ -230,11 +230,11 @@ class HeardEstimate
 public:
     void restart (double at) noexcept { heard = at; }
 
-    /** After a block that played `played` frames, fromInput being the input fed less what the
-        stretcher holds. */
-    double advance (int played, double tempo, double fromInput) noexcept
+    /** After a block that played `played` frames worth `playedInput` input frames, fromInput being
+        the input fed less what the stretcher holds. */
+    double advance (int played, double playedInput, double fromInput) noexcept
     {
-        heard += played * tempo;
+        heard += playedInput;
         heard += (fromInput - heard) * std::min (1.0, played / settleFrames);
         return heard;
     }
@@ -243,6 +243,48 @@ public:
 
 private:
     double heard = 0.0;
+};
+
+/** The output the stretcher made at earlier tempos and has not played yet. A new tempo applies to
+    the input the stretcher analyses from then on; what it has made already (the output ready and
+    its output-side delay, tens of milliseconds) still plays at the tempo it was made at, each frame
+    worth that tempo's input. Counted at the new tempo, the heard position lagged or led by the
+    difference (hundreds of frames after a slow-down by a third) until the pull towards the input's
+    reading caught up, half a second later; a pad mending its phase meanwhile was heard off the beat. */
+class EarlierTempos
+{
+public:
+    /** The output the stretcher has made beyond what it has ready, in its start delays: where clicks
+        are heard after a change between 0.75 and 1.17 of the tempo (and 0.75 and 1), half again
+        the start delay leaves the position heard closest to them. */
+    static constexpr double outputMadeAhead = 1.5;
+
+    void clear() noexcept { frames = worth = 0.0; }
+
+    /** The tempo changes from `from`, with `made` output frames made and not played. */
+    void change (double from, double made) noexcept
+    {
+        const double atFrom = std::max (0.0, made - frames);
+        worth += atFrom * from;
+        frames += atFrom;
+    }
+
+    /** The input frames that `played` frames of output are worth: the output of earlier tempos plays first. */
+    double play (int played, double tempo) noexcept
+    {
+        const double earlier = std::min ((double) played, frames);
+        const double earlierWorth = frames > 0.0 ? worth * earlier / frames : 0.0;
+        frames -= earlier;
+        worth -= earlierWorth;
+        return earlierWorth + (played - earlier) * tempo;
+    }
+
+    /** How much more input the output still to play holds than it would all at tempo. */
+    double excess (double tempo) const noexcept { return worth - frames * tempo; }
+
+private:
+    // Several changes in a row (a pad mends its phase through small ones) are kept as one, at their mean tempo.
+    double frames = 0.0, worth = 0.0;
 };
 
 /** A stretcher grows its buffers the first time it meets a larger stretch or pitch; this makes
@@ -372,7 +414,7 @@ double measureExcess (float sampleRate, int channels, double tempo, double pitch
         supplied += needed;
         fed += feeder.feed (input, needed, block);
         const int played = feeder.retrieve (output, block);
-        const double estimated = estimate.advance (played, tempo, (double) fed - stretcher.available() * tempo
+        const double estimated = estimate.advance (played, played * tempo, (double) fed - stretcher.available() * tempo
                                                                     + (double) stretcher.getSamplesRequired());
 
         for (int i = 0; i < block; ++i)
@@ -678,6 +720,7 @@ struct TimeStretchKit::Impl
     int requestedOutput = 0;
     std::int64_t fed = 0, base = 0, position = 0;
     HeardEstimate estimate;
+    EarlierTempos earlierTempos;
 
     // The input after a restart is recorded until the record is full; recordedNow tells the owner
     // that the last block filled it. Blocks come in pieces of any length, so the record goes by frames.
@@ -707,6 +750,8 @@ struct TimeStretchKit::Impl
             discardPriming();
         stretchAfterPrimedStart = 0.0f;
 
+        if (fed > 0 && 1.0 / newStretch != tempo)
+            earlierTempos.change (tempo, stretcher.available() + EarlierTempos::outputMadeAhead * (double) stretcher.getStartDelay());
         stretch = newStretch;
         tempo = 1.0 / newStretch;
         pitch = clamped;
@@ -835,9 +880,11 @@ struct TimeStretchKit::Impl
 
     void updatePosition (int played)
     {
+        const double playedInput = earlierTempos.play (played, tempo);
         const double ahead = stretcher.available() * tempo - (double) stretcher.getSamplesRequired()
-                           + delays().at (tempo / pitch) + (method == PitchMethod::changing ? belowUnity.at (tempo, pitch) : 0.0);
-        const double estimated = estimate.advance (played, tempo, (double) (base + fed) - ahead);
+                           + delays().at (tempo / pitch) + (method == PitchMethod::changing ? belowUnity.at (tempo, pitch) : 0.0)
+                           + earlierTempos.excess (tempo);
+        const double estimated = estimate.advance (played, playedInput, (double) (base + fed) - ahead);
         const auto heard = std::min (base + fed, (std::int64_t) std::llround (estimated));
         // The count never runs backwards.
         position = std::max (position, heard);
@@ -857,6 +904,7 @@ struct TimeStretchKit::Impl
     {
         ++restarts;
         stretcher.reset();
+        earlierTempos.clear();
         feeder.start();
         startPitch = pitch;
         startMethod = method;
@@ -953,6 +1001,8 @@ void TimeStretchKit::setTurn (int turn) noexcept { impl->feeder.setTurn (turn); 
 int TimeStretchKit::getHopsOfLastProcess() const noexcept { return impl->hopsNow; }
 
 std::int64_t TimeStretchKit::getPosition() const noexcept { return impl->position; }
+
+
 
 void TimeStretchKit::waitForDelays (float sampleRate)
 {

@@ -90,6 +90,11 @@ void SkinTemplateRow::layOut()
         layout->layoutChildren ((int) juce::Time::getMillisecondCounter(), holder.get(), true, false, true);
 }
 
+void SkinTemplateRow::setSelected (bool selected)
+{
+    root.setControlValue (control::ControlAddress(), control::ControlValue::logic (selected));
+}
+
 void SkinTemplateRow::resized()
 {
     layOut();

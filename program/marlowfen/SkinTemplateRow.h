@@ -31,6 +31,8 @@ public:
     bool setStyleSize (int width, int height) override;
     bool applyTemplateValues (const juce::StringPairArray& values) override;
     void layOut() override;
+    /** The template root takes its style's active look ("background-color-active", ...). */
+    void setSelected (bool selected) override;
     void resized() override;
 
     maquillage::LayoutComponent& getTemplateRoot() const noexcept { return root; }

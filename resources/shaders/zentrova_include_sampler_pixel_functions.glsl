@@ -1,6 +1,8 @@
-// One input of a sampler mix: scaled about the centre by its ratio, faded by its alpha and, when
-// its key is active, made transparent where its colour is near the key colour (distance in YCbCr,
-// fully keyed below tolerance 1, untouched above tolerance 2). The result is premultiplied.
+// One input of a sampler mix: its texture coordinates multiplied about the centre by its ratio (a
+// ratio above 1 shows the picture smaller, with black around it; below 1, a part of it larger),
+// faded by its alpha and, when its key is active, made transparent where its colour is near the key
+// colour (distance in YCbCr, fully keyed below tolerance 1, untouched above tolerance 2). The result
+// is premultiplied.
 // A mix whose program is told MIXERKEYS=0 has no key in use: the software renderer runs both
 // sides of a branch, so the key's arithmetic would cost every pixel even when skipped.
 #ifndef MIXERKEYS
@@ -14,8 +16,9 @@ vec3 toYCbCr (vec3 c)
 
 vec4 samplerInput (vec2 at, sampler2D tex, vec3 ratio, float alpha, vec3 key, float keyActive, float tolerance1, float tolerance2)
 {
-    vec2 uv = (at - 0.5) / max (ratio.xy, vec2 (0.0001)) + 0.5;
-    if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0)
+    vec2 uv = (at - 0.5) * ratio.xy + 0.5;
+    // Written so that a coordinate that is not a number (a ratio sent as one) counts as outside.
+    if (! (uv.x >= 0.0 && uv.x <= 1.0 && uv.y >= 0.0 && uv.y <= 1.0))
         return vec4 (0.0);
     vec4 c = texture2D (tex, uv);
     float a = c.a * clamp (alpha, 0.0, 1.0);

@@ -339,6 +339,30 @@ TEST_F (FilesNavigationTest, RootFolderAskedForBeforeShowingIsAppliedWhenItShows
     EXPECT_EQ (navigation.getPanel()->getPanelTitle (0).upToFirstOccurrenceOf (" ", false, false), "/");
 }
 
+TEST_F (FilesNavigationTest, ListsItsFolderOnceAHiddenPaneAroundItShows)
+{
+    // As a skin places it: visible itself, inside a pane that is hidden until the performer opens it.
+    juce::Component pane;
+    pane.setBounds (holder.getLocalBounds());
+    pane.addAndMakeVisible (navigation);
+    build (element (root.getFullPathName()));
+    holder.setVisible (true);
+    holder.addChildComponent (pane);
+    ASSERT_TRUE (test_support::runPostedMessages());
+    EXPECT_EQ (navigation.getNumSteps(), 0) << "nothing is listed while the pane is hidden";
+
+    pane.setVisible (true);
+    ASSERT_TRUE (test_support::runPostedMessages());
+    ASSERT_EQ (navigation.getNumSteps(), 1) << "the pane showed, and the browser listed nothing";
+    EXPECT_EQ (navigation.getList (0)->getNumRows(), 3);
+
+    // Hidden and shown again, it keeps its one list.
+    pane.setVisible (false);
+    pane.setVisible (true);
+    EXPECT_EQ (navigation.getNumSteps(), 1);
+    holder.removeChildComponent (&pane);
+}
+
 TEST_F (FilesNavigationTest, HiddenEntriesOnlyWhenAskedFor)
 {
     build (element (root.getFullPathName(), R"(<param name="showHiddenFiles" value="true"/>)"));

@@ -21,10 +21,12 @@ public:
     bool setStyleSize (int width, int height) override;
     bool applyTemplateValues (const juce::StringPairArray& values) override;
     void layOut() override { ++layouts; }
+    void setSelected (bool shouldBeSelected) override { selected = shouldBeSelected; }
     void paint (juce::Graphics&) override;
 
     juce::String text;
     int layouts = 0;
+    bool selected = false;
 
 private:
     juce::String textTemplate, heightText, clickScript, doubleClickScript;

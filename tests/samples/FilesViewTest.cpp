@@ -186,7 +186,23 @@ TEST_F (FilesViewTest, AFolderThatCannotBeListedHasNoEntries)
     EXPECT_EQ (view.getNumFiles(), 0);
     EXPECT_EQ (view.getValue (0, "fileName"), "");
 
-    view.setup (path(), "*.wav", {}, true, false);
+    // Its list says why it is empty.
+    list = std::make_unique<samples::FilesViewListBoxComponent> (view);
+    list->setCellTemplate ("<row text=\"{{fileName}}\"/>");
+    list->setBounds (0, 0, 300, 400);
+    list->attachToView();
+    ASSERT_TRUE (test_support::runPostedMessages());
+    EXPECT_TRUE (view.isFolderUnreadable());
+    EXPECT_TRUE (list->getUnreadableNote().isVisible());
+    EXPECT_FALSE (list->getUnreadableNote().getBounds().isEmpty());
+
+    // A folder that can be read, or none at all, needs no word.
+    for (const auto& folder : { path ("sub"), path ("missing"), path ("beat.wav"), path() })
+    {
+        view.setDirectory (folder, true);
+        ASSERT_TRUE (test_support::runPostedMessages());
+        EXPECT_FALSE (list->getUnreadableNote().isVisible()) << folder;
+    }
     EXPECT_EQ (view.getValue (rowOf ("locked"), "isFolder"), "1") << "its parent still shows it";
 }
 
@@ -263,13 +279,20 @@ TEST_F (FilesViewTest, ListShowsEntriesAndDragsTheirPaths)
             shown.insert (fake->text);
     EXPECT_EQ (shown, (Names { "sub 1", "locked 1", "loop 1", "beat.wav 0", "half.wav 0", juce::String::fromUTF8 ("\xc3\x9cn\xc3\xaf.wav 0") }));
 
-    const auto beat = rowOf ("beat.wav");
+    const auto beat = rowOf ("beat.wav"), half = rowOf ("half.wav");
+    const auto looksChosen = [this] (int row) {
+        auto* fake = dynamic_cast<samples_test::FakeRow*> (list->getListBox().getComponentForRowNumber (row));
+        return fake != nullptr && fake->selected;
+    };
+    list->getListBox().selectRow (half);
     list->getListBox().selectRow (beat);
+    EXPECT_TRUE (looksChosen (beat));
+    EXPECT_FALSE (looksChosen (half)) << "the row chosen before still looks chosen";
     EXPECT_EQ (list->getSelectedFilePath(), path ("beat.wav"));
     EXPECT_EQ (list->getSelectedValue ("fileName"), "beat.wav");
     juce::SparseSet<int> rows;
     rows.addRange ({ beat, beat + 1 });
-    rows.addRange ({ rowOf ("half.wav"), rowOf ("half.wav") + 1 });
+    rows.addRange ({ half, half + 1 });
     const auto description = list->getDragSourceDescription (rows).toString();
     EXPECT_TRUE (description.startsWith ("filesystem|"));
     EXPECT_EQ (juce::StringArray::fromTokens (description.fromFirstOccurrenceOf ("|", false, false), ",", {}).size(), 2);

@@ -39,6 +39,7 @@ enum Id : int
     SlotLoopChanged = 131,
     SetSlotFxClock = 132,
     SlotPartialTrack = 133,
+    SetSlotFx = 134,             ///< target the slot; a user FX uri on its picture (other text: none)
     SetClockValues = 135,
     SetFxActive = 136,
     SelectFxItem = 137,

@@ -157,6 +157,7 @@ SamplerDataSourceRegistrar::~SamplerDataSourceRegistrar()
     if (auto* registry = maquillage::DataSourceRegistry::getInstanceWithoutCreating())
     {
         registry->unregisterDataSource (devices.get());
+        registry->unregisterDataSource (padFx.get());
         for (auto* sources : { &routing, &fx, &transitions })
             for (auto& source : *sources)
                 registry->unregisterDataSource (source.get());
@@ -186,12 +187,20 @@ void SamplerDataSourceRegistrar::createFx (const juce::File& userFxFolder)
     fx = { makeSource (fxUri), makeSource ("data://video/all_fx"), makeSource ("data://video/default_fx") };
     for (const auto& entry : fxCatalogue)
         addToAll (fx, item (entry.name, entry.shaderUri, {}));
+    padFx = makeSource (padFxUri);
+    padFx->addItem (item ("none", {}, {}), false);
     for (const auto& file : userFxFiles (userFxFolder, 0))
+    {
         addToAll (fx, userFxItem (file));
+        padFx->addItem (userFxItem (file), false);
+    }
     fx[0]->addListener (this, true);
     fx[0]->setSelected (0, true, true);
     fx[0]->setSelectionSaved (true);
     registerAll (fx);
+    // The pad editor shows the focused pad's pick: nothing to keep from one run to the next.
+    padFx->setSelected (0, true, false);
+    maquillage::DataSourceRegistry::getInstance().registerDataSource (padFx.get(), false);
 }
 
 void SamplerDataSourceRegistrar::createRouting()

@@ -35,6 +35,8 @@ public:
     static constexpr const char* transitionsUri = "data://video/transitions";
     static constexpr const char* fxUri = "data://video/fx";
     static constexpr const char* devicesUri = "data://video/devices";
+    /** What a pad's picture may be drawn through: "NONE", then the user's FX files. */
+    static constexpr const char* padFxUri = "data://video/padFx";
 
     /** The user's FX are the "*.glsl" and "*.fs" files found under userFxFolder (none when it is missing).
         The cameras' names come from listDevices (empty: the system's video capture devices),
@@ -64,6 +66,7 @@ public:
     maquillage::DataSource& getFx() const noexcept { return *fx[0]; }
     maquillage::DataSource& getRouting (int index) const { return *routing[(size_t) juce::jlimit (0, 2, index)]; }
     maquillage::DataSource& getDevices() const noexcept { return *devices; }
+    maquillage::DataSource& getPadFx() const noexcept { return *padFx; }
     /** Reads the camera names and fills the list again when they differ from its items. */
     void refreshDevices();
 
@@ -82,7 +85,7 @@ private:
     CoreBase& core;
     const DeviceLister deviceLister;
     Sources transitions, fx, routing;
-    std::unique_ptr<maquillage::DataSource> devices;
+    std::unique_ptr<maquillage::DataSource> devices, padFx;
     std::unique_ptr<DeviceChangeDetector> deviceChanges;
     std::atomic<bool> usesTime { false };
 

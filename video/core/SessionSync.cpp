@@ -87,6 +87,12 @@ double SessionSync::getPadPlayTime (int slot)
     return processor != nullptr ? processor->getPlayedMs() : 0.0;
 }
 
+bool SessionSync::isPadPlaying (int slot)
+{
+    auto* pad = padOf (slot);
+    return pad != nullptr && pad->isPlaying();
+}
+
 double SessionSync::getClockValue()
 {
     auto* root = session.getAudioProcessor();

@@ -46,6 +46,7 @@ public:
     // SyncClock
     double getPadPosition (int slot) override;
     double getPadPlayTime (int slot) override;
+    bool isPadPlaying (int slot) override;
     double getClockValue() override;
 
     // SyncISF

@@ -14,6 +14,11 @@ public:
     /** The slot's pad's elapsed play time; 0 when the slot has no playing pad. */
     virtual double getPadPlayTime (int slot) = 0;
 
+    /** Whether the slot's pad plays now, as its sound does. The session tells the controller of a
+        start or a stop on the message thread, which may be busy for several frames; the render
+        thread starts and stops the slot's picture from this in the pass it changes. */
+    virtual bool isPadPlaying (int slot) = 0;
+
     /** The beat clock's running total: 500 units a beat. */
     virtual double getClockValue() = 0;
 

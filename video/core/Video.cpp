@@ -259,6 +259,7 @@ void Video::videoSettingsChanged (marlowfen_engine::Pad* pad)
           track->getVideoKeyParam1(), track->getVideoKeyParam2());
     post (row, SetColumnTransform + column, track->getVideoScale(), track->getVideoXPosition(), track->getVideoYPosition());
     post (row, SetSlotLooping + column, pad->getAudioSubstituteTrack() != nullptr);
+    post (slot, SetSlotFx, pad->getVideoFx());
 }
 
 void Video::generatorStateChanged (marlowfen_engine::Pad* pad)

@@ -1,5 +1,6 @@
 #include "video/core/VideoRecording.h"
 
+#include "ombra/rec/Recorder.h"
 #include "services/notices/UserNotices.h"
 #include "video/core/ControlMessage.h"
 #include "video/core/Core.h"
@@ -60,8 +61,8 @@ void VideoRecording::recordingFilesOpened (ombra::Recorder*, juce::String paths)
 
 void VideoRecording::prepareRecording (ombra::Recorder*)
 {
-    // The files are open: the sound flows into them from now on, while the renderer gets ready
-    // to draw at the recording's size. The film starts here too.
+    // The files are open: the sound flows into them while the renderer gets ready to draw at the
+    // recording's size. The film starts here when its take holds no sound yet as it starts.
     soundStartMs = video_recording::now();
     if (mode_.load() != -1)
         sendAndWait (video::ControlMessage (-1, video::RenderCommands::PrepareRecording));
@@ -76,10 +77,13 @@ void VideoRecording::sendAndWait (const video::ControlMessage& message)
         core.post (message);
 }
 
-void VideoRecording::recorderStateChanged (ombra::Recorder*, ombra::RecorderState state)
+void VideoRecording::recorderStateChanged (ombra::Recorder* recorder, ombra::RecorderState state)
 {
     const auto changedAt = video_recording::now();
-    // A take's sound began when its files opened, or, for one that waited for its signal, just now.
+    // The take's sound began as long ago as the sound it holds lasts: the notices before this one
+    // (files opened, preparation) reach the listeners some time after the sound starts to flow,
+    // the longer the busier the machine.
+    const auto heldMs = recorder != nullptr ? recorder->getElapsedMilliseconds() : 0.0;
     const auto soundStart = std::exchange (soundStartMs, 0.0);
     const bool recording = state.recording && ! state.waitingForSignal;
     if (recording == audioRecording)
@@ -94,7 +98,8 @@ void VideoRecording::recorderStateChanged (ombra::Recorder*, ombra::RecorderStat
         recordingPicture = true;
         pictureStarted = false;
         lastDropWarning = juce::Time::getMillisecondCounter();
-        core.post (video::ControlMessage (-1, video::RenderCommands::StartRecording, soundStart > 0.0 ? soundStart : changedAt));
+        const auto startedAt = heldMs > 0.0 ? changedAt - heldMs : soundStart > 0.0 ? soundStart : changedAt;
+        core.post (video::ControlMessage (-1, video::RenderCommands::StartRecording, startedAt));
         return;
     }
 

@@ -148,7 +148,15 @@ bool MuxJob::openOutput (const std::string& muxPath)
         return false;
     audioOut->time_base = audioEncoder->time_base;
     const auto url = "file:" + muxPath;
-    return avio_open (&output->pb, url.c_str(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header (output, nullptr) >= 0;
+    // The file's edit lists (where each stream starts and how long it lasts; the sound's leaves
+    // out the encoder's priming) count in the file's own time scale, by default milliseconds: the
+    // sound would end up to half a millisecond early or late. In the sound's own rate every
+    // sample of the take is kept, no more.
+    AVDictionary* options = nullptr;
+    av_dict_set_int (&options, "movie_timescale", audioEncoder->sample_rate, 0);
+    const bool written = avio_open (&output->pb, url.c_str(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header (output, &options) >= 0;
+    av_dict_free (&options);
+    return written;
 }
 
 double MuxJob::videoTimeMs() const

@@ -16,6 +16,7 @@
 #include "video/sources/FxBox.h"
 #include "video/sources/MixerPlane.h"
 #include "video/sources/PictureControlVariant.h"
+#include "video/sources/SlotFx.h"
 #include "video/sources/Source.h"
 
 #include <OGRE/OgreCamera.h>
@@ -360,6 +361,7 @@ void SamplerCoreRenderTree::shutDown()
     for (int i = 0; i < numSlots; ++i)
     {
         auto& slot = slots[(size_t) i];
+        slot.fx.reset();
         if (slot.current != slot.blank)
             releaseSource (slot.current);
         releaseSource (slot.blank);
@@ -504,11 +506,27 @@ void SamplerCoreRenderTree::updateClock()
     for (int i = 0; i < numSlots; ++i)
         if (auto* source = slots[(size_t) i].current)
         {
+            followPadPlaying (i, clock->isPadPlaying (i));
             if (source->followsPosition())
                 source->setPosition (clock->getPadPosition (i));
             if (source->followsTime())
                 source->setTime (clock->getPadPlayTime (i));
         }
+}
+
+void SamplerCoreRenderTree::followPadPlaying (int slotIndex, bool playing)
+{
+    // Only a change of the pad's state counts: the slot's "SetSlotActive" command, which follows
+    // on the message thread, stays what decides otherwise (and the only way for a slot without a
+    // pad).
+    auto& slot = slots[(size_t) slotIndex];
+    if (playing == slot.padPlaying)
+        return;
+    slot.padPlaying = playing;
+    if (playing == slot.active)
+        return;
+    setSlotActive (SlotGrid::columnOfSlot (slotIndex), slotIndex % SlotGrid::rowsPerColumn, playing);
+    dirty.store (true);
 }
 
 bool SamplerCoreRenderTree::updateAudio()
@@ -562,6 +580,11 @@ bool SamplerCoreRenderTree::updateSources (bool force)
         if (slot.current->takeTextureChanged())
             rebindSlot (i, true, false);
         changed = slot.current->update (force) || changed;
+        if (slot.fx != nullptr)
+        {
+            renderSlotFx (i);
+            changed = true; // the FX may follow the time
+        }
     }
     if (fxBox->hasAnimatedFx())
         changed = true;

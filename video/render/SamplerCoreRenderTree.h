@@ -35,6 +35,7 @@ class TitlerImageOverlay;
 class TitlerTextOverlay;
 class FxList;
 class MixerPlane;
+class SlotFx;
 class Plane;
 class SamplerDataSourceRegistrar;
 class VideoOutputSharingInterface;
@@ -199,9 +200,12 @@ private:
     struct Slot
     {
         bool active = false;
+        bool padPlaying = false; // as the clock last told it
         std::atomic<int> playbackMode { 1 }; // read by loading threads
         Source* current = nullptr;
         Source* blank = nullptr;
+        std::unique_ptr<SlotFx> fx; // the user's FX on the slot's picture; null: none
+        bool fxFailureTold = false;
     };
 
     // Set-up (render thread)
@@ -218,7 +222,10 @@ private:
 
     // Per frame
     bool prepareFrame();
+    /** Sources follow their pads' positions and times; a slot whose pad started or stopped since
+        the last pass starts or stops with it. */
     void updateClock();
+    void followPadPlaying (int slotIndex, bool playing);
     /** Tells the titler's overlays the output's size and the frame's time; true when they
         changed what the outputs show. */
     bool updateTitler();
@@ -234,6 +241,14 @@ private:
     FrameCache* frameCacheOf (int slot);
     void releaseSource (Source*& source);
     void rebindSlot (int slot, bool updatePreview, bool useBlank);
+    /** The texture the mixer shows for the slot's source texture: its FX's once that has one. */
+    std::string shownTextureOf (int slot, const std::string& sourceTexture, int filtering);
+    /** A user's FX file named by the uri on the slot's picture; anything else takes the FX off. */
+    void setSlotFx (int slot, const juce::var& uri);
+    /** Once a frame for a playing slot with an FX: reloads a changed file, draws, binds anew. */
+    void renderSlotFx (int slot);
+    /** The FX's failure, or its mending once a failure was told. */
+    void tellSlotFxFailure (int slot);
     void applyRoute (int group, bool force);
     /** The preview plane's input at previewInputSize, when it has another. */
     void bindPreviewInput();

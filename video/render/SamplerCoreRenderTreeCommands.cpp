@@ -365,6 +365,7 @@ bool SamplerCoreRenderTree::handleFxCommand (const ControlMessage& message)
             clockValue2.store (number (message.getArg1()));
             fxBox->setClockValues (a0, clockValue2.load());
             return false;
+        case SetSlotFx: setSlotFx (message.getTarget(), message.getArg0()); return true;
         case SetFxActive: fxBox->setFxActive (model, (bool) message.getArg0()); return true;
         case SelectFxItem: fxBox->setFxFromItem (model, integer (message.getArg0())); return true;
         case SetFxTarget: fxBox->setFxTarget (model, std::max (0, integer (message.getArg0()))); return true;

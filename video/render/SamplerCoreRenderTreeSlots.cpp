@@ -10,6 +10,7 @@
 #include "video/render/SlotSourceHandle.h"
 #include "video/sources/FxBox.h"
 #include "video/sources/MixerPlane.h"
+#include "video/sources/SlotFx.h"
 #include "video/sources/Source.h"
 
 #include <OGRE/OgreHardwarePixelBuffer.h>
@@ -181,13 +182,66 @@ void SamplerCoreRenderTree::rebindSlot (int slotIndex, bool updatePreview, bool 
         showBlank (column);
     else
     {
-        mixerPlane->setInputTexture (textureName, column, source->getTextureFiltering());
+        const int filtering = source->getTextureFiltering();
+        mixerPlane->setInputTexture (shownTextureOf (slotIndex, textureName, filtering), column, filtering);
         const auto scale = source->getTextureScale();
         mixerPlane->setInputScale (column, Ogre::Vector2 (scale.u, scale.v));
     }
     applyRoute (SlotGrid::groupOfSlot (slotIndex), true);
     if (updatePreview)
         bindPreviewInput();
+}
+
+std::string SamplerCoreRenderTree::shownTextureOf (int slotIndex, const std::string& sourceTexture, int filtering)
+{
+    auto* fx = slots[(size_t) slotIndex].fx.get();
+    if (fx == nullptr)
+        return sourceTexture;
+    fx->setPicture (sourceTexture, filtering);
+    const auto drawn = fx->getTextureName();
+    return drawn.empty() ? sourceTexture : drawn; // until its first frame made the FX's texture
+}
+
+void SamplerCoreRenderTree::setSlotFx (int slotIndex, const juce::var& uri)
+{
+    if (! isSlotIndex (slotIndex))
+        return;
+    auto& slot = slots[(size_t) slotIndex];
+    const auto file = uri.isString() ? FxPass::userShaderFileOf (uri.toString().toStdString()) : std::nullopt;
+    if (! file.has_value())
+        slot.fx.reset();
+    else
+    {
+        if (slot.fx == nullptr)
+            slot.fx = std::make_unique<SlotFx> ("SlotFx" + std::to_string (slotIndex));
+        slot.fx->setFile (*file);
+    }
+    tellSlotFxFailure (slotIndex);
+    if (slot.active)
+        rebindSlot (slotIndex, true, isSlotEmpty (slotIndex) || isEmptySource (slot.current));
+    requestRedraw();
+}
+
+void SamplerCoreRenderTree::renderSlotFx (int slotIndex)
+{
+    auto& fx = *slots[(size_t) slotIndex].fx;
+    if (fx.reloadChangedFile())
+        tellSlotFxFailure (slotIndex);
+    fx.render();
+    if (fx.takeTextureChanged())
+        rebindSlot (slotIndex, true, isSlotEmpty (slotIndex) || isEmptySource (slots[(size_t) slotIndex].current));
+}
+
+void SamplerCoreRenderTree::tellSlotFxFailure (int slotIndex)
+{
+    auto& slot = slots[(size_t) slotIndex];
+    const auto why = slot.fx != nullptr ? slot.fx->getFailure() : juce::String();
+    // A slot whose FX never failed says nothing: an empty word would take away its shader's own.
+    if (why.isEmpty() && ! slot.fxFailureTold)
+        return;
+    slot.fxFailureTold = why.isNotEmpty();
+    if (core != nullptr)
+        core->shaderFailed (slotIndex, why);
 }
 
 void SamplerCoreRenderTree::applyRoute (int group, bool force)

@@ -1,5 +1,6 @@
 #include "video/sources/FxPass.h"
 
+#include "base/vice/TextUtilities.h"
 #include "video/core/RenderTargetOrder.h"
 #include "video/core/VideoTextureManager.h"
 #include "video/media/ShaderTrial.h"
@@ -161,7 +162,27 @@ void FxPass::setActive (bool active, Ogre::RenderTargetListener& listener)
     target->setActive (active);
 }
 
+std::optional<juce::File> FxPass::userShaderFileOf (const std::string& fxUri)
+{
+    const auto path = fxUri.substr (0, fxUri.find ('?'));
+    if (path.empty() || path[0] != '/')
+        return std::nullopt;
+    const auto text = vice::textFromOutside (path.data(), path.size(), vice::InvalidUtf8::refuse);
+    if (! text.has_value())
+        return std::nullopt;
+    const juce::File file (*text);
+    if (! file.existsAsFile() || ! file.hasFileExtension (".glsl;.fs"))
+        return std::nullopt;
+    return file;
+}
+
 bool FxPass::setShader (const std::string& wantedProgram, bool force)
+{
+    userShaderChosen = false;
+    return showProgram (wantedProgram, force);
+}
+
+bool FxPass::showProgram (const std::string& wantedProgram, bool force)
 {
     askedProgram = wantedProgram;
     // An FX naming no program (a typing error in a list, a file that is no built-in FX) shows the
@@ -227,8 +248,16 @@ void FxPass::setUserShader (const juce::File& file)
 {
     if (userShader == nullptr || userShader->getFile() != file)
         compileUserShader (file);
-    setShader (userShader->isCompiled() ? userProgramName : fx_pass::neutralProgram, false);
+    showProgram (userShader->isCompiled() ? userProgramName : fx_pass::neutralProgram, false);
+    userShaderChosen = true;
     writeIsfValues();
+}
+
+juce::String FxPass::getUserShaderFailure() const
+{
+    if (userShader == nullptr || userShader->isCompiled() || userShader->isAwaitingTrial())
+        return {};
+    return userShader->getCompileError();
 }
 
 void FxPass::writeIsfValues()
@@ -264,7 +293,7 @@ void FxPass::writeIsfValues()
 void FxPass::compileUserShader (const juce::File& file)
 {
     // The program is made anew under the same name: the pass lets go of the old one first.
-    setShader (fx_pass::neutralProgram, false);
+    showProgram (fx_pass::neutralProgram, false);
     forgetUserShader();
     userShader.reset (ShaderDescription::create (userProgramName, file));
     if (userShader->isAutoReload())
@@ -299,17 +328,17 @@ bool FxPass::reloadChangedUserShader()
     if (userShader == nullptr)
         return false;
     // A file on trial shows the identity FX until its verdict comes back; then it is compiled (or
-    // refused) as a changed file is, and shown, since it is the FX chosen.
+    // refused) as a changed file is. A chosen file that failed is shown once an edit mends it.
     const bool trialEnded = userShader->isAwaitingTrial()
                             && ShaderTrial::verdictFor (userShader->getFile()) != ShaderTrial::Verdict::pending;
     if (! userShaderChanged.exchange (false) && ! trialEnded)
         return false;
-    const bool shown = showsUserShader() || trialEnded;
+    const bool chosen = userShaderChosen;
     compileUserShader (userShader->getFile());
-    if (shown && userShader->isCompiled())
-        setShader (userProgramName, true);
+    if (chosen && userShader->isCompiled())
+        showProgram (userProgramName, true);
     writeIsfValues();
-    return shown;
+    return chosen;
 }
 
 } // namespace video

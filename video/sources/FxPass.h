@@ -8,6 +8,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Ogre
@@ -66,17 +67,28 @@ public:
     void setFxImage (const std::string& imageName);
     const std::string& getFxImage() const noexcept { return fxImage; }
 
+    /** The user's shader file an FX uri names: an absolute path before the "?", as the user FX list
+        gives it, of a ".glsl" or ".fs" file that exists. None for a built-in FX's uri, or a path that
+        is no valid UTF-8. */
+    static std::optional<juce::File> userShaderFileOf (const std::string& fxUri);
+
     /** A user's shader file as the FX; the file is compiled only when it is not the one the pass
         holds already. A file that does not compile leaves the picture unchanged (the identity FX),
         the compiler's report in the render log. */
     void setUserShader (const juce::File& file);
+    /** Why the user's file is not drawn (the compiler's or the trial's words); empty without a
+        file, while it waits for its trial, and once it compiled. */
+    juce::String getUserShaderFailure() const;
     /** Drops the user's shader file, its program and its watch; the pass must show another FX. */
     void forgetUserShader();
     /** When the user's file changed on disk since the last call, or its trial ended: compiles it
-        again and, when the pass showed it or waited for the trial, shows the new program; true then. */
+        again and, while it is the FX chosen (no other program was set since), shows the new program
+        once it compiles; true then. */
     bool reloadChangedUserShader();
 
 private:
+    /** setShader without taking the user's file off the FX chosen. */
+    bool showProgram (const std::string& programName, bool force);
     void sendParameter (const std::string& parameterName, float value);
     /** Shows the variant of the asked program that the values sent need, all of them given to
         it; false when it shows that one already. */
@@ -102,6 +114,8 @@ private:
     /** What a user's shader file is compiled as: the pass's name followed by "/user". */
     const std::string userProgramName;
     std::unique_ptr<ShaderDescription> userShader;
+    /** The user's file is the FX, though a file that failed shows the identity FX meanwhile. */
+    bool userShaderChosen = false;
     std::atomic<bool> userShaderChanged { false };
 };
 

@@ -122,7 +122,9 @@ public:
     virtual void setSmoothedParameter (const std::string& parameterName, float target);
     virtual void updateSmoothedParameter();
 
-    /** Sends every loaded input's "textureRatio" + letter. */
+    /** Sends every loaded input's "textureRatio" + letter: the factors by which the mixes' shaders
+        multiply the input's texture coordinates about the centre (tc' = (tc - 0.5) * ratio + 0.5,
+        black outside 0..1), so a factor above 1 shows the whole picture with bands, below 1 a part. */
     void refreshTextureRatios();
     /** 0 wrap, 1 mirror, 2 clamp, 3 border, for every texture unit. */
     void setAllTextureAddressing (int mode);

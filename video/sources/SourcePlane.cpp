@@ -1,6 +1,5 @@
 #include "video/sources/SourcePlane.h"
 
-#include "base/vice/TextUtilities.h"
 #include "video/sources/FxModel.h"
 #include "video/sources/FxUri.h"
 
@@ -13,7 +12,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <optional>
 
 namespace video
 {
@@ -25,23 +23,6 @@ std::atomic<int> liveCount { 0 };
 constexpr int borderAddressing = 3;
 /** The plane's own pass keeps at most its ten inputs: an eleventh unit is an FX image left over. */
 constexpr unsigned short maxOwnUnits = 10;
-
-/** The user's shader file an FX uri names: an absolute path before the "?", as the user FX list
-    gives it, of a ".glsl" or ".fs" file that exists. None for a built-in FX's uri, or a path that is no
-    valid UTF-8. */
-std::optional<juce::File> userShaderFile (const std::string& fxUri)
-{
-    const auto path = fxUri.substr (0, fxUri.find ('?'));
-    if (path.empty() || path[0] != '/')
-        return std::nullopt;
-    const auto text = vice::textFromOutside (path.data(), path.size(), vice::InvalidUtf8::refuse);
-    if (! text.has_value())
-        return std::nullopt;
-    const juce::File file (*text);
-    if (! file.existsAsFile() || ! file.hasFileExtension (".glsl;.fs"))
-        return std::nullopt;
-    return file;
-}
 
 /** The image a chained FX's uri names for itself; the last one when it names several, as each
     replaces the one before. */
@@ -167,7 +148,7 @@ void SourcePlane::setChainFx (int pass, const std::string& fxUri)
         own->removeTextureUnitState (source_plane::maxOwnUnits);
     const auto uri = FxUri::parse (fxUri);
     auto& chained = *passes[(size_t) pass];
-    if (const auto file = source_plane::userShaderFile (fxUri))
+    if (const auto file = FxPass::userShaderFileOf (fxUri))
         chained.setUserShader (*file);
     else
     {

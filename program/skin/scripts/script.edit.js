@@ -101,6 +101,35 @@ function onPadQuantise (alias, beats)
 }
 
 /** The key colour typed as eight (or six) hexadecimal digits, AARRGGBB. */
+/** The entry of the pad FX list whose uri is this one; 0 ("NONE") for none, or for a file the list
+    does not hold. Every other entry has a uri. */
+function padFxEntry (uri)
+{
+    if (typeof uri !== 'string' || uri.length === 0)
+        return 0;
+    for (var i = 1; ; i++)
+    {
+        var listed = getDataSourceStringAt ('data://video/padFx', i, 'shaderUri');
+        if (listed === uri)
+            return i;
+        if (typeof listed !== 'string' || listed.length === 0)
+            return 0;
+    }
+}
+
+/** A pick of the FX selector (its entries counted from 1) becomes the focused pad's FX. */
+function setPadFx (selected)
+{
+    var uri = selected > 1 ? getDataSourceStringAt ('data://video/padFx', selected - 1, 'shaderUri') : '';
+    dispatchStringControl ('fam(FocusedPad)[0x1].VideoFx', typeof uri === 'string' ? uri : '');
+}
+
+/** The selector shows the focused pad's FX, whichever pad that is. */
+function onPadFx (alias, uri)
+{
+    setDataSourceSelectedIndex ('data://video/padFx', padFxEntry (uri));
+}
+
 function setPadKeyColour (text)
 {
     if (typeof text === 'string')
@@ -110,3 +139,4 @@ function setPadKeyColour (text)
 registerCommandHandler ('fam(FocusedPad)[0x1].QuantizeValue', 'onPadQuantise');
 registerCommandHandler ('fam(FocusedPad)[0x1].MediaTypeId', 'onPadMediaType');
 registerCommandHandler ('fam(FocusedPad)[0x1].DeclareISFControls', 'onGeneratorControls');
+registerCommandHandler ('fam(FocusedPad)[0x1].VideoFx', 'onPadFx');

@@ -70,3 +70,17 @@ function makeNewPack ()
     if (typeof name === 'string' && name.trim ().length > 0)
         dispatchStringControl ('fam(Session)[0x1].NewSamplePack', JSON.stringify ({ name: name.trim () }));
 }
+
+/** The tab of each browser the pane shows below its buttons, by the browser's id. */
+var collectionBrowserTabs = { library: 'browseLibrary', files: 'browseFiles' };
+
+/** Shows the library's browser ('library') or the computer's folders ('files'), and marks its tab. */
+function showCollectionBrowser (shown)
+{
+    for (var browser in collectionBrowserTabs)
+    {
+        browser === shown ? removeClass (browser, 'hidden', false) : addClass (browser, 'hidden', false);
+        setComponentsActive (collectionBrowserTabs[browser], browser === shown);
+    }
+    updateLayout ('collectionPane');
+}

@@ -79,11 +79,13 @@ function stopColumn (column)
     }
 }
 
-/** What the collection's lists drag: a table, "|" and the ids of the chosen rows. A pad takes one
-    track of the library as its media. */
+/** What the collection's browsers drag: the library's a table, "|" and the ids of the chosen
+    rows; the folders' "filesystem", "|" and the full path of the chosen file. A pad takes one track
+    of the library, or one file, which becomes a track of the library as the pad imports it (the
+    pad checks that the path names a file it can read). */
 function isLibraryTrack (description)
 {
-    return typeof description === 'string' && /^sampleTracks\|\d+$/.test (description);
+    return typeof description === 'string' && (/^sampleTracks\|\d+$/.test (description) || /^filesystem\|\//.test (description));
 }
 
 /** The handler a pad names for a drop: a global function of its own, since a handler gets only

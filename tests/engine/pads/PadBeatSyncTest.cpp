@@ -194,6 +194,110 @@ TEST_F (BeatSyncPad, AClipFollowsATempoChangeAndStaysInPhase)
     EXPECT_LT (std::abs (errors.back()), 1.0);
 }
 
+/** A clip of a drum-like hit on every beat at 120 BPM: a 2 kHz tone dying away in 50 ms, whose
+    start the stretcher keeps sharp. */
+class HitsClipReader : public juce::AudioFormatReader
+{
+public:
+    explicit HitsClipReader (juce::int64 length) : juce::AudioFormatReader (nullptr, "hits clip")
+    {
+        sampleRate = rate;
+        numChannels = 2;
+        lengthInSamples = length;
+        bitsPerSample = 32;
+        usesFloatingPointData = true;
+    }
+
+    static float valueAt (juce::int64 p)
+    {
+        const auto into = (double) (p % beatSamples);
+        return into < 2400.0 ? 0.5f * (float) (std::exp (-into / 400.0) * std::sin (juce::MathConstants<double>::twoPi * 2000.0 * into / rate)) : 0.0f;
+    }
+
+    bool readSamples (int* const* channels, int numChannels, int offset, juce::int64 start, int count) override
+    {
+        for (int c = 0; c < numChannels; ++c)
+            if (channels[c] != nullptr)
+                for (int i = 0; i < count; ++i)
+                    reinterpret_cast<float*> (channels[c])[offset + i] = valueAt (start + i);
+        return true;
+    }
+};
+
+/** Where a hit is heard after a frame: where its level (over a millisecond) first reaches half its
+    loudest within a quarter of a beat either side, less the frame. Half its level is where the
+    stretcher's smearing of the hit's start matters least. */
+int hitHeardAfter (const std::vector<float>& samples, int frame, int beat)
+{
+    constexpr int window = 48;
+    const auto levelAt = [&] (int i) {
+        double sum = 0.0;
+        for (int j = std::max (0, i - window); j < std::min ((int) samples.size(), i); ++j)
+            sum += samples[(size_t) j] * samples[(size_t) j];
+        return sum;
+    };
+    const int from = std::max (0, frame - beat / 4), to = std::min ((int) samples.size(), frame + beat / 4);
+    double loudest = 0.0;
+    for (int i = from; i < to; ++i)
+        loudest = std::max (loudest, levelAt (i));
+    int heard = from;
+    while (heard < to && levelAt (heard) < loudest / 4.0)
+        ++heard;
+    return heard - frame;
+}
+
+// A stretched loop follows typed tempos, faster and then slower, from the beat after the next: each
+// hit where it was heard at the clip's own tempo, within a millisecond. The beat the change comes in
+// is heard early after a slow-down: the stretcher still plays what it made at the old tempo (tens of
+// milliseconds of it), and the pad mends the lead that leaves softly, over half a second; counted
+// at the new tempo, that output also misled the pad about where it stood, and the hit came 9.6 ms
+// early (now 6.7). The hit on the loop's first beat comes in on the loop's fade-in, which the
+// stretcher draws out with the clip, and is not measured.
+TEST_F (BeatSyncPad, AStretchedLoopsHitsStayOnTheBeatAfterAFasterAndASlowerTempo)
+{
+    pad.setSource (new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (new HitsClipReader (loopBeats * beatSamples), true, 1, false)),
+                   clipBpm, loopBeats);
+    startOnTheBeat();
+
+    struct Beat
+    {
+        int index, frame, length, sinceChange;
+    };
+    std::vector<Beat> beats;
+    int sinceChange = 0;
+    // Each beat as the clock placed it by the end of the block it fell in.
+    const auto renderNotingBeats = [&] (int frames) {
+        for (int done = 0; done < frames; done += block)
+        {
+            renderBlocks (1);
+            const auto frame = (int) std::lround ((double) left.size() + clock.getOffsetToPreviousPoint (3, 0.0) * rate / 1000.0);
+            const auto length = (int) std::lround (rate * 60.0 / clock.getBpm());
+            const auto index = (int) std::lround (clock.getPositionUnits() / marlowfen_engine::BeatClock::unitsPerBeat
+                                                  - (double) ((int) left.size() - frame) / length);
+            if (beats.empty() || index > beats.back().index)
+                beats.push_back ({ index, frame, length, sinceChange++ });
+        }
+    };
+    renderNotingBeats (loopBeats * beatSamples * 2);
+    for (double bpm : { 140.0, 90.0 })
+    {
+        renderNotingBeats (50 * block);
+        clock.setBpm (bpm);
+        sinceChange = 0;
+        renderNotingBeats ((int) (rate * 60.0 / bpm) * 4 * 4);
+    }
+
+    const auto atClipTempo = hitHeardAfter (left, beats[1].frame, beatSamples);
+    for (size_t b = 1; b + 1 < beats.size(); ++b)
+    {
+        const auto& beat = beats[b];
+        const bool changing = beat.sinceChange == 0;
+        if (beat.index % loopBeats != 0)
+            EXPECT_NEAR (hitHeardAfter (left, beat.frame, beat.length), atClipTempo, changing ? 0.008 * rate : 0.001 * rate)
+                << "the hit on beat " << b << " at " << 60.0 * rate / beat.length << " BPM, " << beat.sinceChange << " beats after the change";
+    }
+}
+
 // A seek on a synced clip moves it, and it then keeps its new place against the clock.
 TEST_F (BeatSyncPad, ASeekKeepsTheClipWhereItWasSent)
 {

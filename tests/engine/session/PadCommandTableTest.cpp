@@ -122,13 +122,14 @@ TEST_F (PadCommandFixture, EveryIdentifierNamesOneCommand)
     EXPECT_EQ (aliases.addresses.count ("fam(Session)[0x1].AllStop"), 1u);
     EXPECT_EQ (aliases.addresses.count ("fam(Session)[0x1].AllStopNow"), 1u);
 
-    // The table's shape as controllers see it: every pad answers to the same 113 commands.
+    // The table's shape as controllers see it: every pad answers to the same 114 commands, 32
+    // the user FX on its picture.
     control::ControlDescription d;
     int commands = 0;
     for (int id = 1; id <= 114; ++id)
         commands += centre.describeControl (padAddress (pad (0, 0), id), d) ? 1 : 0;
-    EXPECT_EQ (commands, 113);
-    EXPECT_FALSE (centre.describeControl (padAddress (pad (0, 0), 32), d));
+    EXPECT_EQ (commands, 114);
+    ASSERT_TRUE (centre.describeControl (padAddress (pad (0, 0), 32), d));
 }
 
 TEST_F (PadCommandFixture, DescriptionsOfTheTable)
@@ -235,6 +236,7 @@ TEST_F (PadCommandFixture, ValueCommandsReadBackWhatWasWritten)
         { "VideoISFBoolControl3", "SetLogic(true)", ControlValue::logic (true) },
         { "VideoISFFloatControl4", "SetNormal(.[1])", ControlValue::normal (1.0) },
         { "VideoISFBoolControl4", "SetLogic(true)", ControlValue::logic (true) },
+        { "VideoFx", "SetString(/fx/Glow.fs?)", ControlValue::string ("/fx/Glow.fs?") },
     };
 
     auto& kick = pad (0, 0);

@@ -111,10 +111,37 @@ TEST (Placeholders, ValuesAreInsertedAsTextAndNeverExpandedAgain)
     EXPECT_EQ (expandAppFunctions ("{{na{{secret}}}}", valuesOf ({ { "secret", "me" }, { "name", "no" } })),
                "{{name}}");
 
+    // Shown as it is: a name from outside may hold braces.
     PlaceholderString text ("{{name}}");
     text.applyValues (values);
     EXPECT_EQ (text.getText(), "{{secret}}");
-    EXPECT_FALSE (text.isResolved());
+    EXPECT_TRUE (text.isResolved());
+}
+
+TEST (Placeholders, ATextIsResolvedOnceEveryPlaceholderHasItsValue)
+{
+    const struct
+    {
+        const char* templateText;
+        std::vector<std::pair<const char*, const char*>> values;
+        bool resolved;
+    } cases[] = {
+        { "{{fileName}}", { { "fileName", "it's a \"tone\" {{fileName}}.wav" } }, true },
+        { "{{fileName}}", { { "fileName", "}}" } }, true },
+        { "{{a}} and {{b}}", { { "a", "{{b}}" } }, false },
+        { "{{APP_friendlyDuration:{{duration}}}}", { { "duration", "{{7}}" }, { "APP_friendlyDuration:", "" } }, true },
+        { "{{APP_friendlyDuration:{{duration}}}}", { { "duration", "7" } }, false },
+        { "{{fileName}}", {}, false },
+    };
+    for (const auto& c : cases)
+    {
+        juce::StringPairArray values (true);
+        for (const auto& [key, value] : c.values)
+            values.set (key, value);
+        PlaceholderString text (c.templateText);
+        text.applyValues (values);
+        EXPECT_EQ (text.isResolved(), c.resolved) << c.templateText << " shows " << text.getText();
+    }
 }
 
 TEST (Placeholders, HostileTextsEndQuickly)

@@ -118,9 +118,9 @@ TEST (TextPainter, PlaceholdersHideTheTextUntilFilled)
     EXPECT_TRUE (painter.applyTemplateArguments (values));
     EXPECT_EQ (painter.getText(), "Hello {{other}} & 'quoted'");
 
-    // A value is inserted as it is: its braces keep the text hidden, a later value does not
-    // reach into it.
-    EXPECT_FALSE (painter.isVisible());
+    // A value is inserted as it is: its braces are shown (a name from outside may hold them),
+    // and a later value does not reach into it.
+    EXPECT_TRUE (painter.isVisible());
     values.set ("name", "Ann");
     EXPECT_TRUE (painter.applyTemplateArguments (values));
     EXPECT_TRUE (painter.isVisible());

@@ -49,6 +49,21 @@ TEST (GenericBlock, ControlValuesBecomeTextsByKind)
     }
 }
 
+TEST (GenericBlock, ANameFromTheEngineIsShownAsItIsAndNeverBecomesATemplate)
+{
+    auto block = blockWith ("");
+    const juce::String name ("it's a \"tone\" {{fileName}}");
+    block->setControlValue ({}, ControlValue::string (name));
+    block->applyTemplateArguments ([] { juce::StringPairArray v; v.set ("fileName", "leaked"); return v; }());
+    block->applyStyle (maquillage::LayoutComponentStyle(), nullptr, false);
+    EXPECT_EQ (block->getText(), name) << "the name took a value, or lost its braces to a new style";
+
+    // A text the skin writes with a placeholder still takes its value.
+    auto templated = blockWith ("", "pad {{fileName}}");
+    templated->applyTemplateArguments ([] { juce::StringPairArray v; v.set ("fileName", "one"); return v; }());
+    EXPECT_EQ (templated->getText(), "pad one");
+}
+
 TEST (GenericBlock, LogicChangesTheLookOnly)
 {
     auto block = blockWith ("", "kept");

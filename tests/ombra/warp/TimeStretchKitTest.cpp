@@ -334,6 +334,78 @@ TEST (TimeStretchKit, ThePositionHeardHoldsAtEveryLeadAndThroughAChangeOfPitchMe
     }
 }
 
+struct TempoChange
+{
+    float from, to;
+};
+
+/** Plays clicks 6000 input frames apart at a tempo, changes it at a block `changeAt` blocks after a
+    second, and returns, for each click loudest later than settled output frames after the change,
+    how far the kit's position (read between the positions before and after its block) stood from it. */
+std::vector<double> clickErrorsAfter (const TempoChange& change, int changeAt, int settled)
+{
+    constexpr int spacing = 6000, frames = 8 * (int) rate;
+    std::vector<float> input ((size_t) frames, 0.0f);
+    for (int c = spacing; c < frames; c += spacing)
+        input[(size_t) c] = 1.0f;
+
+    ombra::TimeStretchKit kit (framesPerCall, 2, rate, 1);
+    startFresh (kit, { 1.0f / change.from });
+    const int changeBlock = (int) rate / block + changeAt;
+    float left[block], right[block];
+    float* out[] { left, right };
+    std::vector<float> loudest ((size_t) (frames / spacing + 1), 0.0f);
+    std::vector<double> errors (loudest.size(), 0.0);
+    std::vector<bool> late (loudest.size(), false);
+    const auto origin = kit.getPosition();
+    for (size_t b = 0, at = 0; at + (size_t) (4 * spacing) < input.size(); ++b)
+    {
+        if ((int) b == changeBlock)
+            kit.setStretchAndPitch (1.0f / change.to, 1.0f);
+        const auto before = (double) (kit.getPosition() - origin);
+        const float* in[] { input.data() + at, input.data() + at };
+        const int needed = kit.getFramesNeeded (block);
+        kit.process (in, needed, out);
+        at += (size_t) needed;
+        const auto after = (double) (kit.getPosition() - origin);
+        for (int i = 0; i < block; ++i)
+        {
+            const double position = before + (after - before) * i / block;
+            const auto click = (size_t) juce::jlimit (0, (int) loudest.size() - 1, (int) std::lround (position / spacing));
+            if (std::abs (left[i]) > loudest[click])
+            {
+                loudest[click] = std::abs (left[i]);
+                errors[click] = position - (double) click * spacing;
+                late[click] = ((int) b - changeBlock) * block + i >= settled;
+            }
+        }
+    }
+
+    std::vector<double> settledErrors;
+    for (size_t c = 1; c < errors.size(); ++c)
+        if (late[c] && loudest[c] > 0.1f)
+            settledErrors.push_back (errors[c]);
+    return settledErrors;
+}
+
+TEST (TimeStretchKit, ThePositionHeardFollowsATempoChangeOnceTheOutputMadeBeforeItHasPlayed)
+{
+    // What the stretcher had made when the tempo changed still plays at the old tempo: counted at
+    // the new one, the position lagged (slower) or led (faster) a click by up to 700 frames for
+    // half a second. Clicks still inside the stretcher at the change come out smeared between the
+    // two tempos, and those are left out: the first 2500 frames of output.
+    for (const auto& change : { TempoChange { 1.1667f, 0.75f }, TempoChange { 0.75f, 1.1667f }, TempoChange { 1.0f, 0.75f },
+                                TempoChange { 0.9f, 1.1f } })
+        for (int changeAt = 0; changeAt < 47; changeAt += 7)
+        {
+            SCOPED_TRACE (testing::Message() << "tempo " << change.from << " to " << change.to << ", changed " << changeAt << " blocks on");
+            const auto errors = clickErrorsAfter (change, changeAt, 2500);
+            ASSERT_GE (errors.size(), 20u);
+            for (size_t c = 0; c < errors.size(); ++c)
+                EXPECT_NEAR (errors[c], 0.0, block) << "click " << c << " after the change";
+        }
+}
+
 /** The most hops any one block took and the hops of all blocks, of kits played together from
     their start, counted from block firstCounted on. */
 struct HopSpread

@@ -17,7 +17,7 @@ const juce::Point<int> newPack { 207, 174 }, packDetails { 333, 174 }, exportPac
     resetPack { 304, 240 }, revealTrack { 207, 276 }, deleteTrack { 333, 276 };
 /** The library below the buttons: the Default pack's row, then the first of its tracks. */
 const juce::Point<int> defaultPack { 272, 376 }, firstTrack { 272, 378 };
-const juce::Rectangle<int> library (146, 300, 252, 480), sixteenthTrack (150, 364 + 28 * 15 + 4, 244, 12);
+const juce::Rectangle<int> library (146, 300, 252, 480), firstTrackRow (146, 364, 252, 28), sixteenthTrack (150, 364 + 28 * 15 + 4, 244, 12);
 } // namespace pane
 
 const juce::Point<int> drawerImport { 70, at1280::menuBar + 438 };
@@ -217,6 +217,11 @@ TEST (SkinCollection, ThePlayingPackIsCopiedATrackDeletedAndThePackResetAfterAQu
     // clicks for a double click.
     screen.settledPicture();
     screen.click (pane::firstTrack.x, pane::firstTrack.y);
+    // The track the buttons below act on looks chosen.
+    const auto trackChosen = [] (const juce::Image& p) { return countPixels (p, pane::firstTrackRow, chosenRow) > 2000; };
+    const auto chosen = screen.waitForPicture (trackChosen);
+    keepForInspection (chosen, "collection-track-chosen");
+    EXPECT_TRUE (trackChosen (chosen)) << "the clicked track does not look chosen";
 
     // Show track file: the file browser opens on the folder that holds the track's file.
     screen.click (pane::revealTrack.x, pane::revealTrack.y);

@@ -32,7 +32,9 @@ constexpr int videoFaderLeftX = 1087, videoFaderMiddleX = 1175, saturationY = 39
 const juce::Point<int> mediaField { 1130, 333 };
 const juce::Rectangle<int> mediaFieldArea (996, 320, 268, 26);
 constexpr int videoFaderRightX = 1263;
-inline int generatorRowY (int n) { return 631 + 30 * n; }
+inline int generatorRowY (int n) { return 661 + 30 * n; }
+/** The Video tab's FX selector, in the row after the chroma key's. */
+const juce::Point<int> fxSelector { 1175, 637 };
 inline juce::Rectangle<int> generatorName (int n) { return { 994, generatorRowY (n) - 10, 86, 20 }; }
 /** The Visuals pack's bars in the first column, while the video pane shows beside the grid. */
 const juce::Point<int> barsBesideVideoPane { 477, 154 };
@@ -153,6 +155,50 @@ TEST (SkinPadEditor, AVideoPadsEditorHasAVideoTabWhoseSettingsTheRendererShows)
     const auto shown = screen.waitForPicture (greyBars, 120000);
     keepForInspection (shown, "pad-editor-video-saturation");
     EXPECT_TRUE (greyBars (shown)) << "the preview still shows " << huesShown (shown.getClippedImage (at1280::videoPreview)) << " hues";
+}
+
+// One of the performer's FX files, as they drop them into the user FX folder, picked in a playing
+// video pad's Video tab: the preview shows the pad's picture through it.
+TEST (SkinPadEditor, AUserFxPickedInAVideoPadsVideoTabIsDrawnOnItsPicture)
+{
+    ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::installedAtStart);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    // The FX folder is read as the program starts.
+    const auto fx = screen.getHome().getContentFolder().getChildFile ("Fxs/Video/Magenta.fs");
+    ASSERT_TRUE (fx.getParentDirectory().createDirectory());
+    ASSERT_TRUE (fx.replaceWithText ("/*{ \"ISFVSN\": \"2\", \"INPUTS\": [ { \"NAME\": \"inputImage\", \"TYPE\": \"image\" } ] }*/\n"
+                                     "void main() { vec4 c = IMG_THIS_PIXEL (inputImage); gl_FragColor = vec4 (1.0, 0.0, 1.0, c.a); }\n"));
+    ASSERT_TRUE (screen.startAgain()) << "the program did not start again";
+    ASSERT_TRUE (playTheBarsInTheVideoPane (screen));
+    // Across the preview, where the bars show several colours: the preview draws the mix a little dimmer.
+    const auto magenta = [] (const juce::Image& p) {
+        const auto& area = at1280::videoPreview;
+        for (const float x : { 0.25f, 0.5f, 0.75f })
+        {
+            const auto c = p.isValid() ? p.getPixelAt (area.getX() + (int) (x * (float) area.getWidth()), area.getCentreY()) : juce::Colour();
+            if (c.getRed() < 150 || c.getBlue() < 150 || c.getGreen() > 60)
+                return false;
+        }
+        return true;
+    };
+    ASSERT_FALSE (magenta (screen.picture())) << "the bars are magenta before any FX";
+
+    screen.click (editor1280::barsBesideVideoPane.x, editor1280::barsBesideVideoPane.y, 3);
+    const auto fiveTabs = [] (const juce::Image& p) { return countPixels (p, editor1280::quickTab, chosenTab) > 500 && ! wideQuickTab (p); };
+    ASSERT_TRUE (fiveTabs (screen.waitForPicture (fiveTabs))) << "the video pad's editor has no Video tab";
+    screen.click (editor1280::videoTab.x, editor1280::videoTab.y);
+    const auto videoTabShown = [] (const juce::Image& p) { return countPixels (p, editor1280::videoTabArea, chosenTab) > 500; };
+    ASSERT_TRUE (videoTabShown (screen.waitForPicture (videoTabShown))) << "the Video tab did not open";
+    screen.settledPicture();
+    screen.click (editor1280::fxSelector.x, editor1280::fxSelector.y);
+    ASSERT_NE (screen.waitForWindowTitled ("menu", 60000), 0u) << "the FX list did not open";
+    keepForInspection (screen.picture(), "pad-editor-fx-menu");
+    screen.xdotool ("key Down Down Return"); // past NONE, the one file
+    screen.click (at1280::editorCloseX, at1280::editorCloseY);
+    const auto shown = screen.waitForPicture (magenta, 120000);
+    keepForInspection (shown, "pad-editor-fx-preview");
+    ASSERT_TRUE (screen.isRunning()) << "the program ended";
+    EXPECT_TRUE (magenta (shown)) << "the preview does not show the pad through its FX";
 }
 
 // A shader typed into the editor's media field of an empty pad, and played: its two declared

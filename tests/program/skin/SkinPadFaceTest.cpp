@@ -2,14 +2,13 @@
 // a clip imported into the library whose file was spoilt afterwards, or a shader file that does not
 // compile, is dropped on a pad, which then says so on its face and in the notification bar; a
 // playable clip dropped on it takes that back.
-#include "tests/program/skin/SkinProgram.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "tests/program/skin/SkinSound.h"
 
 namespace skin_pad_face_test
 {
 
 using namespace skin_program;
+using skin_sound::writeTone;
 
 const juce::Point<int> drawerImport { 70, at1280::menuBar + 438 };
 /** The import chooser's first entry, from its top left corner. */
@@ -24,24 +23,6 @@ const juce::Point<int> allPacksRow { 270, 348 };
 /** The pane's tracks of every pack, by name: the imported file first, the Visuals pack's colour
     bars second, the Default pack's bass A third. */
 const juce::Point<int> firstTrackRow { 270, 378 }, barsRow { 270, 406 }, bassRow { 270, 434 };
-
-/** A second of a quiet tone as a WAV file. */
-bool writeTone (const juce::File& file)
-{
-    juce::AudioBuffer<float> tone (2, 48000);
-    for (int i = 0; i < tone.getNumSamples(); ++i)
-        for (int channel = 0; channel < 2; ++channel)
-            tone.setSample (channel, i, 0.25f * std::sin ((float) i * 0.05f));
-
-    file.deleteFile();
-    auto out = file.createOutputStream();
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        out != nullptr ? juce::WavAudioFormat().createWriterFor (out.get(), 48000.0, 2, 16, {}, 0) : nullptr);
-    if (writer == nullptr)
-        return false;
-    out.release();
-    return writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
-}
 
 /** Media that imports but cannot be played: the file as it is imported, and what becomes of it
     afterwards. Its name comes first in the import's chooser and in the library's list. Playable
@@ -74,7 +55,7 @@ bool showsTheDefaultPack (const juce::Image& picture)
 /** An empty pad of the fifth column while the pane is open, and its face; the notification bar,
     once it shows, moves everything under it down by its height. */
 const juce::Point<int> emptyPad { 897, 154 };
-constexpr int barHeight = 34;
+constexpr int barHeight = at1280::notificationBarHeight;
 const juce::Rectangle<int> padUnderBar (846, 123 + barHeight, 102, 62);
 const juce::Colour failedBorder (0xffd8574a);
 
@@ -104,57 +85,6 @@ bool listsTheTracks (const juce::Image& picture, int below)
         if (countLightPixels (picture, { 150, y - 8, 200, 16 }) < 10)
             return false;
     return true;
-}
-
-juce::String coordinates (juce::Point<int> point)
-{
-    return juce::String (point.x) + " " + juce::String (point.y);
-}
-
-/** Whether the area of the picture shows something else than it did in the other picture. */
-bool changedIn (const juce::Image& picture, const juce::Image& before, juce::Rectangle<int> area)
-{
-    return picture.isValid() && differingPixels (picture.getClippedImage (area), before.getClippedImage (area)) > 100;
-}
-
-/** Whether the picture shows the area of the other picture as it was, in its place or moved down
-    by the notification bar that came since. */
-bool stillShows (const juce::Image& picture, const juce::Image& before, juce::Rectangle<int> area)
-{
-    const auto was = before.getClippedImage (area);
-    return picture.isValid()
-        && (differingPixels (picture.getClippedImage (area), was) <= 100 || differingPixels (picture.getClippedImage (area.translated (0, barHeight)), was) <= 100);
-}
-
-/** Drags the track at the point of the pane's list to the pad and drops it there, one step after
-    the other as a hand does: the track's picture leaves its row, follows the pointer onto the pad
-    (over the pad before it too), and only then is the button released; the picture goes once the
-    program took the release. A loaded program takes the events long after they were made, and
-    reads the button's state from the display server as it is now: a release made before it had
-    seen the pointer over the pad came to it where the drag began, and dropped nothing. Expects
-    each step to show; false when one did not. */
-bool dropOnPad (ProgramScreen& screen, juce::Point<int> from, juce::Point<int> pad)
-{
-    const auto before = screen.picture();
-    const juce::Rectangle<int> row (146, from.y - 14, 250, 28), onPad (pad.x - 60, pad.y - 25, 120, 50),
-        besidePad (pad.x - 110, pad.y - 8, 40, 16);
-    const auto leftItsRow = [&] (const juce::Image& p) { return changedIn (p, before, row); };
-    const auto overThePad = [&] (const juce::Image& p) { return changedIn (p, before, onPad) && changedIn (p, before, besidePad); };
-    const auto gone = [&] (const juce::Image& p) { return stillShows (p, before, besidePad); };
-
-    screen.xdotool ("mousemove --sync " + coordinates (from) + " mousedown 1 mousemove --sync " + coordinates (from + juce::Point<int> (12, 2)));
-    const bool dragged = leftItsRow (screen.waitForPicture (leftItsRow, 120000));
-    if (dragged)
-        screen.xdotool ("mousemove --sync " + coordinates (pad));
-    const bool over = dragged && overThePad (screen.waitForPicture (overThePad, 120000));
-    screen.xdotool ("mouseup 1");
-    screen.restPointer();
-    const bool released = gone (screen.waitForPicture (gone, 120000));
-
-    EXPECT_TRUE (dragged) << "the track's picture never left its row: the program took no drag";
-    EXPECT_TRUE (over) << "the track's picture never followed the pointer onto the pad";
-    EXPECT_TRUE (released) << "the track's picture stayed after the release";
-    return over && released;
 }
 
 } // namespace skin_pad_face_test

@@ -293,7 +293,7 @@ TEST (SkinPerformance, AScriptedPerformanceIsHeardRecordedAndPicturedStepByStep)
     const auto power = [&] (int from, double frequency) { return powerAt (program.samples(), from, period, frequency); };
     constexpr double chordC = 261.63, bassHarmonic = 110.0;
     const auto beforeFader = program.now() - period;
-    screen.drag (at1280::volumeThumb (2), at1280::volumeThumb (2).translated (0, 95));
+    screen.drag (at1280::volumeThumb (2), at1280::volumeThumb (2).translated (0, 105));
     const auto afterFader = program.now() + beatFrames;
     ASSERT_TRUE (program.waitFor (afterFader + period));
     EXPECT_LT (power (afterFader, chordC), 0.25 * power (beforeFader, chordC)) << "the lowered column is as loud as before";
@@ -472,7 +472,7 @@ TEST (SkinPerformanceInside, DISABLED_PadsAMuteAFaderTheTempoAPlayModeAndARecord
     EXPECT_TRUE (remote.waitForState (kickPlays, is (1))) << remote.describe (kickPlays);
     screen.click (at1280::mute (1).x, at1280::mute (1).y);
     EXPECT_TRUE (remote.waitForState (bassMuted, is (1))) << remote.describe (bassMuted);
-    screen.drag (at1280::volumeThumb (2), at1280::volumeThumb (2).translated (0, 95));
+    screen.drag (at1280::volumeThumb (2), at1280::volumeThumb (2).translated (0, 105));
     EXPECT_TRUE (remote.waitForState (chordsLevel, [] (double v) { return v < 0.5; })) << remote.describe (chordsLevel);
     // + nudges the tempo by a tenth of a beat a minute.
     screen.click (at1280::tempoUpX, at1280::tempoUpY);

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,8 +33,10 @@ using namespace program_window;
 constexpr const char* mainWindowTitle = "Calderwave 1.4.7";
 
 /** Colours of the skin that show a state: an empty pad's face (the side panes' background too), a
-    muted column's button, the chosen tab of a pane; and its background. */
-const juce::Colour emptyPadFace (0xff26292d), mutedButton (0xffd8574a), chosenTab (0xffe0a040), skinBackground (0xff222529);
+    muted column's button, the chosen tab of a pane, the chosen row of the collection's lists; and
+    its background. */
+const juce::Colour emptyPadFace (0xff26292d), mutedButton (0xffd8574a), chosenTab (0xffe0a040), chosenRow (0xff6e5424),
+    skinBackground (0xff222529);
 
 /** How long a first start may take to install the default packs: seconds in a plain build,
     minutes under a sanitizer. */
@@ -614,14 +617,16 @@ inline bool openFirstEntryOfChooser (ProgramScreen& screen, const juce::String& 
 /** Where the controls are in the 1280 x 800 window. */
 namespace at1280
 {
+/** The notification bar under the toolbar, once it shows, moves everything under it down by its height. */
+constexpr int notificationBarHeight = 34;
 // The skin starts below the main window's menu bar (the look's default bar height); the grid
 // gives up that height, so the mixer below it stays nearly where it was.
 constexpr int menuBar = 24;
 constexpr int tempoUpX = 396, tempoUpY = menuBar + 27;
-constexpr int firstMuteX = 213, firstMuteY = 667;
+constexpr int firstMuteX = 213, firstMuteY = 661;
 constexpr int firstPadX = 209, firstPadY = menuBar + 130;
 constexpr int collectionX = 80, collectionY = menuBar + 86;
-const juce::Rectangle<int> tempoText (250, menuBar + 10, 90, 36), firstMute (196, 653, 34, 28),
+const juce::Rectangle<int> tempoText (250, menuBar + 10, 90, 36), firstMute (196, 649, 34, 24),
     grid (140, menuBar + 100, 1130, 550), quickTab (990, menuBar + 231, 80, 35);
 
 /** The centre of a pad of the grid, columns and rows from 0, while no side pane is open. */
@@ -630,16 +635,19 @@ inline juce::Point<int> pad (int column, int row) { return { firstPadX + 141 * c
 inline juce::Point<int> columnStop (int column) { return { 271 + 141 * column, 102 }; }
 inline juce::Point<int> mute (int column) { return { firstMuteX + 141 * column, firstMuteY }; }
 inline juce::Rectangle<int> muteArea (int column) { return firstMute.translated (141 * column, 0); }
-/** A column's treble knob (mid and bass below it) and its FX button, under the mute button. */
-inline juce::Point<int> trebleKnob (int column) { return { 211 + 141 * column, 693 }; }
-inline juce::Rectangle<int> trebleKnobArea (int column) { return { 198 + 141 * column, 680, 26, 26 }; }
-inline juce::Point<int> fxButton (int column) { return { 213 + 141 * column, 771 }; }
+/** A column's treble knob (mid and bass below it), its filter knob and its FX button, under the
+    mute button. */
+inline juce::Point<int> trebleKnob (int column) { return { 211 + 141 * column, 686 }; }
+inline juce::Rectangle<int> trebleKnobArea (int column) { return { 198 + 141 * column, 673, 26, 26 }; }
+inline juce::Point<int> filterKnob (int column) { return { 211 + 141 * column, 765 }; }
+inline juce::Rectangle<int> filterKnobArea (int column) { return { 198 + 141 * column, 752, 26, 26 }; }
+inline juce::Point<int> fxButton (int column) { return { 213 + 141 * column, 787 }; }
 /** The FX pane's title, in the active colour. */
 const juce::Rectangle<int> fxTitle (146, menuBar + 72, 60, 26);
 /** The progress line of a pad's face, under its name. */
 inline juce::Rectangle<int> progressLine (juce::Point<int> pad) { return { pad.x - 62, pad.y + 4, 124, 10 }; }
-/** The thumb of a column's volume fader at its default level. */
-inline juce::Point<int> volumeThumb (int column) { return { 165 + 141 * column, 683 }; }
+/** The thumb of a column's volume fader at its default level; 105 pixels below it, the foot of its track. */
+inline juce::Point<int> volumeThumb (int column) { return { 165 + 141 * column, 681 }; }
 /** The mixer's strips below the mute buttons: meters that move with the sound. */
 const juce::Rectangle<int> movingMixer (0, 690, 1280, 110);
 /** The toolbar's Link group, beside the metronome, while the setting shows it (by default it does
@@ -666,6 +674,58 @@ const juce::Rectangle<int> playModeArea (1000, 376, 260, 24), playModeMenu (994,
 /** The toolbar menu opens beside its button, below the window's right edge. */
 constexpr int preferencesItemX = 1300, preferencesItemY = 77;
 } // namespace at1280
+
+inline juce::String coordinates (juce::Point<int> point)
+{
+    return juce::String (point.x) + " " + juce::String (point.y);
+}
+
+/** Whether the area of the picture shows something else than it did in the other picture. */
+inline bool changedIn (const juce::Image& picture, const juce::Image& before, juce::Rectangle<int> area)
+{
+    return picture.isValid() && differingPixels (picture.getClippedImage (area), before.getClippedImage (area)) > 100;
+}
+
+/** Whether the picture shows the area of the other picture as it was, in its place or moved down
+    by the notification bar that came since. */
+inline bool stillShows (const juce::Image& picture, const juce::Image& before, juce::Rectangle<int> area)
+{
+    const auto was = before.getClippedImage (area);
+    return picture.isValid()
+        && (differingPixels (picture.getClippedImage (area), was) <= 100 || differingPixels (picture.getClippedImage (area.translated (0, at1280::notificationBarHeight)), was) <= 100);
+}
+
+/** Drags the row (a track, a file) at the point of the collection pane's list to the pad and
+    drops it there, one step after the other as a hand does: the row, pressed, changes (it looks
+    chosen, its picture leaves it), the picture follows the pointer onto the pad (over the pad
+    before it too), and only then is the button released; the picture goes once the program took
+    the release. A loaded program takes the events long after they were made, and reads the
+    button's state from the display server as it is now: a release made before it had seen the
+    pointer over the pad came to it where the drag began, and dropped nothing. Expects each step
+    to show; false when one did not. */
+inline bool dropOnPad (ProgramScreen& screen, juce::Point<int> from, juce::Point<int> pad)
+{
+    const auto before = screen.picture();
+    const juce::Rectangle<int> row (146, from.y - 14, 250, 28), onPad (pad.x - 60, pad.y - 25, 120, 50),
+        besidePad (pad.x - 110, pad.y - 8, 40, 16);
+    const auto leftItsRow = [&] (const juce::Image& p) { return changedIn (p, before, row); };
+    const auto overThePad = [&] (const juce::Image& p) { return changedIn (p, before, onPad) && changedIn (p, before, besidePad); };
+    const auto gone = [&] (const juce::Image& p) { return stillShows (p, before, besidePad); };
+
+    screen.xdotool ("mousemove --sync " + coordinates (from) + " mousedown 1 mousemove --sync " + coordinates (from + juce::Point<int> (12, 2)));
+    const bool dragged = leftItsRow (screen.waitForPicture (leftItsRow, 120000));
+    if (dragged)
+        screen.xdotool ("mousemove --sync " + coordinates (pad));
+    const bool over = dragged && overThePad (screen.waitForPicture (overThePad, 120000));
+    screen.xdotool ("mouseup 1");
+    screen.restPointer();
+    const bool released = gone (screen.waitForPicture (gone, 120000));
+
+    EXPECT_TRUE (dragged) << "the row never changed: the program took no press";
+    EXPECT_TRUE (over) << "the row's picture never followed the pointer onto the pad";
+    EXPECT_TRUE (released) << "the row's picture stayed after the release";
+    return over && released;
+}
 
 /** Waits until the default packs, installed at the first start, show the Default pack's kick in
     the grid's first pad and the window has settled; false, reported, when they never did. */
@@ -735,8 +795,9 @@ inline bool playTheBarsInTheVideoPane (ProgramScreen& screen)
 }
 
 /** A take of at least the seconds, from the toolbar's record button: pressed, the elapsed time
-    seen moving each second, pressed again; the take stopped. */
-inline void recordATake (ProgramScreen& screen, int seconds)
+    seen moving each second, pressed again; the take stopped. What the performer does during the
+    take is given the seconds gone, at the start of each second. */
+inline void recordATake (ProgramScreen& screen, int seconds, const std::function<void (int second)>& duringTheTake = {})
 {
     const juce::Colour recordingTime (0xffd8574a);
     screen.click (at1280::recordX, at1280::recordY);
@@ -744,6 +805,8 @@ inline void recordATake (ProgramScreen& screen, int seconds)
     EXPECT_TRUE (recording (screen.waitForPicture (recording))) << "the recording never started";
     for (int second = 0; second < seconds; ++second)
     {
+        if (duringTheTake)
+            duringTheTake (second);
         const auto timeShown = screen.picture().getClippedImage (at1280::recordTime);
         const auto timeMoved = [&] (const juce::Image& p) { return differingPixels (p.getClippedImage (at1280::recordTime), timeShown) > 10; };
         EXPECT_TRUE (timeMoved (screen.waitForPicture (timeMoved))) << "the elapsed time does not move";

@@ -5,6 +5,8 @@
 #include "tests/program/skin/SkinProgram.h"
 #include "tests/support/JackCapture.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include <cmath>
 #include <vector>
 
@@ -36,6 +38,21 @@ inline double rms (const std::vector<float>& samples, int from, int length)
     for (auto i = (size_t) from; i < (size_t) (from + length) && i < samples.size(); ++i)
         sum += (double) samples[i] * samples[i];
     return std::sqrt (sum / juce::jmax (1, length));
+}
+
+/** How bright a stretch of the sound is: the loudness of its change from sample to sample over its
+    own loudness. The change grows with the frequency, so a low-pass lowers the measure and a
+    high-pass raises it, whatever the level. 0 for silence. */
+inline double brightness (const std::vector<float>& samples, int from, int length)
+{
+    double change = 0.0, level = 0.0;
+    for (auto i = (size_t) juce::jmax (1, from); i < (size_t) (from + length) && i < samples.size(); ++i)
+    {
+        const auto step = (double) samples[i] - samples[i - 1];
+        change += step * step;
+        level += (double) samples[i] * samples[i];
+    }
+    return level > 0.0 ? std::sqrt (change / level) : 0.0;
 }
 
 /** The first frame from `from` on where the sound stops repeating what it played a period
@@ -118,6 +135,24 @@ inline int offsetFromGrid (int frame, int origin, int period = beatFrames)
 {
     const auto offset = ((frame - origin) % period + period) % period;
     return offset > period / 2 ? offset - period : offset;
+}
+
+/** A second of a quiet tone as a WAV file. */
+inline bool writeTone (const juce::File& file)
+{
+    juce::AudioBuffer<float> tone (2, 48000);
+    for (int i = 0; i < tone.getNumSamples(); ++i)
+        for (int channel = 0; channel < 2; ++channel)
+            tone.setSample (channel, i, 0.25f * std::sin ((float) i * 0.05f));
+
+    file.deleteFile();
+    auto out = file.createOutputStream();
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        out != nullptr ? juce::WavAudioFormat().createWriterFor (out.get(), 48000.0, 2, 16, {}, 0) : nullptr);
+    if (writer == nullptr)
+        return false;
+    out.release();
+    return writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
 }
 
 /** The program's sound on the server, from its first output, recorded by a client of the test. */

@@ -10,6 +10,7 @@
 #include <OGRE/OgreResourceGroupManager.h>
 
 #include <array>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -160,8 +161,17 @@ TEST_F (BuiltInShadersTest, ProgramsDrawWhatTheirNamesSay)
         // Mixers of one sampler: premultiplied layers.
         { "zentrova_sampler_mixer_layered", { red, green, black, black },
           { { "alphaB", 0.5 }, { "alphaC", 0.0 }, { "alphaD", 0.0 } }, 128, 128, 0 },
+        // An input's ratio multiplies its coordinates about the centre: 2 shows it whole at half
+        // size (the centre still on it), 1000 shrinks it to nothing, 0 spreads its centre over the
+        // picture, and a ratio that is not a number shows nothing rather than what the sampler makes of it.
         { "zentrova_sampler_mixer_layered", { red, green, black, black },
-          { { "alphaB", 0.0 }, { "alphaC", 0.0 }, { "alphaD", 0.0 }, { "textureRatioA", 0.0 } }, 0, 0, 0 },
+          { { "alphaB", 0.0 }, { "alphaC", 0.0 }, { "alphaD", 0.0 }, { "textureRatioA", 2.0 } }, 255, 0, 0 },
+        { "zentrova_sampler_mixer_layered", { red, green, black, black },
+          { { "alphaB", 0.0 }, { "alphaC", 0.0 }, { "alphaD", 0.0 }, { "textureRatioA", 1000.0 } }, 0, 0, 0 },
+        { "zentrova_sampler_mixer_layered", { red, green, black, black },
+          { { "alphaB", 0.0 }, { "alphaC", 0.0 }, { "alphaD", 0.0 }, { "textureRatioA", 0.0 } }, 255, 0, 0 },
+        { "zentrova_sampler_mixer_layered", { red, green, black, black },
+          { { "alphaB", 0.0 }, { "alphaC", 0.0 }, { "alphaD", 0.0 }, { "textureRatioA", std::nan ("") } }, 0, 0, 0 },
         // Master mixes: only the active inputs count.
         { "zentrova_sampler_transition_screen", { red, green, blue, black, black, black, black, black },
           { { "samplerAIsActive", 1.0 } }, 255, 0, 0 },

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -177,6 +178,53 @@ TEST_F (RecordingFixture, TheSoundIsAddedAndTheWavKeptOnlyWhenAsked)
         EXPECT_EQ ("h264\naac\n44100\n1", probe (video, "stream=codec_name,sample_rate,channels").replace ("\n\n", "\n"));
         EXPECT_EQ (keep, wav.existsAsFile());
         EXPECT_FALSE (RecordMuxerFfmpeg::muxFileFor (video).exists());
+    }
+}
+
+/** A file's sound as ffmpeg decodes it: mono floats at its own rate. */
+std::vector<float> decodedSound (TestMedia& media, const juce::File& file)
+{
+    const auto raw = media.file (file.getFileNameWithoutExtension() + ".f32");
+    TestMedia::run ({ "ffmpeg", "-v", "error", "-y", "-i", file.getFullPathName(), "-vn", "-ac", "1", "-f", "f32le", raw.getFullPathName() });
+    juce::MemoryBlock bytes;
+    raw.loadFileAsData (bytes);
+    const auto* samples = static_cast<const float*> (bytes.getData());
+    return std::vector<float> (samples, samples + bytes.getSize() / sizeof (float));
+}
+
+TEST_F (RecordingFixture, TheFilmsSoundHasEverySampleOfTheTake)
+{
+    // Takes of sizes that end in the middle of an AAC frame (1024 samples) and of the blocks a
+    // WAV is read in, at the rates and in the sample formats the sound side writes.
+    struct Take { int rate, channels; const char* format; int samples; };
+    for (const Take t : { Take { 48000, 2, "pcm_f32le", 224768 }, Take { 48000, 2, "pcm_s16le", 224736 + 17 },
+                          Take { 44100, 1, "pcm_s24le", 44100 * 2 + 5 }, Take { 48000, 2, "pcm_s32le", 1000 } })
+    {
+        SCOPED_TRACE (juce::String (t.rate) + " " + t.format + " " + juce::String (t.samples));
+        const auto name = juce::String (t.rate) + t.format + juce::String (t.samples);
+        const auto video = encodeVideo (media, name + ".mp4", 5);
+        const auto wav = media.file (name + ".wav");
+        TestMedia::run ({ "ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=220:sample_rate=" + juce::String (t.rate),
+                          "-af", "atrim=end_sample=" + juce::String (t.samples), "-ac", juce::String (t.channels), "-c:a", t.format,
+                          wav.getFullPathName() });
+        ASSERT_EQ (juce::String (t.samples), probe (wav, "stream=duration_ts"));
+        const auto take = decodedSound (media, wav);
+        RecordMuxerFfmpeg muxer (true);
+        muxer.mux (wav.getFullPathName(), video.getFullPathName());
+        ASSERT_TRUE (muxer.succeeded());
+        EXPECT_EQ (juce::String (t.samples), probe (video, "stream=duration_ts", "a:0")) << "samples in the film";
+        // The decoder gives the last AAC frame whole; every sample of the take is in its place.
+        const auto filmed = decodedSound (media, video);
+        ASSERT_GE (filmed.size(), take.size());
+        EXPECT_LE (filmed.size(), take.size() + 1024);
+        double both = 0.0, takeEnergy = 0.0, filmEnergy = 0.0;
+        for (size_t i = 0; i < take.size(); ++i)
+        {
+            both += (double) take[i] * filmed[i];
+            takeEnergy += (double) take[i] * take[i];
+            filmEnergy += (double) filmed[i] * filmed[i];
+        }
+        EXPECT_GE (both / std::sqrt (takeEnergy * filmEnergy), 0.99);
     }
 }
 

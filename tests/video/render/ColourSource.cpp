@@ -7,6 +7,7 @@
 #include <OGRE/OgreTextureManager.h>
 
 #include <atomic>
+#include <vector>
 
 namespace video_test
 {
@@ -24,9 +25,19 @@ bool ColourSource::doOpen (const std::string& uri, bool)
 {
     if (isEmpty)
         return true;
-    const auto name = juce::File (juce::String (uri)).getFileNameWithoutExtension();
+    const auto fileName = juce::File (juce::String (uri)).getFileNameWithoutExtension();
+    const auto name = fileName.upToFirstOccurrenceOf ("-", false, false);
     if (name.length() != 8 || ! name.containsOnly ("0123456789abcdefABCDEF"))
         return false;
+    if (fileName.contains ("-"))
+    {
+        const auto size = fileName.fromFirstOccurrenceOf ("-", false, false);
+        width = size.upToFirstOccurrenceOf ("x", false, false).getIntValue();
+        height = size.fromFirstOccurrenceOf ("x", false, false).getIntValue();
+        edged = true;
+        if (width < 8 || height < 8 || width > 256 || height > 256)
+            return false;
+    }
     const auto value = (juce::uint32) name.getHexValue64();
     for (int i = 0; i < 4; ++i)
         rgba[i] = (juce::uint8) (value >> (24 - 8 * i));
@@ -39,8 +50,8 @@ bool ColourSource::load (const std::string&)
     {
         static std::atomic<int> serial { 0 };
         textureName = "colour source " + std::to_string (++serial);
-        texture = Ogre::TextureManager::getSingleton().createManual (textureName, "General", Ogre::TEX_TYPE_2D, 4, 4, 0,
-                                                                     Ogre::PF_BYTE_RGBA);
+        texture = Ogre::TextureManager::getSingleton().createManual (textureName, "General", Ogre::TEX_TYPE_2D, (Ogre::uint) width,
+                                                                     (Ogre::uint) height, 0, Ogre::PF_BYTE_RGBA);
     }
     fill();
     return true;
@@ -66,12 +77,29 @@ bool ColourSource::update (bool)
     return false;
 }
 
+juce::uint32 ColourSource::texelAt (int x, int y) const
+{
+    constexpr int edge = 3;
+    if (edged && x < edge)
+        return 0x00ff00ff;
+    if (edged && x >= width - edge)
+        return 0x0000ffff;
+    if (edged && y < edge)
+        return 0xffff00ff;
+    if (edged && y >= height - edge)
+        return 0xff00ffff;
+    return (juce::uint32) rgba[0] << 24 | (juce::uint32) rgba[1] << 16 | (juce::uint32) rgba[2] << 8 | rgba[3];
+}
+
 void ColourSource::fill()
 {
-    juce::uint8 pixels[64];
-    for (int i = 0; i < 64; ++i)
-        pixels[i] = rgba[i % 4];
-    texture->getBuffer()->blitFromMemory (Ogre::PixelBox (4, 4, 1, Ogre::PF_BYTE_RGBA, pixels));
+    // Rows from the top: Ogre's first row is the picture's top, as a loaded image's is.
+    std::vector<juce::uint8> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int shift = 24; shift >= 0; shift -= 8)
+                pixels.push_back ((juce::uint8) (texelAt (x, y) >> shift));
+    texture->getBuffer()->blitFromMemory (Ogre::PixelBox ((Ogre::uint32) width, (Ogre::uint32) height, 1, Ogre::PF_BYTE_RGBA, pixels.data()));
 }
 
 bool ColourSource::handleEvent (const std::string& name, double r, double g, double b, double a)

@@ -8,18 +8,58 @@
 #include "video/core/Core.h"
 #include "video/core/CoreListener.h"
 #include "video/core/RenderCommands.h"
+#include "video/core/SyncISF.h"
 #include "video/render/SamplerCoreRenderTree.h"
 #include "video/sources/FxList.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+#include <optional>
 
 namespace video_test
 {
 
 namespace Cmd = video::RenderCommands;
 
-/** A renderer with the sampler's render tree drawing 160 by 90 outputs into textures, the test
-    source kinds registered, and the outputs' pictures read back. */
+/** What the render thread tells of the slots' shaders that are not drawn. */
+struct ShaderFailures final : video::SyncISF
+{
+    void shaderInputsDeclared (int, const juce::Array<juce::var>&) override {}
+    void shaderFailed (int slot, const juce::String& why) override
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        if (why.isNotEmpty())
+            failures.add (juce::String (slot) + ": " + why);
+        lastWords[slot] = why;
+    }
+    float getIsfValue() override { return 0.0f; }
+    bool getIsfFlag() override { return false; }
+    /** Every failure told, "slot: why", in order. */
+    juce::StringArray told()
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        return failures;
+    }
+    /** The slot's last word, empty once it is drawn again; none when nothing was told of it. */
+    std::optional<juce::String> lastWordOf (int slot)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        const auto found = lastWords.find (slot);
+        return found != lastWords.end() ? std::optional<juce::String> (found->second) : std::nullopt;
+    }
+
+private:
+    std::mutex lock;
+    juce::StringArray failures;
+    std::map<int, juce::String> lastWords;
+};
+
+/** A renderer with the sampler's render tree drawing 160 by 90 outputs (unless a test says
+    otherwise) into textures, the test source kinds registered, and the outputs' pictures read back.
+    The tree crops its pictures to the output, as the program's default setting has it, so that the
+    square test pictures fill the 16:9 outputs. */
 class RenderTreeTest : public testing::Test, private video::CoreListener
 {
 protected:
@@ -41,9 +81,10 @@ protected:
     {
         auto owned = std::make_unique<video::SamplerCoreRenderTree> (64, fxList);
         tree = owned.get();
+        tree->settingChanged ("RatioMode", "1");
         if (configure)
             configure (*tree);
-        tree->setOffscreenOutputSize (160, 90);
+        tree->setOffscreenOutputSize (outputSize.x, outputSize.y);
         ASSERT_TRUE (tree->setOutputWindowHandles (handles));
         core = std::make_unique<video::Core> (64, std::move (owned), folder.getChildFile ("render.log"));
         tree->setCore (core.get());
@@ -127,6 +168,8 @@ protected:
     }
 
     juce::File folder = test_support::createUniqueTempFolder ("render-tree-");
+    /** The outputs' size in pixels; a test may change it before starting. */
+    juce::Point<int> outputSize { 160, 90 };
     /** The user's FX list the tree is made with; none unless a test sets one before starting. */
     const video::FxList* fxList = nullptr;
     video::SamplerCoreRenderTree* tree = nullptr;

@@ -1,6 +1,7 @@
 #include "RenderTreeFixture.h"
 
 #include "tests/support/BuildPaths.h"
+#include "video/core/SyncClock.h"
 #include "video/core/SyncISF.h"
 #include "video/media/ShaderTrial.h"
 #include "video/sources/MixerPlane.h"
@@ -13,6 +14,7 @@
 #include <OGRE/OgreResource.h>
 #include <OGRE/OgreUnifiedHighLevelGpuProgram.h>
 
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -546,6 +548,15 @@ TEST_F (RenderTreeTest, AUsersFxFileIsDrawnOnTheMixAndDrawnAgainWhenItIsEdited)
     }
     post (0, Cmd::SelectFxItem, 1); // the same file again: the program it holds
     expectShown (juce::Colour (0, 0, 64));
+
+    // The chosen file broken by an edit leaves the picture as it was; mended, it is drawn again.
+    ASSERT_TRUE (swap.replaceWithText (userFxText ("nonsense")));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { settle(); return centreOf (0).getRed() > 100; }, 60000));
+    expectShown (juce::Colour (128, 0, 0));
+    ASSERT_TRUE (swap.replaceWithText (userFxText ("vec4 (0.0, 0.0, c.r * intensity, 1.0)")));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { settle(); return centreOf (0).getBlue() > 40; }, 60000))
+        << "the mended file was never drawn";
+    expectShown (juce::Colour (0, 0, 64));
     EXPECT_TRUE (errors.isEmpty()) << errors.joinIntoString ("\n");
 }
 
@@ -585,25 +596,7 @@ TEST_F (RenderTreeTest, AShaderOnTrialThatNothingShowsTellsItsFailureOnceItsTria
     {
         ~TrialsOff() { video::ShaderTrial::setTrialProgram ({}); }
     } off;
-    struct Failures final : video::SyncISF
-    {
-        void shaderInputsDeclared (int, const juce::Array<juce::var>&) override {}
-        void shaderFailed (int slot, const juce::String& why) override
-        {
-            const std::lock_guard<std::mutex> guard (lock);
-            if (why.isNotEmpty())
-                told.add (juce::String (slot) + ": " + why);
-        }
-        float getIsfValue() override { return 0.0f; }
-        bool getIsfFlag() override { return false; }
-        juce::StringArray get()
-        {
-            const std::lock_guard<std::mutex> guard (lock);
-            return told;
-        }
-        std::mutex lock;
-        juce::StringArray told;
-    } failures;
+    ShaderFailures failures;
     const juce::File program (test_support::calderwaveExecutable());
     ASSERT_TRUE (program.existsAsFile()) << "no program to try shaders with at " << program.getFullPathName();
     video::ShaderTrial::setTrialProgram (program);
@@ -615,9 +608,9 @@ TEST_F (RenderTreeTest, AShaderOnTrialThatNothingShowsTellsItsFailureOnceItsTria
     tree->getOutputImage (1).setWanted (false);
     const int slot = video::SlotGrid::slotOf (2, 1);
     loadSlot (slot, broken.getFullPathName());
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! failures.get().isEmpty(); }, 120000))
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! failures.told().isEmpty(); }, 120000))
         << "the failure was never told";
-    const auto first = failures.get()[0];
+    const auto first = failures.told()[0];
     EXPECT_TRUE (first.startsWith (juce::String (slot) + ": ")) << first;
     EXPECT_TRUE (first.contains ("nonsense")) << first;
     core->stop();
@@ -727,25 +720,126 @@ namespace video_test
 namespace sampler_core_render_tree_test
 {
 
-/** The colour near the top of output 0, half-way across. */
-juce::Colour nearTheTop (video::SamplerCoreRenderTree& tree)
+/** Where each ratio mode puts a picture whose aspect differs from the output's, both ways: the
+    picture's edges are green (left), blue (right), yellow (top) and magenta (bottom), three texels
+    wide, red inside. The points are worked out by hand from the modes: Preserve (0) shows the whole
+    picture with black bands, Crop (1) fills the output and cuts the picture's overhang, Stretch (2)
+    puts each edge of the picture on the output's. */
+TEST_F (RenderTreeTest, EachRatioModeShowsAWiderAndATallerPictureAsItsNameSays)
 {
-    const auto image = tree.getOutputImage (0).get();
-    return image.isValid() ? image.getPixelAt (image.getWidth() / 2, 12) : juce::Colour();
+    const juce::Colour yellow (255, 255, 0), magenta (255, 0, 255);
+    struct Point { float x, y; juce::Colour shown; };
+    struct Case { int outputWidth, outputHeight; const char* picture; int mode; std::vector<Point> points; };
+    // A 4:3 picture (48 x 36 texels) in a 16:9 output: the picture is 3/4 of the output's width
+    // when it is whole. Preserve: bands left and right of x 0.125 and 0.875; x 0.14 is 0.02 into
+    // the picture (texel 1, green); y 0.03 is texel 1 from the top (yellow). Crop: the full width,
+    // the picture's middle 3/4 of its height, so y 0.03 shows the picture's y 0.1475 (texel 5,
+    // red) and x 0.03 its green edge.
+    // A 16:9 picture (64 x 36) in a 4:3 output, the other way round: Preserve has bands above y
+    // 0.125 and below 0.875, y 0.15 is 0.033 into the picture (yellow); Crop shows the middle 3/4
+    // of its width, so x 0.03 is the picture's 0.1475 (texel 9, red) and y 0.03 its yellow edge.
+    const Case cases[] = {
+        { 160, 90, "/pictures/ff0000ff-48x36.png", 0,
+          { { 0.05f, 0.5f, black }, { 0.95f, 0.5f, black }, { 0.14f, 0.5f, greenColour }, { 0.86f, 0.5f, blueColour },
+            { 0.5f, 0.03f, yellow }, { 0.5f, 0.97f, magenta }, { 0.5f, 0.5f, redColour } } },
+        { 160, 90, "/pictures/ff0000ff-48x36.png", 1,
+          { { 0.03f, 0.5f, greenColour }, { 0.97f, 0.5f, blueColour }, { 0.5f, 0.03f, redColour }, { 0.5f, 0.97f, redColour } } },
+        { 160, 90, "/pictures/ff0000ff-48x36.png", 2,
+          { { 0.02f, 0.5f, greenColour }, { 0.98f, 0.5f, blueColour }, { 0.5f, 0.03f, yellow }, { 0.5f, 0.97f, magenta } } },
+        { 120, 90, "/pictures/ff0000ff-64x36.png", 0,
+          { { 0.5f, 0.05f, black }, { 0.5f, 0.95f, black }, { 0.5f, 0.15f, yellow }, { 0.5f, 0.85f, magenta },
+            { 0.02f, 0.5f, greenColour }, { 0.98f, 0.5f, blueColour }, { 0.5f, 0.5f, redColour } } },
+        { 120, 90, "/pictures/ff0000ff-64x36.png", 1,
+          { { 0.03f, 0.5f, redColour }, { 0.97f, 0.5f, redColour }, { 0.5f, 0.03f, yellow }, { 0.5f, 0.97f, magenta } } },
+        { 120, 90, "/pictures/ff0000ff-64x36.png", 2,
+          { { 0.02f, 0.5f, greenColour }, { 0.98f, 0.5f, blueColour }, { 0.5f, 0.03f, yellow }, { 0.5f, 0.97f, magenta } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.picture) + " in " + juce::String (c.outputWidth) + "x" + juce::String (c.outputHeight)
+                      + ", mode " + juce::String (c.mode));
+        core.reset();
+        ready = false;
+        outputSize = { c.outputWidth, c.outputHeight };
+        // The mode is set before the mixer exists, as the program's settings are announced.
+        start ({ nullptr, nullptr }, [&c] (video::SamplerCoreRenderTree& t) {
+            t.settingChanged ("RatioMode", juce::String (c.mode));
+        });
+        loadSlot (0, c.picture);
+        setActive (0, 0, true);
+        expectShown (redColour);
+        const auto picture = tree->getOutputImage (0).get();
+        ASSERT_EQ (c.outputWidth, picture.getWidth());
+        for (const auto& point : c.points)
+        {
+            SCOPED_TRACE (juce::String (point.x) + ", " + juce::String (point.y));
+            expectColour (point.shown, picture.getPixelAt ((int) (point.x * (float) c.outputWidth), (int) (point.y * (float) c.outputHeight)));
+        }
+    }
 }
 
-/** A square picture in a 16:9 output: ratio mode 1 leaves bands above and below it, mode 0 covers
-    the output. */
-TEST_F (RenderTreeTest, ARatioModeSetBeforeTheMixerExistsIsAppliedWhenItIsBuilt)
+/** A mode changed while the picture shows takes effect at once: Preserve's bands come and go. */
+TEST_F (RenderTreeTest, ARatioModeChangedWhileAPictureShowsIsAppliedToIt)
 {
-    start ({ nullptr, nullptr }, [] (video::SamplerCoreRenderTree& t) { t.settingChanged ("RatioMode", "1"); });
-    loadSlot (0, red);
+    start();
+    loadSlot (0, "/pictures/ff0000ff-48x36.png");
     setActive (0, 0, true);
+    const auto leftEdge = [this] {
+        settle();
+        const auto picture = tree->getOutputImage (0).get();
+        return picture.getPixelAt (picture.getWidth() * 3 / 100, picture.getHeight() / 2);
+    };
+    for (const int mode : { 0, 1, 0, 2 })
+    {
+        SCOPED_TRACE ("mode " + std::to_string (mode));
+        core->settingChanged ("RatioMode", juce::String (mode));
+        expectColour (mode == 0 ? black : greenColour, leftEdge());
+    }
+}
+
+} // namespace sampler_core_render_tree_test
+} // namespace video_test
+
+namespace video_test
+{
+namespace sampler_core_render_tree_test
+{
+
+/** Pads whose playing the test sets, as their sound starts and stops on the audio side. */
+struct PlayingPads : video::SyncClock
+{
+    double getPadPosition (int) override { return 0.0; }
+    double getPadPlayTime (int) override { return 0.0; }
+    bool isPadPlaying (int slot) override { return slot >= 0 && slot < 64 && playing[(size_t) slot].load(); }
+    double getClockValue() override { return 0.0; }
+    std::array<std::atomic<bool>, 64> playing {};
+};
+
+/** A pad's picture starts and stops in the pass its sound does, before the message thread tells
+    the tree; the command that follows changes nothing, and a slot the commands started stays on
+    while its pad does not change. */
+TEST_F (RenderTreeTest, APadsPictureStartsAndStopsWithItsSoundWithoutWaitingForTheCommand)
+{
+    PlayingPads pads;
+    start ({ nullptr, nullptr }, {}, [&] { core->setSyncClock (&pads); });
+    loadSlot (0, red);
+    loadSlot (video::SlotGrid::slotOf (1, 0), green);
+    expectShown (black);
+
+    pads.playing[0] = true;
     expectShown (redColour);
-    expectColour (black, nearTheTop (*tree));
-    core->settingChanged ("RatioMode", "0");
-    settle();
-    expectColour (redColour, nearTheTop (*tree));
+    setActive (0, 0, true); // the message thread's word, late
+    expectShown (redColour);
+    pads.playing[0] = false;
+    expectShown (black);
+    setActive (0, 0, false);
+    expectShown (black);
+
+    // Column B started by its command alone (no pad changed) stays on.
+    setActive (1, 0, true);
+    expectShown (greenColour);
+    expectShown (greenColour);
+    core.reset(); // the render thread ends before the pads go
 }
 
 } // namespace sampler_core_render_tree_test
