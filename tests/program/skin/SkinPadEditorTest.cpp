@@ -128,6 +128,17 @@ TEST (SkinPadEditor, TheTimelineShowsTheFocusedPadsWaveformAndItsEndDragsThePads
     EXPECT_TRUE (endAtTheEnd (screen.waitForPicture (endAtTheEnd))) << "the Region end fader did not move the timeline's end";
 }
 
+/** Opens the editor of the bars pad beside the video pane (five tabs, a video pad's) at its Video tab. */
+static void openTheBarsVideoTab (ProgramScreen& screen)
+{
+    screen.click (editor1280::barsBesideVideoPane.x, editor1280::barsBesideVideoPane.y, 3);
+    const auto fiveTabs = [] (const juce::Image& p) { return countPixels (p, editor1280::quickTab, chosenTab) > 500 && ! wideQuickTab (p); };
+    ASSERT_TRUE (fiveTabs (screen.waitForPicture (fiveTabs))) << "the video pad's editor has no Video tab";
+    screen.click (editor1280::videoTab.x, editor1280::videoTab.y);
+    const auto videoTabShown = [] (const juce::Image& p) { return countPixels (p, editor1280::videoTabArea, chosenTab) > 500; };
+    ASSERT_TRUE (videoTabShown (screen.waitForPicture (videoTabShown))) << "the Video tab did not open";
+}
+
 TEST (SkinPadEditor, AVideoPadsEditorHasAVideoTabWhoseSettingsTheRendererShows)
 {
     ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::installedAtStart);
@@ -136,12 +147,7 @@ TEST (SkinPadEditor, AVideoPadsEditorHasAVideoTabWhoseSettingsTheRendererShows)
 
     // The bars' editor, in the video pane's place, has five tabs; its Video tab shows the
     // picture's settings.
-    screen.click (editor1280::barsBesideVideoPane.x, editor1280::barsBesideVideoPane.y, 3);
-    const auto fiveTabs = [] (const juce::Image& p) { return countPixels (p, editor1280::quickTab, chosenTab) > 500 && ! wideQuickTab (p); };
-    ASSERT_TRUE (fiveTabs (screen.waitForPicture (fiveTabs))) << "the video pad's editor has no Video tab";
-    screen.click (editor1280::videoTab.x, editor1280::videoTab.y);
-    const auto videoTabShown = [] (const juce::Image& p) { return countPixels (p, editor1280::videoTabArea, chosenTab) > 500; };
-    ASSERT_TRUE (videoTabShown (screen.waitForPicture (videoTabShown))) << "the Video tab did not open";
+    ASSERT_NO_FATAL_FAILURE (openTheBarsVideoTab (screen));
     keepForInspection (screen.picture(), "pad-editor-video-tab");
 
     // Its saturation taken to nothing, the preview shows the bars in greys.
@@ -183,12 +189,7 @@ TEST (SkinPadEditor, AUserFxPickedInAVideoPadsVideoTabIsDrawnOnItsPicture)
     };
     ASSERT_FALSE (magenta (screen.picture())) << "the bars are magenta before any FX";
 
-    screen.click (editor1280::barsBesideVideoPane.x, editor1280::barsBesideVideoPane.y, 3);
-    const auto fiveTabs = [] (const juce::Image& p) { return countPixels (p, editor1280::quickTab, chosenTab) > 500 && ! wideQuickTab (p); };
-    ASSERT_TRUE (fiveTabs (screen.waitForPicture (fiveTabs))) << "the video pad's editor has no Video tab";
-    screen.click (editor1280::videoTab.x, editor1280::videoTab.y);
-    const auto videoTabShown = [] (const juce::Image& p) { return countPixels (p, editor1280::videoTabArea, chosenTab) > 500; };
-    ASSERT_TRUE (videoTabShown (screen.waitForPicture (videoTabShown))) << "the Video tab did not open";
+    ASSERT_NO_FATAL_FAILURE (openTheBarsVideoTab (screen));
     screen.settledPicture();
     screen.click (editor1280::fxSelector.x, editor1280::fxSelector.y);
     ASSERT_NE (screen.waitForWindowTitled ("menu", 60000), 0u) << "the FX list did not open";
