@@ -102,7 +102,8 @@ TEST_F (SlotFxTest, WhatNamesNoUsersFxFileLeavesThePadsOwnPicture)
     };
     for (const auto& uri : junk)
     {
-        SCOPED_TRACE (uri.toString().substring (0, 80).toStdString());
+        // The toolkit turns a NaN into text through an int, which the sanitizer calls undefined.
+        SCOPED_TRACE (uri.isString() ? uri.toString().substring (0, 80).toStdString() : std::string ("a value that is no text"));
         setFx (0, uriOf (fxFile));
         expectShown (juce::Colour (0, 255, 255));
         setFx (0, uri);
