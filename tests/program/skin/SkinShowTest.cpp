@@ -193,9 +193,11 @@ TEST (SkinShow, TheMasterAndInputMetersMoveWithTheSound)
 // beat later. The bass, which never repeats a beat, breaks it for as long as it plays: it is found
 // where the loop breaks and stays broken for two beats (past a block played silent, and past its
 // echo a beat later, the kick repeats itself again for far longer than the bass's quietest stretch).
-// Under AddressSanitizer the program misses some of the dummy server's cycles, each moving where a
-// start is heard by a block.
-constexpr int missedCycles = test_support::underAddressSanitizer ? 2 : 0;
+// A program that misses one of the dummy server's cycles, or plays a block silent, moves where a
+// start is heard by up to a block: under AddressSanitizer now and then, and on a loaded machine in
+// the plain build too (204 and 220 frames off at 1/8 and 1/4 beat beside other test runs). Where a
+// start lands to the sample is DefaultPackQuantise's to check, offline.
+constexpr int missedCycles = test_support::underAddressSanitizer ? 2 : 1;
 
 TEST (SkinShow, APadStartsOnEachQuantiseValueOfTheToolbar)
 {
