@@ -19,12 +19,11 @@ constexpr int block = 128;
 /** One beat at 120 BPM. */
 constexpr int beatSamples = 24000;
 
-/** A clip generated in memory: a ramp rising from 0.1 to 0.9 over the clip on both channels, so the
-    direction, speed, position and level of play can be read off the output. */
-class RampClipReader : public juce::AudioFormatReader
+/** A two-channel float clip generated in memory, each frame's value given by the clip kind. */
+class GeneratedClipReader : public juce::AudioFormatReader
 {
 public:
-    explicit RampClipReader (juce::int64 length) : juce::AudioFormatReader (nullptr, "ramp clip")
+    GeneratedClipReader (const juce::String& kind, juce::int64 length) : juce::AudioFormatReader (nullptr, kind)
     {
         sampleRate = rate;
         numChannels = 2;
@@ -32,44 +31,47 @@ public:
         bitsPerSample = 32;
         usesFloatingPointData = true;
     }
+
+    /** The value of both channels at a frame of the clip. */
+    virtual float sampleAt (juce::int64 p) const = 0;
+
+    bool readSamples (int* const* channels, int numChannels, int offset, juce::int64 start, int count) override
+    {
+        for (int c = 0; c < numChannels; ++c)
+            if (channels[c] != nullptr)
+                for (int i = 0; i < count; ++i)
+                    reinterpret_cast<float*> (channels[c])[offset + i] = sampleAt (start + i);
+        return true;
+    }
+};
+
+/** A clip generated in memory: a ramp rising from 0.1 to 0.9 over the clip on both channels, so the
+    direction, speed, position and level of play can be read off the output. */
+class RampClipReader : public GeneratedClipReader
+{
+public:
+    explicit RampClipReader (juce::int64 length) : GeneratedClipReader ("ramp clip", length) {}
 
     static float valueAt (juce::int64 p, juce::int64 length)
     {
         return p < 0 || p >= length ? 0.0f : 0.1f + 0.8f * (float) p / (float) length;
     }
 
-    bool readSamples (int* const* channels, int numChannels, int offset, juce::int64 start, int count) override
-    {
-        for (int c = 0; c < numChannels; ++c)
-            if (channels[c] != nullptr)
-                for (int i = 0; i < count; ++i)
-                    reinterpret_cast<float*> (channels[c])[offset + i] = valueAt (start + i, lengthInSamples);
-        return true;
-    }
+    float sampleAt (juce::int64 p) const override { return valueAt (p, lengthInSamples); }
 };
 
 /** A clip generated in memory: a sine of the given frequency and amplitude on both channels. */
-class ToneClipReader : public juce::AudioFormatReader
+class ToneClipReader : public GeneratedClipReader
 {
 public:
     ToneClipReader (juce::int64 length, double toneHz, float toneAmplitude)
-        : juce::AudioFormatReader (nullptr, "tone clip"), frequency (toneHz), amplitude (toneAmplitude)
+        : GeneratedClipReader ("tone clip", length), frequency (toneHz), amplitude (toneAmplitude)
     {
-        sampleRate = rate;
-        numChannels = 2;
-        lengthInSamples = length;
-        bitsPerSample = 32;
-        usesFloatingPointData = true;
     }
 
-    bool readSamples (int* const* channels, int numChannels, int offset, juce::int64 start, int count) override
+    float sampleAt (juce::int64 p) const override
     {
-        for (int c = 0; c < numChannels; ++c)
-            if (channels[c] != nullptr)
-                for (int i = 0; i < count; ++i)
-                    reinterpret_cast<float*> (channels[c])[offset + i]
-                        = amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * (double) (start + i) / rate);
-        return true;
+        return amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * (double) p / rate);
     }
 
 private:

@@ -196,17 +196,10 @@ TEST_F (BeatSyncPad, AClipFollowsATempoChangeAndStaysInPhase)
 
 /** A clip of a drum-like hit on every beat at 120 BPM: a 2 kHz tone dying away in 50 ms, whose
     start the stretcher keeps sharp. */
-class HitsClipReader : public juce::AudioFormatReader
+class HitsClipReader : public GeneratedClipReader
 {
 public:
-    explicit HitsClipReader (juce::int64 length) : juce::AudioFormatReader (nullptr, "hits clip")
-    {
-        sampleRate = rate;
-        numChannels = 2;
-        lengthInSamples = length;
-        bitsPerSample = 32;
-        usesFloatingPointData = true;
-    }
+    explicit HitsClipReader (juce::int64 length) : GeneratedClipReader ("hits clip", length) {}
 
     static float valueAt (juce::int64 p)
     {
@@ -214,14 +207,7 @@ public:
         return into < 2400.0 ? 0.5f * (float) (std::exp (-into / 400.0) * std::sin (juce::MathConstants<double>::twoPi * 2000.0 * into / rate)) : 0.0f;
     }
 
-    bool readSamples (int* const* channels, int numChannels, int offset, juce::int64 start, int count) override
-    {
-        for (int c = 0; c < numChannels; ++c)
-            if (channels[c] != nullptr)
-                for (int i = 0; i < count; ++i)
-                    reinterpret_cast<float*> (channels[c])[offset + i] = valueAt (start + i);
-        return true;
-    }
+    float sampleAt (juce::int64 p) const override { return valueAt (p); }
 };
 
 /** Where a hit is heard after a frame: where its level (over a millisecond) first reaches half its
