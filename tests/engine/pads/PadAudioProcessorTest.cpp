@@ -543,8 +543,9 @@ TEST_F (OfflinePad, ATransposedPadPlaysItsToneShiftedAndAnUntransposedOneKeepsUn
 }
 
 // A clip loaded on a prepared pad has its start read for the stretcher, which gets ready for the first
-// press and those after it off the audio thread: they sound as the presses of a pad whose clip came in
-// before it was prepared, with nothing read ahead.
+// press and those after it off the audio thread: they sound at once, as the presses of a pad whose clip
+// came in before it was prepared, with nothing read ahead, sound once their stretcher has worked
+// through its start, a few blocks later.
 TEST_F (OfflinePad, PressesAfterALoadSoundAsOnesWithNothingReadAhead)
 {
     const auto toneClip = [] { return makeToneClip (4 * beatSamples, toneHz, 0.5f); };
@@ -577,8 +578,11 @@ TEST_F (OfflinePad, PressesAfterALoadSoundAsOnesWithNothingReadAhead)
         }
 
         ASSERT_GT (*std::max_element (expected.begin(), expected.end()), 0.1f);
+        EXPECT_GT (*std::max_element (left.begin(), left.begin() + block), 0.1f);
+        const auto heard = (size_t) (std::find_if (expected.begin(), expected.end(), [] (float x) { return std::abs (x) > 1.0e-6f; }) - expected.begin());
+        EXPECT_LE (heard, (size_t) (4 * block));
         float furthest = 0.0f;
-        for (size_t i = 0; i < expected.size(); ++i)
+        for (size_t i = heard; i < expected.size(); ++i)
             furthest = std::max (furthest, std::abs (left[i] - expected[i]));
         // A primed stretcher keeps a different share of output ready, which moves the tone by a hair
         // (about 0.014 at 0.5); a press a frame off or read elsewhere would be off by the tone's height.
