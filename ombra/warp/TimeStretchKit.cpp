@@ -281,7 +281,8 @@ class HeardEstimate
 public:
     void restart (double at) noexcept { heard = at; }
 
-    /** After a block that played silence in place of output worth playedInput: nothing to pull towards. */
+    /** After a block that played silence in place of output worth playedInput, while the stretcher
+        holds nothing to read the position from: the pull waits for the next block that plays. */
     double pass (double playedInput) noexcept { return heard += playedInput; }
 
     /** After a block that played `played` frames worth `playedInput` input frames, fromInput being
@@ -790,8 +791,10 @@ struct TimeStretchKit::Impl
     // A stretch asked of a primed kit that would give up its priming; 0 when none is.
     float stretchAfterPrimedStart = 0.0f;
     bool primingOutlastsStretch = false;
-    // A start the priming did not stand for gets through its start delay a few hops a block.
+    // A start the priming did not stand for gets through its start delay a few hops a block; the
+    // output frames it passed over since it started.
     bool spreadsStarts = false;
+    int passedFrames = 0;
     std::int64_t restarts = 0;
 
     void setStretchAndPitch (float newStretch, float newPitch)
@@ -929,6 +932,7 @@ struct TimeStretchKit::Impl
         {
             feeder.passOver (output, requestedOutput);
             position = std::max (position, (std::int64_t) std::llround (estimate.pass (earlierTempos.play (requestedOutput, tempo))));
+            passedFrames += requestedOutput;
             return;
         }
         updatePosition (feeder.retrieve (output, requestedOutput));
@@ -961,7 +965,9 @@ struct TimeStretchKit::Impl
         const double ahead = stretcher.available() * tempo - (double) stretcher.getSamplesRequired()
                            + delays().at (tempo / pitch) + (method == PitchMethod::changing ? belowUnity.at (tempo, pitch) : 0.0)
                            + earlierTempos.excess (tempo);
-        const double estimated = estimate.advance (played, playedInput, (double) (base + fed) - ahead);
+        // The first block heard after a spread start is pulled for the blocks passed over too, as it
+        // would have been had they played.
+        const double estimated = estimate.advance (played + std::exchange (passedFrames, 0), playedInput, (double) (base + fed) - ahead);
         const auto heard = std::min (base + fed, (std::int64_t) std::llround (estimated));
         // The count never runs backwards.
         position = std::max (position, heard);
@@ -982,6 +988,7 @@ struct TimeStretchKit::Impl
         ++restarts;
         stretcher.reset();
         earlierTempos.clear();
+        passedFrames = 0;
         feeder.start();
         // On the audio thread a spread start feeds its pad with its first blocks.
         if (! spreadsStarts)

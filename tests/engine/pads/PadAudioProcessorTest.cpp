@@ -545,13 +545,26 @@ TEST_F (OfflinePad, ATransposedPadPlaysItsToneShiftedAndAnUntransposedOneKeepsUn
 // A clip loaded on a prepared pad has its start read for the stretcher, which gets ready for the first
 // press and those after it off the audio thread: they sound at once, as the presses of a pad whose clip
 // came in before it was prepared, with nothing read ahead, sound once their stretcher has worked
-// through its start, a few blocks later.
+// through its start, a few blocks later. Pressed on a mark of the grid (an eighth of a beat, inside a
+// block), both start on it, and the late one is then where the other is, to the sample.
 TEST_F (OfflinePad, PressesAfterALoadSoundAsOnesWithNothingReadAhead)
 {
     const auto toneClip = [] { return makeToneClip (4 * beatSamples, toneHz, 0.5f); };
     clock.setBpm (132.0);
     PadAudioProcessor unread ("Column1Pad2", true);
     unread.setBeatClock (&clock);
+    // A quantised action starts a pad through its target, as the session's does.
+    struct Starter : ombra::QuantizedActionTarget
+    {
+        explicit Starter (PadAudioProcessor& p) : starting (p) {}
+        bool executeQuantizedAction (int) override
+        {
+            starting.start (true);
+            return true;
+        }
+        PadAudioProcessor& starting;
+    } starter (unread);
+    unread.attachQuantizedActionTarget (&starter);
     unread.setSource (toneClip(), 120.0, 4);
     unread.prepareToPlay (rate, block);
     pad.setSource (toneClip(), 120.0, 4);
@@ -559,40 +572,52 @@ TEST_F (OfflinePad, PressesAfterALoadSoundAsOnesWithNothingReadAhead)
     renderBlocks (4);
 
     juce::AudioBuffer<float> unreadBlock (2, block);
-    for (int press = 0; press < 2; ++press)
-    {
-        SCOPED_TRACE (press);
-        ASSERT_TRUE (waitUntilPrimed (pad));
-        for (auto* each : { &pad, &unread })
+    const auto heardIn = [] (const std::vector<float>& samples) { return firstSoundAt (samples, 1.0e-6f); };
+    for (const bool quantised : { false, true })
+        for (int press = 0; press < 2; ++press)
         {
-            each->seekTo (each->getParameterById (PadAudioProcessor::startOffsetId));
-            each->start (false);
-        }
-        left.clear();
-        std::vector<float> expected;
-        for (int b = 0; b < 16; ++b)
-        {
+            SCOPED_TRACE (testing::Message() << (quantised ? "on an eighth of a beat, press " : "at once, press ") << press);
+            ASSERT_TRUE (waitUntilPrimed (pad));
+            for (auto* each : { &pad, &unread })
+            {
+                each->seekTo (each->getParameterById (PadAudioProcessor::startOffsetId));
+                if (quantised)
+                    each->scheduleQuantizedAction (0, 0.0);
+                else
+                    each->start (false);
+            }
+            left.clear();
+            std::vector<float> expected;
+            for (int b = 0; b < 48; ++b)
+            {
+                renderBlocks (1);
+                unread.processBlock (unreadBlock, midi);
+                expected.insert (expected.end(), unreadBlock.getReadPointer (0), unreadBlock.getReadPointer (0) + block);
+            }
+
+            ASSERT_GT (*std::max_element (expected.begin(), expected.end()), 0.1f);
+            const auto mark = heardIn (left), heard = heardIn (expected);
+            ASSERT_GE (mark, 0);
+            if (quantised)
+                EXPECT_NE (mark % block, 0);
+            else
+                EXPECT_LT (mark, block);
+            EXPECT_GE (heard, mark);
+            EXPECT_LE (heard, mark + 5 * block);
+            // Sixteen blocks from there: later, the pads' phase corrections, from positions estimated
+            // within a frame of each other, move the tone by a frame or two.
+            float furthest = 0.0f;
+            for (size_t i = (size_t) heard; i < (size_t) heard + 16 * block; ++i)
+                furthest = std::max (furthest, std::abs (left[i] - expected[i]));
+            // A primed stretcher keeps a different share of output ready, which moves the tone by a hair
+            // (about 0.014 at 0.5); a press a frame off or read elsewhere would be off by the tone's height.
+            EXPECT_LT (furthest, 0.05f);
+
+            pad.stopNow();
+            unread.stopNow();
             renderBlocks (1);
             unread.processBlock (unreadBlock, midi);
-            expected.insert (expected.end(), unreadBlock.getReadPointer (0), unreadBlock.getReadPointer (0) + block);
         }
-
-        ASSERT_GT (*std::max_element (expected.begin(), expected.end()), 0.1f);
-        EXPECT_GT (*std::max_element (left.begin(), left.begin() + block), 0.1f);
-        const auto heard = (size_t) (std::find_if (expected.begin(), expected.end(), [] (float x) { return std::abs (x) > 1.0e-6f; }) - expected.begin());
-        EXPECT_LE (heard, (size_t) (4 * block));
-        float furthest = 0.0f;
-        for (size_t i = heard; i < expected.size(); ++i)
-            furthest = std::max (furthest, std::abs (left[i] - expected[i]));
-        // A primed stretcher keeps a different share of output ready, which moves the tone by a hair
-        // (about 0.014 at 0.5); a press a frame off or read elsewhere would be off by the tone's height.
-        EXPECT_LT (furthest, 0.05f);
-
-        pad.stopNow();
-        unread.stopNow();
-        renderBlocks (1);
-        unread.processBlock (unreadBlock, midi);
-    }
 }
 
 /** The ramp clip recorded at 44.1 kHz: a 48 kHz pad resamples it before the stretcher pulls it. */
