@@ -544,9 +544,9 @@ TEST_F (OfflinePad, ATransposedPadPlaysItsToneShiftedAndAnUntransposedOneKeepsUn
 
 // A clip loaded on a prepared pad has its start read for the stretcher, which gets ready for the first
 // press and those after it off the audio thread: they sound at once, as the presses of a pad whose clip
-// came in before it was prepared, with nothing read ahead, sound once their stretcher has worked
-// through its start, a few blocks later. Pressed on a mark of the grid (an eighth of a beat, inside a
-// block), both start on it, and the late one is then where the other is, to the sample.
+// came in before it was prepared, with nothing read ahead, sound from where those are first heard (a
+// few blocks late at most). Pressed on a mark of the grid (an eighth of a beat, inside a block), both
+// start on it, and are then where each other is, to the sample.
 TEST_F (OfflinePad, PressesAfterALoadSoundAsOnesWithNothingReadAhead)
 {
     const auto toneClip = [] { return makeToneClip (4 * beatSamples, toneHz, 0.5f); };
