@@ -90,8 +90,8 @@ public:
         blocks' time: its blocks are silent meanwhile, and the output that follows plays where the
         start played whole would play it (the output such a start would have played meanwhile is
         dropped), and the position moves on meanwhile as if they had played. At 48 kHz in blocks of
-        128 frames the first sound comes two to four blocks (5 to 11 ms) late. A start the kit was reset or primed for off
-        the audio thread plays at once as before. Before use. */
+        128 frames the first sound comes two to four blocks (5 to 11 ms) late. A start the kit was
+        reset or primed for off the audio thread plays at once as before. Before use. */
     void spreadUnforeseenStarts() noexcept;
     static constexpr int startHopsPerBlock = 2;
     /** A running count of the times the stretcher was emptied, by a reset, a priming, or a start the
