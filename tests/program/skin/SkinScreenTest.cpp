@@ -262,3 +262,78 @@ TEST (SkinScreen, TheLinkButtonShowsOnlyWhenItsSettingIsOn)
     EXPECT_LE (differingPixels (hidden.getClippedImage (afterGroup.withX (group.getX())), shown.getClippedImage (afterGroup)), 20)
         << "VIDEO and INPUT did not take the hidden group's place";
 }
+
+namespace skin_screen_test
+{
+
+/** The General page's switch of the Link button, in the Preferences window's picture, on the
+    row that names the setting. */
+const juce::Point<int> linkSwitchInPreferences { 655, 327 };
+const juce::Rectangle<int> linkSwitchArea (640, 312, 30, 30);
+
+/** The drawer's Settings, which opens the Preferences on their General page. */
+const juce::Point<int> drawerSettings { 80, at1280::menuBar + 262 };
+
+/** Opens the Preferences from the drawer, flips the Link button's switch with a click once the
+    page shows it, and closes them again; false, reported, when a step never showed. */
+bool flipLinkSwitchInPreferences (ProgramScreen& screen)
+{
+    screen.click (drawerSettings.x, drawerSettings.y);
+    const auto window = screen.waitForWindowTitled ("Calderwave Preferences", 60000);
+    const auto page = window != 0 ? screen.settledPictureOf (window) : juce::Image();
+    if (! page.isValid())
+    {
+        ADD_FAILURE() << "Settings did not open the Preferences";
+        return false;
+    }
+    screen.xdotool ("search --onlyvisible --name 'Calderwave Preferences' mousemove --sync --window %1 "
+                    + coordinates (linkSwitchInPreferences) + " click 1");
+    screen.restPointer();
+    const auto flipped = [&] (const juce::Image& p) { return p.isValid() && differingPixels (p.getClippedImage (linkSwitchArea), page.getClippedImage (linkSwitchArea)) > 20; };
+    auto shown = captureWindow (screen.getDisplay(), window);
+    for (const auto end = juce::Time::getMillisecondCounter() + 60000; ! flipped (shown) && juce::Time::getMillisecondCounter() < end;
+         shown = captureWindow (screen.getDisplay(), window))
+        juce::Thread::sleep (50);
+    keepForInspection (shown, "preferences-link-switch-flipped");
+    EXPECT_TRUE (flipped (shown)) << "the switch showed nothing of the click";
+    requestClose (screen.getDisplay(), window);
+    EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Calderwave Preferences", 60000)) << "the Preferences did not close";
+    return flipped (shown);
+}
+
+} // namespace skin_screen_test
+
+// The performer shows the Link group from the Preferences while the program runs and hides it
+// again there: the toolbar follows each time, the groups after it making room and taking it back.
+TEST (SkinScreen, TheLinkButtonIsShownAndHiddenFromThePreferencesWhileTheProgramRuns)
+{
+    const LinkButtonSetting setting;
+    ProgramScreen screen (1280, 800);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    const auto first = screen.settledPicture();
+    ASSERT_TRUE (first.isValid());
+    // Where the Link group shows, VIDEO and INPUT stand while it is hidden: the place looks
+    // otherwise than it did at the start only while the switch is away from its default.
+    const auto changedFromStart = [&] (const juce::Image& p) {
+        return differingPixels (p.getClippedImage (at1280::linkGroup), first.getClippedImage (at1280::linkGroup));
+    };
+
+    for (const bool flippedFromDefault : { true, false })
+    {
+        SCOPED_TRACE (flippedFromDefault != setting.shownByDefault ? "shown" : "hidden");
+        ASSERT_TRUE (flipLinkSwitchInPreferences (screen));
+        const auto asAsked = [&] (const juce::Image& p) {
+            return p.isValid() && (flippedFromDefault ? changedFromStart (p) > 500 : changedFromStart (p) <= 20);
+        };
+        const auto toolbar = screen.waitForPicture (asAsked, 60000);
+        const bool shown = flippedFromDefault != setting.shownByDefault;
+        keepForInspection (toolbar, shown ? "link-shown-from-preferences" : "link-hidden-from-preferences");
+        EXPECT_TRUE (asAsked (toolbar)) << "the toolbar did not follow the switch: " << changedFromStart (toolbar) << " pixels changed";
+        if (shown)
+            EXPECT_GT (greyTextPixels (toolbar, at1280::linkGroup), 100) << "the Link group shows no text";
+    }
+    // Back at its default, the whole toolbar is as it was at the start.
+    const juce::Rectangle<int> toolbar (0, at1280::menuBar, 1280, 56);
+    EXPECT_LE (differingPixels (screen.settledPicture().getClippedImage (toolbar), first.getClippedImage (toolbar)), 20)
+        << "the toolbar did not come back as it was";
+}
