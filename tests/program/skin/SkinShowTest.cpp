@@ -349,6 +349,7 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusMovesIt)
     ASSERT_GE (kickHeard, 0) << "the kick was never heard";
     const auto typedBeat = 60.0 * sampleRate / 90.0;
     const auto beatBefore = kickBeatHeardFrom (program, kickHeard + (int) typedBeat / 2, typedBeat);
+    ASSERT_GT (beatBefore, 0.0) << "the kick's beats were not heard";
     EXPECT_NEAR (beatBefore, typedBeat, 0.001 * sampleRate) << "the kick does not play the typed 90 BPM: it beats at " << bpmOfBeat (beatBefore);
 
     show.screen.xdotool ("mousemove --sync " + juce::String (show1280::tempoUp.x) + " " + juce::String (show1280::tempoUp.y)
