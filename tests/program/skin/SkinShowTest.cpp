@@ -339,10 +339,11 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusMovesIt)
     EXPECT_TRUE (tempoAsTyped (show.screen.waitForPicture (tempoAsTyped)) && tempoAsTyped (show.screen.settledPicture()))
         << "the field did not go back to the tempo that plays";
 
-    // The kick plays the typed tempo; held for two seconds, + raises it at its steady rate (a
-    // tenth of a beat a minute every 120 ms, once the press has been held for 400 ms), and the
-    // kick's beat follows. A rate growing while held (as it once did, to hundreds of BPM) shows as
-    // a rise far beyond what two seconds at that rate give.
+    // The kick plays the typed tempo; held, + raises it at its steady rate (a tenth of a beat a
+    // minute every 120 ms, once the press has been held for 400 ms), and the kick's beat follows.
+    // A rate that grows while the button is held (the toolkit's own, unless the skin holds its
+    // repeats at their interval) speeds up over four seconds until it repeats every millisecond:
+    // a hold of five seconds then raises the tempo by tens of BPM.
     HeardProgram program (show.screen);
     ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
     const auto kickHeard = show.playKick (program);
@@ -353,7 +354,7 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusMovesIt)
     EXPECT_NEAR (beatBefore, typedBeat, 0.001 * sampleRate) << "the kick does not play the typed 90 BPM: it beats at " << bpmOfBeat (beatBefore);
 
     show.screen.xdotool ("mousemove --sync " + juce::String (show1280::tempoUp.x) + " " + juce::String (show1280::tempoUp.y)
-                         + " mousedown 1 sleep 2 mouseup 1");
+                         + " mousedown 1 sleep 5 mouseup 1");
     show.screen.restPointer();
     // The kick's meters move: the window never settles while it plays, the tempo's text is waited for.
     const auto tempoMoved = [&] (const juce::Image& p) {
@@ -365,10 +366,12 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusMovesIt)
     const auto beatAfter = kickBeatHeardFrom (program, program.now() + 2 * (int) typedBeat, typedBeat);
     ASSERT_GT (beatAfter, 0.0) << "the kick was not heard after the hold";
     const auto rise = bpmOfBeat (beatAfter) - bpmOfBeat (beatBefore);
-    // Two seconds give the press's step and 1 + 1600 / 120 repeats, 0.1 each: 1.5 BPM. A loaded
-    // program takes fewer (its repeats come late, never early), but more than a click's one.
-    EXPECT_GT (rise, 0.3) << "the kick's beat did not follow the held +: " << bpmOfBeat (beatBefore) << " to " << bpmOfBeat (beatAfter) << " BPM";
-    EXPECT_LT (rise, 1.5 + 0.3) << "the held + rose faster than its steady rate: " << bpmOfBeat (beatBefore) << " to "
+    // Five seconds give the press's step and 1 + 4600 / 120 repeats, 0.1 each: 3.9 BPM. A loaded
+    // program may make fewer (the toolkit makes up for a late repeat only in part), but far more
+    // than a click's one; or a few more, when a repeat due before a release that came late is
+    // made first. A rate that grew would be off by tens.
+    EXPECT_GT (rise, 1.0) << "the kick's beat did not follow the held +: " << bpmOfBeat (beatBefore) << " to " << bpmOfBeat (beatAfter) << " BPM";
+    EXPECT_LT (rise, 3.9 + 1.5) << "the held + rose faster than its steady rate: " << bpmOfBeat (beatBefore) << " to "
                                  << bpmOfBeat (beatAfter) << " BPM";
 
     // Back with the pads, the keyboard plays them again: Escape stops, the field does not eat it.
