@@ -21,6 +21,8 @@ const juce::Point<int> recordTab { 1232, 271 };
 /** The Record tab's fields, top to bottom: the take's length, Overdub, Record, Clear. */
 const juce::Point<int> length { 1130, 334 }, record { 1130, 399 }, clear { 1130, 461 };
 const juce::Rectangle<int> recordArea (1000, 392, 260, 14), lengthArea (1000, 322, 260, 24);
+/** Under the tools, where the Quick tab has its Reverse switch. */
+const juce::Rectangle<int> belowTools (1000, 512, 260, 12);
 /** The length's list opens under it: 1, 2, 4, 8 and 16 beats. */
 inline juce::Point<int> lengthItem (int index) { return { 1053, 362 + 24 * index }; }
 /** A pad's centre, columns and rows from 0: the grid gives the editor its room. */
@@ -28,7 +30,7 @@ inline juce::Point<int> pad (int column, int row) { return { 193 + 103 * column,
 } // namespace record1280
 
 /** The colour of the record switch while it records, and of its count-down. */
-const juce::Colour recordRed (0xffd8574a);
+const juce::Colour recordRed (0xffd8574a), editorBackground (0xff26292d);
 
 /** The takes recorded into pads, in the library's folder of them. */
 juce::Array<juce::File> padTakes (const HomeWithWindowSize& home)
@@ -103,16 +105,22 @@ TEST (SkinRecordTools, ATakeOfTheInputForTheChosenBeatsPlaysFromThePadUntilItIsC
     screen.click (empty.x, empty.y, 3);
     const auto editorShown = [] (const juce::Image& p) { return countPixels (p, record1280::quickTab, chosenTab) > 500; };
     ASSERT_TRUE (editorShown (screen.waitForPicture (editorShown))) << "no pad editor";
-    screen.settledPicture();
     screen.click (record1280::recordTab.x, record1280::recordTab.y);
-    const auto recordTabShown = [] (const juce::Image& p) { return countPixels (p, record1280::recordTabArea, chosenTab) > 500; };
+    // The tabs' bodies cross-fade: the Quick tab's Reverse switch, below the tools, goes last.
+    const auto recordTabShown = [] (const juce::Image& p) {
+        return countPixels (p, record1280::recordTabArea, chosenTab) > 500 && countPixels (p, record1280::belowTools, editorBackground) > 3000;
+    };
     ASSERT_TRUE (recordTabShown (screen.waitForPicture (recordTabShown))) << "the Record tab did not open";
-    keepForInspection (screen.settledPicture(), "record-tools");
+    // The kick moves the meters: the window never settles, the tools' fields are compared.
+    const auto fourBeats = screen.picture();
+    keepForInspection (fourBeats, "record-tools");
 
     // One beat instead of the four a pad records by default.
     screen.click (record1280::length.x, record1280::length.y);
     ASSERT_TRUE (screen.chooseFromMenu (record1280::lengthItem (0))) << "the length's list never opened";
-    const auto lengthChosen = screen.settledPicture();
+    const auto lengthChosen = screen.waitForPicture ([&] (const juce::Image& p) { return changedIn (p, fourBeats, record1280::lengthArea); });
+    keepForInspection (lengthChosen, "record-tools-one-beat");
+    ASSERT_TRUE (changedIn (lengthChosen, fourBeats, record1280::lengthArea)) << "the length shown did not change";
     ASSERT_TRUE (padTakes (screen.getHome()).isEmpty()) << "a take was there before any was recorded";
 
     // Recording: the switch lights, and goes out once the take has become the pad's clip.
