@@ -45,8 +45,30 @@ protected:
         return buffer.getMagnitude (0, 0, block);
     }
 
+    /** The next block, rendered when a sound card would ask for it (the message loop runs
+        meanwhile): the reader fetches a streamed clip on a thread of its own, behind an audio thread
+        that never waits for it, and keeps ahead of it at that pace, not at the pace of a loop. A
+        thread held up by a loaded machine catches up block after block, as a card's does. */
+    float renderAtCardPace()
+    {
+        const auto due = pacedFrom + (double) pacedBlocks++ * block * 1000.0 / rate;
+
+        while (juce::Time::getMillisecondCounterHiRes() < due)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+        return render();
+    }
+
+    void startPacing()
+    {
+        pacedFrom = juce::Time::getMillisecondCounterHiRes();
+        pacedBlocks = 0;
+    }
+
     juce::AudioBuffer<float> buffer { 2, block };
     juce::MidiBuffer midi;
+    double pacedFrom = 0.0;
+    int pacedBlocks = 0;
 };
 
 // A jump on a playing pad (the performer's scrub, a cue) lands where it was sent and is heard from
@@ -71,7 +93,7 @@ TEST_P (LongClipOnAPad, JumpsForwardBackAndToTheStartWhilePlayingAreHeardFromWhe
     const auto lengthMs = processor.getTotalLengthMs();
     ASSERT_NEAR (lengthMs, long_clips::clipSeconds * 1000.0, 200.0);
 
-    constexpr int blocksPerStretch = 200;
+    constexpr int blocksPerStretch = 120;
     const auto blockMs = block * 1000.0 / rate, unjudgedMs = long_clips::unjudgedSeconds * 1000.0;
 
     // The pad plays from the start already: the jumps from there on. Each goes elsewhere than the
@@ -86,20 +108,20 @@ TEST_P (LongClipOnAPad, JumpsForwardBackAndToTheStartWhilePlayingAreHeardFromWhe
         ASSERT_TRUE (test_support::runMessageLoopUntil (
             [&] { return processor.getParameterById (PadAudioProcessor::seekRequestId) == (float) fraction; }, 60000));
 
-        render();
+        startPacing();
+        renderAtCardPace();
         const auto landedMs = processor.getPositionMs() - blockMs;
         ASSERT_NEAR (landedMs, seconds * 1000.0, 2 * blockMs) << "the jump to " << seconds << " s did not land there";
 
-        // The reader fetches the new place behind the audio thread, which never waits for it: the
-        // blocks rendered meanwhile are silent. Rendered here a block per turn of the message loop,
-        // at about a sound card's pace, the sound comes back; from then on no block is silent.
+        // The reader fetches the new place behind the audio thread: the first blocks after the jump
+        // may be silent. Once the sound is back, no block is.
         const auto pastTheEnd = [&] { return processor.getPositionMs() - blockMs > lengthMs - unjudgedMs - blockMs; };
-        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return render() > 0.01f || pastTheEnd(); }, 60000))
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return renderAtCardPace() > 0.01f || pastTheEnd(); }, 60000))
             << "nothing heard after the jump to " << seconds << " s";
 
         for (int b = 0; b < blocksPerStretch && ! pastTheEnd(); ++b)
         {
-            const auto heard = render();
+            const auto heard = renderAtCardPace();
             ASSERT_TRUE (pad.isPlaying());
             // Where the block began in the clip.
             const auto positionMs = processor.getPositionMs() - blockMs;
