@@ -106,18 +106,6 @@ double distance (const juce::Image& shown, const juce::MemoryBlock& bgra)
     return total / blocks;
 }
 
-double distance (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
-{
-    juce::Image image (juce::Image::ARGB, width, height, false);
-    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
-
-    for (int y = 0; y < height; ++y)
-        std::memcpy (pixels.getLinePointer (y), static_cast<const std::uint8_t*> (a.getData()) + (size_t) y * width * 4,
-                     (size_t) width * 4);
-
-    return distance (image, b);
-}
-
 /** The session of the video product with the program's import and source kinds: a file given to a
     pad is imported, loaded and played there, its sound rendered block by block here and its picture
     drawn by the session's video controller into a preview of 160 × 90. */
@@ -233,8 +221,8 @@ TEST_P (PictureOnAPlayingPad, ShowsWhatFfmpegShowsAtTheStartAndWhereThePadHasPla
     pad.setDirectPlay (true);
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { render(); return pad.isPlaying(); }, 60000));
 
-    // Lossy codecs, the renderer's own colour conversion and filtering: a few steps of 255 apart.
-    // A picture turned or fitted otherwise, or another one, lies tens apart.
+    // Lossy codecs, the renderer's own colour conversion and filtering: up to 7 of 255 apart. The
+    // picture a second later lies 15 to 21 apart, one turned, fitted otherwise or missing 30 and more.
     constexpr double tolerance = 12.0;
     juce::String why;
     double apart = 0.0;
