@@ -22,15 +22,7 @@ protected:
 
     void SetUp() override
     {
-        makeCollection();
-        auto options = makeOptions();
-        options.makePadProcessor = [] (const juce::String& name, bool) -> marlowfen_engine::PadProcessor* {
-            return new PadAudioProcessor (name, false);
-        };
-        options.importMediaFile = [this] (const juce::File& f) { return collection->importMediaFile (f); };
-        auto& s = makeSession (std::move (options));
-        const auto pack = library().addPack ("Brought", 2, 2);
-        s.loadSamplePackById (pack.pack);
+        auto& s = startImportingSession();
         ASSERT_TRUE (waitForPads());
         s.getAudioProcessor()->prepareToPlay (rate, block);
         s.setClockStopped (false);

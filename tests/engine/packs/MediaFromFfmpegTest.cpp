@@ -20,15 +20,7 @@ class MediaFromFfmpeg : public PackCollectionFixture, public testing::WithParamI
 protected:
     void SetUp() override
     {
-        makeCollection();
-        auto options = makeOptions();
-        options.makePadProcessor = [] (const juce::String& name, bool) -> marlowfen_engine::PadProcessor* {
-            return new marlowfen_engine::PadAudioProcessor (name, false);
-        };
-        options.importMediaFile = [this] (const juce::File& f) { return collection->importMediaFile (f); };
-        auto& s = makeSession (std::move (options));
-        const auto pack = library().addPack ("Brought", 2, 2);
-        s.loadSamplePackById (pack.pack);
+        startImportingSession();
         ASSERT_TRUE (waitForPads());
         notices::UserNotices::getInstance().clear();
     }
