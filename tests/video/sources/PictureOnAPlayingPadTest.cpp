@@ -151,9 +151,12 @@ protected:
 
     /** The preview once it came to show the picture, within a minute (the decoder and the renderer
         run on threads of their own; the pad stands still meanwhile, as no sound is rendered), or the
-        last one looked at; its distance from the picture. */
-    juce::Image shown (const juce::MemoryBlock& expected, double tolerance, double& apart)
+        last one looked at; its distance from the picture. Given another picture, the preview must
+        also lie nearer the one expected than that one. */
+    juce::Image shown (const juce::MemoryBlock& expected, double tolerance, double& apart, const juce::MemoryBlock* awayFrom = nullptr)
     {
+        // A picture the decoder has not yet moved on from can lie within the tolerance of the next
+        // one too (they are 15 to 21 apart): the wait is for the picture nearer where it should be.
         juce::Image image;
         apart = -1.0;
         test_support::runMessageLoopUntil ([&] {
@@ -161,7 +164,7 @@ protected:
             if (! image.isValid() || image.getWidth() != width || image.getHeight() != height)
                 return false;
             apart = distance (image, expected);
-            return apart <= tolerance;
+            return apart <= tolerance && (awayFrom == nullptr || apart < distance (image, *awayFrom));
         }, 60000);
         return image;
     }
@@ -232,7 +235,7 @@ TEST_P (PictureOnAPlayingPad, ShowsWhatFfmpegShowsAtTheStartAndWhereThePadHasPla
     const auto laterAtMs = processor.getPositionMs();
     const auto later = reference (file, laterAtMs / 1000.0, why);
     ASSERT_GT (later.getSize(), 0u) << why;
-    const auto image = shown (later, tolerance, apart);
+    const auto image = shown (later, tolerance, apart, c.outcome != Outcome::still ? &first : nullptr);
     EXPECT_LE (apart, tolerance) << "at " << laterAtMs << " ms the preview lies " << apart << " from ffmpeg's picture";
 
     if (c.outcome != Outcome::still)
