@@ -160,6 +160,67 @@ TEST_F (SourceShaderTest, IsfFilesCompileAndReceiveWhatTheirHeaderDeclares)
     }
 }
 
+// A point input moves what the shader draws there, however it is given: a point that is no pair
+// of finite numbers (as a hostile controller or a hand-edited file could send) leaves it in place.
+TEST_F (SourceShaderTest, AnIsfPointInputMovesTheDrawnPointAndOnlyAPairOfNumbersMovesIt)
+{
+    auto& shader = load (write ("Dot.fs", R"(/*{ "INPUTS": [ { "NAME": "where", "TYPE": "point2D", "DEFAULT": [0.5, 0.5] } ] }*/
+        void main() { gl_FragColor = vec4(distance(gl_FragCoord.xy, where * RENDERSIZE) < 2.5 ? 1.0 : 0.0, 0.0, 0.0, 1.0); })"));
+    ASSERT_TRUE (shader.getDescription()->isCompiled()) << shader.getDescription()->getCompileError();
+    // The lit pixels' centre, from the picture's lower left as gl_FragCoord counts, in 0..1.
+    const auto litCentre = [&] {
+        std::vector<std::uint8_t> pixels;
+        onRenderThread ([&] {
+            shader.update (true);
+            pixels = readTexture (shader.getTextureName());
+        });
+        const int width = shader.getWidth(), height = shader.getHeight();
+        double x = 0.0, y = 0.0, lit = 0.0;
+        for (int row = 0; row < height && (size_t) (width * height * 4) == pixels.size(); ++row)
+            for (int column = 0; column < width; ++column)
+                if (pixels[((size_t) row * (size_t) width + (size_t) column) * 4 + 2] > 128)
+                {
+                    x += column + 0.5;
+                    y += row + 0.5;
+                    ++lit;
+                }
+        return lit > 0.0 ? std::make_pair (x / lit / width, y / lit / height) : std::make_pair (-1.0, -1.0);
+    };
+    const auto point = [] (juce::var x, juce::var y) { return juce::var (juce::Array<juce::var> { x, y }); };
+    const auto expectAt = [&] (double x, double y) {
+        const auto centre = litCentre();
+        const auto cx = centre.first, cy = centre.second;
+        EXPECT_NEAR (x, cx, 0.02);
+        EXPECT_NEAR (y, cy, 0.04);
+    };
+    expectAt (0.5, 0.5);
+    const struct
+    {
+        const char* what;
+        juce::var value;
+    } refused[] = {
+        { "NaN", point (std::numeric_limits<double>::quiet_NaN(), 0.5) },
+        { "infinity", point (0.5, std::numeric_limits<double>::infinity()) },
+        { "texts", point ("0.1", "0.1") },
+        { "three parts", juce::var (juce::Array<juce::var> { 0.1, 0.1, 0.1 }) },
+        { "one number", juce::var (0.1) },
+        { "nothing", juce::var() },
+    };
+    for (const auto& place : { std::pair { 0.25, 0.75 }, std::pair { 0.75, 0.25 } })
+    {
+        const auto [x, y] = place;
+        SCOPED_TRACE (juce::String (x) + ", " + juce::String (y));
+        onRenderThread ([&] { shader.setInputValue ("where", point (place.first, place.second)); });
+        expectAt (x, y);
+        for (const auto& r : refused)
+        {
+            SCOPED_TRACE (r.what);
+            onRenderThread ([&] { shader.setInputValue ("where", r.value); });
+            expectAt (x, y);
+        }
+    }
+}
+
 TEST_F (SourceShaderTest, AnInactiveShaderRendersOnlyWhenForcedAndAShadertoyChannelReadsItsPicture)
 {
     juce::Image picture (juce::Image::RGB, 4, 4, true);
@@ -312,6 +373,28 @@ TEST_F (SourceShaderTest, IsfPassesDrawIntoBuffersThatLaterPassesAndFramesRead)
     expectColour ({ 191, 64, 128 }, render (shader));
     expectColour ({ 191, 128, 128 }, render (shader));
     expectColour ({ 191, 191, 128 }, render (shader));
+}
+
+// A FLOAT buffer keeps what a byte could not: a value past 1 and a step too small for 1/255.
+// The same values in a plain buffer are cut to 1 and lost.
+TEST_F (SourceShaderTest, AnIsfFloatBufferKeepsValuesAByteBufferCannot)
+{
+    auto& shader = load (write ("Float.fs", R"isf(/*{ "INPUTS": [],
+        "PASSES": [ { "TARGET": "wide", "FLOAT": true }, { "TARGET": "narrow" },
+                    { "TARGET": "fine", "FLOAT": true, "PERSISTENT": true }, {} ] }*/
+        void main() {
+            if (PASSINDEX == 0 || PASSINDEX == 1)
+                gl_FragColor = vec4(4.0, 0.0, 0.0, 1.0);
+            else if (PASSINDEX == 2)
+                gl_FragColor = IMG_THIS_NORM_PIXEL(fine) + vec4(0.0, 0.0, 0.001, 0.0);
+            else
+                gl_FragColor = vec4(IMG_THIS_NORM_PIXEL(wide).r / 8.0, IMG_THIS_NORM_PIXEL(narrow).r / 8.0,
+                                    IMG_THIS_NORM_PIXEL(fine).b * 100.0, 1.0);
+        })isf"));
+    ASSERT_TRUE (shader.getDescription()->isCompiled()) << shader.getDescription()->getCompileError();
+    // 0.001 a frame: 0.1 blue after one frame (26 of 255), 0.2 after two.
+    expectColour ({ 128, 32, 26 }, render (shader));
+    expectColour ({ 128, 32, 51 }, render (shader));
 }
 
 TEST_F (SourceShaderTest, IsfImportedPicturesAreReadFromBesideTheFileTheRightWayUp)
