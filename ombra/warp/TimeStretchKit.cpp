@@ -282,19 +282,26 @@ public:
     void restart (double at) noexcept { heard = at; }
 
     /** After a block that played silence in place of output worth playedInput, while the stretcher
-        holds nothing to read the position from: the pull waits for the next block that plays. */
+        holds nothing to read the position from. */
     double pass (double playedInput) noexcept { return heard += playedInput; }
 
     /** After a block that played `played` frames worth `playedInput` input frames, fromInput being
-        the input fed less what the stretcher holds. */
-    double advance (int played, double playedInput, double fromInput) noexcept
+        the input fed less what the stretcher holds; pulled towards it unless `pulled` is false. */
+    double advance (int played, double playedInput, double fromInput, bool pulled) noexcept
     {
         heard += playedInput;
-        heard += (fromInput - heard) * std::min (1.0, played / settleFrames);
+        if (pulled)
+            heard += (fromInput - heard) * std::min (1.0, played / settleFrames);
         return heard;
     }
 
     static constexpr double settleFrames = 8192.0;
+    /** Right after a start the stretcher's reading lies tens of frames from the output's count, and
+        by how much depends on the blocks its start was worked out in: a start worked out whole and one
+        spread over blocks reach the same state by different roads. The estimate goes by the count
+        alone for a start's first process calls, as many as a spread start may take to catch up, so
+        that both are heard at one position once they play the same. */
+    static constexpr int unpulledCalls = 8;
 
 private:
     double heard = 0.0;
@@ -478,7 +485,7 @@ double measureExcess (float sampleRate, int channels, double tempo, double pitch
         fed += feeder.feed (input, needed, block);
         const int played = feeder.retrieve (output, block);
         const double estimated = estimate.advance (played, played * tempo, (double) fed - stretcher.available() * tempo
-                                                                    + (double) stretcher.getSamplesRequired());
+                                                                    + (double) stretcher.getSamplesRequired(), true);
 
         for (int i = 0; i < block; ++i)
         {
@@ -798,10 +805,10 @@ struct TimeStretchKit::Impl
     // A stretch asked of a primed kit that would give up its priming; 0 when none is.
     float stretchAfterPrimedStart = 0.0f;
     bool primingOutlastsStretch = false;
-    // A start the priming did not stand for gets through its start delay a few hops a block; the
-    // output frames it passed over since it started.
+    // A start the priming did not stand for gets through its start delay a few hops a block.
     bool spreadsStarts = false;
-    int passedFrames = 0;
+    // Process calls since the last start, counted up to HeardEstimate::unpulledCalls.
+    int callsSinceStart = 0;
     std::int64_t restarts = 0;
 
     void setStretchAndPitch (float newStretch, float newPitch)
@@ -945,10 +952,12 @@ struct TimeStretchKit::Impl
         {
             feeder.passOver (output, requestedOutput);
             position = std::max (position, (std::int64_t) std::llround (estimate.pass (earlierTempos.play (requestedOutput, tempo))));
-            passedFrames += requestedOutput;
-            return;
         }
-        updatePosition (feeder.retrieve (output, requestedOutput));
+        else
+        {
+            updatePosition (feeder.retrieve (output, requestedOutput));
+        }
+        callsSinceStart = std::min (callsSinceStart + 1, HeardEstimate::unpulledCalls);
     }
 
     void record (const float* const* input, int inputFrames)
@@ -978,9 +987,8 @@ struct TimeStretchKit::Impl
         const double ahead = stretcher.available() * tempo - (double) stretcher.getSamplesRequired()
                            + delays().at (tempo / pitch) + (method == PitchMethod::changing ? belowUnity.at (tempo, pitch) : 0.0)
                            + earlierTempos.excess (tempo);
-        // The first block heard after a spread start is pulled for the blocks passed over too, as it
-        // would have been had they played.
-        const double estimated = estimate.advance (played + std::exchange (passedFrames, 0), playedInput, (double) (base + fed) - ahead);
+        const double estimated = estimate.advance (played, playedInput, (double) (base + fed) - ahead,
+                                                   callsSinceStart >= HeardEstimate::unpulledCalls);
         const auto heard = std::min (base + fed, (std::int64_t) std::llround (estimated));
         // The count never runs backwards.
         position = std::max (position, heard);
@@ -1001,7 +1009,7 @@ struct TimeStretchKit::Impl
         ++restarts;
         stretcher.reset();
         earlierTempos.clear();
-        passedFrames = 0;
+        callsSinceStart = 0;
         feeder.start();
         // On the audio thread a spread start feeds its pad with its first blocks.
         if (! spreadsStarts)

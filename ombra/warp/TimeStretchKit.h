@@ -15,8 +15,9 @@ namespace ombra
     process, which writes the block. The output is time-aligned with the input (the stretcher's
     start delay is padded and dropped after every reset), and getPosition counts the input frames
     that the output written so far has played: the output played at the tempo, pulled slowly
-    towards the input fed less what is still inside the stretcher. Rubber Band's output length is
-    only approximate, and what it holds wobbles with its hops, so neither count alone will do.
+    towards the input fed less what is still inside the stretcher from a few blocks after each
+    start on. Rubber Band's output length is only approximate, and what it holds wobbles with its
+    hops, so neither count alone will do.
 
     Created and reset off or on the audio thread; everything else on the audio thread, never
     concurrently. After construction nothing allocates. */

@@ -410,17 +410,31 @@ double toneShare (const float* samples, int count, double hz)
     return energy > 0.0 ? 2.0 * (c * c + s * s) / count / energy : 0.0;
 }
 
-/** Waits, with a generous deadline, for the priming thread to ready the pad's stretcher for a press:
-    a press before that waits for it, silent. */
-bool waitUntilPrimed (const PadAudioProcessor& pad)
+/** Waits, with a generous deadline, until the priming thread has done what `done` tells. */
+template <typename Done>
+bool waitForPriming (Done done)
 {
-    for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; ! pad.isStretcherPrimed();)
+    for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; ! done();)
     {
         if (juce::Time::getMillisecondCounter() > deadline)
             return false;
         juce::Thread::sleep (1);
     }
     return true;
+}
+
+/** Waits for the priming thread to ready the pad's stretcher for a press: a press before that waits
+    for it, silent. */
+bool waitUntilPrimed (const PadAudioProcessor& pad)
+{
+    return waitForPriming ([&pad] { return pad.isStretcherPrimed(); });
+}
+
+/** Waits for the priming thread to hand the pad's stretcher a spare, primed or merely reset: a press
+    then never waits for it. */
+bool waitUntilSpareReady (const PadAudioProcessor& pad)
+{
+    return waitForPriming ([&pad] { return pad.getStretcher()->isSpareReady(); });
 }
 
 // A tempo-following pad keeps the clip's pitch from the first block of every press on, the first
@@ -577,7 +591,10 @@ TEST_F (OfflinePad, PressesAfterALoadSoundAsOnesWithNothingReadAhead)
         for (int press = 0; press < 2; ++press)
         {
             SCOPED_TRACE (testing::Message() << (quantised ? "on an eighth of a beat, press " : "at once, press ") << press);
+            // The unread pad's spare is primed with its last press on the priming thread meanwhile: a
+            // press before that would wait for it and come late.
             ASSERT_TRUE (waitUntilPrimed (pad));
+            ASSERT_TRUE (waitUntilSpareReady (unread));
             for (auto* each : { &pad, &unread })
             {
                 each->seekTo (each->getParameterById (PadAudioProcessor::startOffsetId));
@@ -604,8 +621,9 @@ TEST_F (OfflinePad, PressesAfterALoadSoundAsOnesWithNothingReadAhead)
                 EXPECT_LT (mark, block);
             EXPECT_GE (heard, mark);
             EXPECT_LE (heard, mark + 5 * block);
-            // Sixteen blocks from there: later, the pads' phase corrections, from positions estimated
-            // within a frame of each other, move the tone by a frame or two.
+            // Sixteen blocks from there: later, the two pads' stretchers, which take different turns and
+            // so keep different output ready, read their positions a frame apart at times, and their
+            // phase corrections move the tone by a frame.
             float furthest = 0.0f;
             for (size_t i = (size_t) heard; i < (size_t) heard + 16 * block; ++i)
                 furthest = std::max (furthest, std::abs (left[i] - expected[i]));

@@ -125,13 +125,17 @@ Played playAfter (const Start& recorded, const Start& next)
 }
 
 /** A kit that played `recorded` and was then primed with it; one that spreads its unforeseen
-    starts over blocks if `spreading`. */
+    starts over blocks if `spreading`, and takes the given turn unless it is ownTurn. */
+constexpr int ownTurn = -1;
+
 struct PrimedKit
 {
-    explicit PrimedKit (const Start& recorded, bool spreading = false)
+    explicit PrimedKit (const Start& recorded, bool spreading = false, int turn = ownTurn)
     {
         if (spreading)
             kit.spreadUnforeseenStarts();
+        if (turn != ownTurn)
+            kit.setTurn (turn);
         startFresh (kit, recorded);
         play (kit, recorded);
         primedWithRecord = kit.primeWithLastStart();
@@ -530,10 +534,10 @@ const UnforeseenStart unforeseenStarts[] = {
 };
 
 /** Plays the start as the audio thread would, counting what allocates, on a kit that spreads its
-    unforeseen starts if `spreading`. */
-Played playUnforeseen (const UnforeseenStart& each, bool spreading)
+    unforeseen starts if `spreading`, of the given turn unless ownTurn. */
+Played playUnforeseen (const UnforeseenStart& each, bool spreading, int turn = ownTurn)
 {
-    PrimedKit kit (each.recorded, spreading);
+    PrimedKit kit (each.recorded, spreading, turn);
     if (! each.primedForAnother)
         startFresh (kit.kit, each.start);
     return kit.start (each.start);
@@ -601,6 +605,25 @@ TEST (TimeStretchKit, AStartSpreadOverBlocksPlaysOnceItCatchesUpWhatAStartPlayed
             EXPECT_NEAR (std::sqrt (spread / unspread), 1.0, from == (size_t) (heard * block) ? 0.25 : 0.03) << "from frame " << from;
         }
     }
+}
+
+// A pad corrects its phase from the position every block: a spread start and a whole one that play
+// alike must be heard at the same position, or their owners move them apart, a frame at a time.
+TEST (TimeStretchKit, AStartSpreadOverBlocksIsHeardWhereAWholeStartOfTheSameTurnIsInEveryBlock)
+{
+    for (const int turn : { 0, ombra::TimeStretchKit::numTurns - 1 })
+        for (const auto& each : unforeseenStarts)
+        {
+            SCOPED_TRACE (testing::Message() << each.name << ", turn " << turn);
+            const auto played = playUnforeseen (each, true, turn);
+            const auto whole = playUnforeseen (each, false, turn);
+            const int heard = played.firstHeardBlock();
+            ASSERT_GT (heard, 0);
+            // Kits of one turn keep the same output ready: once caught up, the spread one plays the same.
+            ASSERT_TRUE (std::equal (played.output.begin() + heard * block, played.output.end(), whole.output.begin() + heard * block));
+            for (size_t b = 0; b < played.positions.size(); ++b)
+                ASSERT_EQ (played.positions[b], whole.positions[b]) << "block " << b;
+        }
 }
 
 } // namespace time_stretch_kit_test
