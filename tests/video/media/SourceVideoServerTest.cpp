@@ -37,6 +37,9 @@ protected:
         // B-frames reorder pictures: the decoder delivers them by presentation time.
         const juce::StringArray h264WithBFrames { "-c:v", "libx264", "-preset", "medium", "-bf", "3", "-pix_fmt", "yuv420p", "-g", "30" };
         media->make ("h264.mp4", 80, 48, "25", 4, h264, true);
+        // A transport stream's timestamps start late and its demuxer finds a time by any packet,
+        // a keyframe or not; its sound starts a little before the picture. One keyframe a 2 s.
+        media->make ("h264.ts", 80, 48, "25", 4, { "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "50" }, true);
         media->make ("ntsc.mp4", 80, 48, "30000/1001", 4, h264WithBFrames);
         media->make ("ntsc.avi", 80, 48, "30000/1001", 4, { "-c:v", "mjpeg", "-q:v", "2", "-pix_fmt", "yuvj420p" });
         media->make ("vp8.webm", 97, 61, "25", 2, { "-c:v", "libvpx", "-b:v", "1M", "-g", "25" });
@@ -111,7 +114,8 @@ TEST_F (SourceVideoServerTest, EveryKindOfFileDecodesItsPicturesInOrderWithTheir
 TEST_F (SourceVideoServerTest, AnExactSeekLandsOnTheFrameItselfAtEveryRate)
 {
     struct Case { const char* name; double rate; };
-    for (const auto& c : { Case { "ntsc.avi", 30000.0 / 1001 }, Case { "ntsc.mp4", 30000.0 / 1001 }, Case { "h264.mp4", 25 } })
+    for (const auto& c : { Case { "ntsc.avi", 30000.0 / 1001 }, Case { "ntsc.mp4", 30000.0 / 1001 }, Case { "h264.mp4", 25 },
+                           Case { "h264.ts", 25 } })
     {
         SCOPED_TRACE (c.name);
         ASSERT_TRUE (server.open (path (c.name)));
