@@ -233,6 +233,38 @@ TEST_F (SourceVideoServerTest, ATruncatedOrDamagedFileGivesItsGoodPicturesAndEnd
     EXPECT_EQ (0, logged.countContaining ("mjpeg.mkv is damaged"));
 }
 
+// A recording cut out of a broadcast starts between two keyframes: what comes before the first
+// keyframe cannot be shown, and a seek anywhere still ends, at that keyframe's pictures or later.
+TEST_F (SourceVideoServerTest, ATransportStreamCutBetweenTwoKeyframesSeeksWithinWhatItHolds)
+{
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (media->file ("h264.ts").loadFileAsData (bytes));
+    constexpr size_t packetSize = 188; // the stream's own packets: the cut falls between two
+    const auto from = bytes.getSize() / 3 / packetSize * packetSize;
+    media->file ("cut.ts").replaceWithData (static_cast<const char*> (bytes.getData()) + from, bytes.getSize() - from);
+
+    // The stream's times go on from where the whole file's began.
+    ASSERT_TRUE (server.open (path ("h264.ts")));
+    const auto firstFrameMs = server.getStartTime();
+    ASSERT_TRUE (server.open (path ("cut.ts")));
+    prepareLists (server);
+    const auto cutStartMs = server.getStartTime();
+    EXPECT_GE (cutStartMs, firstFrameMs + 50 * 40.0 - 1.0) << "shown from its first keyframe, frame 50";
+
+    for (int frame : { 60, 89, 20, 0, 99, 50 })
+    {
+        SCOPED_TRACE (frame);
+        const auto ms = firstFrameMs + frame * 40.0;
+        const bool landed = server.seekTo (std::max (0.0, ms - cutStartMs), false, nullptr);
+        if (frame < 50)
+            continue; // before what the file holds: it ends, wherever it lands
+        ASSERT_TRUE (landed);
+        cache->reset (-1);
+        server.decodeFrames (cache.get(), 1, 0, nullptr);
+        EXPECT_EQ (frame, shownFrame (server, ms));
+    }
+}
+
 TEST_F (SourceVideoServerTest, ALargePictureIsScaledToTheLineLimit)
 {
     media->make ("uhd.mkv", 3840, 2160, "25", 0.12, { "-c:v", "mjpeg", "-pix_fmt", "yuvj420p" });
