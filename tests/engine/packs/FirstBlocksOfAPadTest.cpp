@@ -31,6 +31,7 @@ class FirstBlocksOfAPad : public PackCollectionFixture, public testing::WithPara
 protected:
     static constexpr double rate = 44100.0;
     static constexpr int block = 512, blocks = 120;
+    static constexpr float heard = 1.0e-4f;
 
     void SetUp() override
     {
@@ -41,7 +42,8 @@ protected:
         s.getAudioProcessor()->getMasterClock().start (0.0);
     }
 
-    /** The loudest sample of each block the pad plays from the moment it is loaded and pressed. */
+    /** The loudest sample of each block the pad plays from its first sound on, pressed as soon as
+        it is loaded. */
     std::vector<float> playAtOnce (Pad& pad, const juce::File& file)
     {
         pad.setMediaPathText (file.getFullPathName());
@@ -50,7 +52,14 @@ protected:
         pad.setDirectPlay (true);
         std::vector<float> peaks;
 
-        for (int b = 0; b < blocks; ++b)
+        // However long the pad waits for its clip (a minute at most), the blocks from its first sound.
+        const auto deadline = juce::Time::getMillisecondCounterHiRes() + 60000.0;
+        auto peak = render();
+        while (peak <= heard && juce::Time::getMillisecondCounterHiRes() < deadline)
+            peak = render();
+        peaks.push_back (peak);
+
+        while ((int) peaks.size() < blocks)
             peaks.push_back (render());
 
         pad.stopPlayingNow();
@@ -64,12 +73,6 @@ protected:
         buffer.clear();
         session->getAudioProcessor()->processBlock (buffer, midi);
         return buffer.getMagnitude (0, 0, block);
-    }
-
-    static int firstHeard (const std::vector<float>& peaks)
-    {
-        const auto heard = std::find_if (peaks.begin(), peaks.end(), [] (float p) { return p > 1.0e-4f; });
-        return heard == peaks.end() ? -1 : (int) (heard - peaks.begin());
     }
 
     juce::AudioBuffer<float> buffer { 2, block };
@@ -99,14 +102,12 @@ TEST_P (FirstBlocksOfAPad, APadStartedAsItsClipLoadsIsHeardFromTheClipsBeginning
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return processor.getSource()->getReader()->getLoadProgress().complete; }, 60000));
     const auto later = playAtOnce (*session->getPad (0, 1), file);
 
-    const auto firstStart = firstHeard (first), laterStart = firstHeard (later);
-    ASSERT_GE (laterStart, 0) << "the clip was never heard";
-    ASSERT_GE (firstStart, 0) << "nothing heard in " << blocks << " blocks of the pad started as its clip loaded";
+    ASSERT_GT (later.front(), heard) << "the clip was never heard";
+    ASSERT_GT (first.front(), heard) << "nothing heard within a minute of the pad started as its clip loaded";
 
-    // Its beginning ramps up from silence: what the first play skipped shows from its first block.
-    for (int b = 0; firstStart + b < blocks && laterStart + b < blocks; ++b)
-        ASSERT_NEAR (first[(size_t) (firstStart + b)], later[(size_t) (laterStart + b)], 0.005f)
-            << "block " << b << " after the first sound (heard from block " << firstStart << ", and " << laterStart << " later)";
+    // Its beginning swells from silence: a play that skipped some shows from its first block.
+    for (size_t b = 0; b < first.size(); ++b)
+        ASSERT_NEAR (first[b], later[b], 0.005f) << "block " << b << " after the first sound";
 }
 
 INSTANTIATE_TEST_SUITE_P (Codecs, FirstBlocksOfAPad, testing::ValuesIn (clips), [] (const testing::TestParamInfo<Clip>& info) {
