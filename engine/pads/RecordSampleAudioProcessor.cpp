@@ -164,14 +164,19 @@ juce::int64 RecordSampleAudioProcessor::getTakeLength() const
     return takeLength;
 }
 
-bool RecordSampleAudioProcessor::beginTake (PadAudioProcessor* pad)
+bool RecordSampleAudioProcessor::beginTake (PadAudioProcessor* pad, juce::int64 startPosition)
 {
     if (pad == nullptr || pad != target || isRecording() || stopPending.load() || detachPending.load()
         || slots[0].samples == nullptr)
         return false;
 
     pad->setRecording (true);
+    writePosition = startPosition;
     swapPending = ! overdubOnExisting;
+    // An overdub's first pass records the input over the pad's own clip, which plays along from
+    // the take's place in it (the pad stopped as the take was asked for).
+    if (overdubOnExisting)
+        startTargetAtWritePosition();
     setParameter (0, 1.0f, false);
     return true;
 }
@@ -187,7 +192,7 @@ bool RecordSampleAudioProcessor::startRecording (PadAudioProcessor* pad)
 {
     {
         const juce::ScopedLock sl (lock);
-        if (! beginTake (pad))
+        if (! beginTake (pad, 0))
             return false;
     }
     // Listeners are told outside the lock: the audio thread never waits for them.
@@ -273,11 +278,8 @@ void RecordSampleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
         droppedBlocks.fetch_add (1, std::memory_order_relaxed);
         return;
     }
-    if (startRequested.exchange (false) && beginTake (target))
-    {
-        writePosition = startPositionOnTheGrid (buffer.getNumSamples());
+    if (startRequested.exchange (false) && beginTake (target, startPositionOnTheGrid (buffer.getNumSamples())))
         notifyParameterListeners (0);
-    }
     const bool recording = isRecording() && target != nullptr && buffer.getNumChannels() > 0;
 
     if (recording)

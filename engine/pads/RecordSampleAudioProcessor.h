@@ -122,8 +122,8 @@ private:
     /** The file of the take could not be written: the pad gets its clip back, now or when the take
         is detached. */
     void takeNotWritten();
-    /** Under the lock: the take into the pad begins. */
-    bool beginTake (PadAudioProcessor* pad);
+    /** Under the lock: the take into the pad begins, writing from that sample of the take. */
+    bool beginTake (PadAudioProcessor* pad, juce::int64 startPosition);
     void forgetClipBeforeTake();
     /** Tells how the writing went, once the take is the pad's (or was undone). */
     void reportWrite();

@@ -162,6 +162,7 @@ TEST_F (SampleRecording, ATakeOfThreeBeatsLeavesThePadLengthAndWithoutAStreamSti
     EXPECT_FALSE (written);
 }
 
+// The first pass of an overdub records the input over the pad's own clip, which plays along.
 TEST_F (SampleRecording, AnOverdubStoppedAfterAQuarterKeepsThePadsOldClipForTheRest)
 {
     const juce::int64 clipLength = 2 * beatSamples;
@@ -178,11 +179,13 @@ TEST_F (SampleRecording, AnOverdubStoppedAfterAQuarterKeepsThePadsOldClipForTheR
     const auto clip = padClip();
     ASSERT_EQ (clip.getNumSamples(), clipLength);
     const int quarter = beatSamples / 2;
-    for (int i = 0; i < clip.getNumSamples(); ++i)
+    // The pad's start fades in over a few milliseconds; from then on the quarter holds the input
+    // over the old clip, and the rest the old clip alone.
+    for (int i = (int) rate / 100; i < clip.getNumSamples(); ++i)
     {
-        // The pad was stopped: the recorded quarter holds the input alone.
-        const float expected = i < quarter ? inputAt (takeStart + i) : RampClipReader::valueAt (i, clipLength);
-        ASSERT_EQ (clip.getSample (0, i), expected) << i;
+        const float old = RampClipReader::valueAt (i, clipLength);
+        const float expected = i < quarter ? inputAt (takeStart + i) + old : old;
+        ASSERT_NEAR (clip.getSample (0, i), expected, 1.0e-6f) << i;
     }
 }
 
@@ -259,6 +262,8 @@ TEST_F (GridTake, ATakeStartedAroundItsGridPointHoldsThatPointAtItsFirstSample)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
+        // A pad that loops, as pads do unless made one-shot: its clip plays on across the take's end.
+        pad.setLooping (c.overOldClip);
         if (c.overOldClip)
             pad.setSource (makeRampClip (beatSamples), 120.0, 1);
         ASSERT_TRUE (recorder.prepareRecording (&pad, nullptr, 1, c.overOldClip));
@@ -273,12 +278,21 @@ TEST_F (GridTake, ATakeStartedAroundItsGridPointHoldsThatPointAtItsFirstSample)
 
         const auto clip = padClip();
         ASSERT_EQ (clip.getNumSamples(), length);
+        // Over an old clip the input lies over it, but where the pad's playback fades: in as it
+        // starts, and across the clip's own end as it loops.
+        const int fade = c.overOldClip ? (int) rate / 100 : 0;
+        // The looping pad follows the clock: its clip may come back from its end a fraction of a
+        // sample off, a few steps of the ramp at most.
+        const float tolerance = c.overOldClip ? 1.0e-4f : 1.0e-6f;
         for (int i = 0; i < clip.getNumSamples(); ++i)
         {
             const auto held = inputHeldAt (i, length, recorded);
-            const float expected = held >= 0 ? inputAt (held) : RampClipReader::valueAt (i, length);
-            ASSERT_EQ (clip.getSample (0, i), expected) << "sample " << i << " (the take began " << takeStart - grid
-                                                        << " samples from the grid point)";
+            const float old = c.overOldClip ? RampClipReader::valueAt (i, length) : 0.0f;
+            if (held >= 0 && (held < takeStart + fade || i < fade || i >= length - fade))
+                continue;
+            const float expected = held >= 0 ? inputAt (held) + old : old;
+            ASSERT_NEAR (clip.getSample (0, i), expected, tolerance) << "sample " << i << " (the take began " << takeStart - grid
+                                                                   << " samples from the grid point)";
         }
         // A take begun after its point records the point at its end, a loop later.
         EXPECT_EQ (clip.getSample (1, 0), inputAt (takeStart <= grid ? grid : grid + length))
