@@ -37,6 +37,13 @@ const juce::Rectangle<int> quantiseArea (622, 38, 86, 26);
 inline juce::Point<int> quantiseItem (int index) { return { 670, 76 + 24 * index }; }
 } // namespace record1280
 
+/** The same in the 1920 x 1080 window: an empty pad of the sixth column and the editor's tabs. */
+namespace record1920
+{
+const juce::Point<int> pad { 1356, 171 };
+const juce::Rectangle<int> quickTab (1636, 261, 64, 22), recordTab (1838, 261, 64, 22);
+} // namespace record1920
+
 /** The colour of the record switch while it records, and of its count-down. */
 const juce::Colour recordRed (0xffd8574a), editorBackground (0xff26292d);
 
@@ -347,4 +354,20 @@ TEST (SkinRecordTools, TheCountDownLeadsToATakeOnTheBeatAndOverdubAddsToIt)
     const auto replacedClick = program.clickAt (padBesideEditor);
     ASSERT_TRUE (program.waitFor (replacedClick + 12 * beatFrames));
     EXPECT_LT (firstLouder (program.samples(), replacedClick, silence), 0) << "the pad still plays the first take";
+}
+
+// The Record tab at the larger window size: the same tools, whole, in the wider editor beside the
+// grid. The grid is empty (the packs declined): nothing moves, the window settles.
+TEST (SkinRecordTools, TheRecordTabShowsWholeAt1920x1080)
+{
+    ProgramScreen screen (1920, 1080);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    ASSERT_TRUE (screen.settledPicture().isValid());
+    screen.click (record1920::pad.x, record1920::pad.y, 3);
+    const auto editorShown = [] (const juce::Image& p) { return countPixels (p, record1920::quickTab, chosenTab) > 500; };
+    ASSERT_TRUE (editorShown (screen.waitForPicture (editorShown))) << "no pad editor";
+    screen.click (record1920::recordTab.getCentreX(), record1920::recordTab.getCentreY());
+    const auto recordTabShown = [] (const juce::Image& p) { return countPixels (p, record1920::recordTab, chosenTab) > 500; };
+    ASSERT_TRUE (recordTabShown (screen.waitForPicture (recordTabShown))) << "the Record tab did not open";
+    expectLooksLikeReference (screen.settledPicture(), "record-tools-1920x1080");
 }
