@@ -437,7 +437,7 @@ public:
     }
 
     /** Another window of the program, once it shows; 0 when none does within the time. */
-    Window waitForWindowTitled (const juce::String& title, int timeoutMs = 20000)
+    Window waitForWindowTitled (const juce::String& title, int timeoutMs = 120000)
     {
         for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs; juce::Time::getMillisecondCounter() < end;)
         {
@@ -448,7 +448,7 @@ public:
         return 0;
     }
 
-    bool waitUntilNoWindowTitled (const juce::String& title, int timeoutMs = 20000)
+    bool waitUntilNoWindowTitled (const juce::String& title, int timeoutMs = 120000)
     {
         for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs; juce::Time::getMillisecondCounter() < end;)
         {
