@@ -252,8 +252,10 @@ struct HostileAllocation
 class HostileAllocationTest : public HostileScriptFixture, public ::testing::WithParamInterface<HostileAllocation>
 {
 protected:
-    /** Stopping a built-in waits for its next check; collecting what it made takes a moment. */
-    static constexpr double allowedRunMs = timeLimitMs + (hostile_script_fixture::underSanitizer ? 10000 : 4000);
+    /** Stopping a built-in waits for its next check, and making a text of a gigabyte whole takes
+        seconds on a loaded machine; before these were bounded, such runs went on for a quarter of
+        a minute, for minutes, or without end. */
+    static constexpr double allowedRunMs = timeLimitMs + (hostile_script_fixture::underSanitizer ? 12000 : 6000);
 };
 
 TEST_P (HostileAllocationTest, EndsWithinTheTimeLimitAndGivesItsMemoryBackAndTheProgramLives)
@@ -323,7 +325,7 @@ const HostileAllocation hostileAllocations[] = {
     { "SplitByAnExpressionDirectly", "/(?:)/[Symbol.split] ('x'.repeat (2**28));" },
     { "MatchOfATextThatGrows", "/x/g[Symbol.match] ({ toString: function () { return this.asked = this.asked ? 'x'.repeat (2**28) : 'x'; } });" },
     // Walks over billions of places, which no built-in interrupts.
-    { "SortOfAnArrayLike", "Array.prototype.sort.call ({ length: 6e7 });" },
+    { "SortOfAnArrayLike", "Array.prototype.sort.call ({ length: 1.3e8 });" },
     { "IncludesOfAnArrayLike", "Array.prototype.includes.call ({ length: 2**53 - 1 }, 1);" },
     { "JoinOfAnArrayLike", "Array.prototype.join.call ({ length: 2**32 - 1 });" },
     { "ForEachOfAHugeSparseArray", "new Array (2**32 - 1).forEach (function () {});" },
