@@ -256,6 +256,9 @@ protected:
         seconds on a loaded machine; before these were bounded, such runs went on for a quarter of
         a minute, for minutes, or without end. */
     static constexpr double allowedRunMs = timeLimitMs + (hostile_script_fixture::underSanitizer ? 12000 : 6000);
+
+    /** AddressSanitizer keeps the blocks V8 freed in its quarantine, 256 MB of them by default. */
+    static constexpr double allowedGrowthMegabytes = 192.0 + (hostile_script_fixture::underSanitizer ? 320.0 : 0.0);
 };
 
 TEST_P (HostileAllocationTest, EndsWithinTheTimeLimitAndGivesItsMemoryBackAndTheProgramLives)
@@ -275,7 +278,7 @@ TEST_P (HostileAllocationTest, EndsWithinTheTimeLimitAndGivesItsMemoryBackAndThe
     if (answers.load() > before)
         EXPECT_TRUE (lastAnswer() == "ran" || lastAnswer() == "RangeError") << lastAnswer();
 
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([start] { return residentMegabytes() < start + 192.0; }, 60000))
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([start] { return residentMegabytes() < start + allowedGrowthMegabytes; }, 60000))
         << "start " << start << " MB, now " << residentMegabytes() << " MB";
 
     // A skin whose script filled the heap stops until it is loaded again; any other goes on.
