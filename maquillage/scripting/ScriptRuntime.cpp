@@ -3,6 +3,7 @@
 #include "base/vice/TextUtilities.h"
 #include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/scripting/ScriptArrayBufferAllocator.h"
+#include "maquillage/scripting/ScriptBuiltInBounds.h"
 #include "maquillage/scripting/ScriptRuntimeAccess.h"
 #include "maquillage/scripting/ScriptWatchdog.h"
 #include "services/notices/UserNotices.h"
@@ -10,6 +11,7 @@
 #include <libplatform/libplatform.h>
 #include <v8.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -126,6 +128,7 @@ v8::Local<v8::Value> toValue (v8::Isolate* isolate, v8::Local<v8::Context> conte
 }
 
 bool isStopping (v8::Isolate* isolate);
+void refuseCall (v8::Isolate* isolate);
 
 /** Calls native code with the call's arguments as vars; a C++ exception becomes a script one. A
     script being stopped calls nothing more: V8 sees the stop only at its next check. */
@@ -137,7 +140,7 @@ void callNative (const v8::FunctionCallbackInfo<v8::Value>& info, Native&& nativ
 
     if (isStopping (isolate))
     {
-        isolate->TerminateExecution();
+        refuseCall (isolate);
         return;
     }
 
@@ -194,6 +197,8 @@ struct IsolateState
     int nextKeptFunction = 0;
     const v8::FunctionCallbackInfo<v8::Value>* currentCall = nullptr;
     std::atomic<bool> stopping { false };
+    /** A native call refused while stopping: the run did not do what it meant to. Script thread. */
+    bool callRefused = false;
 
     void clear()
     {
@@ -213,6 +218,13 @@ IsolateState& stateOf (v8::Isolate* isolate)
 bool isStopping (v8::Isolate* isolate)
 {
     return stateOf (isolate).stopping.load();
+}
+
+/** V8 sees the stop only at its next check, which a script that is about to end may never reach. */
+void refuseCall (v8::Isolate* isolate)
+{
+    stateOf (isolate).callRefused = true;
+    isolate->TerminateExecution();
 }
 
 v8::Local<v8::Value> makeObjectWithMethods (v8::Isolate* isolate, v8::Local<v8::Context> context, const juce::var& value)
@@ -350,11 +362,13 @@ public:
         if (! hasContext())
             return Outcome::failed;
 
+        const ScopedCollectionOfGreatGarbage collection (isolate);
         v8::HandleScope handleScope (isolate);
         auto local = context.Get (isolate);
         v8::Context::Scope contextScope (local);
         v8::TryCatch tryCatch (isolate);
         isolateState.stopping = false;
+        isolateState.callRefused = false;
 
         v8::Local<v8::Value> value;
         auto ran = false;
@@ -399,7 +413,8 @@ public:
 
         const auto terminated = watchdog.end() || tryCatch.HasTerminated() || heapExhausted;
 
-        if (terminated && (! ran || heapExhausted))
+        // A run that ended after a call of it was refused is no more finished than one V8 stopped.
+        if (terminated && (! ran || heapExhausted || isolateState.callRefused))
             return endTerminatedRun (name);
 
         if (terminated)
@@ -512,49 +527,61 @@ private:
     /** V8's largest array or string, which one step of a built-in may ask for whole. */
     static constexpr std::size_t largestObjectBytes = 1024u * 1024u * 1024u;
     static constexpr std::size_t maxArrayBufferBytes = 256u * 1024u * 1024u;
-    // Far above what a skin reads or fills, far below what would exhaust the heap.
-    static constexpr int maxJsonTextLength = 16 * 1024 * 1024;
-    static constexpr int maxFilledElements = 8 * 1024 * 1024;
-    static constexpr int maxSplitParts = 8 * 1024 * 1024;
+    /** A run that leaves a great deal more in the heap than it found, most likely garbage (a
+        built-in's text of a gigabyte, stopped or not), is collected after it: V8 would otherwise
+        hold that memory until the skin's scripts next fill the heap. Runs that leave little pay
+        one look at the heap's statistics. */
+    class ScopedCollectionOfGreatGarbage
+    {
+    public:
+        explicit ScopedCollectionOfGreatGarbage (v8::Isolate* i) : isolate (i), usedBefore (usedHeapBytes (i)) {}
 
-    /** Some built-ins run to their end in one step, deaf to the time limit and to the heap's:
-        "JSON.parse" of a huge text, or "fill" of a huge array, would run for minutes or ask for more
-        than the heap may ever give, and "split" of a long text into more parts than V8's largest
-        array holds ends the whole program at once. They refuse such sizes instead, with an error
-        the script can catch; "split" asks for no more parts than the bound and one, so it never
-        makes the huge array to find out. */
+        ~ScopedCollectionOfGreatGarbage()
+        {
+            if (usedHeapBytes (isolate) > usedBefore + greatGrowthBytes)
+                isolate->LowMemoryNotification();
+        }
+
+    private:
+        static constexpr std::size_t greatGrowthBytes = 128u * 1024u * 1024u;
+
+        static std::size_t usedHeapBytes (v8::Isolate* isolate)
+        {
+            v8::HeapStatistics statistics;
+            isolate->GetHeapStatistics (&statistics);
+            return statistics.used_heap_size();
+        }
+
+        v8::Isolate* isolate;
+        std::size_t usedBefore;
+    };
+
+    /** Replaces the built-ins that cannot be stopped (ScriptBuiltInBounds.h). The script that
+        does so is compiled under a name of its own, which a refusal's report names as the place
+        the error was thrown. */
     void boundBuiltIns()
     {
-        const juce::String prelude =
-            "(function (parse, fill, split) {"
-            "  JSON.parse = function (text, reviver) {"
-            "    text = String (text);"
-            "    if (text.length > " + juce::String (maxJsonTextLength) + ")"
-            "      throw new RangeError ('JSON.parse: the text is longer than " + juce::String (maxJsonTextLength) + " characters');"
-            "    return parse.call (JSON, text, reviver);"
-            "  };"
-            "  Object.defineProperty (Array.prototype, 'fill', { writable: true, configurable: true, value: function () {"
-            "    if (this != null && this.length > " + juce::String (maxFilledElements) + ")"
-            "      throw new RangeError ('fill: more than " + juce::String (maxFilledElements) + " elements');"
-            "    return fill.apply (this, arguments);"
-            "  } });"
-            "  Object.defineProperty (String.prototype, 'split', { writable: true, configurable: true, value: function (separator, limit) {"
-            "    var most = limit === undefined ? 4294967295 : limit >>> 0;"
-            "    var parts = split.call (this, separator, Math.min (most, " + juce::String (maxSplitParts + 1) + "));"
-            "    if (parts.length > " + juce::String (maxSplitParts) + ")"
-            "      throw new RangeError ('split: more than " + juce::String (maxSplitParts) + " parts');"
-            "    return parts;"
-            "  } });"
-            "}) (JSON.parse, Array.prototype.fill, String.prototype.split);";
-
         v8::HandleScope handleScope (isolate);
         auto local = context.Get (isolate);
         v8::Context::Scope contextScope (local);
+        v8::ScriptOrigin origin (isolate, makeString (isolate, "built-in bounds"));
         v8::Local<v8::Script> compiled;
-        v8::Local<v8::Value> ignored;
+        v8::Local<v8::Value> bounding, isProxy, ignored;
 
-        if (v8::Script::Compile (local, makeString (isolate, prelude)).ToLocal (&compiled))
-            (void) compiled->Run (local).ToLocal (&ignored);
+        if (! v8::Script::Compile (local, makeString (isolate, script_built_in_bounds::boundingScript()), &origin).ToLocal (&compiled)
+            || ! compiled->Run (local).ToLocal (&bounding) || ! bounding->IsFunction()
+            || ! v8::Function::New (local, &answerWhetherProxy).ToLocal (&isProxy))
+        {
+            jassertfalse;
+            return;
+        }
+
+        (void) bounding.As<v8::Function>()->Call (local, local->Global(), 1, &isProxy).ToLocal (&ignored);
+    }
+
+    static void answerWhetherProxy (const v8::FunctionCallbackInfo<v8::Value>& info)
+    {
+        info.GetReturnValue().Set (info.Length() > 0 && info[0]->IsProxy());
     }
 
     /** A handler that names a global function is found without compiling anything: handlers run
@@ -618,15 +645,23 @@ private:
         return value.As<v8::Function>()->Call (local, local->Global(), (int) values.size(), values.data()).ToLocal (&value);
     }
 
-    /** A script near the heap limit is stopped. The limit grows by a little, so that the script can
-        unwind, each time V8 asks while it does; the run's end restores it. */
+    /** A script near the heap limit is stopped. V8 has no answer that fails an allocation: a limit
+        that is not above what the heap already holds ends the whole program. What it holds can be
+        far above the limit when V8 asks (a large object is let in whole and counted afterwards), so
+        the limit grows past that by a little, so that the script can unwind, each time V8 asks
+        while it does, and the first time by V8's largest object too, which one step of a built-in
+        may ask for whole. The run's end restores the limit. */
     static std::size_t nearHeapLimit (void* data, std::size_t currentLimit, std::size_t)
     {
         auto& impl = *static_cast<Impl*> (data);
         const auto first = ! std::exchange (impl.heapExhausted, true);
         impl.isolateState.stopping = true;
         impl.isolate->TerminateExecution();
-        return currentLimit + unwindingHeadroomBytes + (first ? largestObjectBytes : 0);
+
+        v8::HeapStatistics statistics;
+        impl.isolate->GetHeapStatistics (&statistics);
+        const auto held = std::max (currentLimit, statistics.total_heap_size());
+        return held + unwindingHeadroomBytes + (first ? largestObjectBytes : 0);
     }
 
     /** After a stopped run. A script that filled the heap still holds what it filled it with, in

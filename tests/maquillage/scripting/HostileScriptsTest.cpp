@@ -95,6 +95,59 @@ TEST_F (HostileScriptFixture, BuiltInsThatCannotBeStoppedRefuseHugeSizesAndThePr
     EXPECT_EQ ("1,9,9", run ("return String ([1, 2, 3].fill (9, 1));"));
 }
 
+TEST_F (HostileScriptFixture, ARunStoppedInsideABuiltInIsReportedAsStoppedEvenWhenItThenEnds)
+{
+    // JSON.parse hears no stop: the run goes on to its end, where its call of the program is
+    // refused. Such a run once counted as finished, and nothing said that its last call was lost.
+    manager().setScriptTimeLimit (20);
+    const auto before = answers.load();
+    manager().executeSkinScript ("JSON.parse ('[' + '{},'.repeat (1398000) + '{}]'); testDone ('finished');", "late.js");
+    EXPECT_TRUE (logContains ("Script terminated: late.js ran longer than 20 ms"));
+    EXPECT_EQ (before, answers.load());
+
+    manager().setScriptTimeLimit (timeLimitMs);
+    EXPECT_EQ ("3", run ("return 1 + 2;"));
+}
+
+TEST_F (HostileScriptFixture, TheBoundedBuiltInsDoWhatTheBuiltInsDid)
+{
+    struct Case
+    {
+        const char* script;
+        const char* expected;
+    };
+
+    const Case cases[] = {
+        // Receivers answered as themselves, not as the views the bounds walk them through.
+        { "var o = { length: 3 }; return Array.prototype.fill.call (o, 7) === o && o[2] === 7;", "true" },
+        { "var o = { length: 2, 0: 'b', 1: 'a' }; return Array.prototype.sort.call (o) === o && o[0];", "a" },
+        { "var o = { length: 3, 0: 'a', 2: 'c' }; return Array.prototype.reverse.call (o) === o && o[0] + (1 in o) + o[2];", "cfalsea" },
+        { "var p = new Proxy ([3, 1, 2], {}); return String (p.sort()) + ' ' + p.includes (3);", "1,2,3 true" },
+        // Array-likes and the methods that change their length.
+        { "var o = { length: 2, 0: 'x', 1: 'y' }; Array.prototype.push.call (o, 'z'); return o.length + Array.prototype.join.call (o, '');", "3xyz" },
+        { "var o = { length: 3, 0: 1, 1: 2, 2: 3 }; return Array.prototype.shift.call (o) + ' ' + o.length + ' ' + o[0];", "1 2 2" },
+        { "return Array.prototype.map.call ('abc', function (c) { return c.toUpperCase(); }).join ('');", "ABC" },
+        { "return [1, [2, [3]]].flat (Infinity).concat ([4], 5, { length: 1, 0: 6 }).length;", "6" },
+        { "var o = { length: 1, 0: 9 }; o[Symbol.isConcatSpreadable] = true; return String ([].concat (o, [8]));", "9,8" },
+        { "return [1, 2, 3].indexOf (2) + [1, 2, 3].lastIndexOf (3) + [NaN].includes (NaN);", "4" },
+        // Array.from over iterables, array-likes and a map function.
+        { "return Array.from (new Set ([1, 1, 2])).length + Array.from ('ab').join ('-');", "2a-b" },
+        { "return String (Array.from ({ length: 3 }, function (v, i) { return i * this.k; }, { k: 2 }));", "0,2,4" },
+        { "function Made (n) { this.n = n; } return Array.from.call (Made, { length: 2 }).n;", "2" },
+        // Texts, expressions and JSON.
+        { "return 'a-b-c'.split ('-', 2) + ' ' + 'a1b2c'.split (/\\d/) + ' ' + /-/[Symbol.split] ('x-y');", "a,b a,b,c x,y" },
+        { "return 'aXbX'.replace (/X/g, '$&$&') + ' ' + 'aXbX'.replaceAll ('X', '.') + ' ' + 'a1b22'.match (/\\d+/g);", "aXXbXX a.b. 1,22" },
+        { "return JSON.parse ('{\"a\": [1, 2]}', function (k, v) { return k === '0' ? 5 : v; }).a.join();", "5,2" },
+        // The built-ins keep their names, and the errors their types.
+        { "return [].fill.name + ' ' + [].sort.name + ' ' + Array.from.name + ' ' + /x/[Symbol.match].name;", "fill sort from [Symbol.match]" },
+        { "try { Array.prototype.fill.call (null); } catch (e) { return e.name; }", "TypeError" },
+        { "try { Array.from ({ length: 1 }, 5); } catch (e) { return e.name; }", "TypeError" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (juce::String (c.expected), run (c.script)) << c.script;
+}
+
 TEST_F (HostileScriptFixture, ArrayBuffersShareACapAndWebAssemblyIsOff)
 {
     allowSlowScripts();
@@ -188,5 +241,107 @@ TEST_F (HostileScriptFixture, AWaitedForRunKeepsTheSelectionOfTheEntriesItAdded)
     EXPECT_EQ ("2|c", run ("var i = getFirstSelectedIndexFromDataSource ('data://test/waited');"
                            "return i + '|' + getDataSourceStringAt ('data://test/waited', i);"));
 }
+
+/** One line of a skin's script that asks V8's built-ins for a huge size in one step. */
+struct HostileAllocation
+{
+    const char* name;
+    const char* script;
+};
+
+class HostileAllocationTest : public HostileScriptFixture, public ::testing::WithParamInterface<HostileAllocation>
+{
+protected:
+    /** Stopping a built-in waits for its next check, and making a text of a gigabyte whole takes
+        seconds on a loaded machine; before these were bounded, such runs went on for a quarter of
+        a minute, for minutes, or without end. */
+    static constexpr double allowedRunMs = timeLimitMs + (hostile_script_fixture::underSanitizer ? 12000 : 6000);
+
+    /** AddressSanitizer keeps the blocks V8 freed in its quarantine, 256 MB of them by default. */
+    static constexpr double allowedGrowthMegabytes = 192.0 + (hostile_script_fixture::underSanitizer ? 320.0 : 0.0);
+};
+
+TEST_P (HostileAllocationTest, EndsWithinTheTimeLimitAndGivesItsMemoryBackAndTheProgramLives)
+{
+    const auto start = residentMegabytes();
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const auto before = this->start (juce::String ("try {\n") + GetParam().script + "\nreturn 'ran'; } catch (e) { return e.name; }");
+
+    // Each of these once ran for minutes past the time limit, or ended the whole program.
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+        return answers.load() > before || logHolds ("Script terminated: test.js");
+    }, 600000));
+    const auto took = juce::Time::getMillisecondCounterHiRes() - started;
+    EXPECT_LT (took, allowedRunMs);
+    RecordProperty ("tookMs", (int) took);
+
+    if (answers.load() > before)
+        EXPECT_TRUE (lastAnswer() == "ran" || lastAnswer() == "RangeError") << lastAnswer();
+
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([start] { return residentMegabytes() < start + allowedGrowthMegabytes; }, 60000))
+        << "start " << start << " MB, now " << residentMegabytes() << " MB";
+
+    // A skin whose script filled the heap stops until it is loaded again; any other goes on.
+    if (logHolds ("ran out of memory"))
+        reload();
+
+    EXPECT_EQ ("3", run ("return 1 + 2;"));
+}
+
+const HostileAllocation hostileAllocations[] = {
+    // Filling: the built-in fills in one step, and a getter or a proxy may answer a length larger
+    // than the one checked.
+    { "FillOfAHugeArray", "new Array (6e7).fill (1.5);" },
+    { "FillOfALengthThatGrows", "Array.prototype.fill.call ({ get length () { return this.asked = this.asked ? 6e7 : 1; } }, 1.5);" },
+    { "FillOfAProxyWhoseLengthGrows", "var o = {}; Array.prototype.fill.call (new Proxy (o, { get: function (t, k) {"
+                                      " return k === 'length' ? ((t.n = (t.n | 0) + 1) > 1 ? 6e7 : 1) : t[k]; } }), 1.5);" },
+    { "ArrayFromALength", "Array.from ({ length: 6e7 });" },
+    { "ArrayFromALengthMapped", "Array.from ({ length: 6e7 }, function () { return 1.5; });" },
+    { "ArrayFromALengthThatGrows", "Array.from ({ get length () { return this.asked = this.asked ? 6e7 : 1; } });" },
+    { "ArrayFromAnIterator", "Array.from (new Array (6e7).keys());" },
+    { "ArrayFromAText", "Array.from ('x'.repeat (6e7));" },
+    // Texts of V8's largest length, made whole.
+    { "LongestText", "'x'.repeat (2**29 - 24).indexOf ('y');" },
+    { "LongestTwoByteText", "'\\u1234'.repeat (2**29 - 24).indexOf ('y');" },
+    { "TextPaddedToTheLongest", "''.padEnd (2**29 - 24, '\\u1234').indexOf ('y');" },
+    { "JoinOfAHugeHoleyArray", "new Array (2**29 - 30).join ('x');" },
+    { "StringifyOfAHugeArray", "JSON.stringify (new Array (1e8));" },
+    // JSON.parse runs to its end in one step.
+    { "JsonParseOfAHugeText", "JSON.parse ('[' + '1.5,'.repeat (3e7) + '1]');" },
+    { "JsonParseOfManyObjects", "JSON.parse ('[' + '{},'.repeat (5e6) + '{}]');" },
+    { "JsonParseOfTheLongestTextAllowed", "JSON.parse ('[' + '{},'.repeat (1398000) + '{}]');" },
+    { "JsonParseOfATextThatGrows", "JSON.parse ({ toString: function () { return this.asked = this.asked ? '[' + '0,'.repeat (3e7) + '0]' : '1'; } });" },
+    // The bounds call nothing a skin can replace.
+    { "FillAfterTheSkinReplacedWhatTheBoundsUse", "Math.trunc = Number = function () { return 0; };"
+                                                  " Reflect.apply = Function.prototype.apply = Function.prototype.call = function () {};"
+                                                  " new Array (6e7).fill (1.5);" },
+    // Typed arrays live outside V8's heap.
+    { "TypedArrayOfAHugeLength", "new Float64Array ({ length: 6e7 });" },
+    // Spreads.
+    { "SpreadOfKeys", "[...new Array (6e7).keys()];" },
+    { "SpreadIntoACall", "Math.max (...new Array (6e7));" },
+    { "ConcatOfASpreadableArrayLike", "var o = { length: 2**32 - 2 }; o[Symbol.isConcatSpreadable] = true; [].concat (o);" },
+    // A global expression matched once for each character: more matches than V8's largest array.
+    { "MatchOfEveryCharacter", "'x'.repeat (2**28).match (/x/g);" },
+    { "ReplaceOfEveryCharacter", "'x'.repeat (2**28).replace (/x/g, 'yy');" },
+    { "ReplaceAllOfEveryCharacter", "'x'.repeat (2**28).replaceAll ('x', 'yy');" },
+    { "SplitByAnExpressionDirectly", "/(?:)/[Symbol.split] ('x'.repeat (2**28));" },
+    { "MatchOfATextThatGrows", "/x/g[Symbol.match] ({ toString: function () { return this.asked = this.asked ? 'x'.repeat (2**28) : 'x'; } });" },
+    // Walks over billions of places, which no built-in interrupts.
+    { "SortOfAnArrayLike", "Array.prototype.sort.call ({ length: 1.3e8 });" },
+    { "IncludesOfAnArrayLike", "Array.prototype.includes.call ({ length: 2**53 - 1 }, 1);" },
+    { "JoinOfAnArrayLike", "Array.prototype.join.call ({ length: 2**32 - 1 });" },
+    { "ForEachOfAHugeSparseArray", "new Array (2**32 - 1).forEach (function () {});" },
+    { "LastIndexOfAHugeSparseArray", "new Array (2**32 - 1).lastIndexOf (1);" },
+    { "SortOfAHugeSparseArray", "var a = new Array (2**32 - 1); a[5] = 1; a.sort();" },
+    { "ShiftOfAHugeArrayLike", "Array.prototype.shift.call ({ length: 2**53 - 1 });" },
+    // Maps, sets and objects grown without end.
+    { "MapWithoutEnd", "var m = new Map(); for (var i = 0; ; ++i) m.set (i, i);" },
+    { "SetOfHugeTextsWithoutEnd", "var s = new Set(); for (var i = 0; ; ++i) s.add ('x'.repeat (2**20) + i);" },
+    { "ObjectWithoutEnd", "var o = {}; for (var i = 0; ; ++i) o['k' + i] = i;" },
+};
+
+INSTANTIATE_TEST_SUITE_P (HostileScripts, HostileAllocationTest, ::testing::ValuesIn (hostileAllocations),
+                          [] (const auto& info) { return std::string (info.param.name); });
 
 } // namespace hostile_scripts_test
