@@ -291,11 +291,12 @@ void SessionAudioProcessor::prepareToPlay (double rate, int block)
     limiterSettings = settings;
     recordCopy.setSize (juce::jmax (2, getTotalNumOutputChannels()), juce::jmax (fx::LimiterKernel::latency, block), false, false, true);
     drumsMix.setSize (juce::jmax (2, getTotalNumOutputChannels()), juce::jmax (1, block), false, false, true);
+    outputLatencyMs.store (rate > 0.0 ? getOutputLatencySamples() * 1000.0 / rate : 0.0);
     if (link != nullptr)
     {
         link->setQuantum (linkQuantum);
         if (rate > 0.0)
-            link->setOutputLatency (std::chrono::microseconds (juce::roundToInt (getOutputLatencySamples() * 1.0e6 / rate)));
+            link->setOutputLatency (std::chrono::microseconds (juce::roundToInt (outputLatencyMs.load() * 1000.0)));
     }
     metronome.setBeatClock (&getMasterClock());
     metronome.prepareToPlay (rate, block);
@@ -310,6 +311,7 @@ void SessionAudioProcessor::releaseResources()
 {
     columnWorkers.settle();
     prepared.store (false);
+    outputLatencyMs.store (0.0);
     for (auto& group : groups)
         group->releaseResources();
     for (auto& group : drummingGroups)

@@ -89,6 +89,8 @@ public:
         look-ahead and the device's own output latency. Link's phase is taken for that moment, so
         peers hear beats together. */
     int getOutputLatencySamples() const;
+    /** The same in milliseconds, as taken when the device started; 0 while none runs. Any thread. */
+    double getOutputLatencyMs() const noexcept { return outputLatencyMs.load(); }
 
     GroupAudioProcessor* getGroup (int index) const;
     int getNumGroups() const noexcept { return (int) groups.size(); }
@@ -256,6 +258,7 @@ private:
     std::atomic<bool> padStatesDirty { false };
 
     std::atomic<bool> prepared { false };
+    std::atomic<double> outputLatencyMs { 0.0 };
     std::atomic<double> requestedBpm { 120.0 };
     std::atomic<bool> linkSwitch { false }, inputBpmAnalysis { false };
     std::atomic<unsigned> linkPeers { 0 };

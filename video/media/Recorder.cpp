@@ -5,6 +5,7 @@
 #include "video/media/RecordMuxerFfmpeg.h"
 #include "video/media/RecorderEncoderX264.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace video
@@ -162,9 +163,19 @@ bool Recorder::start (const juce::String& newOutput, const juce::String& newAudi
     return true;
 }
 
+void Recorder::setPictureDelayMs (double delayMs) noexcept
+{
+    pictureDelay.store (std::isfinite (delayMs) ? std::max (0.0, delayMs) : 0.0);
+}
+
+double Recorder::pictureTime() const noexcept
+{
+    return recorder::now() - pictureDelay.load();
+}
+
 bool Recorder::isRecordingLongEnough() const
 {
-    return isRecording() && ! stopping.load() && recorder::now() - lastCaptureTime >= captureIntervalMs;
+    return isRecording() && ! stopping.load() && pictureTime() - lastCaptureTime >= captureIntervalMs;
 }
 
 bool Recorder::isAfterTakeEnd (std::int64_t timestampMs) const noexcept
@@ -182,8 +193,8 @@ bool Recorder::acceptFrame()
 {
     if (! isRecording() || stopping.load())
         return false;
-    const auto time = recorder::now();
-    if (std::floor (time - lastCaptureTime) < captureIntervalMs || time > takeEnd.load())
+    const auto time = pictureTime();
+    if (std::floor (time - lastCaptureTime) < captureIntervalMs || time < takeStart || time > takeEnd.load())
         return false;
     lastCaptureTime = time;
     if (encoder->isThreaded() && frameStore->getNumFree() < 1)

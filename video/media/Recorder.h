@@ -61,6 +61,11 @@ public:
     bool isStopping() const noexcept { return stopping.load(); }
     bool isRecordingLongEnough() const;
 
+    /** Render thread: the picture shows the take's moment this long ago (it waits for the sound's
+        output latency, which the take's sound does not hold): frames are timed from then, and
+        none shows a moment before the take's start. */
+    void setPictureDelayMs (double delayMs) noexcept;
+
     /** Render thread: takes a frame when one is due; readBack fills the given block with the
         frame's BGRA pixels, top row first, width × 4 bytes a row, and answers whether it could. */
     bool captureFrame (const std::function<bool (std::uint8_t* pixels, int width, int height)>& readBack);
@@ -96,6 +101,8 @@ private:
     void fitToPreset();
     void prepareStore();
     bool acceptFrame();
+    /** The moment the picture drawn now shows. */
+    double pictureTime() const noexcept;
     bool isAfterTakeEnd (std::int64_t timestampMs) const noexcept;
     /** The take's end from its start, 0 while it is not known. */
     std::int64_t takeLengthMs() const noexcept;
@@ -112,7 +119,8 @@ private:
     juce::String outputPath, audioPath, extraFiles;
     std::atomic<bool> recording { false }, stopping { false }, keepAudioFile { false };
     bool memoryStore = false;
-    double lastCaptureTime = 0.0;
+    double lastCaptureTime = 0.0; // the take's clock: the moment the frame showed
+    std::atomic<double> pictureDelay { 0.0 };
     double takeStart = 0.0;
     std::atomic<double> takeEnd { std::numeric_limits<double>::infinity() };
     int capturedFrames = 0;

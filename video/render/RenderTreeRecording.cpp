@@ -187,10 +187,11 @@ void RenderTreeRecording::stopRecording (std::optional<double> takeEndMs)
         tree.bindInput (recordedPlane, -1, -1, false);
 }
 
-void RenderTreeRecording::captureRecordingFrame()
+void RenderTreeRecording::captureRecordingFrame (double pictureDelayMs)
 {
     if (! isRecording())
         return;
+    recorder->setPictureDelayMs (pictureDelayMs);
     const auto name = tree.inputTextureName (recordedPlane); // looked up again: the texture may be new
     recorder->captureFrame ([&name] (std::uint8_t* pixels, int width, int height) {
         return render_tree_recording::readTexture (name, pixels, width, height);

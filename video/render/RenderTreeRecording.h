@@ -68,8 +68,10 @@ public:
     /** takeEndMs: when the take ended, if known (as endTakeAt; a recorder started after the end
         was first told, by a start taken late, hears it here). */
     void stopRecording (std::optional<double> takeEndMs = std::nullopt);
-    /** After each rendered frame: hands the recorded plane's picture to the running recorder. */
-    void captureRecordingFrame();
+    /** After each rendered frame: hands the recorded plane's picture to the running recorder.
+        pictureDelayMs: how long after the take's sound the picture shows it (the output's
+        latency), which the film takes back. */
+    void captureRecordingFrame (double pictureDelayMs);
 
     /** A recorder exists, records and is not stopping. */
     bool isRecording() const;

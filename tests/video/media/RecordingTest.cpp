@@ -382,6 +382,65 @@ TEST_F (RecordingFixture, AFullStoreDropsFramesAndCountsThemAnewEachRecording)
     recorder.stop();
 }
 
+/** An encoder in the render thread's hands that keeps the time of each frame it is given. */
+struct StampKeepingEncoder final : video::RecorderEncoder
+{
+    bool isThreaded() const override { return false; }
+    bool open (const std::string&, int, int) override { return true; }
+    bool finish (std::int64_t) override { return true; }
+    double lastTimestampMs() const override { return stamps.empty() ? 0.0 : (double) stamps.back(); }
+    bool writeFrame (const video::RecorderFrame&, std::int64_t timestampMs, std::uint32_t) override
+    {
+        stamps.push_back (timestampMs);
+        return true;
+    }
+    std::vector<std::int64_t> stamps;
+};
+
+// The picture waits for the sound's output latency, so the frame drawn now shows the take's
+// moment that long ago: it is timed from then, none shows a moment before the take began, and the
+// pictures of the take's last moments still come after its end. The take here began two minutes
+// ago and ended thirty seconds ago, so the delays below put each picture before, inside or after
+// it whatever the machine's load.
+TEST_F (RecordingFixture, AFrameDrawnAfterItsSoundsLatencyIsTimedFromTheMomentItShows)
+{
+    auto encoder = std::make_unique<StampKeepingEncoder>();
+    auto& kept = *encoder;
+    Recorder recorder (6, std::move (encoder));
+    const auto now = [] { return juce::Time::getMillisecondCounterHiRes(); };
+    const auto takeStart = now() - 120000.0;
+    ASSERT_TRUE (recorder.start (media.file ("late.mp4").getFullPathName(), {}, {}, 1280, 720, takeStart));
+    const auto capture = [&recorder] { return recorder.captureFrame ([] (std::uint8_t*, int, int) { return true; }); };
+
+    // Each picture shows a later moment than the last; the take ends thirty seconds ago before the
+    // third. No number, or less than none, is no delay: the moment drawn now, after the end.
+    struct Case
+    {
+        double delayMs;
+        double takeEndBeforeNowMs; // 0: the end as it was
+        bool taken;
+    };
+    const Case cases[] = { { 200000.0, 0.0, false }, { 90000.0, 0.0, true },        { 61000.0, 30000.0, true },
+                           { std::numeric_limits<double>::quiet_NaN(), 0.0, false }, { -5000.0, 0.0, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.delayMs);
+        if (c.takeEndBeforeNowMs > 0.0)
+            recorder.endTakeAt (now() - c.takeEndBeforeNowMs);
+        recorder.setPictureDelayMs (c.delayMs);
+        const auto count = kept.stamps.size();
+        const auto before = now();
+        EXPECT_EQ (c.taken, capture());
+        const auto after = now();
+        ASSERT_EQ (count + (c.taken ? 1 : 0), kept.stamps.size());
+        if (! c.taken)
+            continue;
+        EXPECT_GE ((double) kept.stamps.back(), std::floor (before - c.delayMs - takeStart) - 1.0);
+        EXPECT_LE ((double) kept.stamps.back(), after - c.delayMs - takeStart + 1.0);
+    }
+    recorder.stop();
+}
+
 /** A held encoder that counts the frames it is given that are not all its own recorder's fill. */
 struct FillCheckingEncoder final : video::RecorderEncoder
 {
