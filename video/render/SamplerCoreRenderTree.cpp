@@ -534,7 +534,9 @@ bool SamplerCoreRenderTree::hearPad (SyncClock& clock, int slotIndex, double now
 {
     auto& heard = slots[(size_t) slotIndex].heard;
     heard.see (clock.isPadPlaying (slotIndex), nowMs, outputLatencyMs);
-    return heard.heardAt (nowMs);
+    // The pass nearest the moment a change is heard shows it: a latency shorter than half a pass
+    // (the limiter's alone) costs the picture no pass.
+    return heard.heardAt (nowMs + Core::framePeriodMs / 2.0);
 }
 
 void SamplerCoreRenderTree::followPadPlaying (int slotIndex, bool playing)

@@ -877,7 +877,9 @@ TEST_F (RenderTreeTest, APadsPictureStartsAndStopsTheOutputsLatencyAfterItsSound
                 earliest = readAt;
             return both;
         }, 60000));
-        EXPECT_GE (earliest - since, latency) << "shown " << (earliest - since) << " ms after the sound was computed";
+        // The pass nearest the moment it is heard shows it.
+        EXPECT_GE (earliest - since, latency - video::Core::framePeriodMs / 2.0)
+            << "shown " << (earliest - since) << " ms after the sound was computed";
     };
 
     for (const bool playing : { true, false, true, false })
