@@ -1,5 +1,6 @@
 #include "video/media/ShaderInput.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace video
@@ -16,17 +17,42 @@ bool isUnusableNumber (const juce::var& v)
 {
     return isNumber (v) && ! std::isfinite ((double) v);
 }
+
+/** A number that is not finite, or a point or colour with a part that is not a finite number
+    (the shader would draw nothing where it should draw something). */
+bool isUnusable (const juce::var& v)
+{
+    if (const auto* parts = v.getArray())
+        return std::any_of (parts->begin(), parts->end(), [] (const juce::var& part) {
+            return ! isNumber (part) || isUnusableNumber (part);
+        });
+    return isUnusableNumber (v);
+}
 } // namespace shader_input
+
+bool ShaderInput::canTake (const juce::var& v) const
+{
+    if (shader_input::isUnusable (v))
+        return false;
+    // A point or a colour is a list of its parts: anything else would leave the uniform unwritten
+    // while the control reported a value the picture does not show.
+    const auto* parts = v.getArray();
+    if (type == "point2D")
+        return parts != nullptr && parts->size() == 2;
+    if (type == "color")
+        return parts != nullptr && (parts->size() == 3 || parts->size() == 4);
+    return true;
+}
 
 void ShaderInput::setValue (const juce::var& newValue)
 {
-    if (! shader_input::isUnusableNumber (newValue))
+    if (canTake (newValue))
         value = newValue;
 }
 
 void ShaderInput::setNormalisedValue (const juce::var& normalised)
 {
-    if (shader_input::isUnusableNumber (normalised))
+    if (! canTake (normalised))
         return;
     if (! shader_input::isNumber (normalised))
     {

@@ -211,6 +211,26 @@ TEST (IsfHeader, ValuesThatAreNoNumbersPassUnchangedAndNoneThatIsNotFiniteIsTake
     juce::Array<juce::var> colour { 0.0, 0.5, 1.0 };
     input.setNormalisedValue (colour);
     EXPECT_EQ (juce::var (colour), input.getNormalisedValue());
+
+    // A colour input takes a list of three or four finite numbers and keeps it through anything else.
+    video::ShaderInput tint;
+    tint.type = "color";
+    const juce::Array<juce::var> kept { 0.1, 0.2, 0.3, 1.0 };
+    tint.setNormalisedValue (kept);
+    const juce::var refused[] = { juce::Array<juce::var> { 0.1, std::numeric_limits<double>::quiet_NaN(), 0.3 },
+                                  juce::Array<juce::var> { 0.1, 0.2 },
+                                  juce::Array<juce::var> { 0.1, 0.2, 0.3, 0.4, 0.5 },
+                                  juce::Array<juce::var> { "red", 0.2, 0.3 },
+                                  0.5,
+                                  juce::var() };
+    for (size_t i = 0; i < std::size (refused); ++i)
+    {
+        SCOPED_TRACE ("refused value " + std::to_string (i)); // a NaN is no text the toolkit can make
+        const auto& value = refused[i];
+        tint.setNormalisedValue (value);
+        tint.setValue (value);
+        EXPECT_EQ (juce::var (kept), tint.getUniformValue());
+    }
 }
 
 } // namespace isf_header_test

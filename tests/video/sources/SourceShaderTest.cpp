@@ -160,6 +160,65 @@ TEST_F (SourceShaderTest, IsfFilesCompileAndReceiveWhatTheirHeaderDeclares)
     }
 }
 
+// A point input moves what the shader draws there, however it is given: a point that is no pair
+// of finite numbers (as a hostile controller or a hand-edited file could send) leaves it in place.
+TEST_F (SourceShaderTest, AnIsfPointInputMovesTheDrawnPointAndOnlyAPairOfNumbersMovesIt)
+{
+    auto& shader = load (write ("Dot.fs", R"(/*{ "INPUTS": [ { "NAME": "where", "TYPE": "point2D", "DEFAULT": [0.5, 0.5] } ] }*/
+        void main() { gl_FragColor = vec4(distance(gl_FragCoord.xy, where * RENDERSIZE) < 2.5 ? 1.0 : 0.0, 0.0, 0.0, 1.0); })"));
+    ASSERT_TRUE (shader.getDescription()->isCompiled()) << shader.getDescription()->getCompileError();
+    // The lit pixels' centre, from the picture's lower left as gl_FragCoord counts, in 0..1.
+    const auto litCentre = [&] {
+        std::vector<std::uint8_t> pixels;
+        onRenderThread ([&] {
+            shader.update (true);
+            pixels = readTexture (shader.getTextureName());
+        });
+        const int width = shader.getWidth(), height = shader.getHeight();
+        double x = 0.0, y = 0.0, lit = 0.0;
+        for (int row = 0; row < height && (size_t) (width * height * 4) == pixels.size(); ++row)
+            for (int column = 0; column < width; ++column)
+                if (pixels[((size_t) row * (size_t) width + (size_t) column) * 4 + 2] > 128)
+                {
+                    x += column + 0.5;
+                    y += row + 0.5;
+                    ++lit;
+                }
+        return lit > 0.0 ? std::make_pair (x / lit / width, y / lit / height) : std::make_pair (-1.0, -1.0);
+    };
+    const auto point = [] (juce::var x, juce::var y) { return juce::var (juce::Array<juce::var> { x, y }); };
+    const auto expectAt = [&] (double x, double y) {
+        const auto [cx, cy] = litCentre();
+        EXPECT_NEAR (x, cx, 0.02);
+        EXPECT_NEAR (y, cy, 0.04);
+    };
+    expectAt (0.5, 0.5);
+    const struct
+    {
+        const char* what;
+        juce::var value;
+    } refused[] = {
+        { "NaN", point (std::numeric_limits<double>::quiet_NaN(), 0.5) },
+        { "infinity", point (0.5, std::numeric_limits<double>::infinity()) },
+        { "texts", point ("0.1", "0.1") },
+        { "three parts", juce::var (juce::Array<juce::var> { 0.1, 0.1, 0.1 }) },
+        { "one number", juce::var (0.1) },
+        { "nothing", juce::var() },
+    };
+    for (const auto& [x, y] : { std::pair { 0.25, 0.75 }, std::pair { 0.75, 0.25 } })
+    {
+        SCOPED_TRACE (juce::String (x) + ", " + juce::String (y));
+        onRenderThread ([&] { shader.setInputValue ("where", point (x, y)); });
+        expectAt (x, y);
+        for (const auto& r : refused)
+        {
+            SCOPED_TRACE (r.what);
+            onRenderThread ([&] { shader.setInputValue ("where", r.value); });
+            expectAt (x, y);
+        }
+    }
+}
+
 TEST_F (SourceShaderTest, AnInactiveShaderRendersOnlyWhenForcedAndAShadertoyChannelReadsItsPicture)
 {
     juce::Image picture (juce::Image::RGB, 4, 4, true);
