@@ -315,6 +315,9 @@ public:
     void setMediaPathText (const juce::String& path);
     /** "duplicate|C1L2", "move|C1L2", "filesystem|path", "table|id" or empty (unload). */
     void setMediaId (const juce::String& text);
+    /** A grid pad keeps its media in the pack loaded: with none, the grid has no pads to play, so
+        media given to one is refused with a word rather than shown on a pad that never plays. */
+    bool refusedForWantOfAPack (const juce::String& media) const;
     /** The pad takes the other pad's media and settings; false when there was nothing to take. */
     bool copyFrom (Pad& source);
     /** The two pads exchange their contents (either may be empty); their rows follow. */

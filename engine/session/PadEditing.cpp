@@ -9,6 +9,7 @@
 #include "samples/Collection.h"
 #include "samples/SamplePad.h"
 #include "samples/SampleTrack.h"
+#include "services/notices/UserNotices.h"
 
 namespace marlowfen_engine
 {
@@ -104,11 +105,25 @@ void Pad::performTrigger (int command)
 }
 
 //==============================================================================
+bool Pad::refusedForWantOfAPack (const juce::String& media) const
+{
+    auto* session = Session::getInstance();
+
+    if (media.isEmpty() || ! hasGridPosition() || session == nullptr || session->getSamplePack() != nullptr)
+        return false;
+
+    // A file is named by its name; a library row or another pad by what is missing.
+    const auto path = media.startsWith ("filesystem|") ? media.fromFirstOccurrenceOf ("|", false, false) : media;
+    const auto title = juce::File::isAbsolutePath (path) ? juce::File (path).getFileName() : TRANS ("No pack loaded");
+    notices::UserNotices::getInstance().post ({ title, TRANS ("Load or make a pack before putting media on its pads.") });
+    return true;
+}
+
 void Pad::setMediaPathText (const juce::String& path)
 {
     // A path from a controller or a drop names a regular local file: never an address, a device or
     // a pipe, which the importer would otherwise open.
-    if (path.isEmpty() || path == mediaPath || ! MediaLoader::isLocalFileName (path))
+    if (path.isEmpty() || path == mediaPath || ! MediaLoader::isLocalFileName (path) || refusedForWantOfAPack (path))
         return;
 
     auto* session = Session::getInstance();
@@ -121,6 +136,9 @@ void Pad::setMediaPathText (const juce::String& path)
 
 void Pad::setMediaId (const juce::String& text)
 {
+    if (refusedForWantOfAPack (text))
+        return;
+
     // A file's path is all that follows the kind: a folder's or a file's name may hold "|" or quotes.
     if (text.startsWith ("filesystem|"))
     {

@@ -89,7 +89,9 @@ TEST (AllocationGuard, ATryLockAFreeMutexAndAtomicsAreNoOffence)
     }
     EXPECT_EQ (Guard::getViolations(), 0) << Guard::getReport();
     if (Guard::seesLocksAndSystemCalls())
+    {
         EXPECT_EQ (Guard::getUncontendedLocks(), 2);
+    }
 }
 
 // The holder lets go only once the guard has seen the real-time thread start waiting.

@@ -129,12 +129,12 @@ JackServer::~JackServer()
     stop();
 }
 
-juce::String JackServer::listPorts (const juce::StringArray& options)
+juce::String JackServer::listPorts (const juce::StringArray& options, std::chrono::seconds patience)
 {
     // A listing that meets a lost cycle fails (the server refuses a client once it has not cycled
     // for five seconds) or waits: it is tried again until the server answers again.
     using clock = std::chrono::steady_clock;
-    const auto end = clock::now() + std::chrono::minutes (1);
+    const auto end = clock::now() + patience;
 
     for (auto left = end - clock::now(); left > clock::duration::zero(); left = end - clock::now())
     {

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <chrono>
 #include <sys/types.h>
 
 namespace test_support
@@ -33,10 +34,11 @@ public:
     static void tellClientsOf (const juce::String& name);
 
     /** What jack_lsp lists of the server this process's clients look for, with the options given
-        (e.g. "-c"); empty when it could not list them within a minute. A server in synchronous
-        mode that lost a cycle answers no client until it gives the cycle up (up to 40 s): a listing
-        refused or held meanwhile is tried again. */
-    static juce::String listPorts (const juce::StringArray& options = {});
+        (e.g. "-c"); empty when it could not list them within the patience given. A server in
+        synchronous mode that lost a cycle answers no client until it gives the cycle up (about
+        40 s): a listing refused or held meanwhile is tried again. */
+    static juce::String listPorts (const juce::StringArray& options = {},
+                                   std::chrono::seconds patience = std::chrono::minutes (1));
 
     bool isRunning() const noexcept { return running; }
     const juce::String& getName() const noexcept { return name; }

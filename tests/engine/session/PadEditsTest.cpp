@@ -2,6 +2,7 @@
 
 #include "samples/SamplePad.h"
 #include "samples/SampleTrack.h"
+#include "services/notices/UserNotices.h"
 
 #include <functional>
 
@@ -139,5 +140,48 @@ TEST_P (PadEditCase, IsWhatTheLibraryHoldsAfterAReload)
 }
 
 INSTANTIATE_TEST_SUITE_P (Edits, PadEditCase, testing::Range<size_t> (0, std::size (padEdits)));
+
+// With no pack loaded the grid has no pad to play: a file or a track given to one is refused with a
+// word, and nothing is imported that no pack would hold. Once a pack is loaded the same drop plays.
+struct PadEditsWithoutAPack : PadEditsFixture {};
+
+TEST_F (PadEditsWithoutAPack, MediaGivenToAPadWithNoPackLoadedIsRefusedWithAWordAndImportsNothing)
+{
+    int imported = 0;
+    options = packOptions();
+    options.importMediaFile = [this, &imported] (const juce::File& f) { ++imported; return library().addTrack (f.getFullPathName(), 0.1); };
+    makeSession (options);
+    kickTrack = library().addClipTrack ("kick");
+    const auto hat = library().clip ("hat");
+    auto& notices = notices::UserNotices::getInstance();
+    notices.clear();
+
+    const std::pair<const char*, std::function<void()>> drops[] = {
+        { "a file from the folders", [&] { pad (1, 1).setMediaId ("filesystem|" + hat.getFullPathName()); } },
+        { "a file by its path", [&] { pad (1, 1).setMediaPathText (hat.getFullPathName()); } },
+        { "a library track", [&] { pad (1, 1).setMediaId ("sampleTracks|" + juce::String (kickTrack)); } },
+    };
+    for (const auto& [name, drop] : drops)
+    {
+        SCOPED_TRACE (name);
+        drop();
+        EXPECT_EQ (pad (1, 1).getMediaTrack(), nullptr);
+        EXPECT_EQ (imported, 0);
+    }
+
+    const auto told = notices.getKept();
+    ASSERT_EQ (told.size(), std::size (drops));
+    EXPECT_EQ (told[0].title, "hat.wav");
+    EXPECT_EQ (told[2].title, "No pack loaded");
+    for (const auto& notice : told)
+        EXPECT_EQ (notice.detail, "Load or make a pack before putting media on its pads.");
+
+    const auto edits = library().addPack ("Edits", 2, 2);
+    session->loadSamplePackById (edits.pack);
+    ASSERT_TRUE (waitForPads());
+    pad (1, 1).setMediaId ("filesystem|" + hat.getFullPathName());
+    ASSERT_NE (pad (1, 1).getMediaTrack(), nullptr);
+    EXPECT_EQ (imported, 1);
+}
 
 } // namespace session_tests
