@@ -2,6 +2,7 @@
 
 #include "base/core/FileWatch.h"
 #include "base/vice/TextUtilities.h"
+#include "maquillage/widgets/DeveloperConsole.h"
 #include "services/notices/UserNotices.h"
 #include "video/media/ShaderTrial.h"
 #include "video/core/VideoTextureManager.h"
@@ -548,7 +549,16 @@ void ShaderDescription::reportCompileError (const juce::String& firstError)
 void ShaderDescription::refuse (const juce::String& why)
 {
     compileError = why;
-    notices::UserNotices::getInstance().post ({ file.getFileName(), compileError });
+    tellFailure (file.getFileName(), compileError);
+}
+
+void ShaderDescription::tellFailure (const juce::String& fileName, const juce::String& why)
+{
+    notices::UserNotices::getInstance().post ({ fileName, why });
+    // The console is a component: it is made and written on the message thread.
+    juce::MessageManager::callAsync ([line = fileName + ": " + why] {
+        maquillage::DeveloperConsole::getInstance().log (line, maquillage::DeveloperConsole::error);
+    });
 }
 
 void ShaderDescription::loadFile (const juce::File& newFile)

@@ -112,6 +112,9 @@ public:
     static juce::String vertexProgramName (const juce::String& programName);
     /** Render thread: unregisters the program and the passes' programs from Ogre. */
     void removePrograms();
+    /** Tells the performer why a shader file is not drawn, in the notification bar and the
+        developer console. Any thread. */
+    static void tellFailure (const juce::String& fileName, const juce::String& why);
     /** New values of the header's inputs (a shader source's input commands); any thread. */
     void setInputs (const juce::Array<ShaderInput>& inputs);
 

@@ -1,7 +1,6 @@
 #include "video/sources/SourceShader.h"
 
 #include "base/vice/TextUtilities.h"
-#include "services/notices/UserNotices.h"
 #include "video/core/GpuTimer.h"
 #include "video/core/VideoTextureManager.h"
 #include "video/media/UniqueTextureName.h"
@@ -471,7 +470,7 @@ void SourceShader::watchFrameTime()
                      + juce::String (juce::roundToInt (FrameTimeWatchdog::getLimitMs())) + " ms: it is not drawn until its file changes";
     if (auto* logs = Ogre::LogManager::getSingletonPtr())
         logs->logMessage ("video: " + path + ": " + why.toStdString(), Ogre::LML_CRITICAL);
-    notices::UserNotices::getInstance().post ({ juce::File (juce::String (path)).getFileName(), why });
+    ShaderDescription::tellFailure (juce::File (juce::String (path)).getFileName(), why);
     if (owner != nullptr)
         owner->reportShaderFailure (this, why);
 }

@@ -1,8 +1,11 @@
 #include "../core/CoreFixture.h"
 
+#include "maquillage/widgets/DeveloperConsole.h"
 #include "services/notices/UserNotices.h"
 #include "tests/support/BuildPaths.h"
 #include "video/media/ShaderDescription.h"
+
+#include <algorithm>
 
 namespace video_test
 {
@@ -87,6 +90,14 @@ TEST_F (ShaderDescriptionTest, FixtureShadersCompileAndABrokenOneReportsItsError
     ASSERT_FALSE (notices.heard.empty());
     EXPECT_EQ ("Broken.glsl", notices.heard.back().title);
     EXPECT_EQ (broken->getCompileError(), notices.heard.back().detail);
+    // And the developer console has it as an error line, for the skin's author.
+    const auto consoleHasIt = [&] {
+        const auto lines = maquillage::DeveloperConsole::getInstance().getLines();
+        return std::any_of (lines.begin(), lines.end(), [&] (const auto& line) {
+            return line.level == maquillage::DeveloperConsole::error && line.text == "Broken.glsl: " + broken->getCompileError();
+        });
+    };
+    EXPECT_TRUE (test_support::runMessageLoopUntil (consoleHasIt, 60000));
 
     std::unique_ptr<ShaderDescription> offThread (ShaderDescription::create ("x", fixtures.getChildFile ("Stripes.glsl")));
     EXPECT_TRUE (offThread->getText().isEmpty()) << "only the render thread makes programs";
