@@ -188,7 +188,8 @@ TEST_F (SourceShaderTest, AnIsfPointInputMovesTheDrawnPointAndOnlyAPairOfNumbers
     };
     const auto point = [] (juce::var x, juce::var y) { return juce::var (juce::Array<juce::var> { x, y }); };
     const auto expectAt = [&] (double x, double y) {
-        const auto [cx, cy] = litCentre();
+        const auto centre = litCentre();
+        const auto cx = centre.first, cy = centre.second;
         EXPECT_NEAR (x, cx, 0.02);
         EXPECT_NEAR (y, cy, 0.04);
     };
@@ -205,10 +206,11 @@ TEST_F (SourceShaderTest, AnIsfPointInputMovesTheDrawnPointAndOnlyAPairOfNumbers
         { "one number", juce::var (0.1) },
         { "nothing", juce::var() },
     };
-    for (const auto& [x, y] : { std::pair { 0.25, 0.75 }, std::pair { 0.75, 0.25 } })
+    for (const auto& place : { std::pair { 0.25, 0.75 }, std::pair { 0.75, 0.25 } })
     {
+        const auto [x, y] = place;
         SCOPED_TRACE (juce::String (x) + ", " + juce::String (y));
-        onRenderThread ([&] { shader.setInputValue ("where", point (x, y)); });
+        onRenderThread ([&] { shader.setInputValue ("where", point (place.first, place.second)); });
         expectAt (x, y);
         for (const auto& r : refused)
         {
@@ -371,6 +373,28 @@ TEST_F (SourceShaderTest, IsfPassesDrawIntoBuffersThatLaterPassesAndFramesRead)
     expectColour ({ 191, 64, 128 }, render (shader));
     expectColour ({ 191, 128, 128 }, render (shader));
     expectColour ({ 191, 191, 128 }, render (shader));
+}
+
+// A FLOAT buffer keeps what a byte could not: a value past 1 and a step too small for 1/255.
+// The same values in a plain buffer are cut to 1 and lost.
+TEST_F (SourceShaderTest, AnIsfFloatBufferKeepsValuesAByteBufferCannot)
+{
+    auto& shader = load (write ("Float.fs", R"isf(/*{ "INPUTS": [],
+        "PASSES": [ { "TARGET": "wide", "FLOAT": true }, { "TARGET": "narrow" },
+                    { "TARGET": "fine", "FLOAT": true, "PERSISTENT": true }, {} ] }*/
+        void main() {
+            if (PASSINDEX == 0 || PASSINDEX == 1)
+                gl_FragColor = vec4(4.0, 0.0, 0.0, 1.0);
+            else if (PASSINDEX == 2)
+                gl_FragColor = IMG_THIS_NORM_PIXEL(fine) + vec4(0.0, 0.0, 0.001, 0.0);
+            else
+                gl_FragColor = vec4(IMG_THIS_NORM_PIXEL(wide).r / 8.0, IMG_THIS_NORM_PIXEL(narrow).r / 8.0,
+                                    IMG_THIS_NORM_PIXEL(fine).b * 100.0, 1.0);
+        })isf"));
+    ASSERT_TRUE (shader.getDescription()->isCompiled()) << shader.getDescription()->getCompileError();
+    // 0.001 a frame: 0.1 blue after one frame (26 of 255), 0.2 after two.
+    expectColour ({ 128, 32, 26 }, render (shader));
+    expectColour ({ 128, 32, 51 }, render (shader));
 }
 
 TEST_F (SourceShaderTest, IsfImportedPicturesAreReadFromBesideTheFileTheRightWayUp)
