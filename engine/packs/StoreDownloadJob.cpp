@@ -81,7 +81,10 @@ juce::File Store::DownloadJob::receive (const juce::File& folder)
     // differently the second time cannot lead it away from https.
     juce::URL reached;
     if (! Inapplist::isAllowedURL (url, setup.allowLoopbackHttp) || Inapplist::openRequest (url, setup.allowLoopbackHttp, &reached) == nullptr)
+    {
+        failure = juce::translate ("The store's link for this pack could not be opened (only https links are followed).");
         return {};
+    }
 
     vice::Download download (this);
     download.setDestinationFolder (folder);
@@ -166,7 +169,8 @@ juce::ThreadPoolJob::JobStatus Store::DownloadJob::runJob()
             folder.deleteRecursively (false);
     }
 
-    if (! installed && failure.isNotEmpty())
+    // A download the performer cancelled (or the store stopped as the program quits) is no failure.
+    if (! installed && failure.isNotEmpty() && ! shouldExit())
         store.reportFailure (productId, item.title.isNotEmpty() ? item.title : productId, failure);
 
     store.notifyProductState (productId, installed ? inLibrary : absent);

@@ -166,9 +166,9 @@ void StorePackListCell::productStateChanged (Store&, const juce::String& id, dou
     }
 
     actionButton.setState (state);
-
-    if (state == Store::absent)
-        triggerAsyncUpdate();
+    // Any state may end or start a download: the description shows why the last one failed only
+    // while that still holds (a later download clears it).
+    triggerAsyncUpdate();
 }
 
 void StorePackListCell::showDescriptionOrFailure()

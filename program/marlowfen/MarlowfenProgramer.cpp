@@ -96,13 +96,15 @@ std::unique_ptr<midi::MidiDeviceLayer> MarlowfenProgramer::createMidiDevices()
     return makeMidiDevices (getProductName());
 }
 
-std::unique_ptr<midi::MidiDeviceLayer> MarlowfenProgramer::makeMidiDevices (const juce::String& jackClientName)
+std::unique_ptr<midi::MidiDeviceLayer> MarlowfenProgramer::makeMidiDevices (const juce::String& clientName)
 {
     // Performers who play through JACK expect its MIDI ports beside the sequencer's; without a
     // running server the JACK list is empty (none is started).
     std::vector<std::unique_ptr<midi::MidiDeviceLayer>> backEnds;
-    backEnds.push_back (std::make_unique<midi::AlsaMidiDevices> (jackClientName));
-    backEnds.push_back (std::make_unique<midi::JackMidiDevices> (jackClientName));
+    backEnds.push_back (std::make_unique<midi::AlsaMidiDevices> (clientName));
+    // The sound card's JACK client holds the program's own name: a second client of that name
+    // would be renamed by the server ("-01"), and whichever opened first would take the name.
+    backEnds.push_back (std::make_unique<midi::JackMidiDevices> (clientName + " MIDI"));
     return std::make_unique<midi::CombinedMidiDevices> (std::move (backEnds));
 }
 

@@ -60,8 +60,9 @@ public:
     /** The computer's MIDI devices: the ALSA sequencer's ports, then the MIDI ports of the JACK
         server's clients. */
     virtual std::unique_ptr<midi::MidiDeviceLayer> createMidiDevices();
-    /** Those devices, joining JACK (the default server) under the client name. */
-    static std::unique_ptr<midi::MidiDeviceLayer> makeMidiDevices (const juce::String& jackClientName);
+    /** Those devices: the sequencer's client under the name given, JACK's (the default server)
+        under that name and " MIDI". */
+    static std::unique_ptr<midi::MidiDeviceLayer> makeMidiDevices (const juce::String& clientName);
 
     /** The About box: the built-in picture, the version and notices, and the anonymous-data switch. */
     std::unique_ptr<AboutWindow> createAboutWindow();

@@ -511,6 +511,9 @@ TEST_F (PreferencesReach, EverySettingOfAPageReachesWhereItActs)
         { "General", Ids::masterClockNumBeats, Gesture::nextItem, [this] {
               return session->getBeatDeviceController()->getProgressIndex() == 7; } },
         { "General", Ids::focusPadOnPlay, Gesture::clickSwitch, [this] { return session->isFocusPadOnPlay(); } },
+        // The General page's Link switch acts in the skin's toolbar, which this fixture does not
+        // load: SkinScreen.TheGeneralPagesLinkSwitchShowsAndHidesTheLinkGroup clicks it in the
+        // running program's Preferences.
         { "General", Ids::metronomeSound, Gesture::nextItem, [this] {
               return renderUntil ([this] {
                   return session->getAudioProcessor()->getMetronome().getClickLength (false) == marlowfen_engine::MetronomeClicks::getLength (1, false);

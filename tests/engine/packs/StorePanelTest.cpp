@@ -215,6 +215,39 @@ TEST_F (StorePanel, TheRowsButtonDownloadsThePack)
     EXPECT_GE (database().findId (samples::SamplePack::tableName, { { "productId", cell->getProductId() } }), 0);
 }
 
+// A row whose install failed says why in its description, until a later download of the pack
+// installs it: the row then no longer speaks of a failure.
+TEST_F (StorePanel, ARowSaysWhyItsInstallFailedUntilALaterDownloadInstallsThePack)
+{
+    ASSERT_TRUE (server.isRunning());
+    makeCollection();
+    makeArchive();
+    // Not on the server yet: the first download finds nothing there.
+    serveCatalogue (server.fileUrl ("later.zip"), Store::DownloadJob::sha256Of (archive), archive.getSize());
+    auto store = makeStore();
+    ASSERT_TRUE (waitForCatalogue (*store));
+    StorePackList list (*store, nullptr, false);
+    list.setBounds (0, 0, 600, 640);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return showsRows (list); }));
+    auto* cell = cellOf (list, 0);
+    ASSERT_NE (cell, nullptr);
+    const auto description = cell->getDescriptionLabel().getText();
+    const auto id = cell->getProductId();
+
+    cell->getActionButton().triggerClick();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return store->getFailure (id).isNotEmpty() && ! store->isDownloadQueued (id); },
+                                                    60000));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return cell->getDescriptionLabel().getText() == store->getFailure (id); }, 60000))
+        << "the row still shows " << cell->getDescriptionLabel().getText();
+    EXPECT_EQ (cell->getActionButton().getLabel(), "DOWNLOAD");
+
+    server.serve (archive, "later.zip");
+    cell->getActionButton().triggerClick();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return cell->getActionButton().getState() == Store::inLibrary; }, 60000));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return cell->getDescriptionLabel().getText() == description; }, 60000))
+        << "the installed pack's row still shows " << cell->getDescriptionLabel().getText();
+}
+
 // A row's artwork follows the store's redirects only while they stay on https: a picture never
 // comes from plain http.
 TEST_F (StorePanel, ArtworkNeverComesOverPlainHttp)

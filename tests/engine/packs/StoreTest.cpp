@@ -160,7 +160,7 @@ TEST_F (StoreDownloads, ADownloadedPackIsCheckedImportedAndOpened)
 }
 
 // Downloads that are not what the catalogue describes, or come from where the store may not go,
-// end as absent, and nothing of them reaches the library.
+// end as absent, nothing of them reaches the library, and the row is told why.
 TEST_F (StoreDownloads, DamagedOrMisdirectedDownloadsAreNeverInstalled)
 {
     ASSERT_TRUE (server.isRunning());
@@ -200,6 +200,7 @@ TEST_F (StoreDownloads, DamagedOrMisdirectedDownloadsAreNeverInstalled)
         EXPECT_FALSE (states.contains (id + " -2")) << c.what;
         EXPECT_EQ (database().findId (samples::SamplePack::tableName, { { "productId", id } }), -1) << c.what;
         EXPECT_FALSE (samples::getSamplesFolder().getChildFile (id).exists()) << c.what;
+        EXPECT_TRUE (store->getFailure (id).isNotEmpty()) << c.what << ": the performer is not told why";
         store->removeStoreItemListener (this);
     }
 
@@ -296,6 +297,7 @@ TEST_F (StoreDownloads, ACancelledDownloadLeavesNothing)
                                                     30000));
 
     EXPECT_FALSE (states.contains (id + " 1"));
+    EXPECT_EQ (store->getFailure (id), "") << "a cancel is told as a failure";
     EXPECT_FALSE (store->getDownloadFolder().getChildFile (Store::sanitiseProductId (id)).exists());
     EXPECT_FALSE (samples::getSamplesFolder().getChildFile (id).exists());
     EXPECT_EQ (database().findId (samples::SamplePack::tableName, { { "productId", id } }), -1);
@@ -370,6 +372,7 @@ TEST_F (StoreDownloads, CancelAndQuitAtATrickleTakeASecond)
         if (store != nullptr)
         {
             EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! store->isDownloadQueued (id); }, 30000));
+            EXPECT_EQ (store->getFailure (id), "") << "a cancel is told as a failure";
             store->removeStoreItemListener (this);
         }
         EXPECT_FALSE (samples::getSamplesFolder().getChildFile (id).exists());

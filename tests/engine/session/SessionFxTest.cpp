@@ -3,6 +3,8 @@
 #include "tests/engine/session/StateCollector.h"
 
 #include "engine/audio/SessionAudioProcessor.h"
+#include "engine/packs/ImportContext.h"
+#include "engine/packs/PackExport.h"
 #include "engine/session/FocusedFx.h"
 #include "samples/Collection.h"
 #include "samples/SamplePackColumn.h"
@@ -64,6 +66,43 @@ struct SessionFxFixture : PackFixture
     }
 
     float columnRoll (int index, int code) { return session->getAudioProcessor()->getGroup (index)->getGroupParameter (code); }
+
+    /** Every FX X and Y the exported pack's descriptions hold: "session" for the pack's own and
+        "column <n>" for a column's, each as "x y". */
+    juce::StringPairArray exportedFxValues()
+    {
+        const auto archive = clipFolder.getChildFile ("exported/Fx.zvkv");
+        archive.getParentDirectory().createDirectory();
+        {
+            marlowfen_engine::ImportContext context (nullptr);
+            if (! marlowfen_engine::PackExport::exportPack (context, archive, pack.pack))
+                return {};
+        }
+
+        juce::StringPairArray found;
+        std::function<void (const juce::var&)> visit = [&] (const juce::var& value) {
+            if (auto* list = value.getArray())
+                for (const auto& item : *list)
+                    visit (item);
+            if (auto* object = value.getDynamicObject())
+            {
+                const auto xy = value["effect_x"].toString() + " " + value["effect_y"].toString();
+                if (object->hasProperty ("row_number") && object->hasProperty ("effect_x"))
+                    found.set ("session", xy);
+                else if (object->hasProperty ("col") && object->hasProperty ("effect_x"))
+                    found.set ("column " + value["col"].toString(), xy);
+                for (const auto& property : object->getProperties())
+                    visit (property.value);
+            }
+        };
+
+        juce::ZipFile zip (archive);
+        for (int i = 0; i < zip.getNumEntries(); ++i)
+            if (const auto* entry = zip.getEntry (i); entry->filename.endsWith (".json"))
+                if (std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (i)); in != nullptr)
+                    visit (juce::JSON::parse (in->readEntireStreamAsString()));
+        return found;
+    }
 
     PackLibrary::Pack pack;
     juce::int64 column = -1, delayId = -1;
@@ -134,6 +173,10 @@ TEST_F (SessionFxFixture, TheColumnsStoredLockIsAppliedAndChangesAreWrittenBack)
     const samples::SampleSession storedSession (database().getItem (samples::SampleSession::tableName, pack.session));
     EXPECT_EQ (storedSession.getEffectXParam(), 0.375);
     EXPECT_EQ (storedSession.getEffectYParam(), 0.625);
+    // And a pack exported now carries them.
+    const auto exported = exportedFxValues();
+    EXPECT_EQ (exported["session"], "0.375 0.625") << exported.getDescription();
+    EXPECT_EQ (exported["column 2"], "0.25 0.75") << exported.getDescription();
     EXPECT_FALSE (fx->bindToRecord (database().getItem (samples::SampleGrid::tableName, pack.grid))) << "not a column or pack row";
 }
 

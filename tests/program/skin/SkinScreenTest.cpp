@@ -57,6 +57,27 @@ juce::Image toolbarOfProgram (const juce::String& storedSetting)
     return picture.isValid() ? picture.getClippedImage ({ 0, at1280::menuBar, 1280, 56 }) : picture;
 }
 
+/** Where the General page's Link switch is in the Preferences window: its fifth row of 50 pixels
+    (from 10 below the page buttons, which end 95 pixels below the window's top), 35 pixels in from
+    the window's right edge. */
+juce::Point<int> linkSwitchIn (Display* display, Window preferences)
+{
+    XWindowAttributes attributes {};
+    int x = 0, y = 0;
+    Window child = 0;
+    if (XGetWindowAttributes (display, preferences, &attributes) == 0
+        || XTranslateCoordinates (display, preferences, DefaultRootWindow (display), attributes.width - 35, 95 + 10 + 4 * 50 + 20, &x, &y,
+                                  &child) == 0)
+        return {};
+    return { x, y };
+}
+
+/** The settings file as the program last wrote it. */
+juce::String storedSettings (const ProgramScreen& screen)
+{
+    return screen.getHome().getSettingsFile().loadFileAsString();
+}
+
 } // namespace skin_screen_test
 
 using namespace skin_screen_test;
@@ -224,6 +245,51 @@ TEST (SkinScreen, TheFirstStartShowsTheDefaultPackAt1920x1080)
     const auto firstPad = [] (const juce::Image& p) { return countPixels (p, { 170, 130, 100, 40 }, emptyPadFace) == 0 && p.getWidth() == 1920; };
     ASSERT_TRUE (firstPad (screen.waitForPicture (firstPad, packsInstalledWithinMs))) << "the Default pack never showed";
     expectLooksLikeReference (screen.settledPictureLike ("main-packs-1920x1080"), "main-packs-1920x1080");
+}
+
+// The Link switch on the Preferences' General page, clicked as a performer clicks it, shows or hides
+// the toolbar's Link group at once; the choice is stored as the Preferences close and holds at the
+// next start, where the switch turns it back.
+TEST (SkinScreen, TheGeneralPagesLinkSwitchShowsAndHidesTheLinkGroup)
+{
+    const LinkButtonSetting setting;
+    ProgramScreen screen (1280, 800);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    const auto first = screen.settledPicture();
+    ASSERT_TRUE (first.isValid());
+    const auto asAtFirst = [&first] (const juce::Image& p) {
+        return p.isValid() && differingPixels (p.getClippedImage (at1280::linkGroup), first.getClippedImage (at1280::linkGroup)) <= 20;
+    };
+    // Shown, the group's own grey text is there; hidden, VIDEO and INPUT are where it was.
+    const auto changed = [&first, &setting] (const juce::Image& p) {
+        return p.isValid() && differingPixels (p.getClippedImage (at1280::linkGroup), first.getClippedImage (at1280::linkGroup)) > 500
+            && (setting.shownByDefault || greyTextPixels (p, at1280::linkGroup) > 100);
+    };
+    /** The Preferences opened from the drawer's Settings, the switch clicked once the window has
+        settled, the window closed once the toolbar shows what the check looks for. */
+    const auto clickTheSwitch = [&screen] (const std::function<bool (const juce::Image&)>& followed) {
+        const juce::Point<int> drawerSettings { 80, at1280::menuBar + 262 };
+        screen.click (drawerSettings.x, drawerSettings.y);
+        const auto preferences = screen.waitForWindowTitled ("Calderwave Preferences");
+        if (preferences == 0 || ! screen.settledPictureOf (preferences).isValid())
+            return false;
+        const auto linkSwitch = linkSwitchIn (screen.getDisplay(), preferences);
+        screen.click (linkSwitch.x, linkSwitch.y);
+        const bool seen = followed (screen.waitForPicture (followed));
+        requestClose (screen.getDisplay(), preferences);
+        return screen.waitUntilNoWindowTitled ("Calderwave Preferences") && seen;
+    };
+
+    EXPECT_TRUE (clickTheSwitch (changed)) << "the switch did not change the Link group";
+    const auto stored = "name=\"" + setting.key + "\" val=\"" + (setting.shownByDefault ? "0" : "1") + "\"";
+    for (const auto end = juce::Time::getMillisecondCounter() + 60000;
+         ! storedSettings (screen).contains (stored) && juce::Time::getMillisecondCounter() < end;)
+        juce::Thread::sleep (100);
+    EXPECT_TRUE (storedSettings (screen).contains (stored)) << "not stored: " << stored;
+
+    ASSERT_TRUE (screen.startAgain());
+    EXPECT_TRUE (changed (screen.settledPicture())) << "the choice did not hold at the next start";
+    EXPECT_TRUE (clickTheSwitch (asAtFirst)) << "the switch turned back did not give the toolbar back";
 }
 
 // The JACK graph names the program as a performer knows it: its ports are connected by that name.
