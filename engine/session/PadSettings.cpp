@@ -410,7 +410,10 @@ void Pad::loadSettingsFromRows()
 
     for (const auto& s : settingTable)
     {
-        if (s.command == mediaBeatsCommand || s.command == mediaBpmCommand)
+        // How the performer records into the pad (length, overdub) is theirs, not the media's:
+        // it outlasts a take becoming the pad's clip, and any other media.
+        if (s.command == mediaBeatsCommand || s.command == mediaBpmCommand || s.command == recordLengthCommand
+            || s.command == overdubCommand)
             continue;
 
         double value = s.defaultValue;

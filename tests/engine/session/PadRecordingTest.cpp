@@ -181,6 +181,27 @@ TEST_F (PadRecordingFixture, ASampleRecordedIntoThePadBecomesItsTrackAndPlaysBac
     }, 20000));
 }
 
+// The length and overdub a performer chose stay with the pad when its take becomes its clip, or
+// other media is read into it: the next take records as the one before did.
+TEST_F (PadRecordingFixture, TheChosenLengthAndOverdubOutlastTheTake)
+{
+    make (false);
+    ASSERT_TRUE (sendToPad (pad(), Pad::recordLengthCommand, "SetInteger(6)")); // two beats
+    ASSERT_TRUE (sendToPad (pad(), Pad::recordCommand, "SetLogic(true)"));
+    ASSERT_TRUE (finishRecording (Pad::recordCommand));
+    ASSERT_TRUE (waitForPads());
+    ASSERT_NE (pad().getMediaTrack()->getId(), oldTrack) << "the take did not become the pad's clip";
+    EXPECT_EQ (pad().getRecordLengthBeats(), 2);
+    EXPECT_EQ (readPad (Pad::recordLengthCommand).getInteger(), 6);
+    EXPECT_EQ (readPadText (Pad::recordLengthTextCommand), "2");
+
+    // The pad's rows read again, as any media loaded into it has them read, leave overdub on.
+    ASSERT_TRUE (sendToPad (pad(), Pad::overdubCommand, "SetLogic(true)"));
+    pad().refreshFromRows();
+    EXPECT_TRUE (readPad (Pad::overdubCommand).getLogic()) << "overdub was switched off by reading the pad's rows";
+    EXPECT_EQ (pad().getRecordLengthBeats(), 2);
+}
+
 TEST_F (PadRecordingFixture, ARecordingThatCannotBeSavedLeavesThePadAsItWasAndSaysSo)
 {
     make (false);

@@ -127,3 +127,35 @@ TEST (SkinMixer, AColumnsFilterKnobTurnedWithThePointerIsHeardAndTurnsBack)
     const auto turnedBack = show.brightnessHeardNext();
     EXPECT_NEAR (turnedBack, dry, dry * 0.2) << "the knob turned back by hand did not give the dry lead back";
 }
+
+// The filter is part of the pack: left turned down when the program quits, it is turned down when
+// the program starts again, on the knob and in what the lead plays.
+TEST (SkinMixer, AColumnsFilterLeftTurnedIsKeptWithThePackAcrossARestart)
+{
+    LeadPlaying show;
+    ASSERT_GE (show.heardFrom, 0) << "the Default pack's lead was never heard";
+    const auto dry = show.brightnessHeardNext();
+    ASSERT_GT (dry, 0.0) << "the lead went silent";
+    show.dragKnobBy (-mostOfASide);
+    ASSERT_TRUE (show.knobShowing (std::mem_fn (&KnobSides::lowPass), "filter-before-restart-1280x800").lowPass())
+        << "the knob turned down does not show it";
+    const auto lowPassed = show.brightnessHeardNext();
+    ASSERT_LT (lowPassed, dry * 0.5) << "the filter turned down left the lead as bright as " << lowPassed << " of " << dry;
+
+    ASSERT_TRUE (show.screen.startAgain()) << "the program did not start again";
+    ASSERT_TRUE (defaultPackShown (show.screen));
+    const auto kept = show.knobShowing (std::mem_fn (&KnobSides::lowPass), "filter-after-restart-1280x800");
+    EXPECT_TRUE (kept.lowPass()) << "started again, the knob lights " << kept.left << " pixels left and " << kept.right << " right";
+
+    // The new program is a new client of the server: it is heard from a new capture.
+    HeardProgram again { show.screen };
+    ASSERT_TRUE (again.isListening()) << "the program started again has no output on the server";
+    const auto click = again.clickAt (at1280::pad (leadColumn, 0));
+    ASSERT_GE (again.waitForSound ([click] (const std::vector<float>& s) { return firstLouder (s, click, heard); }), 0)
+        << "the lead was never heard after the restart";
+    const auto from = again.now() + leadLoop;
+    ASSERT_TRUE (again.waitFor (from + 2 * leadLoop)) << "the server stopped feeding the capture";
+    const auto afterRestart = brightness (again.samples(), from, 2 * leadLoop);
+    EXPECT_NEAR (afterRestart, lowPassed, lowPassed * 0.2) << "started again, the lead sounds unlike the filter left turned: "
+                                                           << afterRestart << " against " << lowPassed << " (dry " << dry << ")";
+}

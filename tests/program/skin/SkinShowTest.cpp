@@ -6,6 +6,10 @@
 #include "tests/program/skin/SkinSound.h"
 #include "tests/support/Sanitizers.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <utility>
+
 namespace skin_show_test
 {
 
@@ -86,10 +90,11 @@ struct ShowWithDefaultPack
     }
 
     /** Plays the kick, presses Escape, and tells whether nothing is heard a beat later. */
-    bool escapeStopsTheKick (HeardProgram& program)
+    bool escapeStopsTheKick (HeardProgram& program) { return playKick (program) >= 0 && escapeStopsWhatPlays (program); }
+
+    /** Presses Escape, and tells whether nothing is heard a beat later. */
+    bool escapeStopsWhatPlays (HeardProgram& program)
     {
-        if (playKick (program) < 0)
-            return false;
         const auto escape = program.now();
         screen.xdotool ("key Escape");
         return program.waitFor (escape + 4 * beatFrames) && firstLouder (program.samples(), escape + 2 * beatFrames, silence) == -1;
@@ -98,6 +103,63 @@ struct ShowWithDefaultPack
     ProgramScreen screen { 1280, 800, HomeWithWindowSize::Packs::installedAtStart };
     bool ready = false;
 };
+
+/** The sound from a frame on through two passes of a low-pass at 150 Hz, where only the kick's
+    sweep of 90 to 40 Hz is heard. */
+std::vector<float> lowsOf (const std::vector<float>& samples, int from)
+{
+    std::vector<float> out (samples.begin() + juce::jlimit (0, (int) samples.size(), from), samples.end());
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        juce::IIRFilter filter;
+        filter.setCoefficients (juce::IIRCoefficients::makeLowPass (sampleRate, 150.0));
+        filter.processSamples (out.data(), (int) out.size());
+    }
+    return out;
+}
+
+/** The frames where the kick hits between the two frames: its lows rise after a twentieth of a
+    second below the level, since each hit fades out before its beat ends. */
+std::vector<int> kickHits (const std::vector<float>& samples, int from, int to)
+{
+    const auto lows = lowsOf (samples, from);
+    std::vector<int> hits;
+    for (int i = 0, quiet = 0; i < (int) lows.size() && from + i < to; ++i)
+    {
+        if (std::abs (lows[(size_t) i]) <= 0.02f)
+            ++quiet;
+        else if (std::exchange (quiet, 0) >= sampleRate / 20)
+            hits.push_back (from + i);
+    }
+    return hits;
+}
+
+/** The kick's beat in frames over the beats heard from a frame on, waited for: the slope of the
+    line that fits their hits best. Each hit is heard on one of its sweep's first half-cycles (up
+    to 6 ms apart), which the fit over twelve beats brings to a fraction of a millisecond. -1 when
+    they were never heard. */
+constexpr int beatsMeasured = 12;
+double kickBeatHeardFrom (HeardProgram& program, int from, double expectedBeat)
+{
+    if (! program.waitFor (from + (int) ((beatsMeasured + 2) * expectedBeat)))
+        return -1.0;
+    const auto hits = kickHits (program.samples(), from, from + (int) ((beatsMeasured + 0.5) * expectedBeat));
+    const auto n = (double) hits.size();
+    if (hits.size() < (size_t) beatsMeasured / 2)
+        return -1.0;
+    double meanIndex = (n - 1.0) / 2.0, meanHit = 0.0;
+    for (const auto hit : hits)
+        meanHit += hit / n;
+    double covariance = 0.0, variance = 0.0;
+    for (size_t i = 0; i < hits.size(); ++i)
+    {
+        covariance += ((double) i - meanIndex) * (hits[i] - meanHit);
+        variance += ((double) i - meanIndex) * ((double) i - meanIndex);
+    }
+    return covariance / variance;
+}
+
+inline double bpmOfBeat (double beat) { return 60.0 * sampleRate / beat; }
 
 } // namespace skin_show_test
 
@@ -277,18 +339,43 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusMovesIt)
     EXPECT_TRUE (tempoAsTyped (show.screen.waitForPicture (tempoAsTyped)) && tempoAsTyped (show.screen.settledPicture()))
         << "the field did not go back to the tempo that plays";
 
-    show.screen.xdotool ("mousemove --sync " + juce::String (show1280::tempoUp.x) + " " + juce::String (show1280::tempoUp.y)
-                         + " mousedown 1 sleep 2 mouseup 1");
-    show.screen.restPointer();
-    const auto held = show.screen.settledPicture();
-    keepForInspection (held, "tempo-held");
-    EXPECT_GT (differingPixels (held.getClippedImage (at1280::tempoText), typed.getClippedImage (at1280::tempoText)), 20)
-        << "a held + did not move the tempo";
-
-    // Back with the pads, the keyboard plays them again: Escape stops, the field does not eat it.
+    // The kick plays the typed tempo; held, + raises it at its steady rate (a tenth of a beat a
+    // minute every 120 ms, once the press has been held for 400 ms), and the kick's beat follows.
+    // A rate that grows while the button is held (the toolkit's own, unless the skin holds its
+    // repeats at their interval) speeds up over four seconds until it repeats every millisecond:
+    // a hold of five seconds then raises the tempo by tens of BPM.
     HeardProgram program (show.screen);
     ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
-    EXPECT_TRUE (show.escapeStopsTheKick (program)) << "the tempo field kept the keyboard";
+    const auto kickHeard = show.playKick (program);
+    ASSERT_GE (kickHeard, 0) << "the kick was never heard";
+    const auto typedBeat = 60.0 * sampleRate / 90.0;
+    const auto beatBefore = kickBeatHeardFrom (program, kickHeard + (int) typedBeat / 2, typedBeat);
+    ASSERT_GT (beatBefore, 0.0) << "the kick's beats were not heard";
+    EXPECT_NEAR (beatBefore, typedBeat, 0.001 * sampleRate) << "the kick does not play the typed 90 BPM: it beats at " << bpmOfBeat (beatBefore);
+
+    show.screen.xdotool ("mousemove --sync " + juce::String (show1280::tempoUp.x) + " " + juce::String (show1280::tempoUp.y)
+                         + " mousedown 1 sleep 5 mouseup 1");
+    show.screen.restPointer();
+    // The kick's meters move: the window never settles while it plays, the tempo's text is waited for.
+    const auto tempoMoved = [&] (const juce::Image& p) {
+        return p.isValid() && differingPixels (p.getClippedImage (at1280::tempoText), typed.getClippedImage (at1280::tempoText)) > 20; };
+    const auto held = show.screen.waitForPicture (tempoMoved);
+    keepForInspection (held, "tempo-held");
+    EXPECT_TRUE (tempoMoved (held)) << "a held + did not move the tempo shown";
+    // The stretcher smears the first beat or two at a new tempo.
+    const auto beatAfter = kickBeatHeardFrom (program, program.now() + 2 * (int) typedBeat, typedBeat);
+    ASSERT_GT (beatAfter, 0.0) << "the kick was not heard after the hold";
+    const auto rise = bpmOfBeat (beatAfter) - bpmOfBeat (beatBefore);
+    // Five seconds give the press's step and 1 + 4600 / 120 repeats, 0.1 each: 3.9 BPM. A loaded
+    // program may make fewer (the toolkit makes up for a late repeat only in part), but far more
+    // than a click's one; or a few more, when a repeat due before a release that came late is
+    // made first. A rate that grew would be off by tens.
+    EXPECT_GT (rise, 1.0) << "the kick's beat did not follow the held +: " << bpmOfBeat (beatBefore) << " to " << bpmOfBeat (beatAfter) << " BPM";
+    EXPECT_LT (rise, 3.9 + 1.5) << "the held + rose faster than its steady rate: " << bpmOfBeat (beatBefore) << " to "
+                                 << bpmOfBeat (beatAfter) << " BPM";
+
+    // Back with the pads, the keyboard plays them again: Escape stops, the field does not eat it.
+    EXPECT_TRUE (show.escapeStopsWhatPlays (program)) << "the tempo field kept the keyboard";
 }
 
 // The library in the collection pane: a pack opened there plays in the grid, and the Default

@@ -145,9 +145,10 @@ namespace skin_video_pane_test
 /** Where the Titler tab's controls are in the 1280 x 800 window while the pane shows it. */
 namespace titler1280
 {
-const juce::Point<int> tab { 358, 105 }, title { 272, 335 }, showTitle { 272, 371 }, font { 313, 424 }, colour { 313, 490 },
-    choosePicture { 272, 548 }, showPicture { 272, 581 };
-constexpr int scaleY = 603, scaleLeft = 236, scaleRight = 392;
+const juce::Point<int> tab { 358, 105 }, title { 272, 335 }, showTitle { 272, 371 }, font { 313, 424 }, bold { 207, 458 },
+    italic { 333, 458 }, colour { 313, 490 }, choosePicture { 272, 548 }, showPicture { 272, 581 };
+/** The Size and Scale sliders share one track's ends. */
+constexpr int sizeY = 393, scaleY = 603, scaleLeft = 236, scaleRight = 392;
 inline int scaleX (double position) { return juce::roundToInt (scaleLeft + position * (scaleRight - scaleLeft)); }
 } // namespace titler1280
 
@@ -203,7 +204,53 @@ TEST (SkinVideoPane, ATitleTypedAndAPictureChosenLieOverThePreview)
     const auto lettersShown = [&] (const juce::Image& p) { return previewPixelsLike (p, white) > 150; };
     const auto titled = screen.waitForPicture (lettersShown, 60000);
     keepForInspection (titled, "video-pane-titler-title");
-    EXPECT_TRUE (lettersShown (titled)) << "the title did not show in the preview";
+    ASSERT_TRUE (lettersShown (titled)) << "the title did not show in the preview";
+
+    // Size, Bold and Italic each redraw the letters as their names say, and undone give the
+    // letters back as they were.
+    const auto preview = [] (const juce::Image& p) { return p.getClippedImage (at1280::videoPreview); };
+    const auto plainLetters = previewPixelsLike (titled, white);
+    const auto asTitled = [&] (const juce::Image& p) { return p.isValid() && differingPixels (preview (p), preview (titled)) < 20; };
+    const struct Style
+    {
+        const char* what;
+        std::function<void()> apply, undo;
+        /** The letters' pixels against the plain title's that the style shows. */
+        double lettersAtLeast, lettersAtMost;
+    } styles[] = {
+        { "Size",
+          [&] { screen.drag ({ titler1280::scaleX (0.2), titler1280::sizeY }, { titler1280::scaleX (0.4), titler1280::sizeY }); },
+          // A double-click puts the slider back where it started, as a drag by hand does only roughly.
+          [&] {
+              screen.xdotool ("mousemove --sync " + coordinates ({ titler1280::scaleX (0.4), titler1280::sizeY }) + " click --repeat 2 --delay 60 1");
+              screen.restPointer();
+          },
+          2.5, 1000.0 },
+        { "Bold", [&] { screen.click (titler1280::bold.x, titler1280::bold.y); }, [&] { screen.click (titler1280::bold.x, titler1280::bold.y); },
+          1.15, 3.0 },
+        // Slanted, the letters keep about their weight.
+        { "Italic", [&] { screen.click (titler1280::italic.x, titler1280::italic.y); },
+          [&] { screen.click (titler1280::italic.x, titler1280::italic.y); }, 0.75, 1.25 },
+    };
+    for (const auto& style : styles)
+    {
+        SCOPED_TRACE (style.what);
+        style.apply();
+        const auto restyled = [&] (const juce::Image& p) {
+            const auto letters = previewPixelsLike (p, white);
+            return differingPixels (preview (p), preview (titled)) > 100 && letters >= plainLetters * style.lettersAtLeast
+                   && letters <= plainLetters * style.lettersAtMost;
+        };
+        const auto shown = screen.waitForPicture (restyled, 60000);
+        keepForInspection (shown, juce::String ("video-pane-titler-") + style.what);
+        EXPECT_TRUE (restyled (shown)) << "the letters did not change as the style asks: " << previewPixelsLike (shown, white)
+                                       << " pixels against " << plainLetters << ", " << differingPixels (preview (shown), preview (titled))
+                                       << " pixels changed";
+        style.undo();
+        const auto back = screen.waitForPicture (asTitled, 60000);
+        EXPECT_TRUE (asTitled (back)) << "undone, the style left the letters changed in "
+                                      << differingPixels (preview (back), preview (titled)) << " pixels";
+    }
 
     screen.click (titler1280::colour.x, titler1280::colour.y);
     screen.xdotool ("key ctrl+a type --delay 40 '00ff00'");
@@ -218,7 +265,6 @@ TEST (SkinVideoPane, ATitleTypedAndAPictureChosenLieOverThePreview)
     screen.click (titler1280::font.x, titler1280::font.y);
     ASSERT_NE (screen.waitForWindowTitled ("menu", 60000), 0u) << "the typefaces' list did not open";
     screen.xdotool ("key Down Return");
-    const auto preview = [] (const juce::Image& p) { return p.getClippedImage (at1280::videoPreview); };
     const auto reshaped = [&] (const juce::Image& p) {
         return previewPixelsLike (p, green) > 50 && differingPixels (preview (p), preview (coloured)) > 100;
     };
@@ -251,4 +297,18 @@ TEST (SkinVideoPane, ATitleTypedAndAPictureChosenLieOverThePreview)
     screen.click (titler1280::showPicture.x, titler1280::showPicture.y);
     const auto noPicture = [&] (const juce::Image& p) { return p.isValid() && previewPixelsLike (p, red) < 20; };
     EXPECT_TRUE (noPicture (screen.waitForPicture (noPicture, 60000))) << "the picture stayed when its switch went off";
+}
+
+// On a full HD screen the Titler tab keeps the pane's width: each control whole in its row, the
+// grid beside it.
+TEST (SkinVideoPane, TheTitlerTabShowsWholeAt1920x1080)
+{
+    ProgramScreen screen (1920, 1080);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    ASSERT_TRUE (screen.settledPicture().isValid());
+    screen.click (at1280::videoX, at1280::videoY);
+    screen.click (titler1280::tab.x, titler1280::tab.y);
+    const auto shown = screen.settledPicture();
+    EXPECT_GT (countPixels (shown, { 355, 100, 60, 15 }, chosenTab), 300) << "the Titler tab is not the chosen one";
+    expectLooksLikeReference (shown, "video-pane-titler-1920x1080");
 }
