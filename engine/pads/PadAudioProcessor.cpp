@@ -515,7 +515,8 @@ void PadAudioProcessor::doStart (bool quantised)
     }
 
     setPlayState (startingState, true);
-    updateSpeed();
+    // A start's stretcher holds nothing made before: the tempo now is heard from its first block.
+    updateSpeed (clockBpm);
     warping.setSpeed (speedRatio);
     warping.jumpToSpeed();
     // The blocks set the mode for the next one; the first block of a start must not wait for it,
@@ -846,7 +847,7 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     const int snapshot = checkEndOfClip (playState);
     applyStages (buffer, midi);
     updateProgress();
-    updateSpeed();
+    updateSpeed (clockBpmHeardNext (numSamples));
     applyRepeat();
     applyFade (buffer, numSamples);
     if (handoverFade)
@@ -1320,7 +1321,16 @@ PadAudioProcessor::FollowedSpeed PadAudioProcessor::followSpeed (double bpm, dou
     return { stretching && tempoFollow, effective, ratio };
 }
 
-void PadAudioProcessor::updateSpeed()
+double PadAudioProcessor::clockBpmHeardNext (int numSamples) const
+{
+    auto* clock = beatClock.load();
+    const double ahead = warping.getOutputBeforeNewSpeed(), rate = sampleRate.load();
+    if (clock == nullptr || editLoopMode || ahead <= 0.0 || rate <= 0.0)
+        return clockBpm;
+    return juce::jmax (0.0, clock->getMeanBpmAhead (ahead * 1000.0 / rate, numSamples * 1000.0 / rate));
+}
+
+void PadAudioProcessor::updateSpeed (double atClockBpm)
 {
     const double factorParameter = getParameterById (speedFactorId);
     if (factorParameter != lastSpeedFactorParameter)
@@ -1329,7 +1339,7 @@ void PadAudioProcessor::updateSpeed()
         speedFactor = speedFromParameter (factorParameter);
     }
 
-    const auto followed = followSpeed (mediaBpm.load(), clockBpm, speedFactor, editLoopMode);
+    const auto followed = followSpeed (mediaBpm.load(), atClockBpm, speedFactor, editLoopMode);
     effectiveBpm = followed.effectiveBpm;
     if (followed.followsTempo)
         loopBeats = (int) std::ceil (requestedBeats.load() / speedFactor - epsilon);

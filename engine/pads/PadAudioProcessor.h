@@ -335,7 +335,12 @@ private:
     int checkEndOfClip (int snapshot);
     void applyStages (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void updateProgress();
-    void updateSpeed();
+    /** The speed for the next block, against the clock's tempo where that block's sound is heard. */
+    void updateSpeed (double atClockBpm);
+    /** The clock's tempo over the next block's sound as it will be heard: a stretcher hears a new
+        speed only after the output it made before, so a tempo the clock announces for a beat is
+        taken that much ahead of it, and the sound changes tempo on the beat. */
+    double clockBpmHeardNext (int numSamples) const;
     /** The speed a clip at bpm plays at against a clock at atClockBpm, as the parameters ask, before
         phase corrections and direction; effectiveBpm is 0 for a clip that is not stretched. */
     struct FollowedSpeed

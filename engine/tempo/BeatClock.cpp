@@ -1,5 +1,6 @@
 #include "engine/tempo/BeatClock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -97,7 +98,13 @@ void BeatClock::advance (int numSamples)
     const auto ms = msPerSample.load (relaxed);
     const auto s = span.load (relaxed);
     if (! isRunning() || ms <= 0.0)
+    {
+        // No beat will come: what was asked applies now.
+        applyAnnouncedTempo();
+        if (const auto asked = askedBpm.exchange (0.0, relaxed); asked > 0.0)
+            changeTempo (asked, false);
         return;
+    }
 
     // The delta is this block's movement: an empty block moved nothing.
     lastDelta.store (0.0, relaxed);
@@ -108,11 +115,19 @@ void BeatClock::advance (int numSamples)
     if (s <= 0.0)
         return;   // tempo 0: the music stands still
 
+    announceAskedTempo();
+    const auto old = position.load (relaxed);
+    auto step = numSamples * ms * tempoRatio.load (relaxed);
+    if (const auto toBeat = unitsToAnnouncedBeat (old); toBeat < step)
+    {
+        // The block runs at the old tempo up to the beat and at the new one after it.
+        const auto msToBeat = toBeat / tempoRatio.load (relaxed);
+        applyAnnouncedTempo();
+        step = toBeat + (numSamples * ms - msToBeat) * tempoRatio.load (relaxed);
+    }
+
     const auto ratio = tempoRatio.load (relaxed);
     beatsElapsed.store ((double) count * ms * ratio / unitsPerBeat, relaxed);
-
-    const auto old = position.load (relaxed);
-    const auto step = numSamples * ms * ratio;
     totalElapsed.store (totalElapsed.load (relaxed) + step, relaxed);
     const auto f = positiveModulo (old + step, s);
     if (f == old)
@@ -174,6 +189,81 @@ void BeatClock::reset()
 }
 
 void BeatClock::setBpm (double x, bool keepBase)
+{
+    askedBpm.store (0.0, relaxed);
+    announcedBpm.store (0.0, relaxed);
+    changeTempo (x, keepBase);
+}
+
+void BeatClock::setBpmFromNextBeat (double x)
+{
+    if (! (x > 0.0) || ! std::isfinite (x) || ! isRunning() || ! isInternallyDriven() || span.load (relaxed) <= 0.0)
+    {
+        setBpm (x, false);
+        return;
+    }
+    askedBpm.store (x, relaxed);
+}
+
+double BeatClock::getBpmAsked() const noexcept
+{
+    for (const auto* each : { &askedBpm, &announcedBpm })
+        if (const auto x = each->load (relaxed); x > 0.0)
+            return x;
+    return bpm.load (relaxed);
+}
+
+void BeatClock::announceAskedTempo() noexcept
+{
+    auto asked = askedBpm.load (relaxed);
+    if (asked <= 0.0)
+        return;
+
+    // Sound made for the announced beat may already be on its way: a new request waits for it.
+    const auto ratio = tempoRatio.load (relaxed);
+    const auto from = position.load (relaxed), notice = tempoNoticeMs * ratio;
+    if (announcedBpm.load (relaxed) > 0.0 && unitsToAnnouncedBeat (from) < notice)
+        return;
+
+    const auto beat = std::ceil ((from + notice) / unitsPerBeat - onPoint) * unitsPerBeat;
+    announcedAt.store (positiveModulo (beat, span.load (relaxed)), relaxed);
+    announcedFrom.store (bpm.load (relaxed), relaxed);
+    announcedBpm.store (asked, relaxed);
+    // A request that came meanwhile is announced at the next block.
+    askedBpm.compare_exchange_strong (asked, 0.0, relaxed);
+}
+
+double BeatClock::unitsToAnnouncedBeat (double from) const noexcept
+{
+    if (announcedBpm.load (relaxed) <= 0.0)
+        return std::numeric_limits<double>::infinity();
+
+    const auto ahead = positiveModulo (announcedAt.load (relaxed) - from, span.load (relaxed));
+    // Further than it was ever announced: the position jumped past the beat, which is overdue.
+    return ahead > tempoNoticeMs * tempoRatio.load (relaxed) + unitsPerBeat + onPoint ? 0.0 : ahead;
+}
+
+void BeatClock::applyAnnouncedTempo()
+{
+    const auto announced = announcedBpm.exchange (0.0, relaxed);
+    if (announced > 0.0 && bpm.load (relaxed) == announcedFrom.load (relaxed))
+        changeTempo (announced, false);
+}
+
+double BeatClock::getMeanBpmAhead (double fromMs, double lengthMs) const
+{
+    const auto now = bpm.load (relaxed), next = announcedBpm.load (relaxed), ratio = tempoRatio.load (relaxed);
+    if (next <= 0.0 || ! isRunning() || ratio <= 0.0 || ! (fromMs >= 0.0) || ! (lengthMs >= 0.0))
+        return now;
+
+    const auto beatMs = unitsToAnnouncedBeat (position.load (relaxed)) / ratio;
+    if (lengthMs == 0.0)
+        return beatMs <= fromMs ? next : now;
+    const auto before = std::clamp (beatMs - fromMs, 0.0, lengthMs);
+    return (now * before + next * (lengthMs - before)) / lengthMs;
+}
+
+void BeatClock::changeTempo (double x, bool keepBase)
 {
     if (! (x > 0.0) || ! std::isfinite (x))
         x = 0.0;

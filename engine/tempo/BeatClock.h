@@ -44,8 +44,23 @@ public:
     void start (double positionUnits = -1.0);
     void stop();
     void reset();
-    /** Negative or NaN tempi count as 0, which stands the music still. */
+    /** Negative or NaN tempi count as 0, which stands the music still. A tempo asked with
+        setBpmFromNextBeat and not yet applied is dropped. */
     void setBpm (double bpm, bool keepBase = false);
+    /** A tempo the performer asks for while the music plays (typed, tapped, nudged): it applies at
+        the first beat at least tempoNoticeMs ahead of the position where the audio thread next
+        advances the clock, and is announced until then (getMeanBpmAhead), so that sound made ahead
+        of its time, a stretcher's, is made at the tempo it will be heard at. A later request
+        replaces one whose beat is still further than the notice; one nearer applies first. A clock
+        that is not running, stands still, or is positioned from outside each block (Link) takes it
+        at once, as setBpm does. Message thread. */
+    void setBpmFromNextBeat (double bpm);
+    /** The tempo in force once what was asked with setBpmFromNextBeat applies. Any thread. */
+    double getBpmAsked() const noexcept;
+    double getMeanBpmAhead (double fromMs, double lengthMs) const override;
+    /** How far ahead a tempo asked from the next beat is announced at least: more than a
+        stretcher's output made ahead of its time at every rate. */
+    static constexpr double tempoNoticeMs = 150.0;
     void setPositionMs (double ms);
     void setPositionBeats (double beats);
 
@@ -80,10 +95,20 @@ private:
     std::atomic<std::int64_t> sampleCount { 0 };
     std::atomic<int> externallyPositioned { 0 };
     std::atomic<int> tempoChangedFlag { 0 }, positionChangedFlag { 1 }, jumpedFlag { 0 }, runningChangedFlag { 0 };
+    // Asked by the message thread (0: nothing asked); announced by the audio thread, for its beat at
+    // announcedAt (units in the span), while the tempo is still announcedFrom.
+    std::atomic<double> askedBpm { 0.0 }, announcedBpm { 0.0 }, announcedAt { 0.0 }, announcedFrom { 0.0 };
 
     /** The period of an index's grid in units: its length, one beat for 9 and out-of-range. */
     double getGridPeriod (int index) const noexcept;
     bool canAnswer() const noexcept;
+    void changeTempo (double bpm, bool keepBase);
+    /** Audio thread: gives the tempo asked its beat, unless the one announced is nearer than the notice. */
+    void announceAskedTempo() noexcept;
+    /** Units from a position forward to the announced beat. */
+    double unitsToAnnouncedBeat (double from) const noexcept;
+    /** Audio thread: the tempo announced, unless another was set since, which drops it. */
+    void applyAnnouncedTempo();
     static void raise (std::atomic<int>& flag) noexcept;
     static bool take (std::atomic<int>& flag) noexcept;
 };

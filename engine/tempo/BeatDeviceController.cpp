@@ -92,13 +92,15 @@ void BeatDeviceController::applyBpm (double bpm)
 {
     if (clock == nullptr)
         return;
-    clock->setBpm (bpm, false);
-    publishState (bpmCommand, control::ControlValue::real (clock->getBpm()));
+    // The performer's tempo changes the music from a beat, announced to the pads ahead of it.
+    clock->setBpmFromNextBeat (bpm);
+    publishState (bpmCommand, control::ControlValue::real (clock->getBpmAsked()));
 }
 
 double BeatDeviceController::getBpm()
 {
-    return clock != nullptr ? clock->getBpm (false) : 0.0;
+    // A nudge after a nudge, before the beat the first applies at, goes on from the first.
+    return clock != nullptr ? clock->getBpmAsked() : 0.0;
 }
 
 void BeatDeviceController::incrementBpm()

@@ -58,7 +58,9 @@ public:
     void setBpm (double bpm);
     /** The "BPM" control's setter: a tempo outside minBpm..maxBpm is refused, the tempo kept. */
     void setBpmFromControl (double bpm);
+    /** While the clock runs, the tempo applies from the clock's next beat (BeatClock::setBpmFromNextBeat). */
     void applyBpm (double bpm);
+    /** The tempo asked last, applied or not yet. */
     double getBpm();
     void incrementBpm();
     void decrementBpm();

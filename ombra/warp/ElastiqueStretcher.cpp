@@ -441,6 +441,8 @@ bool ElastiqueStretcher::setPitchSemitones (int semitones)
 void ElastiqueStretcher::beginBlock()
 {
     locked = lock.tryEnter();
+    if (! locked)
+        outputBeforeNewTempo = 0.0;
     if (locked && instance != nullptr)
         blockStartPosition = instance->getPosition();
 }
@@ -460,6 +462,7 @@ void ElastiqueStretcher::endBlock()
             resetsInPlay.fetch_add (1, std::memory_order_relaxed);
         restartsBefore = instance->getRestarts();
     }
+    outputBeforeNewTempo = instance != nullptr ? instance->getOutputBeforeNewStretch() : 0.0;
 
     locked = false;
     lock.exit();

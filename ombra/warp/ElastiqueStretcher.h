@@ -106,6 +106,11 @@ public:
     /** Whether the current block holds the lock: only then may it touch the parameters. */
     bool holdsLock() const noexcept { return locked; }
 
+    /** The output still to play before a tempo set now is heard, as the instance had it by the end
+        of the last block that held the lock (TimeStretchKit::getOutputBeforeNewStretch); 0 after
+        one that did not. Audio thread. */
+    double getOutputBeforeNewTempo() const noexcept { return outputBeforeNewTempo; }
+
     /** Input frames consumed since last taken. Audio thread; prepare may zero it meanwhile. */
     int takeConsumedFrames() noexcept;
 
@@ -162,6 +167,7 @@ private:
     // Both kits take this stretcher's turn: they take each other's place at every start.
     const int turn;
     float appliedPitch = 1.0f, pitch = 1.0f, appliedTempo = 1.0f, tempo = 1.0f, inverseTempo = 1.0f;
+    double outputBeforeNewTempo = 0.0;
     double sampleRate = 44100.0;
     const int channels;
     bool framesQueried = false;

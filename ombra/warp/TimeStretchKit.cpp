@@ -258,6 +258,13 @@ public:
         are heard after a change between 0.75 and 1.17 of the tempo (and 0.75 and 1), half again
         the start delay leaves the position heard closest to them. */
     static constexpr double outputMadeAhead = 1.5;
+    /** Where a new stretch is first heard, beyond the output ready, in start delays: an owner that
+        sets a tempo change that far ahead of the beat it falls on is heard changing on the beat.
+        Measured by the hits of a loop stretched through changes between 0.75 and 1.25 of the tempo
+        (of 0, 0.25, 0.5, 0.75, 1 and 1.5, half left the changing beat and the ones after it
+        closest to the grid): sooner than the old output has all played, by the count above, as
+        the frames analysed next overlap what was made before. */
+    static constexpr double newStretchHeardAfter = 0.5;
 
     void clear() noexcept { frames = worth = 0.0; }
 
@@ -762,6 +769,12 @@ struct TimeStretchKit::Impl
         restartIfStartedOtherwise();
     }
 
+    /** The output to play before a new stretch is heard. Before any input, a new stretch applies to all the output. */
+    double outputBeforeNewStretch() const
+    {
+        return fed > 0 ? stretcher.available() + EarlierTempos::newStretchHeardAfter * (double) stretcher.getStartDelay() : 0.0;
+    }
+
     void reset()
     {
         if (pitch == 1.0 && method != PitchMethod::unityOnly)
@@ -1001,6 +1014,8 @@ void TimeStretchKit::setTurn (int turn) noexcept { impl->feeder.setTurn (turn); 
 int TimeStretchKit::getHopsOfLastProcess() const noexcept { return impl->hopsNow; }
 
 std::int64_t TimeStretchKit::getPosition() const noexcept { return impl->position; }
+
+double TimeStretchKit::getOutputBeforeNewStretch() const { return impl->outputBeforeNewStretch(); }
 
 
 

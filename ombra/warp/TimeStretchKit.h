@@ -102,6 +102,10 @@ public:
 
     /** A running count of input frames played; only differences between readings mean anything. */
     std::int64_t getPosition() const noexcept;
+    /** The output frames still to play, made or in the making at the stretch in effect, before a
+        stretch set now is heard: an owner that knows of a change of tempo that far ahead sets it
+        then, and is heard changing on time. 0 before any input. */
+    double getOutputBeforeNewStretch() const;
 
     /** Positions are estimated with tables of the stretcher's delays. Those of the rates sessions
         mostly run at ship with the code; at any other rate a worker measures them once per process

@@ -91,6 +91,13 @@ public:
     /** The speed heard: the resampler's in mode 0. */
     float getEffectiveSpeed() const noexcept { return mode != 0 ? currentSpeed : outputSpeed; }
     bool isPureTimeStretch() const noexcept { return pureTimeStretch; }
+    /** While the last block was all stretched, the output frames still to play before a speed set
+        now is heard (ElastiqueStretcher::getOutputBeforeNewTempo); else 0, a speed being heard from
+        the next block. Audio thread. */
+    double getOutputBeforeNewSpeed() const noexcept
+    {
+        return pureTimeStretch && elastique != nullptr ? elastique->getStretcher().getOutputBeforeNewTempo() : 0.0;
+    }
     bool isPureTimeStretchAt (int mode, double speed);
     bool canStretchWithPitch (double pitch, int mode, double speed);
 

@@ -1,6 +1,7 @@
 #include "program/marlowfen/PreferencesWindow.h"
 
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
+#include "program/marlowfen/PreferencesLookAndFeel.h"
 #include "program/marlowfen/SettingsPanel.h"
 #include "services/settings/SettingsManager.h"
 
@@ -14,9 +15,6 @@ namespace preferences_window
     /** The page shown when the window last closed, for this run. */
     juce::String lastPage;
 
-    const juce::Colour background (237, 237, 237);
-    const juce::Colour grey (81, 81, 81);
-
     juce::String applicationName()
     {
         auto* application = juce::JUCEApplicationBase::getInstance();
@@ -26,11 +24,10 @@ namespace preferences_window
 
 PreferencesWindow::PreferencesWindow (settings::SettingsManager& manager, std::function<void()> save)
     : juce::DialogWindow (juce::translate ("%s Preferences").replace ("%s", preferences_window::applicationName()),
-                          preferences_window::background, false, true),
-      settings (manager), saveSettings (std::move (save)), lookAndFeel (std::make_unique<juce::LookAndFeel_V3>())
+                          PreferencesLookAndFeel::background, false, true),
+      settings (manager), saveSettings (std::move (save)), lookAndFeel (std::make_unique<PreferencesLookAndFeel>())
 {
     setDropShadowEnabled (false);
-    applyColours (*lookAndFeel);
     setLookAndFeel (lookAndFeel.get());
 
     auto panel = std::make_unique<marlowfen_engine::SettingsPanel> (settings);
@@ -53,52 +50,6 @@ PreferencesWindow::~PreferencesWindow()
     preferences_window::lastPage = getCurrentPage();
     clearContentComponent();
     setLookAndFeel (nullptr);
-}
-
-void PreferencesWindow::applyColours (juce::LookAndFeel& laf)
-{
-    using namespace preferences_window;
-    const auto dark = grey.darker (0.4f);
-    const std::pair<int, juce::Colour> colours[] = {
-        { juce::PopupMenu::backgroundColourId, juce::Colour (0xffd3d3d3) },
-        { juce::PopupMenu::textColourId, juce::Colours::black },
-        { juce::PopupMenu::highlightedTextColourId, juce::Colours::white },
-        { juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff555555) },
-        { juce::PopupMenu::headerTextColourId, juce::Colours::black },
-        { juce::ComboBox::buttonColourId, dark },
-        { juce::ComboBox::outlineColourId, grey },
-        { juce::ComboBox::backgroundColourId, juce::Colours::white },
-        { juce::ComboBox::textColourId, juce::Colours::black },
-        { juce::ComboBox::arrowColourId, grey },
-        { juce::Slider::backgroundColourId, juce::Colours::transparentBlack },
-        { juce::Slider::thumbColourId, grey },
-        { juce::Slider::textBoxOutlineColourId, juce::Colours::black },
-        { juce::Slider::textBoxTextColourId, juce::Colours::black },
-        { juce::Slider::trackColourId, juce::Colours::black },
-        { juce::Slider::rotarySliderFillColourId, grey },
-        { juce::TextButton::buttonColourId, juce::Colours::transparentBlack },
-        { juce::TextButton::buttonOnColourId, grey },
-        { juce::TextButton::textColourOnId, juce::Colours::white },
-        { juce::TextButton::textColourOffId, juce::Colours::black },
-        { juce::ToggleButton::textColourId, grey },
-        { juce::AlertWindow::backgroundColourId, background },
-        { juce::AlertWindow::textColourId, juce::Colour (0xffd3d3d3) },
-        { juce::AlertWindow::outlineColourId, juce::Colours::black },
-        { juce::TextEditor::backgroundColourId, juce::Colours::white },
-        { juce::TextEditor::textColourId, juce::Colours::black },
-        { juce::TextEditor::highlightColourId, grey },
-        { juce::TextEditor::highlightedTextColourId, juce::Colours::white },
-        { juce::TextEditor::outlineColourId, juce::Colours::black },
-        { juce::TextEditor::focusedOutlineColourId, juce::Colour (0xffd3d3d3).withAlpha (0.3f) },
-        { juce::ListBox::backgroundColourId, background },
-        { juce::ListBox::textColourId, juce::Colours::black },
-        { juce::Label::textColourId, juce::Colours::black },
-        { juce::Toolbar::backgroundColourId, juce::Colour (43, 43, 43) },
-        { juce::Toolbar::separatorColourId, grey },
-    };
-
-    for (const auto& [id, colour] : colours)
-        laf.setColour (id, colour);
 }
 
 void PreferencesWindow::showPage (const juce::String& pageName)

@@ -31,16 +31,13 @@ public:
     void showPage (const juce::String& pageName);
     juce::String getCurrentPage() const;
 
-    /** The colours of the Preferences window's widgets. */
-    static void applyColours (juce::LookAndFeel& lookAndFeel);
-
 private:
     void storeBounds();
     void restoreBounds();
 
     settings::SettingsManager& settings;
     std::function<void()> saveSettings;
-    std::unique_ptr<juce::LookAndFeel_V3> lookAndFeel;
+    std::unique_ptr<juce::LookAndFeel> lookAndFeel;
     bool isBuilding = true;
 };
 

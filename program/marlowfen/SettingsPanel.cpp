@@ -26,11 +26,25 @@ SettingsPanel::SettingsPanel (settings::SettingsManager& manager) : settings (ma
 
         const auto icon = makeIcon (name);
         addSettingsPage (juce::translate (name), icon.get(), icon.get(), icon.get());
+        colourPageButton (juce::translate (name));
         shownPages.add (name);
     }
 
     if (! shownPages.isEmpty())
         setCurrentPage (juce::translate (shownPages[0]));
+}
+
+void SettingsPanel::colourPageButton (const juce::String& buttonText)
+{
+    // The icons are white drawings: the chosen page's button is dark behind its icon, the others
+    // leave the window's grey, and the chosen page's name is light on the dark.
+    for (auto* child : getChildren())
+        if (auto* button = dynamic_cast<juce::DrawableButton*> (child); button != nullptr && button->getName() == buttonText)
+        {
+            button->setColour (juce::DrawableButton::backgroundColourId, juce::Colours::transparentBlack);
+            button->setColour (juce::DrawableButton::backgroundOnColourId, juce::Colour (81, 81, 81));
+            button->setColour (juce::DrawableButton::textColourOnId, juce::Colour (0xffd3d3d3));
+        }
 }
 
 juce::Component* SettingsPanel::createComponentForPage (const juce::String& buttonText)

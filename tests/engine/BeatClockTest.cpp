@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 namespace
@@ -293,6 +294,191 @@ TEST (BeatClock, ATempoBackFromZeroKeepsThePosition)
     clock.setBpm (120);
     EXPECT_EQ (clock.getPositionUnits(), 700.0);
     EXPECT_FALSE (clock.consumeJump());
+}
+
+/** A running clock at 48 kHz and 120 BPM (a unit a millisecond), advanced in blocks of 128 frames. */
+struct AskedTempo
+{
+    static constexpr int block = 128;
+    static constexpr double blockMs = block * 1000.0 / 48000.0;
+    Clock clock;
+
+    explicit AskedTempo (double startUnits)
+    {
+        clock.setSampleRate (48000);
+        clock.setBpm (120);
+        clock.start (startUnits);
+    }
+
+    /** Advances until the tempo changes, at most a span; returns the position before that block. */
+    double advanceUntilTheTempoChanges()
+    {
+        const auto before = clock.getBpm();
+        for (int i = 0; i < (int) (Clock::spanUnits / blockMs); ++i)
+        {
+            const auto from = clock.getPositionUnits();
+            clock.advance (block);
+            if (clock.getBpm() != before)
+                return from;
+        }
+        ADD_FAILURE() << "the tempo never changed";
+        return 0.0;
+    }
+};
+
+// The asked tempo applies on the first beat at least the notice (150 ms) ahead of where the clock
+// stood when the audio thread took it, spans wrapped; the block the beat falls in runs at the old
+// tempo up to it and at the new one after it, so the beat stays where it was.
+TEST (BeatClock, ATempoAskedFromTheNextBeatChangesOnTheFirstBeatANoticeAhead)
+{
+    struct Case { double startUnits, beatUnits; };
+    for (const auto& c : { Case { 50, 500 }, Case { 350, 500 }, Case { 400, 1000 }, Case { 15900, 500 } })
+    {
+        AskedTempo t (c.startUnits);
+        t.clock.setBpmFromNextBeat (90);
+        EXPECT_EQ (t.clock.getBpm(), 120.0) << c.startUnits;
+        EXPECT_EQ (t.clock.getBpmAsked(), 90.0);
+
+        const auto from = t.advanceUntilTheTempoChanges();
+        const auto toBeat = std::fmod (c.beatUnits - from + Clock::spanUnits, Clock::spanUnits);
+        ASSERT_LT (toBeat, AskedTempo::blockMs) << c.startUnits << ": the change came on another beat";
+        EXPECT_NEAR (t.clock.getPositionUnits(), std::fmod (from + toBeat + (AskedTempo::blockMs - toBeat) * 0.75, Clock::spanUnits), 1e-9)
+            << c.startUnits;
+        EXPECT_EQ (t.clock.getBpmAsked(), 90.0);
+    }
+}
+
+// Until its beat the asked tempo is announced: the mean tempo over a stretch of time ahead weighs
+// the old tempo before the beat and the new one after it.
+TEST (BeatClock, AnAnnouncedTempoIsTheMeanTempoAheadOnlyPastItsBeat)
+{
+    AskedTempo t (50);
+    EXPECT_EQ (t.clock.getMeanBpmAhead (0, 1000), 120.0) << "nothing asked";
+    t.clock.setBpmFromNextBeat (90);
+    t.clock.advance (AskedTempo::block);
+    const auto toBeatMs = 500.0 - t.clock.getPositionUnits();
+
+    struct Case { double fromMs, lengthMs, bpm; };
+    for (const auto& c : { Case { 0, toBeatMs - 1, 120 }, Case { toBeatMs - 10, 20, 105 }, Case { toBeatMs, 5, 90 },
+                           Case { toBeatMs + 1, 0, 90 }, Case { toBeatMs - 1, 0, 120 }, Case { std::nan (""), 5, 120 } })
+        EXPECT_NEAR (t.clock.getMeanBpmAhead (c.fromMs, c.lengthMs), c.bpm, 1e-9) << c.fromMs << " + " << c.lengthMs;
+
+    t.advanceUntilTheTempoChanges();
+    EXPECT_EQ (t.clock.getMeanBpmAhead (0, 1000), 90.0);
+}
+
+// Where no beat will come, or none the clock itself reaches, the tempo applies at once as setBpm's
+// does: a stopped clock, one standing still at tempo 0, one positioned from outside each block, and
+// a tempo that is none (NaN stands the music still, as in setBpm). A clock stopped after the tempo
+// was announced takes it at its next block.
+TEST (BeatClock, ATempoAskedFromTheNextBeatIsTakenAtOnceWhereNoBeatWillCome)
+{
+    struct Case { const char* name; double asked, expected; std::function<void (Clock&)> before; };
+    for (const auto& c : { Case { "stopped", 90, 90, [] (Clock& clock) { clock.stop(); } },
+                           Case { "standing still", 90, 90, [] (Clock& clock) { clock.setBpm (0); } },
+                           Case { "positioned from outside", 90, 90, [] (Clock& clock) { clock.setPositionMs (300); } },
+                           Case { "not a tempo", std::nan (""), 0, [] (Clock&) {} } })
+    {
+        AskedTempo t (50);
+        c.before (t.clock);
+        t.clock.setBpmFromNextBeat (c.asked);
+        EXPECT_EQ (t.clock.getBpm(), c.expected) << c.name;
+    }
+
+    AskedTempo t (50);
+    t.clock.setBpmFromNextBeat (90);
+    t.clock.advance (AskedTempo::block);
+    t.clock.stop();
+    t.clock.advance (AskedTempo::block);
+    EXPECT_EQ (t.clock.getBpm(), 90.0) << "stopped before its beat";
+}
+
+// A second request before the beat: one whose beat is still beyond the notice is replaced, so the
+// newer tempo applies on that beat; one within the notice (sound for it may be on its way) applies
+// first, and the newer tempo on the first beat a notice beyond. A tempo set at once drops what was
+// asked, and a position jumping past the beat makes the change overdue: it applies at the next block.
+TEST (BeatClock, ASecondTempoAskedBeforeTheBeat)
+{
+    {
+        AskedTempo t (50);
+        t.clock.setBpmFromNextBeat (90);
+        t.clock.advance (AskedTempo::block);
+        t.clock.setBpmFromNextBeat (100);
+        const auto from = t.advanceUntilTheTempoChanges();
+        EXPECT_EQ (t.clock.getBpm(), 100.0);
+        EXPECT_LT (500.0 - from, AskedTempo::blockMs) << "on the first beat";
+    }
+    {
+        AskedTempo t (300);
+        t.clock.setBpmFromNextBeat (90);
+        for (int i = 0; i < 20; ++i)
+            t.clock.advance (AskedTempo::block);
+        ASSERT_LT (500.0 - t.clock.getPositionUnits(), Clock::tempoNoticeMs);
+        t.clock.setBpmFromNextBeat (100);
+        EXPECT_EQ (t.clock.getBpmAsked(), 100.0);
+        t.advanceUntilTheTempoChanges();
+        EXPECT_EQ (t.clock.getBpm(), 90.0) << "the announced tempo first";
+        const auto from = t.advanceUntilTheTempoChanges();
+        EXPECT_EQ (t.clock.getBpm(), 100.0);
+        EXPECT_LT (1000.0 - from, AskedTempo::blockMs * 0.75) << "on the next beat";
+    }
+    {
+        AskedTempo t (50);
+        t.clock.setBpmFromNextBeat (90);
+        t.clock.advance (AskedTempo::block);
+        t.clock.setBpm (130);
+        for (int i = 0; i < 400; ++i)
+            t.clock.advance (AskedTempo::block);
+        EXPECT_EQ (t.clock.getBpm(), 130.0) << "set at once";
+        EXPECT_EQ (t.clock.getBpmAsked(), 130.0);
+    }
+    {
+        AskedTempo t (50);
+        t.clock.setBpmFromNextBeat (90);
+        t.clock.advance (AskedTempo::block);
+        t.clock.start (2100);
+        t.clock.advance (AskedTempo::block);
+        EXPECT_EQ (t.clock.getBpm(), 90.0) << "jumped past its beat";
+    }
+}
+
+// The message thread asks tempos as fast as it can while the audio thread advances the clock and the
+// pads read the tempo ahead: every reading lies between the two tempos, and the position never goes back.
+TEST (BeatClock, TempiAskedFromTheMessageThreadWhileTheAudioThreadAdvances)
+{
+    Clock clock;
+    clock.setSampleRate (48000);
+    clock.start (0);
+    std::atomic<bool> asking { true };
+    int backwardJumps = 0, outOfRange = 0;
+    std::atomic<int> changes { 0 };
+
+    std::thread audio ([&] {
+        auto last = clock.getPositionUnits();
+        auto lastBpm = clock.getBpm();
+        while (asking.load())
+        {
+            clock.advance (64);
+            const auto now = clock.getPositionUnits();
+            backwardJumps += std::fmod (now - last + Clock::spanUnits, Clock::spanUnits) > Clock::spanUnits / 2 ? 1 : 0;
+            last = now;
+            const auto ahead = clock.getMeanBpmAhead (30, 3);
+            outOfRange += ahead >= 100.0 && ahead <= 140.0 ? 0 : 1;
+            if (clock.getBpm() != lastBpm)
+                ++changes;
+            lastBpm = clock.getBpm();
+        }
+    });
+
+    clock.setBpm (100);
+    // Until the tempo has changed on a few beats (the audio thread sleeps in no block: a beat is soon).
+    for (int i = 0; i < 2000000 || changes.load() < 4; ++i)
+        clock.setBpmFromNextBeat (i % 2 == 0 ? 100.0 : 140.0);
+    asking = false;
+    audio.join();
+
+    EXPECT_EQ (backwardJumps, 0);
+    EXPECT_EQ (outOfRange, 0);
 }
 
 } // namespace

@@ -105,6 +105,25 @@ TEST_F (ControllerFixture, TappedTempoTakesItsTimesFromTheGivenClock)
     EXPECT_EQ (controller.getBpm(), 120.0);
 }
 
+// While the clock runs, the performer's tempo applies from a beat; until then the controller answers
+// with it, so that a second nudge goes on from the first rather than from the tempo still playing.
+TEST_F (ControllerFixture, ATempoAskedWhileTheClockRunsAppliesOnABeatAndNudgesAddUpBeforeIt)
+{
+    controller.setBpm (120);
+    clock().start (100);
+    controller.setBpm (90);
+    controller.incrementBpm();
+    controller.incrementBpm();
+    EXPECT_NEAR (controller.getBpm(), 90.2, 1e-9);
+    EXPECT_EQ (clock().getBpm(), 120.0);
+
+    for (int i = 0; i < 200 && clock().getBpm() == 120.0; ++i)
+        clock().advance (128);
+    EXPECT_NEAR (clock().getBpm(), 90.2, 1e-9);
+    EXPECT_LT (std::fmod (clock().getPositionUnits(), marlowfen_engine::BeatClock::unitsPerBeat), 128 * 1000.0 / 44100.0 * 90.2 / 120.0)
+        << "changed in the block a beat fell in";
+}
+
 TEST_F (ControllerFixture, ResetIsRefusedWhileAnExternalSourcePositionsTheClock)
 {
     clock().start();

@@ -84,18 +84,25 @@ TEST_F (DefaultPackTempo, EveryDrumFollowsATypedTempoFromTheNextBeatPressAfterPr
             auto* pad = padNamed (drum.name);
             session->getBeatDeviceController()->setBpm (120.0);
             Take take;
+            // A running clock takes it on a beat; a press just after a beat would start as a late
+            // press on it, which this test does not measure.
+            ASSERT_TRUE (renderUntil ([&] { return processor().getMasterClock().getBpm() == 120.0; }, take, (int) (5 * rate)));
+            render ((int) (rate / 8), take);
             press (*pad);
             ASSERT_TRUE (renderUntil ([&] { return pad->isPlaying(); }, take, (int) (5 * rate)));
             take.clear();
             render ((int) rate, take);
 
-            // Typed in the middle of a beat: the beat in progress ends at the new tempo.
+            // Typed in the middle of a beat: the tempo changes on the next beat at least the clock's
+            // notice ahead.
             render (block * 50, take);
             const auto changedAt = (int) take.size();
             const double oldBeat = rate / 2.0, newBeat = rate * 60.0 / bpm;
             const double previousBeat = lastBeatOf (take);
             session->getBeatDeviceController()->setBpm (bpm);
-            const double nextBeat = changedAt + (1.0 - (changedAt - previousBeat) / oldBeat) * newBeat;
+            double nextBeat = previousBeat + oldBeat;
+            if (nextBeat - changedAt < marlowfen_engine::BeatClock::tempoNoticeMs / 1000.0 * rate)
+                nextBeat += oldBeat;
             render ((int) std::lround (16 * 4 * newBeat), take);
             press (*pad);
             ASSERT_TRUE (renderUntil ([&] { return ! pad->isPlaying() && ! pad->isQuantizePending(); }, take, (int) (5 * rate)));
@@ -105,7 +112,7 @@ TEST_F (DefaultPackTempo, EveryDrumFollowsATypedTempoFromTheNextBeatPressAfterPr
             // start's fade, not the loop's, and the hat's off-beat hit on none.
             std::vector<int> loopHits, after;
             std::copy_if (onsets.begin() + 1, onsets.end(), std::back_inserter (loopHits), [&] (int o)
-                          { return o < changedAt && std::abs (offGrid ({ o }, previousBeat, oldBeat).front()) < oldBeat / 4.0; });
+                          { return o < nextBeat - oldBeat / 2.0 && std::abs (offGrid ({ o }, previousBeat, oldBeat).front()) < oldBeat / 4.0; });
             ASSERT_FALSE (loopHits.empty());
             EXPECT_LE (std::abs (offGrid ({ onsets.front() }, previousBeat, oldBeat).front()), smear) << "the press's own hit";
             const double heard = offGrid ({ loopHits.back() }, previousBeat, oldBeat).front();

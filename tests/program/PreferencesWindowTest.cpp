@@ -165,6 +165,34 @@ TEST_F (PreferencesFixture, EveryAvailablePageShowsItsSettingsAndAnUnavailableOn
     EXPECT_EQ (saves, 1);
 }
 
+// The page icons are white: only a dark button behind the chosen one shows which page is shown.
+TEST_F (PreferencesFixture, TheChosenPagesButtonIsDarkBehindItsWhiteIconAndTheOthersAreNot)
+{
+    auto* window = open();
+    auto& panel = panelOf (*window);
+    window->showPage ("Audio");
+    // Drawn over the window's background, as the window shows it.
+    juce::Image picture (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true);
+    {
+        juce::Graphics g (picture);
+        g.fillAll (window->getBackgroundColour());
+        panel.paintEntireComponent (g, false);
+    }
+
+    const auto darkPixelsOf = [&] (const juce::String& page) {
+        int dark = 0;
+        for (auto* child : panel.getChildren())
+            if (dynamic_cast<juce::DrawableButton*> (child) != nullptr && child->getName() == page)
+                for (int y = child->getY(); y < child->getBottom(); ++y)
+                    for (int x = child->getX(); x < child->getRight(); ++x)
+                        dark += picture.getPixelAt (x, y).getBrightness() < 0.4f;
+        return dark;
+    };
+    EXPECT_GT (darkPixelsOf ("Audio"), 62 * 62 / 3) << "the chosen page's button is not dark";
+    EXPECT_LT (darkPixelsOf ("General"), 62 * 62 / 20) << "a page not shown looks chosen";
+    window->closeButtonPressed();
+}
+
 TEST_F (PreferencesFixture, ChoosingTheJackServerOnTheAudioPageStoresItAndOpensItOnce)
 {
     // The device opens before the server runs, as on a machine where the user starts JACK later.

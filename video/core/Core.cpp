@@ -261,6 +261,7 @@ bool Core::guarded (const char* what, Function&& function)
 
 void Core::run()
 {
+    warmUpFailed = false;
     if (setUp())
     {
         running.store (true);
@@ -336,14 +337,19 @@ void Core::continueWarmUp()
     // The tree's steps run in the paced loop, at most one after each pass, and the tree passes
     // over them while it shows anything live: a step may take as long as a compile, a fifth of
     // a second and more on a software renderer. A command already waiting goes first: a press
-    // must not wait behind a compile it could have come before.
-    if (warm.load())
+    // must not wait behind a compile it could have come before. The tree is asked after every
+    // pass, warm or not: a change of what it shows can bring new things within reach to prepare.
+    if (warmUpFailed)
         return;
     audioThreadPosts.drainInto (queue);
     if (! queue.isEmpty())
         return;
     lock();
-    const bool more = guarded ("warm-up", [this] { return tree->warmUpStep(); });
+    bool more = false;
+    warmUpFailed = ! guarded ("warm-up", [this, &more] {
+        more = tree->warmUpStep();
+        return true;
+    });
     unlock (false);
     warm.store (! more);
 }

@@ -78,9 +78,10 @@ public:
     /** Any thread: the render loop runs and has drawn its first frame. */
     bool isReady() const noexcept { return running.load() && ready.load(); }
     bool isRunning() const noexcept { return running.load(); }
-    /** Any thread: the render loop runs past its warm-up, with what the render tree prepares then
-        (e.g. every program a change of transition may pick) prepared. The tree prepares it while
-        it shows nothing live, so this stays false while pads keep playing from the start. */
+    /** Any thread: the render loop runs past its warm-up, with what the render tree prepares for
+        what it shows (e.g. every program one change of transition may pick) prepared. The tree
+        prepares it while it shows nothing live, so this stays false while pads keep playing from
+        the start; a change that brings new things within reach makes it false until they are. */
     bool isWarm() const noexcept { return running.load() && warm.load(); }
     int getNumSlots() const noexcept { return numSlots; }
 
@@ -161,7 +162,7 @@ private:
     void drawFirstFrame();
     void warmUp();
     void loop();
-    /** After a pass until the tree's warm-up steps are done (or one failed): one more step. */
+    /** After every pass, unless a step failed: one more of the tree's warm-up steps. */
     void continueWarmUp();
     void pass (bool drawAnyway);
     /** Waits until a period after lastDue or a post; answers when the coming pass counts as due. */
@@ -200,6 +201,7 @@ private:
     std::atomic<int> pacedPasses { 0 };
     std::atomic<int> droppedFrames { 0 };
     int settlingPasses = 0; // render thread: passes still drawn at the pace after a change
+    bool warmUpFailed = false; // render thread: a step threw, and the warm-up is over for this run
     std::atomic<bool> sleeping { false }; // the render thread waits for a post or its next pass
     std::atomic<juce::ComponentPeer*> hostPeer { nullptr };
 

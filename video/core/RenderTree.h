@@ -36,10 +36,12 @@ public:
         drawn at the pace. */
     virtual bool showsSomethingLive() const { return true; }
 
-    /** After each pass of the paced loop, under the render lock, until it answers false: prepares
-        one more thing that a later pass would otherwise prepare in its midst, such as a program
-        the driver compiles when it first draws with it. A tree showing something that moves does
-        nothing and answers true: a step may hold the render thread for longer than a frame. */
+    /** After each pass of the paced loop, under the render lock: prepares one more thing that a
+        later pass would otherwise prepare in its midst, such as a program the driver compiles
+        when it first draws with it; false when nothing is left to prepare for what the tree
+        shows. It is asked again after every pass, as a change may bring more within reach, so
+        that answer must come cheaply. A tree showing something that moves does nothing and
+        answers true: a step may hold the render thread for longer than a frame. */
     virtual bool warmUpStep() { return false; }
 
     /** Before Ogre goes: release every Ogre object the tree holds. */

@@ -229,8 +229,8 @@ void SourceVideoServerZtVideo::readGeometry()
         rate = av_q2d (stream->avg_frame_rate);
     if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
         duration = (double) format->duration / 1000.0;
-    else if (stream->codecpar->codec_id == AV_CODEC_ID_GIF)
-        duration = scanLastPacketEnd (0.0);
+    else if (stream->codecpar->codec_id == AV_CODEC_ID_GIF || stream->codecpar->codec_id == AV_CODEC_ID_APNG)
+        duration = scanLastPacketEnd (0.0); // an animation declares no length, nor can its demuxer seek by bytes
     else
     {
         duration = scanLastPacketEnd (0.9);

@@ -334,7 +334,9 @@ bool SamplerCoreRenderTree::warmUpStep()
     // picture with each one, while the driver's shader cache on disk makes every later start's
     // warm-up a matter of a second or two, well inside the idle moments before a set. A press
     // that comes during a draw shows in the pass after it, and from then on the warm-up waits.
-    if (mixerPlane == nullptr)
+    // The warm-up readies what is one change away from the mix in use; a change that brings
+    // more within reach finds it drawn in the next idle moment.
+    if (mixerPlane == nullptr || ! mixerPlane->mayHaveVariantsToWarmUp())
         return false;
     return showsSomethingLive() || mixerPlane->warmUpNextVariant();
 }

@@ -112,7 +112,7 @@ public:
     /** A pad's picture, a titler, a recording or an animated FX: what a pass's stall would show. */
     bool showsSomethingLive() const override;
     /** Draws one more variant of the mixes off screen (see MixerPlane::warmUpNextVariant) while
-        nothing live is shown. */
+        nothing live is shown; false at once when the mix in use has none left. */
     bool warmUpStep() override;
     void shutDown() override;
     bool loadSlot (int slot, const juce::String& uri, bool flagA, bool flagB) override;

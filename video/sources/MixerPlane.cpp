@@ -83,15 +83,35 @@ bool picksProgram (const std::string& name)
     return startsWith (name, "route") || isKeyActivity (name) || isInputActivity (name) || isColourControl (name);
 }
 
-/** Every variant's suffix, the full mix's ("") first. */
-std::vector<std::string> variantSuffixes()
+/** What a mix's variant leaves in (see shader_text::mixerVariantName). */
+struct MixVariant
 {
-    std::vector<std::string> suffixes;
-    for (bool keys : { true, false })
-        for (bool colours : { true, false })
-            for (int inputs : { 8, 4 })
-                suffixes.push_back (shader_text::mixerVariantName (keys, colours, inputs).toStdString());
-    return suffixes;
+    bool keys = false, colours = false, eightInputs = false;
+
+    std::string suffix() const { return shader_text::mixerVariantName (keys, colours, eightInputs ? 8 : 4).toStdString(); }
+};
+
+/** The variant the remembered values need: a key active, a colour control off its neutral
+    value, an input past D active. */
+MixVariant variantOf (const std::map<std::string, float>& remembered)
+{
+    MixVariant variant;
+    for (const auto& [parameterName, value] : remembered)
+    {
+        variant.keys = variant.keys || (isKeyActivity (parameterName) && value > 0.5f);
+        variant.eightInputs = variant.eightInputs || (value > 0.5f && inputOf (parameterName, "sampler", "IsActive") >= 4);
+        for (const auto& [prefix, neutral] : neutralColourControls())
+            variant.colours = variant.colours || (inputOf (parameterName, prefix) != -1 && value != neutral);
+    }
+    return variant;
+}
+
+/** The variants one change of what the mix uses away: a key, a colour, an input past D. */
+std::array<MixVariant, 3> oneChangeFrom (const MixVariant& variant)
+{
+    const auto [keys, colours, eightInputs] = variant;
+    return { MixVariant { ! keys, colours, eightInputs }, MixVariant { keys, ! colours, eightInputs },
+             MixVariant { keys, colours, ! eightInputs } };
 }
 
 /** The names of the mixes that have variants, without a variant's suffix. */
@@ -159,16 +179,7 @@ std::string MixerPlane::routeSuffix() const
 
 std::string MixerPlane::variantSuffix() const
 {
-    using namespace mixer_plane;
-    bool keys = false, colours = false, inputsPastD = false;
-    for (const auto& [parameterName, value] : remembered)
-    {
-        keys = keys || (isKeyActivity (parameterName) && value > 0.5f);
-        inputsPastD = inputsPastD || (value > 0.5f && inputOf (parameterName, "sampler", "IsActive") >= 4);
-        for (const auto& [prefix, neutral] : neutralColourControls())
-            colours = colours || (inputOf (parameterName, prefix) != -1 && value != neutral);
-    }
-    return shader_text::mixerVariantName (keys, colours, inputsPastD ? 8 : 4).toStdString();
+    return mixer_plane::variantOf (remembered).suffix();
 }
 
 std::string MixerPlane::programFor (const std::string& programName) const
@@ -182,36 +193,47 @@ std::string MixerPlane::programFor (const std::string& programName) const
 
 std::vector<std::string> MixerPlane::variantsToWarmUp() const
 {
-    // Likeliest first: the variant in use of the mix in use, that variant of every other mix (a
-    // change of transition), the mix's other variants (a key, a colour, a pad past column D),
-    // then the other mixes' other variants. The variants of the picture control, which the
-    // chain runs after every mix, come just after the mix in use: a performer's first touch of
-    // the output's colours or corners needs one.
-    const auto needed = variantSuffix();
+    // Likeliest first: the variant in use of the mix in use; the picture control's variants,
+    // which the chain runs after every mix (a performer's first touch of the output's colours or
+    // corners needs one); that variant of every other mix (a change of transition); then the
+    // variants of the mix in use one change away (a key, a colour, a pad past column D). Every
+    // variant a software renderer has compiled stays in the program's memory, and a performance
+    // uses few of the mixes' eight variants each: the rest wait for the pass that first needs
+    // them, and once nothing live shows, the warm-up draws what is then one change away.
+    using namespace mixer_plane;
+    const auto inUse = variantOf (remembered);
     const auto current = mixerShaderName + routeSuffix();
-    std::vector<std::pair<int, std::string>> ranked;
-    for (auto& variant : picture_control_variant::allVariants())
-        ranked.emplace_back (1, std::move (variant));
-    for (const auto& mix : mixer_plane::mixesWithVariants())
-        for (const auto& suffix : mixer_plane::variantSuffixes())
-            ranked.emplace_back ((suffix == needed ? 0 : 2) + (mix == current ? 0 : 1), mix + suffix);
-    std::stable_sort (ranked.begin(), ranked.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+    const auto mixes = mixesWithVariants();
+    const bool currentHasVariants = std::find (mixes.begin(), mixes.end(), current) != mixes.end();
     std::vector<std::string> names;
-    for (auto& [rank, name] : ranked)
-        names.push_back (std::move (name));
+    if (currentHasVariants)
+        names.push_back (current + inUse.suffix());
+    for (auto& variant : picture_control_variant::allVariants())
+        names.push_back (std::move (variant));
+    for (const auto& mix : mixes)
+        if (mix != current)
+            names.push_back (mix + inUse.suffix());
+    if (currentHasVariants)
+        for (const auto& next : oneChangeFrom (inUse))
+            names.push_back (current + next.suffix());
     return names;
 }
 
 bool MixerPlane::warmUpNextVariant()
 {
-    if (variantsWarmedUp)
+    const auto inUse = inUseForWarmUp();
+    if (inUse == warmedUpFor)
         return false;
-    if (variantWarmUp == nullptr)
-        variantWarmUp = std::make_unique<MixerVariantWarmUp> (getPlaneName() + "/warm-up", variantsToWarmUp());
-    if (variantWarmUp->drawNext (*getPass()->getParent()->getParent()))
-        return true;
+    for (const auto& program : variantsToWarmUp())
+        if (variantsDrawn.insert (program).second)
+        {
+            if (variantWarmUp == nullptr)
+                variantWarmUp = std::make_unique<MixerVariantWarmUp> (getPlaneName() + "/warm-up");
+            if (variantWarmUp->draw (program, *getPass()->getParent()->getParent()))
+                return true;
+        }
     variantWarmUp.reset();
-    variantsWarmedUp = true;
+    warmedUpFor = inUse;
     return false;
 }
 

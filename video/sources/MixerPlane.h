@@ -5,6 +5,8 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace video
@@ -61,12 +63,14 @@ public:
         only what is in use draws the same picture much faster on a software renderer. */
     std::string variantSuffix() const;
     static const char* routeCode (int route);
-    /** Draws the next variant of a mix, off screen with the mixer's textures and states, so that
-        no later pass compiles it, in the order variantsToWarmUp gave when first called. False
-        once every variant was drawn. */
+    /** Draws the next variant of a mix that variantsToWarmUp names and no step drew yet, off
+        screen with the mixer's textures and states, so that no later pass compiles it. False
+        when every one of them was drawn; a later change of what the mix uses brings new ones. */
     bool warmUpNextVariant();
-    /** The variants warmUpNextVariant draws, the likeliest to be needed next first: the mixes'
-        and the picture control's (see picture_control_variant). */
+    /** False once warmUpNextVariant answered false, until the mix or the variant in use changes. */
+    bool mayHaveVariantsToWarmUp() const { return warmedUpFor != inUseForWarmUp(); }
+    /** The variants warmUpNextVariant draws, the likeliest to be needed next first: those one
+        change away from the mix in use and the picture control's (see picture_control_variant). */
     std::vector<std::string> variantsToWarmUp() const;
     int getRoute (int input) const { return input >= 0 && input < numInputs ? routes[(size_t) input] : 0; }
     std::string getMixerShaderName() const { return mixerShaderName; }
@@ -85,6 +89,8 @@ private:
     std::string programFor (const std::string& programName) const;
     void resendRemembered();
     void updateMaxSize();
+    /** The mix and the variant in use, which pick what the warm-up draws. */
+    std::string inUseForWarmUp() const { return mixerShaderName + routeSuffix() + variantSuffix(); }
     /** The material a pass draws: the nearest active pass before it, else the mix. */
     const std::string& materialBefore (int pass) const;
 
@@ -96,7 +102,8 @@ private:
     int maxWidth = 0, maxHeight = 0;
     std::string mixerShaderName;
     std::unique_ptr<MixerVariantWarmUp> variantWarmUp; // while variants are left to draw
-    bool variantsWarmedUp = false;
+    std::set<std::string> variantsDrawn;                // by the warm-up, or passed over there
+    std::optional<std::string> warmedUpFor; // the mix and variant in use when the warm-up last had nothing left
 };
 
 } // namespace video

@@ -25,8 +25,7 @@ constexpr const char* group = "General";
 constexpr Ogre::uint side = 8;
 } // namespace mixer_variant_warm_up
 
-MixerVariantWarmUp::MixerVariantWarmUp (const std::string& warmUpName, std::vector<std::string> programNames)
-    : name (warmUpName), programs (std::move (programNames))
+MixerVariantWarmUp::MixerVariantWarmUp (const std::string& warmUpName) : name (warmUpName)
 {
     using namespace mixer_variant_warm_up;
     scene = Ogre::Root::getSingleton().createSceneManager();
@@ -58,25 +57,19 @@ MixerVariantWarmUp::~MixerVariantWarmUp()
     Ogre::Root::getSingleton().destroySceneManager (scene);
 }
 
-bool MixerVariantWarmUp::drawNext (const Ogre::Material& material)
+bool MixerVariantWarmUp::draw (const std::string& program, const Ogre::Material& material)
 {
-    auto& known = Ogre::HighLevelGpuProgramManager::getSingleton();
-    while (next < programs.size())
-    {
-        const auto& program = programs[next++];
-        if (! known.resourceExists (program, Ogre::RGN_AUTODETECT))
-            continue;
-        material.copyDetailsTo (copy);
-        auto* pass = copy->getTechnique (0)->getPass (0);
-        pass->setFragmentProgram (program, true);
-        if (! pass->hasFragmentProgram() || ! pass->getFragmentProgram()->isSupported())
-            continue;
-        copy->load();
-        quad->setMaterial (copy);
-        target->update();
-        return next < programs.size();
-    }
-    return false;
+    if (! Ogre::HighLevelGpuProgramManager::getSingleton().resourceExists (program, Ogre::RGN_AUTODETECT))
+        return false;
+    material.copyDetailsTo (copy);
+    auto* pass = copy->getTechnique (0)->getPass (0);
+    pass->setFragmentProgram (program, true);
+    if (! pass->hasFragmentProgram() || ! pass->getFragmentProgram()->isSupported())
+        return false;
+    copy->load();
+    quad->setMaterial (copy);
+    target->update();
+    return true;
 }
 
 } // namespace video

@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace Ogre
 {
@@ -17,7 +16,7 @@ class SceneManager;
 namespace video
 {
 
-/** Draws programs once each, with a copy of a plane's material, into a small picture of its own
+/** Draws a program, with a copy of a plane's material, into a small picture of its own
     that nobody sees. The driver compiles and links a program, and a software renderer translates
     it into machine code, the first time it draws with it: a fifth of a second and more for a mix,
     which a pass that picked the program would spend before its picture. A program drawn here
@@ -25,18 +24,16 @@ namespace video
 class MixerVariantWarmUp
 {
 public:
-    /** The programs in the order they are to be drawn; name keeps the Ogre objects apart. */
-    MixerVariantWarmUp (const std::string& name, std::vector<std::string> programNames);
+    /** name keeps the Ogre objects apart. */
+    explicit MixerVariantWarmUp (const std::string& name);
     ~MixerVariantWarmUp();
 
-    /** Draws the next program with the material's textures and states; false once every program
-        was drawn. A program that does not exist or compile is passed over. */
-    bool drawNext (const Ogre::Material& material);
+    /** Draws the program with the material's textures and states; false when the program does
+        not exist or compile, and nothing was drawn. */
+    bool draw (const std::string& program, const Ogre::Material& material);
 
 private:
     const std::string name;
-    const std::vector<std::string> programs;
-    size_t next = 0;
     Ogre::SceneManager* scene = nullptr;
     std::unique_ptr<Ogre::Rectangle2D> quad;
     Ogre::TexturePtr texture;

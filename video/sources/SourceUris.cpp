@@ -32,8 +32,9 @@ bool endsWithAnyOf (const std::string& uri, std::initializer_list<const char*> e
                && lower.compare (lower.size() - ending.size(), ending.size(), ending) == 0;
     });
 }
-/** A picture file whose frames move (an animated GIF, APNG or WebP), by what FFmpeg finds in it. */
-bool isAnimation (const std::string& uri)
+/** Whether FFmpeg finds moving pictures in the file, whatever its name says: an animated GIF, APNG
+    or WebP, a Theora clip named as Ogg sound. A sound's cover picture does not move. */
+bool holdsMovingPictures (const std::string& uri)
 {
     const auto path = vice::textFromOutside (uri.data(), uri.size(), vice::InvalidUtf8::refuse);
 
@@ -53,18 +54,19 @@ bool isShaderFile (const std::string& uri)     { return source_uris::endsWithAny
 
 bool isImageFile (const std::string& uri)
 {
-    return core::MediaKinds::ofName (uri) == core::MediaKind::picture && ! source_uris::isAnimation (uri);
+    return core::MediaKinds::ofName (uri) == core::MediaKind::picture && ! source_uris::holdsMovingPictures (uri);
 }
 
 bool isAudioOnlyFile (const std::string& uri)
 {
-    return core::MediaKinds::ofName (uri) == core::MediaKind::sound;
+    return core::MediaKinds::ofName (uri) == core::MediaKind::sound && ! source_uris::holdsMovingPictures (uri);
 }
 
 bool isVideoFile (const std::string& uri)
 {
     const auto kind = core::MediaKinds::ofName (uri);
-    return kind == core::MediaKind::video || (kind == core::MediaKind::picture && source_uris::isAnimation (uri));
+    return kind == core::MediaKind::video
+        || ((kind == core::MediaKind::picture || kind == core::MediaKind::sound) && source_uris::holdsMovingPictures (uri));
 }
 
 } // namespace video

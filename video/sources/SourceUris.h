@@ -15,7 +15,8 @@ bool isNoiseUri (const std::string& uri);
 bool isShaderFile (const std::string& uri);
 bool isImageFile (const std::string& uri);
 bool isAudioOnlyFile (const std::string& uri);
-/** Video files, and picture files that FFmpeg finds animated (GIF, APNG, WebP). */
+/** Video files, and picture or sound files in which FFmpeg finds moving pictures (an animated GIF,
+    APNG or WebP; Theora named .ogg). */
 bool isVideoFile (const std::string& uri);
 
 } // namespace video

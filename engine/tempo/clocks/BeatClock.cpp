@@ -39,6 +39,11 @@ bool BeatClock::syncTo (BeatClock&, bool, int, bool, bool)
     return false;
 }
 
+double BeatClock::getMeanBpmAhead (double, double) const
+{
+    return getBpm (false);
+}
+
 double BeatClock::getQuantizeDurationMs (int index) const
 {
     const auto bpm = getBpm (false);

@@ -35,6 +35,11 @@ public:
     virtual double getQuantizeDurationMs (int index) const;
     /** Beats counted since the clock last started; 0 for a clock that does not count. Any thread. */
     virtual double getBeatsElapsed() const noexcept { return 0.0; }
+    /** The mean tempo over the real milliseconds from fromMs to fromMs + lengthMs ahead of the
+        clock's position: where a change of tempo is announced ahead, what a sound made now but
+        heard that much later is to be made at. Without an announced change, the tempo. The thread
+        advancing the clock. */
+    virtual double getMeanBpmAhead (double fromMs, double lengthMs) const;
 
     void addListener (BeatClockListener* listener);
     void removeListener (BeatClockListener* listener);

@@ -74,6 +74,14 @@ public:
             juce::Thread::sleep (1);
     }
 
+    /** Waits until the unpaced passes after the first frame are over and the paced loop runs.
+        Counting frames would not do: a still picture is not drawn again. */
+    void waitUntilPaced() const
+    {
+        while (core->getNumPacedPasses() == 0)
+            juce::Thread::sleep (1);
+    }
+
     /** Waits until the renderer's warm-up ended. */
     void waitUntilWarm() const
     {
@@ -112,7 +120,7 @@ void passesPerSecondWithFourLayers (benchmark::State& state)
         state.SkipWithError (video_bench::rendererDidNotStart);
         return;
     }
-    renderer.waitForFrames (90); // past the unpaced warm-up
+    renderer.waitUntilPaced(); // past the unpaced warm-up
     renderer.waitUntilWarm();     // which goes on while nothing plays
     for (int column = 0; column < 4; ++column)
         renderer.setPlaying (column, true);
@@ -144,7 +152,7 @@ void padStartToFirstPreview (benchmark::State& state)
     }
     for (int column = 1; column < 4; ++column)
         renderer.setPlaying (column, false);
-    renderer.waitForFrames (90);
+    renderer.waitUntilPaced();
     renderer.waitUntilWarm();
     double previews = 0.0;
     std::vector<double> startMs;
@@ -222,7 +230,7 @@ void firstPassAfterATransitionChange (benchmark::State& state)
             return;
         }
         // The renderer warms up as the program starts, before a performer plays the pads.
-        renderer.waitForFrames (90);
+        renderer.waitUntilPaced();
         renderer.waitUntilWarm();
         warmUpMs.push_back (juce::Time::getMillisecondCounterHiRes() - ready);
         for (int column = 0; column < 4; ++column)
@@ -262,7 +270,7 @@ void padStartToFirstPreviewDuringTheWarmUp (benchmark::State& state)
             state.SkipWithError (video_bench::rendererDidNotStart);
             return;
         }
-        renderer.waitForFrames (90); // past the unpaced passes: the mixes compile from here on
+        renderer.waitUntilPaced(); // the mixes compile from here on
         juce::Thread::sleep (500);
         state.ResumeTiming();
         const auto start = juce::Time::getMillisecondCounterHiRes();

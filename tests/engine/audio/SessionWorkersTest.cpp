@@ -181,6 +181,62 @@ TEST (SessionWorkers, ATakeIsTheSameSampleForSampleWithAndWithoutWorkers)
     }
 }
 
+/** Both channels of a take of pads, one a column, each started, stopped and started again on its
+    own blocks; only the pads named play. The clock runs from the first block, as it does while
+    anything plays, so each pad's quantised starts fall on the same samples whoever else plays. */
+std::vector<float> renderPads (std::initializer_list<int> playing)
+{
+    GridSession grid (0, false);
+    grid.session.setRealTime (false);
+    grid.session.getMasterClock().start (0.0);
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    std::vector<float> take;
+
+    for (int b = 0; b < 1400; ++b)
+    {
+        for (int column : playing)
+        {
+            // Rows differ in pitch and loop length; starts come on and off the beat, one pad at a time.
+            const int row = (column * 3) % columns;
+            if (b == 1 + 45 * column || b == 900 + 23 * column)
+                grid.session.setPadPlayState (column, row, true);
+            if (b == 500 + 37 * column)
+                grid.session.setPadPlayState (column, row, false);
+        }
+        buffer.clear();
+        grid.session.processBlock (buffer, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            take.insert (take.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + block);
+    }
+    return take;
+}
+
+// Nothing the engine adds is heard that the pads did not play, and no pad moves when others start or
+// stop beside it: a take of eight pads started and stopped one after another is, sample for sample,
+// the sum of the takes of each pad playing alone (within the rounding of adding eight sounds in
+// another order).
+TEST (SessionMix, ATakeOfPadsStartedAndStoppedIsTheSumOfEachPadPlayedAlone)
+{
+    const auto together = renderPads ({ 0, 1, 2, 3, 4, 5, 6, 7 });
+    std::vector<float> sum (together.size(), 0.0f);
+    for (int column = 0; column < columns; ++column)
+    {
+        const auto alone = renderPads ({ column });
+        ASSERT_EQ (alone.size(), together.size());
+        ASSERT_GT (juce::FloatVectorOperations::findMaximum (alone.data(), (int) alone.size()), 0.01f) << "pad " << column << " is heard";
+        for (size_t i = 0; i < sum.size(); ++i)
+            sum[i] += alone[i];
+    }
+
+    size_t worst = 0;
+    for (size_t i = 0; i < sum.size(); ++i)
+        if (std::abs (together[i] - sum[i]) > std::abs (together[worst] - sum[worst]))
+            worst = i;
+    EXPECT_LT (std::abs (together[worst] - sum[worst]), 1.0e-6f)
+        << "block " << worst / (2 * block) << ", channel " << worst / block % 2 << ": " << together[worst] << " played, " << sum[worst] << " by the pads";
+}
+
 using engine_tests::GuardedWorkers;
 
 // Through the device callback, with the block's deadline: neither the audio thread nor a worker

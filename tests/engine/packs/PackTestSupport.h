@@ -2,6 +2,7 @@
 
 #include "engine/packs/ImportContext.h"
 #include "engine/packs/PackCollection.h"
+#include "engine/pads/PadAudioProcessor.h"
 #include "tests/engine/session/PackFixture.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -37,6 +38,21 @@ protected:
         setup.chooseExportFile = chooseExportFile;
         collection = std::make_unique<marlowfen_engine::PackCollection> (std::move (setup));
         return *collection;
+    }
+
+    /** A session whose pads take files as a performer drops them (through the collection's import)
+        and play them with the engine's own pad processors, a 2 x 2 pack loaded. */
+    marlowfen_engine::Session& startImportingSession()
+    {
+        makeCollection();
+        auto options = makeOptions();
+        options.makePadProcessor = [] (const juce::String& name, bool) -> marlowfen_engine::PadProcessor* {
+            return new marlowfen_engine::PadAudioProcessor (name, false);
+        };
+        options.importMediaFile = [this] (const juce::File& f) { return collection->importMediaFile (f); };
+        auto& s = makeSession (std::move (options));
+        s.loadSamplePackById (library().addPack ("Brought", 2, 2).pack);
+        return s;
     }
 
     /** Runs the message loop until the pool is idle and what the jobs posted has been delivered. */

@@ -14,15 +14,7 @@ using marlowfen_engine::Pad;
 // heard from the session's output.
 TEST_F (PackCollectionFixture, AFileGivenToAPadIsImportedAndHeard)
 {
-    makeCollection();
-    auto options = makeOptions();
-    options.makePadProcessor = [] (const juce::String& name, bool) -> marlowfen_engine::PadProcessor* {
-        return new marlowfen_engine::PadAudioProcessor (name, false);
-    };
-    options.importMediaFile = [this] (const juce::File& file) { return collection->importMediaFile (file); };
-    auto& s = makeSession (std::move (options));
-    const auto pack = library().addPack ("Drop", 2, 2);
-    s.loadSamplePackById (pack.pack);
+    auto& s = startImportingSession();
     ASSERT_TRUE (waitForPads());
 
     const auto clip = wav ("mine/hit.wav", 1.0, 48000.0);

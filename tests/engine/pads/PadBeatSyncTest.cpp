@@ -232,13 +232,13 @@ int hitHeardAfter (const std::vector<float>& samples, int frame, int beat)
     return heard - frame;
 }
 
-// A stretched loop follows typed tempos, faster and then slower, from the beat after the next: each
-// hit where it was heard at the clip's own tempo, within a millisecond. The beat the change comes in
-// is heard early after a slow-down: the stretcher still plays what it made at the old tempo (tens of
-// milliseconds of it), and the pad mends the lead that leaves softly, over half a second; counted
-// at the new tempo, that output also misled the pad about where it stood, and the hit came 9.6 ms
-// early (now 6.7). The hit on the loop's first beat comes in on the loop's fade-in, which the
-// stretcher draws out with the clip, and is not measured.
+// A stretched loop follows typed tempos, faster and then slower, from the beat the clock changes
+// on: each hit where it was heard at the clip's own tempo, within a millisecond, the hit on that beat
+// too. The stretcher plays what it made before a change for tens of milliseconds; a tempo that changed
+// when it was typed, mid-beat, left the beat it came in heard 6.7 ms early after a slow-down, and one
+// that changes on a beat the pad is told of only then left the next beat 1.2 ms late, until the pad
+// took the tempo that much ahead. The hit on the loop's first beat comes in on the loop's fade-in,
+// which the stretcher draws out with the clip, and is not measured.
 TEST_F (BeatSyncPad, AStretchedLoopsHitsStayOnTheBeatAfterAFasterAndASlowerTempo)
 {
     pad.setSource (new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (new HitsClipReader (loopBeats * beatSamples), true, 1, false)),
@@ -268,7 +268,7 @@ TEST_F (BeatSyncPad, AStretchedLoopsHitsStayOnTheBeatAfterAFasterAndASlowerTempo
     for (double bpm : { 140.0, 90.0 })
     {
         renderNotingBeats (50 * block);
-        clock.setBpm (bpm);
+        clock.setBpmFromNextBeat (bpm);
         sinceChange = 0;
         renderNotingBeats ((int) (rate * 60.0 / bpm) * 4 * 4);
     }
@@ -277,9 +277,8 @@ TEST_F (BeatSyncPad, AStretchedLoopsHitsStayOnTheBeatAfterAFasterAndASlowerTempo
     for (size_t b = 1; b + 1 < beats.size(); ++b)
     {
         const auto& beat = beats[b];
-        const bool changing = beat.sinceChange == 0;
         if (beat.index % loopBeats != 0)
-            EXPECT_NEAR (hitHeardAfter (left, beat.frame, beat.length), atClipTempo, changing ? 0.008 * rate : 0.001 * rate)
+            EXPECT_NEAR (hitHeardAfter (left, beat.frame, beat.length), atClipTempo, 0.001 * rate)
                 << "the hit on beat " << b << " at " << 60.0 * rate / beat.length << " BPM, " << beat.sinceChange << " beats after the change";
     }
 }

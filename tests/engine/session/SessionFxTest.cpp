@@ -5,6 +5,7 @@
 #include "engine/audio/SessionAudioProcessor.h"
 #include "engine/packs/ImportContext.h"
 #include "engine/packs/PackExport.h"
+#include "engine/packs/PackJson.h"
 #include "engine/session/FocusedFx.h"
 #include "samples/Collection.h"
 #include "samples/SamplePackColumn.h"
@@ -100,7 +101,13 @@ struct SessionFxFixture : PackFixture
         for (int i = 0; i < zip.getNumEntries(); ++i)
             if (const auto* entry = zip.getEntry (i); entry->filename.endsWith (".json"))
                 if (std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (i)); in != nullptr)
-                    visit (juce::JSON::parse (in->readEntireStreamAsString()));
+                {
+                    // Read as the import reads it: a description it would refuse finds nothing.
+                    juce::MemoryBlock bytes;
+                    in->readIntoMemoryBlock (bytes);
+                    if (const auto parsed = marlowfen_engine::PackJson::parse (bytes.getData(), bytes.getSize()))
+                        visit (*parsed);
+                }
         return found;
     }
 

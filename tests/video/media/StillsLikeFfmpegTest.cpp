@@ -1,5 +1,7 @@
 #include "TestMedia.h"
 
+#include "tests/engine/packs/FfmpegMediaCases.h"
+
 #include "video/media/ImageExtractor.h"
 #include "video/sources/BgraPicture.h"
 
@@ -18,12 +20,14 @@ struct Case
     const char* file;
     const char* arguments;
     double ms;
+    /** The turn the container is then tagged with (ffmpeg_media::Case::retag); null for none. */
+    const char* retag = nullptr;
 };
 
 const Case cases[] = {
-    { "turned.mp4", "-f lavfi -i testsrc=s=160x96:r=25:d=2 -c:v libx264 -preset ultrafast -metadata:s:v:0 rotate=90", 0.0 },
-    { "turned-later.mp4", "-f lavfi -i testsrc=s=160x96:r=25:d=2 -c:v libx264 -preset ultrafast -metadata:s:v:0 rotate=270", 1000.0 },
-    { "upside-down.mov", "-f lavfi -i testsrc=s=160x96:r=25:d=2 -c:v libx264 -preset ultrafast -metadata:s:v:0 rotate=180", 0.0 },
+    { "turned.mp4", "-f lavfi -i testsrc=s=160x96:r=25:d=2 -c:v libx264 -preset ultrafast", 0.0, "-metadata:s:v:0 rotate=90" },
+    { "turned-later.mp4", "-f lavfi -i testsrc=s=160x96:r=25:d=2 -c:v libx264 -preset ultrafast", 1000.0, "-metadata:s:v:0 rotate=270" },
+    { "upside-down.mov", "-f lavfi -i testsrc=s=160x96:r=25:d=2 -c:v libx264 -preset ultrafast", 0.0, "-metadata:s:v:0 rotate=180" },
     { "theora.ogv", "-f lavfi -i testsrc=s=160x96:r=25:d=2 -c:v libtheora -q:v 10", 0.0 },
     { "theora-later.ogv", "-f lavfi -i testsrc=s=160x96:r=25:d=2 -c:v libtheora -q:v 10", 1000.0 },
     { "animated.gif", "-f lavfi -i testsrc=s=160x96:r=10:d=2", 0.0 },
@@ -74,12 +78,10 @@ double meanDifference (const juce::Image& image, const juce::MemoryBlock& bgra)
 TEST_P (StillsLikeFfmpeg, TheProgramsPictureIsFfmpegsOwnDecode)
 {
     const auto& c = GetParam();
-    juce::StringArray arguments { "ffmpeg", "-v", "error", "-y", "-nostdin" };
-    arguments.addTokens (c.arguments, " ", "");
-    arguments.add (media.file (c.file).getFullPathName());
-    TestMedia::run (arguments);
     const auto file = media.file (c.file);
-    ASSERT_TRUE (file.existsAsFile()) << "ffmpeg is missing or could not make " << c.file;
+    const auto made = ffmpeg_media::makeWithFfmpeg ({ c.file, c.arguments, ffmpeg_media::Outcome::still,
+                                                      ffmpeg_media::Case::Damage::none, c.retag }, file);
+    ASSERT_TRUE (made.isEmpty()) << made;
 
     const auto still = video::ImageExtractor().getStillImage (file.getFullPathName().toStdString(), c.ms, -1.0);
     ASSERT_TRUE (still.isValid());

@@ -2,9 +2,11 @@
 
 #include "tests/support/BuildPaths.h"
 #include "video/core/SyncClock.h"
+#include "video/core/ShaderText.h"
 #include "video/core/SyncISF.h"
 #include "video/media/ShaderTrial.h"
 #include "video/sources/MixerPlane.h"
+#include "video/sources/PictureControlVariant.h"
 #include "video/sources/Source.h"
 #include "video/sources/SourceKinds.h"
 #include "video/sources/SourceShader.h"
@@ -155,17 +157,48 @@ struct CompileCounter : Ogre::Resource::Listener
     std::atomic<int> compiles { 0 };
 };
 
-/** The GLSL programs the mixes' variants delegate to, each told to the counter. */
+const char* const transitions[] = { "layered", "screen", "layered_inv", "stripes", "fixed_stripes", "add", "multiply" };
+
+std::string transitionVariant (const char* transition, bool keys, bool colours, int inputs)
+{
+    return std::string ("zentrova_sampler_transition_") + transition
+           + video::shader_text::mixerVariantName (keys, colours, inputs).toStdString();
+}
+
+/** Every variant of every transition of the list, and the picture control's. */
+std::vector<std::string> everyVariant()
+{
+    auto names = video::picture_control_variant::allVariants();
+    for (const char* transition : transitions)
+        for (bool keys : { true, false })
+            for (bool colours : { true, false })
+                for (int inputs : { 8, 4 })
+                    names.push_back (transitionVariant (transition, keys, colours, inputs));
+    return names;
+}
+
+/** What the tree's warm-up draws for the mix in use. */
+std::vector<std::string> variantsToWarmUp (video::Core& core, video::SamplerCoreRenderTree& tree)
+{
+    core.lock();
+    auto names = tree.getMixerPlane()->variantsToWarmUp();
+    core.unlock (false);
+    return names;
+}
+
+/** The GLSL programs the named variants delegate to, each told to the counter. */
 class VariantPrograms
 {
 public:
-    VariantPrograms (video::Core& renderer, video::SamplerCoreRenderTree& tree) : core (renderer)
+    VariantPrograms (video::Core& renderer, const std::vector<std::string>& variantNames) : core (renderer), names (variantNames)
     {
         core.lock(); // Ogre's objects belong to the render thread, idle while the render lock is held
-        for (const auto& name : tree.getMixerPlane()->variantsToWarmUp())
-            if (auto* unified = dynamic_cast<Ogre::UnifiedHighLevelGpuProgram*> (
-                    Ogre::HighLevelGpuProgramManager::getSingleton().getByName (name, "Popular").get()))
-                programs.push_back (unified->_getDelegate());
+        for (const auto& name : names)
+        {
+            auto* unified = dynamic_cast<Ogre::UnifiedHighLevelGpuProgram*> (
+                Ogre::HighLevelGpuProgramManager::getSingleton().getByName (name, "Popular").get());
+            programs.push_back (unified != nullptr ? unified->_getDelegate() : nullptr);
+        }
         for (auto& program : programs)
             if (program != nullptr)
                 program->addListener (&counter);
@@ -184,52 +217,113 @@ public:
     int size() const { return (int) programs.size(); }
     int compiles() const { return counter.compiles.load(); }
 
-    /** The programs not loaded yet, by name; "(none)" for a variant without a GLSL program. */
-    juce::StringArray unloaded() const
+    /** The variants whose program is not loaded yet; "(none)" stands after one without a GLSL program. */
+    juce::StringArray unloaded() const { return withLoaded (false); }
+    /** The variants whose program is loaded, sorted. */
+    juce::StringArray loaded() const
     {
-        juce::StringArray names;
-        core.lock();
-        for (const auto& program : programs)
-            if (program == nullptr || ! program->isLoaded())
-                names.add (program == nullptr ? "(none)" : program->getName());
-        core.unlock (false);
-        return names;
+        auto found = withLoaded (true);
+        found.sort (false);
+        return found;
     }
 
 private:
+    juce::StringArray withLoaded (bool isLoaded) const
+    {
+        juce::StringArray found;
+        core.lock();
+        for (size_t i = 0; i < programs.size(); ++i)
+            if ((programs[i] != nullptr && programs[i]->isLoaded()) == isLoaded)
+                found.add (names[i] + (programs[i] == nullptr ? " (none)" : ""));
+        core.unlock (false);
+        return found;
+    }
+
     video::Core& core;
+    const std::vector<std::string> names;
     std::vector<Ogre::GpuProgramPtr> programs;
     CompileCounter counter;
 };
 
-TEST_F (RenderTreeTest, AfterTheWarmUpAChangeOfTransitionOrOfWhatTheMixUsesCompilesNothing)
+TEST_F (RenderTreeTest, TheWarmUpCompilesWhatIsOneChangeAwayAndNoMoreAndAfterItOneChangeCompilesNothing)
 {
     // A mix's variant compiled by the pass that first needs it costs that pass a fifth of a
-    // second and more on a software renderer: the warm-up draws every variant of every mix,
-    // before the first pad plays.
+    // second and more on a software renderer, and each one compiled stays in the program's
+    // memory. Before the first pad plays the warm-up draws what one change can pick: any
+    // transition, the layered mix with a key, a colour or a pad past column D, and the output's
+    // colours and corners.
     start();
     ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return core->isWarm(); }, 600000));
     playColumnsAAndB (green, blue);
 
-    const VariantPrograms variants (*core, *tree);
-    EXPECT_EQ (7 * 8 + 4, variants.size()); // every transition of the list, eight variants each, and the picture control's four
-    EXPECT_EQ (juce::StringArray(), variants.unloaded());
+    const VariantPrograms variants (*core, everyVariant());
+    juce::StringArray oneChangeAway;
+    for (const char* transition : transitions)
+        oneChangeAway.add (transitionVariant (transition, false, false, 4));
+    for (const auto& next : { transitionVariant ("layered", true, false, 4), transitionVariant ("layered", false, true, 4),
+                              transitionVariant ("layered", false, false, 8) })
+        oneChangeAway.add (next);
+    for (const auto& name : video::picture_control_variant::allVariants())
+        oneChangeAway.add (name);
+    oneChangeAway.sort (false);
+    EXPECT_EQ (oneChangeAway, variants.loaded());
 
-    for (const char* transition : { "screen", "layered_inv", "stripes", "fixed_stripes", "add", "multiply", "layered" })
+    // Each change below is one away from the picture the warm-up started from, and undone after.
+    for (const char* transition : transitions)
         post (-1, Cmd::SetMixerShader, juce::String ("zentrova_sampler_transition_") + transition + "/");
+    post (-1, Cmd::SetMixerShader, juce::String ("zentrova_sampler_transition_layered/"));
     expectShown (greenColour); // layered: A on top
-    post (-1, Cmd::SetColumnChromaKey + 0, {}, (juce::int64) 0xff00ff00, 0.1, 0.2); // keys
+    post (-1, Cmd::SetColumnChromaKey + 0, {}, (juce::int64) 0xff00ff00, 0.1, 0.2); // a key
     expectShown (blueColour);
-    post (-1, Cmd::SetColumnColour + 1, 0.5, 0.25, 0.5, 0.5); // and colours: B darkened to black
+    post (-1, Cmd::SetColumnChromaKey + 0, {}, 0, 0.1, 0.2);
+    post (-1, Cmd::SetColumnColour + 0, 0.5, 0.25, 0.5, 0.5); // a colour: A darkened to black
     expectShown (black);
-    loadSlot (video::SlotGrid::slotOf (5, 0), red); // and eight inputs, F under A and B
+    post (-1, Cmd::SetColumnColour + 0, 0.5, 0.5, 0.5, 0.5);
+    loadSlot (video::SlotGrid::slotOf (5, 0), red); // eight inputs: F under A and B
     setActive (5, 0, true);
-    post (-1, Cmd::SetMixerShader, juce::String ("zentrova_sampler_transition_add/"));
+    expectShown (greenColour);
+    setActive (5, 0, false);
     post (-1, Cmd::SetBrightness, 0.375); // the output's colours,
     post (-1, Cmd::SetPerspectiveX + 1, 0.75); // its corners,
     post (-1, Cmd::SetBrightness, 0.5);        // and its corners alone
     settle();
     EXPECT_EQ (0, variants.compiles());
+}
+
+TEST_F (RenderTreeTest, AVariantTwoChangesAwayIsCompiledWhereFirstUsedAndOnceNothingPlaysWhatIsNextToItIsDrawn)
+{
+    start();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return core->isWarm(); }, 600000));
+    playColumnsAAndB (green, blue);
+    const VariantPrograms variants (*core, everyVariant());
+    post (-1, Cmd::SetColumnChromaKey + 0, {}, (juce::int64) 0xff00ff00, 0.1, 0.2); // A keyed out
+    expectShown (blueColour);
+    EXPECT_EQ (0, variants.compiles());
+    post (-1, Cmd::SetColumnColour + 1, 0.5, 0.25, 0.5, 0.5); // and B darkened: a key and a colour
+    expectShown (black);
+    EXPECT_EQ (1, variants.compiles());
+
+    setActive (0, 0, false);
+    setActive (1, 0, false);
+    std::vector<std::string> nextToIt;
+    for (const char* transition : transitions)
+        nextToIt.push_back (transitionVariant (transition, true, true, 4));
+    for (const auto& next : { transitionVariant ("layered", false, true, 4), transitionVariant ("layered", true, false, 4),
+                              transitionVariant ("layered", true, true, 8) })
+        nextToIt.push_back (next);
+    const VariantPrograms next (*core, nextToIt);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return next.unloaded().isEmpty(); }, 600000)) << next.unloaded().joinIntoString (", ");
+    EXPECT_EQ (juce::StringArray(), next.unloaded());
+
+    const int compiledBefore = variants.compiles();
+    setActive (0, 0, true);
+    setActive (1, 0, true);
+    post (-1, Cmd::SetMixerShader, juce::String ("zentrova_sampler_transition_multiply/")); // black times A's nothing
+    expectShown (black);
+    post (-1, Cmd::SetMixerShader, juce::String ("zentrova_sampler_transition_layered/"));
+    post (-1, Cmd::SetColumnColour + 1, 0.5, 0.5, 0.5, 0.5); // B as it is, under A keyed out
+    expectShown (blueColour);
+    EXPECT_EQ (compiledBefore, variants.compiles());
 }
 
 TEST_F (RenderTreeTest, TheWarmUpWaitsWhileAPadPlaysAndGoesOnOnceNothingPlays)
@@ -242,7 +336,7 @@ TEST_F (RenderTreeTest, TheWarmUpWaitsWhileAPadPlaysAndGoesOnOnceNothingPlays)
         setActive (0, 0, true);
     });
     expectShown (redColour);
-    const VariantPrograms variants (*core, *tree);
+    const VariantPrograms variants (*core, variantsToWarmUp (*core, *tree));
     const int unloadedWhilePlaying = variants.unloaded().size();
     const int drawn = core->getNumFramesDrawn();
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return core->getNumFramesDrawn() > drawn + 120; }, 600000));
