@@ -407,7 +407,7 @@ bool SamplerCoreRenderTree::update()
 {
     if (ratioModeChanged.exchange (false))
         setRatioModeOfInputs();
-    recording->captureRecordingFrame (outputLatencyMs); // the picture of the last pass
+    recording->captureRecordingFrame (passShownAtMs); // the picture of the last pass
     if (sharing != nullptr)
         sharing->shareLatestFrame();
     takeFinishedChecks();
@@ -504,12 +504,15 @@ bool SamplerCoreRenderTree::updateTitler()
 
 void SamplerCoreRenderTree::updateClock()
 {
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    passShownAtMs = now;
     auto* clock = core != nullptr ? core->getSyncClock() : nullptr;
     if (clock == nullptr)
         return;
     const auto latency = clock->getOutputLatencyMs();
     outputLatencyMs = std::isfinite (latency) ? juce::jlimit (0.0, maxOutputLatencyMs, latency) : 0.0;
-    const auto now = juce::Time::getMillisecondCounterHiRes();
+    // The pass shows what is heard now: the sound computed the latency ago.
+    passShownAtMs = now - outputLatencyMs;
     for (int i = 0; i < numSlots; ++i)
         if (auto* source = slots[(size_t) i].current)
         {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -326,6 +327,7 @@ private:
     std::unique_ptr<TitlerTextOverlay> titlerText;   // made by the first text
     double lastTitlerFrameMs = 0.0;
     double outputLatencyMs = 0.0; // as the clock last told it, within 0..maxOutputLatencyMs
+    std::optional<double> passShownAtMs; // the moment whose sound the last pass shows; none before the first
     std::string blankTexture;
     int route = 0;
 
