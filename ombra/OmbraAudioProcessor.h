@@ -45,6 +45,9 @@ public:
     virtual void prepareToPlay (double sampleRate, int maximumBlockSize) = 0;
     virtual void releaseResources() = 0;
     virtual void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) = 0;
+    /** Before each block, on its thread: the device plays the output this many samples after it
+        gets it, as it reports now. For a processor that times what is heard; others leave it. */
+    virtual void setDeviceOutputLatency (int samples) noexcept { juce::ignoreUnused (samples); }
 
     int getNumParameters() const noexcept { return numParameters; }
     const juce::String& getParameterName (int index) const;

@@ -56,12 +56,6 @@ const juce::CriticalSection& SessionAudioProcessor::getCallbackLock() const
     return ownLock;
 }
 
-int SessionAudioProcessor::getOutputLatencySamples() const
-{
-    auto* device = deviceOwner != nullptr ? deviceOwner->getDeviceManager().getCurrentAudioDevice() : nullptr;
-    return fx::LimiterKernel::latency + (device != nullptr ? juce::jmax (0, device->getOutputLatencyInSamples()) : 0);
-}
-
 GroupAudioProcessor* SessionAudioProcessor::getGroup (int index) const
 {
     return juce::isPositiveAndBelow (index, (int) groups.size()) ? groups[(size_t) index].get() : nullptr;
@@ -292,11 +286,8 @@ void SessionAudioProcessor::prepareToPlay (double rate, int block)
     recordCopy.setSize (juce::jmax (2, getTotalNumOutputChannels()), juce::jmax (fx::LimiterKernel::latency, block), false, false, true);
     drumsMix.setSize (juce::jmax (2, getTotalNumOutputChannels()), juce::jmax (1, block), false, false, true);
     if (link != nullptr)
-    {
         link->setQuantum (linkQuantum);
-        if (rate > 0.0)
-            link->setOutputLatency (std::chrono::microseconds (juce::roundToInt (getOutputLatencySamples() * 1.0e6 / rate)));
-    }
+    tellOutputLatency();
     metronome.setBeatClock (&getMasterClock());
     metronome.prepareToPlay (rate, block);
     sampleRecorder.setBeatClock (&getMasterClock());
@@ -310,6 +301,9 @@ void SessionAudioProcessor::releaseResources()
 {
     columnWorkers.settle();
     prepared.store (false);
+    deviceOutputLatency = 0;
+    outputLatencySamples.store (fx::LimiterKernel::latency);
+    outputLatencyMs.store (0.0);
     for (auto& group : groups)
         group->releaseResources();
     for (auto& group : drummingGroups)
@@ -435,6 +429,26 @@ void SessionAudioProcessor::feedRecorder (const juce::AudioBuffer<float>& buffer
         startTake (serial);
     if (! takeTailSent)
         recordLimited (&buffer, buffer.getNumSamples());
+}
+
+void SessionAudioProcessor::setDeviceOutputLatency (int samples) noexcept
+{
+    samples = juce::jmax (0, samples);
+    if (samples == deviceOutputLatency)
+        return;
+    deviceOutputLatency = samples;
+    tellOutputLatency();
+}
+
+void SessionAudioProcessor::tellOutputLatency()
+{
+    const auto samples = fx::LimiterKernel::latency + deviceOutputLatency;
+    outputLatencySamples.store (samples);
+    if (sampleRate <= 0.0)
+        return;
+    outputLatencyMs.store (samples * 1000.0 / sampleRate);
+    if (link != nullptr)
+        link->setOutputLatency (std::chrono::microseconds (juce::roundToInt (samples * 1.0e6 / sampleRate)));
 }
 
 void SessionAudioProcessor::startTake (std::uint32_t serial)

@@ -86,9 +86,15 @@ public:
     const juce::CriticalSection& getCallbackLock() const;
 
     /** How late the output is heard after its block is rendered, in samples: the output limiter's
-        look-ahead and the device's own output latency. Link's phase is taken for that moment, so
-        peers hear beats together. */
-    int getOutputLatencySamples() const;
+        look-ahead and the device's own output latency, as the device last reported it. Link's
+        phase is taken for that moment, so peers hear beats together. Any thread. */
+    int getOutputLatencySamples() const noexcept { return outputLatencySamples.load(); }
+    /** The same in milliseconds; 0 while no device runs. Any thread. */
+    double getOutputLatencyMs() const noexcept { return outputLatencyMs.load(); }
+    /** The device's own output latency, told before every block: it may change while the device
+        runs (a JACK server reports it from the output's connections, which it makes after the
+        start and changes at any time). */
+    void setDeviceOutputLatency (int samples) noexcept override;
 
     GroupAudioProcessor* getGroup (int index) const;
     int getNumGroups() const noexcept { return (int) groups.size(); }
@@ -256,6 +262,9 @@ private:
     std::atomic<bool> padStatesDirty { false };
 
     std::atomic<bool> prepared { false };
+    int deviceOutputLatency = 0; // as the device last told it, from prepare to release
+    std::atomic<int> outputLatencySamples { fx::LimiterKernel::latency };
+    std::atomic<double> outputLatencyMs { 0.0 };
     std::atomic<double> requestedBpm { 120.0 };
     std::atomic<bool> linkSwitch { false }, inputBpmAnalysis { false };
     std::atomic<unsigned> linkPeers { 0 };
@@ -271,6 +280,9 @@ private:
     /** True when Link positions the clock in this block, due that many samples before the present. */
     bool followLink (int samplesBeforeNow);
     void driveClock (bool synced);
+    /** The picture and Link hear how late the output is heard: the limiter's look-ahead and the
+        device's latency. */
+    void tellOutputLatency();
     void feedRecorder (const juce::AudioBuffer<float>& buffer);
     /** The drumming groups into the block; recorded on their own first when they are being recorded. */
     void renderDrumming (int activeColumnCount, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);

@@ -61,14 +61,15 @@ void VirtualAudioIO::waitForCallbacksToLetGo() const noexcept
         std::this_thread::yield();
 }
 
-void VirtualAudioIO::audioDeviceAboutToStart (juce::AudioIODevice* device)
+void VirtualAudioIO::audioDeviceAboutToStart (juce::AudioIODevice* starting)
 {
     const CallbackScope scope (*this);
-    if (device == nullptr)
+    device = starting;
+    if (starting == nullptr)
         return;
 
-    blockSize = device->getCurrentBufferSizeSamples();
-    sampleRate = device->getCurrentSampleRate();
+    blockSize = starting->getCurrentBufferSizeSamples();
+    sampleRate = starting->getCurrentSampleRate();
     subBlock = juce::jmax (1, subBlockFor (sampleRate, blockSize));
     if (work.getNumSamples() != 2 * blockSize || work.getNumChannels() != numChannels)
         work.setSize (numChannels, 2 * blockSize, false, true);
@@ -87,6 +88,7 @@ void VirtualAudioIO::audioDeviceAboutToStart (juce::AudioIODevice* device)
 void VirtualAudioIO::audioDeviceStopped()
 {
     const CallbackScope scope (*this);
+    device = nullptr;
     auto* playing = current.load();
     auto* next = pending.load();
     if (playing != nullptr)
@@ -108,6 +110,10 @@ void VirtualAudioIO::audioDeviceIOCallbackWithContext (const float* const* input
         virtual_audio_io::zeroOutputs (outputs, numDeviceOutputs, juce::jmax (0, numSamples));
         return;
     }
+    // Asked every block: a JACK server reports the latency from the output's connections, which
+    // change while the device runs; inside the process callback the answer never waits.
+    if (auto* running = device.load())
+        processor->setDeviceOutputLatency (running->getOutputLatencyInSamples());
 
     // A device may hand over longer blocks than it announced (a JACK server whose period grew
     // while playing): they are played in pieces of the announced size, which the work buffer and

@@ -50,6 +50,7 @@ private:
     std::atomic<bool> prepared { false };
     std::atomic<int> blockSize { 0 }, subBlock { 0 };
     std::atomic<double> sampleRate { 0.0 };
+    std::atomic<juce::AudioIODevice*> device { nullptr }; // the running one
     std::atomic<ombra::OmbraAudioProcessor*> current { nullptr };
     std::atomic<ombra::OmbraAudioProcessor*> pending { nullptr };
     /** Device callbacks begun and ended: a callback begun before a swap was published may hold the

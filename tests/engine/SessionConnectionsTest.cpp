@@ -105,11 +105,13 @@ TEST_F (Connections, LinkIsOffByDefaultAndPeersDoNotMoveTheClockUntilSwitchedOn)
     EXPECT_TRUE (session.getMasterClock().isRunning());
 }
 
-// The output limiter's look-ahead delays what is heard: Link's phase is taken for when it is heard.
-TEST_F (Connections, LinkIsToldHowLateTheOutputIsHeard)
+// The output limiter's look-ahead delays what is heard: Link's phase is taken for when it is heard,
+// and the picture waits as long.
+TEST_F (Connections, LinkAndThePictureAreToldHowLateTheOutputIsHeard)
 {
     EXPECT_EQ (session.getOutputLatencySamples(), 64);
     EXPECT_EQ (link->latency, std::chrono::microseconds (1333));
+    EXPECT_DOUBLE_EQ (session.getOutputLatencyMs(), 64 * 1000.0 / rate);
 }
 
 TEST_F (Connections, TempoGoesToLinkAndOnlyStaysLocalWhileLinkIsOff)

@@ -20,7 +20,7 @@ namespace video_core
 {
 std::atomic<Core*> instance { nullptr };
 
-constexpr double framePeriodMs = 1000.0 / 60.0;
+constexpr double framePeriodMs = Core::framePeriodMs;
 
 /** Passes drawn at the pace after a command or a window change though nothing shown moves: some
     effects reach the picture a pass or a timer tick later (an FX handed over, a source's first

@@ -37,6 +37,9 @@ class Core : public CoreBase,
              private juce::AsyncUpdater
 {
 public:
+    /** The pace of the render loop's passes. */
+    static constexpr double framePeriodMs = 1000.0 / 60.0;
+
     /** The render log goes to logFile (its folder is made when missing). Message thread. */
     Core (int numSlots, std::unique_ptr<RenderTree> tree, const juce::File& logFile);
     ~Core() override;

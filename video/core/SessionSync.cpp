@@ -93,6 +93,12 @@ bool SessionSync::isPadPlaying (int slot)
     return pad != nullptr && pad->isPlaying();
 }
 
+double SessionSync::getOutputLatencyMs()
+{
+    auto* root = session.getAudioProcessor();
+    return root != nullptr ? root->getOutputLatencyMs() : 0.0;
+}
+
 double SessionSync::getClockValue()
 {
     auto* root = session.getAudioProcessor();

@@ -47,6 +47,7 @@ public:
     double getPadPosition (int slot) override;
     double getPadPlayTime (int slot) override;
     bool isPadPlaying (int slot) override;
+    double getOutputLatencyMs() override;
     double getClockValue() override;
 
     // SyncISF

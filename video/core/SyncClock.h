@@ -19,6 +19,10 @@ public:
         thread starts and stops the slot's picture from this in the pass it changes. */
     virtual bool isPadPlaying (int slot) = 0;
 
+    /** How long after a pad's sound is computed it is heard (the output's look-ahead and the
+        device's latency); the picture waits as long. */
+    virtual double getOutputLatencyMs() = 0;
+
     /** The beat clock's running total: 500 units a beat. */
     virtual double getClockValue() = 0;
 

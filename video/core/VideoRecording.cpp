@@ -1,6 +1,7 @@
 #include "video/core/VideoRecording.h"
 
 #include "ombra/rec/Recorder.h"
+#include "ombra/rec/RecorderCallback.h"
 #include "services/notices/UserNotices.h"
 #include "video/core/ControlMessage.h"
 #include "video/core/Core.h"
@@ -27,6 +28,7 @@ VideoRecording::VideoRecording (video::Core& renderer, video::RenderTreeRecordin
     : core (renderer), pictures (recording), session (owner), commands (videoCommands)
 {
     recording.setRecorderListener (this);
+    recording.setSoundClock (this);
 }
 
 VideoRecording::~VideoRecording()
@@ -92,26 +94,36 @@ void VideoRecording::recorderStateChanged (ombra::Recorder* recorder, ombra::Rec
 
     if (recording)
     {
+        takeStartMs = heldMs > 0.0 ? changedAt - heldMs : soundStart > 0.0 ? soundStart : changedAt;
+        takeSound = recorder != nullptr ? &recorder->getRecorderCallback() : nullptr;
         // Without a running renderer no picture can be drawn: the take stays sound alone.
         if (mode_.load() == -1 || ! core.isRunning())
             return;
         recordingPicture = true;
         pictureStarted = false;
         lastDropWarning = juce::Time::getMillisecondCounter();
-        const auto startedAt = heldMs > 0.0 ? changedAt - heldMs : soundStart > 0.0 ? soundStart : changedAt;
-        core.post (video::ControlMessage (-1, video::RenderCommands::StartRecording, startedAt));
+        core.post (video::ControlMessage (-1, video::RenderCommands::StartRecording, takeStartMs.load()));
         return;
     }
 
+    // The end as the take's clock has it: its start and the sound it holds.
+    const auto endedAt = takeSound.load() != nullptr ? takeStartMs.load() + heldMs : changedAt;
     if (std::exchange (recordingPicture, false))
     {
         commands.setRecordMuxProgress (0.0);
         // At once, not through the renderer's queue: frames it takes before it reaches the stop
         // are past the sound's end.
-        pictures.endTakeAt (changedAt);
+        pictures.endTakeAt (endedAt);
     }
     // Waited for: once the renderer took the stop, whether a film was started for the take is known.
-    sendAndWait (video::ControlMessage (-1, video::RenderCommands::StopRecording, changedAt));
+    sendAndWait (video::ControlMessage (-1, video::RenderCommands::StopRecording, endedAt));
+}
+
+double VideoRecording::getSoundWrittenMs() const noexcept
+{
+    if (const auto* sound = takeSound.load())
+        return sound->getElapsedMilliseconds();
+    return video_recording::now() - takeStartMs.load();
 }
 
 bool VideoRecording::takesRecording (const juce::String& paths, double durationMs, int flags)

@@ -3,12 +3,18 @@
 #include "engine/rec/RecorderControllable.h"
 #include "engine/rec/VideoTake.h"
 #include "video/media/RecorderListener.h"
+#include "video/media/RecordingSoundClock.h"
 
 #include <juce_events/juce_events.h>
 
 #include <atomic>
 #include <mutex>
 #include <vector>
+
+namespace rec
+{
+class RecorderCallback;
+} // namespace rec
 
 namespace video
 {
@@ -30,15 +36,17 @@ class VideoCommands;
     files are entered, so that nothing is lost.
 
     The picture is timed on the take's own moments, as the message thread hears of them: from
-    when the sound began to when it ended. The renderer may take the start and the stop late (a
-    slow pass, a busy machine); its video recorder then shows the first frame from the take's
-    start and writes nothing taken after its end, so that picture and sound start and end
+    when the sound began to when it ended, and in between on the sound written (the device's
+    clock, which may run apart from the system's). The renderer may take the start and the stop
+    late (a slow pass, a busy machine); its video recorder then shows the first frame from the
+    take's start and writes nothing taken after its end, so that picture and sound start and end
     together.
 
     The output recorder's notifications come on the message thread; the video recorder's on the
     render thread and its own, where they are only queued for the message thread. */
 class VideoRecording : public marlowfen_engine::VideoTake,
                        private video::RecorderListener,
+                       private video::RecordingSoundClock,
                        private juce::AsyncUpdater
 {
 public:
@@ -80,6 +88,10 @@ private:
     void recordingFinished (video::Recorder*, const juce::String& files, double durationMs) override;
     void recordingFailed (video::Recorder*, const juce::String& reason) override;
 
+    // video::RecordingSoundClock, the render thread: the take's sound as its recorder counts it;
+    // without one, the system's time since the take began.
+    double getSoundWrittenMs() const noexcept override;
+
     /** What a video recorder reported, for the message thread. */
     struct Report
     {
@@ -99,6 +111,8 @@ private:
     VideoCommands& commands;
     std::atomic<int> mode_ { -1 };
     bool recordingPicture = false; // the renderer was told to record the take now going
+    std::atomic<const rec::RecorderCallback*> takeSound { nullptr }; // the take's sound as it is written
+    std::atomic<double> takeStartMs { 0.0 }; // when the take's sound began, on the system's clock
     double soundStartMs = 0.0; // when the files of the take about to start opened; 0: none
     bool audioRecording = false;
     std::atomic<bool> pictureStarted { false }; // the video recorder of this take began its file

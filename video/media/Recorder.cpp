@@ -5,6 +5,7 @@
 #include "video/media/RecordMuxerFfmpeg.h"
 #include "video/media/RecorderEncoderX264.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace video
@@ -150,6 +151,7 @@ bool Recorder::start (const juce::String& newOutput, const juce::String& newAudi
         || ! encoder->open (newOutput.toStdString(), width.load(), height.load()))
         return false; // never reported as recording
     takeStart = takeStartMs.value_or (recorder::now());
+    lastCaptureTime = -std::numeric_limits<double>::infinity();
     outputPath = newOutput;
     audioPath = newAudio;
     extraFiles = newExtras;
@@ -162,9 +164,23 @@ bool Recorder::start (const juce::String& newOutput, const juce::String& newAudi
     return true;
 }
 
+double Recorder::takeNow() const noexcept
+{
+    return soundClock != nullptr ? takeStart + soundClock->getSoundWrittenMs() : recorder::now();
+}
+
+double Recorder::takeMomentShown (std::optional<double> shownAtMs) const noexcept
+{
+    // How long ago the picture's moment was is measured on the system's clock: over a pass or
+    // two the sound's clock and the system's part by no more than a fraction of a millisecond.
+    const auto now = recorder::now();
+    const auto ago = shownAtMs.has_value() && std::isfinite (*shownAtMs) ? std::max (0.0, now - *shownAtMs) : 0.0;
+    return takeNow() - ago;
+}
+
 bool Recorder::isRecordingLongEnough() const
 {
-    return isRecording() && ! stopping.load() && recorder::now() - lastCaptureTime >= captureIntervalMs;
+    return isRecording() && ! stopping.load() && takeNow() - lastCaptureTime >= captureIntervalMs;
 }
 
 bool Recorder::isAfterTakeEnd (std::int64_t timestampMs) const noexcept
@@ -178,12 +194,11 @@ std::int64_t Recorder::takeLengthMs() const noexcept
     return std::isfinite (end) ? (std::int64_t) (end - takeStart) : 0;
 }
 
-bool Recorder::acceptFrame()
+bool Recorder::acceptFrame (double time)
 {
     if (! isRecording() || stopping.load())
         return false;
-    const auto time = recorder::now();
-    if (std::floor (time - lastCaptureTime) < captureIntervalMs || time > takeEnd.load())
+    if (std::floor (time - lastCaptureTime) < captureIntervalMs || time < takeStart || time > takeEnd.load())
         return false;
     lastCaptureTime = time;
     if (encoder->isThreaded() && frameStore->getNumFree() < 1)
@@ -195,12 +210,12 @@ bool Recorder::acceptFrame()
     return true;
 }
 
-bool Recorder::captureFrame (const std::function<bool (std::uint8_t*, int, int)>& readBack)
+bool Recorder::captureFrame (const std::function<bool (std::uint8_t*, int, int)>& readBack, std::optional<double> shownAtMs)
 {
-    if (! acceptFrame())
+    if (! acceptFrame (takeMomentShown (shownAtMs)))
         return false;
-    // The frame's time is when it was accepted: frames stay at least 40 ms apart, however long
-    // their read-back takes.
+    // The frame's time is the moment it shows, as it was accepted: frames stay at least 40 ms
+    // apart, however long their read-back takes.
     const auto timestamp = (std::int64_t) (lastCaptureTime - takeStart);
     ++capturedFrames;
     auto* block = static_cast<std::uint8_t*> (frameStore->acquire ((std::uint64_t) frameBytes));

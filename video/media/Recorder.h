@@ -5,6 +5,7 @@
 #include "base/core/Notifier.h"
 #include "video/media/RecorderEncoder.h"
 #include "video/media/RecorderListener.h"
+#include "video/media/RecordingSoundClock.h"
 
 #include <juce_core/juce_core.h>
 
@@ -45,13 +46,18 @@ public:
     /** The user's own folder the store lives in (see exclusive_file::privateTempFolder). */
     static juce::File getStoreFile();
 
+    /** Render thread, before start: the take's sound, which the frames are timed on from the
+        take's start. Without one (null) they are timed on the system's clock. */
+    void setSoundClock (const RecordingSoundClock* clock) noexcept { soundClock = clock; }
     /** Starts recording into outputPath (which must not exist yet) the sound being written to
         audioPath; false, and idle, when the encoder cannot open the file. Frames are timed from
         takeStartMs (juce::Time::getMillisecondCounterHiRes), the moment the sound began: a
-        recorder started late shows its first frame from then. Without it, from the file's open. */
+        recorder started late shows its first frame from then. Without it, from the file's open.
+        The take's moments (its start, its end, the moment a frame shows) are on that clock's
+        scale; with a sound clock the take's moment now is its start and the sound written since. */
     bool start (const juce::String& outputPath, const juce::String& audioPath, const juce::String& extraFiles, int width,
                 int height, std::optional<double> takeStartMs = std::nullopt);
-    /** Any thread: the take's sound ended at this moment (the clock of start). Frames taken later
+    /** Any thread: the take's sound ended at this moment (the take's, as start). Frames taken later
         are not written, and the last one is shown until then: the picture lasts as long as the
         sound, however late the stop comes. */
     void endTakeAt (double takeEndMs) noexcept { takeEnd.store (takeEndMs); }
@@ -62,8 +68,13 @@ public:
     bool isRecordingLongEnough() const;
 
     /** Render thread: takes a frame when one is due; readBack fills the given block with the
-        frame's BGRA pixels, top row first, width × 4 bytes a row, and answers whether it could. */
-    bool captureFrame (const std::function<bool (std::uint8_t* pixels, int width, int height)>& readBack);
+        frame's BGRA pixels, top row first, width × 4 bytes a row, and answers whether it could.
+        shownAtMs (juce::Time::getMillisecondCounterHiRes): the moment whose sound the picture
+        shows (it was drawn a pass ago, and waits for its sound to be heard, which the take's sound
+        does not); the frame is timed at the take's moment then, and none shows a moment before
+        the take's start. Without it, a moment to come or one that is no number: now. */
+    bool captureFrame (const std::function<bool (std::uint8_t* pixels, int width, int height)>& readBack,
+                       std::optional<double> shownAtMs = std::nullopt);
 
     int getWidth() const noexcept { return width.load(); }
     int getHeight() const noexcept { return height.load(); }
@@ -95,7 +106,12 @@ private:
     void run() override;
     void fitToPreset();
     void prepareStore();
-    bool acceptFrame();
+    /** Whether a frame showing the take's moment given is due and has room. */
+    bool acceptFrame (double takeMoment);
+    /** The take's moment now. */
+    double takeNow() const noexcept;
+    /** The take's moment a picture shows that shows the system clock's moment given. */
+    double takeMomentShown (std::optional<double> shownAtMs) const noexcept;
     bool isAfterTakeEnd (std::int64_t timestampMs) const noexcept;
     /** The take's end from its start, 0 while it is not known. */
     std::int64_t takeLengthMs() const noexcept;
@@ -112,7 +128,8 @@ private:
     juce::String outputPath, audioPath, extraFiles;
     std::atomic<bool> recording { false }, stopping { false }, keepAudioFile { false };
     bool memoryStore = false;
-    double lastCaptureTime = 0.0;
+    const RecordingSoundClock* soundClock = nullptr;
+    double lastCaptureTime = 0.0; // the take's moment the last frame showed
     double takeStart = 0.0;
     std::atomic<double> takeEnd { std::numeric_limits<double>::infinity() };
     int capturedFrames = 0;

@@ -148,6 +148,7 @@ bool RenderTreeRecording::prepareRecording (int plane)
         made->useMemoryStore();
     if (auto* listener = recorderListener.load())
         made->addListener (listener);
+    made->setSoundClock (soundClock.load());
     {
         const std::lock_guard<std::mutex> guard (recorderLock);
         recorder = std::move (made);
@@ -187,14 +188,14 @@ void RenderTreeRecording::stopRecording (std::optional<double> takeEndMs)
         tree.bindInput (recordedPlane, -1, -1, false);
 }
 
-void RenderTreeRecording::captureRecordingFrame()
+void RenderTreeRecording::captureRecordingFrame (std::optional<double> shownAtMs)
 {
     if (! isRecording())
         return;
     const auto name = tree.inputTextureName (recordedPlane); // looked up again: the texture may be new
     recorder->captureFrame ([&name] (std::uint8_t* pixels, int width, int height) {
         return render_tree_recording::readTexture (name, pixels, width, height);
-    });
+    }, shownAtMs);
 }
 
 } // namespace video

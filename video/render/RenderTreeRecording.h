@@ -18,6 +18,7 @@ namespace video
 class ControlMessage;
 class Recorder;
 class RecorderListener;
+class RecordingSoundClock;
 
 /** The render tree's side of recording the performance: the folder, name and file list the
     session sends, preparing, starting and stopping a video recorder, binding the recorded plane
@@ -50,9 +51,12 @@ public:
     void setKeepAudio (bool keep);
     /** Message thread: added to every recorder made later. */
     void setRecorderListener (RecorderListener* listener) noexcept { recorderListener.store (listener); }
-    /** Any thread: the take ended at this moment (juce::Time::getMillisecondCounterHiRes). The
-        running recorder writes no frame taken later, however long the renderer takes to reach
-        the stop. */
+    /** Message thread: the take's sound, which every recorder made later times its frames on
+        (null: the system's clock). It must outlive the render thread. */
+    void setSoundClock (const RecordingSoundClock* clock) noexcept { soundClock.store (clock); }
+    /** Any thread: the take ended at this moment (the take's, as Recorder::start and endTakeAt
+        have it). The running recorder writes no frame taken later, however long the renderer
+        takes to reach the stop. */
     void endTakeAt (double takeEndMs);
 
     /** The recording commands: folder, name, files, prepare, start, stop. */
@@ -68,8 +72,10 @@ public:
     /** takeEndMs: when the take ended, if known (as endTakeAt; a recorder started after the end
         was first told, by a start taken late, hears it here). */
     void stopRecording (std::optional<double> takeEndMs = std::nullopt);
-    /** After each rendered frame: hands the recorded plane's picture to the running recorder. */
-    void captureRecordingFrame();
+    /** After each rendered frame: hands the recorded plane's picture to the running recorder.
+        shownAtMs (juce::Time::getMillisecondCounterHiRes): the moment whose sound the picture
+        shows, as Recorder::captureFrame. */
+    void captureRecordingFrame (std::optional<double> shownAtMs);
 
     /** A recorder exists, records and is not stopping. */
     bool isRecording() const;
@@ -94,6 +100,7 @@ private:
     std::atomic<int> recordingMode { -1 };
     std::atomic<bool> keepAudio { false };
     std::atomic<RecorderListener*> recorderListener { nullptr };
+    std::atomic<const RecordingSoundClock*> soundClock { nullptr };
     std::string recordingFileList;
     juce::StringArray recordingFiles;
     juce::String recordingAudioFile, outputPath;

@@ -32,6 +32,8 @@
 #include <OGRE/Overlay/OgreOverlaySystem.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace video
 {
@@ -405,7 +407,7 @@ bool SamplerCoreRenderTree::update()
 {
     if (ratioModeChanged.exchange (false))
         setRatioModeOfInputs();
-    recording->captureRecordingFrame(); // the picture of the last pass
+    recording->captureRecordingFrame (passShownAtMs); // the picture of the last pass
     if (sharing != nullptr)
         sharing->shareLatestFrame();
     takeFinishedChecks();
@@ -502,18 +504,44 @@ bool SamplerCoreRenderTree::updateTitler()
 
 void SamplerCoreRenderTree::updateClock()
 {
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    passShownAtMs = now;
     auto* clock = core != nullptr ? core->getSyncClock() : nullptr;
     if (clock == nullptr)
         return;
+    const auto latency = clock->getOutputLatencyMs();
+    outputLatencyMs = std::isfinite (latency) ? juce::jlimit (0.0, maxOutputLatencyMs, latency) : 0.0;
+    // The pass shows what is heard now: the sound computed the latency ago.
+    passShownAtMs = now - outputLatencyMs;
     for (int i = 0; i < numSlots; ++i)
         if (auto* source = slots[(size_t) i].current)
         {
-            followPadPlaying (i, clock->isPadPlaying (i));
+            const bool heard = hearPad (*clock, i, now);
+            followPadPlaying (i, heard);
+            // What is heard now was computed the latency ago. Just after a loop's end (or a stop
+            // still to be heard) the clock's value is less than the latency: the picture keeps its
+            // last place rather than jump back.
+            const auto heardValue = [this, heard] (double computed) -> std::optional<double> {
+                if (heard && computed < outputLatencyMs)
+                    return std::nullopt;
+                return juce::jmax (0.0, computed - outputLatencyMs);
+            };
             if (source->followsPosition())
-                source->setPosition (clock->getPadPosition (i));
+                if (const auto position = heardValue (clock->getPadPosition (i)))
+                    source->setPosition (*position);
             if (source->followsTime())
-                source->setTime (clock->getPadPlayTime (i));
+                if (const auto time = heardValue (clock->getPadPlayTime (i)))
+                    source->setTime (*time);
         }
+}
+
+bool SamplerCoreRenderTree::hearPad (SyncClock& clock, int slotIndex, double nowMs)
+{
+    auto& heard = slots[(size_t) slotIndex].heard;
+    heard.see (clock.isPadPlaying (slotIndex), nowMs, outputLatencyMs);
+    // The pass nearest the moment a change is heard shows it: a latency shorter than half a pass
+    // (the limiter's alone) costs the picture no pass.
+    return heard.heardAt (nowMs + Core::framePeriodMs / 2.0);
 }
 
 void SamplerCoreRenderTree::followPadPlaying (int slotIndex, bool playing)
@@ -529,6 +557,22 @@ void SamplerCoreRenderTree::followPadPlaying (int slotIndex, bool playing)
         return;
     setSlotActive (SlotGrid::columnOfSlot (slotIndex), slotIndex % SlotGrid::rowsPerColumn, playing);
     dirty.store (true);
+}
+
+bool SamplerCoreRenderTree::commandSlotActive (int column, int row, bool active)
+{
+    // The command follows the pad's change on the message thread, often before the output plays
+    // it: the clock is asked first, so that a change it has not shown yet is not shown early.
+    const int slotIndex = SlotGrid::slotOf (column, row);
+    auto* clock = core != nullptr ? core->getSyncClock() : nullptr;
+    if (clock != nullptr && isSlotIndex (slotIndex))
+    {
+        hearPad (*clock, slotIndex, juce::Time::getMillisecondCounterHiRes());
+        const auto& heard = slots[(size_t) slotIndex].heard;
+        if (heard.isChangePending() && heard.lastSeen() == active)
+            return true;
+    }
+    return setSlotActive (column, row, active);
 }
 
 bool SamplerCoreRenderTree::updateAudio()

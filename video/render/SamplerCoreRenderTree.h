@@ -1,6 +1,7 @@
 #pragma once
 
 #include "video/core/RenderTree.h"
+#include "video/render/HeardPadState.h"
 #include "video/render/OutputCapture.h"
 #include "video/render/PreviewImage.h"
 #include "video/render/SlotGrid.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -42,6 +44,7 @@ class VideoOutputSharingInterface;
 class RenderTreeRecording;
 class RenderTreeSharing;
 class Source;
+class SyncClock;
 
 /** The scene of the pad-grid sampler: one slot per pad with its source, the mixer plane that
     composes each column's playing slot into the program picture, and two outputs. Output 0 shows
@@ -184,6 +187,9 @@ private:
     static constexpr int historySize = 512;
     static constexpr int analysisSize = 512;
 
+    /** The longest output latency the picture waits for: a device that says more is wrong. */
+    static constexpr double maxOutputLatencyMs = 1000.0;
+
     struct Output
     {
         void* handle = nullptr;
@@ -200,7 +206,8 @@ private:
     struct Slot
     {
         bool active = false;
-        bool padPlaying = false; // as the clock last told it
+        bool padPlaying = false; // as last heard
+        HeardPadState heard;     // the pad's playing as the clock tells it, heard its latency later
         std::atomic<int> playbackMode { 1 }; // read by loading threads
         Source* current = nullptr;
         Source* blank = nullptr;
@@ -222,10 +229,15 @@ private:
 
     // Per frame
     bool prepareFrame();
-    /** Sources follow their pads' positions and times; a slot whose pad started or stopped since
-        the last pass starts or stops with it. */
+    /** Sources follow their pads' positions and times as heard; a slot whose pad's start or stop
+        is heard since the last pass starts or stops with it. */
     void updateClock();
+    /** The slot's pad's playing as heard now, after taking in what the clock tells of it. */
+    bool hearPad (SyncClock& clock, int slotIndex, double nowMs);
     void followPadPlaying (int slotIndex, bool playing);
+    /** The message thread's word that a slot starts or stops: left to the clock while the pad's
+        own change to that state is still to be heard. */
+    bool commandSlotActive (int column, int row, bool active);
     /** Tells the titler's overlays the output's size and the frame's time; true when they
         changed what the outputs show. */
     bool updateTitler();
@@ -314,6 +326,8 @@ private:
     std::unique_ptr<TitlerImageOverlay> titlerImage; // made by the first image load
     std::unique_ptr<TitlerTextOverlay> titlerText;   // made by the first text
     double lastTitlerFrameMs = 0.0;
+    double outputLatencyMs = 0.0; // as the clock last told it, within 0..maxOutputLatencyMs
+    std::optional<double> passShownAtMs; // the moment whose sound the last pass shows; none before the first
     std::string blankTexture;
     int route = 0;
 

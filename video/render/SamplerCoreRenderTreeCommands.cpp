@@ -200,7 +200,7 @@ bool SamplerCoreRenderTree::handleColumnCommand (const ControlMessage& message)
     using namespace sampler_core_render_tree_commands;
     const int id = message.getId(), target = message.getTarget();
     if (const int column = columnIn (id, SetSlotActive); column != -1)
-        return ! isRow (target) || setSlotActive (column, target, (bool) message.getArg0());
+        return ! isRow (target) || commandSlotActive (column, target, (bool) message.getArg0());
     if (const int column = columnIn (id, SetColumnChromaKey); column != -1)
         return setColumnChromaKey (column, message);
     if (const int column = columnIn (id, SetColumnTransform); column != -1)

@@ -10,6 +10,7 @@
 #include <OGRE/OgreMaterial.h>
 #include <OGRE/OgrePass.h>
 #include <OGRE/OgreRenderTarget.h>
+#include <OGRE/OgreTechnique.h>
 
 #include <algorithm>
 #include <atomic>

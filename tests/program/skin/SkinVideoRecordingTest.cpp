@@ -74,8 +74,16 @@ struct Frame
 std::vector<Frame> framesOf (const juce::File& film)
 {
     constexpr int width = 128, height = 72;
-    const auto times = juce::StringArray::fromLines (outputOf ({ "ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
-                                                                  "frame=pts_time", "-of", "csv=p=0", film.getFullPathName() }).trim());
+    // A frame with side data (the encoder's first, with its settings) ends its line with a comma
+    // and adds an empty line for the data: only a line's first field, and only lines with one, are
+    // frames' times. Counted as a frame, that line would give every later frame its
+    // predecessor's time.
+    juce::StringArray times;
+    for (const auto& line : juce::StringArray::fromLines (outputOf ({ "ffprobe", "-v", "error", "-select_streams", "v:0",
+                                                                     "-show_entries", "frame=pts_time", "-of", "csv=p=0",
+                                                                     film.getFullPathName() })))
+        if (const auto time = line.upToFirstOccurrenceOf (",", false, false).trim(); time.isNotEmpty())
+            times.add (time);
     const auto raw = film.getSiblingFile ("frames.rgb");
     raw.deleteFile();
     outputOf ({ "ffmpeg", "-v", "error", "-y", "-i", film.getFullPathName(), "-an", "-fps_mode", "passthrough", "-vf",

@@ -15,6 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <thread>
+
 namespace video_test
 {
 namespace recording_test
@@ -379,6 +382,118 @@ TEST_F (RecordingFixture, AFullStoreDropsFramesAndCountsThemAnewEachRecording)
     recorder.addListener (&reports);
     ASSERT_TRUE (recorder.start (media.file ("b.mp4").getFullPathName(), {}, {}, 3840, 2160));
     EXPECT_EQ (0, recorder.getDroppedFrameCount());
+    recorder.stop();
+}
+
+/** An encoder in the render thread's hands that keeps the time of each frame it is given. */
+struct StampKeepingEncoder final : video::RecorderEncoder
+{
+    bool isThreaded() const override { return false; }
+    bool open (const std::string&, int, int) override { return true; }
+    bool finish (std::int64_t) override { return true; }
+    double lastTimestampMs() const override { return stamps.empty() ? 0.0 : (double) stamps.back(); }
+    bool writeFrame (const video::RecorderFrame&, std::int64_t timestampMs, std::uint32_t) override
+    {
+        stamps.push_back (timestampMs);
+        return true;
+    }
+    std::vector<std::int64_t> stamps;
+};
+
+// The picture waits for the sound's output latency and is read back a pass after it was drawn,
+// so the frame read now shows an earlier moment of the take: it is timed at that moment, none
+// shows a moment before the take began, and the pictures of the take's last moments still come
+// after its end. The take here began two minutes ago and ended thirty seconds ago, so the moments
+// below put each picture before, inside or after it whatever the machine's load.
+TEST_F (RecordingFixture, AFrameIsTimedAtTheMomentItShows)
+{
+    auto encoder = std::make_unique<StampKeepingEncoder>();
+    auto& kept = *encoder;
+    Recorder recorder (6, std::move (encoder));
+    const auto now = [] { return juce::Time::getMillisecondCounterHiRes(); };
+    const auto takeStart = now() - 120000.0;
+    ASSERT_TRUE (recorder.start (media.file ("late.mp4").getFullPathName(), {}, {}, 1280, 720, takeStart));
+
+    // Each picture shows a later moment than the last; the take ends thirty seconds ago before the
+    // third. No number, or a moment still to come, is the moment read now, after the end.
+    struct Case
+    {
+        double shownAgoMs;
+        double takeEndBeforeNowMs; // 0: the end as it was
+        bool taken;
+    };
+    const Case cases[] = { { 200000.0, 0.0, false }, { 90000.0, 0.0, true },        { 61000.0, 30000.0, true },
+                           { std::numeric_limits<double>::quiet_NaN(), 0.0, false }, { -5000.0, 0.0, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.shownAgoMs);
+        if (c.takeEndBeforeNowMs > 0.0)
+            recorder.endTakeAt (now() - c.takeEndBeforeNowMs);
+        const auto count = kept.stamps.size();
+        const auto before = now();
+        const auto shownAt = std::isnan (c.shownAgoMs) ? c.shownAgoMs : before - c.shownAgoMs;
+        EXPECT_EQ (c.taken, recorder.captureFrame ([] (std::uint8_t*, int, int) { return true; }, shownAt));
+        ASSERT_EQ (count + (c.taken ? 1 : 0), kept.stamps.size());
+        if (c.taken)
+            EXPECT_NEAR ((double) kept.stamps.back(), shownAt - takeStart, 1.0);
+    }
+    recorder.stop();
+}
+
+/** A take's sound as its device writes it, block by block on the device's own thread. */
+struct DeviceSound final : video::RecordingSoundClock
+{
+    double getSoundWrittenMs() const noexcept override { return writtenMs.load(); }
+    std::atomic<double> writtenMs { 0.0 };
+};
+
+// A film is timed on its take's sound, not on the system's clock: the device here writes its sound
+// up to five times as fast as the system's clock runs (a JACK server on its dummy back end falls
+// behind it instead). Each frame lies within the sound written around its read-back, however the two
+// threads meet, and while the sound pauses the picture takes no frame.
+TEST_F (RecordingFixture, FramesAreTimedOnTheTakesSoundAsItsDeviceWritesIt)
+{
+    auto encoder = std::make_unique<StampKeepingEncoder>();
+    auto& kept = *encoder;
+    Recorder recorder (6, std::move (encoder));
+    DeviceSound sound;
+    recorder.setSoundClock (&sound);
+    const auto now = [] { return juce::Time::getMillisecondCounterHiRes(); };
+    const auto takeStart = now();
+    ASSERT_TRUE (recorder.start (media.file ("sound-timed.mp4").getFullPathName(), {}, {}, 1280, 720, takeStart));
+
+    std::atomic<bool> writing { true };
+    std::thread device ([&] {
+        while (writing.load())
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            sound.writtenMs.store (sound.writtenMs.load() + 5.0);
+        }
+    });
+    const auto capture = [&recorder] { return recorder.captureFrame ([] (std::uint8_t*, int, int) { return true; }); };
+    const auto deadline = now() + 60000.0;
+    while ((kept.stamps.empty() || kept.stamps.back() < 3000) && now() < deadline)
+    {
+        const auto before = sound.getSoundWrittenMs();
+        const auto count = kept.stamps.size();
+        if (! capture())
+            continue;
+        const auto after = sound.getSoundWrittenMs();
+        ASSERT_EQ (count + 1, kept.stamps.size());
+        ASSERT_GE ((double) kept.stamps.back(), std::floor (before) - 1.0) << "frame " << count;
+        ASSERT_LE ((double) kept.stamps.back(), after) << "frame " << count;
+    }
+    writing = false;
+    device.join();
+    ASSERT_GE (kept.stamps.size(), (size_t) 2);
+    EXPECT_GE (kept.stamps.back(), 3000) << "the sound's three seconds were not filmed within a minute";
+
+    // The sound stands still while the system's clock runs on for a fifth of a second: at most the
+    // frame due when it stopped is taken.
+    const auto count = kept.stamps.size();
+    for (const auto pausedAt = now(); now() - pausedAt < 200.0;)
+        capture();
+    EXPECT_LE (kept.stamps.size(), count + 1);
     recorder.stop();
 }
 

@@ -903,10 +903,12 @@ namespace sampler_core_render_tree_test
 struct PlayingPads : video::SyncClock
 {
     double getPadPosition (int) override { return 0.0; }
-    double getPadPlayTime (int) override { return 0.0; }
+    double getPadPlayTime (int) override { return playTimeMs.load(); }
     bool isPadPlaying (int slot) override { return slot >= 0 && slot < 64 && playing[(size_t) slot].load(); }
+    double getOutputLatencyMs() override { return latencyMs.load(); }
     double getClockValue() override { return 0.0; }
     std::array<std::atomic<bool>, 64> playing {};
+    std::atomic<double> latencyMs { 0.0 }, playTimeMs { 0.0 };
 };
 
 /** A pad's picture starts and stops in the pass its sound does, before the message thread tells
@@ -934,6 +936,75 @@ TEST_F (RenderTreeTest, APadsPictureStartsAndStopsWithItsSoundWithoutWaitingForT
     expectShown (greenColour);
     expectShown (greenColour);
     core.reset(); // the render thread ends before the pads go
+}
+
+/** The output plays a pad's sound its latency after the clock computed it: the picture starts and
+    stops that much later, however early the message thread's word comes, and a shader's time is
+    the time heard. Any picture read back before the latency has passed was drawn before it. */
+TEST_F (RenderTreeTest, APadsPictureStartsAndStopsTheOutputsLatencyAfterItsSoundIsComputed)
+{
+    const auto shader = folder.getChildFile ("Time.glsl");
+    ASSERT_TRUE (shader.replaceWithText ("#pragma shadertoy;\nvoid mainImage (out vec4 fragColor, in vec2 fragCoord)\n"
+                                         "{ fragColor = vec4 (iGlobalTime, 0.0, 0.0, 1.0); }\n"));
+    video::SourceKinds::Makers kinds;
+    kinds.empty = [] { return new ColourSource (true); };
+    kinds.image = [] { return new ColourSource (false); };
+    video::SourceShader::registerKind (kinds);
+    video::SourceKinds::setMakers (kinds);
+    PlayingPads pads;
+    constexpr double latency = 400.0;
+    pads.latencyMs = latency;
+    start ({ nullptr, nullptr }, {}, [&] { core->setSyncClock (&pads); });
+    loadSlot (0, red);
+    expectShown (black);
+
+    const auto now = [] { return juce::Time::getMillisecondCounterHiRes(); };
+    // Waits until both outputs show the colour for good (still after two more passes); a picture
+    // read back before the latency since `since` has passed, in the stretch that lasts, fails it.
+    // A single pass showing it and then not again is no start: the renderer's idle passes are left
+    // to their own tests.
+    const auto expectShownNoSoonerThan = [&] (juce::Colour expected, double since) {
+        const auto shows = [&] (int output) { return centreOf (output).getRed() == expected.getRed(); };
+        double earliest = -1.0;
+        for (bool lasting = false; ! lasting && ! testing::Test::HasFailure();)
+        {
+            earliest = -1.0;
+            EXPECT_TRUE (test_support::runMessageLoopUntil ([&] {
+                const bool first = shows (0), second = shows (1);
+                const auto readAt = now();
+                if (! first && ! second)
+                    earliest = -1.0; // what showed went again
+                else if (earliest < 0.0)
+                    earliest = readAt;
+                return first && second;
+            }, 60000));
+            settle();
+            lasting = shows (0) && shows (1);
+        }
+        // The pass nearest the moment it is heard shows it.
+        EXPECT_GE (earliest - since, latency - video::Core::framePeriodMs / 2.0)
+            << "shown " << (earliest - since) << " ms after the sound was computed";
+    };
+
+    for (const bool playing : { true, false, true, false })
+    {
+        SCOPED_TRACE (playing ? "start" : "stop");
+        const auto computed = now();
+        pads.playing[0] = playing;
+        setActive (0, 0, playing); // the message thread's word, before the sound is heard
+        expectShownNoSoonerThan (playing ? redColour : black, computed);
+    }
+
+    // A shader pad's clock is its time heard: 1 s computed is 0.6 s heard.
+    const int slotB = video::SlotGrid::slotOf (1, 0);
+    loadSlot (slotB, shader.getFullPathName());
+    pads.playTimeMs = 1000.0;
+    pads.playing[(size_t) slotB] = true;
+    const auto redOfB = [this] { return centreOf (0).getRed(); };
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return redOfB() > 0; }, 60000));
+    settle();
+    EXPECT_NEAR (0.6 * 255.0, redOfB(), 3.0);
+    core.reset();
 }
 
 } // namespace sampler_core_render_tree_test
