@@ -286,7 +286,8 @@ TEST_F (BeatSyncPad, AStretchedLoopsHitsStayOnTheBeatAfterAFasterAndASlowerTempo
 // A stretched loop of a tone plays on without a click when the tempo comes to the clip's own and
 // leaves it, typed or set at once: handed to the resampler in play, it jumped from the stretcher's
 // phases to the clip's, a step of the tone's whole height, and again as its phase was mended. The
-// tone's curve changes by a hundred-thousandth from sample to sample; the step by about its size.
+// tone's curve changes by about a millionth from sample to sample, at the end of the start's fade by
+// two ten-thousandths; a step changes it by about its size.
 TEST_F (BeatSyncPad, AStretchedToneFollowsTheTempoToAndFromItsOwnWithoutAClick)
 {
     pad.setSource (new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (new ToneClipReader (loopBeats * beatSamples, 220.0, 0.05f), true, 1, false)),
