@@ -885,7 +885,7 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     if (handoverFade)
         ramp (buffer, 0, numSamples, 1.0, 0.0);
     warping.setSpeed (speedRatio);
-    warping.setWarpingMode (getWarpingMode());
+    warping.setWarpingMode (playingWarpingMode());
 
     if (snapshot != playState && snapshot == stoppedState)
         doStop (true);
@@ -1398,6 +1398,16 @@ void PadAudioProcessor::updateSpeed (double atClockBpm)
 int PadAudioProcessor::getWarpingMode() const noexcept
 {
     return warpingModeFor (effectiveBpm, tempoRatio);
+}
+
+int PadAudioProcessor::playingWarpingMode() const noexcept
+{
+    // A stretched loop whose tempo comes back to its clip's own keeps its stretcher until its next
+    // start: handed to the resampler in play, it jumps from the stretcher's phases to the clip's own,
+    // a click of several milliseconds. Stretching switched off hands it over at once.
+    const int mode = getWarpingMode();
+    const bool stillStretched = clipPad && getParameterById (timeStretchId) >= 0.5f && effectiveBpm > 0.0;
+    return mode == 0 && stillStretched ? warping.getWarpingMode() : mode;
 }
 
 int PadAudioProcessor::warpingModeFor (double stretchedBpm, double ratio) const noexcept

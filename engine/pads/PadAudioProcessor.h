@@ -333,6 +333,8 @@ private:
     void updateLoop();
     void applyRepeat();
     int getWarpingMode() const noexcept;
+    /** The mode for the next block of a pad in play (getWarpingMode at a start). */
+    int playingWarpingMode() const noexcept;
     int warpingModeFor (double stretchedBpm, double ratio) const noexcept;
     void render (juce::AudioBuffer<float>& buffer, int numSamples);
     void pullSources (juce::AudioBuffer<float>& buffer, int from, int numSamples);

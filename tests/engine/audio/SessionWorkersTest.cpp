@@ -237,6 +237,69 @@ TEST (SessionMix, ATakeOfPadsStartedAndStoppedIsTheSumOfEachPadPlayedAlone)
         << "block " << worst / (2 * block) << ", channel " << worst / block % 2 << ": " << together[worst] << " played, " << sum[worst] << " by the pads";
 }
 
+/** A long, busy performance of tones: pads started, stopped and swapped for another of their column,
+    loops running past their ends, the tempo typed (from the next beat) and set at once, through the
+    clips' own tempo too, where a stretched pad hands over between its stretcher and its resampler.
+    Returns the left channel. */
+std::vector<float> renderBusySession (bool stretching)
+{
+    GridSession grid (0, stretching);
+    grid.session.setRealTime (false);
+    auto& clock = grid.session.getMasterClock();
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    std::vector<float> take;
+
+    const std::pair<int, double> tempos[] = { { 400, 90.0 }, { 900, 120.0 }, { 1500, 140.0 }, { 2100, 127.5 }, { 2700, 174.0 }, { 3300, 120.0 } };
+    for (int b = 0; b < 4000; ++b)
+    {
+        for (auto [at, bpm] : tempos)
+        {
+            if (b == at && b % 2 == 0)
+                clock.setBpmFromNextBeat (bpm);
+            else if (b == at)
+                clock.setBpm (bpm);
+        }
+        if (b == 3000)
+            clock.setBpm (132.0);
+
+        const int column = (b / 97) % columns, row = (b / 41) % columns;
+        if (b % 97 == 0)
+            grid.session.setPadPlayState (column, row, true);
+        if (b % 97 == 60)
+            grid.session.setPadPlayState ((column + 3) % columns, (row + 1) % columns, true);
+        if (b % 131 == 0)
+            for (int r = 0; r < columns; ++r)
+                grid.session.setPadPlayState ((column + 5) % columns, r, false);
+
+        buffer.clear();
+        grid.session.processBlock (buffer, midi);
+        take.insert (take.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + block);
+    }
+    return take;
+}
+
+// Nothing is heard that no pad plays: a tone's curve changes smoothly from sample to sample, by about
+// a thousandth at most for these pads together, where a sample off it (a click, a burst, a block
+// repeated or left out, a jump from the stretcher's phases to the clip's) changes it by about its own
+// size. The bound lies below a click at -30 dBFS; the fades of starts, stops and swaps stay under it.
+TEST (SessionMix, ABusySessionOfTonesHasNoSampleOffTheirCurve)
+{
+    for (bool stretching : { false, true })
+    {
+        const auto take = renderBusySession (stretching);
+        ASSERT_GT (juce::FloatVectorOperations::findMaximum (take.data(), (int) take.size()), 0.05f) << "the take is heard";
+
+        // The third difference: how much the curve changes.
+        const auto change = [&take] (size_t i) { return std::abs (take[i + 2] - 3.0f * take[i + 1] + 3.0f * take[i] - take[i - 1]); };
+        size_t worst = 1;
+        for (size_t i = 1; i + 2 < take.size(); ++i)
+            if (change (i) > change (worst))
+                worst = i;
+        EXPECT_LT (change (worst), 0.02f) << (stretching ? "stretched" : "resampled") << ": block " << worst / block << ", frame " << worst % block;
+    }
+}
+
 using engine_tests::GuardedWorkers;
 
 // Through the device callback, with the block's deadline: neither the audio thread nor a worker

@@ -283,6 +283,37 @@ TEST_F (BeatSyncPad, AStretchedLoopsHitsStayOnTheBeatAfterAFasterAndASlowerTempo
     }
 }
 
+// A stretched loop of a tone plays on without a click when the tempo comes to the clip's own and
+// leaves it, typed or set at once: handed to the resampler in play, it jumped from the stretcher's
+// phases to the clip's, a step of the tone's whole height, and again as its phase was mended. The
+// tone's curve changes by about a millionth from sample to sample, at the end of the start's fade by
+// two ten-thousandths; a step changes it by about its size.
+TEST_F (BeatSyncPad, AStretchedToneFollowsTheTempoToAndFromItsOwnWithoutAClick)
+{
+    pad.setSource (new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (new ToneClipReader (loopBeats * beatSamples, 220.0, 0.05f), true, 1, false)),
+                   clipBpm, loopBeats);
+    clock.setBpm (132.0);
+    startOnTheBeat();
+    renderBlocks (400);
+    for (double bpm : { clipBpm, 132.0 })
+    {
+        clock.setBpmFromNextBeat (bpm);
+        renderBlocks (400);
+    }
+    for (double bpm : { clipBpm, 90.0, clipBpm })
+    {
+        clock.setBpm (bpm);
+        renderBlocks (400);
+    }
+
+    const auto change = [this] (size_t i) { return std::abs (left[i + 2] - 3.0f * left[i + 1] + 3.0f * left[i] - left[i - 1]); };
+    size_t worst = (size_t) block;
+    for (size_t i = worst; i + 2 < left.size(); ++i)
+        if (change (i) > change (worst))
+            worst = i;
+    EXPECT_LT (change (worst), 0.002f) << "block " << worst / block << ", frame " << worst % block;
+}
+
 // A seek on a synced clip moves it, and it then keeps its new place against the clock.
 TEST_F (BeatSyncPad, ASeekKeepsTheClipWhereItWasSent)
 {
