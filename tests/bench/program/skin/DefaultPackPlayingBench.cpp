@@ -200,15 +200,19 @@ public:
     {
         const juce::Rectangle<int> preview (150, 136, 244, 126);
         const auto before = program_window::captureWindow (display, window()).getClippedImage (preview).createCopy();
-        std::system ("xdotool mousemove --sync 796 51 click 1 mousemove --sync 90 28");
-        for (const auto end = juce::Time::getMillisecondCounter() + 60000u; juce::Time::getMillisecondCounter() < end && isRunning();)
+        // The pointer stays on the button until the pane shows: moved away at once, it can make
+        // the program lose the click.
+        std::system ("xdotool mousemove --sync 796 51 click 1");
+        bool changed = false;
+        for (const auto end = juce::Time::getMillisecondCounter() + 60000u; ! changed && juce::Time::getMillisecondCounter() < end && isRunning();)
         {
             const auto now = program_window::captureWindow (display, window());
-            if (now.isValid() && ! differsNowhere (now.getClippedImage (preview), before))
-                return true;
-            juce::Thread::sleep (200);
+            changed = now.isValid() && ! differsNowhere (now.getClippedImage (preview), before);
+            if (! changed)
+                juce::Thread::sleep (200);
         }
-        return false;
+        std::system ("xdotool mousemove --sync 90 28");
+        return changed;
     }
 
 private:
