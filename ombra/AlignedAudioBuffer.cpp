@@ -1,5 +1,6 @@
 #include "ombra/AlignedAudioBuffer.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -30,7 +31,7 @@ AlignedAudioBuffer::AlignedAudioBuffer (int numChannels, int numSamples)
 
 AlignedAudioBuffer::~AlignedAudioBuffer()
 {
-    std::free (block);
+    std::free (allocation);
 }
 
 size_t AlignedAudioBuffer::strideFor (int numSamples) noexcept
@@ -38,13 +39,16 @@ size_t AlignedAudioBuffer::strideFor (int numSamples) noexcept
     return aligned_audio_buffer::roundUp ((size_t) juce::jmax (0, numSamples) * sizeof (float), alignment);
 }
 
-std::byte* AlignedAudioBuffer::allocateZeroed (size_t bytes)
+std::byte* AlignedAudioBuffer::allocateZeroed (size_t bytes, void*& allocated)
 {
-    auto* memory = static_cast<std::byte*> (std::aligned_alloc (alignment, aligned_audio_buffer::roundUp (bytes, alignment)));
-    if (memory == nullptr)
+    // calloc hands a large block out as the system gave it, its pages zero and not yet in memory,
+    // where an aligned allocation and a memset bring every page in: a buffer sized for the most it
+    // may hold (a recorder's FIFO, a stretcher's largest input) costs memory for what it holds.
+    allocated = std::calloc (1, bytes + alignment);
+    if (allocated == nullptr)
         throw std::bad_alloc();
-    std::memset (memory, 0, bytes);
-    return memory;
+    const auto address = reinterpret_cast<std::uintptr_t> (allocated);
+    return static_cast<std::byte*> (allocated) + (aligned_audio_buffer::roundUp (address, alignment) - address);
 }
 
 void AlignedAudioBuffer::setSize (int numChannels, int numSamples, bool keepExistingContent,
@@ -62,14 +66,16 @@ void AlignedAudioBuffer::setSize (int numChannels, int numSamples, bool keepExis
 
     if (keepExistingContent && block != nullptr)
     {
-        auto* fresh = allocateZeroed (total);
+        void* freshAllocation = nullptr;
+        auto* fresh = allocateZeroed (total, freshAllocation);
         if (! wasClear)
         {
             const auto samples = (size_t) juce::jmin (getNumSamples(), numSamples);
             for (int c = 0; c < juce::jmin (getNumChannels(), numChannels); ++c)
                 std::memcpy (fresh + (size_t) c * newStride, channelList[c], samples * sizeof (float));
         }
-        std::free (block);
+        std::free (allocation);
+        allocation = freshAllocation;
         block = fresh;
         allocatedBytes = total;
     }
@@ -80,9 +86,10 @@ void AlignedAudioBuffer::setSize (int numChannels, int numSamples, bool keepExis
     }
     else
     {
-        std::free (block);
+        std::free (allocation);
+        allocation = nullptr;
         block = nullptr;
-        block = allocateZeroed (total);
+        block = allocateZeroed (total, allocation);
         allocatedBytes = total;
     }
 

@@ -50,12 +50,14 @@ public:
     static size_t strideFor (int numSamples) noexcept;
 
 private:
+    void* allocation = nullptr; // what the block was cut from, up to alignment bytes before it
     std::byte* block = nullptr;
     size_t allocatedBytes = 0, channelDataBytes = 0, stride = 0;
     float** channelList = nullptr;
     juce::AudioBuffer<float> view;
 
-    static std::byte* allocateZeroed (size_t bytes);
+    /** Zeroed memory for the block, at the alignment; allocated is what to free. */
+    static std::byte* allocateZeroed (size_t bytes, void*& allocated);
     void pointChannels (int numChannels, int numSamples);
 };
 

@@ -9,6 +9,9 @@
 // pack's own, so that every pad is stretched, 10 s after all 16 were pressed; beside it, in the same
 // run and on the same JACK server, a bare JUCE window with a JACK client, 30 s after it showed. The
 // JACK server's shared memory, which every client of it maps, is counted apart as well.
+// BM_ProcessCpuWithTheVideoPaneHiddenAndShown: the share of a core the whole program uses over 20 s
+// with the pads shown and nothing playing, once the renderer's warm-up is over, with the VIDEO pane
+// hidden and then shown with its black preview (the goal is within 5% of a core of hidden).
 // Needs an X display (run it under xvfb-run) and xdotool; pin it to two cores with taskset.
 #include "tests/support/JackServer.h"
 
@@ -33,16 +36,19 @@ const juce::Colour emptyPadFace (0xff26292d);
 /** The centre of a pad in the 1280 x 800 window, below its menu bar. */
 juce::Point<int> padCentre (int column, int row) { return { 209 + 141 * column, 154 + 65 * row }; }
 
-/** Clock ticks the kernel has counted for one thread of the process (user and system), -1 when
-    it cannot be read. */
-long long threadTicks (int pid, int tid)
+/** Clock ticks the kernel has counted for a process or one of its threads (user and system), as
+    its stat file at that path tells them; -1 when it cannot be read. */
+long long ticksIn (const juce::String& statPath)
 {
-    const auto stat = juce::File ("/proc/" + juce::String (pid) + "/task/" + juce::String (tid) + "/stat").loadFileAsString();
+    const auto stat = juce::File (statPath).loadFileAsString();
     // The fields after the command name, which is in parentheses and may hold spaces.
     const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", {});
     // utime and stime are fields 14 and 15 of the line; the state (field 3) comes first here.
     return fields.size() > 13 ? fields[11].getLargeIntValue() + fields[12].getLargeIntValue() : -1;
 }
+
+long long threadTicks (int pid, int tid) { return ticksIn ("/proc/" + juce::String (pid) + "/task/" + juce::String (tid) + "/stat"); }
+long long processTicks (int pid) { return ticksIn ("/proc/" + juce::String (pid) + "/stat"); }
 
 /** A field of a process's status in megabytes (VmRSS: the resident memory), 0 when it cannot be read. */
 double statusMB (int pid, const char* field)
@@ -160,10 +166,14 @@ public:
     }
     bool isRunning() const { return program.isRunning(); }
 
-    /** Steps the tempo up with the keyboard's tempo key, typed into the focused window. */
+    /** Steps the tempo up with the keyboard's tempo key, typed into the window. The click that
+        gives it the keyboard lands on the toolbar's empty stretch between INPUT and the recorder:
+        one on the mixer's strips opened a column's FX pane, which moves the grid to the right, so
+        that the presses after it missed the pads they meant and the grid was read in the wrong
+        places. */
     static void stepTempoUp (int steps)
     {
-        std::system ("xdotool mousemove --sync 640 780 click 1");
+        std::system ("xdotool mousemove --sync 1020 51 click 1");
         for (int i = 0; i < steps; ++i)
             std::system ("xdotool key --delay 150 equal");
     }
@@ -171,7 +181,52 @@ public:
     double residentMB() { return statusMB (pid(), "VmRSS:"); }
     double sharedMB() { return statusMB (pid(), "RssShmem:"); }
 
+    /** The share of one core the whole program used over the given time; -1 when it ended. */
+    double percentOfACoreOver (int milliseconds)
+    {
+        const auto before = processTicks (pid());
+        const auto started = std::chrono::steady_clock::now();
+        juce::Thread::sleep (milliseconds);
+        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
+        const auto after = processTicks (pid());
+        if (before < 0 || after < 0 || ! isRunning())
+            return -1.0;
+        return 100.0 * (double) (after - before) / (double) ::sysconf (_SC_CLK_TCK) / wall.count();
+    }
+
+    /** Shows or hides the VIDEO pane with the toolbar's button, and waits until the picture where
+        the pane's preview is changes. */
+    bool toggleVideoPane()
+    {
+        const juce::Rectangle<int> preview (150, 136, 244, 126);
+        const auto before = program_window::captureWindow (display, window()).getClippedImage (preview).createCopy();
+        // The pointer stays on the button until the pane shows: moved away at once, it can make
+        // the program lose the click.
+        std::system ("xdotool mousemove --sync 796 51 click 1");
+        bool changed = false;
+        for (const auto end = juce::Time::getMillisecondCounter() + 60000u; ! changed && juce::Time::getMillisecondCounter() < end && isRunning();)
+        {
+            const auto now = program_window::captureWindow (display, window());
+            changed = now.isValid() && ! differsNowhere (now.getClippedImage (preview), before);
+            if (! changed)
+                juce::Thread::sleep (200);
+        }
+        std::system ("xdotool mousemove --sync 90 28");
+        return changed;
+    }
+
 private:
+    static bool differsNowhere (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight())
+            return false;
+        for (int y = 0; y < a.getHeight(); y += 2)
+            for (int x = 0; x < a.getWidth(); x += 2)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    }
+
     juce::File home { juce::File::createTempFile ("sixteen-pads-home") };
     test_support::JackServer jack;
     Display* display = XOpenDisplay (nullptr);
@@ -303,5 +358,38 @@ void BM_ResidentMemoryIdleAndWhileStretchedPadsPlay (benchmark::State& state)
 }
 
 BENCHMARK (BM_ResidentMemoryIdleAndWhileStretchedPadsPlay)->Unit (benchmark::kSecond)->Iterations (1);
+
+void BM_ProcessCpuWithTheVideoPaneHiddenAndShown (benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        ProgramWithPacks program;
+        if (! program.waitForLoadedPads())
+        {
+            state.SkipWithError ("the Default pack's pads never showed (needs an X display, jackd and xdotool)");
+            return;
+        }
+
+        // The renderer compiles its mixes while nothing plays: the figures come after that.
+        juce::Thread::sleep (30000);
+        const auto hidden = program.percentOfACoreOver (20000);
+        if (! program.toggleVideoPane())
+        {
+            state.SkipWithError ("the VIDEO pane never showed");
+            return;
+        }
+        juce::Thread::sleep (5000);
+        const auto shown = program.percentOfACoreOver (20000);
+        if (hidden < 0.0 || shown < 0.0)
+        {
+            state.SkipWithError ("the program ended");
+            return;
+        }
+        state.counters["pane_hidden_percent_of_a_core"] = hidden;
+        state.counters["pane_shown_percent_of_a_core"] = shown;
+    }
+}
+
+BENCHMARK (BM_ProcessCpuWithTheVideoPaneHiddenAndShown)->Unit (benchmark::kSecond)->Iterations (1);
 
 } // namespace default_pack_playing_bench
