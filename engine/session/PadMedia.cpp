@@ -59,6 +59,11 @@ void Pad::loadMedia (const juce::String& path)
     if (isQuantizePending())
         setRequestedPlayState (-1);
 
+    // A shader that does not draw keeps its word while only the sound under it changes: the
+    // renderer does not build it again for that, so nothing else would say it again.
+    const bool keepsFailedShader = showsShaderFailure && mediaTrack != nullptr && mediaTrack->getFilePath() == mediaPath;
+    const auto shaderFailure = keepsFailedShader ? getMediaError() : juce::String();
+
     if (hasClip)
         unloadMedia();
 
@@ -95,6 +100,9 @@ void Pad::loadMedia (const juce::String& path)
     {
         mediaPath = path;
     }
+
+    if (keepsFailedShader)
+        reportShaderFailure (shaderFailure);
 
     startLoading();
     updatePadState (false);

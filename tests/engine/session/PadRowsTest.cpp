@@ -91,6 +91,33 @@ TEST_F (PadRowsFixture, AnAudioTrackOnAPictureIsItsSoundButOnAudioItReplacesTheM
     EXPECT_EQ (pad (0, 0).getPadRow()->getSampleTrackId(), other);
 }
 
+TEST_F (PadRowsFixture, AShadersFailureOutlastsASoundPutUnderItAndGoesWithTheShader)
+{
+    const auto shaderFile = clipFolder.getChildFile ("broken.fs");
+    ASSERT_TRUE (shaderFile.replaceWithText ("void main() { gl_FragColour = vec4 (1.0); }\n"));
+    const auto shader = library().addTrack (shaderFile.getFullPathName(), 2.0, SampleTrack::generator, 120.0, 4);
+    ASSERT_TRUE (pad (1, 1).attachRow (track (shader), false, true));
+    ASSERT_TRUE (waitForPads());
+    ASSERT_EQ (pad (1, 1).getMediaError(), "");
+    // What the video engine says when the shader does not compile.
+    pad (1, 1).reportShaderFailure ("ERROR: 0:3: 'gl_FragColour' : undeclared identifier");
+
+    const auto sound = library().addClipTrack ("sound");
+    pad (1, 1).attachRow (track (sound), false, false);
+    ASSERT_TRUE (waitForPads());
+    ASSERT_NE (pad (1, 1).getAudioSubstituteTrack(), nullptr);
+    EXPECT_EQ (pad (1, 1).getMediaError(), "ERROR: 0:3: 'gl_FragColour' : undeclared identifier");
+
+    database().deleteWhere (SampleTrack::tableName, { { "id", sound } });
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return pad (1, 1).getAudioSubstituteTrack() == nullptr; }));
+    ASSERT_TRUE (waitForPads());
+    EXPECT_EQ (pad (1, 1).getMediaError(), "ERROR: 0:3: 'gl_FragColour' : undeclared identifier");
+
+    pad (1, 1).attachRow (track (library().addTrack (library().clip ("video").getFullPathName(), 0.1, SampleTrack::video)), false, true);
+    ASSERT_TRUE (waitForPads());
+    EXPECT_EQ (pad (1, 1).getMediaError(), "");
+}
+
 TEST_F (PadRowsFixture, DeletingTheMediaTrackEmptiesThePad)
 {
     auto& kick = pad (0, 0);

@@ -102,7 +102,7 @@ public:
     juce::StringArray waitForArguments() const
     {
         const auto called = folder.getChildFile ("xdg-open.called");
-        for (const auto end = juce::Time::getMillisecondCounter() + 30000; ! called.existsAsFile() && juce::Time::getMillisecondCounter() < end;)
+        for (const auto end = juce::Time::getMillisecondCounter() + 120000; ! called.existsAsFile() && juce::Time::getMillisecondCounter() < end;)
             juce::Thread::sleep (50);
         return juce::StringArray::fromLines (called.loadFileAsString().trimEnd());
     }

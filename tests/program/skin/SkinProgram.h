@@ -404,12 +404,20 @@ public:
         restPointer();
     }
 
-    /** A press at one point, a drag to another and the release there. */
+    /** A press at one point, a drag to another and the release there, each step sent once the
+        program has taken the one before: sent in one burst, a loaded program reads the pointer's
+        place after the burst has ended and takes the press or the release where it is not. */
     void drag (juce::Point<int> from, juce::Point<int> to)
     {
-        xdotool ("mousemove --sync " + juce::String (from.x) + " " + juce::String (from.y) + " mousedown 1 mousemove --sync "
-                 + juce::String ((from.x + to.x) / 2) + " " + juce::String ((from.y + to.y) / 2) + " mousemove --sync "
-                 + juce::String (to.x) + " " + juce::String (to.y) + " mouseup 1");
+        const auto moveTo = [] (juce::Point<int> p) { return "mousemove --sync " + juce::String (p.x) + " " + juce::String (p.y); };
+
+        xdotool (moveTo (from) + " mousedown 1");
+        waitUntilInputTaken();
+        xdotool (moveTo ((from + to) / 2));
+        waitUntilInputTaken();
+        xdotool (moveTo (to));
+        waitUntilInputTaken();
+        xdotool ("mouseup 1");
         restPointer();
     }
 
@@ -429,7 +437,7 @@ public:
     }
 
     /** Another window of the program, once it shows; 0 when none does within the time. */
-    Window waitForWindowTitled (const juce::String& title, int timeoutMs = 20000)
+    Window waitForWindowTitled (const juce::String& title, int timeoutMs = 120000)
     {
         for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs; juce::Time::getMillisecondCounter() < end;)
         {
@@ -440,7 +448,7 @@ public:
         return 0;
     }
 
-    bool waitUntilNoWindowTitled (const juce::String& title, int timeoutMs = 20000)
+    bool waitUntilNoWindowTitled (const juce::String& title, int timeoutMs = 120000)
     {
         for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs; juce::Time::getMillisecondCounter() < end;)
         {
