@@ -1,5 +1,7 @@
 #include "engine/pads/PadAudioProcessor.h"
 
+#include "ombra/media/ExtendedAudioFormatReader.h"
+
 #include <cmath>
 #include <limits>
 
@@ -393,6 +395,7 @@ void PadAudioProcessor::installSource (std::unique_ptr<ombra::MediaSource>& inco
     playedMs.store (0.0);
     // Whatever the old clip was doing, the new one begins from rest: a start replayed below is a fresh one.
     playState = stoppedState;
+    startWaitsForClip = false;
     fadeDone = 0;
     fadeGain = -1.0;
 
@@ -491,6 +494,13 @@ void PadAudioProcessor::doStart (bool quantised)
 
     const bool wasStopped = playState == stoppedState;
     reverse = getParameterById (reverseId) >= 0.5f;
+    // A clip pressed as it arrives may not have its first sound loaded yet: started, it would play
+    // silence while its position moved on, and its beginning would never be heard. A start made at
+    // once waits at the clip's start until it has; a quantised one keeps its grid point and plays
+    // from there.
+    startWaitsForClip = wasStopped && ! firingQuantizedAction && ! clipStartIsLoaded();
+    if (startWaitsForClip)
+        return;
     // The pad seeks to the region start before it starts: the start places the position itself, by
     // direction. Any other seek is kept and served in this block, after the position reset.
     if (seekPending.load() && unitParameter (seekRequestId) == unitParameter (startOffsetId))
@@ -524,9 +534,27 @@ void PadAudioProcessor::doStart (bool quantised)
     warping.setWarpingMode (getWarpingMode());
 }
 
+bool PadAudioProcessor::clipStartIsLoaded() const
+{
+    const auto* reader = source != nullptr ? source->getReader() : nullptr;
+    if (reader == nullptr)
+        return true;
+    const auto fromMs = reverse ? getEndMs() : getStartMs();
+    const auto from = (juce::int64) std::ceil (fromMs * reader->sampleRate / 1000.0);
+    // Backwards play reads the block before the end, forwards the one after the start.
+    return reader->isLoadedUpTo (reverse ? from : from + sourceBlockSize.load());
+}
+
+void PadAudioProcessor::startOnceTheClipIsLoaded()
+{
+    if (startWaitsForClip && clipStartIsLoaded())
+        doStart (quantisedStart.load());
+}
+
 void PadAudioProcessor::doStop (bool resetPosition)
 {
     positionResetPending = resetPosition;
+    startWaitsForClip = false;
 
     if (awaitingSource.load())
     {
@@ -551,6 +579,7 @@ void PadAudioProcessor::doStop (bool resetPosition)
 
 void PadAudioProcessor::doStopNow()
 {
+    startWaitsForClip = false;
     fadeGain = -1.0;
     fadeDone = 0;
     playedMs.store (0.0);
@@ -618,7 +647,9 @@ void PadAudioProcessor::fireQuantizedAction (int numSamples)
     else
         quantizedAction.fire (0);
 
+    firingQuantizedAction = true;
     applyPlayRequests();
+    firingQuantizedAction = false;
     actionOffset = 0;
 }
 
@@ -813,6 +844,7 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     readClock();
     applyTempoChange();
     applyPlayRequests();
+    startOnceTheClipIsLoaded();
     applyRetrigger();
     reverse = getParameterById (reverseId) >= 0.5f;
     fireQuantizedAction (numSamples);

@@ -268,6 +268,8 @@ private:
     // Audio thread (or under renderLock).
     int playState = stoppedState, deferredState = stoppedState;
     bool reverse = false, positionResetPending = true, startPositionPending = false, recording = false;
+    /** A start made at once waits for the clip's first sound to load; a quantised action is firing. */
+    bool startWaitsForClip = false, firingQuantizedAction = false;
     bool editLoopMode = false, loopChanged = false, stagesFromRest = true;
     int loopBeats = 0;
     std::atomic<bool> lengthFollowsClock { false };
@@ -290,6 +292,9 @@ private:
     void addParameters();
     void applyCommand (int which);
     void doStart (bool quantised);
+    /** Whether the clip's reader holds its first block from where a start places the position. */
+    bool clipStartIsLoaded() const;
+    void startOnceTheClipIsLoaded();
     void doStop (bool resetPosition);
     void doStopNow();
     void resetPositionIfPending();

@@ -131,7 +131,7 @@ bool RecordSampleAudioProcessor::prepareRecording (PadAudioProcessor* pad, juce:
     lengthInBeats = beats;
     bpm = tempo;
     takeLength = length;
-    writePosition = 0;
+    writePosition = passRecorded = 0;
     takeProgress.store (0.0, std::memory_order_relaxed);
     otherSlot = 0;
     currentSlot = 1;
@@ -164,23 +164,35 @@ juce::int64 RecordSampleAudioProcessor::getTakeLength() const
     return takeLength;
 }
 
-bool RecordSampleAudioProcessor::beginTake (PadAudioProcessor* pad)
+bool RecordSampleAudioProcessor::beginTake (PadAudioProcessor* pad, juce::int64 startPosition)
 {
     if (pad == nullptr || pad != target || isRecording() || stopPending.load() || detachPending.load()
         || slots[0].samples == nullptr)
         return false;
 
     pad->setRecording (true);
+    writePosition = startPosition;
     swapPending = ! overdubOnExisting;
+    // An overdub's first pass records the input over the pad's own clip, which plays along from
+    // the take's place in it (the pad stopped as the take was asked for).
+    if (overdubOnExisting)
+        startTargetAtWritePosition();
     setParameter (0, 1.0f, false);
     return true;
+}
+
+void RecordSampleAudioProcessor::requestStart (int gridIndex, bool ahead) noexcept
+{
+    startGrid.store (gridIndex);
+    startAhead.store (ahead);
+    startRequested.store (true);
 }
 
 bool RecordSampleAudioProcessor::startRecording (PadAudioProcessor* pad)
 {
     {
         const juce::ScopedLock sl (lock);
-        if (! beginTake (pad))
+        if (! beginTake (pad, 0))
             return false;
     }
     // Listeners are told outside the lock: the audio thread never waits for them.
@@ -221,7 +233,7 @@ void RecordSampleAudioProcessor::reset()
         detachPending.store (false);
         startRequested.store (false);
         wasRecording = swapPending = playAfterDetach = false;
-        writePosition = 0;
+        writePosition = passRecorded = 0;
         released = std::move (slots);
         clipToDelete = std::move (retiredSource);
         stream = std::move (outputStream);
@@ -266,7 +278,7 @@ void RecordSampleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
         droppedBlocks.fetch_add (1, std::memory_order_relaxed);
         return;
     }
-    if (startRequested.exchange (false) && beginTake (target))
+    if (startRequested.exchange (false) && beginTake (target, startPositionOnTheGrid (buffer.getNumSamples())))
         notifyParameterListeners (0);
     const bool recording = isRecording() && target != nullptr && buffer.getNumChannels() > 0;
 
@@ -306,6 +318,23 @@ void RecordSampleAudioProcessor::setTargetLength()
         target->setParameterById (PadAudioProcessor::repeatFreqId, value, true);
 }
 
+juce::int64 RecordSampleAudioProcessor::startPositionOnTheGrid (int numSamples) const noexcept
+{
+    auto* clock = beatClock.load();
+    const int grid = startGrid.load();
+    if (clock == nullptr || ! clock->isRunning() || ! juce::isPositiveAndBelow (grid, clocks::BeatClock::noQuantize)
+        || takeLength <= 0)
+        return 0;
+
+    // The clock already stands at the end of the block; the grid point is ahead of the block's
+    // first sample when the take was started early, else at or behind it.
+    const double ms = startAhead.load() ? clock->getTimeToNextPoint (grid, 0.0) : clock->getOffsetToPreviousPoint (grid, 0.0);
+    if (! std::isfinite (ms))
+        return 0;
+    const auto toGrid = (juce::int64) std::llround (ms * sampleRate / 1000.0) + numSamples;
+    return ((-toGrid % takeLength) + takeLength) % takeLength;
+}
+
 void RecordSampleAudioProcessor::recordChunk (const juce::AudioBuffer<float>& input, int from, int count)
 {
     if (swapPending)
@@ -317,18 +346,22 @@ void RecordSampleAudioProcessor::recordChunk (const juce::AudioBuffer<float>& in
     int done = 0;
     while (done < count && isRecording())
     {
-        const int c = (int) juce::jmin ((juce::int64) (count - done), takeLength - writePosition);
+        const int c = (int) juce::jmin ((juce::int64) (count - done), takeLength - writePosition, takeLength - passRecorded);
         renderTarget (done, c);
         recordInto (input, from + done, done, c);
         writePosition += c;
+        passRecorded += c;
         done += c;
-        takeProgress.store ((double) writePosition / (double) takeLength, std::memory_order_relaxed);
+        takeProgress.store ((double) passRecorded / (double) takeLength, std::memory_order_relaxed);
 
-        if (writePosition < takeLength)
+        // A take started ahead of its grid point reaches the point at the end of its samples.
+        if (writePosition == takeLength)
+            writePosition = 0;
+        if (passRecorded < takeLength)
             continue;
 
         // The take is complete at this sample: without loop it ends, with loop the next pass begins.
-        writePosition = 0;
+        passRecorded = 0;
         loop ? swapSlots() : endTake();
     }
 }
@@ -358,14 +391,21 @@ void RecordSampleAudioProcessor::swapSlots()
 {
     std::swap (currentSlot, otherSlot);
     installInTarget (slots[(size_t) otherSlot]);
-    // The pass just recorded plays from its start while the next one records over it.
+    // The pass just recorded plays while the next one records over it, each sample over itself.
+    startTargetAtWritePosition();
+}
+
+void RecordSampleAudioProcessor::startTargetAtWritePosition()
+{
     target->start (false);
+    if (writePosition > 0)
+        target->seekTo ((double) writePosition / (double) takeLength);
 }
 
 void RecordSampleAudioProcessor::endTake()
 {
     // The pass being recorded is the finished take: the stop step finds it complete.
-    writePosition = takeLength;
+    passRecorded = takeLength;
     target->setRecording (false);
     playAfterDetach = true;
     setParameter (0, 0.0f, true);
@@ -495,7 +535,7 @@ void RecordSampleAudioProcessor::completeTake()
         take = slots[(size_t) currentSlot].samples;
         previousPass = slots[(size_t) otherSlot].samples;
         from = (int) writePosition;
-        count = (int) (takeLength - writePosition);
+        count = (int) (takeLength - passRecorded);
         // During the first pass of an overdub the pad still plays its own clip: the rest comes from it.
         if (savedSource != nullptr && retiredSource == nullptr)
             padClip = savedSource->getReader();
@@ -504,14 +544,29 @@ void RecordSampleAudioProcessor::completeTake()
     if (take == nullptr || count <= 0)
         return;
 
+    // What is left runs from the write position to where the pass began, across the take's end
+    // for a take started ahead of its grid point.
+    const int length = take->getNumSamples();
+    const int beforeTheEnd = juce::jmin (count, length - from);
+    completeFrom (*take, padClip, previousPass.get(), from, beforeTheEnd);
+    completeFrom (*take, padClip, previousPass.get(), 0, count - beforeTheEnd);
+}
+
+void RecordSampleAudioProcessor::completeFrom (juce::AudioBuffer<float>& take, ombra::ExtendedAudioFormatReader* padClip,
+                                               const juce::AudioBuffer<float>* previousPass, int from, int count)
+{
+    if (count <= 0)
+        return;
+
     if (padClip != nullptr)
     {
-        padClip->read (take.get(), from, count, from, true, true);
+        padClip->read (&take, from, count, from, true, true);
         return;
     }
 
-    for (int ch = 0; ch < take->getNumChannels(); ++ch)
-        take->copyFrom (ch, from, *previousPass, ch, from, count);
+    if (previousPass != nullptr)
+        for (int ch = 0; ch < take.getNumChannels(); ++ch)
+            take.copyFrom (ch, from, *previousPass, ch, from, count);
 }
 
 void RecordSampleAudioProcessor::writeTake()

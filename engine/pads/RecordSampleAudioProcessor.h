@@ -13,6 +13,11 @@
 #include <utility>
 #include <vector>
 
+namespace ombra
+{
+class ExtendedAudioFormatReader;
+}
+
 namespace marlowfen_engine
 {
 
@@ -49,8 +54,10 @@ public:
     /** Starts the prepared take at the next block; false when nothing is prepared for that pad. */
     bool startRecording (PadAudioProcessor* target);
     /** Starts the prepared take at the next block, from any thread: the audio thread calls it at the
-        pad's grid point (an atomic store, nothing else). */
-    void requestStart() noexcept { startRequested.store (true); }
+        pad's grid point of that quantise index, or ahead of it when `ahead` (an early hit is caught),
+        atomic stores and nothing else. The take's first sample is then that grid point, its samples
+        before the point at its end: a loop played from its start lands on the grid. */
+    void requestStart (int gridIndex, bool ahead) noexcept;
     /** Ends the take: the pad keeps what was recorded, completed from what it played before. */
     void stopRecording();
     bool isRecording() const noexcept { return getParameter (0) >= 0.5f; }
@@ -89,6 +96,9 @@ private:
 
     // Audio thread, under the lock.
     void setTargetLength();
+    /** Where in the take the block's first sample goes: its distance from the grid point asked for. */
+    juce::int64 startPositionOnTheGrid (int numSamples) const noexcept;
+    void startTargetAtWritePosition();
     void recordChunk (const juce::AudioBuffer<float>& input, int from, int count);
     void renderTarget (int from, int count);
     void recordInto (const juce::AudioBuffer<float>& input, int from, int scratchFrom, int count);
@@ -105,12 +115,15 @@ private:
     void makeSlot (Slot& slot, int channels, juce::int64 length, double rate, int block);
     void giveBackSavedClip();
     void completeTake();
+    /** Fills that stretch of the take from the pad's old clip, else from the previous pass. */
+    static void completeFrom (juce::AudioBuffer<float>& take, ombra::ExtendedAudioFormatReader* padClip,
+                              const juce::AudioBuffer<float>* previousPass, int from, int count);
     void writeTake();
     /** The file of the take could not be written: the pad gets its clip back, now or when the take
         is detached. */
     void takeNotWritten();
-    /** Under the lock: the take into the pad begins. */
-    bool beginTake (PadAudioProcessor* pad);
+    /** Under the lock: the take into the pad begins, writing from that sample of the take. */
+    bool beginTake (PadAudioProcessor* pad, juce::int64 startPosition);
     void forgetClipBeforeTake();
     /** Tells how the writing went, once the take is the pad's (or was undone). */
     void reportWrite();
@@ -130,7 +143,9 @@ private:
     double bpm = 0.0, sampleRate = 44100.0, savedBpm = 0.0;
     int savedBeats = 0;
     int blockSize = 0;
-    juce::int64 takeLength = 0, writePosition = 0;
+    /** The take's sample 0 is its grid point: a take started ahead of it writes from near its end
+        and wraps; passRecorded counts the samples of the pass under way. */
+    juce::int64 takeLength = 0, writePosition = 0, passRecorded = 0;
     juce::AudioBuffer<float> scratch;
 
     std::array<Slot, 2> slots;
@@ -153,7 +168,8 @@ private:
     int clipBeforeBeats = 0;
 
     bool wasRecording = false, swapPending = false, playAfterDetach = false;
-    std::atomic<bool> stopPending { false }, detachPending { false }, startRequested { false };
+    std::atomic<bool> stopPending { false }, detachPending { false }, startRequested { false }, startAhead { false };
+    std::atomic<int> startGrid { clocks::BeatClock::noQuantize };
 };
 
 } // namespace marlowfen_engine

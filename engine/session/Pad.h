@@ -440,6 +440,8 @@ private:
     juce::NamedValueSet recordTrackValues;
     juce::File recordFile;
     int recordQuantizeIndex = 9;
+    /** The armed take starts a lead ahead of its grid point. */
+    std::atomic<bool> recordStartsAhead { false };
     std::atomic<bool> recordStartedAtGridPoint { false };
     bool replayQuantizeFollowsPack = true;
     double recordProgress = 0.0;

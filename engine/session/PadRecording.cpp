@@ -218,7 +218,9 @@ void Pad::startRecordQuantized()
     auto* clock = session->getBeatClock();
     const double quantumMs = clock != nullptr ? clock->getQuantizeDurationMs (index) : 0.0;
     publishState (recordWaitCommand, control::ControlValue::logic (true));
-    processor->scheduleQuantizedAction (index, quantumMs > longQuantumMs ? longQuantumMs : 0.0);
+    // A long quantum starts the take a lead early, to catch a hit played just before the point.
+    recordStartsAhead.store (quantumMs > longQuantumMs);
+    processor->scheduleQuantizedAction (index, recordStartsAhead.load() ? longQuantumMs : 0.0);
     recordQuantizeIndex = index;
     // The count-down follows the clock on the progress timer, which runs until the take ends.
     updateRecordCountdown();
@@ -302,7 +304,7 @@ void Pad::startRecordingOnTheBeat() noexcept
     }
     else if (auto* recorder = sampleRecorder())
     {
-        recorder->requestStart();
+        recorder->requestStart (recordQuantizeIndex, recordStartsAhead.load());
     }
 
     recordStartedAtGridPoint.store (true);

@@ -30,6 +30,10 @@ public:
     }
 
     virtual LoadProgress getLoadProgress() const { return {}; }
+    /** Whether the samples before the position are in memory, or will never be (the loading
+        failed): a read of them gives what the file holds, not silence for want of it. Readers that
+        are not loaded from the start say yes. Any thread. */
+    virtual bool isLoadedUpTo (juce::int64) const { return true; }
     virtual juce::Range<juce::int64> getLoadedRange() const { return {}; }
     virtual std::uint64_t getCacheLength() const { return 0; }
 

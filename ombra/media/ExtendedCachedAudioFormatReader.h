@@ -21,6 +21,10 @@ public:
     }
 
     juce::Range<juce::int64> getLoadedRange() const override { return { 0, cached->getLoadedSamples() }; }
+    bool isLoadedUpTo (juce::int64 position) const override
+    {
+        return cached->hasFailed() || cached->getLoadedSamples() >= std::min (position, cached->lengthInSamples);
+    }
     std::uint64_t getCacheLength() const override { return cached->getCacheLength(); }
 
 private:

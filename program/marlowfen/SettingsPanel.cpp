@@ -26,7 +26,7 @@ SettingsPanel::SettingsPanel (settings::SettingsManager& manager) : settings (ma
 
         const auto icon = makeIcon (name);
         addSettingsPage (juce::translate (name), icon.get(), icon.get(), icon.get());
-        colourPageButton (juce::translate (name));
+        colourPageButton (juce::translate (name), icon.get());
         shownPages.add (name);
     }
 
@@ -34,16 +34,27 @@ SettingsPanel::SettingsPanel (settings::SettingsManager& manager) : settings (ma
         setCurrentPage (juce::translate (shownPages[0]));
 }
 
-void SettingsPanel::colourPageButton (const juce::String& buttonText)
+void SettingsPanel::colourPageButton (const juce::String& buttonText, const juce::Drawable* whiteIcon)
 {
-    // The icons are white drawings: the chosen page's button is dark behind its icon, the others
-    // leave the window's grey, and the chosen page's name is light on the dark.
+    // The icons are white drawings: the chosen page's button is dark behind its icon, with its
+    // name light on the dark. The others leave the window's light grey, on which white cannot be
+    // seen: they draw the same icon in the chosen button's dark grey.
+    const juce::Colour chosenGrey (81, 81, 81);
+    std::unique_ptr<juce::Drawable> darkIcon;
+    if (whiteIcon != nullptr)
+    {
+        darkIcon = whiteIcon->createCopy();
+        darkIcon->replaceColour (juce::Colours::white, chosenGrey);
+    }
+
     for (auto* child : getChildren())
         if (auto* button = dynamic_cast<juce::DrawableButton*> (child); button != nullptr && button->getName() == buttonText)
         {
             button->setColour (juce::DrawableButton::backgroundColourId, juce::Colours::transparentBlack);
-            button->setColour (juce::DrawableButton::backgroundOnColourId, juce::Colour (81, 81, 81));
+            button->setColour (juce::DrawableButton::backgroundOnColourId, chosenGrey);
             button->setColour (juce::DrawableButton::textColourOnId, juce::Colour (0xffd3d3d3));
+            if (darkIcon != nullptr)
+                button->setImages (darkIcon.get(), darkIcon.get(), darkIcon.get(), nullptr, whiteIcon, whiteIcon, whiteIcon);
         }
 }
 

@@ -30,7 +30,7 @@ public:
 
 private:
     static std::unique_ptr<juce::Drawable> makeIcon (const juce::String& pageName);
-    void colourPageButton (const juce::String& buttonText);
+    void colourPageButton (const juce::String& buttonText, const juce::Drawable* whiteIcon);
 
     settings::SettingsManager& settings;
     juce::StringArray shownPages;

@@ -165,7 +165,8 @@ TEST_F (PreferencesFixture, EveryAvailablePageShowsItsSettingsAndAnUnavailableOn
     EXPECT_EQ (saves, 1);
 }
 
-// The page icons are white: only a dark button behind the chosen one shows which page is shown.
+// The page icons are white: a dark button behind the chosen one shows which page is shown, and the
+// others, on the window's light grey, draw their icons dark so that they can be seen at all.
 TEST_F (PreferencesFixture, TheChosenPagesButtonIsDarkBehindItsWhiteIconAndTheOthersAreNot)
 {
     auto* window = open();
@@ -189,7 +190,30 @@ TEST_F (PreferencesFixture, TheChosenPagesButtonIsDarkBehindItsWhiteIconAndTheOt
         return dark;
     };
     EXPECT_GT (darkPixelsOf ("Audio"), 62 * 62 / 3) << "the chosen page's button is not dark";
-    EXPECT_LT (darkPixelsOf ("General"), 62 * 62 / 20) << "a page not shown looks chosen";
+    // The pixels of a button's upper part (its name is below) that stand out from what lies behind
+    // them: its icon.
+    const auto iconPixelsOf = [&] (const juce::String& page, juce::Colour behind) {
+        int standing = 0;
+        for (auto* child : panel.getChildren())
+            if (dynamic_cast<juce::DrawableButton*> (child) != nullptr && child->getName() == page)
+                for (int y = child->getY(); y < child->getY() + child->getHeight() * 6 / 10; ++y)
+                    for (int x = child->getX(); x < child->getRight(); ++x)
+                        standing += std::abs (picture.getPixelAt (x, y).getBrightness() - behind.getBrightness()) > 0.4f;
+        return standing;
+    };
+    EXPECT_GT (iconPixelsOf ("Audio", juce::Colour (81, 81, 81)), 100) << "the chosen page's icon is not light on its dark";
+    const auto cornerOf = [&] (const juce::String& page) {
+        for (auto* child : panel.getChildren())
+            if (dynamic_cast<juce::DrawableButton*> (child) != nullptr && child->getName() == page)
+                return picture.getPixelAt (child->getX() + 1, child->getY() + 1);
+        return juce::Colour();
+    };
+    for (const auto* page : { "General", "Video" })
+    {
+        EXPECT_GT (iconPixelsOf (page, window->getBackgroundColour()), 100) << page << ": the icon cannot be told from the window's grey";
+        EXPECT_EQ (cornerOf (page), window->getBackgroundColour()) << page << ": a page not shown looks chosen";
+    }
+    EXPECT_EQ (cornerOf ("Audio"), juce::Colour (81, 81, 81));
     window->closeButtonPressed();
 }
 

@@ -68,6 +68,7 @@ void SourceVideoServerZtVideo::reset()
     videoStream = audioStream = -1;
     timestampOffset = 0;
     holdingPicture = false;
+    holdingPacket = false;
     const juce::ScopedLock sl (uriLock);
     uri.clear();
 }
@@ -341,6 +342,7 @@ void SourceVideoServerZtVideo::freeAll()
     if (format != nullptr)
         av.closeInput (&format);
     holdingPicture = false;
+    holdingPacket = false;
 }
 
 double SourceVideoServerZtVideo::toMs (long long timestamp) const
@@ -401,8 +403,9 @@ bool SourceVideoServerZtVideo::feedDecoder (bool& draining)
 {
     if (draining)
         return false;
-    while (av.readFrame (format, packet) >= 0)
+    while (holdingPacket || av.readFrame (format, packet) >= 0)
     {
+        holdingPacket = false;
         if (packet->stream_index != videoStream)
         {
             av_packet_unref (packet);
@@ -504,13 +507,61 @@ int SourceVideoServerZtVideo::seek (double time)
     const juce::ScopedLock sl (serverLock);
     seekTarget = -1.0;
     holdingPicture = false;
-    if (format == nullptr || videoStream < 0)
+    if (holdingPacket)
+        av_packet_unref (packet);
+    holdingPacket = false;
+    if (format == nullptr || videoStream < 0 || packet == nullptr)
         return -1;
-    if (av.seekFrame (format, videoStream, toTimestamp (time), AVSEEK_FLAG_BACKWARD) < 0)
+    if (! seekToKeyFrame (time))
         return -1;
     if (codec != nullptr)
         av.flushBuffers (codec);
     return 0;
+}
+
+bool SourceVideoServerZtVideo::seekToKeyFrame (double ms)
+{
+    // Some demuxers (MPEG transport streams) find a time by any packet, a keyframe or not, and the
+    // decoder shows nothing from a picture that is no keyframe until the next keyframe, seconds
+    // later or never: the seek steps back until the first keyframe after it starts by the time.
+    const auto timestamp = toTimestamp (ms);
+    for (double back = 0.0;; back = std::max (1000.0, 2.0 * back))
+    {
+        const auto from = ms - back;
+        if (av.seekFrame (format, videoStream, toTimestamp (from), AVSEEK_FLAG_BACKWARD) < 0)
+            break;
+        if (readToKeyFrameBy (timestamp))
+            return true;
+        if (from <= 0.0 || stopRequested())
+            break;
+    }
+    // A stream cut between two keyframes, or a container that marks none: read from where the
+    // demuxer finds the time, as it is.
+    return av.seekFrame (format, videoStream, timestamp, AVSEEK_FLAG_BACKWARD) >= 0;
+}
+
+bool SourceVideoServerZtVideo::readToKeyFrameBy (long long timestamp)
+{
+    while (! stopRequested() && av.readFrame (format, packet) >= 0)
+    {
+        if (packet->stream_index == videoStream)
+        {
+            const bool key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
+            const auto start = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+            if (key && (start == AV_NOPTS_VALUE || start <= timestamp))
+            {
+                holdingPacket = true;
+                return true;
+            }
+            if (key || (packet->dts != AV_NOPTS_VALUE && packet->dts > timestamp))
+            {
+                av_packet_unref (packet);
+                return false;
+            }
+        }
+        av_packet_unref (packet);
+    }
+    return false;
 }
 
 bool SourceVideoServerZtVideo::seekTo (double time, bool, vice::StoppableObject* stop)

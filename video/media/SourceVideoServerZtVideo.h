@@ -87,6 +87,12 @@ private:
     Next receivePicture();
     /** Reads and sends one packet; false at the end of the file (the decoder is then drained) or on failure. */
     bool feedDecoder (bool& draining);
+    /** Places the demuxer on the last keyframe that starts by the time, its packet held for the
+        decoder; where the stream has none by then, where the demuxer finds the time. */
+    bool seekToKeyFrame (double ms);
+    /** Reads the packets of the picture's stream up to the first keyframe; true, with its packet
+        held, when that keyframe starts by the timestamp. */
+    bool readToKeyFrameBy (long long timestamp);
     bool renderFrame (SourceVideoClientImageCache* cache, int& counter, int maxCount, int listIndex);
     /** Says once a file that FFmpeg found damaged, by a log line: its pictures stop or freeze there. */
     void reportDamage();
@@ -114,6 +120,7 @@ private:
     int videoStream = -1, audioStream = -1;
     long long timestampOffset = 0;
     bool holdingPicture = false;
+    bool holdingPacket = false; // a keyframe's packet read by a seek, the next one to send
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     AVPacket* packet = nullptr;

@@ -162,6 +162,7 @@ TEST_F (SampleRecording, ATakeOfThreeBeatsLeavesThePadLengthAndWithoutAStreamSti
     EXPECT_FALSE (written);
 }
 
+// The first pass of an overdub records the input over the pad's own clip, which plays along.
 TEST_F (SampleRecording, AnOverdubStoppedAfterAQuarterKeepsThePadsOldClipForTheRest)
 {
     const juce::int64 clipLength = 2 * beatSamples;
@@ -178,11 +179,13 @@ TEST_F (SampleRecording, AnOverdubStoppedAfterAQuarterKeepsThePadsOldClipForTheR
     const auto clip = padClip();
     ASSERT_EQ (clip.getNumSamples(), clipLength);
     const int quarter = beatSamples / 2;
-    for (int i = 0; i < clip.getNumSamples(); ++i)
+    // The pad's start fades in over a few milliseconds; from then on the quarter holds the input
+    // over the old clip, and the rest the old clip alone.
+    for (int i = (int) rate / 100; i < clip.getNumSamples(); ++i)
     {
-        // The pad was stopped: the recorded quarter holds the input alone.
-        const float expected = i < quarter ? inputAt (takeStart + i) : RampClipReader::valueAt (i, clipLength);
-        ASSERT_EQ (clip.getSample (0, i), expected) << i;
+        const float old = RampClipReader::valueAt (i, clipLength);
+        const float expected = i < quarter ? inputAt (takeStart + i) + old : old;
+        ASSERT_NEAR (clip.getSample (0, i), expected, 1.0e-6f) << i;
     }
 }
 
@@ -207,6 +210,128 @@ TEST_F (SampleRecording, ALoopRecordsEachPassOverThePreviousOneWhichThePadPlays)
     {
         const float previous = inputAt (firstPass + i);
         const float expected = i < quarter ? previous + inputAt (secondPass + i) : previous;
+        ASSERT_NEAR (clip.getSample (0, i), expected, 1.0e-6f) << i;
+    }
+}
+
+/** Takes started from the pad's quantised action: `ahead` of their grid point (a lead that catches
+    an early hit) or just after it. The clock runs 37 samples ahead of the blocks, so grid points fall
+    inside blocks. */
+struct GridTake : SampleRecording
+{
+    static constexpr int gridIndex = 3;    // one beat
+    static constexpr int offGrid = 37;
+
+    GridTake() { clock.advance (offGrid); }
+
+    /** Takes the second beat from now as the grid point, renders up to `blocksFromGrid` blocks from
+        the one holding it, then asks for the start. */
+    void requestAt (int blocksFromGrid, bool ahead)
+    {
+        grid = (sample / beatSamples + 2) * beatSamples - offGrid;
+        const auto blockOfGrid = grid / recordBlock;
+        renderBlocks ((int) (blockOfGrid + blocksFromGrid - sample / recordBlock));
+        takeStart = sample;
+        recorder.requestStart (gridIndex, ahead);
+    }
+
+    /** The input sample that the take's sample i holds when the take began at takeStart and recorded
+        `recorded` samples; -1 for a sample the take did not record. */
+    juce::int64 inputHeldAt (int i, juce::int64 length, juce::int64 recorded) const
+    {
+        const auto firstWritten = ((takeStart - grid) % length + length) % length;
+        const auto since = ((i - firstWritten) % length + length) % length;
+        return since < recorded ? takeStart + since : -1;
+    }
+
+    juce::int64 grid = 0, takeStart = 0;
+};
+
+TEST_F (GridTake, ATakeStartedAroundItsGridPointHoldsThatPointAtItsFirstSample)
+{
+    struct Case { const char* name; int blocksFromGrid; bool ahead; bool overOldClip; int stopAfterBlocks; };
+    const Case cases[] = {
+        { "a lead of 200 ms, ending by itself", -80, true, false, -1 },
+        { "a block after its point, ending by itself", 1, false, false, -1 },
+        { "on the block holding its point", 0, false, false, -1 },
+        // Stopped before the take's end crosses back over the grid point: the rest, at the same
+        // positions, is the old clip's, on both sides of the take's end.
+        { "a lead over an old clip, stopped after half a beat", -80, true, true, blocksPerBeat / 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        // A pad that loops, as pads do unless made one-shot: its clip plays on across the take's end.
+        pad.setLooping (c.overOldClip);
+        if (c.overOldClip)
+            pad.setSource (makeRampClip (beatSamples), 120.0, 1);
+        ASSERT_TRUE (recorder.prepareRecording (&pad, nullptr, 1, c.overOldClip));
+        const auto length = recorder.getTakeLength();
+        ASSERT_EQ (length, beatSamples);
+        requestAt (c.blocksFromGrid, c.ahead);
+        renderBlocks (c.stopAfterBlocks < 0 ? blocksPerBeat + 1 : c.stopAfterBlocks);
+        const auto recorded = c.stopAfterBlocks < 0 ? length : (juce::int64) c.stopAfterBlocks * recordBlock;
+        if (c.stopAfterBlocks >= 0)
+            recorder.stopRecording();
+        finishTake();
+
+        const auto clip = padClip();
+        ASSERT_EQ (clip.getNumSamples(), length);
+        // Over an old clip the input lies over it, but where the pad's playback fades: in as it
+        // starts, and across the clip's own end as it loops.
+        const int fade = c.overOldClip ? (int) rate / 100 : 0;
+        // The looping pad follows the clock: its clip may come back from its end a fraction of a
+        // sample off, a few steps of the ramp at most.
+        const float tolerance = c.overOldClip ? 1.0e-4f : 1.0e-6f;
+        for (int i = 0; i < clip.getNumSamples(); ++i)
+        {
+            const auto held = inputHeldAt (i, length, recorded);
+            const float old = c.overOldClip ? RampClipReader::valueAt (i, length) : 0.0f;
+            if (held >= 0 && (held < takeStart + fade || i < fade || i >= length - fade))
+                continue;
+            const float expected = held >= 0 ? inputAt (held) + old : old;
+            ASSERT_NEAR (clip.getSample (0, i), expected, tolerance) << "sample " << i << " (the take began " << takeStart - grid
+                                                                   << " samples from the grid point)";
+        }
+        // A take begun after its point records the point at its end, a loop later.
+        EXPECT_EQ (clip.getSample (1, 0), inputAt (takeStart <= grid ? grid : grid + length))
+            << "the take's first sample is not the grid point";
+
+        // The next case records into a pad at rest, as a take from the performer does.
+        pad.stopNow();
+        pad.unloadSource();
+        renderBlocks (2);
+        test_support::runPostedMessages();
+    }
+}
+
+TEST_F (GridTake, ALoopStartedAheadOfItsGridPointRecordsEachPassOverItselfOnTheGrid)
+{
+    ASSERT_TRUE (recorder.prepareRecording (&pad, nullptr, 1, true));
+    requestAt (-80, true);
+    const juce::int64 firstPass = takeStart;
+    renderBlocks (blocksPerBeat);   // pass 1: the input alone
+    ASSERT_TRUE (recorder.isRecording());
+    const juce::int64 secondPass = sample;
+    renderBlocks (blocksPerBeat / 4);
+    recorder.stopRecording();
+    finishTake();
+
+    const auto clip = padClip();
+    ASSERT_EQ (clip.getNumSamples(), beatSamples);
+    // Where each pass began (the first's lead before the grid point, at the take's end) the pad's
+    // playback of the first pass fades in over a few milliseconds; elsewhere every sample of the
+    // second pass lies over the same sample of the first.
+    const auto firstWritten = (int) (((firstPass - grid) % beatSamples + beatSamples) % beatSamples);
+    const int fade = (int) rate / 100;
+    for (int i = 0; i < clip.getNumSamples(); ++i)
+    {
+        const int since = ((i - firstWritten) % beatSamples + beatSamples) % beatSamples;
+        if (since < fade)
+            continue;
+        const float previous = inputAt (firstPass + since);
+        const float expected = since < beatSamples / 4 ? previous + inputAt (secondPass + since) : previous;
         ASSERT_NEAR (clip.getSample (0, i), expected, 1.0e-6f) << i;
     }
 }

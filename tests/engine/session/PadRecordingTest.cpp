@@ -356,6 +356,57 @@ TEST_F (PadRecordingFixture, AnArmedTakeCountsTheBeatsDownToItsGridPointAndRepor
     EXPECT_EQ (readPad (Pad::recordCountDownCommand).getInteger(), -1);
 }
 
+// A quantised take starts a lead ahead of its grid point, so that a hit played just early is caught,
+// yet its clip begins on the point: the loop played back lands on the beat. The lead, the input
+// before the point, closes the loop as it precedes the next pass's first beat.
+TEST_F (PadRecordingFixture, AQuantisedTakeBeginsOnItsGridPointAndEndsWithTheLeadBeforeIt)
+{
+    make (false);
+    runClock();
+    struct Case { double quantizeBeats; int lengthIndex; int beats; };
+    for (const auto& c : { Case { 1.0, 5, 1 }, Case { 2.0, 6, 2 } })
+    {
+        SCOPED_TRACE (c.beats);
+        pad().setQuantizeValue (c.quantizeBeats);
+        ASSERT_TRUE (sendToPad (pad(), Pad::recordLengthCommand, "SetInteger(" + juce::String (c.lengthIndex) + ")"));
+        const auto pressed = sample;
+        ASSERT_TRUE (sendToPad (pad(), Pad::recordCommand, "SetLogic(true)"));
+        ASSERT_TRUE (pad().isRecordWaiting()) << "the running clock arms the take for the grid point";
+        // Between the grid point and the flag going up the pad neither waits nor records: the take
+        // is over once it is the pad's track.
+        const auto before = pad().getMediaTrack()->getId();
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+            render (8);
+            return pad().getMediaTrack() != nullptr && pad().getMediaTrack()->getId() != before;
+        }, 60000)) << "the take never became the pad's track";
+        ASSERT_TRUE (finishRecording (Pad::recordCommand));
+        ASSERT_TRUE (waitForPads());
+
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> stored (wav.createReaderFor (juce::File (pad().getMediaTrack()->getFilePath()).createInputStream().release(), true));
+        ASSERT_NE (stored, nullptr);
+        const auto written = readWhole (*stored);
+        const int length = written.getNumSamples();
+        ASSERT_GE (length, c.beats * pad_tests::beatSamples);
+
+        // The input the take begins with, found among what was played since the press.
+        const auto near = [&] (int i, juce::int64 s) { return std::abs (inputAt (s) - written.getSample (0, i)) < 1.5f / 32768.0f; };
+        juce::int64 start = -1;
+        for (auto s = pressed; s < sample && start < 0; ++s)
+            if (near (0, s) && near (1, s + 1) && near (2, s + 2))
+                start = s;
+        ASSERT_GE (start, 0) << "the take's first sample is nowhere in the input";
+        const auto grid = (juce::int64) std::llround (c.quantizeBeats * pad_tests::beatSamples);
+        EXPECT_EQ (start % grid, 0) << "the take begins " << start % grid << " samples after a grid point";
+
+        // Its last samples are the lead, the 200 ms before the point, less the block or so the
+        // recorder waits to begin.
+        const int lead = (int) (0.19 * pad_tests::rate);
+        for (int j = 1; j <= lead; ++j)
+            ASSERT_TRUE (near (length - j, start - j)) << "the take's end does not hold the input " << j << " samples before the point";
+    }
+}
+
 /** The drumming pads' sound, not the device input, is recorded when the setting asks for audio. */
 TEST_F (PadRecordingFixture, RecordingTheDrummingPadsAsAudioTakesTheirSoundInsteadOfTheInput)
 {

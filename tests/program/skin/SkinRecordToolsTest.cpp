@@ -21,13 +21,28 @@ const juce::Point<int> recordTab { 1232, 271 };
 /** The Record tab's fields, top to bottom: the take's length, Overdub, Record, Clear. */
 const juce::Point<int> length { 1130, 334 }, record { 1130, 399 }, clear { 1130, 461 };
 const juce::Rectangle<int> recordArea (1000, 392, 260, 14), lengthArea (1000, 322, 260, 24);
+const juce::Point<int> overdub { 1130, 369 };
+const juce::Rectangle<int> overdubArea (1000, 362, 260, 14);
+/** The line under the record switch that counts the beats down to an armed take's start. */
+const juce::Rectangle<int> countDownArea (1000, 416, 260, 26);
 /** Under the tools, where the Quick tab has its Reverse switch. */
 const juce::Rectangle<int> belowTools (1000, 512, 260, 12);
 /** The length's list opens under it: 1, 2, 4, 8 and 16 beats. */
 inline juce::Point<int> lengthItem (int index) { return { 1053, 362 + 24 * index }; }
 /** A pad's centre, columns and rows from 0: the grid gives the editor its room. */
 inline juce::Point<int> pad (int column, int row) { return { 193 + 103 * column, at1280::firstPadY + 65 * row }; }
+/** The toolbar's quantise selector, and the item of its list at an index (Off, 1/8 ... 32 beats). */
+const juce::Point<int> quantiseSelector { 665, 52 };
+const juce::Rectangle<int> quantiseArea (622, 38, 86, 26);
+inline juce::Point<int> quantiseItem (int index) { return { 670, 76 + 24 * index }; }
 } // namespace record1280
+
+/** The same in the 1920 x 1080 window: an empty pad of the sixth column and the editor's tabs. */
+namespace record1920
+{
+const juce::Point<int> pad { 1356, 171 };
+const juce::Rectangle<int> quickTab (1636, 261, 64, 22), recordTab (1838, 261, 64, 22);
+} // namespace record1920
 
 /** The colour of the record switch while it records, and of its count-down. */
 const juce::Colour recordRed (0xffd8574a), editorBackground (0xff26292d);
@@ -45,7 +60,8 @@ struct Take
     double level = 0.0;
 };
 
-Take readTake (const juce::File& file)
+/** A take's first channel; empty when it cannot be read. */
+std::vector<float> takeSamples (const juce::File& file)
 {
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
@@ -53,7 +69,22 @@ Take readTake (const juce::File& file)
         return {};
     juce::AudioBuffer<float> samples ((int) reader->numChannels, (int) reader->lengthInSamples);
     reader->read (&samples, 0, samples.getNumSamples(), 0, true, true);
-    return { samples.getNumSamples(), (double) samples.getRMSLevel (0, 0, samples.getNumSamples()) };
+    return { samples.getReadPointer (0), samples.getReadPointer (0) + samples.getNumSamples() };
+}
+
+Take readTake (const juce::File& file)
+{
+    const auto samples = takeSamples (file);
+    double sum = 0.0;
+    for (auto s : samples)
+        sum += (double) s * s;
+    return { (int) samples.size(), samples.empty() ? 0.0 : std::sqrt (sum / (double) samples.size()) };
+}
+
+/** The first frame of the take heard above silence; -1 when none is. */
+int firstLouderInTake (const juce::File& file)
+{
+    return firstLouder (takeSamples (file), 0, heard);
 }
 
 /** Whether nothing louder than silence plays for a whole beat from the frame on. */
@@ -82,6 +113,66 @@ bool runs (const juce::String& command)
     return ran;
 }
 
+/** The program's output looped into its input on the server, or undone. */
+bool loopOutputIntoInput (bool on)
+{
+    const juce::String verb = on ? "jack_connect" : "jack_disconnect";
+    return runs (verb + " Calderwave:out_1 Calderwave:in_1") && runs (verb + " Calderwave:out_2 Calderwave:in_2");
+}
+
+/** Opens the editor of the grid's pad at its Record tab: the picture then, invalid when it did not open. */
+juce::Image openRecordTab (ProgramScreen& screen, juce::Point<int> padInTheGrid)
+{
+    screen.click (padInTheGrid.x, padInTheGrid.y, 3);
+    const auto editorShown = [] (const juce::Image& p) { return countPixels (p, record1280::quickTab, chosenTab) > 500; };
+    if (! editorShown (screen.waitForPicture (editorShown)))
+    {
+        ADD_FAILURE() << "no pad editor";
+        return {};
+    }
+    screen.click (record1280::recordTab.x, record1280::recordTab.y);
+    // The tabs' bodies cross-fade: the Quick tab's Reverse switch, below the tools, goes last.
+    const auto recordTabShown = [] (const juce::Image& p) {
+        return countPixels (p, record1280::recordTabArea, chosenTab) > 500 && countPixels (p, record1280::belowTools, editorBackground) > 3000;
+    };
+    const auto shown = screen.waitForPicture (recordTabShown);
+    if (! recordTabShown (shown))
+    {
+        ADD_FAILURE() << "the Record tab did not open";
+        return {};
+    }
+    return shown;
+}
+
+/** Picks one beat for the takes' length: the picture showing it, invalid when the length shown did not change. */
+juce::Image chooseOneBeat (ProgramScreen& screen, const juce::Image& before)
+{
+    screen.click (record1280::length.x, record1280::length.y);
+    if (! screen.chooseFromMenu (record1280::lengthItem (0)))
+    {
+        ADD_FAILURE() << "the length's list never opened";
+        return {};
+    }
+    const auto lengthChosen = screen.waitForPicture ([&] (const juce::Image& p) { return changedIn (p, before, record1280::lengthArea); });
+    if (! changedIn (lengthChosen, before, record1280::lengthArea))
+    {
+        ADD_FAILURE() << "the length shown did not change";
+        return {};
+    }
+    return lengthChosen;
+}
+
+/** The take in the folder now that was not in it before. */
+juce::File newTake (const juce::Array<juce::File>& before, const HomeWithWindowSize& home)
+{
+    for (const auto& take : padTakes (home))
+        if (! before.contains (take))
+            return take;
+    return {};
+}
+
+bool recording (const juce::Image& p) { return p.isValid() && countPixels (p, record1280::recordArea, recordRed) > 1500; }
+
 } // namespace skin_record_tools_test
 
 using namespace skin_record_tools_test;
@@ -98,34 +189,23 @@ TEST (SkinRecordTools, ATakeOfTheInputForTheChosenBeatsPlaysFromThePadUntilItIsC
     const auto kickClick = program.clickAt (at1280::pad (0, 0));
     ASSERT_TRUE (program.waitFor (kickClick + 4 * beatFrames));
     ASSERT_GE (firstLouder (program.samples(), kickClick, heard), 0) << "the kick was never heard";
-    ASSERT_TRUE (runs ("jack_connect Calderwave:out_1 Calderwave:in_1") && runs ("jack_connect Calderwave:out_2 Calderwave:in_2"));
+    ASSERT_TRUE (loopOutputIntoInput (true));
 
     // The editor of an empty pad, at its Record tab.
-    const auto empty = at1280::pad (5, 0), emptyBesideEditor = record1280::pad (5, 0);
-    screen.click (empty.x, empty.y, 3);
-    const auto editorShown = [] (const juce::Image& p) { return countPixels (p, record1280::quickTab, chosenTab) > 500; };
-    ASSERT_TRUE (editorShown (screen.waitForPicture (editorShown))) << "no pad editor";
-    screen.click (record1280::recordTab.x, record1280::recordTab.y);
-    // The tabs' bodies cross-fade: the Quick tab's Reverse switch, below the tools, goes last.
-    const auto recordTabShown = [] (const juce::Image& p) {
-        return countPixels (p, record1280::recordTabArea, chosenTab) > 500 && countPixels (p, record1280::belowTools, editorBackground) > 3000;
-    };
-    ASSERT_TRUE (recordTabShown (screen.waitForPicture (recordTabShown))) << "the Record tab did not open";
+    const auto emptyBesideEditor = record1280::pad (5, 0);
+    ASSERT_TRUE (openRecordTab (screen, at1280::pad (5, 0)).isValid());
     // The kick moves the meters: the window never settles, the tools' fields are compared.
     const auto fourBeats = screen.picture();
     keepForInspection (fourBeats, "record-tools");
 
     // One beat instead of the four a pad records by default.
-    screen.click (record1280::length.x, record1280::length.y);
-    ASSERT_TRUE (screen.chooseFromMenu (record1280::lengthItem (0))) << "the length's list never opened";
-    const auto lengthChosen = screen.waitForPicture ([&] (const juce::Image& p) { return changedIn (p, fourBeats, record1280::lengthArea); });
+    const auto lengthChosen = chooseOneBeat (screen, fourBeats);
     keepForInspection (lengthChosen, "record-tools-one-beat");
-    ASSERT_TRUE (changedIn (lengthChosen, fourBeats, record1280::lengthArea)) << "the length shown did not change";
+    ASSERT_TRUE (lengthChosen.isValid());
     ASSERT_TRUE (padTakes (screen.getHome()).isEmpty()) << "a take was there before any was recorded";
 
     // Recording: the switch lights, and goes out once the take has become the pad's clip.
     screen.click (record1280::record.x, record1280::record.y);
-    const auto recording = [] (const juce::Image& p) { return p.isValid() && countPixels (p, record1280::recordArea, recordRed) > 1500; };
     const auto lit = screen.waitForPicture (recording);
     keepForInspection (lit, "record-tools-recording");
     ASSERT_TRUE (recording (lit)) << "the record switch never lit";
@@ -136,7 +216,7 @@ TEST (SkinRecordTools, ATakeOfTheInputForTheChosenBeatsPlaysFromThePadUntilItIsC
     ASSERT_TRUE (recorded (done)) << "the take never became the pad's clip";
     // The next take records as long: the length stays chosen.
     EXPECT_TRUE (stillShows (done, lengthChosen, record1280::lengthArea)) << "the length went back once the take was in";
-    ASSERT_TRUE (runs ("jack_disconnect Calderwave:out_1 Calderwave:in_1") && runs ("jack_disconnect Calderwave:out_2 Calderwave:in_2"));
+    ASSERT_TRUE (loopOutputIntoInput (false));
 
     // The take lasts the beat chosen (half a second at the pack's 120 BPM) and holds the kick.
     const auto takes = padTakes (screen.getHome());
@@ -163,4 +243,131 @@ TEST (SkinRecordTools, ATakeOfTheInputForTheChosenBeatsPlaysFromThePadUntilItIsC
     ASSERT_TRUE (program.waitFor (againClick + 4 * beatFrames));
     EXPECT_LT (firstLouder (program.samples(), againClick, silence), 0) << "the cleared pad plays when clicked";
     EXPECT_TRUE (takes[0].existsAsFile()) << "clearing the pad deleted its take";
+}
+
+// A take armed for a long quantise counts the beats down to its start, and begins on the kick's
+// beat. With Overdub on, a second take records over the first, which stays heard in it; off, a
+// take replaces what the pad held. The later takes record the input with nothing playing.
+TEST (SkinRecordTools, TheCountDownLeadsToATakeOnTheBeatAndOverdubAddsToIt)
+{
+    ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::installedAtStart);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    ASSERT_TRUE (defaultPackShown (screen));
+    HeardProgram program (screen, 400);
+    ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
+
+    const auto kickClick = program.clickAt (at1280::pad (0, 0));
+    ASSERT_TRUE (program.waitFor (kickClick + 4 * beatFrames));
+    ASSERT_GE (firstLouder (program.samples(), kickClick, heard), 0) << "the kick was never heard";
+    ASSERT_TRUE (loopOutputIntoInput (true));
+
+    // Takes start on the next 8-beat point, up to eight beats away.
+    const auto beforeQuantise = screen.picture();
+    screen.click (record1280::quantiseSelector.x, record1280::quantiseSelector.y);
+    ASSERT_TRUE (screen.chooseFromMenu (record1280::quantiseItem (7))) << "the quantise list never opened";
+    const auto quantiseChosen = [&] (const juce::Image& p) { return changedIn (p, beforeQuantise, record1280::quantiseArea); };
+    ASSERT_TRUE (quantiseChosen (screen.waitForPicture (quantiseChosen))) << "the quantise shown did not change";
+
+    const auto padBesideEditor = record1280::pad (5, 0);
+    const auto tools = openRecordTab (screen, at1280::pad (5, 0));
+    ASSERT_TRUE (tools.isValid());
+    ASSERT_TRUE (chooseOneBeat (screen, tools).isValid());
+
+    // Armed, the line under the switch says how many beats are left, a new text each beat, and is
+    // empty once the take runs.
+    const auto lineShown = [] (const juce::Image& p) {
+        const auto area = record1280::countDownArea;
+        return p.isValid() && countPixels (p, area, editorBackground) < area.getWidth() * area.getHeight() - 30;
+    };
+    const auto countDownOf = [] (const juce::Image& p) { return p.getClippedImage (record1280::countDownArea); };
+    screen.click (record1280::record.x, record1280::record.y);
+    auto shown = screen.waitForPicture (lineShown);
+    ASSERT_TRUE (lineShown (shown)) << "no count-down under the armed switch";
+    keepForInspection (shown, "record-tools-count-down");
+    std::vector<juce::Image> lines { countDownOf (shown) };
+    for (const auto end = juce::Time::getMillisecondCounter() + 60000; lineShown (shown) && juce::Time::getMillisecondCounter() < end;)
+    {
+        if (differingPixels (countDownOf (shown), lines.back()) > 8)
+            lines.push_back (countDownOf (shown));
+        shown = screen.picture();
+    }
+    ASSERT_FALSE (lineShown (shown)) << "the count-down never ended";
+    EXPECT_GE (lines.size(), 3u) << "the line did not count the beats down";
+
+    const auto padFace = juce::Rectangle<int> (padBesideEditor.x - 40, padBesideEditor.y - 20, 80, 40);
+    const auto takesThere = [&] (int n) {
+        return [&screen, &padFace, n] (const juce::Image& p) {
+            return p.isValid() && ! recording (p) && countPixels (p, padFace, emptyPadFace) < 100 && padTakes (screen.getHome()).size() == n;
+        };
+    };
+    ASSERT_TRUE (takesThere (1) (screen.waitForPicture (takesThere (1), 120000))) << "the first take never became the pad's clip";
+    auto takesBefore = padTakes (screen.getHome());
+    ASSERT_TRUE (loopOutputIntoInput (false));
+
+    // The take begins on its grid point: the kick it holds is at its start (the loop on the server
+    // delays it a period or two), not after the lead recorded ahead of the point, which closes it.
+    const auto firstTake = takesBefore[0];
+    EXPECT_LT (firstLouderInTake (firstTake), beatFrames / 12) << "the take's kick is not on its first beat";
+
+    // The kick stopped, the pad heard alone plays its take.
+    program.clickAt (record1280::pad (0, 0));
+    ASSERT_GE (waitForSilence (program, program.now()), 0) << "the kick never stopped";
+    const auto playClick = program.clickAt (padBesideEditor);
+    EXPECT_GE (program.waitForSound ([playClick] (const std::vector<float>& samples) { return firstLouder (samples, playClick, heard); }), 0)
+        << "the recorded pad is not heard";
+    program.clickAt (padBesideEditor);
+    ASSERT_GE (waitForSilence (program, program.now()), 0) << "the pad never stopped";
+
+    // Overdub on: the second take runs pass after pass over the first until the switch is pressed
+    // again, with nothing at the input; the first take's kick stays in it.
+    const auto beforeOverdub = screen.picture();
+    screen.click (record1280::overdub.x, record1280::overdub.y);
+    const auto overdubLit = [&] (const juce::Image& p) { return changedIn (p, beforeOverdub, record1280::overdubArea); };
+    ASSERT_TRUE (overdubLit (screen.waitForPicture (overdubLit))) << "Overdub did not light";
+    screen.click (record1280::record.x, record1280::record.y);
+    const auto runningTake = [&] (const juce::Image& p) { return recording (p) && ! lineShown (p); };
+    ASSERT_TRUE (runningTake (screen.waitForPicture (runningTake))) << "the overdub never started";
+    // More than a pass (a beat) has been recorded over the pad's clip before it is stopped.
+    ASSERT_TRUE (program.waitFor (program.now() + 3 * beatFrames));
+    screen.click (record1280::record.x, record1280::record.y);
+    ASSERT_TRUE (takesThere (2) (screen.waitForPicture (takesThere (2), 120000))) << "the overdub never became the pad's clip";
+    const auto overdubbed = readTake (newTake (takesBefore, screen.getHome()));
+    takesBefore = padTakes (screen.getHome());
+    EXPECT_GT (overdubbed.level, 1.0e-3) << "the overdub lost the first take";
+    const auto overdubClick = program.clickAt (padBesideEditor);
+    EXPECT_GE (program.waitForSound ([overdubClick] (const std::vector<float>& samples) { return firstLouder (samples, overdubClick, heard); }), 0)
+        << "the first take is not heard in the overdub";
+    program.clickAt (padBesideEditor);
+    ASSERT_GE (waitForSilence (program, program.now()), 0) << "the pad never stopped";
+
+    // Overdub off: the third take, of the silent input, replaces what the pad held.
+    const auto beforeOff = screen.picture();
+    screen.click (record1280::overdub.x, record1280::overdub.y);
+    const auto overdubOut = [&] (const juce::Image& p) { return changedIn (p, beforeOff, record1280::overdubArea); };
+    ASSERT_TRUE (overdubOut (screen.waitForPicture (overdubOut))) << "Overdub did not go out";
+    screen.click (record1280::record.x, record1280::record.y);
+    ASSERT_TRUE (runningTake (screen.waitForPicture (runningTake))) << "the third take never started";
+    ASSERT_TRUE (takesThere (3) (screen.waitForPicture (takesThere (3), 120000))) << "the third take never became the pad's clip";
+    const auto replaced = readTake (newTake (takesBefore, screen.getHome()));
+    EXPECT_EQ (replaced.frames, overdubbed.frames) << "the third take is not one beat long";
+    EXPECT_LT (replaced.level, 1.0e-4) << "with Overdub off the take kept the pad's sound";
+    const auto replacedClick = program.clickAt (padBesideEditor);
+    ASSERT_TRUE (program.waitFor (replacedClick + 12 * beatFrames));
+    EXPECT_LT (firstLouder (program.samples(), replacedClick, silence), 0) << "the pad still plays the first take";
+}
+
+// The Record tab at the larger window size: the same tools, whole, in the wider editor beside the
+// grid. The grid is empty (the packs declined): nothing moves, the window settles.
+TEST (SkinRecordTools, TheRecordTabShowsWholeAt1920x1080)
+{
+    ProgramScreen screen (1920, 1080);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    ASSERT_TRUE (screen.settledPicture().isValid());
+    screen.click (record1920::pad.x, record1920::pad.y, 3);
+    const auto editorShown = [] (const juce::Image& p) { return countPixels (p, record1920::quickTab, chosenTab) > 500; };
+    ASSERT_TRUE (editorShown (screen.waitForPicture (editorShown))) << "no pad editor";
+    screen.click (record1920::recordTab.getCentreX(), record1920::recordTab.getCentreY());
+    const auto recordTabShown = [] (const juce::Image& p) { return countPixels (p, record1920::recordTab, chosenTab) > 500; };
+    ASSERT_TRUE (recordTabShown (screen.waitForPicture (recordTabShown))) << "the Record tab did not open";
+    expectLooksLikeReference (screen.settledPicture(), "record-tools-1920x1080");
 }

@@ -37,6 +37,9 @@ protected:
         // B-frames reorder pictures: the decoder delivers them by presentation time.
         const juce::StringArray h264WithBFrames { "-c:v", "libx264", "-preset", "medium", "-bf", "3", "-pix_fmt", "yuv420p", "-g", "30" };
         media->make ("h264.mp4", 80, 48, "25", 4, h264, true);
+        // A transport stream's timestamps start late and its demuxer finds a time by any packet,
+        // a keyframe or not; its sound starts a little before the picture. One keyframe a 2 s.
+        media->make ("h264.ts", 80, 48, "25", 4, { "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "50" }, true);
         media->make ("ntsc.mp4", 80, 48, "30000/1001", 4, h264WithBFrames);
         media->make ("ntsc.avi", 80, 48, "30000/1001", 4, { "-c:v", "mjpeg", "-q:v", "2", "-pix_fmt", "yuvj420p" });
         media->make ("vp8.webm", 97, 61, "25", 2, { "-c:v", "libvpx", "-b:v", "1M", "-g", "25" });
@@ -111,7 +114,8 @@ TEST_F (SourceVideoServerTest, EveryKindOfFileDecodesItsPicturesInOrderWithTheir
 TEST_F (SourceVideoServerTest, AnExactSeekLandsOnTheFrameItselfAtEveryRate)
 {
     struct Case { const char* name; double rate; };
-    for (const auto& c : { Case { "ntsc.avi", 30000.0 / 1001 }, Case { "ntsc.mp4", 30000.0 / 1001 }, Case { "h264.mp4", 25 } })
+    for (const auto& c : { Case { "ntsc.avi", 30000.0 / 1001 }, Case { "ntsc.mp4", 30000.0 / 1001 }, Case { "h264.mp4", 25 },
+                           Case { "h264.ts", 25 } })
     {
         SCOPED_TRACE (c.name);
         ASSERT_TRUE (server.open (path (c.name)));
@@ -227,6 +231,38 @@ TEST_F (SourceVideoServerTest, ATruncatedOrDamagedFileGivesItsGoodPicturesAndEnd
     for (int delivered = 0; server.decodeFrames (cache.get(), 1, 0, nullptr) >= 0 && delivered < 1000; ++delivered)
         ;
     EXPECT_EQ (0, logged.countContaining ("mjpeg.mkv is damaged"));
+}
+
+// A recording cut out of a broadcast starts between two keyframes: what comes before the first
+// keyframe cannot be shown, and a seek anywhere still ends, at that keyframe's pictures or later.
+TEST_F (SourceVideoServerTest, ATransportStreamCutBetweenTwoKeyframesSeeksWithinWhatItHolds)
+{
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (media->file ("h264.ts").loadFileAsData (bytes));
+    constexpr size_t packetSize = 188; // the stream's own packets: the cut falls between two
+    const auto from = bytes.getSize() / 3 / packetSize * packetSize;
+    media->file ("cut.ts").replaceWithData (static_cast<const char*> (bytes.getData()) + from, bytes.getSize() - from);
+
+    // The stream's times go on from where the whole file's began.
+    ASSERT_TRUE (server.open (path ("h264.ts")));
+    const auto firstFrameMs = server.getStartTime();
+    ASSERT_TRUE (server.open (path ("cut.ts")));
+    prepareLists (server);
+    const auto cutStartMs = server.getStartTime();
+    EXPECT_GE (cutStartMs, firstFrameMs + 50 * 40.0 - 1.0) << "shown from its first keyframe, frame 50";
+
+    for (int frame : { 60, 89, 20, 0, 99, 50 })
+    {
+        SCOPED_TRACE (frame);
+        const auto ms = firstFrameMs + frame * 40.0;
+        const bool landed = server.seekTo (std::max (0.0, ms - cutStartMs), false, nullptr);
+        if (frame < 50)
+            continue; // before what the file holds: it ends, wherever it lands
+        ASSERT_TRUE (landed);
+        cache->reset (-1);
+        server.decodeFrames (cache.get(), 1, 0, nullptr);
+        EXPECT_EQ (frame, shownFrame (server, ms));
+    }
 }
 
 TEST_F (SourceVideoServerTest, ALargePictureIsScaledToTheLineLimit)

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 
 namespace video_test
 {
@@ -35,13 +34,6 @@ std::vector<Case> filesWithAPicture()
 
     return pictured;
 }
-
-/** Files whose picture the program is known to show wrongly, and how: reported as skipped, not
-    passed, until mended. */
-const std::map<juce::String, const char*> knownFaults {
-    { "h264-aac.ts", "now and then the preview keeps a picture from before 1 s while the pad stands at 1.18 s in this "
-                     "clip (its sound, 1.93 s, stretched to the beat), for a minute and more" },
-};
 
 /** What ffmpeg shows of the file at the time, laid out as the program's default fit lays a picture
     into the output (scaled to cover it, centred, the overhang cut): BGRA rows. ffmpeg turns the
@@ -199,9 +191,6 @@ protected:
 TEST_P (PictureOnAPlayingPad, ShowsWhatFfmpegShowsAtTheStartAndWhereThePadHasPlayedTo)
 {
     const auto& c = GetParam();
-
-    if (const auto fault = knownFaults.find (c.file); fault != knownFaults.end())
-        GTEST_SKIP() << fault->second;
 
     media.createDirectory();
     const auto file = media.getChildFile (c.file);
