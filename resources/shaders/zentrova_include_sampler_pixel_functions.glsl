@@ -14,9 +14,9 @@ vec3 toYCbCr (vec3 c)
                  dot (c, vec3 (0.5, -0.418688, -0.081312)));
 }
 
-vec4 samplerInput (vec2 at, sampler2D tex, vec3 ratio, float alpha, vec3 key, float keyActive, float tolerance1, float tolerance2)
+/** The input at coordinates already multiplied by its ratio (see samplerInput). */
+vec4 placedSamplerInput (vec2 uv, sampler2D tex, float alpha, vec3 key, float keyActive, float tolerance1, float tolerance2)
 {
-    vec2 uv = (at - 0.5) * ratio.xy + 0.5;
     // Written so that a coordinate that is not a number (a ratio sent as one) counts as outside.
     if (! (uv.x >= 0.0 && uv.x <= 1.0 && uv.y >= 0.0 && uv.y <= 1.0))
         return vec4 (0.0);
@@ -30,6 +30,11 @@ vec4 samplerInput (vec2 at, sampler2D tex, vec3 ratio, float alpha, vec3 key, fl
     }
 #endif
     return vec4 (c.rgb * a, a);
+}
+
+vec4 samplerInput (vec2 at, sampler2D tex, vec3 ratio, float alpha, vec3 key, float keyActive, float tolerance1, float tolerance2)
+{
+    return placedSamplerInput ((at - 0.5) * ratio.xy + 0.5, tex, alpha, key, keyActive, tolerance1, tolerance2);
 }
 
 /** b laid over a, both premultiplied. */

@@ -106,6 +106,24 @@ MixVariant variantOf (const std::map<std::string, float>& remembered)
     return variant;
 }
 
+/** Whether the program is a variant of a mix that has variants: the master mixes, whose inputs
+    are placed by their vertex program. */
+bool isMasterMix (const std::string& program)
+{
+    auto& programs = Ogre::HighLevelGpuProgramManager::getSingleton();
+    const auto leanest = shader_text::mixerVariantName (false, false, 4).toStdString();
+    for (bool keys : { true, false })
+        for (bool colours : { true, false })
+            for (int inputs : { 8, 4 })
+            {
+                const auto suffix = shader_text::mixerVariantName (keys, colours, inputs).toStdString();
+                if (program.size() > suffix.size() && program.compare (program.size() - suffix.size(), suffix.size(), suffix) == 0
+                    && programs.resourceExists (program.substr (0, program.size() - suffix.size()) + leanest, ResourceArchive::groupName))
+                    return true;
+            }
+    return false;
+}
+
 /** The variants one change of what the mix uses away: a key, a colour, an input past D. */
 std::array<MixVariant, 3> oneChangeFrom (const MixVariant& variant)
 {
@@ -229,7 +247,7 @@ bool MixerPlane::warmUpNextVariant()
         {
             if (variantWarmUp == nullptr)
                 variantWarmUp = std::make_unique<MixerVariantWarmUp> (getPlaneName() + "/warm-up");
-            if (variantWarmUp->draw (program, *getPass()->getParent()->getParent()))
+            if (variantWarmUp->draw (program, vertexProgramFor (program), *getPass()->getParent()->getParent()))
                 return true;
         }
     variantWarmUp.reset();
@@ -237,10 +255,19 @@ bool MixerPlane::warmUpNextVariant()
     return false;
 }
 
+std::string MixerPlane::vertexProgramFor (const std::string& program)
+{
+    return mixer_plane::isMasterMix (program) ? inputPlacementProgram : std::string();
+}
+
 bool MixerPlane::setShader (const std::string& programName)
 {
     mixerShaderName = programName;
-    if (! SourcePlane::setShader (programFor (programName)))
+    const auto program = programFor (programName);
+    // First: the new fragment program's ratios reach the vertex program it runs with.
+    if (const auto vertexProgram = vertexProgramFor (program); getPass()->getVertexProgramName() != vertexProgram)
+        getPass()->setVertexProgram (vertexProgram);
+    if (! SourcePlane::setShader (program))
         return false;
     if (getPass()->hasFragmentProgram())
         resendRemembered();

@@ -72,6 +72,11 @@ public:
     /** The variants warmUpNextVariant draws, the likeliest to be needed next first: those one
         change away from the mix in use and the picture control's (see picture_control_variant). */
     std::vector<std::string> variantsToWarmUp() const;
+    /** The vertex program the program runs with on the mixer: the master mixes read each input at
+        the coordinates inputPlacementProgram placed (its column's transform and ratio); others
+        have none. */
+    static std::string vertexProgramFor (const std::string& program);
+    static constexpr const char* inputPlacementProgram = "zentrova_sampler_input_placement";
     int getRoute (int input) const { return input >= 0 && input < numInputs ? routes[(size_t) input] : 0; }
     std::string getMixerShaderName() const { return mixerShaderName; }
 

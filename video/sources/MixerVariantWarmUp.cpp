@@ -57,12 +57,13 @@ MixerVariantWarmUp::~MixerVariantWarmUp()
     Ogre::Root::getSingleton().destroySceneManager (scene);
 }
 
-bool MixerVariantWarmUp::draw (const std::string& program, const Ogre::Material& material)
+bool MixerVariantWarmUp::draw (const std::string& program, const std::string& vertexProgram, const Ogre::Material& material)
 {
     if (! Ogre::HighLevelGpuProgramManager::getSingleton().resourceExists (program, Ogre::RGN_AUTODETECT))
         return false;
     material.copyDetailsTo (copy);
     auto* pass = copy->getTechnique (0)->getPass (0);
+    pass->setVertexProgram (vertexProgram); // the driver links the two programs as one
     pass->setFragmentProgram (program, true);
     if (! pass->hasFragmentProgram() || ! pass->getFragmentProgram()->isSupported())
         return false;

@@ -28,9 +28,9 @@ public:
     explicit MixerVariantWarmUp (const std::string& name);
     ~MixerVariantWarmUp();
 
-    /** Draws the program with the material's textures and states; false when the program does
-        not exist or compile, and nothing was drawn. */
-    bool draw (const std::string& program, const Ogre::Material& material);
+    /** Draws the program, with the vertex program (empty: none), with the material's textures
+        and states; false when the program does not exist or compile, and nothing was drawn. */
+    bool draw (const std::string& program, const std::string& vertexProgram, const Ogre::Material& material);
 
 private:
     const std::string name;

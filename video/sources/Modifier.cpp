@@ -147,6 +147,13 @@ void Modifier::send (const std::string& parameterName, const Value& value)
     parameters->setIgnoreMissingParams (true);
     parameters->setNamedConstant (parameterName, value);
     pass->setFragmentProgramParameters (parameters);
+    // A mix's vertex program takes what it declares too (the inputs' ratios).
+    if (pass->hasVertexProgram())
+    {
+        auto vertexParameters = pass->getVertexProgramParameters();
+        vertexParameters->setIgnoreMissingParams (true);
+        vertexParameters->setNamedConstant (parameterName, value);
+    }
 }
 
 std::string Modifier::inputParameter (const char* prefix, int input)

@@ -9,7 +9,10 @@
 // Ogre's frame, the window's buffers swapped and the GL finished, so that the software renderer's
 // threads have drawn all of it; the bare blend from its drawing to its one-pixel read-back.
 // Counters: the median and worst of each, the ratio of the medians, and the frames the output
-// dropped meanwhile.
+// dropped meanwhile. The same for the processor time the program spent on each (the software
+// renderer's threads included): on a shared machine the other programs stretch the times on the
+// clock, much less the processor time, so the ratio of processor times shows a change of the mix
+// that the clock's ratio hides in its noise.
 //
 // Where the output's frame goes: the same frames with each render target's drawing timed apart
 // (the GL finished before and after it, so that nothing overlaps and the parts add up to a little
@@ -54,6 +57,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <ctime>
 #include <vector>
 
 namespace output_frame_time_benchmark
@@ -73,6 +77,14 @@ const char* const colours[] = { "ff0000", "00c000", "0000ff", "808000", "008080"
 juce::String layerUri (int column)
 {
     return "/pattern/" + juce::String (width) + "x" + juce::String (height) + "/" + colours[column] + ".png";
+}
+
+/** The processor time the program has spent so far, all its threads, in milliseconds. */
+double processorMs()
+{
+    timespec now {};
+    clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &now);
+    return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
 }
 
 /** The milliseconds each part of a frame took, the render targets drawn one after another. */
@@ -162,6 +174,7 @@ public:
     bool update() override
     {
         passStart = juce::Time::getMillisecondCounterHiRes();
+        passStartProcessor = processorMs();
         passBlended = false;
         return SamplerCoreRenderTree::update();
     }
@@ -176,7 +189,9 @@ public:
         if (message.getId() != drawBareBlend)
             return SamplerCoreRenderTree::handleMessage (message);
         passBlended = true; // this pass's frame is not the output's alone
+        const auto processorStart = processorMs();
         message.reply (blendTarget != nullptr || makeBlendScene() ? drawBlend() : -1.0);
+        lastBlendProcessorMs.store (processorMs() - processorStart);
         return false;
     }
 
@@ -185,6 +200,10 @@ public:
 
     /** Any thread: the milliseconds of the last frame drawn by the tree alone, and its serial. */
     double getLastFrameMs() const noexcept { return lastFrameMs.load(); }
+    /** Any thread: the processor time of the last frame drawn by the tree alone, and of the last
+        bare blend, in milliseconds. */
+    double getLastFrameProcessorMs() const noexcept { return lastFrameProcessorMs.load(); }
+    double getLastBlendProcessorMs() const noexcept { return lastBlendProcessorMs.load(); }
     int getFrameSerial() const noexcept { return frameSerial.load(); }
     /** Any thread: the centre pixel's colour as the blend and the output last drew it (0xrrggbb). */
     std::atomic<unsigned int> blendCentre { 0 }, outputCentre { 0 };
@@ -196,6 +215,7 @@ private:
         if (! passBlended)
         {
             lastFrameMs.store (juce::Time::getMillisecondCounterHiRes() - passStart);
+            lastFrameProcessorMs.store (processorMs() - passStartProcessor);
             outputCentre.store (centreOf (*getOutputTarget (1))); // the preview: the output's picture scaled down
             frameSerial.fetch_add (1);
             if (targetTimes.isAttached())
@@ -249,9 +269,9 @@ private:
     Ogre::Root* root = nullptr;
     Ogre::RenderTarget* blendTarget = nullptr;
     Ogre::Rectangle2D* quad = nullptr;
-    double passStart = 0.0;
+    double passStart = 0.0, passStartProcessor = 0.0;
     bool passBlended = false;
-    std::atomic<double> lastFrameMs { 0.0 };
+    std::atomic<double> lastFrameMs { 0.0 }, lastFrameProcessorMs { 0.0 }, lastBlendProcessorMs { 0.0 };
     std::atomic<int> frameSerial { 0 };
     TargetTimes targetTimes;
 };
@@ -377,11 +397,13 @@ void outputFrameBesideABareBlend (benchmark::State& state)
         state.SkipWithError (output.problem);
         return;
     }
-    std::vector<double> outputMs, blendMs;
+    std::vector<double> outputMs, blendMs, outputProcessorMs, blendProcessorMs;
     for (auto _ : state)
     {
         const auto frame = output.nextFrameMs();
+        outputProcessorMs.push_back (output.tree->getLastFrameProcessorMs());
         const auto blend = output.blendMs();
+        blendProcessorMs.push_back (output.tree->getLastBlendProcessorMs());
         if (frame < 0.0 || blend < 0.0)
         {
             state.SkipWithError ("the renderer stopped drawing");
@@ -402,6 +424,10 @@ void outputFrameBesideABareBlend (benchmark::State& state)
     state.counters["blend_median_ms"] = blends.median;
     state.counters["blend_worst_ms"] = blends.worst;
     state.counters["ratio"] = blends.median > 0.0 ? frames.median / blends.median : 0.0;
+    const auto frameProcessor = figuresOf (outputProcessorMs), blendProcessor = figuresOf (blendProcessorMs);
+    state.counters["output_cpu_median_ms"] = frameProcessor.median;
+    state.counters["blend_cpu_median_ms"] = blendProcessor.median;
+    state.counters["cpu_ratio"] = blendProcessor.median > 0.0 ? frameProcessor.median / blendProcessor.median : 0.0;
     state.counters["dropped_frames"] = output.core->getNumDroppedFrames();
 }
 

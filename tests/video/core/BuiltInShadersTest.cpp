@@ -209,11 +209,17 @@ TEST_F (BuiltInShadersTest, ProgramsDrawWhatTheirNamesSay)
 TEST (BuiltInShaderSources, EverySourcePassesTheReferenceCompiler)
 {
     const auto folder = test_support::createUniqueTempFolder ("shader-sources-");
-    const auto validate = [&folder] (const juce::String& name, const juce::String& defines) {
+    // A source is compiled for the stage its program script declares it for.
+    const auto isVertexSource = [] (const juce::String& name) {
+        int size = 0;
+        const auto* script = video::getEmbeddedResource (name.upToLastOccurrenceOf (".", false, false) + ".program", size);
+        return script != nullptr && video::shader_text::decode (script, size).trimStart().startsWith ("vertex_program");
+    };
+    const auto validate = [&folder, &isVertexSource] (const juce::String& name, const juce::String& defines) {
         int size = 0;
         const auto* bytes = video::getEmbeddedResource (name, size);
         ASSERT_NE (nullptr, bytes) << name;
-        const auto file = folder.getChildFile ("shader.frag");
+        const auto file = folder.getChildFile (isVertexSource (name) ? "shader.vert" : "shader.frag");
         file.replaceWithText (video::shader_text::expandIncludes (video::shader_text::decode (bytes, size)));
 
         juce::StringArray command { "glslangValidator", "-l" };

@@ -872,6 +872,26 @@ TEST_F (RenderTreeTest, EachRatioModeShowsAWiderAndATallerPictureAsItsNameSays)
     }
 }
 
+/** A column's transform moves its picture before the ratio mode fits it to the output, as each
+    input's coordinates are placed. A 16:9 picture (64 x 36, blue right edge three texels wide) in
+    a 4:3 output, cropped to the middle 3/4 of its width, scrolled half a width: the output's x 0.64
+    shows the picture's x 0.98 (blue) and x 0.75 lies past its edge (black). Were the picture
+    scrolled after the crop, x 0.64 would lie past the edge too. */
+TEST_F (RenderTreeTest, AColumnsScrollMovesItsPictureBeforeTheRatioModeCropsIt)
+{
+    outputSize = { 120, 90 };
+    start();
+    loadSlot (0, "/pictures/ff0000ff-64x36.png");
+    setActive (0, 0, true);
+    expectShown (redColour);
+    post (-1, Cmd::SetColumnTransform + 0, 0.5, 0.25, 0.5); // zoom 1, half a width aside
+    settle();
+    const auto picture = tree->getOutputImage (0).get();
+    ASSERT_EQ (120, picture.getWidth());
+    expectColour (blueColour, picture.getPixelAt (120 * 64 / 100, 45));
+    expectColour (black, picture.getPixelAt (120 * 3 / 4, 45));
+}
+
 /** A mode changed while the picture shows takes effect at once: Preserve's bands come and go. */
 TEST_F (RenderTreeTest, ARatioModeChangedWhileAPictureShowsIsAppliedToIt)
 {
