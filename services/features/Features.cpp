@@ -61,6 +61,8 @@ const Features& Features::getGlobal()
         product.calderwave = true;
         product.speedFactor = true;
         product.marlowfenAudioFx = false;
+        // This build makes no audio plug-in: its menu would offer to locate one that is not there.
+        product.embedAudioPlugin = false;
         return product;
     }();
 

@@ -358,8 +358,8 @@ inline int countDifferences (const juce::Image& a, const juce::Image& b)
 
 /** Opens the main window's "General" menu (the menu bar's first name, along the window's top edge)
     and clicks its item at that place: items are equally high, separators 10 pixels, inside a
-    2-pixel border. The menu holds About, a separator, Preferences, a separator, Install default sample
-    packs and Locate VST plugin. Returns the menu's window once it has closed,
+    2-pixel border. The menu holds About, a separator, Preferences, a separator and Install default
+    sample packs. Returns the menu's window once it has closed,
     0 when it never opened. */
 inline Window clickGeneralMenuItem (Display* display, int itemsAbove, int separatorsAbove)
 {

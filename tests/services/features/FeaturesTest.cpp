@@ -18,7 +18,7 @@ TEST (Features, ThisProductsTable)
         { "BigCollectionHeader", false }, { "PersistentAutoplay", false }, { "SamplersSupport", false },
         { "PermitHiddenDeckProcessing", false }, { "Autoplay", true }, { "MixPeaks", false },
         { "SoundCloudStreaming", true }, { "MarlowfenSpec", true }, { "Calderwave", true },
-        { "AudioPluginSpec", false }, { "EmbedAudioPlugin", true }, { "Drumming", false }, { "SpeedFactor", true },
+        { "AudioPluginSpec", false }, { "EmbedAudioPlugin", false }, { "Drumming", false }, { "SpeedFactor", true },
         { "VideoScreenSharing", true }, { "MarlowfenAudioFx", false },
     };
 
@@ -35,6 +35,7 @@ TEST (Features, DefaultsDifferFromThisProductOnlyWhereItSaysSo)
     EXPECT_FALSE (defaults.isEnabled ("Calderwave"));
     EXPECT_TRUE (defaults.isEnabled ("MarlowfenAudioFx"));
     EXPECT_FALSE (defaults.isEnabled ("SpeedFactor"));
+    EXPECT_TRUE (defaults.isEnabled ("EmbedAudioPlugin"));
 }
 
 TEST (Features, UnknownNamesAreOff)
