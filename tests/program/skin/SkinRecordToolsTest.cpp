@@ -309,14 +309,18 @@ TEST (SkinRecordTools, TheCountDownLeadsToATakeOnTheBeatAndOverdubAddsToIt)
     const auto firstTake = takesBefore[0];
     EXPECT_LT (firstLouderInTake (firstTake), beatFrames / 12) << "the take's kick is not on its first beat";
 
+    // The pad clicked is heard, and clicked again falls silent.
+    const auto playAndStopThePad = [&] {
+        const auto playClick = program.clickAt (padBesideEditor);
+        const auto isHeard = program.waitForSound ([playClick] (const std::vector<float>& samples) { return firstLouder (samples, playClick, heard); }) >= 0;
+        program.clickAt (padBesideEditor);
+        return isHeard && waitForSilence (program, program.now()) >= 0;
+    };
+
     // The kick stopped, the pad heard alone plays its take.
     program.clickAt (record1280::pad (0, 0));
     ASSERT_GE (waitForSilence (program, program.now()), 0) << "the kick never stopped";
-    const auto playClick = program.clickAt (padBesideEditor);
-    EXPECT_GE (program.waitForSound ([playClick] (const std::vector<float>& samples) { return firstLouder (samples, playClick, heard); }), 0)
-        << "the recorded pad is not heard";
-    program.clickAt (padBesideEditor);
-    ASSERT_GE (waitForSilence (program, program.now()), 0) << "the pad never stopped";
+    ASSERT_TRUE (playAndStopThePad()) << "the recorded pad is not heard, or did not stop";
 
     // Overdub on: the second take runs pass after pass over the first until the switch is pressed
     // again, with nothing at the input; the first take's kick stays in it.
@@ -334,11 +338,7 @@ TEST (SkinRecordTools, TheCountDownLeadsToATakeOnTheBeatAndOverdubAddsToIt)
     const auto overdubbed = readTake (newTake (takesBefore, screen.getHome()));
     takesBefore = padTakes (screen.getHome());
     EXPECT_GT (overdubbed.level, 1.0e-3) << "the overdub lost the first take";
-    const auto overdubClick = program.clickAt (padBesideEditor);
-    EXPECT_GE (program.waitForSound ([overdubClick] (const std::vector<float>& samples) { return firstLouder (samples, overdubClick, heard); }), 0)
-        << "the first take is not heard in the overdub";
-    program.clickAt (padBesideEditor);
-    ASSERT_GE (waitForSilence (program, program.now()), 0) << "the pad never stopped";
+    ASSERT_TRUE (playAndStopThePad()) << "the first take is not heard in the overdub, or the pad did not stop";
 
     // Overdub off: the third take, of the silent input, replaces what the pad held.
     const auto beforeOff = screen.picture();
