@@ -87,8 +87,8 @@ JackServer::JackServer (const juce::String& serverName, int rate, int block) : n
     // whose first wake-up never comes as it joins on a loaded machine (both process threads idle,
     // the driver waiting for the graph). A timeout of two seconds still lets a callback take 20 s
     // (a session preparing its pads on a loaded core), and the server answers again within 20 s
-    // of a lost cycle, 40 s of a killed client: within a test's minute, where a timeout of a
-    // minute held it for ten or twenty.
+    // of a lost cycle: within a test's minute, where a timeout of a minute held it for ten or
+    // twenty. A client killed mid-cycle held one server 40 s and another more than three minutes.
     //
     // JACK keeps eight servers at most on a machine, in one registry for every user: a server that
     // finds it full (other suites' servers, or entries left by servers killed before they could

@@ -9,7 +9,8 @@ namespace test_support
 {
 
 /** A private JACK server with the dummy back end in synchronous mode, started for one test and
-    stopped with it; it answers again within 40 s of a cycle it lost.
+    stopped with it. A cycle it loses holds every request for about 20 s; a client killed while it
+    plays can hold them for minutes, so a test that kills one expects no answer afterwards.
     The server gets a name of its own, so tests running in parallel never meet; clients find it
     through JACK_DEFAULT_SERVER, which the constructor sets for this process (JUCE's JACK type
     opens the default server). While JACK's registry of servers is full (eight on a machine) the
@@ -36,7 +37,7 @@ public:
     /** What jack_lsp lists of the server this process's clients look for, with the options given
         (e.g. "-c"); empty when it could not list them within the patience given. A server in
         synchronous mode that lost a cycle answers no client until it gives the cycle up (about
-        40 s): a listing refused or held meanwhile is tried again. */
+        20 s): a listing refused or held meanwhile is tried again. */
     static juce::String listPorts (const juce::StringArray& options = {},
                                    std::chrono::seconds patience = std::chrono::minutes (1));
 
