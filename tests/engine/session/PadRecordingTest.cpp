@@ -429,7 +429,7 @@ TEST_F (PadRecordingFixture, ARecordedPadStartsOnTheGridPointOfItsQuantise)
         ASSERT_TRUE (sendToPad (pad(), Pad::recordCommand, "SetLogic(true)"));
         if (c.overdub)
         {
-            // More than a pass over the clip, then the switch again.
+            // Half a pass over the clip's four beats, then the switch again.
             ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
                 render (8);
                 return pad().getSetting (Pad::recordCommand) >= 0.5 && ! pad().isRecordWaiting();
@@ -459,10 +459,12 @@ TEST_F (PadRecordingFixture, ARecordedPadStartsOnTheGridPointOfItsQuantise)
                 if (std::abs (buffer.getSample (0, i)) > 1.0e-4f)
                     heard = sample - pad_tests::block + i;
         }
+        ASSERT_GE (heard, 0) << "the recorded pad was never heard";
         const auto point = (pressed / grid + 1) * grid;
         EXPECT_GE (heard, point) << "heard " << point - heard << " samples before the grid point, " << heard - pressed << " after the press";
         EXPECT_LT (heard, point + pad_tests::block) << "heard " << heard - point << " samples after the grid point";
 
+        // Released, pressed again and released: the loop stops before the next take.
         ASSERT_TRUE (sendToPad (pad(), Pad::playCommand, "SetLogic(false)"));
         ASSERT_TRUE (sendToPad (pad(), Pad::playCommand, "SetLogic(true)"));
         ASSERT_TRUE (sendToPad (pad(), Pad::playCommand, "SetLogic(false)"));
