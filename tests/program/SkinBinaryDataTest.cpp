@@ -106,8 +106,8 @@ std::unique_ptr<juce::XmlElement> withModulesInPlace (maquillage::SkinSource& so
     return copy;
 }
 
-/** Whether the drawing leaves a visible pixel where it is drawn at its own size: a picture whose
-    colour was left unreplaced or whose shapes fall outside its box shows nothing. */
+/** Whether the drawing leaves a visible pixel when drawn at its own size: a picture of transparent
+    or empty shapes loads but shows nothing. */
 bool drawsSomething (const juce::Drawable& drawing)
 {
     const auto box = drawing.getDrawableBounds().getSmallestIntegerContainer();
