@@ -66,11 +66,15 @@ public:
     int getNumVideoPacks() const;
     Item getVideoPack (int index) const;
     juce::String getLastUpdate() const;
+    /** Why the last load failed, for the performer; empty when it succeeded. Any thread. */
+    juce::String getFailure() const;
 
     /** A connected request answering 2xx, after at most maxRedirects redirects, each of them allowed;
-        null otherwise. reached, when given, is set to the URL that answered. Any thread. */
+        null otherwise. reached, when given, is set to the URL that answered; whyNot, when given, to
+        what the performer is told when there is none (the server unreachable, its error status, a
+        redirect that is not followed). Any thread. */
     static std::unique_ptr<juce::WebInputStream> openRequest (const juce::URL& url, bool allowLoopbackHttp,
-                                                              juce::URL* reached = nullptr);
+                                                              juce::URL* reached = nullptr, juce::String* whyNot = nullptr);
     static constexpr int maxRedirects = 5;
 
     /** Whether the store may fetch the URL: https, or http to 127.0.0.1 when loopback is allowed. */
@@ -81,7 +85,8 @@ public:
 
 private:
     void run() override;
-    bool load();
+    /** Why the load failed; empty when it succeeded. */
+    juce::String load();
     void notifyAll (void (Listener::*notification) (Inapplist&));
     static Item readItem (const juce::var& entry);
 
@@ -89,7 +94,7 @@ private:
     const bool allowLoopbackHttp;
     juce::Array<Listener*> listeners;
     juce::Array<Item> samplePacks, videoPacks, effects, features;
-    juce::String version, created, lastUpdate, documentType;
+    juce::String version, created, lastUpdate, documentType, failure;
     juce::CriticalSection lock;
     std::atomic<bool> finished { false }, succeeded { false };
 };

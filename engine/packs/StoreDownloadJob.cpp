@@ -80,11 +80,8 @@ juce::File Store::DownloadJob::receive (const juce::File& folder)
     // download then asks where they led and follows none of its own, so a server that answers
     // differently the second time cannot lead it away from https.
     juce::URL reached;
-    if (! Inapplist::isAllowedURL (url, setup.allowLoopbackHttp) || Inapplist::openRequest (url, setup.allowLoopbackHttp, &reached) == nullptr)
-    {
-        failure = juce::translate ("The store's link for this pack could not be opened (only https links are followed).");
+    if (Inapplist::openRequest (url, setup.allowLoopbackHttp, &reached, &failure) == nullptr)
         return {};
-    }
 
     vice::Download download (this);
     download.setDestinationFolder (folder);
