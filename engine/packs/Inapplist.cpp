@@ -34,22 +34,16 @@ juce::String notACatalogue()
     return juce::translate ("The store's server answered with something that is not a catalogue.");
 }
 
-/** The answer when it is within the bound, nothing otherwise, with why. An answer cut short is
-    returned as it came, with why set: a cut that still parses whole lost nothing. */
-std::optional<juce::MemoryBlock> fetch (const juce::URL& url, bool allowLoopback, std::size_t maxBytes, juce::Thread& thread,
-                                        juce::String& why)
+/** The body of the answer when it is within the bound, nothing otherwise, with why. A body cut
+    short is returned as it came, with why set: a cut that still parses whole lost nothing. */
+std::optional<juce::MemoryBlock> readBody (juce::WebInputStream& request, std::size_t maxBytes, juce::Thread& thread, juce::String& why)
 {
-    auto request = Inapplist::openRequest (url, allowLoopback, nullptr, &why);
-
-    if (request == nullptr)
-        return std::nullopt;
-
     juce::MemoryBlock body;
     char buffer[16384];
 
-    while (! request->isExhausted() && ! thread.threadShouldExit())
+    while (! request.isExhausted() && ! thread.threadShouldExit())
     {
-        const auto count = request->read (buffer, sizeof (buffer));
+        const auto count = request.read (buffer, sizeof (buffer));
 
         if (count < 0)
         {
@@ -70,9 +64,23 @@ std::optional<juce::MemoryBlock> fetch (const juce::URL& url, bool allowLoopback
         body.append (buffer, (std::size_t) count);
     }
 
-    if (request->isError())
+    if (request.isError())
         why = cutShort();
 
+    return body;
+}
+
+/** The answer read whole, within the bound; nothing otherwise, with why. */
+std::optional<juce::MemoryBlock> fetch (const juce::URL& url, bool allowLoopback, std::size_t maxBytes, juce::Thread& thread,
+                                        Inapplist::RunningRequest& running, juce::String& why)
+{
+    auto request = Inapplist::openRequest (url, allowLoopback, nullptr, &why, &running);
+
+    if (request == nullptr || ! running.show (request.get()))
+        return std::nullopt;
+
+    auto body = readBody (*request, maxBytes, thread, why);
+    running.show (nullptr);
     return body;
 }
 } // namespace inapplist
@@ -84,12 +92,32 @@ Inapplist::Inapplist (const juce::URL& e, bool allowLoopback) : juce::Thread ("I
 Inapplist::~Inapplist()
 {
     signalThreadShouldExit();
+    // The thread may be waiting on a server that never answers. The cancel ends a read at once,
+    // a connect at the latest at its time-out: the thread is waited for, never killed (killed in
+    // the network library's wait, it aborts the process).
+    running.cancel();
     notify();
-    stopThread (10000);
+    stopThread (-1);
+}
+
+void Inapplist::RunningRequest::cancel()
+{
+    const juce::ScopedLock sl (lock);
+    cancelled = true;
+
+    if (request != nullptr)
+        request->cancel();
+}
+
+bool Inapplist::RunningRequest::show (juce::WebInputStream* shown)
+{
+    const juce::ScopedLock sl (lock);
+    request = cancelled ? nullptr : shown;
+    return ! cancelled || shown == nullptr;
 }
 
 std::unique_ptr<juce::WebInputStream> Inapplist::openRequest (const juce::URL& start, bool allowLoopback, juce::URL* reached,
-                                                              juce::String* whyNot)
+                                                              juce::String* whyNot, RunningRequest* running)
 {
     auto url = start;
     juce::String why;
@@ -107,9 +135,19 @@ std::unique_ptr<juce::WebInputStream> Inapplist::openRequest (const juce::URL& s
         }
 
         request->withNumRedirectsToFollow (0);
+
+        if (running != nullptr && ! running->show (request.get()))
+        {
+            why = juce::translate ("The store's request was cancelled.");
+            break;
+        }
+
         // Connected or not, the status is 0 when no answer came (no route, a refused connection,
-        // a failed handshake, a time-out).
+        // a failed handshake, a time-out, a cancel).
         const auto status = request->connect (nullptr) ? request->getStatusCode() : 0;
+
+        if (running != nullptr)
+            running->show (nullptr);
 
         if (status >= 200 && status < 300)
         {
@@ -208,7 +246,7 @@ juce::String Inapplist::load()
 {
     const auto url = juce::URL (endpoint.toString (false) + inapplist::cataloguePath);
     juce::String why;
-    const auto body = inapplist::fetch (url, allowLoopbackHttp, maxDocumentBytes, *this, why);
+    const auto body = inapplist::fetch (url, allowLoopbackHttp, maxDocumentBytes, *this, running, why);
 
     if (! body.has_value())
         return why;

@@ -23,6 +23,7 @@ Store::DownloadJob::~DownloadJob()
 void Store::DownloadJob::exitSignalSent()
 {
     // A slow server keeps a read waiting for minutes: the read itself is ended, not just asked.
+    opening.cancel();
     const juce::ScopedLock sl (downloadLock);
 
     if (running != nullptr)
@@ -80,7 +81,7 @@ juce::File Store::DownloadJob::receive (const juce::File& folder)
     // download then asks where they led and follows none of its own, so a server that answers
     // differently the second time cannot lead it away from https.
     juce::URL reached;
-    if (Inapplist::openRequest (url, setup.allowLoopbackHttp, &reached, &failure) == nullptr)
+    if (Inapplist::openRequest (url, setup.allowLoopbackHttp, &reached, &failure, &opening) == nullptr)
         return {};
 
     vice::Download download (this);

@@ -2,6 +2,7 @@
 
 #include "services/notices/UserNotices.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/LoopbackListener.h"
 
 #include <optional>
 
@@ -106,16 +107,6 @@ TEST_F (StoreDownloads, TheCatalogueAnswersWhileItLoads)
 
 namespace
 {
-/** A port of 127.0.0.1 where nothing listens: taken from the system, then given back. */
-int closedPort()
-{
-    juce::StreamingSocket listener;
-    listener.createListener (0, "127.0.0.1");
-    const auto port = listener.getBoundPort();
-    listener.close();
-    return port;
-}
-
 /** Counts the catalogue's ended loads, heard on its thread. */
 struct EndedLoads : Inapplist::Listener
 {
@@ -131,7 +122,7 @@ TEST_F (StoreDownloads, ACatalogueThatCannotBeHadIsToldWithItsReason)
 {
     const std::string big (Inapplist::maxDocumentBytes, ' ');
     const struct { const char* what; juce::String endpoint; std::optional<std::string> served; const char* told; } cases[] = {
-        { "a server that is not there", "https://127.0.0.1:" + juce::String (closedPort()), std::nullopt, "127.0.0.1 could not be reached" },
+        { "a server that is not there", "https://127.0.0.1:" + juce::String (test_support::LoopbackListener::closedPort()), std::nullopt, "127.0.0.1 could not be reached" },
         { "no catalogue", server.base() + "/files", std::nullopt, "error (HTTP 404)" },
         { "junk after a catalogue", server.base() + "/files", std::string (R"({"inapp":[]} <html>)"), "not a catalogue" },
         { "a catalogue without entries", server.base() + "/files", std::string (R"({"inapp":{}})"), "not a catalogue" },
@@ -491,6 +482,47 @@ TEST_F (StoreDownloads, CancelAndQuitAtATrickleTakeASecond)
         }
         EXPECT_FALSE (samples::getSamplesFolder().getChildFile (id).exists());
         EXPECT_EQ (database().findId (samples::SamplePack::tableName, { { "productId", id } }), -1);
+    }
+}
+
+// A server that takes the store's request and never answers, for the catalogue or for a pack's
+// link, holds up a quit no longer than the request's own time-out, and no thread is killed (which
+// would abort the tests).
+TEST_F (StoreDownloads, AServerThatNeverAnswersHoldsUpNoQuit)
+{
+    makeCollection();
+    test_support::LoopbackListener silent (test_support::LoopbackListener::Connections::held);
+    ASSERT_TRUE (silent.isListening());
+    const juce::String id ("com.zentrova.marlowfen.downloaded");
+
+    for (const bool catalogue : { true, false })
+    {
+        SCOPED_TRACE (catalogue ? "the catalogue" : "a pack's link");
+        const auto before = silent.count();
+        std::unique_ptr<Store> store;
+
+        if (catalogue)
+        {
+            Store::Setup setup;
+            setup.endpoint = juce::URL (silent.httpsAddress());
+            store = std::make_unique<Store> (std::move (setup));
+        }
+        else
+        {
+            serveCatalogue (silent.httpsAddress() + "/pack.zip", {}, 1000);
+            store = makeStore();
+            ASSERT_TRUE (waitForCatalogue (*store));
+            store->requestProduct (id);
+        }
+
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return silent.count() > before; }, 60000));
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        store.reset();
+        const auto took = juce::Time::getMillisecondCounterHiRes() - started;
+
+        // The request is ended at once, or at the latest at its time-out; ten more seconds leave
+        // room for a loaded machine.
+        EXPECT_LT (took, Inapplist::timeoutMs + 10000.0);
     }
 }
 

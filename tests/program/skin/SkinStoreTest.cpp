@@ -4,60 +4,14 @@
 #include "engine/packs/Inapplist.h"
 #include "tests/engine/packs/LoopbackServer.h"
 
-#include "tests/program/skin/SkinProgram.h"
+#include "tests/support/LoopbackListener.h"
 
-#include <atomic>
-#include <thread>
+#include "tests/program/skin/SkinProgram.h"
 
 using namespace skin_program;
 
 namespace skin_store_test
 {
-
-/** Counts the connections made to it on 127.0.0.1 and closes each at once: enough to see that the
-    store turned to this server, which speaks no TLS. */
-class ConnectionCounter
-{
-public:
-    ConnectionCounter()
-    {
-        if (listener.createListener (0, "127.0.0.1"))
-            acceptor = std::thread ([this] {
-                while (auto* connection = listener.waitForNextConnection())
-                {
-                    ++connections;
-                    delete connection;
-                }
-            });
-    }
-
-    ~ConnectionCounter()
-    {
-        listener.close();
-
-        if (acceptor.joinable())
-            acceptor.join();
-    }
-
-    bool isListening() const { return acceptor.joinable(); }
-    juce::String address() const { return "https://127.0.0.1:" + juce::String (listener.getBoundPort()); }
-    int count() const { return connections.load(); }
-
-private:
-    juce::StreamingSocket listener;
-    std::atomic<int> connections { 0 };
-    std::thread acceptor;
-};
-
-/** A port of 127.0.0.1 where nothing listens: taken from the system, then given back. */
-int closedPort()
-{
-    juce::StreamingSocket listener;
-    listener.createListener (0, "127.0.0.1");
-    const auto port = listener.getBoundPort();
-    listener.close();
-    return port;
-}
 
 /** The password of older pack archives, as a build or the performer stores it: never to be shown
     nor logged. */
@@ -67,10 +21,10 @@ constexpr const char* archivePassword = "p4ck-Secret-4417";
 
 TEST (SkinStore, TheDrawersStoreButtonOpensTheStoreOfTheServerSetting)
 {
-    skin_store_test::ConnectionCounter server;
+    test_support::LoopbackListener server;
     ASSERT_TRUE (server.isListening());
     ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::declined,
-                          "  <VALUE name=\"storeServer\" val=\"" + server.address() + "\"/>\n");
+                          "  <VALUE name=\"storeServer\" val=\"" + server.httpsAddress() + "\"/>\n");
     ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
     screen.settledPicture();
     EXPECT_EQ (server.count(), 0) << "the catalogue is loaded only once the store is opened";
@@ -105,7 +59,7 @@ TEST (SkinStore, ACatalogueThatCannotBeHadIsToldInTheNotificationBar)
 
     const std::string beyondTheBound (marlowfen_engine::Inapplist::maxDocumentBytes, ' ');
     const struct { const char* name; juce::String address; std::optional<std::string> catalogue; } cases[] = {
-        { "unreachable", "https://127.0.0.1:" + juce::String (closedPort()), std::nullopt },
+        { "unreachable", "https://127.0.0.1:" + juce::String (test_support::LoopbackListener::closedPort()), std::nullopt },
         { "error-status", server.base(), std::nullopt },
         { "junk", server.base(), std::string (R"({"inapp":[]}<html><body>Maintenance</body></html>)") },
         { "oversized", server.base(), R"({"inapp":[)" + beyondTheBound + "]}" },
@@ -147,4 +101,39 @@ TEST (SkinStore, ACatalogueThatCannotBeHadIsToldInTheNotificationBar)
         EXPECT_EQ (screen.getExitCode(), 0u);
         EXPECT_FALSE (screen.getOutput().contains (archivePassword)) << "the archive password was logged";
     }
+}
+
+// A store server that takes the catalogue's request and never answers holds up nothing: while the
+// request waits, no failure is told yet and the store closes and opens again; the program quits,
+// its catalogue's thread waited for rather than killed.
+TEST (SkinStore, AStoreServerThatNeverAnswersHoldsUpNothing)
+{
+    using namespace skin_store_test;
+    test_support::LoopbackListener server (test_support::LoopbackListener::Connections::held);
+    ASSERT_TRUE (server.isListening());
+    ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::declined,
+                          "  <VALUE name=\"storeServer\" val=\"" + server.httpsAddress() + "\"/>\n");
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    screen.settledPicture();
+
+    screen.click (at1280::storeX, at1280::storeY);
+    const auto store = screen.waitForWindowTitled ("Store");
+    ASSERT_NE (store, 0u) << "the drawer's Store did not open the store";
+    for (const auto end = juce::Time::getMillisecondCounter() + 60000; server.count() == 0 && juce::Time::getMillisecondCounter() < end;)
+        juce::Thread::sleep (25);
+    ASSERT_GT (server.count(), 0) << "the store did not ask the server of its setting";
+
+    // Each step is taken while the request still waits: a program held up by it would take them
+    // only once the request gave up.
+    requestClose (screen.getDisplay(), store);
+    EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Store"));
+    screen.click (at1280::storeX, at1280::storeY);
+    EXPECT_NE (screen.waitForWindowTitled ("Store"), 0u) << "the store did not open again";
+    EXPECT_FALSE (showsProblemNotice (screen.picture())) << "a request still waiting is told as a failure";
+    EXPECT_TRUE (server.anyHeldOpen()) << "the program answered only once the store's request gave up";
+
+    screen.quit();
+    EXPECT_EQ (screen.getExitCode(), 0u);
+    EXPECT_FALSE (screen.getOutput().contains ("killing thread by force")) << "a thread was killed as the program quit:\n"
+                                                                           << screen.getOutput();
 }
