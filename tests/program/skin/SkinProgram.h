@@ -753,6 +753,14 @@ inline bool dropOnPad (ProgramScreen& screen, juce::Point<int> from, juce::Point
     return over && released;
 }
 
+/** Closes the notification bar with its close button; whether it went. */
+inline bool closeProblemNotice (ProgramScreen& screen)
+{
+    screen.click (at1280::noticeCloseX, at1280::noticeCloseY);
+    const auto gone = [] (const juce::Image& p) { return p.isValid() && ! showsProblemNotice (p); };
+    return gone (screen.waitForPicture (gone));
+}
+
 /** Waits until the default packs, installed at the first start, show the Default pack's kick in
     the grid's first pad and the window has settled; false, reported, when they never did. */
 inline bool defaultPackShown (ProgramScreen& screen)

@@ -455,9 +455,7 @@ TEST (SkinRecordings, ASignInTheSiteRefusesIsToldInTheNotificationBar)
     EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Google")) << "Cancel left the sign-in window open";
     requestClose (screen.getDisplay(), details);
     EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Record"));
-    screen.click (at1280::noticeCloseX, at1280::noticeCloseY);
-    EXPECT_FALSE (showsProblemNotice (screen.waitForPicture ([] (const juce::Image& p) { return p.isValid() && ! showsProblemNotice (p); })))
-        << "the bar did not close";
+    EXPECT_TRUE (closeProblemNotice (screen)) << "the bar did not close";
     screen.quit();
     EXPECT_EQ (screen.getExitCode(), 0u);
 

@@ -35,6 +35,9 @@ TEST (SkinStore, TheDrawersStoreButtonOpensTheStoreOfTheServerSetting)
     for (const auto end = juce::Time::getMillisecondCounter() + 60000; server.count() == 0 && juce::Time::getMillisecondCounter() < end;)
         juce::Thread::sleep (25);
     EXPECT_GT (server.count(), 0) << "the store did not ask the server of its setting";
+    // The server speaks no TLS: that is told, and the bar, which moves the drawer down, is closed.
+    EXPECT_TRUE (showsProblemNotice (screen.waitForPicture (showsProblemNotice))) << "the failed catalogue was not told";
+    EXPECT_TRUE (closeProblemNotice (screen)) << "the bar did not close";
 
     // Closed as a window manager closes it, it goes; the button opens it again.
     requestClose (screen.getDisplay(), store);
@@ -93,9 +96,7 @@ TEST (SkinStore, ACatalogueThatCannotBeHadIsToldInTheNotificationBar)
         // The program goes on: the store closes, then the bar.
         requestClose (screen.getDisplay(), store);
         EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Store"));
-        screen.click (at1280::noticeCloseX, at1280::noticeCloseY);
-        const auto closed = screen.waitForPicture ([] (const juce::Image& p) { return p.isValid() && ! showsProblemNotice (p); });
-        EXPECT_FALSE (showsProblemNotice (closed)) << "the bar did not close";
+        EXPECT_TRUE (closeProblemNotice (screen)) << "the bar did not close";
 
         screen.quit();
         EXPECT_EQ (screen.getExitCode(), 0u);
