@@ -1,6 +1,8 @@
 // Every master mix ends here: the inputs and their activity in arrays, and the master fade. Each
 // input is read through its own texture coordinates, which carry its column's transform and its
 // ratio: the mixes run with the input placement vertex program (zentrova_sampler_input_placement).
+// The inputs' units are clamped to their edge, and each input's fringe blends its edge into black
+// as a border would (see placedSamplerInput).
 // The program picks what the mix uses: MIXERCOLOURS=0 when every column's colour controls are
 // neutral, MIXERINPUTS=4 when no column past D shows. The software renderer runs both sides of
 // every branch for every pixel, so what is off must not be compiled at all.
@@ -10,14 +12,14 @@
 #ifndef MIXERINPUTS
 #define MIXERINPUTS 8
 #endif
-vec4 inputA() { return placedSamplerInput (gl_TexCoord[0].xy, textureA, alphaA, samplerKeyA, samplerKeyAIsActive, samplerKeyAToleranceParam1, samplerKeyAToleranceParam2); }
-vec4 inputB() { return placedSamplerInput (gl_TexCoord[1].xy, textureB, alphaB, samplerKeyB, samplerKeyBIsActive, samplerKeyBToleranceParam1, samplerKeyBToleranceParam2); }
-vec4 inputC() { return placedSamplerInput (gl_TexCoord[2].xy, textureC, alphaC, samplerKeyC, samplerKeyCIsActive, samplerKeyCToleranceParam1, samplerKeyCToleranceParam2); }
-vec4 inputD() { return placedSamplerInput (gl_TexCoord[3].xy, textureD, alphaD, samplerKeyD, samplerKeyDIsActive, samplerKeyDToleranceParam1, samplerKeyDToleranceParam2); }
-vec4 inputE() { return placedSamplerInput (gl_TexCoord[4].xy, textureE, alphaE, samplerKeyE, samplerKeyEIsActive, samplerKeyEToleranceParam1, samplerKeyEToleranceParam2); }
-vec4 inputF() { return placedSamplerInput (gl_TexCoord[5].xy, textureF, alphaF, samplerKeyF, samplerKeyFIsActive, samplerKeyFToleranceParam1, samplerKeyFToleranceParam2); }
-vec4 inputG() { return placedSamplerInput (gl_TexCoord[6].xy, textureG, alphaG, samplerKeyG, samplerKeyGIsActive, samplerKeyGToleranceParam1, samplerKeyGToleranceParam2); }
-vec4 inputH() { return placedSamplerInput (gl_TexCoord[7].xy, textureH, alphaH, samplerKeyH, samplerKeyHIsActive, samplerKeyHToleranceParam1, samplerKeyHToleranceParam2); }
+vec4 inputA() { return placedSamplerInput (gl_TexCoord[0].xy, textureA, textureFringeA, alphaA, samplerKeyA, samplerKeyAIsActive, samplerKeyAToleranceParam1, samplerKeyAToleranceParam2); }
+vec4 inputB() { return placedSamplerInput (gl_TexCoord[1].xy, textureB, textureFringeB, alphaB, samplerKeyB, samplerKeyBIsActive, samplerKeyBToleranceParam1, samplerKeyBToleranceParam2); }
+vec4 inputC() { return placedSamplerInput (gl_TexCoord[2].xy, textureC, textureFringeC, alphaC, samplerKeyC, samplerKeyCIsActive, samplerKeyCToleranceParam1, samplerKeyCToleranceParam2); }
+vec4 inputD() { return placedSamplerInput (gl_TexCoord[3].xy, textureD, textureFringeD, alphaD, samplerKeyD, samplerKeyDIsActive, samplerKeyDToleranceParam1, samplerKeyDToleranceParam2); }
+vec4 inputE() { return placedSamplerInput (gl_TexCoord[4].xy, textureE, textureFringeE, alphaE, samplerKeyE, samplerKeyEIsActive, samplerKeyEToleranceParam1, samplerKeyEToleranceParam2); }
+vec4 inputF() { return placedSamplerInput (gl_TexCoord[5].xy, textureF, textureFringeF, alphaF, samplerKeyF, samplerKeyFIsActive, samplerKeyFToleranceParam1, samplerKeyFToleranceParam2); }
+vec4 inputG() { return placedSamplerInput (gl_TexCoord[6].xy, textureG, textureFringeG, alphaG, samplerKeyG, samplerKeyGIsActive, samplerKeyGToleranceParam1, samplerKeyGToleranceParam2); }
+vec4 inputH() { return placedSamplerInput (gl_TexCoord[7].xy, textureH, textureFringeH, alphaH, samplerKeyH, samplerKeyHIsActive, samplerKeyHToleranceParam1, samplerKeyHToleranceParam2); }
 
 /** A premultiplied input through its column's colour controls; neutral controls cost nothing. */
 vec4 coloured (vec4 c, float hue, float contrast, float brightness, float saturation)

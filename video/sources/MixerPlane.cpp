@@ -11,6 +11,7 @@
 #include <OGRE/OgrePass.h>
 #include <OGRE/OgreRenderTarget.h>
 #include <OGRE/OgreTechnique.h>
+#include <OGRE/OgreTextureUnitState.h>
 
 #include <algorithm>
 #include <atomic>
@@ -247,7 +248,8 @@ bool MixerPlane::warmUpNextVariant()
         {
             if (variantWarmUp == nullptr)
                 variantWarmUp = std::make_unique<MixerVariantWarmUp> (getPlaneName() + "/warm-up");
-            if (variantWarmUp->draw (program, vertexProgramFor (program), *getPass()->getParent()->getParent()))
+            if (variantWarmUp->draw (program, vertexProgramFor (program), inputAddressingFor (program),
+                                     *getPass()->getParent()->getParent()))
                 return true;
         }
     variantWarmUp.reset();
@@ -272,6 +274,26 @@ bool MixerPlane::setShader (const std::string& programName)
     if (getPass()->hasFragmentProgram())
         resendRemembered();
     return true;
+}
+
+Ogre::TextureAddressingMode MixerPlane::inputAddressingFor (const std::string& program)
+{
+    return vertexProgramFor (program).empty() ? Ogre::TextureUnitState::TAM_BORDER : Ogre::TextureUnitState::TAM_CLAMP;
+}
+
+void MixerPlane::setAllTextureAddressing (int mode)
+{
+    SourcePlane::setAllTextureAddressing (mode);
+    applyInputAddressing();
+}
+
+void MixerPlane::applyInputAddressing()
+{
+    auto* pass = getPass();
+    const auto mode = inputAddressingFor (pass->hasFragmentProgram() ? pass->getFragmentProgramName() : std::string());
+    for (unsigned short input = 0; input < std::min ((unsigned short) numInputs, pass->getNumTextureUnitStates()); ++input)
+        pass->getTextureUnitState (input)->setTextureAddressingMode (mode);
+    refreshTextureRatios();
 }
 
 void MixerPlane::resendRemembered()
@@ -332,6 +354,7 @@ void MixerPlane::setInputTexture (const std::string& textureName, int input, int
 {
     // Not the plane's version: that would put FX model 0 on the mixer's own material.
     Modifier::setInputTexture (textureName, input, filtering);
+    applyInputAddressing();
     setChainAddressing (input, 3);
     refreshFx (true, true, true, true);
     viewportDimensionsChanged (viewport);

@@ -16,8 +16,10 @@
 #include <OGRE/OgreResource.h>
 #include <OGRE/OgreUnifiedHighLevelGpuProgram.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -890,6 +892,33 @@ TEST_F (RenderTreeTest, AColumnsScrollMovesItsPictureBeforeTheRatioModeCropsIt)
     ASSERT_EQ (120, picture.getWidth());
     expectColour (blueColour, picture.getPixelAt (120 * 64 / 100, 45));
     expectColour (black, picture.getPixelAt (120 * 3 / 4, 45));
+}
+
+/** A picture's edge fades into opaque black over half a texel, as a linear filter reading past
+    the edge into a black border makes it, whatever the mix reads its inputs with: a white 4 x 4
+    picture over a green column, stretched across a 160 x 90 output, each texel 40 pixels wide.
+    Pixel x lies at u = (x + 0.5) / 160, and the picture's weight is 4u + 0.5 up to the middle of its
+    first texel and the same mirrored at the right: black, not the green below, takes the rest.
+    Read clamped to the edge with nothing blended, the edge pixels would be white; blended with a
+    transparent border, green. */
+TEST_F (RenderTreeTest, APicturesEdgeFadesIntoBlackOverHalfATexelAsABorderMakesIt)
+{
+    start ({ nullptr, nullptr }, [] (video::SamplerCoreRenderTree& t) { t.settingChanged ("RatioMode", "2"); });
+    loadSlot (0, "/pictures/ffffffff.png");
+    loadSlot (video::SlotGrid::slotOf (1, 0), green);
+    setActive (0, 0, true);
+    setActive (1, 0, true);
+    expectShown (juce::Colours::white);
+    const auto picture = tree->getOutputImage (0).get();
+    ASSERT_EQ (160, picture.getWidth());
+    for (const int x : { 0, 3, 10, 19, 20, 80 })
+        for (const int shownX : { x, 159 - x })
+        {
+            SCOPED_TRACE ("x " + juce::String (shownX));
+            const float weight = std::min (1.0f, 4.0f * ((float) x + 0.5f) / 160.0f + 0.5f);
+            const auto grey = (juce::uint8) std::lround (255.0f * weight);
+            expectColour (juce::Colour (grey, grey, grey), picture.getPixelAt (shownX, 45));
+        }
 }
 
 /** A mode changed while the picture shows takes effect at once: Preserve's bands come and go. */
