@@ -4,13 +4,17 @@
 // The inputs' units are clamped to their edge, and each input's fringe blends its edge into black
 // as a border would (see placedSamplerInput).
 // The program picks what the mix uses: MIXERCOLOURS=0 when every column's colour controls are
-// neutral, MIXERINPUTS=4 when no column past D shows. The software renderer runs both sides of
-// every branch for every pixel, so what is off must not be compiled at all.
+// neutral, MIXERINPUTS=4 when no column past D shows, MIXERBLENDS=0 when every column is laid over
+// those below. The software renderer runs both sides of every branch for every pixel, so what is
+// off must not be compiled at all.
 #ifndef MIXERCOLOURS
 #define MIXERCOLOURS 1
 #endif
 #ifndef MIXERINPUTS
 #define MIXERINPUTS 8
+#endif
+#ifndef MIXERBLENDS
+#define MIXERBLENDS 1
 #endif
 vec4 inputA() { return placedSamplerInput (gl_TexCoord[0].xy, textureA, textureFringeA, alphaA, samplerKeyA, samplerKeyAIsActive, samplerKeyAToleranceParam1, samplerKeyAToleranceParam2); }
 vec4 inputB() { return placedSamplerInput (gl_TexCoord[1].xy, textureB, textureFringeB, alphaB, samplerKeyB, samplerKeyBIsActive, samplerKeyBToleranceParam1, samplerKeyBToleranceParam2); }
@@ -65,12 +69,14 @@ void blendModes (out float mode[8])
     multiplies, 3 screens; any other mode lays it over them. */
 vec4 blended (vec4 below, vec4 above, float mode)
 {
+#if MIXERBLENDS
     if (mode == 1.0)
         return vec4 (below.rgb + above.rgb, above.a + below.a * (1.0 - above.a));
     if (mode == 2.0)
         return above * below + above * (1.0 - below.a) + below * (1.0 - above.a);
     if (mode == 3.0)
         return above + below - above * below;
+#endif
     return over (below, above);
 }
 

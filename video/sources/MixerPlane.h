@@ -62,8 +62,9 @@ public:
     /** "_A<code>_C<code>_B<code>_D<code>" with routing enabled (codes T, R, L, X), else empty. */
     std::string routeSuffix() const;
     /** The master mix variant the remembered values need: chroma keys in or out, colour controls
-        in or out, four inputs or eight (see shader_text::mixerVariantName). A mix compiled with
-        only what is in use draws the same picture much faster on a software renderer. */
+        in or out, four inputs or eight, blend modes in or out (see shader_text::mixerVariantName).
+        A mix compiled with only what is in use draws the same picture much faster on a software
+        renderer. */
     std::string variantSuffix() const;
     static const char* routeCode (int route);
     /** Draws the next variant of a mix that variantsToWarmUp names and no step drew yet, off

@@ -161,10 +161,10 @@ struct CompileCounter : Ogre::Resource::Listener
 
 const char* const transitions[] = { "layered", "screen", "layered_inv", "stripes", "fixed_stripes", "add", "multiply" };
 
-std::string transitionVariant (const char* transition, bool keys, bool colours, int inputs)
+std::string transitionVariant (const char* transition, bool keys, bool colours, int inputs, bool blends)
 {
     return std::string ("zentrova_sampler_transition_") + transition
-           + video::shader_text::mixerVariantName (keys, colours, inputs).toStdString();
+           + video::shader_text::mixerVariantName (keys, colours, inputs, blends).toStdString();
 }
 
 /** Every variant of every transition of the list, and the picture control's. */
@@ -175,7 +175,8 @@ std::vector<std::string> everyVariant()
         for (bool keys : { true, false })
             for (bool colours : { true, false })
                 for (int inputs : { 8, 4 })
-                    names.push_back (transitionVariant (transition, keys, colours, inputs));
+                    for (bool blends : { true, false })
+                        names.push_back (transitionVariant (transition, keys, colours, inputs, blends));
     return names;
 }
 
@@ -252,8 +253,8 @@ TEST_F (RenderTreeTest, TheWarmUpCompilesWhatIsOneChangeAwayAndNoMoreAndAfterItO
     // A mix's variant compiled by the pass that first needs it costs that pass a fifth of a
     // second and more on a software renderer, and each one compiled stays in the program's
     // memory. Before the first pad plays the warm-up draws what one change can pick: any
-    // transition, the layered mix with a key, a colour or a pad past column D, and the output's
-    // colours and corners.
+    // transition, the layered mix with a key, a colour, a pad past column D or a blend mode, and
+    // the output's colours and corners.
     start();
     ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return core->isWarm(); }, 600000));
     playColumnsAAndB (green, blue);
@@ -261,9 +262,9 @@ TEST_F (RenderTreeTest, TheWarmUpCompilesWhatIsOneChangeAwayAndNoMoreAndAfterItO
     const VariantPrograms variants (*core, everyVariant());
     juce::StringArray oneChangeAway;
     for (const char* transition : transitions)
-        oneChangeAway.add (transitionVariant (transition, false, false, 4));
-    for (const auto& next : { transitionVariant ("layered", true, false, 4), transitionVariant ("layered", false, true, 4),
-                              transitionVariant ("layered", false, false, 8) })
+        oneChangeAway.add (transitionVariant (transition, false, false, 4, false));
+    for (const auto& next : { transitionVariant ("layered", true, false, 4, false), transitionVariant ("layered", false, true, 4, false),
+                              transitionVariant ("layered", false, false, 8, false), transitionVariant ("layered", false, false, 4, true) })
         oneChangeAway.add (next);
     for (const auto& name : video::picture_control_variant::allVariants())
         oneChangeAway.add (name);
@@ -285,6 +286,9 @@ TEST_F (RenderTreeTest, TheWarmUpCompilesWhatIsOneChangeAwayAndNoMoreAndAfterItO
     setActive (5, 0, true);
     expectShown (greenColour);
     setActive (5, 0, false);
+    post (-1, Cmd::SetColumnBlendMode, 0, 1); // a blend mode: A added to B
+    expectShown (juce::Colour (0, 255, 255));
+    post (-1, Cmd::SetColumnBlendMode, 0, 0);
     post (-1, Cmd::SetBrightness, 0.375); // the output's colours,
     post (-1, Cmd::SetPerspectiveX + 1, 0.75); // its corners,
     post (-1, Cmd::SetBrightness, 0.5);        // and its corners alone
@@ -309,9 +313,9 @@ TEST_F (RenderTreeTest, AVariantTwoChangesAwayIsCompiledWhereFirstUsedAndOnceNot
     setActive (1, 0, false);
     std::vector<std::string> nextToIt;
     for (const char* transition : transitions)
-        nextToIt.push_back (transitionVariant (transition, true, true, 4));
-    for (const auto& next : { transitionVariant ("layered", false, true, 4), transitionVariant ("layered", true, false, 4),
-                              transitionVariant ("layered", true, true, 8) })
+        nextToIt.push_back (transitionVariant (transition, true, true, 4, false));
+    for (const auto& next : { transitionVariant ("layered", false, true, 4, false), transitionVariant ("layered", true, false, 4, false),
+                              transitionVariant ("layered", true, true, 8, false), transitionVariant ("layered", true, true, 4, true) })
         nextToIt.push_back (next);
     const VariantPrograms next (*core, nextToIt);
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return next.unloaded().isEmpty(); }, 600000)) << next.unloaded().joinIntoString (", ");
