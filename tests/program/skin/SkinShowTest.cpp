@@ -27,7 +27,7 @@ const juce::Point<int> masterThumb { 20, 712 }, masterLow { 20, 765 }, masterMut
 const juce::Rectangle<int> masterLeftMeter (34, 680, 6, 110), masterRightMeter (44, 680, 6, 110), inputMeter (70, 722, 10, 65);
 /** The colour of a meter's low range. */
 const juce::Colour meterGreen (0xff4fb286);
-const juce::Point<int> tempoField { 290, 52 }, tempoUp { 400, 52 }, tempoDown { 236, 52 };
+const juce::Point<int> tempoField { 290, 52 }, tempoUp { 400, 52 }, tempoDown { 236, 52 }, metronome { 735, 51 };
 /** The toolbar's quantise selector, and the item of its list at an index (Off, 1/8 ... 32 beats). */
 const juce::Point<int> quantiseSelector { 665, 52 };
 inline juce::Point<int> quantiseItem (int index) { return { 670, 76 + 24 * index }; }
@@ -168,38 +168,50 @@ double kickBeatHeardFrom (HeardProgram& program, int from, double expectedBeat)
 
 inline double bpmOfBeat (double beat) { return 60.0 * sampleRate / beat; }
 
-/** A hold of a tempo button: which it is, where, for how long, and which way it moves the tempo. */
+/** A hold that moves the tempo: the input events that press and release it, how long it is held,
+    when its first repeat comes, and which way it moves the tempo. */
 struct TempoHold
 {
-    const char* button;
-    juce::Point<int> at;
-    int seconds;
+    juce::String press, release;
+    int seconds, firstRepeatMs;
     double direction;
 
-    /** What the hold moves the tempo by at the buttons' steady rate: a tenth of a beat a minute for
-        the press, and again every 120 ms once it has been held for 400 ms. Five seconds give
-        1 + 4600 / 120 steps, 3.9 BPM; two give 1.4. A loaded program may make fewer (the toolkit
-        makes up for a late repeat only in part), but far more than a click's one; or a few more,
-        when a repeat due before a release that came late is made first. A rate that grows while
-        the button is held (the toolkit's own, unless the skin holds its repeats at their interval)
-        speeds up over four seconds until it repeats every millisecond: held five seconds, it moves
-        the tempo by tens of BPM. */
-    double steadyChange() const { return 0.1 * (1 + (seconds * 1000 - 400) / 120); }
+    /** What the hold moves the tempo by at its steady rate: a tenth of a beat a minute for the
+        press, and again every 120 ms once the first repeat has come. Five seconds of a toolbar
+        button give 1 + 4600 / 120 steps, 3.9 BPM; two give 1.4. A loaded program may make fewer
+        (the toolkit makes up for a late repeat only in part), but far more than a click's one; or
+        a few more, when a repeat due before a release that came late is made first. A rate that
+        grows while the button is held (the toolkit's own, unless the skin holds its repeats at
+        their interval) speeds up over four seconds until it repeats every millisecond: held five
+        seconds, it moves the tempo by tens of BPM. */
+    double steadyChange() const { return 0.1 * (1 + (seconds * 1000 - firstRepeatMs) / 120); }
 };
 
-/** Holds the button for its seconds while the kick plays, waits until the tempo shown has moved,
-    and answers the kick's beat heard then, in frames (about `beat`); -1 when it was not heard. */
+/** A toolbar button held with the pointer: its first repeat comes 400 ms after the press. */
+TempoHold heldButton (juce::Point<int> at, int seconds, double direction)
+{
+    return { "mousemove --sync " + coordinates (at) + " mousedown 1", "mouseup 1", seconds, 400, direction };
+}
+
+/** A key of the keyboard mapping held down: its first repeat comes 500 ms after the press. */
+TempoHold heldKey (const juce::String& key, int seconds, double direction)
+{
+    return { "keydown " + key, "keyup " + key, seconds, 500, direction };
+}
+
+/** Holds for its seconds while the kick plays, waits until the tempo shown has moved, and answers
+    the kick's beat heard then, in frames (about `beat`); -1 when it was not heard. */
 double kickBeatAfterHolding (ShowWithDefaultPack& show, HeardProgram& program, const TempoHold& hold, double beat)
 {
     const auto before = show.screen.picture();
-    show.screen.xdotool ("mousemove --sync " + coordinates (hold.at) + " mousedown 1 sleep " + juce::String (hold.seconds) + " mouseup 1");
+    show.screen.xdotool (hold.press + " sleep " + juce::String (hold.seconds) + " " + hold.release);
     show.screen.restPointer();
     // The kick's meters move: the window never settles while it plays, the tempo's text is waited for.
     const auto tempoMoved = [&] (const juce::Image& p) {
         return p.isValid() && differingPixels (p.getClippedImage (at1280::tempoText), before.getClippedImage (at1280::tempoText)) > 20; };
     const auto held = show.screen.waitForPicture (tempoMoved);
-    keepForInspection (held, juce::String ("tempo-held-") + (hold.direction > 0 ? "up" : "down"));
-    EXPECT_TRUE (tempoMoved (held)) << "the held button did not move the tempo shown";
+    keepForInspection (held, "tempo-held-" + hold.press.retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789"));
+    EXPECT_TRUE (tempoMoved (held)) << "the hold did not move the tempo shown";
     // The stretcher smears the first beat or two at a new tempo.
     return kickBeatHeardFrom (program, program.now() + 2 * (int) beat, beat);
 }
@@ -405,8 +417,37 @@ TEST (SkinShow, APadStartsOnEachQuantiseValueOfItsEditor)
                                          { 0, packsQuantise } });
 }
 
-// A tempo typed into the toolbar's field is taken and shown with two decimals; + and - held move
-// it on at a steady rate, and the field gives the keyboard back to the pads once the tempo is typed.
+// The toolbar's metronome ticks on the clock's beats while it is on, over the pads, which keep the
+// clock running while their column is muted; clicked again, it is silent.
+TEST (SkinShow, TheMetronomeTicksOnTheBeatUntilItIsClickedAgain)
+{
+    ShowWithDefaultPack show;
+    ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
+    HeardProgram program (show.screen);
+    ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
+    ASSERT_GE (show.playKick (program), 0) << "the kick was never heard";
+    const auto silentFor = [&] (int from, int beats) {
+        return program.waitFor (from + beats * beatFrames) && firstLouder (program.samples(), from, silence) == -1;
+    };
+    const auto mute = program.clickAt (at1280::mute (0));
+    ASSERT_TRUE (silentFor (mute + 4 * beatFrames, 2)) << "the kick's column was not muted";
+
+    // Two ticks a beat apart, give or take a block the program played late.
+    const auto on = program.clickAt (show1280::metronome);
+    const auto firstTick = program.waitForSound ([&] (const std::vector<float>& s) { return firstLouder (s, on, heard); });
+    ASSERT_GE (firstTick, 0) << "the metronome was never heard";
+    const auto nextTick = program.waitForSound ([&] (const std::vector<float>& s) { return firstLouder (s, firstTick + beatFrames / 2, heard); });
+    ASSERT_GE (nextTick, 0) << "the metronome ticked once";
+    const auto block = show.screen.getJack().getBlockSize();
+    EXPECT_NEAR (nextTick - firstTick, beatFrames, missedCycles * block + onsetTolerance) << "the ticks are not a beat apart";
+
+    const auto off = program.clickAt (show1280::metronome);
+    EXPECT_TRUE (silentFor (off + 4 * beatFrames, 4)) << "the metronome ticks on once clicked off";
+}
+
+// A tempo typed into the toolbar's field is taken and shown with two decimals; + and - held, and
+// the key -, move it on at a steady rate; the field gives the keyboard back to the pads once the
+// tempo is typed.
 TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusOrMinusMovesItSteadily)
 {
     ShowWithDefaultPack show;
@@ -445,14 +486,15 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusOrMinusMovesItSteadily)
     ASSERT_GT (beatBefore, 0.0) << "the kick's beats were not heard";
     EXPECT_NEAR (beatBefore, typedBeat, 0.001 * sampleRate) << "the kick does not play the typed 90 BPM: it beats at " << bpmOfBeat (beatBefore);
 
-    for (const auto& hold : { TempoHold { "+", show1280::tempoUp, 5, 1.0 }, TempoHold { "-", show1280::tempoDown, 2, -1.0 } })
+    // The keyboard mapping's - repeats as steadily, once the keyboard is back with the pads.
+    for (const auto& hold : { heldButton (show1280::tempoUp, 5, 1.0), heldButton (show1280::tempoDown, 2, -1.0), heldKey ("minus", 2, -1.0) })
     {
-        SCOPED_TRACE (std::string ("held ") + hold.button);
+        SCOPED_TRACE ("held: " + hold.press.toStdString());
         const auto beatAfter = kickBeatAfterHolding (show, program, hold, typedBeat);
         ASSERT_GT (beatAfter, 0.0) << "the kick was not heard after the hold";
         const auto change = hold.direction * (bpmOfBeat (beatAfter) - bpmOfBeat (beatBefore));
         const auto steady = hold.steadyChange();
-        EXPECT_GT (change, steady / 4) << "the kick's beat did not follow the held button: " << bpmOfBeat (beatBefore) << " to "
+        EXPECT_GT (change, steady / 4) << "the kick's beat did not follow the hold: " << bpmOfBeat (beatBefore) << " to "
                                        << bpmOfBeat (beatAfter) << " BPM";
         EXPECT_LT (change, steady + 1.5) << "the tempo moved faster than its steady rate: " << bpmOfBeat (beatBefore) << " to "
                                          << bpmOfBeat (beatAfter) << " BPM";
