@@ -1,7 +1,8 @@
 // What a whole show needs of the built-in skin besides the pads, played by real pointer and key
 // events on the real program and heard through its JACK output: stopping everything (again and
-// again, and at once from the keyboard), the master's level and mute, the tempo typed and held,
-// and another pack loaded from the library and back.
+// again, and at once from the keyboard), the master's level and mute, a column's EQ, the quantise
+// of the pack and of a pad, the metronome, the tempo typed and held, and another pack loaded from
+// the library and back.
 #include "tests/program/skin/SkinProgram.h"
 #include "tests/program/skin/SkinSound.h"
 #include "tests/support/Sanitizers.h"
@@ -348,6 +349,32 @@ TEST (SkinShow, TheMasterVolumeAndMuteAreHeard)
     const auto unmuted = program.now();
     ASSERT_TRUE (program.waitFor (unmuted + 4 * beatFrames));
     EXPECT_GE (firstLouder (program.samples(), unmuted, silence), 0) << "the master stays silent once unmuted";
+}
+
+// A column's EQ knobs, turned down, are heard in their bands: the bass knob takes the kick's lows
+// (its sweep of 90 to 40 Hz), the treble knob leaves them.
+TEST (SkinShow, AColumnsBassKnobTurnedDownTakesTheKicksLowsAndItsTrebleKnobLeavesThem)
+{
+    ShowWithDefaultPack show;
+    ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
+    HeardProgram program (show.screen);
+    ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
+    const auto start = show.playKick (program);
+    ASSERT_GE (start, 0) << "the kick was never heard";
+    const auto levelFrom = [&] (int from) { return program.waitFor (from + 6 * beatFrames) ? rms (program.samples(), from + 2 * beatFrames, 4 * beatFrames) : 0.0; };
+    const auto full = levelFrom (start);
+
+    const auto treble = at1280::trebleKnob (0), bass = treble.translated (0, 52);
+    show.screen.drag (treble, treble.translated (0, 60));
+    const auto trebleCut = levelFrom (program.now());
+    EXPECT_GT (trebleCut, full * 0.8) << "the treble knob took the kick's lows: " << trebleCut << " of " << full;
+
+    // Each drag turns the knob a quarter of its range: two take the bass from its middle to near its foot.
+    for (int drag = 0; drag < 2; ++drag)
+        show.screen.drag (bass, bass.translated (0, 60));
+    const auto bassCut = levelFrom (program.now());
+    EXPECT_LT (bassCut, full * 0.3) << "the bass knob turned down left the kick at " << bassCut << " of " << full;
+    EXPECT_GT (bassCut, 0.0) << "the bass knob silenced the column";
 }
 
 // The master strip's meters follow what is heard: both sides while the kick plays, and the input
