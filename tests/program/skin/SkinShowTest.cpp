@@ -485,7 +485,7 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusOrMinusMovesItSteadily)
                          + " click --repeat 3 --delay 60 1 type --delay 60 90");
     show.screen.xdotool ("key Return");
     show.screen.restPointer();
-    const auto typed = show.screen.waitForPicture ([&] (const juce::Image& p) {
+    show.screen.waitForPicture ([&] (const juce::Image& p) {
         return differingPixels (p.getClippedImage (at1280::tempoText), before.getClippedImage (at1280::tempoText)) > 20; });
     const auto typedSettled = show.screen.settledPictureLike ("tempo-typed-1280x800");
     expectLooksLikeReference (typedSettled, "tempo-typed-1280x800");
