@@ -2,7 +2,7 @@
 // pointer and key events: a new pack named in the question it asks, renamed in its details,
 // exported to a pack archive and imported back through the drawer's Import, which says it worked;
 // the playing pack copied, a track of the library shown in the file browser and deleted, the pack
-// reset, each asking where the library asks.
+// reset, an imported pack and the Default pack deleted, each asking where the library asks.
 #include "tests/program/skin/SkinProgram.h"
 #include "tests/program/skin/SkinSound.h"
 
