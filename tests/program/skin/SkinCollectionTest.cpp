@@ -297,7 +297,7 @@ TEST (SkinCollection, ThePlayingPackIsCopiedATrackDeletedAndThePackResetAfterAQu
 
 // Delete asks twice: whether the pack goes, then what becomes of its tracks. A pack the performer
 // imported may take its files from disk with it; the program's own packs are never offered that,
-// and keep their files whatever the answer, for a later start to install them again.
+// and keep the files it installed whatever the answer.
 TEST (SkinCollection, ADeletedPackLeavesTheLibraryAndItsFilesTheDiskButTheDefaultPackKeepsItsFiles)
 {
     ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::installedAtStart);
