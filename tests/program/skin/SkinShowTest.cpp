@@ -169,11 +169,11 @@ double kickBeatHeardFrom (HeardProgram& program, int from, double expectedBeat)
 
 inline double bpmOfBeat (double beat) { return 60.0 * sampleRate / beat; }
 
-/** A hold that moves the tempo: the input events that press and release it, how long it is held,
-    when its first repeat comes, and which way it moves the tempo. */
+/** A hold that moves the tempo: what is held, the input events that press and release it, how
+    long it is held, when its first repeat comes, and which way it moves the tempo. */
 struct TempoHold
 {
-    juce::String press, release;
+    juce::String name, press, release;
     int seconds, firstRepeatMs;
     double direction;
 
@@ -189,15 +189,15 @@ struct TempoHold
 };
 
 /** A toolbar button held with the pointer: its first repeat comes 400 ms after the press. */
-TempoHold heldButton (juce::Point<int> at, int seconds, double direction)
+TempoHold heldButton (const juce::String& name, juce::Point<int> at, int seconds, double direction)
 {
-    return { "mousemove --sync " + coordinates (at) + " mousedown 1", "mouseup 1", seconds, 400, direction };
+    return { name, "mousemove --sync " + coordinates (at) + " mousedown 1", "mouseup 1", seconds, 400, direction };
 }
 
 /** A key of the keyboard mapping held down: its first repeat comes 500 ms after the press. */
 TempoHold heldKey (const juce::String& key, int seconds, double direction)
 {
-    return { "keydown " + key, "keyup " + key, seconds, 500, direction };
+    return { "key-" + key, "keydown " + key, "keyup " + key, seconds, 500, direction };
 }
 
 /** Holds for its seconds while the kick plays, waits until the tempo shown has moved, and answers
@@ -211,7 +211,7 @@ double kickBeatAfterHolding (ShowWithDefaultPack& show, HeardProgram& program, c
     const auto tempoMoved = [&] (const juce::Image& p) {
         return p.isValid() && differingPixels (p.getClippedImage (at1280::tempoText), before.getClippedImage (at1280::tempoText)) > 20; };
     const auto held = show.screen.waitForPicture (tempoMoved);
-    keepForInspection (held, "tempo-held-" + hold.press.retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789"));
+    keepForInspection (held, "tempo-held-" + hold.name);
     EXPECT_TRUE (tempoMoved (held)) << "the hold did not move the tempo shown";
     // The stretcher smears the first beat or two at a new tempo.
     return kickBeatHeardFrom (program, program.now() + 2 * (int) beat, beat);
@@ -514,9 +514,10 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusOrMinusMovesItSteadily)
     EXPECT_NEAR (beatBefore, typedBeat, 0.001 * sampleRate) << "the kick does not play the typed 90 BPM: it beats at " << bpmOfBeat (beatBefore);
 
     // The keyboard mapping's - repeats as steadily, once the keyboard is back with the pads.
-    for (const auto& hold : { heldButton (show1280::tempoUp, 5, 1.0), heldButton (show1280::tempoDown, 2, -1.0), heldKey ("minus", 2, -1.0) })
+    for (const auto& hold : { heldButton ("plus", show1280::tempoUp, 5, 1.0), heldButton ("minus", show1280::tempoDown, 2, -1.0),
+                              heldKey ("minus", 2, -1.0) })
     {
-        SCOPED_TRACE ("held: " + hold.press.toStdString());
+        SCOPED_TRACE ("held: " + hold.name.toStdString());
         const auto beatAfter = kickBeatAfterHolding (show, program, hold, typedBeat);
         ASSERT_GT (beatAfter, 0.0) << "the kick was not heard after the hold";
         const auto change = hold.direction * (bpmOfBeat (beatAfter) - bpmOfBeat (beatBefore));
