@@ -403,12 +403,15 @@ TEST (SkinShow, TheMasterAndInputMetersMoveWithTheSound)
 }
 
 // Each value of the toolbar's quantise is heard, and each of the pad editor's Quantise for the pad
-// it edits.
+// it edits. The sound runs on while the menus open and close: a loaded machine took some 400 s to
+// come to the eighth value, so the capture has room for fifteen minutes.
+constexpr int quantiseCaptureSeconds = 900;
+
 TEST (SkinShow, APadStartsOnEachQuantiseValueOfTheToolbar)
 {
     ShowWithDefaultPack show;
     ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
-    HeardProgram program (show.screen, 400);
+    HeardProgram program (show.screen, quantiseCaptureSeconds);
     ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
     ASSERT_GE (show.playKick (program), 0) << "the kick was never heard";
 
@@ -423,7 +426,7 @@ TEST (SkinShow, APadStartsOnEachQuantiseValueOfItsEditor)
 {
     ShowWithDefaultPack show;
     ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
-    HeardProgram program (show.screen, 400);
+    HeardProgram program (show.screen, quantiseCaptureSeconds);
     ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
 
     // The editor slides into its place while nothing plays yet: its tab is clicked once the window
