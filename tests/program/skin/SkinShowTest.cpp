@@ -454,8 +454,14 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusMovesIt)
     ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
     const auto before = show.screen.settledPicture();
 
-    show.screen.xdotool ("mousemove --sync " + juce::String (show1280::tempoField.x) + " " + juce::String (show1280::tempoField.y)
-                         + " click --repeat 3 --delay 60 1 type --delay 60 90");
+    // The field's text is replaced whole, chosen from its end back to its start by keys: a triple
+    // click that a loaded machine delivers too slowly counts as fewer clicks and can leave part of
+    // it, and the text typed then goes in among the digits ("9fast0.00" is read as 9).
+    const auto typeTempo = [&] (const juce::String& text) {
+        show.screen.xdotool ("mousemove --sync " + juce::String (show1280::tempoField.x) + " " + juce::String (show1280::tempoField.y)
+                             + " click 1 key --delay 60 End shift+Home type --delay 60 " + text);
+    };
+    typeTempo ("90");
     show.screen.xdotool ("key Return");
     show.screen.restPointer();
     const auto typed = show.screen.waitForPicture ([&] (const juce::Image& p) {
@@ -466,8 +472,7 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusMovesIt)
     // Text that is no tempo puts back the tempo that plays: the typed one, not the pack's.
     const auto tempoAsTyped = [&] (const juce::Image& p) {
         return differingPixels (p.getClippedImage (at1280::tempoText), typedSettled.getClippedImage (at1280::tempoText)) <= 8; };
-    show.screen.xdotool ("mousemove --sync " + juce::String (show1280::tempoField.x) + " " + juce::String (show1280::tempoField.y)
-                         + " click --repeat 3 --delay 60 1 type --delay 60 fast");
+    typeTempo ("fast");
     show.screen.restPointer();
     const auto junkShown = [&] (const juce::Image& p) { return ! tempoAsTyped (p); };
     ASSERT_TRUE (junkShown (show.screen.waitForPicture (junkShown))) << "the field never showed the typed text";
