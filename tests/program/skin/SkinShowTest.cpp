@@ -311,10 +311,15 @@ TEST (SkinShow, APadStartsOnEachQuantiseValueOfTheToolbar)
         const auto bassClick = program.clickTakenAt (bass);
         const auto period = juce::jmax (1, (int) (lengths[index] * beatFrames));
         // The sound is waited for as far as the latest start the checks below take, and the sound
-        // after it that tells a join: a quantise of 32 beats waits up to 16 seconds of it.
+        // after it that tells a join (a quantise of 32 beats waits up to 16 seconds of it); a start
+        // later still is waited for as well, so that the checks below tell how late it came.
         ASSERT_TRUE (program.waitFor (bassClick.taken + period + 4 * beatFrames + joinHeardFor)) << "the server stopped";
-        const auto found = kickLoop->joinAfter (program.samples(), bassClick.sent - beatFrames / 8, kickMove);
-        ASSERT_TRUE (found.has_value()) << "the bass was not heard within a length of its click";
+        std::optional<Join> found;
+        program.waitForSound ([&] (const std::vector<float>& samples) {
+            found = kickLoop->joinAfter (samples, bassClick.sent - beatFrames / 8, kickMove);
+            return found.has_value() ? found->frame : -1;
+        }, 120000);
+        ASSERT_TRUE (found.has_value()) << "the bass was never heard";
         const auto join = *found;
         EXPECT_GE (join.frame, bassClick.sent - onsetTolerance) << "something joined the kick before the bass was clicked";
         // A start may come later than the click was taken by the blocks the loop moved meanwhile.
