@@ -103,6 +103,32 @@ inline int firstJoinOfLoop (const std::vector<float>& samples, int from, int per
     return firstLastingChangeOfLoop (samples, from, period, level, joinHeardFor, loopRepeatsFor);
 }
 
+/** How far the loop heard in the `length` frames before `frame` has moved since it played the
+    period from `loopStart` on, in whole blocks and within half a period either way: a block the
+    program plays silent without moving its clock on (its columns late on a loaded machine) moves
+    everything heard after it by that block. 0 when no whole-block move matches. */
+inline int loopMoveBefore (const std::vector<float>& samples, int loopStart, int period, int frame, int length, int block, float level)
+{
+    const auto matches = [&] (int move) {
+        for (auto i = juce::jmax (0, frame - length); i < frame && i < (int) samples.size(); ++i)
+        {
+            const auto inLoop = ((i - move - loopStart) % period + period) % period;
+            if (std::abs (samples[(size_t) i] - samples[(size_t) (loopStart + inLoop)]) > level)
+                return false;
+        }
+        return true;
+    };
+
+    for (auto move = 0; move <= period / 2; move += block)
+    {
+        if (matches (move))
+            return move;
+        if (move > 0 && matches (-move))
+            return -move;
+    }
+    return 0;
+}
+
 /** How far a frame lies after the nearest mark of a grid of that period (a beat by default)
     that has a mark at `origin`: negative when it comes before it. */
 inline int offsetFromGrid (int frame, int origin, int period = beatFrames)
