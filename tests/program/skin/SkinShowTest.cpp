@@ -3,6 +3,7 @@
 // again, and at once from the keyboard), the master's level and mute, a column's EQ, the quantise
 // of the pack and of a pad, the metronome, the tempo typed and held, and another pack loaded from
 // the library and back.
+#include "tests/program/skin/HeardLoop.h"
 #include "tests/program/skin/SkinProgram.h"
 #include "tests/program/skin/SkinSound.h"
 #include "tests/support/Sanitizers.h"
@@ -10,6 +11,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <utility>
+#include <optional>
 
 namespace skin_show_test
 {
@@ -224,6 +226,33 @@ struct QuantiseSelector
     juce::Point<int> (*itemAt) (int index);
 };
 
+/** Where the kick's loop starts as heard, from its first sound on: where its hit rises out of the
+    faint end of its beat, the beat after its first sound, less a beat. Its first sound marks no
+    start: the program may play the kick's first block silent (and render it unheard later, keeping
+    its clock), and the kick is then first heard mid-wave. The hit rises from nothing, sample by
+    sample, out of a tail far quieter than its first millisecond; -1 when no hit rose. */
+int kickOriginFrom (const std::vector<float>& samples, int firstSound)
+{
+    constexpr int riseFrames = 12, tailFrames = 200;
+    constexpr float nothing = 1.0e-6f, risen = 1.0e-4f;
+    const auto risesAt = [&] (int i) {
+        if (std::abs (samples[(size_t) i]) >= nothing || samples[(size_t) (i + riseFrames)] <= risen)
+            return false;
+        for (auto k = i; k < i + riseFrames; ++k)
+            if (samples[(size_t) k + 1] <= samples[(size_t) k])
+                return false;
+        for (auto k = i - tailFrames; k < i; ++k)
+            if (std::abs (samples[(size_t) k]) >= risen)
+                return false;
+        return true;
+    };
+
+    for (auto i = juce::jmax (tailFrames, firstSound + beatFrames / 2); i < firstSound + 3 * beatFrames / 2 && i + riseFrames < (int) samples.size(); ++i)
+        if (risesAt (i))
+            return i - beatFrames;
+    return -1;
+}
+
 /** An item of a quantise selector and the length it sets, in beats (0 for Off). */
 struct QuantiseItem
 {
@@ -233,19 +262,19 @@ struct QuantiseItem
 
 // The kick, played first, starts the clock, which keeps running while pads stop and start; the bass
 // (a sound without gaps, so heard from its first frame) clicked between two marks joins on the next
-// mark of the quantise's grid, no later than one length after the click; with Off it starts at once.
-// The kick starts in the clock's first block, so the grid is found from the kick. Both are found
-// where they first leave what played before them: the bass rises out of silence, and at the level
-// of `heard` it was found some 300 frames after its start, or at once when its start clicked.
+// mark of the quantise's grid, no later than one length after the program took the click; with Off
+// it starts at once. The kick starts in the clock's first block, so the grid is the kick's as heard:
+// from where its loop starts, moved with it. The bass is found where the kick's loop stops
+// explaining the sound and does not come back.
 // On a loaded machine the program plays a block silent now and then, when its columns are not
-// rendered by the block's deadline: the kick's loop breaks there for a block, and repeats again a
-// beat later. The bass, which never repeats a beat, breaks it for as long as it plays: it is found
-// where the loop breaks and stays broken for two beats (past a block played silent, and past its
-// echo a beat later, the kick repeats itself again for far longer than the bass's quietest stretch).
-// A program that misses one of the dummy server's cycles, or plays a block silent, moves where a
-// start is heard by up to a block: under AddressSanitizer now and then, and on a loaded machine in
-// the plain build too (204 and 220 frames off at 1/8 and 1/4 beat beside other test runs). Where a
-// start lands to the sample is DefaultPackQuantise's to check, offline.
+// rendered by the block's deadline: it renders the block unheard later, and the kick plays on where
+// it was; a dropout it cannot pay back, or a cycle of the server it misses, moves everything heard
+// after it later by whole blocks, the kick and its grid alike. The kick's own first block may be
+// one played silent: its first sound then comes mid-wave, after its start. Where a start lands to
+// the sample is DefaultPackQuantise's to check, offline.
+//
+// A sound heard from a fixed moment (the metronome's ticks) moves by up to a block where the
+// program misses a cycle of the server or plays a block silent; under AddressSanitizer by two.
 constexpr int missedCycles = test_support::underAddressSanitizer ? 2 : 1;
 
 /** Picks each item of the selector in turn and clicks the bass at the point: it is heard starting
@@ -256,8 +285,12 @@ void expectTheBassStartsOnEachQuantise (ShowWithDefaultPack& show, HeardProgram&
     const auto block = show.screen.getJack().getBlockSize();
     // Before the kick the program plays silence, and the kick alone repeats to the float's rounding.
     constexpr float firstSound = 1.0e-6f;
-    const auto clockStart = firstLouder (program.samples(), 0, firstSound);
-    ASSERT_GE (clockStart, 0) << "the kick was never heard";
+    const auto kickOrigin = kickOriginFrom (program.samples(), firstLouder (program.samples(), 0, firstSound));
+    ASSERT_GE (kickOrigin, 0) << "the kick's hit was never heard rising";
+    ASSERT_TRUE (program.waitFor (kickOrigin + 8 * beatFrames));
+    const auto kickLoop = HeardLoop::find (program.samples(), kickOrigin, beatFrames, block, firstSound);
+    ASSERT_TRUE (kickLoop.has_value()) << "the kick alone never repeated a beat";
+    auto kickMove = 0;
 
     for (const auto& item : items)
     {
@@ -265,28 +298,40 @@ void expectTheBassStartsOnEachQuantise (ShowWithDefaultPack& show, HeardProgram&
         show.screen.click (selector.at.x, selector.at.y);
         ASSERT_TRUE (show.screen.chooseFromMenu (selector.itemAt (item.index))) << "the quantise list never opened";
 
-        const auto bassClick = program.clickAt (bass);
+        const auto bassClick = program.clickTakenAt (bass);
         const auto period = juce::jmax (1, (int) (item.beats * beatFrames));
-        const auto bassStart = program.waitForSound ([&] (const std::vector<float>& samples) {
-            return firstJoinOfLoop (samples, bassClick - beatFrames / 8, beatFrames, firstSound);
-        });
-        ASSERT_GE (bassStart, 0) << "the bass was never heard";
-        EXPECT_GE (bassStart, bassClick - onsetTolerance) << "something joined the kick before the bass was clicked";
+        // The sound is waited for as far as the latest start the checks below take, and the sound
+        // after it that tells a join (a quantise of 32 beats waits up to 16 seconds of it); a start
+        // later still is waited for as well, so that the checks below tell how late it came.
+        ASSERT_TRUE (program.waitFor (bassClick.taken + period + 4 * beatFrames + joinHeardFor)) << "the server stopped";
+        std::optional<Join> found;
+        program.waitForSound ([&] (const std::vector<float>& samples) {
+            found = kickLoop->joinAfter (samples, bassClick.sent - beatFrames / 8, kickMove);
+            return found.has_value() ? found->frame : -1;
+        }, 120000);
+        ASSERT_TRUE (found.has_value()) << "the bass was never heard";
+        const auto join = *found;
+        EXPECT_GE (join.frame, bassClick.sent - onsetTolerance) << "something joined the kick before the bass was clicked";
+        // A start may come later than the click was taken by the blocks the loop moved meanwhile.
+        const auto wait = join.frame - bassClick.taken - (join.move - kickMove);
 
         if (item.beats == 0)
-            EXPECT_LT (bassStart - bassClick, beatFrames / 4) << "without quantise the bass waited";
+            EXPECT_LT (wait, beatFrames / 4) << "without quantise the bass waited";
         else
         {
-            // The grid is the kick's as heard before the bass: it moves with each block played silent.
-            const auto kickMove = loopMoveBefore (program.samples(), clockStart + beatFrames, beatFrames, bassStart - onsetTolerance,
-                                                  loopRepeatsFor, block, firstSound);
-            const auto offset = offsetFromGrid (bassStart, clockStart + kickMove, period);
-            // The bass's first sound comes up to a hundred frames after its first sample.
-            EXPECT_LE (std::abs (offset), missedCycles * block + 2 * onsetTolerance) << "the bass started " << offset << " frames from the kick's grid";
-            // The click reaches the program a moment after it is sent, later on a loaded machine:
-            // a mark it just missed sends the bass to the next one.
-            EXPECT_LE (bassStart - bassClick, period + beatFrames / 2) << "the bass waited longer than one length";
+            // The bass's first sound comes up to a hundred frames after its first sample. A mark
+            // that passed less than 10 ms before the program took the click still counts: a click
+            // it may have taken after the mark (on a loaded machine long after it was sent) starts
+            // the bass up to 10 ms late.
+            const auto offset = offsetOfJoinFromGrid (join, kickLoop->getOrigin() + join.move, period);
+            const auto takenAfterTheMark = join.frame - offset - (join.move - kickMove) < bassClick.taken;
+            const auto late = takenAfterTheMark ? sampleRate / 100 : 0;
+            EXPECT_GE (offset, -2 * onsetTolerance) << "the bass started " << -offset << " frames before the kick's grid";
+            EXPECT_LE (offset, 2 * onsetTolerance + late) << "the bass started " << offset << " frames after the kick's grid";
+            // The program sees a click at the next block: a mark it just missed sends the bass to the next one.
+            EXPECT_LE (wait, period + block + 2 * onsetTolerance) << "the bass waited longer than one length";
         }
+        kickMove = join.move;
 
         // The bass is stopped by a second click, on the same grid; the kick plays on alone.
         const auto stop = program.clickAt (bass);
@@ -447,6 +492,108 @@ TEST (SkinShow, APadStartsOnEachQuantiseValueOfItsEditor)
                                          { 0, packsQuantise } });
 }
 
+namespace skin_show_test
+{
+/** A made-up recording of the kick and the bass as the program plays them on a loaded machine:
+    the kick's hit rises from nothing and fades to a tail of a ten-millionth, the bass sounds on
+    from its start; blocks played silent and moves of a block are put in where a case asks. */
+struct MadeUpShow
+{
+    static constexpr int block = 256, origin = 1088, length = 12 * beatFrames;
+
+    static float kickAt (int inBeat)
+    {
+        const auto t = (double) inBeat / sampleRate;
+        return (float) (0.5 * std::sin (juce::MathConstants<double>::twoPi * 60.0 * t) * std::exp (-t * 40.0)
+                        + (inBeat % 2 == 0 ? -1.0e-7 : 1.0e-7));
+    }
+
+    /** The kick from the origin on, and the bass from its start (-1: none). */
+    explicit MadeUpShow (int bassStart = -1) : samples ((size_t) length, 0.0f)
+    {
+        for (auto i = origin; i < length; ++i)
+            samples[(size_t) i] = kickAt ((i - origin) % beatFrames)
+                                + (bassStart >= 0 && i >= bassStart
+                                       ? (float) (0.2 * std::sin (juce::MathConstants<double>::twoPi * 55.0 * (i - bassStart) / sampleRate + 0.5))
+                                       : 0.0f);
+    }
+
+    /** The block from the frame on played silent. */
+    MadeUpShow& silent (int from)
+    {
+        std::fill_n (samples.begin() + from, block, 0.0f);
+        return *this;
+    }
+
+    /** Everything from the frame on heard a block later: the server played the block before again. */
+    MadeUpShow& moved (int from)
+    {
+        samples.insert (samples.begin() + from, samples.begin() + from - block, samples.begin() + from);
+        samples.resize ((size_t) length);
+        return *this;
+    }
+
+    std::vector<float> samples;
+};
+} // namespace skin_show_test
+
+// The kick's grid and the bass's start as the quantise test finds them in the sound, on made-up
+// recordings of what a loaded machine plays: blocks played silent (the kick plays on where it was),
+// blocks that move everything after them, a first block of the kick played silent.
+TEST (SkinShow, TheBassIsFoundOnTheKicksGridThroughSilentAndMovedBlocks)
+{
+    constexpr auto origin = MadeUpShow::origin, block = MadeUpShow::block;
+    // On a mark of a quarter beat, 5 beats in; the kick loud there.
+    constexpr auto mark = origin + 5 * beatFrames + beatFrames / 4;
+    struct Case
+    {
+        const char* what;
+        MadeUpShow show;
+        int frame, quietFrom, move;
+    };
+    const Case cases[] = {
+        { "alone", MadeUpShow (mark), mark, mark, 0 },
+        // Its echo a beat later came 600 frames before the bass: the sound stopped repeating the
+        // beat before it there, and never repeated a whole beat again.
+        { "after a block played silent a beat before", std::move (MadeUpShow (mark).silent (mark - beatFrames - 600)), mark, mark, 0 },
+        { "after a block played silent a moment before", std::move (MadeUpShow (mark).silent (mark - 1000)), mark, mark, 0 },
+        { "after a move of a block", std::move (MadeUpShow (mark).moved (mark - 3 * beatFrames / 2)), mark + block, mark + block, block },
+        { "after two moves", std::move (MadeUpShow (mark).moved (mark - 2 * beatFrames).moved (mark - 900)), mark + 2 * block, mark + 2 * block, 2 * block },
+        { "in a block played silent", std::move (MadeUpShow (mark).silent (mark - 100)), mark - 100 + block, mark - 100, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto loop = HeardLoop::find (c.show.samples, origin, beatFrames, block, 1.0e-6f);
+        ASSERT_TRUE (loop.has_value());
+        const auto join = loop->joinAfter (c.show.samples, mark - 2 * beatFrames, 0);
+        ASSERT_TRUE (join.has_value()) << "no join found";
+        EXPECT_EQ (join->frame, c.frame);
+        EXPECT_EQ (join->quietFrom, c.quietFrom);
+        EXPECT_EQ (join->move, c.move);
+        EXPECT_EQ (offsetOfJoinFromGrid (*join, origin + join->move, beatFrames / 4), 0);
+    }
+
+    // Nothing joined: none told while the sound could still show one, and none at all.
+    const MadeUpShow kickAlone;
+    const std::vector<float> shortly (kickAlone.samples.begin(), kickAlone.samples.begin() + mark + beatFrames);
+    const auto loop = HeardLoop::find (kickAlone.samples, origin, beatFrames, block, 1.0e-6f);
+    ASSERT_TRUE (loop.has_value());
+    EXPECT_FALSE (loop->joinAfter (shortly, mark - 2 * beatFrames, 0).has_value());
+    EXPECT_FALSE (loop->joinAfter (kickAlone.samples, mark - 2 * beatFrames, 0).has_value());
+
+    // The kick's grid starts where its hit rose, first heard there or mid-wave after a first block
+    // played silent.
+    const auto cutStart = [] {
+        MadeUpShow show;
+        std::fill_n (show.samples.begin() + origin, 192, 0.0f);
+        return show;
+    }();
+    for (const auto& heard : { kickAlone.samples, cutStart.samples })
+        EXPECT_EQ (kickOriginFrom (heard, firstLouder (heard, 0, 1.0e-6f)), origin);
+}
+
 // The toolbar's metronome ticks on the clock's beats while it is on, over the pads, which keep the
 // clock running while their column is muted; clicked again, it is silent.
 TEST (SkinShow, TheMetronomeTicksOnTheBeatUntilItIsClickedAgain)
@@ -484,8 +631,14 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusOrMinusMovesItSteadily)
     ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
     const auto before = show.screen.settledPicture();
 
-    show.screen.xdotool ("mousemove --sync " + juce::String (show1280::tempoField.x) + " " + juce::String (show1280::tempoField.y)
-                         + " click --repeat 3 --delay 60 1 type --delay 60 90");
+    // The field's text is replaced whole, chosen from its end back to its start by keys: a triple
+    // click that a loaded machine delivers too slowly counts as fewer clicks and can leave part of
+    // it, and the text typed then goes in among the digits ("9fast0.00" is read as 9).
+    const auto typeTempo = [&] (const juce::String& text) {
+        show.screen.xdotool ("mousemove --sync " + juce::String (show1280::tempoField.x) + " " + juce::String (show1280::tempoField.y)
+                             + " click 1 key --delay 60 End shift+Home type --delay 60 " + text);
+    };
+    typeTempo ("90");
     show.screen.xdotool ("key Return");
     show.screen.restPointer();
     show.screen.waitForPicture ([&] (const juce::Image& p) {
@@ -496,8 +649,7 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusOrMinusMovesItSteadily)
     // Text that is no tempo puts back the tempo that plays: the typed one, not the pack's.
     const auto tempoAsTyped = [&] (const juce::Image& p) {
         return differingPixels (p.getClippedImage (at1280::tempoText), typedSettled.getClippedImage (at1280::tempoText)) <= 8; };
-    show.screen.xdotool ("mousemove --sync " + juce::String (show1280::tempoField.x) + " " + juce::String (show1280::tempoField.y)
-                         + " click --repeat 3 --delay 60 1 type --delay 60 fast");
+    typeTempo ("fast");
     show.screen.restPointer();
     const auto junkShown = [&] (const juce::Image& p) { return ! tempoAsTyped (p); };
     ASSERT_TRUE (junkShown (show.screen.waitForPicture (junkShown))) << "the field never showed the typed text";

@@ -230,6 +230,20 @@ public:
         return at;
     }
 
+    /** A click as the server's frames saw it: when it was sent, and when the program had taken it
+        (handled every event sent before it). The program may have the click long after it was
+        sent on a loaded machine. */
+    struct Click
+    {
+        int sent, taken;
+    };
+
+    Click clickTakenAt (juce::Point<int> point)
+    {
+        const auto sent = clickAt (point);
+        return { sent, now() };
+    }
+
     std::vector<float> samples() const { return capture.getChannel (0); }
 
 private:
