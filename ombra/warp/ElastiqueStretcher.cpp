@@ -110,6 +110,8 @@ std::unique_ptr<TimeStretchKit> ElastiqueStretcher::makeKit (double rate, int le
     auto kit = std::make_unique<TimeStretchKit> (length, channels, (float) rate, kitMode, kitsShiftPitch.load());
     // A start that waited for its spare comes late, which its owner makes up for with a faster tempo.
     kit->keepPrimingAtAnyStretch();
+    // No start costs the audio thread more than a few hops in a block.
+    kit->spreadUnforeseenStarts();
     return kit;
 }
 
