@@ -115,7 +115,7 @@ public:
         pendingDrop = (int) stretcher.getStartDelay();
         queued = 0;
         lead = blockLead = 0;
-        sounding = false;
+        sounding = passedOver = false;
     }
 
     /** Feeds what is left of the start pad, stopping once the hops of this feed reach maxHops. */
@@ -200,12 +200,16 @@ public:
         return fed;
     }
 
-    /** Writes what the stretcher has of the output frames and silence for the rest. */
+    /** Writes what the stretcher has of the output frames and silence for the rest. The first output
+        after blocks passed over fades in over what came: the output before it was dropped, so it
+        would come in mid-wave at its full level, a click. */
     int retrieve (float* const* output, int outputFrames)
     {
         const int got = pendingDrop > 0 ? 0 : (int) stretcher.retrieve (output, (size_t) std::min (outputFrames, stretcher.available()));
         for (int c = 0; c < numChannels; ++c)
             std::fill (output[c] + got, output[c] + outputFrames, 0.0f);
+        if (got > 0 && passedOver && ! sounding)
+            fadeIn (output, got);
         sounding = sounding || got > 0;
         return got;
     }
@@ -221,6 +225,7 @@ public:
         for (int c = 0; c < numChannels; ++c)
             std::fill (output[c], output[c] + outputFrames, 0.0f);
         pendingDrop += outputFrames;
+        passedOver = true;
     }
 
     static constexpr int maxPiece = 8192, unlimitedHops = std::numeric_limits<int>::max();
@@ -235,7 +240,15 @@ private:
     std::vector<float> queue[maxChannels], discard[maxChannels], pad;
     int queued = 0, pendingDrop = 0, padLeft = 0;
     int lead = 0, blockLead = 0, leadTurn = 0, hop = 0, hops = 0;
-    bool sounding = false;
+    bool sounding = false, passedOver = false;
+
+    /** A linear rise from silence to the full level over the frames, as the pads fade a start's first block. */
+    void fadeIn (float* const* output, int frames) const noexcept
+    {
+        for (int c = 0; c < numChannels; ++c)
+            for (int i = 0; i < frames; ++i)
+                output[c][i] *= (float) i / (float) frames;
+    }
 
     /** A piece is at most the input the stretcher asks for, which works out one hop. */
     void process (const float* const* from, int piece)
@@ -806,7 +819,7 @@ struct TimeStretchKit::Impl
     float stretchAfterPrimedStart = 0.0f;
     bool primingOutlastsStretch = false;
     // A start the priming did not stand for gets through its start delay a few hops a block.
-    bool spreadsStarts = false;
+    bool spreadsStarts = false, startsWhole = false;
     // Process calls since the last start, counted up to HeardEstimate::unpulledCalls.
     int callsSinceStart = 0;
     std::int64_t restarts = 0;
@@ -941,7 +954,9 @@ struct TimeStretchKit::Impl
     }
 
     /** A spread start not yet heard. */
-    bool isCatchingUp() const noexcept { return spreadsStarts && ! feeder.hasSounded(); }
+    bool isCatchingUp() const noexcept { return spreadsThisStart() && ! feeder.hasSounded(); }
+
+    bool spreadsThisStart() const noexcept { return spreadsStarts && ! startsWhole; }
 
     /** Plays the block, or silence in its place while a spread start has not got through its start
         delay: the position then moves on as if the block had played, so that the output heard once
@@ -1012,7 +1027,7 @@ struct TimeStretchKit::Impl
         callsSinceStart = 0;
         feeder.start();
         // On the audio thread a spread start feeds its pad with its first blocks.
-        if (! spreadsStarts)
+        if (! spreadsThisStart())
             feeder.feedStartPad();
         startPitch = pitch;
         startMethod = method;
@@ -1103,6 +1118,8 @@ bool TimeStretchKit::isPrimed() const noexcept { return impl->primed; }
 void TimeStretchKit::keepPrimingAtAnyStretch() noexcept { impl->primingOutlastsStretch = true; }
 
 void TimeStretchKit::spreadUnforeseenStarts() noexcept { impl->spreadsStarts = true; }
+
+void TimeStretchKit::playNextStartWhole (bool whole) noexcept { impl->startsWhole = whole; }
 
 
 std::int64_t TimeStretchKit::getRestarts() const noexcept { return impl->restarts; }

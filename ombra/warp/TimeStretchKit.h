@@ -90,10 +90,16 @@ public:
         block beyond the block's own share, rather than in its first block, which would cost several
         blocks' time: its blocks are silent meanwhile, and the output that follows plays where the
         start played whole would play it (the output such a start would have played meanwhile is
-        dropped), and the position moves on meanwhile as if they had played. At 48 kHz in blocks of
+        dropped, and the first block heard fades in from silence), and the position moves on
+        meanwhile as if they had played. At 48 kHz in blocks of
         128 frames the first sound comes two to four blocks (5 to 11 ms) late. A start the kit was
         reset or primed for off the audio thread plays at once as before. Before use. */
     void spreadUnforeseenStarts() noexcept;
+    /** Whether the starts the kit makes from now on (its resets, and a primed start given another
+        input) are worked out whole in their first block even if it spreads unforeseen starts: a
+        jump where its owner plays has sound before it, which a silent catch-up would cut off.
+        The owner says so at each reset; the audio thread. */
+    void playNextStartWhole (bool whole) noexcept;
     static constexpr int startHopsPerBlock = 2;
     /** A running count of the times the stretcher was emptied, by a reset, a priming, or a start the
         priming did not stand for (another input, pitch or stretch): each sets it to work through its

@@ -621,11 +621,13 @@ TEST_F (OfflinePad, PressesAfterALoadSoundAsOnesWithNothingReadAhead)
                 EXPECT_LT (mark, block);
             EXPECT_GE (heard, mark);
             EXPECT_LE (heard, mark + 5 * block);
-            // Sixteen blocks from there: later, the two pads' stretchers, which take different turns and
-            // so keep different output ready, read their positions a frame apart at times, and their
-            // phase corrections move the tone by a frame.
+            // Sixteen blocks from the end of the block first heard, which fades in where the unread
+            // pad's start was spread over blocks: later, the two pads' stretchers, which take different
+            // turns and so keep different output ready, read their positions a frame apart at times, and
+            // their phase corrections move the tone by a frame.
+            const auto from = ((size_t) heard / block + 1) * block;
             float furthest = 0.0f;
-            for (size_t i = (size_t) heard; i < (size_t) heard + 16 * block; ++i)
+            for (size_t i = from; i < from + 16 * block; ++i)
                 furthest = std::max (furthest, std::abs (left[i] - expected[i]));
             // A primed stretcher keeps a different share of output ready, which moves the tone by a hair
             // (about 0.014 at 0.5); a press a frame off or read elsewhere would be off by the tone's height.

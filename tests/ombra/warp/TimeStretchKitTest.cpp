@@ -533,11 +533,16 @@ const UnforeseenStart unforeseenStarts[] = {
     { "primed shifted up, started higher", { 1.0f / 1.1f, 1.5f }, { 1.0f / 1.1f, 1.6f }, true },
 };
 
-/** Plays the start as the audio thread would, counting what allocates, on a kit that spreads its
-    unforeseen starts if `spreading`, of the given turn unless ownTurn. */
-Played playUnforeseen (const UnforeseenStart& each, bool spreading, int turn = ownTurn)
+/** How a kit makes an unforeseen start: whole in its first block; spread over blocks; or told by its
+    owner that this one is a jump where it plays, on a kit that spreads the others. */
+enum class Making { whole, spread, jumpInPlay };
+
+/** Plays the start as the audio thread would, counting what allocates, made as told, on a kit of
+    the given turn unless ownTurn. */
+Played playUnforeseen (const UnforeseenStart& each, Making making, int turn = ownTurn)
 {
-    PrimedKit kit (each.recorded, spreading, turn);
+    PrimedKit kit (each.recorded, making != Making::whole, turn);
+    kit.kit.playNextStartWhole (making == Making::jumpInPlay);
     if (! each.primedForAnother)
         startFresh (kit.kit, each.start);
     return kit.start (each.start);
@@ -554,11 +559,11 @@ TEST (TimeStretchKit, AStartThePrimingDidNotForeseeWorksAFewHopsABlockAndIsSilen
     for (const auto& each : unforeseenStarts)
     {
         SCOPED_TRACE (each.name);
-        const auto played = playUnforeseen (each, true);
+        const auto played = playUnforeseen (each, Making::spread);
         EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
 
         // Played whole, the start works through the stretcher's pad and start delay in its first block.
-        const auto whole = playUnforeseen (each, false);
+        const auto whole = playUnforeseen (each, Making::whole);
         EXPECT_GT (whole.hops[0], ombra::TimeStretchKit::startHopsPerBlock + mostHopsOnceHeard (whole));
 
         const int heard = played.firstHeardBlock();
@@ -582,8 +587,8 @@ TEST (TimeStretchKit, AStartSpreadOverBlocksPlaysOnceItCatchesUpWhatAStartPlayed
     for (const auto& each : unforeseenStarts)
     {
         SCOPED_TRACE (each.name);
-        const auto played = playUnforeseen (each, true);
-        const auto whole = playUnforeseen (each, false);
+        const auto played = playUnforeseen (each, Making::spread);
+        const auto whole = playUnforeseen (each, Making::whole);
         const int heard = played.firstHeardBlock();
         ASSERT_GT (heard, 0);
         EXPECT_LT (juce::FloatVectorOperations::findMaximum (played.output.data(), heard * block), 1.0e-9f);
@@ -615,15 +620,45 @@ TEST (TimeStretchKit, AStartSpreadOverBlocksIsHeardWhereAWholeStartOfTheSameTurn
         for (const auto& each : unforeseenStarts)
         {
             SCOPED_TRACE (testing::Message() << each.name << ", turn " << turn);
-            const auto played = playUnforeseen (each, true, turn);
-            const auto whole = playUnforeseen (each, false, turn);
+            const auto played = playUnforeseen (each, Making::spread, turn);
+            const auto whole = playUnforeseen (each, Making::whole, turn);
             const int heard = played.firstHeardBlock();
             ASSERT_GT (heard, 0);
-            // Kits of one turn keep the same output ready: once caught up, the spread one plays the same.
-            ASSERT_TRUE (std::equal (played.output.begin() + heard * block, played.output.end(), whole.output.begin() + heard * block));
+            // Kits of one turn keep the same output ready: once caught up, the spread one plays the
+            // same, its first block rising evenly from silence: the output before it was dropped, and
+            // it would come in mid-wave at its full level, a click.
+            const auto first = (size_t) (heard * block);
+            for (size_t i = 0; i < (size_t) block; ++i)
+                ASSERT_NEAR (played.output[first + i], whole.output[first + i] * (float) i / block, 1.0e-6f) << "frame " << i << " of the first block heard";
+            ASSERT_TRUE (std::equal (played.output.begin() + (std::ptrdiff_t) (first + block), played.output.end(), whole.output.begin() + (std::ptrdiff_t) (first + block)));
             for (size_t b = 0; b < played.positions.size(); ++b)
                 ASSERT_EQ (played.positions[b], whole.positions[b]) << "block " << b;
         }
+}
+
+// A jump where the owner plays (a seek, a hand-over from its resampler) has sound before it: on a kit
+// that spreads its unforeseen starts, it still sounds in its first block as a whole start does, where
+// a silent catch-up would cut the sound off for blocks. The next start spreads again.
+TEST (TimeStretchKit, AJumpWhereTheOwnerPlaysSoundsAtOnceOnAKitThatSpreadsStarts)
+{
+    for (const auto& each : unforeseenStarts)
+    {
+        SCOPED_TRACE (each.name);
+        const auto jumped = playUnforeseen (each, Making::jumpInPlay, 0);
+        EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+        const auto whole = playUnforeseen (each, Making::whole, 0);
+        EXPECT_EQ (jumped.firstHeardBlock(), 0);
+        EXPECT_TRUE (jumped.output == whole.output);
+        EXPECT_TRUE (jumped.positions == whole.positions);
+    }
+
+    PrimedKit kit (unforeseenStarts[0].recorded, true);
+    kit.kit.playNextStartWhole (true);
+    startFresh (kit.kit, unforeseenStarts[0].start);
+    EXPECT_EQ (kit.start (unforeseenStarts[0].start).firstHeardBlock(), 0);
+    kit.kit.playNextStartWhole (false);
+    startFresh (kit.kit, unforeseenStarts[0].start);
+    EXPECT_GT (kit.start (unforeseenStarts[0].start).firstHeardBlock(), 0) << "the next start spreads";
 }
 
 } // namespace time_stretch_kit_test
