@@ -1,7 +1,8 @@
 // What a whole show needs of the built-in skin besides the pads, played by real pointer and key
 // events on the real program and heard through its JACK output: stopping everything (again and
-// again, and at once from the keyboard), the master's level and mute, the tempo typed and held,
-// and another pack loaded from the library and back.
+// again, and at once from the keyboard), the master's level and mute, a column's EQ, the quantise
+// of the pack and of a pad, the metronome, the tempo typed and held, and another pack loaded from
+// the library and back.
 #include "tests/program/skin/SkinProgram.h"
 #include "tests/program/skin/SkinSound.h"
 #include "tests/support/Sanitizers.h"
@@ -27,10 +28,16 @@ const juce::Point<int> masterThumb { 20, 712 }, masterLow { 20, 765 }, masterMut
 const juce::Rectangle<int> masterLeftMeter (34, 680, 6, 110), masterRightMeter (44, 680, 6, 110), inputMeter (70, 722, 10, 65);
 /** The colour of a meter's low range. */
 const juce::Colour meterGreen (0xff4fb286);
-const juce::Point<int> tempoField { 290, 52 }, tempoUp { 400, 52 };
+const juce::Point<int> tempoField { 290, 52 }, tempoUp { 400, 52 }, tempoDown { 236, 52 }, metronome { 735, 51 };
 /** The toolbar's quantise selector, and the item of its list at an index (Off, 1/8 ... 32 beats). */
 const juce::Point<int> quantiseSelector { 665, 52 };
 inline juce::Point<int> quantiseItem (int index) { return { 670, 76 + 24 * index }; }
+/** The pad editor beside the grid: its Advanced tab, the tab's Quantise selector and the item of its
+    list at an index (As the pack, Off, 1/8 ... 32 beats); the kick's and the bass's pads in the grid
+    the editor narrows. */
+const juce::Point<int> advancedTab { 1164, 271 }, padQuantiseSelector { 1130, 430 }, kickBesideEditor { 193, 154 },
+    bassBesideEditor { 296, 154 };
+inline juce::Point<int> padQuantiseItem (int index) { return { 1060, 458 + 24 * index }; }
 /** The collection pane: a pack of the library's list, opened by a click, and the button that
     plays the pack opened; the arrow back to the list of packs. */
 const juce::Point<int> defaultPackRow { 200, 376 }, visualsPackRow { 200, 404 }, playChosenPack { 270, 210 }, backToPacks { 160, 319 };
@@ -67,10 +74,11 @@ struct ShowWithDefaultPack
         screen.settledPicture();
     }
 
-    /** Plays the kick and waits until it is heard; the frame it was first heard at, or -1. */
-    int playKick (HeardProgram& program)
+    /** Plays the kick, at its pad's place in the grid, and waits until it is heard; the frame it
+        was first heard at, or -1. */
+    int playKick (HeardProgram& program, juce::Point<int> at = kick)
     {
-        const auto click = program.clickAt (kick);
+        const auto click = program.clickAt (at);
         return program.waitFor (click + 4 * beatFrames) ? firstLouder (program.samples(), click, heard) : -1;
     }
 
@@ -161,6 +169,131 @@ double kickBeatHeardFrom (HeardProgram& program, int from, double expectedBeat)
 
 inline double bpmOfBeat (double beat) { return 60.0 * sampleRate / beat; }
 
+/** A hold that moves the tempo: what is held, the input events that press and release it, how
+    long it is held, when its first repeat comes, and which way it moves the tempo. */
+struct TempoHold
+{
+    juce::String name, press, release;
+    int seconds, firstRepeatMs;
+    double direction;
+
+    /** What the hold moves the tempo by at its steady rate: a tenth of a beat a minute for the
+        press, and again every 120 ms once the first repeat has come. Five seconds of a toolbar
+        button give 1 + 4600 / 120 steps, 3.9 BPM; two give 1.4. A loaded program may make fewer
+        (the toolkit makes up for a late repeat only in part), but far more than a click's one; or
+        a few more, when a repeat due before a release that came late is made first. A rate that
+        grows while the button is held (the toolkit's own, unless the skin holds its repeats at
+        their interval) speeds up over four seconds until it repeats every millisecond: held five
+        seconds, it moves the tempo by tens of BPM. */
+    double steadyChange() const { return 0.1 * (1 + (seconds * 1000 - firstRepeatMs) / 120); }
+};
+
+/** A toolbar button held with the pointer: its first repeat comes 400 ms after the press. */
+TempoHold heldButton (const juce::String& name, juce::Point<int> at, int seconds, double direction)
+{
+    return { name, "mousemove --sync " + coordinates (at) + " mousedown 1", "mouseup 1", seconds, 400, direction };
+}
+
+/** A key of the keyboard mapping held down: its first repeat comes 500 ms after the press. */
+TempoHold heldKey (const juce::String& key, int seconds, double direction)
+{
+    return { "key-" + key, "keydown " + key, "keyup " + key, seconds, 500, direction };
+}
+
+/** Holds for its seconds while the kick plays, waits until the tempo shown has moved, and answers
+    the kick's beat heard then, in frames (about `beat`); -1 when it was not heard. */
+double kickBeatAfterHolding (ShowWithDefaultPack& show, HeardProgram& program, const TempoHold& hold, double beat)
+{
+    const auto before = show.screen.picture();
+    show.screen.xdotool (hold.press + " sleep " + juce::String (hold.seconds) + " " + hold.release);
+    show.screen.restPointer();
+    // The kick's meters move: the window never settles while it plays, the tempo's text is waited for.
+    const auto tempoMoved = [&] (const juce::Image& p) {
+        return p.isValid() && differingPixels (p.getClippedImage (at1280::tempoText), before.getClippedImage (at1280::tempoText)) > 20; };
+    const auto held = show.screen.waitForPicture (tempoMoved);
+    keepForInspection (held, "tempo-held-" + hold.name);
+    EXPECT_TRUE (tempoMoved (held)) << "the hold did not move the tempo shown";
+    // The stretcher smears the first beat or two at a new tempo.
+    return kickBeatHeardFrom (program, program.now() + 2 * (int) beat, beat);
+}
+
+/** A selector of quantise values: where it is, and where its list shows the item of an index. */
+struct QuantiseSelector
+{
+    juce::Point<int> at;
+    juce::Point<int> (*itemAt) (int index);
+};
+
+/** An item of a quantise selector and the length it sets, in beats (0 for Off). */
+struct QuantiseItem
+{
+    int index;
+    double beats;
+};
+
+// The kick, played first, starts the clock, which keeps running while pads stop and start; the bass
+// (a sound without gaps, so heard from its first frame) clicked between two marks joins on the next
+// mark of the quantise's grid, no later than one length after the click; with Off it starts at once.
+// The kick starts in the clock's first block, so the grid is found from the kick. Both are found
+// where they first leave what played before them: the bass rises out of silence, and at the level
+// of `heard` it was found some 300 frames after its start, or at once when its start clicked.
+// On a loaded machine the program plays a block silent now and then, when its columns are not
+// rendered by the block's deadline: the kick's loop breaks there for a block, and repeats again a
+// beat later. The bass, which never repeats a beat, breaks it for as long as it plays: it is found
+// where the loop breaks and stays broken for two beats (past a block played silent, and past its
+// echo a beat later, the kick repeats itself again for far longer than the bass's quietest stretch).
+// A program that misses one of the dummy server's cycles, or plays a block silent, moves where a
+// start is heard by up to a block: under AddressSanitizer now and then, and on a loaded machine in
+// the plain build too (204 and 220 frames off at 1/8 and 1/4 beat beside other test runs). Where a
+// start lands to the sample is DefaultPackQuantise's to check, offline.
+constexpr int missedCycles = test_support::underAddressSanitizer ? 2 : 1;
+
+/** Picks each item of the selector in turn and clicks the bass at the point: it is heard starting
+    on that item's grid, then stopped by a second click. The kick plays from the clock's start. */
+void expectTheBassStartsOnEachQuantise (ShowWithDefaultPack& show, HeardProgram& program, const QuantiseSelector& selector,
+                                        juce::Point<int> bass, std::initializer_list<QuantiseItem> items)
+{
+    const auto block = show.screen.getJack().getBlockSize();
+    // Before the kick the program plays silence, and the kick alone repeats to the float's rounding.
+    constexpr float firstSound = 1.0e-6f;
+    const auto clockStart = firstLouder (program.samples(), 0, firstSound);
+    ASSERT_GE (clockStart, 0) << "the kick was never heard";
+
+    for (const auto& item : items)
+    {
+        SCOPED_TRACE ("quantise " + juce::String (item.beats).toStdString() + " beats, item " + std::to_string (item.index));
+        show.screen.click (selector.at.x, selector.at.y);
+        ASSERT_TRUE (show.screen.chooseFromMenu (selector.itemAt (item.index))) << "the quantise list never opened";
+
+        const auto bassClick = program.clickAt (bass);
+        const auto period = juce::jmax (1, (int) (item.beats * beatFrames));
+        const auto bassStart = program.waitForSound ([&] (const std::vector<float>& samples) {
+            return firstJoinOfLoop (samples, bassClick - beatFrames / 8, beatFrames, firstSound);
+        });
+        ASSERT_GE (bassStart, 0) << "the bass was never heard";
+        EXPECT_GE (bassStart, bassClick - onsetTolerance) << "something joined the kick before the bass was clicked";
+
+        if (item.beats == 0)
+            EXPECT_LT (bassStart - bassClick, beatFrames / 4) << "without quantise the bass waited";
+        else
+        {
+            // The grid is the kick's as heard before the bass: it moves with each block played silent.
+            const auto kickMove = loopMoveBefore (program.samples(), clockStart + beatFrames, beatFrames, bassStart - onsetTolerance,
+                                                  loopRepeatsFor, block, firstSound);
+            const auto offset = offsetFromGrid (bassStart, clockStart + kickMove, period);
+            // The bass's first sound comes up to a hundred frames after its first sample.
+            EXPECT_LE (std::abs (offset), missedCycles * block + 2 * onsetTolerance) << "the bass started " << offset << " frames from the kick's grid";
+            // The click reaches the program a moment after it is sent, later on a loaded machine:
+            // a mark it just missed sends the bass to the next one.
+            EXPECT_LE (bassStart - bassClick, period + beatFrames / 2) << "the bass waited longer than one length";
+        }
+
+        // The bass is stopped by a second click, on the same grid; the kick plays on alone.
+        const auto stop = program.clickAt (bass);
+        ASSERT_TRUE (show.waitUntilOnlyTheKickPlays (program, stop + period + 120 * beatFrames)) << "the bass never stopped";
+    }
+}
+
 } // namespace skin_show_test
 
 using namespace skin_show_test;
@@ -218,6 +351,32 @@ TEST (SkinShow, TheMasterVolumeAndMuteAreHeard)
     EXPECT_GE (firstLouder (program.samples(), unmuted, silence), 0) << "the master stays silent once unmuted";
 }
 
+// A column's EQ knobs, turned down, are heard in their bands: the bass knob takes the kick's lows
+// (its sweep of 90 to 40 Hz), the treble knob leaves them.
+TEST (SkinShow, AColumnsBassKnobTurnedDownTakesTheKicksLowsAndItsTrebleKnobLeavesThem)
+{
+    ShowWithDefaultPack show;
+    ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
+    HeardProgram program (show.screen);
+    ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
+    const auto start = show.playKick (program);
+    ASSERT_GE (start, 0) << "the kick was never heard";
+    const auto levelFrom = [&] (int from) { return program.waitFor (from + 6 * beatFrames) ? rms (program.samples(), from + 2 * beatFrames, 4 * beatFrames) : 0.0; };
+    const auto full = levelFrom (start);
+
+    const auto treble = at1280::trebleKnob (0), bass = treble.translated (0, 52);
+    show.screen.drag (treble, treble.translated (0, 60));
+    const auto trebleCut = levelFrom (program.now());
+    EXPECT_GT (trebleCut, full * 0.8) << "the treble knob took the kick's lows: " << trebleCut << " of " << full;
+
+    // Each drag turns the knob a quarter of its range: two take the bass from its middle to near its foot.
+    for (int drag = 0; drag < 2; ++drag)
+        show.screen.drag (bass, bass.translated (0, 60));
+    const auto bassCut = levelFrom (program.now());
+    EXPECT_LT (bassCut, full * 0.3) << "the bass knob turned down left the kick at " << bassCut << " of " << full;
+    EXPECT_GT (bassCut, 0.0) << "the bass knob silenced the column";
+}
+
 // The master strip's meters follow what is heard: both sides while the kick plays, and the input
 // meter only once sound reaches the program's input (its own output, looped back on the server).
 TEST (SkinShow, TheMasterAndInputMetersMoveWithTheSound)
@@ -243,76 +402,80 @@ TEST (SkinShow, TheMasterAndInputMetersMoveWithTheSound)
     EXPECT_TRUE (lit (heardAtInput, show1280::inputMeter)) << "the input meter stays dark with the kick at the input";
 }
 
-// Each value of the toolbar's quantise is heard. The kick, the first pad played, starts the clock,
-// which keeps running while pads stop and start; the bass (a sound without gaps, so heard from its
-// first frame) clicked between two marks joins on the next mark of the quantise's grid, no later
-// than one length after the click; with Off it starts at once. The kick starts in the clock's first
-// block, so the grid is found from the kick. Both are found where they first leave what played
-// before them: the bass rises out of silence, and at the level of `heard` it was found some 300
-// frames after its start, or at once when its start clicked.
-// On a loaded machine the program plays a block silent now and then, when its columns are not
-// rendered by the block's deadline: the kick's loop breaks there for a block, and repeats again a
-// beat later. The bass, which never repeats a beat, breaks it for as long as it plays: it is found
-// where the loop breaks and stays broken for two beats (past a block played silent, and past its
-// echo a beat later, the kick repeats itself again for far longer than the bass's quietest stretch).
-// A program that misses one of the dummy server's cycles, or plays a block silent, moves where a
-// start is heard by up to a block: under AddressSanitizer now and then, and on a loaded machine in
-// the plain build too (204 and 220 frames off at 1/8 and 1/4 beat beside other test runs). Where a
-// start lands to the sample is DefaultPackQuantise's to check, offline.
-constexpr int missedCycles = test_support::underAddressSanitizer ? 2 : 1;
-
+// Each value of the toolbar's quantise is heard, and each of the pad editor's Quantise for the pad
+// it edits.
 TEST (SkinShow, APadStartsOnEachQuantiseValueOfTheToolbar)
 {
     ShowWithDefaultPack show;
     ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
     HeardProgram program (show.screen, 400);
     ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
-    const auto bass = at1280::pad (1, 0);
-    const double lengths[] = { 0, 0.125, 0.25, 0.5, 1, 2, 4, 8, 16, 32 };
-    const auto block = show.screen.getJack().getBlockSize();
     ASSERT_GE (show.playKick (program), 0) << "the kick was never heard";
-    // Before the kick the program plays silence, and the kick alone repeats to the float's rounding.
-    constexpr float firstSound = 1.0e-6f;
-    const auto clockStart = firstLouder (program.samples(), 0, firstSound);
 
-    for (int index = 0; index < (int) std::size (lengths); ++index)
-    {
-        SCOPED_TRACE ("quantise " + juce::String (lengths[index]).toStdString() + " beats");
-        show.screen.click (show1280::quantiseSelector.x, show1280::quantiseSelector.y);
-        ASSERT_TRUE (show.screen.chooseFromMenu (show1280::quantiseItem (index))) << "the quantise list never opened";
-
-        const auto bassClick = program.clickAt (bass);
-        const auto period = juce::jmax (1, (int) (lengths[index] * beatFrames));
-        const auto bassStart = program.waitForSound ([&] (const std::vector<float>& samples) {
-            return firstJoinOfLoop (samples, bassClick - beatFrames / 8, beatFrames, firstSound);
-        });
-        ASSERT_GE (bassStart, 0) << "the bass was never heard";
-        EXPECT_GE (bassStart, bassClick - onsetTolerance) << "something joined the kick before the bass was clicked";
-
-        if (lengths[index] == 0)
-            EXPECT_LT (bassStart - bassClick, beatFrames / 4) << "without quantise the bass waited";
-        else
-        {
-            // The grid is the kick's as heard before the bass: it moves with each block played silent.
-            const auto kickMove = loopMoveBefore (program.samples(), clockStart + beatFrames, beatFrames, bassStart - onsetTolerance,
-                                                  loopRepeatsFor, block, firstSound);
-            const auto offset = offsetFromGrid (bassStart, clockStart + kickMove, period);
-            // The bass's first sound comes up to a hundred frames after its first sample.
-            EXPECT_LE (std::abs (offset), missedCycles * block + 2 * onsetTolerance) << "the bass started " << offset << " frames from the kick's grid";
-            // The click reaches the program a moment after it is sent, later on a loaded machine:
-            // a mark it just missed sends the bass to the next one.
-            EXPECT_LE (bassStart - bassClick, period + beatFrames / 2) << "the bass waited longer than one length";
-        }
-
-        // The bass is stopped by a second click, on the same grid; the kick plays on alone.
-        const auto stop = program.clickAt (bass);
-        ASSERT_TRUE (show.waitUntilOnlyTheKickPlays (program, stop + period + 120 * beatFrames)) << "the bass never stopped";
-    }
+    const QuantiseSelector toolbar { show1280::quantiseSelector, show1280::quantiseItem };
+    expectTheBassStartsOnEachQuantise (show, program, toolbar, at1280::pad (1, 0),
+                                       { { 0, 0 }, { 1, 0.125 }, { 2, 0.25 }, { 3, 0.5 }, { 4, 1 }, { 5, 2 }, { 6, 4 }, { 7, 8 }, { 8, 16 }, { 9, 32 } });
 }
 
-// A tempo typed into the toolbar's field is taken and shown with two decimals; + held moves it
-// on, and the field gives the keyboard back to the pads once the tempo is typed.
-TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusMovesIt)
+// The editor's field sets the edited pad's own quantise: the bass starts on it while the pack's
+// stays at its beat, and "As the pack" gives the bass the pack's beat back after 32 beats of its own.
+TEST (SkinShow, APadStartsOnEachQuantiseValueOfItsEditor)
+{
+    ShowWithDefaultPack show;
+    ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
+    HeardProgram program (show.screen, 400);
+    ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
+
+    // The editor slides into its place while nothing plays yet: its tab is clicked once the window
+    // stands still. A click on a pad plays it and leaves the editor with the bass.
+    const auto bass = at1280::pad (1, 0);
+    show.screen.click (bass.x, bass.y, 3);
+    show.screen.settledPicture();
+    show.screen.click (show1280::advancedTab.x, show1280::advancedTab.y);
+    const juce::Rectangle<int> advancedTabArea (1132, 258, 64, 26);
+    const auto advancedShown = [&] (const juce::Image& p) { return countPixels (p, advancedTabArea, chosenTab) > 1000; };
+    ASSERT_TRUE (advancedShown (show.screen.waitForPicture (advancedShown))) << "the bass's editor shows no Advanced tab";
+    ASSERT_GE (show.playKick (program, show1280::kickBesideEditor), 0) << "the kick was never heard";
+
+    const QuantiseSelector editor { show1280::padQuantiseSelector, show1280::padQuantiseItem };
+    constexpr double packsQuantise = 1;
+    expectTheBassStartsOnEachQuantise (show, program, editor, show1280::bassBesideEditor,
+                                       { { 1, 0 }, { 2, 0.125 }, { 3, 0.25 }, { 4, 0.5 }, { 5, 1 }, { 6, 2 }, { 7, 4 }, { 8, 8 }, { 9, 16 }, { 10, 32 },
+                                         { 0, packsQuantise } });
+}
+
+// The toolbar's metronome ticks on the clock's beats while it is on, over the pads, which keep the
+// clock running while their column is muted; clicked again, it is silent.
+TEST (SkinShow, TheMetronomeTicksOnTheBeatUntilItIsClickedAgain)
+{
+    ShowWithDefaultPack show;
+    ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
+    HeardProgram program (show.screen);
+    ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
+    ASSERT_GE (show.playKick (program), 0) << "the kick was never heard";
+    const auto silentFor = [&] (int from, int beats) {
+        return program.waitFor (from + beats * beatFrames) && firstLouder (program.samples(), from, silence) == -1;
+    };
+    const auto mute = program.clickAt (at1280::mute (0));
+    ASSERT_TRUE (silentFor (mute + 4 * beatFrames, 2)) << "the kick's column was not muted";
+
+    // Two ticks a beat apart, give or take a block the program played late.
+    const auto on = program.clickAt (show1280::metronome);
+    const auto firstTick = program.waitForSound ([&] (const std::vector<float>& s) { return firstLouder (s, on, heard); });
+    ASSERT_GE (firstTick, 0) << "the metronome was never heard";
+    const auto nextTick = program.waitForSound ([&] (const std::vector<float>& s) { return firstLouder (s, firstTick + beatFrames / 2, heard); });
+    ASSERT_GE (nextTick, 0) << "the metronome ticked once";
+    const auto block = show.screen.getJack().getBlockSize();
+    EXPECT_NEAR (nextTick - firstTick, beatFrames, missedCycles * block + onsetTolerance) << "the ticks are not a beat apart";
+
+    const auto off = program.clickAt (show1280::metronome);
+    EXPECT_TRUE (silentFor (off + 4 * beatFrames, 4)) << "the metronome ticks on once clicked off";
+}
+
+// A tempo typed into the toolbar's field is taken and shown with two decimals; + and - held, and
+// the key -, move it on at a steady rate; the field gives the keyboard back to the pads once the
+// tempo is typed.
+TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusOrMinusMovesItSteadily)
 {
     ShowWithDefaultPack show;
     ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
@@ -322,7 +485,7 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusMovesIt)
                          + " click --repeat 3 --delay 60 1 type --delay 60 90");
     show.screen.xdotool ("key Return");
     show.screen.restPointer();
-    const auto typed = show.screen.waitForPicture ([&] (const juce::Image& p) {
+    show.screen.waitForPicture ([&] (const juce::Image& p) {
         return differingPixels (p.getClippedImage (at1280::tempoText), before.getClippedImage (at1280::tempoText)) > 20; });
     const auto typedSettled = show.screen.settledPictureLike ("tempo-typed-1280x800");
     expectLooksLikeReference (typedSettled, "tempo-typed-1280x800");
@@ -339,40 +502,32 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusMovesIt)
     EXPECT_TRUE (tempoAsTyped (show.screen.waitForPicture (tempoAsTyped)) && tempoAsTyped (show.screen.settledPicture()))
         << "the field did not go back to the tempo that plays";
 
-    // The kick plays the typed tempo; held, + raises it at its steady rate (a tenth of a beat a
-    // minute every 120 ms, once the press has been held for 400 ms), and the kick's beat follows.
-    // A rate that grows while the button is held (the toolkit's own, unless the skin holds its
-    // repeats at their interval) speeds up over four seconds until it repeats every millisecond:
-    // a hold of five seconds then raises the tempo by tens of BPM.
+    // The kick plays the typed tempo; held, + raises it and - lowers it at their steady rate, and
+    // the kick's beat follows.
     HeardProgram program (show.screen);
     ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
     const auto kickHeard = show.playKick (program);
     ASSERT_GE (kickHeard, 0) << "the kick was never heard";
     const auto typedBeat = 60.0 * sampleRate / 90.0;
-    const auto beatBefore = kickBeatHeardFrom (program, kickHeard + (int) typedBeat / 2, typedBeat);
+    auto beatBefore = kickBeatHeardFrom (program, kickHeard + (int) typedBeat / 2, typedBeat);
     ASSERT_GT (beatBefore, 0.0) << "the kick's beats were not heard";
     EXPECT_NEAR (beatBefore, typedBeat, 0.001 * sampleRate) << "the kick does not play the typed 90 BPM: it beats at " << bpmOfBeat (beatBefore);
 
-    show.screen.xdotool ("mousemove --sync " + juce::String (show1280::tempoUp.x) + " " + juce::String (show1280::tempoUp.y)
-                         + " mousedown 1 sleep 5 mouseup 1");
-    show.screen.restPointer();
-    // The kick's meters move: the window never settles while it plays, the tempo's text is waited for.
-    const auto tempoMoved = [&] (const juce::Image& p) {
-        return p.isValid() && differingPixels (p.getClippedImage (at1280::tempoText), typed.getClippedImage (at1280::tempoText)) > 20; };
-    const auto held = show.screen.waitForPicture (tempoMoved);
-    keepForInspection (held, "tempo-held");
-    EXPECT_TRUE (tempoMoved (held)) << "a held + did not move the tempo shown";
-    // The stretcher smears the first beat or two at a new tempo.
-    const auto beatAfter = kickBeatHeardFrom (program, program.now() + 2 * (int) typedBeat, typedBeat);
-    ASSERT_GT (beatAfter, 0.0) << "the kick was not heard after the hold";
-    const auto rise = bpmOfBeat (beatAfter) - bpmOfBeat (beatBefore);
-    // Five seconds give the press's step and 1 + 4600 / 120 repeats, 0.1 each: 3.9 BPM. A loaded
-    // program may make fewer (the toolkit makes up for a late repeat only in part), but far more
-    // than a click's one; or a few more, when a repeat due before a release that came late is
-    // made first. A rate that grew would be off by tens.
-    EXPECT_GT (rise, 1.0) << "the kick's beat did not follow the held +: " << bpmOfBeat (beatBefore) << " to " << bpmOfBeat (beatAfter) << " BPM";
-    EXPECT_LT (rise, 3.9 + 1.5) << "the held + rose faster than its steady rate: " << bpmOfBeat (beatBefore) << " to "
-                                 << bpmOfBeat (beatAfter) << " BPM";
+    // The keyboard mapping's - repeats as steadily, once the keyboard is back with the pads.
+    for (const auto& hold : { heldButton ("plus", show1280::tempoUp, 5, 1.0), heldButton ("minus", show1280::tempoDown, 2, -1.0),
+                              heldKey ("minus", 2, -1.0) })
+    {
+        SCOPED_TRACE ("held: " + hold.name.toStdString());
+        const auto beatAfter = kickBeatAfterHolding (show, program, hold, typedBeat);
+        ASSERT_GT (beatAfter, 0.0) << "the kick was not heard after the hold";
+        const auto change = hold.direction * (bpmOfBeat (beatAfter) - bpmOfBeat (beatBefore));
+        const auto steady = hold.steadyChange();
+        EXPECT_GT (change, steady / 4) << "the kick's beat did not follow the hold: " << bpmOfBeat (beatBefore) << " to "
+                                       << bpmOfBeat (beatAfter) << " BPM";
+        EXPECT_LT (change, steady + 1.5) << "the tempo moved faster than its steady rate: " << bpmOfBeat (beatBefore) << " to "
+                                         << bpmOfBeat (beatAfter) << " BPM";
+        beatBefore = beatAfter;
+    }
 
     // Back with the pads, the keyboard plays them again: Escape stops, the field does not eat it.
     EXPECT_TRUE (show.escapeStopsWhatPlays (program)) << "the tempo field kept the keyboard";
