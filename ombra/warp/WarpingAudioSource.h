@@ -79,6 +79,13 @@ public:
         ElastiqueStretcher::setInUse). Its kits are sized for unity pitch until a pitch is written.
         Off the audio thread. */
     void setStretcherInUse (bool inUse);
+    /** The turn the stretcher's kits take at keeping their hops apart (ElastiqueStretcher::setTurn).
+        Before prepare. */
+    void setStretcherTurn (int turn) noexcept
+    {
+        if (elastique != nullptr)
+            elastique->setStretcherTurn (turn);
+    }
     /** The stretcher, none without; for tests. */
     const ElastiqueStretcher* getStretcher() const noexcept { return elastique != nullptr ? &elastique->getStretcher() : nullptr; }
     /** Whether the stretcher's spare is primed for a start; for tests. */

@@ -14,12 +14,12 @@ using marlowfen_engine::PadAudioProcessor;
 /** A tempo-following pad looping a 4-beat clip at 120 BPM against the session's clock, rendered
     block by block (clock first, then the pad, as the session does). After each block it records
     how far the clip stands from where the clock says it should be. */
-struct BeatSyncPad : ::testing::Test
+struct SyncedPad
 {
     static constexpr int loopBeats = 4;
     static constexpr double clipBpm = 120.0, beatMs = 60000.0 / clipBpm, loopMs = loopBeats * beatMs;
 
-    BeatSyncPad()
+    SyncedPad()
     {
         clock.setSampleRate (rate);
         clock.setBpm (clipBpm);
@@ -88,6 +88,8 @@ struct BeatSyncPad : ::testing::Test
     std::vector<double> errors;
     double leadMs = 0.0;
 };
+
+struct BeatSyncPad : ::testing::Test, SyncedPad {};
 
 TEST_F (BeatSyncPad, AClipStartedOnTheBeatStaysOnIt)
 {
@@ -232,6 +234,49 @@ int hitHeardAfter (const std::vector<float>& samples, int frame, int beat)
     return heard - frame;
 }
 
+/** A beat as the clock placed it by the end of the block it fell in, and the beats since the last
+    change of tempo. */
+struct PlacedBeat
+{
+    int index, frame, length, sinceChange;
+};
+
+/** Plays a loop of hits on its clip's tempo for two loops, then changes the tempo to 140 and to
+    90 BPM from the next beat, each for four loops; returns where the clock placed each beat. */
+std::vector<PlacedBeat> playHitsThroughAFasterAndASlowerTempo (SyncedPad& synced)
+{
+    auto& pad = synced.pad;
+    auto& clock = synced.clock;
+    const auto& left = synced.left;
+    pad.setSource (new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (new HitsClipReader (SyncedPad::loopBeats * beatSamples), true, 1, false)),
+                   SyncedPad::clipBpm, SyncedPad::loopBeats);
+    synced.startOnTheBeat();
+
+    std::vector<PlacedBeat> beats;
+    int sinceChange = 0;
+    const auto renderNotingBeats = [&] (int frames) {
+        for (int done = 0; done < frames; done += block)
+        {
+            synced.renderBlocks (1);
+            const auto frame = (int) std::lround ((double) left.size() + clock.getOffsetToPreviousPoint (3, 0.0) * rate / 1000.0);
+            const auto length = (int) std::lround (rate * 60.0 / clock.getBpm());
+            const auto index = (int) std::lround (clock.getPositionUnits() / marlowfen_engine::BeatClock::unitsPerBeat
+                                                  - (double) ((int) left.size() - frame) / length);
+            if (beats.empty() || index > beats.back().index)
+                beats.push_back ({ index, frame, length, sinceChange++ });
+        }
+    };
+    renderNotingBeats (SyncedPad::loopBeats * beatSamples * 2);
+    for (double bpm : { 140.0, 90.0 })
+    {
+        renderNotingBeats (50 * block);
+        clock.setBpmFromNextBeat (bpm);
+        sinceChange = 0;
+        renderNotingBeats ((int) (rate * 60.0 / bpm) * SyncedPad::loopBeats * 4);
+    }
+    return beats;
+}
+
 // A stretched loop follows typed tempos, faster and then slower, from the beat the clock changes
 // on: each hit where it was heard at the clip's own tempo, within a millisecond, the hit on that beat
 // too. The stretcher plays what it made before a change for tens of milliseconds; a tempo that changed
@@ -241,37 +286,7 @@ int hitHeardAfter (const std::vector<float>& samples, int frame, int beat)
 // which the stretcher draws out with the clip, and is not measured.
 TEST_F (BeatSyncPad, AStretchedLoopsHitsStayOnTheBeatAfterAFasterAndASlowerTempo)
 {
-    pad.setSource (new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (new HitsClipReader (loopBeats * beatSamples), true, 1, false)),
-                   clipBpm, loopBeats);
-    startOnTheBeat();
-
-    struct Beat
-    {
-        int index, frame, length, sinceChange;
-    };
-    std::vector<Beat> beats;
-    int sinceChange = 0;
-    // Each beat as the clock placed it by the end of the block it fell in.
-    const auto renderNotingBeats = [&] (int frames) {
-        for (int done = 0; done < frames; done += block)
-        {
-            renderBlocks (1);
-            const auto frame = (int) std::lround ((double) left.size() + clock.getOffsetToPreviousPoint (3, 0.0) * rate / 1000.0);
-            const auto length = (int) std::lround (rate * 60.0 / clock.getBpm());
-            const auto index = (int) std::lround (clock.getPositionUnits() / marlowfen_engine::BeatClock::unitsPerBeat
-                                                  - (double) ((int) left.size() - frame) / length);
-            if (beats.empty() || index > beats.back().index)
-                beats.push_back ({ index, frame, length, sinceChange++ });
-        }
-    };
-    renderNotingBeats (loopBeats * beatSamples * 2);
-    for (double bpm : { 140.0, 90.0 })
-    {
-        renderNotingBeats (50 * block);
-        clock.setBpmFromNextBeat (bpm);
-        sinceChange = 0;
-        renderNotingBeats ((int) (rate * 60.0 / bpm) * 4 * 4);
-    }
+    const auto beats = playHitsThroughAFasterAndASlowerTempo (*this);
 
     const auto atClipTempo = hitHeardAfter (left, beats[1].frame, beatSamples);
     for (size_t b = 1; b + 1 < beats.size(); ++b)
@@ -280,6 +295,30 @@ TEST_F (BeatSyncPad, AStretchedLoopsHitsStayOnTheBeatAfterAFasterAndASlowerTempo
         if (beat.index % loopBeats != 0)
             EXPECT_NEAR (hitHeardAfter (left, beat.frame, beat.length), atClipTempo, 0.001 * rate)
                 << "the hit on beat " << b << " at " << 60.0 * rate / beat.length << " BPM, " << beat.sinceChange << " beats after the change";
+    }
+}
+
+// A stretched pad plays the same however many stretchers the program made before it, as a pack
+// loaded after another does: its kits' turn at keeping their hops apart from other stretchers'
+// comes from its row. Taken in the order stretchers were made, the turn moved where the tempo
+// change fell among the stretcher's hops, and for three turns in eight the hit after the change to
+// 90 BPM was heard 2.6 ms later.
+TEST_F (BeatSyncPad, AStretchedPadPlaysTheSameHoweverManyStretchersWereMadeBeforeIt)
+{
+    playHitsThroughAFasterAndASlowerTempo (*this);
+
+    for (int madeBefore = 1; madeBefore < ombra::TimeStretchKit::numTurns; ++madeBefore)
+    {
+        for (int s = 0; s < madeBefore; ++s)
+            ombra::ElastiqueStretcher another (2);
+        SyncedPad later;
+        playHitsThroughAFasterAndASlowerTempo (later);
+
+        ASSERT_EQ (later.left.size(), left.size());
+        size_t firstDifference = 0;
+        while (firstDifference < left.size() && later.left[firstDifference] == left[firstDifference])
+            ++firstDifference;
+        EXPECT_EQ (firstDifference, left.size()) << madeBefore << " stretchers made before it: it first plays otherwise in block " << firstDifference / block;
     }
 }
 
