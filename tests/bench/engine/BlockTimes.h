@@ -42,24 +42,24 @@ struct BlockTimes
 };
 
 /** How often the pads' starts waited for their stretcher's spare, and for how many blocks each (each
-    played silent, the start late by it), and what the blocks that served a jump in play cost, read
-    from the pads after every block. */
+    played silent, the start late by it), and what the blocks that asked for a jump in play and those
+    that emptied a stretcher in play cost, read from the pads after every block. */
 struct StretcherWaits
 {
     struct Seen
     {
-        int waits = 0, blocksWaited = 0, jumps = 0, waitRun = 0;
+        int waits = 0, blocksWaited = 0, jumps = 0, restarts = 0, waitRun = 0;
     };
     std::vector<Seen> seen;
     std::vector<double> waitBlocks;
-    BlockTimes jumpBlocks;
+    BlockTimes jumpBlocks, restartBlocks;
     int waits = 0;
 
     template <typename PadAt>
     void afterBlock (int numPads, PadAt&& padAt, double blockMs)
     {
         seen.resize ((size_t) numPads);
-        bool jumped = false;
+        bool jumped = false, restarted = false;
         for (int p = 0; p < numPads; ++p)
         {
             const auto* stretcher = padAt (p).getStretcher();
@@ -76,9 +76,13 @@ struct StretcherWaits
                 waitBlocks.push_back (std::exchange (s.waitRun, 0));
             jumped = jumped || stretcher->getJumpsInPlay() != s.jumps;
             s.jumps = stretcher->getJumpsInPlay();
+            restarted = restarted || stretcher->getResetsInPlay() != s.restarts;
+            s.restarts = stretcher->getResetsInPlay();
         }
         if (jumped)
             jumpBlocks.ms.push_back (blockMs);
+        if (restarted)
+            restartBlocks.ms.push_back (blockMs);
     }
 
     void report (benchmark::State& state)
@@ -91,6 +95,9 @@ struct StretcherWaits
         state.counters["wait_worst_blocks"] = lengths.quantile (1.0);
         state.counters["jumps_in_play"] = (double) jumpBlocks.ms.size();
         jumpBlocks.report (state, "jump_");
+        // The blocks in which a stretcher worked out a start where it plays (ElastiqueStretcher::getResetsInPlay).
+        state.counters["restart_blocks"] = (double) restartBlocks.ms.size();
+        restartBlocks.report (state, "restart_");
     }
 };
 

@@ -19,6 +19,9 @@
 // ("over_deadline"); pin it to two cores with taskset -c, as a performer's laptop has. The pads'
 // starts that waited for their stretcher's spare ("spare_waits", each "wait_…_blocks" long) and the
 // blocks that served a jump in play ("jump_…") are counted where the pads render in one thread.
+// sixtyFourPadsHandedToTheStretcherByATempoChange: the 64 pads pressed at their clips' own tempo,
+// played by the resampler, and a second later the tempo set to 132 BPM at once: each pad is handed
+// to its stretcher in play, a jump in play. The blocks from the change on are timed.
 // sixtyFourPadsSpreadOverThreads: the same session with its pads shared out, a half to each of two
 // threads that the block's thread wakes and waits for, beside one thread rendering them all: what
 // spreading the pads' processing over the cores gives. Blocks are timed by the clock on the wall
@@ -228,6 +231,35 @@ void sixtyFourPadsPressedEveryBeat (benchmark::State& state)
     state.counters["deadline_ms"] = deadlineMs;
 }
 
+void sixtyFourPadsHandedToTheStretcherByATempoChange (benchmark::State& state)
+{
+    constexpr double clipBpm = 120.0;
+    const int blocksPerSecond = (int) (pad_tests::rate / pad_tests::block);
+    PadGrid grid (64, true);
+    BlockTimes blocks;
+
+    for (auto _ : state)
+    {
+        grid.clock.setBpm (clipBpm);
+        for (auto& pad : grid.pads)
+            PadGrid::press (*pad);
+        for (int b = 0; b < blocksPerSecond; ++b)
+            grid.renderBlock();
+
+        grid.clock.setBpm (clockBpm);
+        for (int b = 0; b < 2 * blocksPerSecond; ++b)
+            blocks.ms.push_back (grid.renderBlock());
+
+        for (auto& pad : grid.pads)
+            pad->stopNow();
+        grid.renderBlock();
+    }
+
+    blocks.report (state, "");
+    grid.waits.report (state);
+    state.counters["deadline_ms"] = deadlineMs;
+}
+
 void sixtyFourPadsSpreadOverThreads (benchmark::State& state)
 {
     constexpr int pads = 64;
@@ -289,5 +321,7 @@ BENCHMARK (stretched_pad_starts_bench::eightPadsStartedAfterTheirClipsLoaded)
     ->ArgsProduct ({ { 0, 10, 50, 200 }, { 0, 1 }, { 0, 1 } })->Iterations (20)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (stretched_pad_starts_bench::sixtyFourPadsPressedEveryBeat)
     ->ArgName ("stretcher")->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (stretched_pad_starts_bench::sixtyFourPadsHandedToTheStretcherByATempoChange)
+    ->Iterations (5)->Unit (benchmark::kMillisecond);
 BENCHMARK (stretched_pad_starts_bench::sixtyFourPadsSpreadOverThreads)
     ->ArgNames ({ "stretcher", "threads" })->ArgsProduct ({ { 0, 1 }, { 1, 2 } })->Iterations (1)->Unit (benchmark::kMillisecond);
