@@ -468,22 +468,26 @@ TEST (ElastiqueStretcher, CountsTheStartsThatWaitForTheirSpareAndTheBlocksTheyWa
     const auto& stretcher = stretched.source.getStretcher();
 
     int waits = 0, blocksWaited = 0;
-    for (int tries = 0; tries < 200 && blocksWaited < 4; ++tries)
+    // The priming thread may get there first, more so on a loaded machine: starts are tried until some waited.
+    for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; blocksWaited < 4 && juce::Time::getMillisecondCounter() < deadline;)
     {
+        // Each start comes after a block played: a stretcher that played nothing since its last start
+        // keeps its spare.
         ASSERT_TRUE (waitUntil ([&] { return stretcher.isSpareReady(); }));
+        stretched.renderBlock();
         stretched.source.reset();
         ASSERT_FALSE (stretcher.isAwaitingSpare()) << "a ready spare takes the start at once";
         stretched.renderBlock();
         stretched.source.reset();
         waits += stretcher.isAwaitingSpare() ? 1 : 0;
-        for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; stretcher.isAwaitingSpare();)
+        for (const auto waitEnd = juce::Time::getMillisecondCounter() + 60000; stretcher.isAwaitingSpare();)
         {
-            ASSERT_LT (juce::Time::getMillisecondCounter(), deadline);
+            ASSERT_LT (juce::Time::getMillisecondCounter(), waitEnd);
             stretched.renderBlock();
             blocksWaited += stretcher.isAwaitingSpare() ? 1 : 0;
         }
     }
-    EXPECT_GT (blocksWaited, 0) << "no start found its spare still being primed";
+    EXPECT_GT (blocksWaited, 0) << "no start found its spare still being primed; " << waits << " waited";
     EXPECT_EQ (stretcher.getSpareWaits(), waits);
     EXPECT_EQ (stretcher.getBlocksWaitedForSpare(), blocksWaited);
 }
