@@ -232,27 +232,37 @@ int hitHeardAfter (const std::vector<float>& samples, int frame, int beat)
     return heard - frame;
 }
 
-// A stretched loop follows typed tempos, faster and then slower, from the beat the clock changes
-// on: each hit where it was heard at the clip's own tempo, within a millisecond, the hit on that beat
-// too. The stretcher plays what it made before a change for tens of milliseconds; a tempo that changed
-// when it was typed, mid-beat, left the beat it came in heard 6.7 ms early after a slow-down, and one
-// that changes on a beat the pad is told of only then left the next beat 1.2 ms late, until the pad
-// took the tempo that much ahead. The hit on the loop's first beat comes in on the loop's fade-in,
-// which the stretcher draws out with the clip, and is not measured.
-TEST_F (BeatSyncPad, AStretchedLoopsHitsStayOnTheBeatAfterAFasterAndASlowerTempo)
+/** A stretched loop of hits at 120 BPM through a path of typed tempos, each from the next beat. */
+struct StretchedHits : BeatSyncPad
 {
-    pad.setSource (new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (new HitsClipReader (loopBeats * beatSamples), true, 1, false)),
-                   clipBpm, loopBeats);
-    startOnTheBeat();
-
+    /** A beat as the clock placed it by the end of the block it fell in. */
     struct Beat
     {
         int index, frame, length, sinceChange;
     };
-    std::vector<Beat> beats;
-    int sinceChange = 0;
-    // Each beat as the clock placed it by the end of the block it fell in.
-    const auto renderNotingBeats = [&] (int frames) {
+
+    StretchedHits()
+    {
+        pad.setSource (new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (new HitsClipReader (loopBeats * beatSamples), true, 1, false)),
+                       clipBpm, loopBeats);
+    }
+
+    /** Two loops at the clip's tempo, then each tempo typed mid-beat for four bars. */
+    void playThrough (const std::vector<double>& tempos)
+    {
+        startOnTheBeat();
+        renderNotingBeats (loopBeats * beatSamples * 2);
+        for (double bpm : tempos)
+        {
+            renderNotingBeats (50 * block);
+            clock.setBpmFromNextBeat (bpm);
+            sinceChange = 0;
+            renderNotingBeats ((int) (rate * 60.0 / bpm) * 4 * 4);
+        }
+    }
+
+    void renderNotingBeats (int frames)
+    {
         for (int done = 0; done < frames; done += block)
         {
             renderBlocks (1);
@@ -263,25 +273,66 @@ TEST_F (BeatSyncPad, AStretchedLoopsHitsStayOnTheBeatAfterAFasterAndASlowerTempo
             if (beats.empty() || index > beats.back().index)
                 beats.push_back ({ index, frame, length, sinceChange++ });
         }
-    };
-    renderNotingBeats (loopBeats * beatSamples * 2);
-    for (double bpm : { 140.0, 90.0 })
-    {
-        renderNotingBeats (50 * block);
-        clock.setBpmFromNextBeat (bpm);
-        sinceChange = 0;
-        renderNotingBeats ((int) (rate * 60.0 / bpm) * 4 * 4);
     }
 
-    const auto atClipTempo = hitHeardAfter (left, beats[1].frame, beatSamples);
-    for (size_t b = 1; b + 1 < beats.size(); ++b)
+    /** Each hit against where it was heard at the clip's own tempo, within a millisecond. The hit on
+        the loop's first beat comes in on the loop's fade-in, which the stretcher draws out with the
+        clip, and is not measured. */
+    void expectEveryHitOnTheBeat() const
     {
-        const auto& beat = beats[b];
-        if (beat.index % loopBeats != 0)
-            EXPECT_NEAR (hitHeardAfter (left, beat.frame, beat.length), atClipTempo, 0.001 * rate)
-                << "the hit on beat " << b << " at " << 60.0 * rate / beat.length << " BPM, " << beat.sinceChange << " beats after the change";
+        const auto atClipTempo = hitHeardAfter (left, beats[1].frame, beatSamples);
+        for (size_t b = 1; b + 1 < beats.size(); ++b)
+        {
+            const auto& beat = beats[b];
+            if (beat.index % loopBeats != 0)
+                EXPECT_NEAR (hitHeardAfter (left, beat.frame, beat.length), atClipTempo, 0.001 * rate)
+                    << "the hit on beat " << b << " at " << 60.0 * rate / beat.length << " BPM, " << beat.sinceChange << " beats after the change";
+        }
     }
+
+    std::vector<Beat> beats;
+    int sinceChange = 0;
+};
+
+// A stretched loop follows typed tempos, faster and then slower, from the beat the clock changes
+// on: each hit where it was heard at the clip's own tempo, within a millisecond, the hit on that beat
+// too. The stretcher plays what it made before a change for tens of milliseconds; a tempo that changed
+// when it was typed, mid-beat, left the beat it came in heard 6.7 ms early after a slow-down, and one
+// that changes on a beat the pad is told of only then left the next beat 1.2 ms late, until the pad
+// took the tempo that much ahead.
+TEST_F (StretchedHits, AStretchedLoopsHitsStayOnTheBeatAfterAFasterAndASlowerTempo)
+{
+    playThrough ({ 140.0, 90.0 });
+    expectEveryHitOnTheBeat();
 }
+
+struct TempoPath
+{
+    const char* name;
+    std::vector<double> tempos;
+};
+
+class StretchedHitsOnAPath : public StretchedHits, public ::testing::WithParamInterface<TempoPath> {};
+
+// Other paths a performer types: slower and back to the clip's own tempo (which the pad keeps
+// stretched), half the tempo, a slow-down then a leap far above the clip's, and a climb through the
+// tempos a set moves through. Disabled while the stretcher places some hits up to one of its hops
+// late: it resets a hit's phases on its hop grid, and a hit near a hop's end comes out with its
+// attack at the next hop or smeared over both, 1 to 3 ms late below the clip's tempo and 6 ms on
+// the second beat after 90 to 174 BPM. Which hits depends on the phase of the hops (a kit's turn
+// moves it), not on the tempo's timing: the beats on either side land within a millisecond.
+TEST_P (StretchedHitsOnAPath, DISABLED_EveryHitStaysWithinAMillisecondOfTheBeat)
+{
+    playThrough (GetParam().tempos);
+    expectEveryHitOnTheBeat();
+}
+
+INSTANTIATE_TEST_SUITE_P (Paths, StretchedHitsOnAPath, testing::Values (
+    TempoPath { "slowerAndBack", { 90.0, BeatSyncPad::clipBpm } },
+    TempoPath { "half", { 60.0 } },
+    TempoPath { "slowerThenFarFaster", { 90.0, 174.0 } },
+    TempoPath { "climb", { 90.0, 100.0, BeatSyncPad::clipBpm, 140.0 } }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 // A stretched loop of a tone plays on without a click when the tempo comes to the clip's own and
 // leaves it, typed or set at once: handed to the resampler in play, it jumped from the stretcher's
