@@ -312,6 +312,8 @@ struct TempoPath
     std::vector<double> tempos;
 };
 
+void PrintTo (const TempoPath& path, std::ostream* out) { *out << path.name; }
+
 class StretchedHitsOnAPath : public StretchedHits, public ::testing::WithParamInterface<TempoPath> {};
 
 // Other paths a performer types: slower and back to the clip's own tempo (which the pad keeps
