@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace time_stretch_kit_test
@@ -682,11 +683,14 @@ void PrintTo (double tempo, std::ostream* out) { *out << "tempo " << tempo; }
 // slow tempos: a hit's phases are reset on the stretcher's hop grid, and where the hit falls in a
 // hop moves its attack. At tempo 0.5 every other hit comes 1.8 ms before the rest, at 0.75 one in
 // fourteen 2.6 ms after them.
-TEST_P (HitsAtATempo, DISABLED_ComeOutEvenlySpaced)
+/** Where each of a loop's hits is heard, stretched at a steady tempo by a kit of the given turn,
+    after the frame where the tempo puts it. The first hit comes in on the start, which the
+    stretcher draws out, and is not measured. */
+std::vector<int> hitsHeardAt (double tempo, int turn)
 {
-    const double tempo = GetParam();
     constexpr int beat = 24000, hitsHeard = 14;
     ombra::TimeStretchKit kit (framesPerCall, 2, rate, 1, false);
+    kit.setTurn (turn);
     startFresh (kit, { (float) (1.0 / tempo) });
 
     std::vector<float> input ((size_t) kit.getLargestFramesNeeded()), output;
@@ -704,18 +708,24 @@ TEST_P (HitsAtATempo, DISABLED_ComeOutEvenlySpaced)
         output.insert (output.end(), left, left + block);
     }
 
-    // The first hit comes in on the start, which the stretcher draws out, and is not measured.
     std::vector<int> heard;
     for (int k = 1; k <= hitsHeard; ++k)
+        heard.push_back (test_support::hitHeardAfter (output, (int) std::lround (k * beat / tempo), (int) (beat / tempo)));
+    return heard;
+}
+
+TEST_P (HitsAtATempo, DISABLED_ComeOutEvenlySpaced)
+{
+    for (int turn = 0; turn < ombra::TimeStretchKit::numTurns; ++turn)
     {
-        const auto at = (int) std::lround (k * beat / tempo);
-        heard.push_back (test_support::hitHeardAfter (output, at, (int) (beat / tempo)));
+        SCOPED_TRACE ("turn " + std::to_string (turn));
+        const auto heard = hitsHeardAt (GetParam(), turn);
+        auto sorted = heard;
+        std::nth_element (sorted.begin(), sorted.begin() + (long) sorted.size() / 2, sorted.end());
+        const int median = sorted[sorted.size() / 2];
+        for (size_t k = 0; k < heard.size(); ++k)
+            EXPECT_NEAR (heard[k], median, 0.001 * rate) << "hit " << k + 1;
     }
-    auto sorted = heard;
-    std::nth_element (sorted.begin(), sorted.begin() + hitsHeard / 2, sorted.end());
-    const int median = sorted[hitsHeard / 2];
-    for (size_t k = 0; k < heard.size(); ++k)
-        EXPECT_NEAR (heard[k], median, 0.001 * rate) << "hit " << k + 1;
 }
 
 INSTANTIATE_TEST_SUITE_P (Tempos, HitsAtATempo, testing::Values (0.5, 0.75, 0.8333, 1.25, 1.45));
