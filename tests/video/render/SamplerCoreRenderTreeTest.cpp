@@ -952,18 +952,6 @@ namespace video_test
 namespace sampler_core_render_tree_test
 {
 
-/** Pads whose playing the test sets, as their sound starts and stops on the audio side. */
-struct PlayingPads : video::SyncClock
-{
-    double getPadPosition (int) override { return 0.0; }
-    double getPadPlayTime (int) override { return playTimeMs.load(); }
-    bool isPadPlaying (int slot) override { return slot >= 0 && slot < 64 && playing[(size_t) slot].load(); }
-    double getOutputLatencyMs() override { return latencyMs.load(); }
-    double getClockValue() override { return 0.0; }
-    std::array<std::atomic<bool>, 64> playing {};
-    std::atomic<double> latencyMs { 0.0 }, playTimeMs { 0.0 };
-};
-
 /** A pad's picture starts and stops in the pass its sound does, before the message thread tells
     the tree; the command that follows changes nothing, and a slot the commands started stays on
     while its pad does not change. */
