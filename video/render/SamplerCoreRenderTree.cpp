@@ -561,7 +561,11 @@ void SamplerCoreRenderTree::updateClock()
 bool SamplerCoreRenderTree::hearPad (SyncClock& clock, int slotIndex, double nowMs)
 {
     auto& heard = slots[(size_t) slotIndex].heard;
-    heard.see (clock.isPadPlaying (slotIndex), nowMs, outputLatencyMs);
+    const bool playing = clock.isPadPlaying (slotIndex);
+    // A start is dated by the sound the pad played since: the pass that sees it comes up to a
+    // period after it, or more behind a slow pass, and the picture would start that much late.
+    const double playedMs = playing && ! heard.lastSeen() ? clock.getPadPlayTime (slotIndex) : 0.0;
+    heard.see (playing, nowMs, outputLatencyMs, playedMs);
     // The pass nearest the moment a change is heard shows it: a latency shorter than half a pass
     // (the limiter's alone) costs the picture no pass.
     return heard.heardAt (nowMs + core->getFramePeriodMs() / 2.0);
