@@ -79,6 +79,23 @@ TEST_F (RenderTreeTest, TheOutputsMixIsDrawnAtItsWindowsSizeWhileItShowsAndAt640
     core.reset(); // Ogre lets go of the window first
 }
 
+/** With its output closed the renderer keeps the pace of the main display, as the display tells
+    it each pass: a pace set otherwise is taken back, and a display that tells no rate (Xvfb's)
+    gives 60 Hz. */
+TEST_F (RenderTreeTest, WithTheOutputClosedThePaceIsTheMainDisplaysAsItTellsIt)
+{
+    const auto* main = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (nullptr, main);
+    const auto hz = main->verticalFrequencyHz.value_or (0.0);
+    const bool told = hz >= video::Core::lowestRefreshHz && hz <= video::Core::highestRefreshHz;
+    const double expected = told ? 1000.0 / hz : video::Core::framePeriodMs;
+    start();
+    tree->setOutputVisible (0, false);
+    core->setDisplayRefreshRate (hz == 30.0 ? 50.0 : 30.0);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return core->getFramePeriodMs() == expected; }, 60000))
+        << "the period stays " << core->getFramePeriodMs() << " ms";
+}
+
 TEST_F (RenderTreeTest, TheOutputWindowTakesItsStoredPlaceAndVisibilityAndReportsThemRelativeToItsParent)
 {
     using Operations = video::OutputWindowOperations;
