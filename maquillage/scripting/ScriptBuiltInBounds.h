@@ -13,8 +13,7 @@ namespace maquillage::script_built_in_bounds
     sizes with a RangeError the script can catch, and pin a length they checked so that a getter or
     a proxy cannot grow it behind the check.
 
-    It evaluates to a function to call once with one argument: a native function that answers
-    whether its argument is a proxy (which a script cannot tell). */
+    It runs as a V8 extension (ScriptBoundsExtension.h), which declares the one native it needs. */
 juce::String boundingScript();
 
 /** The bounds, far above what a skin reads or fills, far below what would exhaust the heap or keep
@@ -23,5 +22,8 @@ constexpr int maxJsonTextLength = 4 * 1024 * 1024;
 constexpr int maxFilledElements = 8 * 1024 * 1024;
 constexpr int maxSplitParts = 8 * 1024 * 1024;
 constexpr int maxMatchedTextLength = 8 * 1024 * 1024;
+constexpr int maxStringifiedLength = 32 * 1024 * 1024;
+/** A typed array's elements walked in one step of a built-in, deaf to the time limit. */
+constexpr int maxUnheardElements = 64 * 1024;
 
 } // namespace maquillage::script_built_in_bounds
