@@ -95,8 +95,10 @@ const char* const bounding = R"js(
       if (this == null)
         return apply (builtIn, this, arguments); // the built-in's own TypeError
       var object = toObject (this), values = arguments, view;
-      // Each element's own toLocaleString is a built-in too: the walk itself must hear the limit.
-      view = name === 'toLocaleString' ? pinned (object, lengthOf (object.length)) : walkable (object);
+      // Each element's own toLocaleString is a built-in too: a long walk must hear the limit itself.
+      // A short true array goes as it is, the built-in telling when it meets it again inside itself.
+      view = name === 'toLocaleString' && ! (isPlainArray (object) && object.length <= MAX_UNHEARD)
+             ? pinned (object, lengthOf (object.length)) : walkable (object);
       if (name === 'concat')
         values = apply (map, arguments, [walkable]);
       if (name === 'sort') {

@@ -181,6 +181,7 @@ TEST_F (HostileScriptFixture, TheBoundedBuiltInsDoWhatTheBuiltInsDid)
         { "var t = new Uint8Array (70000); t[69999] = 7; var j = t.join(); return new Uint8Array ([1, 2]).join ('-') + ' ' + j.length + j.slice (-3);", "1-2 1399990,7" },
         { "var t = new Float64Array (70000); return t.toLocaleString() === Array.prototype.join.call (t, ',') && String (new Int8Array ([1, -1]));", "1,-1" },
         { "try { Int8Array.prototype.join.call ([1]); } catch (e) { return e.name; }", "TypeError" },
+        { "var a = [1, 2]; a.push (a); return a.toLocaleString() + '|' + a.join ('-') + '|' + Array.prototype.join.call ({ length: 2, 0: a });", "1,2,|1-2-|1,2,," },
         // Texts and the URI functions.
         { "return 'AbC'.toLowerCase() + ' ' + '  x '.trim() + '|' + 'abc'.indexOf ('c') + 'abc'.includes ('b') + '\\u00e9'.normalize ('NFD').length + 'a-b'.replace ('-', '+');", "abc x|2true2a+b" },
         { "try { String.prototype.indexOf.call (Symbol()); } catch (e) { return e.name; }", "TypeError" },
