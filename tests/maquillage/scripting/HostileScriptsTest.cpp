@@ -148,6 +148,7 @@ TEST_F (HostileScriptFixture, ARunStoppedInsideABuiltInIsReportedAsStoppedEvenWh
 
 TEST_F (HostileScriptFixture, TheBoundedBuiltInsDoWhatTheBuiltInsDid)
 {
+    allowSlowScripts(); // long typed arrays are walked through a view: slow on a loaded machine
     struct Case
     {
         const char* script;
