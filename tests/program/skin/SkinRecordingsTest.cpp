@@ -510,21 +510,28 @@ TEST (SkinRecordings, AChosenTakeDeletedAfterTheQuestionLeavesTheListAndTheDisk)
     ASSERT_TRUE (chosen (shown)) << "the clicked take does not look chosen with a Delete button";
 
     // The question's buttons: OK left of its middle, Cancel right of it.
-    for (const auto& [answer, fromMiddle, deleted] : { std::tuple { "Cancel", 30, false }, std::tuple { "OK", -30, true } })
+    struct Answer
     {
-        SCOPED_TRACE (answer);
+        const char* name;
+        int fromMiddle;
+        bool deletes;
+    };
+    for (const auto& answer : { Answer { "Cancel", 30, false }, Answer { "OK", -30, true } })
+    {
+        SCOPED_TRACE (answer.name);
+        const auto deleted = answer.deletes;
         screen.click (deleteTakeButton.getCentreX(), deleteTakeButton.getCentreY());
         const auto question = screen.waitForWindowTitled ("Delete recording ?");
         ASSERT_NE (question, (Window) 0) << "Delete take asked nothing";
         screen.settledPictureOf (question);
-        screen.clickAboveBottomMiddle (question, fromMiddle);
+        screen.clickAboveBottomMiddle (question, answer.fromMiddle);
         ASSERT_TRUE (screen.waitUntilNoWindowTitled ("Delete recording ?")) << "the question stayed";
 
         // Cancel changes nothing there is to wait for: the program has taken the answer once the
         // question has gone and the window has settled after it.
         const auto listed = [&] (const juce::Image& p) { return p.isValid() && showsTake (p) == ! deleted; };
         const auto after = deleted ? screen.waitForPicture (listed) : screen.settledPicture();
-        keepForInspection (after, juce::String ("recordings-after-") + answer);
+        keepForInspection (after, juce::String ("recordings-after-") + answer.name);
         EXPECT_TRUE (listed (after)) << (deleted ? "the deleted take is still listed" : "the kept take left the list");
         EXPECT_TRUE (deleted ? waitFor ([&] { return filesOfTakes() == 0; }, 60000) : filesOfTakes() > 0)
             << "in " << takesFolder.getFullPathName() << ": " << takeFiles().joinIntoString (", ");
