@@ -2,8 +2,11 @@
 // in the editor's timeline, following whichever pad is focused, and its end dragged there, which
 // the pad takes as its own end (the Advanced tab's Region end shows it, and moves it back); a
 // video pad's Video tab, whose settings the renderer's preview shows; a generator's declared
-// controls in that tab, under their names.
+// controls in that tab, under their names; a generator that moves with the sound, following the
+// master or, switched in the VIDEO pane, the input.
 #include "tests/program/skin/SkinProgram.h"
+
+#include <string>
 
 namespace skin_pad_editor_test
 {
@@ -58,6 +61,36 @@ int waveformPixels (const juce::Image& p) { return countPixels (p, editor1280::w
 bool regionEndThumbAt (const juce::Image& p, int x)
 {
     return countPixels (p, { x - 8, editor1280::regionEndY - 12, 16, 24 }, passive) > 40;
+}
+
+/** The shader typed into the editor's media field of the empty first pad of the column, as a
+    performer gives a pad a generator: the editor then has a Video tab. What went wrong, or nothing. */
+std::string typeGeneratorIntoEmptyPad (ProgramScreen& screen, const juce::File& shader, int column)
+{
+    const auto padBeforeEditor = at1280::pad (column, 0);
+    screen.click (padBeforeEditor.x, padBeforeEditor.y, 3);
+    const auto editorShown = [] (const juce::Image& p) { return countPixels (p, editor1280::quickTab, chosenTab) > 500; };
+    if (! editorShown (screen.waitForPicture (editorShown)))
+        return "no pad editor";
+    // The editor slides into its place: the field is clicked once it stands still. Keys typed
+    // before it has the focus would reach the grid's shortcuts and play pads.
+    const auto unfocused = screen.settledPicture();
+    screen.click (editor1280::mediaField.x, editor1280::mediaField.y);
+    const auto changedField = [] (const juce::Image& before) {
+        return [before] (const juce::Image& p) {
+            return p.isValid() && differingPixels (p.getClippedImage (editor1280::mediaFieldArea), before.getClippedImage (editor1280::mediaFieldArea)) > 30; };
+    };
+    // Focused, the field no longer shows what to type in it.
+    const auto focused = screen.waitForPicture (changedField (unfocused));
+    if (! changedField (unfocused) (focused))
+        return "the media field took no focus";
+    screen.xdotool ("type --delay 30 '" + shader.getFullPathName() + "'");
+    if (! changedField (focused) (screen.waitForPicture (changedField (focused))))
+        return "the media field shows nothing typed";
+    screen.xdotool ("key Return");
+    screen.restPointer();
+    const auto fiveTabs = [&] (const juce::Image& p) { return editorShown (p) && ! wideQuickTab (p); };
+    return fiveTabs (screen.waitForPicture (fiveTabs)) ? "" : "the generator's editor has no Video tab";
 }
 
 } // namespace skin_pad_editor_test
@@ -214,27 +247,9 @@ TEST (SkinPadEditor, AGeneratorsDeclaredControlsShowInItsVideoTabByNameAndSetIts
                                          "  { \"NAME\": \"blueOn\", \"TYPE\": \"bool\", \"DEFAULT\": false } ] }*/\n"
                                          "void main() { gl_FragColor = vec4 (redness, 0.0, blueOn ? 1.0 : 0.0, 1.0); }\n"));
 
-    const auto padBeforeEditor = at1280::pad (5, 0), pad = editor1280::pad (5, 0);
-    screen.click (padBeforeEditor.x, padBeforeEditor.y, 3);
-    const auto editorShown = [] (const juce::Image& p) { return countPixels (p, editor1280::quickTab, chosenTab) > 500; };
-    ASSERT_TRUE (editorShown (screen.waitForPicture (editorShown))) << "no pad editor";
-    // The editor slides into its place: the field is clicked once it stands still. Keys typed
-    // before it has the focus would reach the grid's shortcuts and play pads.
-    const auto unfocused = screen.settledPicture();
-    screen.click (editor1280::mediaField.x, editor1280::mediaField.y);
-    const auto changedField = [] (const juce::Image& before) {
-        return [before] (const juce::Image& p) {
-            return p.isValid() && differingPixels (p.getClippedImage (editor1280::mediaFieldArea), before.getClippedImage (editor1280::mediaFieldArea)) > 30; };
-    };
-    // Focused, the field no longer shows what to type in it.
-    const auto focused = screen.waitForPicture (changedField (unfocused));
-    ASSERT_TRUE (changedField (unfocused) (focused)) << "the media field took no focus";
-    screen.xdotool ("type --delay 30 '" + shader.getFullPathName() + "'");
-    ASSERT_TRUE (changedField (focused) (screen.waitForPicture (changedField (focused)))) << "the media field shows nothing typed";
-    screen.xdotool ("key Return");
-    screen.restPointer();
-    const auto fiveTabs = [&] (const juce::Image& p) { return editorShown (p) && ! wideQuickTab (p); };
-    ASSERT_TRUE (fiveTabs (screen.waitForPicture (fiveTabs))) << "the generator's editor has no Video tab";
+    const auto pad = editor1280::pad (5, 0);
+    const auto typed = typeGeneratorIntoEmptyPad (screen, shader, 5);
+    ASSERT_TRUE (typed.empty()) << typed;
 
     screen.click (pad.x, pad.y);
     screen.click (editor1280::videoTab.x, editor1280::videoTab.y);
@@ -257,4 +272,45 @@ TEST (SkinPadEditor, AGeneratorsDeclaredControlsShowInItsVideoTabByNameAndSetIts
     keepForInspection (preview, "pad-editor-generator-preview");
     ASSERT_TRUE (screen.isRunning()) << "the program ended";
     EXPECT_TRUE (magenta (preview)) << "the preview does not show the controls' colour";
+}
+
+// A generator lit by the sound's level follows the master while the VIDEO pane's "Generators react
+// to the input" is off: lit while the kick plays. Switched on, it follows the input, which hears
+// nothing: dark; and lit again once the program's output is looped back to its input.
+TEST (SkinPadEditor, AGeneratorFollowsTheMasterOrSwitchedInTheVideoPaneTheInput)
+{
+    ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::installedAtStart);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    ASSERT_TRUE (defaultPackShown (screen));
+    const auto shader = screen.getHome().folder.getChildFile ("level.fs");
+    ASSERT_TRUE (shader.replaceWithText ("/*{ \"INPUTS\": [] }*/\nuniform float audioLevel;\n"
+                                         "void main() { gl_FragColor = vec4 (audioLevel > 0.05 ? 1.0 : 0.0, 0.0, 0.0, 1.0); }\n"));
+    const auto typed = typeGeneratorIntoEmptyPad (screen, shader, 5);
+    ASSERT_TRUE (typed.empty()) << typed;
+    screen.click (at1280::editorCloseX, at1280::editorCloseY);
+    screen.settledPicture();
+
+    for (const auto pad : { at1280::pad (5, 0), at1280::pad (0, 0) })
+        screen.click (pad.x, pad.y);
+    screen.click (at1280::videoX, at1280::videoY);
+    const auto centreOf = [] (const juce::Image& p) {
+        return p.isValid() ? p.getPixelAt (at1280::videoPreview.getCentreX(), at1280::videoPreview.getCentreY()) : juce::Colour(); };
+    const auto lit = [&] (const juce::Image& p) { const auto c = centreOf (p); return c.getRed() > 200 && c.getGreen() < 60 && c.getBlue() < 60; };
+    const auto dark = [&] (const juce::Image& p) { return p.isValid() && centreOf (p).getBrightness() < 0.1f; };
+
+    const auto withTheMaster = screen.waitForPicture (lit, 120000);
+    keepForInspection (withTheMaster, "generator-follows-the-master");
+    ASSERT_TRUE (lit (withTheMaster)) << "the generator does not light with the kick";
+
+    const juce::Point<int> reactToInput { 272, 701 };
+    screen.click (reactToInput.x, reactToInput.y);
+    const auto withTheInput = screen.waitForPicture (dark, 120000);
+    keepForInspection (withTheInput, "generator-follows-the-input");
+    EXPECT_TRUE (dark (withTheInput)) << "switched to the silent input, the generator stays lit";
+
+    const auto loop = "jack_connect Calderwave:out_1 Calderwave:in_1";
+    ASSERT_EQ (std::system (loop), 0) << loop;
+    const auto heardAtInput = screen.waitForPicture (lit, 120000);
+    keepForInspection (heardAtInput, "generator-follows-the-looped-input");
+    EXPECT_TRUE (lit (heardAtInput)) << "the generator does not light with the kick at the input";
 }
