@@ -138,6 +138,30 @@ double seamRatio (const std::vector<float>& stretch)
     return before > 0.0 ? rms (stretch, seam, beatFrames) / before : 0.0;
 }
 
+/** The chord's loops heard from half a beat after now on: the frames from where one starts to
+    where the next does, as its fade in breaks the silence its faded end leaves; -1 when two loop
+    starts were not heard within the time. */
+int loopHeardNext (HeardProgram& program)
+{
+    constexpr int quiet = beatFrames / 8;
+    const auto from = program.now() + beatFrames / 2;
+    const auto loopStartsAfter = [] (const std::vector<float>& samples, int after) {
+        for (auto i = juce::jmax (quiet, after); i < (int) samples.size(); ++i)
+            if (std::abs (samples[(size_t) i]) > heard)
+            {
+                if (firstLouder (samples, i - quiet, heard) == i)
+                    return i;
+                i += 64;
+            }
+        return -1;
+    };
+    const auto second = program.waitForSound ([&] (const std::vector<float>& samples) {
+        const auto first = loopStartsAfter (samples, from);
+        return first < 0 ? -1 : loopStartsAfter (samples, first + beatFrames);
+    });
+    return second < 0 ? -1 : second - loopStartsAfter (program.samples(), from);
+}
+
 /** Whether the stretch's beats repeat every four beats: the loop of the region's second half. */
 bool repeatsEveryFourBeats (const std::vector<float>& stretch)
 {
@@ -292,4 +316,37 @@ TEST (SkinPadSound, TheChordIsHeardReversedAndFromTheStartDraggedOnItsTimeline)
     const auto whole = show.nextStretch();
     EXPECT_FALSE (repeatsEveryFourBeats (whole)) << "the start moved back still plays half the chord: " << describe (beatLevels (whole, 0, 8));
     EXPECT_GT (seamRatio (whole), 1.5) << "the chord moved back does not fade in after its seam";
+}
+
+// Following the tempo, the chord's loop lasts its eight beats at a tempo typed into the toolbar;
+// switched off in the Advanced tab, it plays its four seconds at its own speed, and on again it
+// follows once more.
+TEST (SkinPadSound, TheChordFollowsATypedTempoUntilItsFollowTempoIsSwitchedOff)
+{
+    ChordPlaying show;
+    ASSERT_GE (show.origin, 0) << "the chord was never heard";
+    show.screen.click (chordInTheGrid.x, chordInTheGrid.y, 3);
+    show.openTab (editor1280::advanced);
+
+    // 160 BPM: eight beats are three seconds.
+    const juce::Point<int> tempoField { 290, 52 };
+    show.screen.xdotool ("mousemove --sync " + coordinates (tempoField) + " click 1 key --delay 60 End shift+Home type --delay 60 160");
+    show.screen.xdotool ("key Return");
+    show.screen.restPointer();
+    constexpr int followed = 3 * sampleRate, ownSpeed = 4 * sampleRate, slack = beatFrames / 8;
+
+    const auto heardWithin = [&] (int expected) {
+        // The loop playing when a change came may end at the old length: the next one has the new.
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (std::abs (loopHeardNext (show.program) - expected) < slack)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE (heardWithin (followed)) << "the chord does not follow the typed tempo";
+
+    const juce::Point<int> followTempo { editor1280::middleX, 465 };
+    show.screen.click (followTempo.x, followTempo.y);
+    EXPECT_TRUE (heardWithin (ownSpeed)) << "switched off, the chord still follows the tempo";
+    show.screen.click (followTempo.x, followTempo.y);
+    EXPECT_TRUE (heardWithin (followed)) << "switched on again, the chord does not follow the tempo";
 }
