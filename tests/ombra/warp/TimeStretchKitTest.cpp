@@ -114,10 +114,16 @@ Played play (ombra::TimeStretchKit& kit, const Start& start)
     return played;
 }
 
-/** A kit that played `recorded` and then, as a reset kit would, `next`. */
-Played playAfter (const Start& recorded, const Start& next)
+/** A kit's own turn, the next of the kits made one after the other. */
+constexpr int ownTurn = -1;
+
+/** A kit that played `recorded` and then, as a reset kit would, `next`; one that takes the given
+    turn unless it is ownTurn. */
+Played playAfter (const Start& recorded, const Start& next, int turn = ownTurn)
 {
     ombra::TimeStretchKit kit (framesPerCall, 2, rate, 1);
+    if (turn != ownTurn)
+        kit.setTurn (turn);
     startFresh (kit, recorded);
     play (kit, recorded);
     startFresh (kit, next);
@@ -126,7 +132,6 @@ Played playAfter (const Start& recorded, const Start& next)
 
 /** A kit that played `recorded` and was then primed with it; one that spreads its unforeseen
     starts over blocks if `spreading`, and takes the given turn unless it is ownTurn. */
-constexpr int ownTurn = -1;
 
 struct PrimedKit
 {
@@ -185,23 +190,28 @@ TEST (TimeStretchKit, APrimedStartPlaysWhatAStartFromAResetPlays)
         { "slower, shifted down", { 1.5f, 0.75f, 1000 }, false },
     };
 
+    // A kit's turn changes what it plays at some stretches (how much output it keeps ready as its
+    // hops come), so each turn is compared with a reset kit of the same turn.
     for (const auto& each : cases)
     {
-        SCOPED_TRACE (each.name);
-        PrimedKit primed (each.start);
-        ASSERT_TRUE (primed.primedWithRecord);
-        ASSERT_TRUE (primed.kit.isPrimed());
+        for (int turn = 0; turn < ombra::TimeStretchKit::numTurns; ++turn)
+        {
+            SCOPED_TRACE (std::string (each.name) + ", turn " + std::to_string (turn));
+            PrimedKit primed (each.start, false, turn);
+            ASSERT_TRUE (primed.primedWithRecord);
+            ASSERT_TRUE (primed.kit.isPrimed());
 
-        const auto played = primed.start (each.start);
-        EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
-        EXPECT_FALSE (primed.kit.isPrimed());
-        // Sample for sample what the kit would play from a reset after the same start.
-        const auto expected = playAfter (each.start, each.start);
-        EXPECT_GT (juce::FloatVectorOperations::findMaximum (played.output.data(), (int) played.output.size()), 0.05f);
-        if (each.sampleForSample)
-            EXPECT_TRUE (played.output == expected.output);
-        EXPECT_NEAR (played.heardClick(), expected.heardClick(), 2);
-        expectPositionsNear (played, expected, each.start);
+            const auto played = primed.start (each.start);
+            EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+            EXPECT_FALSE (primed.kit.isPrimed());
+            // Sample for sample what the kit would play from a reset after the same start.
+            const auto expected = playAfter (each.start, each.start, turn);
+            EXPECT_GT (juce::FloatVectorOperations::findMaximum (played.output.data(), (int) played.output.size()), 0.05f);
+            if (each.sampleForSample)
+                EXPECT_TRUE (played.output == expected.output);
+            EXPECT_NEAR (played.heardClick(), expected.heardClick(), 2);
+            expectPositionsNear (played, expected, each.start);
+        }
     }
 }
 
