@@ -173,8 +173,8 @@ bool repeatsEveryFourBeats (const std::vector<float>& stretch)
 }
 
 /** A drag as a hand makes it: pressed on the thumb, then moved a few pixels at a time, each move
-    taken before the next. The envelope's times and the region's start move one step for each
-    value their fader sends, wherever it is sent from: a drag counts in moves, not pixels. */
+    taken before the next. The envelope's times move one step for each value their fader sends,
+    wherever it is sent from: a drag counts in moves, not pixels. */
 void handDrag (ProgramScreen& screen, juce::Point<int> from, juce::Point<int> to, int moves)
 {
     const auto moveTo = [] (juce::Point<int> p) { return "mousemove --sync " + coordinates (p); };
@@ -280,7 +280,8 @@ TEST (SkinPadSound, TheEditorsGainPanAndEnvelopeAreHeardAndTheirResetRestoresThe
 
 // Reversed, the chord's loop plays from its fade out to its fade in, and the switch pressed again
 // plays it forwards; its region's start dragged to the middle of the timeline plays the second half
-// as a loop of four beats, and the Region start fader, moved back, gives the whole chord again.
+// as a loop of four beats, which the Region start fader shows, and dragged back gives the whole
+// chord again.
 TEST (SkinPadSound, TheChordIsHeardReversedAndFromTheStartDraggedOnItsTimeline)
 {
     ChordPlaying show;
@@ -312,7 +313,12 @@ TEST (SkinPadSound, TheChordIsHeardReversedAndFromTheStartDraggedOnItsTimeline)
     keepForInspection (shown, "pad-sound-start-dragged");
     EXPECT_TRUE (startThumbInTheMiddle (shown)) << "the Region start fader does not show the start dragged";
 
-    handDrag (show.screen, { middleX, regionStartY }, { beforeX, regionStartY }, stepsAcross);
+    // Back to the start of the media: the line, dragged as far as it goes, and the fader with it.
+    show.screen.drag ({ timelineMiddleX + 2, lineY }, { startLineX - 10, lineY });
+    const auto startThumbAtTheLeft = [] (const juce::Image& p) {
+        return countPixels (p, { leftX - 8, regionStartY - 12, 16, 24 }, juce::Colour (0xffbdbebf)) > 40;
+    };
+    EXPECT_TRUE (startThumbAtTheLeft (show.screen.waitForPicture (startThumbAtTheLeft))) << "the Region start fader does not show the start moved back";
     const auto whole = show.nextStretch();
     EXPECT_FALSE (repeatsEveryFourBeats (whole)) << "the start moved back still plays half the chord: " << describe (beatLevels (whole, 0, 8));
     EXPECT_GT (seamRatio (whole), 1.5) << "the chord moved back does not fade in after its seam";
