@@ -4,6 +4,7 @@
 // the editor names the pad it edits.
 #include "tests/program/skin/SkinProgram.h"
 #include "tests/program/skin/SkinSound.h"
+#include "tests/support/Sanitizers.h"
 
 #include <functional>
 
@@ -94,7 +95,8 @@ struct ChordPlaying
     }
 
     ProgramScreen screen { 1280, 800, HomeWithWindowSize::Packs::installedAtStart };
-    HeardProgram program { screen, 400 };
+    /** Room for the whole performance: its steps take twice as long under AddressSanitizer. */
+    HeardProgram program { screen, test_support::underAddressSanitizer ? 800 : 400 };
     int origin = -1;
 };
 
