@@ -79,6 +79,21 @@ bool fieldChanged (const juce::Image& p, const juce::Image& before, juce::Rectan
     return p.isValid() && differingPixels (p.getClippedImage (area), before.getClippedImage (area)) > 30;
 }
 
+/** The window once the area has shown the same three times in a row: pads that play move their
+    faces, so only the area is waited for to stand still. */
+juce::Image areaStandingStill (ProgramScreen& screen, juce::Rectangle<int> area)
+{
+    juce::Image shown;
+    for (int same = 0, attempt = 0; same < 3 && attempt < 300; ++attempt)
+    {
+        juce::Thread::sleep (150);
+        const auto now = screen.picture();
+        same = shown.isValid() && now.isValid() && differingPixels (now.getClippedImage (area), shown.getClippedImage (area), 0) == 0 ? same + 1 : 0;
+        shown = now;
+    }
+    return shown;
+}
+
 /** Types the text over what a field of the editor holds, as a performer does, and submits it with
     Return. The editor slides into its place: the field is clicked once it stands still, and what it
     holds is chosen once the click was taken; keys typed before it has the focus would reach the
@@ -86,15 +101,7 @@ bool fieldChanged (const juce::Image& p, const juce::Image& before, juce::Rectan
     typed. */
 bool typeIntoField (ProgramScreen& screen, juce::Point<int> field, juce::Rectangle<int> area, const juce::String& text)
 {
-    // Pads that play move their faces: only the field's area is waited for to stand still.
-    juce::Image unfocused;
-    for (int same = 0, attempt = 0; same < 3 && attempt < 300; ++attempt)
-    {
-        juce::Thread::sleep (150);
-        const auto shown = screen.picture();
-        same = unfocused.isValid() && shown.isValid() && differingPixels (shown.getClippedImage (area), unfocused.getClippedImage (area), 0) == 0 ? same + 1 : 0;
-        unfocused = shown;
-    }
+    const auto unfocused = areaStandingStill (screen, area);
     screen.click (field.x, field.y);
     screen.xdotool ("key ctrl+a");
     // Focused, the field shows what it held chosen, or no longer what to type in it.
@@ -123,6 +130,8 @@ void openVideoTabOf (ProgramScreen& screen, juce::Point<int> padBesideVideoPane)
     screen.click (editor1280::videoTab.x, editor1280::videoTab.y);
     const auto videoTabShown = [] (const juce::Image& p) { return countPixels (p, editor1280::videoTabArea, chosenTab) > 500; };
     ASSERT_TRUE (videoTabShown (screen.waitForPicture (videoTabShown))) << "the Video tab did not open";
+    // The tab's rows take their places after it shows: a press while they move misses its fader.
+    areaStandingStill (screen, { 994, 290, 272, 500 });
 }
 
 /** The video pane's Mix tab, chosen while the pane shows. */
