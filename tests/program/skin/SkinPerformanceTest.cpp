@@ -491,8 +491,9 @@ TEST (SkinPerformanceInside, DISABLED_PadsAMuteAFaderTheTempoAPlayModeAndARecord
     ASSERT_TRUE (remote.waitForTheProgram()) << "the program never answered the remote app on its port " << serverPort;
     const juce::String kickPlays ("fam(PadColumn1)[0x1].Play"), bassMuted ("fam(Column)[0x2].ColumnMute"),
         chordsLevel ("fam(Column)[0x3].ColumnVolume"), tempo ("fam(BeatClock)[0x1].BPM"),
-        kickMode ("fam(PadColumn1)[0x1].PlayModeId"), recording ("fam(Recorder)[0x1].RecordState");
-    remote.follow ({ kickPlays, bassMuted, chordsLevel, tempo, kickMode, recording });
+        kickMode ("fam(PadColumn1)[0x1].PlayModeId"), recording ("fam(Recorder)[0x1].RecordState"),
+        gridView ("fam(Session)[0x1].GridViewIndex");
+    remote.follow ({ kickPlays, bassMuted, chordsLevel, tempo, kickMode, recording, gridView });
 
     // What the grid, the mixer and the toolbar show before the performance.
     const auto is = [] (double wanted) { return [wanted] (double v) { return std::abs (v - wanted) < 1.0e-3; }; };
@@ -500,6 +501,16 @@ TEST (SkinPerformanceInside, DISABLED_PadsAMuteAFaderTheTempoAPlayModeAndARecord
     EXPECT_TRUE (remote.waitForState (bassMuted, is (0))) << remote.describe (bassMuted);
     EXPECT_TRUE (remote.waitForState (tempo, is (120))) << remote.describe (tempo);
     ASSERT_TRUE (remote.waitForState (chordsLevel, [] (double v) { return v > 0.5; })) << remote.describe (chordsLevel);
+
+    // The grid key steps between the grid's two views, and the remote app is told each step; this
+    // skin draws the grid in one view only, which stays as it was. Pressed again, the first view.
+    EXPECT_TRUE (remote.waitForState (gridView, is (0))) << remote.describe (gridView);
+    const auto gridBefore = screen.settledPicture();
+    screen.xdotool ("key grave");
+    EXPECT_TRUE (remote.waitForState (gridView, is (1))) << remote.describe (gridView);
+    EXPECT_TRUE (stillShows (screen.settledPicture(), gridBefore, at1280::grid)) << "the grid changed with its view";
+    screen.xdotool ("key grave");
+    EXPECT_TRUE (remote.waitForState (gridView, is (0))) << remote.describe (gridView);
 
     // Played by real pointer events, each told as the screen shows it.
     screen.click (kick.x, kick.y);
