@@ -25,7 +25,9 @@ const juce::Rectangle<int> recordArea (1000, 392, 260, 14), lengthArea (1000, 32
 const juce::Point<int> overdub { 1130, 369 };
 const juce::Rectangle<int> overdubArea (1000, 362, 260, 14);
 /** The line under the record switch that counts the beats down to an armed take's start. */
-const juce::Rectangle<int> countDownArea (1000, 416, 260, 26);
+const juce::Rectangle<int> countDownArea (1000, 412, 260, 18);
+/** The line under the count-down that fills while a take records. */
+const juce::Rectangle<int> progressArea (994, 432, 272, 10);
 /** Under the tools, where the Quick tab has its Reverse switch. */
 const juce::Rectangle<int> belowTools (1000, 512, 260, 12);
 /** The length's list opens under it: 1, 2, 4, 8 and 16 beats. */
@@ -179,6 +181,17 @@ juce::File newTake (const juce::Array<juce::File>& before, const HomeWithWindowS
 }
 
 bool recording (const juce::Image& p) { return p.isValid() && countPixels (p, record1280::recordArea, recordRed) > 1500; }
+
+/** How far the progress line under the count-down reaches, in pixels from its left: its last
+    column in the record switch's red; 0 when none is. */
+int progressShown (const juce::Image& p)
+{
+    const auto& area = record1280::progressArea;
+    for (int x = area.getRight() - 1; p.isValid() && x >= area.getX(); --x)
+        if (countPixels (p, { x, area.getY(), 1, area.getHeight() }, recordRed) > 0)
+            return x + 1 - area.getX();
+    return 0;
+}
 
 } // namespace skin_record_tools_test
 
@@ -380,6 +393,41 @@ TEST (SkinRecordTools, TheCountDownLeadsToATakeOnTheBeatAndOverdubAddsToIt)
     const auto replacedClick = program.clickAt (padBesideEditor);
     ASSERT_TRUE (program.waitFor (replacedClick + 12 * beatFrames));
     EXPECT_LT (firstLouder (program.samples(), replacedClick, silence), 0) << "the pad still plays the first take";
+}
+
+// While a take records, the line under the count-down shows how far it has come: it grows and
+// never shrinks, and it is empty again once the take is the pad's clip. The take lasts the pad's
+// four beats, two seconds at the pack's tempo.
+TEST (SkinRecordTools, TheProgressLineGrowsWhileATakeRecordsAndEmptiesOnceItIsIn)
+{
+    ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::installedAtStart);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    ASSERT_TRUE (defaultPackShown (screen));
+    // The kick starts the clock that the take waits for and counts.
+    screen.click (at1280::pad (0, 0).x, at1280::pad (0, 0).y);
+    const auto tools = openRecordTab (screen, at1280::pad (5, 0));
+    ASSERT_TRUE (tools.isValid());
+    EXPECT_EQ (progressShown (tools), 0) << "the line shows a take before any was recorded";
+
+    screen.click (record1280::record.x, record1280::record.y);
+    auto shown = screen.waitForPicture (recording);
+    ASSERT_TRUE (recording (shown)) << "the record switch never lit";
+    // What the line reached in each picture while the switch was lit, each new reach once. The
+    // line is empty while the take waits for the pad's quantise, and again as the take ends,
+    // a moment before the switch goes out.
+    std::vector<int> reaches;
+    for (const auto end = juce::Time::getMillisecondCounter() + 120000; recording (shown) && juce::Time::getMillisecondCounter() < end;
+         shown = screen.picture())
+        if (const auto reach = progressShown (shown); reach > 0 && (reaches.empty() || reach != reaches.back()))
+            reaches.push_back (reach);
+    ASSERT_FALSE (recording (shown)) << "the take never ended";
+    EXPECT_TRUE (std::is_sorted (reaches.begin(), reaches.end())) << "the line shrank while the take ran";
+    EXPECT_GE (reaches.size(), 2u) << "the line did not move with the take";
+    EXPECT_GT (reaches.empty() ? 0 : reaches.back(), record1280::progressArea.getWidth() / 2) << "the line never reached half the take";
+
+    const auto padFace = juce::Rectangle<int> (record1280::pad (5, 0).x - 40, record1280::pad (5, 0).y - 20, 80, 40);
+    const auto takeIn = [&] (const juce::Image& p) { return p.isValid() && countPixels (p, padFace, emptyPadFace) < 100 && progressShown (p) == 0; };
+    EXPECT_TRUE (takeIn (screen.waitForPicture (takeIn, 120000))) << "the line stayed once the take was the pad's clip";
 }
 
 // The Record tab at the larger window size: the same tools, whole, in the wider editor beside the
