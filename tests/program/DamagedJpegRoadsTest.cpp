@@ -84,11 +84,10 @@ protected:
         return artwork.getImage();
     }
 
-    /** The picture a pack description's "image" leaves in the library's artwork. */
-    static juce::Image packImage (const juce::MemoryBlock& jpeg)
+    /** The picture the library's artwork of that id holds, written again by the program. */
+    static juce::Image artwork (const juce::String& id)
     {
-        const auto id = marlowfen_engine::ImportContext::importPackImage (juce::Base64::toBase64 (jpeg.getData(), jpeg.getSize()));
-        return id.isEmpty() ? juce::Image() : vice::loadPictureFileFromOutside (samples::ArtworkFiles::getFile (samples::getSampleArtworkFolder(), id, false));
+        return vice::loadPictureFileFromOutside (samples::ArtworkFiles::getFile (samples::getSampleArtworkFolder(), id, false));
     }
 
     /** The icon a controller's mapping file carries, in the toolkit's "<size>.<Base64>" form. */
@@ -113,7 +112,12 @@ TEST_F (DamagedJpegRoads, EveryRoadGivesNothingOrTheWholePicture)
 
     const Road roads[] = {
         { "a pad's picture file", [this] (auto& jpeg, auto& name) { return marlowfen_engine::ImportAnalyser::loadPicture (fileOf (jpeg, name)); } },
-        { "a pack description's image", [] (auto& jpeg, auto&) { return packImage (jpeg); } },
+        { "a pack description's image", [] (auto& jpeg, auto&) {
+             return artwork (marlowfen_engine::ImportContext::importPackImage (juce::Base64::toBase64 (jpeg.getData(), jpeg.getSize())));
+         } },
+        { "artwork chosen for a pack or a take", [this] (auto& jpeg, auto& name) {
+             return artwork (samples::ArtworkFiles::createFromFile (samples::getSampleArtworkFolder(), fileOf (jpeg, name), name));
+         } },
         { "a controller document's icon", [] (auto& jpeg, auto&) { return controllerDocumentIcon (jpeg); } },
         { "a controller icon chosen in its editor", [this] (auto& jpeg, auto& name) {
              control::ControllerInfo info;
