@@ -1,16 +1,17 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "base/vice/JsonFromOutside.h"
 
 namespace remote_media
 {
 
-/** The deepest nesting of arrays and objects read from a site's answer. JUCE's parser recurses once
-    per level, so a deep answer would overflow the stack; no site nests anywhere near this. */
-constexpr int maximumJsonNesting = 64;
+/** The deepest nesting of arrays and objects read from a site's answer; no site nests anywhere
+    near it. */
+constexpr int maximumJsonNesting = vice::JsonFromOutside::maxDepth;
 
-/** Any thread. The JSON value of a site's answer: void when the text is empty, is no JSON, has
-    anything but blanks after the value, or nests deeper than maximumJsonNesting. */
+/** Any thread. The JSON value of a site's answer, read by the bounded reader of JSON from outside:
+    void when it refuses the text (empty, no strict JSON, anything but blanks after the value,
+    nested deeper than maximumJsonNesting). */
 juce::var parseJsonFromOutside (const juce::String& text);
 
 } // namespace remote_media

@@ -2,6 +2,8 @@
 
 #include "base/vice/TextUtilities.h"
 
+#include <algorithm>
+
 namespace vice
 {
 
@@ -13,9 +15,8 @@ class Validator
 {
 public:
     static constexpr int maxIntegerDigits = 18;
-    static constexpr int maxExponentDigits = 4;
 
-    Validator (const char* data, std::size_t size) : p (data), end (data + size) {}
+    Validator (const char* data, std::size_t size, const OutsideJsonBounds& b) : p (data), end (data + size), bounds (b) {}
 
     bool validate()
     {
@@ -53,7 +54,7 @@ private:
 
     bool container (int depth, char close, bool isObject)
     {
-        if (depth >= JsonFromOutside::maxDepth)
+        if (depth >= bounds.maxDepth)
             return false;
 
         ++p;
@@ -199,11 +200,16 @@ private:
             if (p != end && (*p == '+' || *p == '-'))
                 ++p;
 
-            // The toolkit gathers the exponent in an int, which more than a few digits overflow;
-            // no value in a pack needs one past 9999.
+            // The toolkit gathers the exponent in an int, which too many digits overflow; leading
+            // zeros add nothing to it.
             const auto exponentStart = p;
 
-            if (! digits() || p - exponentStart > maxExponentDigits)
+            if (! digits())
+                return false;
+
+            const auto significant = std::find_if (exponentStart, p, [] (char c) { return c != '0'; });
+
+            if (p - significant > std::min (bounds.maxExponentDigits, OutsideJsonBounds::mostExponentDigits))
                 return false;
         }
 
@@ -218,21 +224,22 @@ private:
 
     const char* p;
     const char* const end;
+    const OutsideJsonBounds& bounds;
 };
 
 } // namespace json_from_outside
 
-std::optional<juce::var> JsonFromOutside::parse (const void* data, std::size_t size)
+std::optional<juce::var> JsonFromOutside::parse (const void* data, std::size_t size, const OutsideJsonBounds& bounds)
 {
     auto* bytes = static_cast<const char*> (data);
 
-    if (bytes == nullptr || size > maxBytes)
+    if (bytes == nullptr || size > bounds.maxBytes)
         return std::nullopt;
 
     skipUtf8ByteOrderMark (bytes, size);
     const auto text = textFromOutside (bytes, size, InvalidUtf8::refuse);
 
-    if (! text.has_value() || ! json_from_outside::Validator (bytes, size).validate())
+    if (! text.has_value() || ! json_from_outside::Validator (bytes, size, bounds).validate())
         return std::nullopt;
 
     juce::var result;
@@ -243,10 +250,10 @@ std::optional<juce::var> JsonFromOutside::parse (const void* data, std::size_t s
     return result;
 }
 
-std::optional<juce::var> JsonFromOutside::parse (const juce::String& text)
+std::optional<juce::var> JsonFromOutside::parse (const juce::String& text, const OutsideJsonBounds& bounds)
 {
     const auto utf8 = text.toRawUTF8();
-    return parse (utf8, text.getNumBytesAsUTF8());
+    return parse (utf8, text.getNumBytesAsUTF8(), bounds);
 }
 
 } // namespace vice

@@ -1,5 +1,6 @@
 #include "maquillage/scripting/ScriptRuntime.h"
 
+#include "base/vice/JsonFromOutside.h"
 #include "base/vice/TextUtilities.h"
 #include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/scripting/ScriptArrayBufferAllocator.h"
@@ -79,6 +80,27 @@ std::optional<juce::var> refuseHanded (v8::Isolate* isolate, const v8::Local<v8:
     return std::nullopt;
 }
 
+/** What JSON.stringify made of an object or array a script hands over, read as any JSON from
+    outside: the toolkit's recursive parser would take a deep one past the end of the stack.
+    Nothing, with a RangeError thrown to the script, for a value nested too deep or holding a
+    text the program cannot keep (a NUL, half a surrogate pair); a void for what stringifies to
+    no object or array (a date, a boxed number). */
+std::optional<juce::var> fromHandedJson (v8::Isolate* isolate, const juce::String& json)
+{
+    if (! json.startsWithChar ('{') && ! json.startsWithChar ('['))
+        return juce::var();
+
+    vice::OutsideJsonBounds bounds;
+    bounds.maxBytes = 4 * (std::size_t) maxHandedCharacters; // at most four UTF-8 bytes a character
+
+    if (auto value = vice::JsonFromOutside::parse (json, bounds))
+        return value;
+
+    isolate->ThrowException (v8::Exception::RangeError (makeString (isolate, "a value nested more than " + juce::String (bounds.maxDepth)
+                                                                               + " deep, or holding a NUL or half a surrogate pair, cannot be handed to the program")));
+    return std::nullopt;
+}
+
 std::optional<juce::var> toVar (v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Value> value)
 {
     if (value.IsEmpty() || value->IsUndefined())
@@ -110,7 +132,7 @@ std::optional<juce::var> toVar (v8::Isolate* isolate, v8::Local<v8::Context> con
     if (! refuseHanded (isolate, json))
         return std::nullopt;
 
-    return juce::JSON::parse (toText (isolate, json));
+    return fromHandedJson (isolate, toText (isolate, json));
 }
 
 v8::Local<v8::Value> makeObjectWithMethods (v8::Isolate*, v8::Local<v8::Context>, const juce::var& object);

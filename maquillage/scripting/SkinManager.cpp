@@ -1,5 +1,6 @@
 #include "maquillage/scripting/SkinManager.h"
 
+#include "base/vice/JsonFromOutside.h"
 #include "maquillage/layout/SkinDocument.h"
 #include "maquillage/scripting/InternalSettings.h"
 #include "maquillage/scripting/SkinFileBytes.h"
@@ -58,13 +59,13 @@ void restoreTable (const juce::PropertySet& outer, const char* key, juce::String
     table.setIgnoresCase (true);
 }
 
+/** A JSON number, read by the bounded reader of JSON from outside: a stored value is the user's
+    or a skin's text, and the toolkit's own parser sums a long run of digits in fixed-size integers
+    past their ends. A JSON number is a JavaScript literal of the same value. */
 bool isNumberLiteral (const juce::String& text)
 {
-    if (text.isEmpty() || ! text.containsOnly ("0123456789.-+eE") || ! (juce::CharacterFunctions::isDigit (text[0]) || text[0] == '-' || text[0] == '.'))
-        return false;
-
-    const auto parsed = juce::JSON::fromString (text);
-    return parsed.isInt() || parsed.isInt64() || parsed.isDouble();
+    const auto parsed = vice::JsonFromOutside::parse ("[" + text + "]");
+    return parsed.has_value() && parsed->size() == 1 && ((*parsed)[0].isInt() || (*parsed)[0].isInt64() || (*parsed)[0].isDouble());
 }
 
 bool isPlainQuotedText (const juce::String& text)

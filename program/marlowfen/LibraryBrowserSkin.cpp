@@ -21,7 +21,11 @@ namespace library_browser_skin
         factory.addPlugin (std::make_unique<maquillage::ComponentPluginImplementation<SkinFilesBrowser>>());
     }
 
-    /** The first element of the text, or null when it holds none or is not well-formed. */
+    /** The first element of the text, or null when it holds none or is not well-formed. The text
+        is only ever our own: an element of a skin document, already read through the bounded
+        reader of XML from outside, written out again by the toolkit (so escaped, with no DTD and
+        nested no deeper than that reader allows). It starts with the XML declaration the toolkit
+        writes, which the outside reader refuses anywhere but at the start of a document. */
     std::unique_ptr<juce::XmlElement> parseFirstElement (const juce::String& text)
     {
         juce::XmlDocument document ("<block>" + text + "</block>");

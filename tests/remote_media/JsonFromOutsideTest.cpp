@@ -31,6 +31,13 @@ TEST (JsonFromOutside, TakesOneWholeValueAndNothingElse)
         { juce::String::repeatedString ("[", maximumJsonNesting) + juce::String::repeatedString ("]", maximumJsonNesting), true },
         { juce::String::repeatedString ("[", maximumJsonNesting + 1) + juce::String::repeatedString ("]", maximumJsonNesting + 1), false },
         { juce::String::repeatedString ("[", 1 << 20), false },
+        // What the toolkit's own parser lets through, and no JSON writer sends.
+        { "{\"a\":[1,]}", false },
+        { "{'a':1}", false },
+        { "[- 1]", false },
+        { "{\"a\":\"tab\there\"}", false },
+        { "{\"a\":\"\\u0000\"}", false },
+        { "{\"a\":\"\\ud800\"}", false },
     };
 
     for (auto& c : cases)

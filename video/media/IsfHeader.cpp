@@ -1,5 +1,6 @@
 #include "video/media/IsfHeader.h"
 
+#include "base/vice/JsonFromOutside.h"
 #include "base/vice/TextUtilities.h"
 
 #include <algorithm>
@@ -35,74 +36,15 @@ const char* const reservedWords[] {
 
 const char* const isfTypes[] { "float", "bool", "long", "color", "point2D", "image", "event", "audio", "audioFFT" };
 
-/** Follows the parts of a number as JUCE's JSON parser reads them. It sums the digits before the
-    point in a 64-bit integer, which overflows past 18 of them, and the exponent's digits in an int,
-    past 9 significant ones; the digits after the point are read safely however many there are
-    (colour defaults written by other tools carry 17). */
-class NumberDigits
+/** A header is read as strictly as any JSON from outside, nested no deeper than a header needs,
+    and with exponents as long as the toolkit reads without overflow: other tools write colour
+    defaults with long fractions and long exponents. */
+vice::OutsideJsonBounds headerBounds()
 {
-public:
-    /** Takes the next character outside strings; answers false once a part has too many digits. */
-    bool take (juce::juce_wchar c)
-    {
-        const auto isDigit = c >= '0' && c <= '9';
-        if (isDigit && part == Part::none)
-            start (Part::integer);
-        else if (isDigit && part == Part::integer)
-            ++digits;
-        else if (isDigit && part == Part::exponent)
-            digits += (digits > 0 || c != '0') ? 1 : 0;
-        else if (isDigit)
-            ; // the fraction
-        else if (c == '.' && part == Part::integer)
-            start (Part::fraction);
-        else if ((c == 'e' || c == 'E') && (part == Part::integer || part == Part::fraction))
-            start (Part::exponent);
-        else if (! ((c == '+' || c == '-') && part == Part::exponent && digits == 0))
-            part = Part::none;
-        return ! ((part == Part::integer && digits > 18) || (part == Part::exponent && digits > 9));
-    }
-
-private:
-    enum class Part { none, integer, fraction, exponent };
-
-    void start (Part next)
-    {
-        part = next;
-        digits = next == Part::integer ? 1 : 0;
-    }
-
-    Part part = Part::none;
-    int digits = 0;
-};
-
-/** Whether JUCE's JSON parser may be given the text: it recurses once per level of nesting, and
-    sums some digits of numbers in fixed-size integers (NumberDigits). Only what lies outside
-    strings counts. */
-bool isSafeForJson (const juce::String& text)
-{
-    int depth = 0;
-    bool inString = false, escaped = false;
-    NumberDigits number;
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-        if (inString)
-        {
-            escaped = ! escaped && c == '\\';
-            inString = escaped || c != '"';
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-            ++depth;
-        else if (c == ']' || c == '}')
-            --depth;
-        if (depth > maxNesting || ! number.take (c))
-            return false;
-    }
-    return true;
+    vice::OutsideJsonBounds bounds;
+    bounds.maxDepth = maxNesting;
+    bounds.maxExponentDigits = vice::OutsideJsonBounds::mostExponentDigits;
+    return bounds;
 }
 
 bool isFiniteNumber (const juce::var& v)
@@ -183,14 +125,11 @@ bool IsfHeader::parse (const juce::String& text)
     const auto close = text.indexOf ("*/");
     if (open < 0 || close < 0 || close <= open + 2 || close - open > isf_header::maxHeaderBytes)
         return false;
-    const auto body = text.substring (open + 2, close);
-    if (! isf_header::isSafeForJson (body))
-        return false;
-    juce::var parsed;
-    if (juce::JSON::parse (body, parsed).failed() || parsed.getDynamicObject() == nullptr)
+    const auto parsed = vice::JsonFromOutside::parse (text.substring (open + 2, close), isf_header::headerBounds());
+    if (! parsed.has_value() || parsed->getDynamicObject() == nullptr)
         return false;
 
-    json = parsed;
+    json = *parsed;
     inputs.clear();
     juce::StringArray names;
     if (const auto* elements = json["INPUTS"].getArray())

@@ -1,6 +1,6 @@
 #include "base/vice/Download.h"
 
-#include "tests/base/vice/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 #include "base/vice/ImageURLComponent.h"
 
-#include "tests/base/vice/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gmock/gmock.h>

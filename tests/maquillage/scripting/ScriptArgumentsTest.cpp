@@ -1,3 +1,4 @@
+#include "base/vice/JsonFromOutside.h"
 #include "maquillage/scripting/ScriptArguments.h"
 #include "tests/maquillage/scripting/ScriptFixture.h"
 
@@ -91,6 +92,41 @@ TEST_F (ScriptArgumentsTest, ListsTakeOneIdOrAnArray)
 
     call ("'one'");
     EXPECT_EQ (juce::StringArray ({ "one" }), textList (received, 0));
+}
+
+// An object or array reaches the program as its JSON, read as any JSON from outside: what would take
+// the toolkit's recursive parser past the end of the stack, or what no text of the program can
+// hold, is refused with a RangeError before the function is called.
+TEST_F (ScriptArgumentsTest, ObjectsArriveWithTheirTypesOrAreRefusedWhole)
+{
+    call ("{ count: 3, big: 5000000000, part: 0.5, name: 'n', on: true, none: null, list: [1, 'two'] }");
+    const auto object = received[0];
+    EXPECT_TRUE (object["count"].isInt());
+    EXPECT_TRUE (object["big"].isInt64());
+    EXPECT_TRUE (object["part"].isDouble());
+    EXPECT_EQ ("n", object["name"].toString());
+    EXPECT_TRUE (object["on"].isBool());
+    EXPECT_TRUE (object["none"].isVoid());
+    EXPECT_EQ (juce::var (juce::Array<juce::var> { 1, "two" }), object["list"]);
+
+    const auto nested = [] (int levels) { return "JSON.parse ('['.repeat (" + juce::String (levels) + ") + ']'.repeat (" + juce::String (levels) + "))"; };
+    struct Case
+    {
+        juce::String argument, outcome;
+    };
+    const Case cases[] = {
+        { nested (vice::JsonFromOutside::maxDepth), "called" },
+        { nested (vice::JsonFromOutside::maxDepth + 1), "RangeError" },
+        { nested (2000), "RangeError" },
+        { "{ name: 'a\\0b' }", "RangeError" },
+        { "['\\ud800']", "RangeError" },
+        { "new Date (0)", "called" }, // its JSON is a text: no object reaches the program
+    };
+
+    addFunctionAndReload ("probe", [] (const juce::Array<juce::var>&) { return juce::var(); });
+
+    for (const auto& c : cases)
+        EXPECT_EQ (c.outcome, evaluate ("try { probe (" + c.argument + "); 'called'; } catch (error) { error.name; }")) << c.argument;
 }
 
 } // namespace script_arguments_test

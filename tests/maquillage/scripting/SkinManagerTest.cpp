@@ -216,10 +216,17 @@ TEST_F (SkinManagerFixture, ScriptParameterValuesNeverBecomeCode)
         juce::String name, value, call;
     };
 
+    const auto longDigits = juce::String::repeatedString ("9", 10000);
     const Case cases[] { { "setMeters", "0.25", "setMeters(0.25)" },
                          { "skin.set", "'dark'", "skin.set('dark')" },
                          { "setMeters", "1); quit(", "setMeters(\"1); quit(\")" },
                          { "setMeters", "'a'+x+'b'", "setMeters(\"'a'+x+'b'\")" },
+                         { "setMeters", "-2.5e3", "setMeters(-2.5e3)" },
+                         // No JSON number, or one whose digits would run the toolkit's sums past their ends.
+                         { "setMeters", "01", "setMeters(\"01\")" },
+                         { "setMeters", "1,2", "setMeters(\"1,2\")" },
+                         { "setMeters", longDigits, "setMeters(\"" + longDigits + "\")" },
+                         { "setMeters", "1e" + longDigits, "setMeters(\"1e" + longDigits + "\")" },
                          { "alert(1);f", "true", "" },
                          { "f.", "true", "" } };
 
@@ -229,7 +236,7 @@ TEST_F (SkinManagerFixture, ScriptParameterValuesNeverBecomeCode)
         source->clearArguments();
         source->setScriptArgument (c.name, c.value);
         manager().layoutLoaded (nullptr);
-        EXPECT_EQ (host.calls.joinIntoString ("|"), c.call.isEmpty() ? juce::String() : "skinParameter: " + c.call) << c.value;
+        EXPECT_EQ (host.calls.joinIntoString ("|"), c.call.isEmpty() ? juce::String() : "skinParameter: " + c.call) << c.value.substring (0, 40);
     }
 }
 

@@ -111,7 +111,11 @@ TEST (IsfHeader, WhatIsNoHeaderLeavesThePreviousOne)
     for (const auto& text : { juce::String ("void main() {}"), juce::String ("/* {} "), juce::String ("*/ {} /*"),
                               juce::String ("/**/"), juce::String ("/* not json */"), juce::String ("/* [1, 2] */"),
                               "/*" + deep + "*/", "/* {\"INPUTS\": " + deep + " */",
-                              "/* {\"CREDIT\": " + juce::String::repeatedString ("9", 40) + "} */" })
+                              "/* {\"CREDIT\": " + juce::String::repeatedString ("9", 40) + "} */",
+                              // what the toolkit's own parser lets through
+                              juce::String ("/* {\"INPUTS\": []} and then some words */"), juce::String ("/* {\"INPUTS\": [1,]} */"),
+                              juce::String ("/* {\"CREDIT\": 'me'} */"), juce::String ("/* {\"CREDIT\": \"\\ud800\"} */"),
+                              juce::String ("/* {\"CREDIT\": \"a\tb\"} */"), juce::String ("/* {\"MAX\": NaN} */") })
     {
         EXPECT_FALSE (header.parse (text)) << text.substring (0, 30);
         EXPECT_EQ (1, header.getInputs().size());

@@ -1,4 +1,4 @@
-#include "tests/base/vice/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace local_http_server
 {
