@@ -219,31 +219,22 @@ void PadAudioProcessor::expectStarts (ombra::MediaSource& media, double bpm, dou
         return;
 
     // The clip is not in play yet: it is read here as presses from the region start will read it, and
-    // then left as it came. A looping pad switches the loop on before its first press, whose pass plays
-    // without the loop's fade-in; the presses after it come in on the loop's fade-in.
-    juce::AudioBuffer<float> first (2, frames), later (2, frames);
+    // then left as it came. Every press reads the same: its pass comes in on the loop's fade-in.
+    juce::AudioBuffer<float> start (2, frames);
     const auto from = (juce::int64) std::llround (msToSamples (unitParameter (startOffsetId) * clipLengthMs));
     const int piece = juce::jmax (1, sourceBlockSize.load());
-    const auto readStart = [&] (juce::AudioBuffer<float>& into)
-    {
-        media.setNextReadPosition (from);
-        for (int done = 0; done < frames; done += piece)
-            media.getNextAudioBlock (juce::AudioSourceChannelInfo (&into, done, juce::jmin (piece, frames - done)));
-    };
-
     const bool loops = looping.load();
     if (loops)
         media.startLooping();
-    readStart (first);
-    if (loops)
-        readStart (later);
-    else
-        later.makeCopyOf (first);
+    media.setNextReadPosition (from);
+    media.fadeInNextPass();
+    for (int done = 0; done < frames; done += piece)
+        media.getNextAudioBlock (juce::AudioSourceChannelInfo (&start, done, juce::jmin (piece, frames - done)));
     media.stopLooping();
     media.setNextReadPosition (0);
     media.prepareToPlay (sourceBlockSize.load(), sampleRate.load());
 
-    warping.expectStarts (first, later, mode, followed.ratio);
+    warping.expectStarts (start, start, mode, followed.ratio);
 }
 
 void PadAudioProcessor::discardPendingSource()
@@ -535,6 +526,7 @@ void PadAudioProcessor::doStart (bool quantised)
         phaseOffset.store (1.0);
         drift = 0.0;
         readAheadUnknown = true;
+        passFromStart = true;
     }
 
     setPlayState (startingState, true);
@@ -881,6 +873,10 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 
     if (looping.load() != source->isLooping())
         looping.load() ? source->startLooping() : source->stopLooping();
+    // A loop switched on plays the pass it was switched on in without its fade-in, and a clip's loop is
+    // switched on before its first start: that start alone came in harder than every later one.
+    if (std::exchange (passFromStart, false))
+        source->fadeInNextPass();
 
     syncToClock (numSamples);
 

@@ -273,6 +273,8 @@ private:
     bool reverse = false, positionResetPending = true, startPositionPending = false, recording = false;
     /** A start made at once waits for the clip's first sound to load; a quantised action is firing. */
     bool startWaitsForClip = false, firingQuantizedAction = false;
+    /** A start from rest has yet to render its first block. */
+    bool passFromStart = false;
     bool editLoopMode = false, loopChanged = false, stagesFromRest = true;
     int loopBeats = 0;
     std::atomic<bool> lengthFollowsClock { false };
