@@ -578,8 +578,8 @@ void PadAudioProcessor::doStop (bool resetPosition)
     if (playState != stoppingState)
         fadeFrom = actionOffset;
 
+    fadeDone = stopFadeDoneFrom (playState);
     setPlayState (stoppingState, false);
-    fadeDone = 0;
 }
 
 void PadAudioProcessor::doStopNow()
@@ -965,8 +965,8 @@ void PadAudioProcessor::applyRetrigger()
     if (playState != stoppingState)
     {
         positionResetPending = true;
+        fadeDone = stopFadeDoneFrom (playState);
         setPlayState (stoppingState, false);
-        fadeDone = 0;
         fadeGain = -1.0;
     }
 }
@@ -1439,17 +1439,12 @@ void PadAudioProcessor::applyFade (juce::AudioBuffer<float>& buffer, int numSamp
     switch (playState)
     {
         case startingState:
-            ramp (buffer, renderFrom, numSamples, juce::jmax (0.0, fadeGain), 1.0);
-            setPlayState (playingState, false);
-            fadeGain = -1.0;
+            applyStartFade (buffer, numSamples);
             break;
 
         case stoppingState:
         {
-            double length = blockSize.load();
-            if (playMode.load() == holdLoopMode && ! retriggerPending.load())
-                length = juce::jmax (length, getParameterById (releaseId) * msToSamples (lengthMs.load()));
-
+            const double length = stopFadeLength();
             // The fade lasts exactly its length from the sample the stop came at, then the block is silent.
             const int span = juce::jmin (numSamples - fadeFrom, juce::jmax (0, (int) std::ceil (length) - fadeDone));
             const double from = fadeGain >= 0.0 ? fadeGain : juce::jmin (1.0, (length - fadeDone) / length);
@@ -1470,6 +1465,45 @@ void PadAudioProcessor::applyFade (juce::AudioBuffer<float>& buffer, int numSamp
         case mutedState:      buffer.clear(); break;
         default: break;
     }
+}
+
+void PadAudioProcessor::applyStartFade (juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    // The fade lasts a block's length from the start sample, into the next block for a start inside
+    // one: a start on a grid point late in a block is heard as one on a block's edge. A start from a
+    // stop's fade goes on from the gain that fade had reached.
+    const double length = blockSize.load();
+    if (fadeGain >= 0.0)
+    {
+        fadeDone = (int) std::lround (fadeGain * length);
+        fadeGain = -1.0;
+    }
+
+    const int span = juce::jmin (numSamples - renderFrom, juce::jmax (0, (int) length - fadeDone));
+    const double from = fadeDone / length;
+    fadeDone += span;
+    ramp (buffer, renderFrom, renderFrom + span, from, fadeDone / length);
+
+    if (fadeDone >= length)
+        setPlayState (playingState, false);
+}
+
+double PadAudioProcessor::stopFadeLength() const noexcept
+{
+    // A hold loop let go fades over its release; any other stop, and a retrigger, over a block.
+    const double length = blockSize.load();
+    if (playMode.load() == holdLoopMode && ! retriggerPending.load())
+        return juce::jmax (length, getParameterById (releaseId) * msToSamples (lengthMs.load()));
+    return length;
+}
+
+int PadAudioProcessor::stopFadeDoneFrom (int state) const noexcept
+{
+    // A stop in a start's fade goes down from the gain that fade has reached, not from full level.
+    if (state != startingState)
+        return 0;
+    const double reached = fadeGain >= 0.0 ? fadeGain : fadeDone / (double) blockSize.load();
+    return (int) std::lround ((1.0 - reached) * stopFadeLength());
 }
 
 } // namespace marlowfen_engine

@@ -365,6 +365,11 @@ private:
         off the audio thread (see WarpingAudioSource::expectStarts). Message thread. */
     void expectStarts (ombra::MediaSource& media, double bpm, double clipLengthMs);
     void applyFade (juce::AudioBuffer<float>& buffer, int numSamples);
+    void applyStartFade (juce::AudioBuffer<float>& buffer, int numSamples);
+    /** The samples a stop fades over. */
+    double stopFadeLength() const noexcept;
+    /** Where a stop's fade begins, in its samples, for a pad in the given state. */
+    int stopFadeDoneFrom (int state) const noexcept;
 };
 
 } // namespace marlowfen_engine
