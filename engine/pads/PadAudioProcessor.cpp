@@ -219,31 +219,22 @@ void PadAudioProcessor::expectStarts (ombra::MediaSource& media, double bpm, dou
         return;
 
     // The clip is not in play yet: it is read here as presses from the region start will read it, and
-    // then left as it came. A looping pad switches the loop on before its first press, whose pass plays
-    // without the loop's fade-in; the presses after it come in on the loop's fade-in.
-    juce::AudioBuffer<float> first (2, frames), later (2, frames);
+    // then left as it came. Every press reads the same: its pass comes in on the loop's fade-in.
+    juce::AudioBuffer<float> start (2, frames);
     const auto from = (juce::int64) std::llround (msToSamples (unitParameter (startOffsetId) * clipLengthMs));
     const int piece = juce::jmax (1, sourceBlockSize.load());
-    const auto readStart = [&] (juce::AudioBuffer<float>& into)
-    {
-        media.setNextReadPosition (from);
-        for (int done = 0; done < frames; done += piece)
-            media.getNextAudioBlock (juce::AudioSourceChannelInfo (&into, done, juce::jmin (piece, frames - done)));
-    };
-
     const bool loops = looping.load();
     if (loops)
         media.startLooping();
-    readStart (first);
-    if (loops)
-        readStart (later);
-    else
-        later.makeCopyOf (first);
+    media.setNextReadPosition (from);
+    media.fadeInNextPass();
+    for (int done = 0; done < frames; done += piece)
+        media.getNextAudioBlock (juce::AudioSourceChannelInfo (&start, done, juce::jmin (piece, frames - done)));
     media.stopLooping();
     media.setNextReadPosition (0);
     media.prepareToPlay (sourceBlockSize.load(), sampleRate.load());
 
-    warping.expectStarts (first, later, mode, followed.ratio);
+    warping.expectStarts (start, start, mode, followed.ratio);
 }
 
 void PadAudioProcessor::discardPendingSource()
@@ -535,6 +526,7 @@ void PadAudioProcessor::doStart (bool quantised)
         phaseOffset.store (1.0);
         drift = 0.0;
         readAheadUnknown = true;
+        passFromStart = true;
     }
 
     setPlayState (startingState, true);
@@ -586,8 +578,8 @@ void PadAudioProcessor::doStop (bool resetPosition)
     if (playState != stoppingState)
         fadeFrom = actionOffset;
 
+    fadeDone = stopFadeDoneFrom (playState);
     setPlayState (stoppingState, false);
-    fadeDone = 0;
 }
 
 void PadAudioProcessor::doStopNow()
@@ -881,6 +873,10 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 
     if (looping.load() != source->isLooping())
         looping.load() ? source->startLooping() : source->stopLooping();
+    // A loop switched on plays the pass it was switched on in without its fade-in, and a clip's loop is
+    // switched on before its first start: that start alone came in harder than every later one.
+    if (std::exchange (passFromStart, false))
+        source->fadeInNextPass();
 
     syncToClock (numSamples);
 
@@ -969,8 +965,8 @@ void PadAudioProcessor::applyRetrigger()
     if (playState != stoppingState)
     {
         positionResetPending = true;
+        fadeDone = stopFadeDoneFrom (playState);
         setPlayState (stoppingState, false);
-        fadeDone = 0;
         fadeGain = -1.0;
     }
 }
@@ -1443,17 +1439,12 @@ void PadAudioProcessor::applyFade (juce::AudioBuffer<float>& buffer, int numSamp
     switch (playState)
     {
         case startingState:
-            ramp (buffer, renderFrom, numSamples, juce::jmax (0.0, fadeGain), 1.0);
-            setPlayState (playingState, false);
-            fadeGain = -1.0;
+            applyStartFade (buffer, numSamples);
             break;
 
         case stoppingState:
         {
-            double length = blockSize.load();
-            if (playMode.load() == holdLoopMode && ! retriggerPending.load())
-                length = juce::jmax (length, getParameterById (releaseId) * msToSamples (lengthMs.load()));
-
+            const double length = stopFadeLength();
             // The fade lasts exactly its length from the sample the stop came at, then the block is silent.
             const int span = juce::jmin (numSamples - fadeFrom, juce::jmax (0, (int) std::ceil (length) - fadeDone));
             const double from = fadeGain >= 0.0 ? fadeGain : juce::jmin (1.0, (length - fadeDone) / length);
@@ -1474,6 +1465,45 @@ void PadAudioProcessor::applyFade (juce::AudioBuffer<float>& buffer, int numSamp
         case mutedState:      buffer.clear(); break;
         default: break;
     }
+}
+
+void PadAudioProcessor::applyStartFade (juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    // The fade lasts a block's length from the start sample, into the next block for a start inside
+    // one: a start on a grid point late in a block is heard as one on a block's edge. A start from a
+    // stop's fade goes on from the gain that fade had reached.
+    const double length = blockSize.load();
+    if (fadeGain >= 0.0)
+    {
+        fadeDone = (int) std::lround (fadeGain * length);
+        fadeGain = -1.0;
+    }
+
+    const int span = juce::jmin (numSamples - renderFrom, juce::jmax (0, (int) length - fadeDone));
+    const double from = fadeDone / length;
+    fadeDone += span;
+    ramp (buffer, renderFrom, renderFrom + span, from, fadeDone / length);
+
+    if (fadeDone >= length)
+        setPlayState (playingState, false);
+}
+
+double PadAudioProcessor::stopFadeLength() const noexcept
+{
+    // A hold loop let go fades over its release; any other stop, and a retrigger, over a block.
+    const double length = blockSize.load();
+    if (playMode.load() == holdLoopMode && ! retriggerPending.load())
+        return juce::jmax (length, getParameterById (releaseId) * msToSamples (lengthMs.load()));
+    return length;
+}
+
+int PadAudioProcessor::stopFadeDoneFrom (int state) const noexcept
+{
+    // A stop in a start's fade goes down from the gain that fade has reached, not from full level.
+    if (state != startingState)
+        return 0;
+    const double reached = fadeGain >= 0.0 ? fadeGain : fadeDone / (double) blockSize.load();
+    return (int) std::lround ((1.0 - reached) * stopFadeLength());
 }
 
 } // namespace marlowfen_engine

@@ -273,6 +273,8 @@ private:
     bool reverse = false, positionResetPending = true, startPositionPending = false, recording = false;
     /** A start made at once waits for the clip's first sound to load; a quantised action is firing. */
     bool startWaitsForClip = false, firingQuantizedAction = false;
+    /** A start from rest has yet to render its first block. */
+    bool passFromStart = false;
     bool editLoopMode = false, loopChanged = false, stagesFromRest = true;
     int loopBeats = 0;
     std::atomic<bool> lengthFollowsClock { false };
@@ -363,6 +365,11 @@ private:
         off the audio thread (see WarpingAudioSource::expectStarts). Message thread. */
     void expectStarts (ombra::MediaSource& media, double bpm, double clipLengthMs);
     void applyFade (juce::AudioBuffer<float>& buffer, int numSamples);
+    void applyStartFade (juce::AudioBuffer<float>& buffer, int numSamples);
+    /** The samples a stop fades over. */
+    double stopFadeLength() const noexcept;
+    /** Where a stop's fade begins, in its samples, for a pad in the given state. */
+    int stopFadeDoneFrom (int state) const noexcept;
 };
 
 } // namespace marlowfen_engine

@@ -24,6 +24,9 @@ public:
     void setLoopEnd (juce::int64 position) noexcept { loopEnd = position; }
     void startLooping();
     void stopLooping();
+    /** The pass read next comes in on the loop's fade-in, even when the loop was switched on just
+        now: an owner's start from the loop's start then sounds as every later start from there does. */
+    void fadeInNextPass() noexcept { justStarted = false; }
     /** +1 at every forward wrap, -1 at every backward one, since the switch last changed. */
     juce::int64 getLoopCount() const noexcept { return loopCount; }
 

@@ -134,6 +134,11 @@ void MediaSource::stopLooping()
     loopingSource->stopLooping();
 }
 
+void MediaSource::fadeInNextPass() noexcept
+{
+    loopingSource->fadeInNextPass();
+}
+
 juce::int64 MediaSource::getLoopCount() const
 {
     return loopingSource->getLoopCount();

@@ -56,6 +56,8 @@ public:
     std::pair<double, double> getLoopRange() const { return { loopRangeStartMs, loopRangeLengthMs }; }
     void startLooping();
     void stopLooping();
+    /** See LoopingAudioSource::fadeInNextPass. Audio thread. */
+    void fadeInNextPass() noexcept;
     juce::int64 getLoopCount() const;
 
     void setStuttering (bool shouldStutter);
