@@ -39,6 +39,8 @@ public:
     /** See ElastiqueStretcher::setInUse and sizeForUnityPitch. Off the audio thread. */
     void setInUse (bool inUse) { stretcher.setInUse (inUse); }
     void sizeForUnityPitch() noexcept { stretcher.sizeForUnityPitch(); }
+    /** See ElastiqueStretcher::setKitsWanted. Any thread. */
+    void setKitsWanted (bool want) noexcept { stretcher.setKitsWanted (want); }
     const ElastiqueStretcher& getStretcher() const noexcept { return stretcher; }
     /** See ElastiqueStretcher::isSparePrimed; for tests. */
     bool isSparePrimed() const noexcept { return stretcher.isSparePrimed(); }

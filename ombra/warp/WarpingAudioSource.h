@@ -79,6 +79,13 @@ public:
         ElastiqueStretcher::setInUse). Its kits are sized for unity pitch until a pitch is written.
         Off the audio thread. */
     void setStretcherInUse (bool inUse);
+    /** Whether the owner's sound needs the stretcher now or soon (see ElastiqueStretcher::setKitsWanted).
+        Any thread, the audio thread too. */
+    void setStretcherWanted (bool want) noexcept
+    {
+        if (elastique != nullptr)
+            elastique->setKitsWanted (want);
+    }
     /** The stretcher, none without; for tests. */
     const ElastiqueStretcher* getStretcher() const noexcept { return elastique != nullptr ? &elastique->getStretcher() : nullptr; }
     /** Whether the stretcher's spare is primed for a start; for tests. */
