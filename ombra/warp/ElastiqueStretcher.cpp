@@ -192,22 +192,27 @@ void ElastiqueStretcher::installKits (std::unique_ptr<TimeStretchKit> kit, std::
 {
     kit->setTurn (turn);
     spareKit->setTurn (turn);
+    bool installed = false;
     {
         const juce::ScopedLock hold (lock);
         // A later prepare asked for other kits, or made its own already.
-        if (! awaitingKits || rate != sampleRate || length != framesPerCall)
-            return;
-
-        applyParameters (kit.get());
-        std::swap (instance, kit);
-        std::swap (spare, spareKit);
-        restartsBefore = instance->getRestarts();
-        spareState = spareReady;
-        awaitingKits = false;
-        touched = false;
-        consumed = 0;
+        if (awaitingKits && rate == sampleRate && length == framesPerCall)
+        {
+            applyParameters (kit.get());
+            std::swap (instance, kit);
+            std::swap (spare, spareKit);
+            restartsBefore = instance->getRestarts();
+            spareState = spareReady;
+            awaitingKits = false;
+            touched = false;
+            consumed = 0;
+            installed = true;
+        }
     }
-    primer->add (this);
+    // The priming thread, kept off the stretcher while these were made, goes on watching what it
+    // wants while it is in use.
+    if (installed || inUse)
+        primer->add (this);
 }
 
 void ElastiqueStretcher::applyParameters (TimeStretchKit* kit)
