@@ -413,7 +413,7 @@ void ElastiqueStretcher::askForKitsAsWanted (bool pitchAsked)
         kitsShiftPitch = true;
     if (! held)
         return;
-    // The clock's millisecond count never reads 0 twice in a row: 0 stands for "still wanted".
+    // 0 stands for "still wanted": a count of 0 is taken as 1.
     const auto now = std::max<juce::uint32> (juce::Time::getMillisecondCounter(), 1);
     if (unwantedSinceMs == 0)
         unwantedSinceMs = now;
