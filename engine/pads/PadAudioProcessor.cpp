@@ -1445,7 +1445,10 @@ bool PadAudioProcessor::stretchesAt (double clipBpm, double atClockBpm, bool edi
 
 int PadAudioProcessor::getWarpingMode() const noexcept
 {
-    return warpingModeFor (effectiveBpm, tempoRatio);
+    // The stretcher's kits are made once the clip needs them, within milliseconds: a block that comes
+    // before they are in plays the clip resampled, not silent (a start would come in at full level
+    // once they were), and hands over to the stretcher as a change of tempo does.
+    return warping.stretcherHasKits() ? warpingModeFor (effectiveBpm, tempoRatio) : 0;
 }
 
 int PadAudioProcessor::playingWarpingMode() const noexcept

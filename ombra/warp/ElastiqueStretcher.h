@@ -48,6 +48,8 @@ public:
     {
         return ! awaitingKits.load() && (spareState.load() != noSpare || ! (inUse.load() && wanted.load()));
     }
+    /** Whether kits are there to stretch with (they may be on their way to replace them). Any thread. */
+    bool hasKitsInPlace() const noexcept { return spareState.load (std::memory_order_acquire) != noSpare; }
     /** Whether kits are there, or on their way, or made by the next prepare. Any thread; for tests. */
     bool holdsKits() const noexcept { return spareState.load() != noSpare || awaitingKits.load(); }
 

@@ -86,6 +86,8 @@ public:
         if (elastique != nullptr)
             elastique->setKitsWanted (want);
     }
+    /** Whether the stretcher has kits to stretch with. Any thread. */
+    bool stretcherHasKits() const noexcept { return elastique != nullptr && elastique->getStretcher().hasKitsInPlace(); }
     /** The stretcher, none without; for tests. */
     const ElastiqueStretcher* getStretcher() const noexcept { return elastique != nullptr ? &elastique->getStretcher() : nullptr; }
     /** Whether the stretcher's spare is primed for a start; for tests. */
