@@ -174,6 +174,9 @@ public:
     bool isRecordingOn() const noexcept { return getParameterById (recordingId) != 0.0f; }
     bool isWarped() const noexcept;
     bool canQuantize() const noexcept { return ! clipPad || quantisedStart.load(); }
+    /** The pad is judged as if its last start had been quantised: the sample recorder hands a take
+        over, whose passes it started free of the grid. Any thread. */
+    void forgetFreeStart() noexcept { quantisedStart.store (true); }
     /** The play state published last. Any thread. */
     int getPlayState() const noexcept { return publishedState.load(); }
 

@@ -417,6 +417,10 @@ void RecordSampleAudioProcessor::detach()
     if (target == nullptr)
         return;
 
+    // The passes played free of the grid, as the take ran. The clip the pad keeps plays on the grid
+    // again: a clip pad whose last start was free would take its next press at once, unquantised.
+    target->forgetFreeStart();
+
     if (std::exchange (writeFailed, false))
     {
         giveBackSavedClip();
@@ -425,7 +429,7 @@ void RecordSampleAudioProcessor::detach()
     else
     {
         installInTarget (slots[(size_t) currentSlot]);
-        playAfterDetach ? target->start (false) : target->stop (true);
+        playAfterDetach ? target->start (true) : target->stop (true);
         if (keepClipUntilWritten)
         {
             clipBeforeTake = std::move (retiredSource);

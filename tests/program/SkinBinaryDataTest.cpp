@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <set>
 
 namespace skin_binary_data_test
@@ -103,6 +104,116 @@ std::unique_ptr<juce::XmlElement> withModulesInPlace (maquillage::SkinSource& so
     }
 
     return copy;
+}
+
+/** Whether the drawing leaves a visible pixel when drawn at its own size: a picture of transparent
+    or empty shapes loads but shows nothing. */
+bool drawsSomething (const juce::Drawable& drawing)
+{
+    const auto box = drawing.getDrawableBounds().getSmallestIntegerContainer();
+
+    if (box.isEmpty() || box.getWidth() > 1024 || box.getHeight() > 1024)
+        return false;
+
+    juce::Image picture (juce::Image::ARGB, box.getWidth(), box.getHeight(), true);
+    {
+        juce::Graphics g (picture);
+        drawing.drawAt (g, (float) -box.getX(), (float) -box.getY(), 1.0f);
+    }
+
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            if (picture.getPixelAt (x, y).getAlpha() > 0)
+                return true;
+
+    return false;
+}
+
+/** The pictures of the skin's file table, by folder: each name stands for "<folder>\\<name>.svg". */
+struct PictureFolder
+{
+    const char* folder;
+    const char* names;
+};
+
+const PictureFolder tablePictures[] {
+    { "images",
+      "camera_defaultartwork logo logo_calderwave soundpack_defaultartwork" },
+    { "images\\collection",
+      "collection_arrow collection_arrow_back collection_arrow_go collection_grid_off collection_grid_on "
+      "collection_more collection_play collection_quantize_off collection_quantize_on collection_stop "
+      "collection_topbar_clip collection_topbar_clips collection_topbar_custom collection_topbar_custom_on "
+      "collection_topbar_drum collection_topbar_folder collection_topbar_generator collection_topbar_generator2 "
+      "collection_topbar_live collection_topbar_loop collection_topbar_pack collection_topbar_pack_on "
+      "collection_topbar_picture collection_topbar_sequence collection_topbar_sounds collection_topbar_user "
+      "collection_topbar_user_on collection_treblekey_off collection_treblekey_on file_audio file_image file_text "
+      "file_video navigationdrawer_autopilot navigationdrawer_collection navigationdrawer_collection_on "
+      "navigationdrawer_grid navigationdrawer_grid_on navigationdrawer_importitunes "
+      "navigationdrawer_importitunes_on navigationdrawer_midi navigationdrawer_midi_on navigationdrawer_news "
+      "navigationdrawer_news_on navigationdrawer_recordings navigationdrawer_recordings_on "
+      "navigationdrawer_settings navigationdrawer_settings_on navigationdrawer_store navigationdrawer_store_on "
+      "samplecollection_createnewpack samplecollection_edit samplecollection_packs" },
+    { "images\\edit",
+      "artwork_film artwork_folder artwork_reset pad_edit pad_eject pad_gate pad_gate_on pad_loop pad_loop_on "
+      "pad_oneshot pad_oneshot_on pad_oneshot_retrigger pad_oneshot_retrigger_on performanceedit_tab_advanced "
+      "performanceedit_tab_advanced_off performanceedit_tab_advanced_on performanceedit_tab_basic_off "
+      "performanceedit_tab_basic_on performanceedit_tab_quick_off performanceedit_tab_quick_on "
+      "performanceedit_tab_record_off performanceedit_tab_record_on" },
+    { "images\\fx",
+      "fx_active_indicator fx_background fx_cursor_empty fx_cursor_pressed fx_cursor_unpressed fx_cursor_unpressed2 "
+      "fx_inactive_indicator fx_indicator_hold fx_lock fx_lock_on" },
+    { "images\\knob",
+      "knob_background knob_full knob_gauge knob_needle" },
+    { "images\\pad",
+      "bpm_grey collection_selected_options pad_addmusic pad_duplicate pad_live_video pad_move pad_music" },
+    { "images\\selector",
+      "tabbutton_collection_hover tabbutton_collection_off tabbutton_collection_on tabbutton_eq_hover "
+      "tabbutton_eq_off tabbutton_eq_off_indicator tabbutton_eq_on tabbutton_eq_on_indicator "
+      "tabbutton_fx_active_off tabbutton_fx_active_off_indicator tabbutton_fx_active_on "
+      "tabbutton_fx_active_on_indicator tabbutton_fx_hover tabbutton_fx_off tabbutton_fx_off_indicator "
+      "tabbutton_fx_on tabbutton_fx_on_indicator tabbutton_grid_hover tabbutton_grid_off "
+      "tabbutton_grid_off_indicator tabbutton_grid_on tabbutton_grid_on_indicator tabbutton_performanceedit_hover "
+      "tabbutton_performanceedit_off tabbutton_performanceedit_off_indicator tabbutton_performanceedit_on "
+      "tabbutton_performanceedit_on_indicator tabbutton_sample_collection_off "
+      "tabbutton_sample_collection_off_indicator tabbutton_sample_collection_on "
+      "tabbutton_sample_collection_on_indicator tabbutton_video_active_off_indicator "
+      "tabbutton_video_active_on_indicator tabbutton_video_off_indicator tabbutton_video_on_indicator" },
+    { "images\\slider",
+      "slider_h_thumb slider_h_thumbAlpha slider_h_thumb_round slider_h_track slider_v_progress_thumb "
+      "slider_v_progress_track slider_v_thumb slider_v_track" },
+    { "images\\titler",
+      "titler_font titler_image titler_imageFile titler_text" },
+    { "images\\topbar",
+      "bpm_minus bpm_minus_on bpm_plus bpm_plus_on topbar_bpm topbar_dropdown_closed topbar_dropdown_open "
+      "topbar_dropup_closed topbar_dropup_open topbar_drum topbar_drumming topbar_liveInputBPM topbar_menu "
+      "topbar_menu_on topbar_pad topbar_rec_off topbar_rec_on topbar_rec_warning topbar_resetBPM "
+      "topbar_tapeRecorder topbar_tapeRecorder2 topbar_taptempo topbar_video_fullscreen topbar_video_fullscreen_old "
+      "topbar_video_fullscreen_on topbar_video_toggle-off topbar_video_toggle-on" },
+    { "images\\video",
+      "video_fx-grid video_fx-pane video_mix-pane" },
+};
+
+/** Every text of an attribute of the element or of its descendants. */
+void collectAttributeValues (const juce::XmlElement& element, juce::StringArray& values)
+{
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        values.add (element.getAttributeValue (i));
+
+    for (const auto* child : element.getChildIterator())
+        collectAttributeValues (*child, values);
+}
+
+/** The quoted texts of a script that name a picture file, with the parameters they pass it. */
+juce::StringArray quotedPictureNames (const juce::String& script)
+{
+    static const std::regex quoted (R"(['"]([^'"*;\s]+\.(svg|png|jpg)(\?[^'"]*)?)['"])", std::regex::icase);
+    juce::StringArray names;
+    const auto text = script.toStdString();
+
+    for (auto it = std::sregex_iterator (text.begin(), text.end(), quoted); it != std::sregex_iterator(); ++it)
+        names.add (juce::String ((*it)[1].str()));
+
+    return names;
 }
 
 } // namespace skin_binary_data_test
@@ -273,6 +384,73 @@ TEST_F (BuiltInSkin, EveryModuleScriptAndStyleIsReachedFromTheRootFile)
         const auto loaded = ! (file.startsWith ("modules\\") || file.startsWith ("scripts\\") || file.startsWith ("styles\\")) || reached.contains (file);
         EXPECT_TRUE (loaded) << file << " is in the skin but nothing loads it";
     }
+}
+
+TEST_F (BuiltInSkin, EveryPictureOfTheFileTableIsInTheSkinAndDraws)
+{
+    const auto files = source().getAllFiles();
+
+    for (const auto& folder : tablePictures)
+    {
+        for (const auto& name : juce::StringArray::fromTokens (folder.names, " ", {}))
+        {
+            const auto stored = juce::String (folder.folder) + "\\" + name + ".svg";
+            const auto asStylesName = stored.replaceCharacter ('\\', '/');
+            EXPECT_TRUE (files.contains (stored)) << stored << " is not in the skin";
+
+            // Through the skin's own reader, as a style names it: plain and with the ink colour the
+            // pictograms take.
+            for (const auto& asked : { asStylesName, asStylesName + "?INK=BDBEBF" })
+            {
+                const auto drawing = manager().getDrawable (asked);
+                ASSERT_NE (drawing, nullptr) << asked << " does not load";
+                EXPECT_TRUE (drawsSomething (*drawing)) << asked << " draws nothing";
+            }
+        }
+    }
+}
+
+TEST_F (BuiltInSkin, EveryPictureTheSkinNamesIsInItAndDraws)
+{
+    const auto files = source().getAllFiles();
+    int named = 0;
+
+    for (const auto& file : files)
+    {
+        // Read as the layout reads them: with the skin's colours in place of its keywords.
+        const auto text = manager().getSkinFileText (file);
+        juce::StringArray values;
+
+        if (file.endsWithIgnoreCase (".xml"))
+        {
+            const auto xml = vice::parseXmlFromOutside (text);
+            ASSERT_NE (xml, nullptr) << file << " does not parse";
+            collectAttributeValues (*xml, values);
+        }
+        else if (file.endsWithIgnoreCase (".js"))
+        {
+            values = quotedPictureNames (text);
+        }
+
+        for (const auto& value : values)
+        {
+            const auto path = maquillage::SkinUrl::parse (value).path;
+
+            // A file dialog's filter ("*.png;*.jpg") names kinds of files, not a picture of the skin.
+            const auto isPicture = path.endsWithIgnoreCase (".svg") || path.endsWithIgnoreCase (".png") || path.endsWithIgnoreCase (".jpg");
+
+            if (! isPicture || path.containsAnyOf ("*;"))
+                continue;
+
+            ++named;
+            EXPECT_TRUE (files.contains (path.replaceCharacter ('/', '\\'))) << file << " names " << path << ", which is not in the skin";
+            const auto drawing = manager().getDrawable (value);
+            ASSERT_NE (drawing, nullptr) << file << " names " << value << ", which does not load";
+            EXPECT_TRUE (drawsSomething (*drawing)) << file << " names " << value << ", which draws nothing";
+        }
+    }
+
+    EXPECT_GT (named, 0) << "no picture found named in the skin: the search no longer sees how the skin names them";
 }
 
 TEST_F (BuiltInSkin, PathsWithEitherSeparatorGiveTheSameDrawingButStreamsTakeStoredPathsOnly)

@@ -26,11 +26,13 @@ float inputAt (juce::int64 sample)
     centre, the clock stands still until a recording starts it. */
 struct PadRecordingFixture : PackFixture
 {
-    void make (bool drumming)
+    /** With clip pads the grid's columns play through the program's own clip processors, whose
+        stretcher keeps the pitch and whose last start decides whether a press may wait for the grid. */
+    void make (bool drumming, bool clipPads = false)
     {
         auto options = packOptions (drumming);
-        options.makePadProcessor = [] (const juce::String& name, bool) -> marlowfen_engine::PadProcessor* {
-            return new PadAudioProcessor (name, false);
+        options.makePadProcessor = [clipPads] (const juce::String& name, bool mainColumn) -> marlowfen_engine::PadProcessor* {
+            return new PadAudioProcessor (name, clipPads && mainColumn);
         };
         options.isApplicationStarted = [] { return true; };
         options.showWarning = [this] (const juce::String&, const juce::String& message) { warnings.add (message); };
@@ -404,6 +406,72 @@ TEST_F (PadRecordingFixture, AQuantisedTakeBeginsOnItsGridPointAndEndsWithTheLea
         const int lead = (int) (0.19 * pad_tests::rate);
         for (int j = 1; j <= lead; ++j)
             ASSERT_TRUE (near (length - j, start - j)) << "the take's end does not hold the input " << j << " samples before the point";
+    }
+}
+
+// The recorder plays a take's passes as they come, off the grid. Once the take is the pad's clip,
+// whether it ended at its length or the performer stopped it, a press on the pad waits for the
+// grid point of the pad's quantise, as a press on any other pad does.
+TEST_F (PadRecordingFixture, ARecordedPadStartsOnTheGridPointOfItsQuantise)
+{
+    make (false, true);
+    runClock();
+    struct Case { const char* take; double padQuantize, packQuantize; bool overdub; int gridBeats; };
+    for (const auto& c : { Case { "a take ended at its length, the pad's 8 beats", 8.0, 1.0, false, 8 },
+                           Case { "an overdub stopped by the performer, the pack's 2 beats", -1.0, 2.0, true, 2 } })
+    {
+        SCOPED_TRACE (c.take);
+        session->setSamplePackQuantize (c.packQuantize);
+        pad().setQuantizeValue (c.padQuantize);
+        ASSERT_TRUE (sendToPad (pad(), Pad::overdubCommand, c.overdub ? "SetLogic(true)" : "SetLogic(false)"));
+        ASSERT_TRUE (sendToPad (pad(), Pad::recordLengthCommand, "SetInteger(5)"));
+        const auto before = pad().getMediaTrack()->getId();
+        ASSERT_TRUE (sendToPad (pad(), Pad::recordCommand, "SetLogic(true)"));
+        if (c.overdub)
+        {
+            // Half a pass over the clip's four beats, then the switch again.
+            ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+                render (8);
+                return pad().getSetting (Pad::recordCommand) >= 0.5 && ! pad().isRecordWaiting();
+            }, 60000)) << "the overdub never ran";
+            render (2 * pad_tests::beatSamples / pad_tests::block);
+            ASSERT_TRUE (sendToPad (pad(), Pad::recordCommand, "SetLogic(false)"));
+        }
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+            render (8);
+            return pad().getMediaTrack() != nullptr && pad().getMediaTrack()->getId() != before;
+        }, 60000)) << "the take never became the pad's track";
+        ASSERT_TRUE (finishRecording (Pad::recordCommand));
+        ASSERT_TRUE (waitForPads());
+
+        // Pressed between two grid points, the pad is silent until the next one.
+        const auto grid = (juce::int64) c.gridBeats * pad_tests::beatSamples;
+        while (sample % grid < grid / 4 || sample % grid > grid / 2)
+            render (1);
+        ASSERT_FALSE (pad().isPlaying());
+        ASSERT_TRUE (sendToPad (pad(), Pad::playCommand, "SetLogic(true)"));
+        const auto pressed = sample;
+        juce::int64 heard = -1;
+        while (heard < 0 && sample < pressed + grid + pad_tests::beatSamples)
+        {
+            render (1);
+            for (int i = 0; i < pad_tests::block && heard < 0; ++i)
+                if (std::abs (buffer.getSample (0, i)) > 1.0e-4f)
+                    heard = sample - pad_tests::block + i;
+        }
+        ASSERT_GE (heard, 0) << "the recorded pad was never heard";
+        const auto point = (pressed / grid + 1) * grid;
+        EXPECT_GE (heard, point) << "heard " << point - heard << " samples before the grid point, " << heard - pressed << " after the press";
+        EXPECT_LT (heard, point + pad_tests::block) << "heard " << heard - point << " samples after the grid point";
+
+        // Released, pressed again and released: the loop stops before the next take.
+        ASSERT_TRUE (sendToPad (pad(), Pad::playCommand, "SetLogic(false)"));
+        ASSERT_TRUE (sendToPad (pad(), Pad::playCommand, "SetLogic(true)"));
+        ASSERT_TRUE (sendToPad (pad(), Pad::playCommand, "SetLogic(false)"));
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+            render (8);
+            return ! pad().isPlaying();
+        }, 60000)) << "the pad never stopped";
     }
 }
 

@@ -4,6 +4,7 @@
 // looped back on the server, while the kick plays.
 #include "tests/program/skin/SkinProgram.h"
 #include "tests/program/skin/SkinSound.h"
+#include "tests/support/Sanitizers.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -43,6 +44,12 @@ namespace record1920
 const juce::Point<int> pad { 1356, 171 };
 const juce::Rectangle<int> quickTab (1636, 261, 64, 22), recordTab (1838, 261, 64, 22);
 } // namespace record1920
+
+/** Before the first pad the program plays silence, and a loop repeats to the float's rounding. */
+constexpr float firstSound = 1.0e-6f;
+/** A program that misses one of the dummy server's cycles, or plays a block silent, moves where a
+    start is heard by up to a block: now and then under AddressSanitizer, and on a loaded machine. */
+constexpr int missedCycles = test_support::underAddressSanitizer ? 2 : 1;
 
 /** The colour of the record switch while it records, and of its count-down. */
 const juce::Colour recordRed (0xffd8574a), editorBackground (0xff26292d);
@@ -232,7 +239,9 @@ TEST (SkinRecordTools, ATakeOfTheInputForTheChosenBeatsPlaysFromThePadUntilItIsC
     const auto playClick = program.clickAt (emptyBesideEditor);
     const auto playback = program.waitForSound ([playClick] (const std::vector<float>& samples) { return firstLouder (samples, playClick, heard); });
     ASSERT_GE (playback, 0) << "the recorded pad is not heard";
-    EXPECT_LT (playback - playClick, 4 * beatFrames) << "the recorded pad waited past its quantise";
+    // It waits for the pack's 4-beat point; the click reaches the program a moment after it is
+    // sent, later on a loaded machine: a point it just missed sends the pad to the next one.
+    EXPECT_LT (playback - playClick, 4 * beatFrames + beatFrames / 2) << "the recorded pad waited past its quantise";
 
     // Cleared, the pad is silent and empty again; its take stays in the library's folder.
     const auto clearClick = program.clickAt (record1280::clear);
@@ -259,6 +268,9 @@ TEST (SkinRecordTools, TheCountDownLeadsToATakeOnTheBeatAndOverdubAddsToIt)
     const auto kickClick = program.clickAt (at1280::pad (0, 0));
     ASSERT_TRUE (program.waitFor (kickClick + 4 * beatFrames));
     ASSERT_GE (firstLouder (program.samples(), kickClick, heard), 0) << "the kick was never heard";
+    // The kick starts the clock in its first block, out of silence; the clock runs on while pads
+    // stop and start.
+    const auto clockStart = firstLouder (program.samples(), 0, firstSound);
     ASSERT_TRUE (loopOutputIntoInput (true));
 
     // Takes start on the next 8-beat point, up to eight beats away.
@@ -309,18 +321,31 @@ TEST (SkinRecordTools, TheCountDownLeadsToATakeOnTheBeatAndOverdubAddsToIt)
     const auto firstTake = takesBefore[0];
     EXPECT_LT (firstLouderInTake (firstTake), beatFrames / 12) << "the take's kick is not on its first beat";
 
-    // The pad clicked is heard, and clicked again falls silent.
-    const auto playAndStopThePad = [&] {
+    // The pad clicked is heard from the next 8-beat point of the clock on, as any pad waits for
+    // the quantise chosen, and clicked again falls silent. Its take is heard where it begins: the
+    // kick it holds comes as late in the take as in the sound. The grid is the kick's as heard
+    // before it stopped: each block the program played silent moved it on.
+    int gridMove = 0;
+    const auto playAndStopThePad = [&] (const juce::File& take) {
         const auto playClick = program.clickAt (padBesideEditor);
-        const auto isHeard = program.waitForSound ([playClick] (const std::vector<float>& samples) { return firstLouder (samples, playClick, heard); }) >= 0;
+        const auto playback = program.waitForSound ([playClick] (const std::vector<float>& samples) { return firstLouder (samples, playClick, heard); });
+        if (playback >= 0)
+        {
+            const auto start = playback - firstLouderInTake (take);
+            const auto offset = offsetFromGrid (start, clockStart + gridMove, 8 * beatFrames);
+            EXPECT_LE (std::abs (offset), missedCycles * screen.getJack().getBlockSize() + 2 * onsetTolerance)
+                << "the recorded pad started " << offset << " frames from the 8-beat grid, " << start - playClick << " after its click";
+        }
         program.clickAt (padBesideEditor);
-        return isHeard && waitForSilence (program, program.now()) >= 0;
+        return playback >= 0 && waitForSilence (program, program.now()) >= 0;
     };
 
     // The kick stopped, the pad heard alone plays its take.
-    program.clickAt (record1280::pad (0, 0));
+    const auto kickStop = program.clickAt (record1280::pad (0, 0));
+    gridMove = loopMoveBefore (program.samples(), clockStart + beatFrames, beatFrames, kickStop, loopRepeatsFor,
+                               screen.getJack().getBlockSize(), firstSound);
     ASSERT_GE (waitForSilence (program, program.now()), 0) << "the kick never stopped";
-    ASSERT_TRUE (playAndStopThePad()) << "the recorded pad is not heard, or did not stop";
+    ASSERT_TRUE (playAndStopThePad (firstTake)) << "the recorded pad is not heard, or did not stop";
 
     // Overdub on: the second take runs pass after pass over the first until the switch is pressed
     // again, with nothing at the input; the first take's kick stays in it.
@@ -335,10 +360,11 @@ TEST (SkinRecordTools, TheCountDownLeadsToATakeOnTheBeatAndOverdubAddsToIt)
     ASSERT_TRUE (program.waitFor (program.now() + 3 * beatFrames));
     screen.click (record1280::record.x, record1280::record.y);
     ASSERT_TRUE (takesThere (2) (screen.waitForPicture (takesThere (2), 120000))) << "the overdub never became the pad's clip";
-    const auto overdubbed = readTake (newTake (takesBefore, screen.getHome()));
+    const auto overdubTake = newTake (takesBefore, screen.getHome());
+    const auto overdubbed = readTake (overdubTake);
     takesBefore = padTakes (screen.getHome());
     EXPECT_GT (overdubbed.level, 1.0e-3) << "the overdub lost the first take";
-    ASSERT_TRUE (playAndStopThePad()) << "the first take is not heard in the overdub, or the pad did not stop";
+    ASSERT_TRUE (playAndStopThePad (overdubTake)) << "the first take is not heard in the overdub, or the pad did not stop";
 
     // Overdub off: the third take, of the silent input, replaces what the pad held.
     const auto beforeOff = screen.picture();
