@@ -175,9 +175,7 @@ private:
     // Set under the lock by a prepare that handed the making of its kits to the StretchKitMaker,
     // cleared when they are put in.
     std::atomic<bool> awaitingKits { false };
-    std::atomic<bool> inUse { true }, kitsShiftPitch { true }, wanted { true };
-    // When the priming thread first saw kits no longer wanted; 0 while they are.
-    juce::uint32 unwantedSinceMs = 0;
+    std::atomic<bool> inUse { true }, kitsShiftPitch { true };
     // Set by the audio thread when a pitch comes that the kits cannot shift; the priming thread asks
     // the StretchKitMaker for kits that can, unless the stretcher is being destroyed.
     std::atomic<bool> pitchKitsWanted { false }, closing { false };
@@ -195,6 +193,9 @@ private:
     // Read where a pad reads a clip's start for an expected start, which need not be where it was prepared.
     std::atomic<int> maxInputFrames { 0 };
     const int kitMode = 1;
+    std::atomic<bool> wanted { true };
+    // When the priming thread first saw kits no longer wanted; 0 while they are.
+    juce::uint32 unwantedSinceMs = 0;
 
     void applyParameters (TimeStretchKit* kit = nullptr);
     void resetInstance();
