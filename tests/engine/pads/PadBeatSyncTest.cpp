@@ -44,15 +44,16 @@ struct BeatSyncPad : ::testing::Test
         waitForTheStretchersKits();
     }
 
-    /** A playing clip that follows the tempo wants its stretcher's kits, made off the audio thread
-        within milliseconds, while a device plays a few blocks: rendered faster than that, the test
-        gives them that time. */
+    /** A playing clip that follows the tempo wants its stretcher's kits, made and their spare readied
+        off the audio thread within milliseconds, while a device plays a few blocks: rendered faster
+        than that, the test gives them that time. */
     void waitForTheStretchersKits()
     {
         const auto* stretcher = pad.getStretcher();
-        for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; ! stretcher->hasKits() && juce::Time::getMillisecondCounter() < deadline;)
+        const auto ready = [stretcher] { return stretcher->hasKits() && (! stretcher->holdsKits() || stretcher->isSpareReady()); };
+        for (const auto deadline = juce::Time::getMillisecondCounter() + 120000; ! ready() && juce::Time::getMillisecondCounter() < deadline;)
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        ASSERT_TRUE (stretcher->hasKits());
+        ASSERT_TRUE (ready());
     }
 
     void renderBlocks (int count)
@@ -377,13 +378,16 @@ TEST_F (BeatSyncPad, AToneWithoutKitsIsHeardStretchedFromTheBeatATempoAskedAppli
         size_t from = beat;
         if (! playingWhenAsked)
         {
+            waitForTheStretchersKits();
             pad.start (false);
             from = left.size();
         }
 
-        const auto frames = (size_t) (0.3 * rate);
-        renderBlocks ((int) (frames / block) + 2);
-        EXPECT_NEAR (heardHz (from + (size_t) (0.02 * rate), frames), toneHz, 3.0);
+        // The tone over most of the beat, past the start's fade.
+        const auto skipped = (size_t) (0.02 * rate), frames = (size_t) (0.3 * rate);
+        renderBlocks ((int) ((skipped + frames) / block) + 2);
+        ASSERT_GE (left.size(), from + skipped + frames);
+        EXPECT_NEAR (heardHz (from + skipped, frames), toneHz, 3.0);
     }
 }
 
