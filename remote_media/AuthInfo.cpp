@@ -278,7 +278,9 @@ void AuthInfo::signInRefused (const juce::String& siteError)
 
 void AuthInfo::tellSignInFailed (const juce::String& why) const
 {
-    notices::UserNotices::getInstance().post ({ juce::translate ("Sign-in to %s").replace ("%s", infos.name), why });
+    // A site's bare error code ("access_denied", "invalid_grant") says little on its own.
+    const auto detail = why.containsChar (' ') ? why : juce::translate ("The site did not accept the sign-in (%s).").replace ("%s", why);
+    notices::UserNotices::getInstance().post ({ juce::translate ("Sign-in to %s").replace ("%s", infos.name), detail });
 }
 
 bool AuthInfo::storeTokens (const juce::var& reply, bool keepRefreshToken)

@@ -24,23 +24,39 @@ juce::String text (const juce::var& entry, const char* key)
     return value.isString() || value.isDouble() || value.isInt() || value.isInt64() ? value.toString() : juce::String();
 }
 
-/** The whole answer when it is within the bound; nothing otherwise. */
-std::optional<juce::MemoryBlock> fetch (const juce::URL& url, bool allowLoopback, std::size_t maxBytes, juce::Thread& thread)
+juce::String cutShort()
 {
-    auto request = Inapplist::openRequest (url, allowLoopback);
+    return juce::translate ("The connection to the store's server ended before the catalogue came whole.");
+}
 
-    if (request == nullptr)
-        return std::nullopt;
+juce::String notACatalogue()
+{
+    return juce::translate ("The store's server answered with something that is not a catalogue.");
+}
 
+/** The body of the answer when it is within the bound, nothing otherwise, with why. A body cut
+    short is returned as it came, with why set: a cut that still parses whole lost nothing. */
+std::optional<juce::MemoryBlock> readBody (juce::WebInputStream& request, std::size_t maxBytes, juce::Thread& thread, juce::String& why)
+{
     juce::MemoryBlock body;
     char buffer[16384];
 
-    while (! request->isExhausted() && ! thread.threadShouldExit())
+    while (! request.isExhausted() && ! thread.threadShouldExit())
     {
-        const auto count = request->read (buffer, sizeof (buffer));
+        const auto count = request.read (buffer, sizeof (buffer));
 
-        if (count < 0 || body.getSize() + (std::size_t) count > maxBytes)
+        if (count < 0)
+        {
+            why = cutShort();
             return std::nullopt;
+        }
+
+        if (body.getSize() + (std::size_t) count > maxBytes)
+        {
+            why = juce::translate ("The store's catalogue is larger than %d MB: it was not read.")
+                      .replace ("%d", juce::String ((int) (maxBytes >> 20)));
+            return std::nullopt;
+        }
 
         if (count == 0)
             break;
@@ -48,6 +64,23 @@ std::optional<juce::MemoryBlock> fetch (const juce::URL& url, bool allowLoopback
         body.append (buffer, (std::size_t) count);
     }
 
+    if (request.isError())
+        why = cutShort();
+
+    return body;
+}
+
+/** The answer read whole, within the bound; nothing otherwise, with why. */
+std::optional<juce::MemoryBlock> fetch (const juce::URL& url, bool allowLoopback, std::size_t maxBytes, juce::Thread& thread,
+                                        Inapplist::RunningRequest& running, juce::String& why)
+{
+    auto request = Inapplist::openRequest (url, allowLoopback, nullptr, &why, &running);
+
+    if (request == nullptr || ! running.show (request.get()))
+        return std::nullopt;
+
+    auto body = readBody (*request, maxBytes, thread, why);
+    running.show (nullptr);
     return body;
 }
 } // namespace inapplist
@@ -59,31 +92,62 @@ Inapplist::Inapplist (const juce::URL& e, bool allowLoopback) : juce::Thread ("I
 Inapplist::~Inapplist()
 {
     signalThreadShouldExit();
+    // The thread may be waiting on a server that never answers. The cancel ends a read at once,
+    // a connect at the latest at its time-out: the thread is waited for, never killed (killed in
+    // the network library's wait, it aborts the process).
+    running.cancel();
     notify();
-    stopThread (10000);
+    stopThread (-1);
 }
 
-std::unique_ptr<juce::WebInputStream> Inapplist::openRequest (const juce::URL& start, bool allowLoopback, juce::URL* reached)
+void Inapplist::RunningRequest::cancel()
+{
+    const juce::ScopedLock sl (lock);
+    cancelled = true;
+
+    if (request != nullptr)
+        request->cancel();
+}
+
+bool Inapplist::RunningRequest::show (juce::WebInputStream* shown)
+{
+    const juce::ScopedLock sl (lock);
+    request = cancelled ? nullptr : shown;
+    return ! cancelled || shown == nullptr;
+}
+
+std::unique_ptr<juce::WebInputStream> Inapplist::openRequest (const juce::URL& start, bool allowLoopback, juce::URL* reached,
+                                                              juce::String* whyNot, RunningRequest* running)
 {
     auto url = start;
+    juce::String why;
 
     // Redirects are followed here, one by one, so that none leads away from https.
-    for (int redirects = 0; redirects <= maxRedirects; ++redirects)
+    for (int redirects = 0; redirects <= maxRedirects && why.isEmpty(); ++redirects)
     {
-        if (! isAllowedURL (url, allowLoopback))
-            return nullptr;
-
-        auto request = vice::createWebRequest (url, {}, timeoutMs);
+        auto request = isAllowedURL (url, allowLoopback) ? vice::createWebRequest (url, {}, timeoutMs) : nullptr;
 
         if (request == nullptr)
-            return nullptr;
+        {
+            why = redirects == 0 ? juce::translate ("The store's link is not https: only https links are followed.")
+                                 : juce::translate ("The store's server redirected to a link that is not https: only https links are followed.");
+            break;
+        }
 
         request->withNumRedirectsToFollow (0);
 
-        if (! request->connect (nullptr))
-            return nullptr;
+        if (running != nullptr && ! running->show (request.get()))
+        {
+            why = juce::translate ("The store's request was cancelled.");
+            break;
+        }
 
-        const auto status = request->getStatusCode();
+        // Connected or not, the status is 0 when no answer came (no route, a refused connection,
+        // a failed handshake, a time-out, a cancel).
+        const auto status = request->connect (nullptr) ? request->getStatusCode() : 0;
+
+        if (running != nullptr)
+            running->show (nullptr);
 
         if (status >= 200 && status < 300)
         {
@@ -93,11 +157,16 @@ std::unique_ptr<juce::WebInputStream> Inapplist::openRequest (const juce::URL& s
             return request;
         }
 
-        url = vice::findRedirectTarget (url, *request);
-
-        if (url.isEmpty())
-            return nullptr;
+        if (status == 0)
+            why = juce::translate ("The store's server %s could not be reached. Check the connection to the internet.")
+                      .replace ("%s", url.getDomain());
+        else if ((url = vice::findRedirectTarget (url, *request)).isEmpty())
+            why = juce::translate ("The store's server answered with an error (HTTP %d). Try again later.")
+                      .replace ("%d", juce::String (status));
     }
+
+    if (whyNot != nullptr)
+        *whyNot = why.isNotEmpty() ? why : juce::translate ("The store's server redirected too many times.");
 
     return nullptr;
 }
@@ -160,36 +229,40 @@ void Inapplist::run()
         finished = false;
         // The lock is taken for each notification and for the parse, never over the network.
         notifyAll (&Listener::catalogueLoadStarted);
-        const auto loaded = load();
-        succeeded = loaded;
+        const auto why = load();
+        {
+            const juce::ScopedLock sl (lock);
+            failure = why;
+        }
+        succeeded = why.isEmpty();
         finished = true;
-        notifyAll (loaded ? &Listener::catalogueLoaded : &Listener::catalogueLoadFailed);
+        notifyAll (why.isEmpty() ? &Listener::catalogueLoaded : &Listener::catalogueLoadFailed);
 
         wait (-1);
     }
 }
 
-bool Inapplist::load()
+juce::String Inapplist::load()
 {
     const auto url = juce::URL (endpoint.toString (false) + inapplist::cataloguePath);
+    juce::String why;
+    const auto body = inapplist::fetch (url, allowLoopbackHttp, maxDocumentBytes, *this, running, why);
 
-    if (! isAllowedURL (url, allowLoopbackHttp))
-        return false;
+    if (! body.has_value())
+        return why;
 
-    const auto body = inapplist::fetch (url, allowLoopbackHttp, maxDocumentBytes, *this);
-
-    if (! body.has_value() || body->isEmpty())
-        return false;
-
-    const auto document = PackJson::parse (body->getData(), body->getSize());
+    const auto document = body->isEmpty() ? std::nullopt : PackJson::parse (body->getData(), body->getSize());
 
     if (! document.has_value())
     {
-        parseDocument ({});
-        return false;
+        // An empty answer leaves the lists as they were; a wrong one empties them.
+        if (! body->isEmpty())
+            parseDocument ({});
+
+        return why.isNotEmpty() ? why : inapplist::notACatalogue();
     }
 
-    return parseDocument (*document);
+    return parseDocument (*document) ? juce::String() : inapplist::notACatalogue();
 }
 
 Inapplist::Item Inapplist::readItem (const juce::var& entry)
@@ -309,6 +382,12 @@ juce::String Inapplist::getLastUpdate() const
 {
     const juce::ScopedLock sl (lock);
     return lastUpdate;
+}
+
+juce::String Inapplist::getFailure() const
+{
+    const juce::ScopedLock sl (lock);
+    return failure;
 }
 
 } // namespace marlowfen_engine

@@ -43,6 +43,23 @@ public:
         ~Listener() = default;
     };
 
+    /** Where a thread shows the request it waits on, so that another thread can end the wait: a
+        server that never answers would otherwise hold a connect or a read for its whole time-out. */
+    class RunningRequest
+    {
+    public:
+        /** Any thread: ends the request waited on now, and refuses every later one. */
+        void cancel();
+        /** Shows the request the calling thread is about to wait on, or none (null) before it is
+            destroyed; false, showing nothing, once cancelled. */
+        bool show (juce::WebInputStream* request);
+
+    private:
+        juce::CriticalSection lock;
+        juce::WebInputStream* request = nullptr;
+        bool cancelled = false;
+    };
+
     static constexpr std::size_t maxDocumentBytes = 4 * 1024 * 1024;
     static constexpr int timeoutMs = 20000;
 
@@ -66,11 +83,17 @@ public:
     int getNumVideoPacks() const;
     Item getVideoPack (int index) const;
     juce::String getLastUpdate() const;
+    /** Why the last load failed, for the performer; empty when it succeeded. Any thread. */
+    juce::String getFailure() const;
 
     /** A connected request answering 2xx, after at most maxRedirects redirects, each of them allowed;
-        null otherwise. reached, when given, is set to the URL that answered. Any thread. */
+        null otherwise. reached, when given, is set to the URL that answered; whyNot, when given, to
+        what the performer is told when there is none (the server unreachable, its error status, a
+        redirect that is not followed). While it connects, each request is shown in running, when
+        given, for another thread to cancel. Any thread. */
     static std::unique_ptr<juce::WebInputStream> openRequest (const juce::URL& url, bool allowLoopbackHttp,
-                                                              juce::URL* reached = nullptr);
+                                                              juce::URL* reached = nullptr, juce::String* whyNot = nullptr,
+                                                              RunningRequest* running = nullptr);
     static constexpr int maxRedirects = 5;
 
     /** Whether the store may fetch the URL: https, or http to 127.0.0.1 when loopback is allowed. */
@@ -81,7 +104,8 @@ public:
 
 private:
     void run() override;
-    bool load();
+    /** Why the load failed; empty when it succeeded. */
+    juce::String load();
     void notifyAll (void (Listener::*notification) (Inapplist&));
     static Item readItem (const juce::var& entry);
 
@@ -89,9 +113,11 @@ private:
     const bool allowLoopbackHttp;
     juce::Array<Listener*> listeners;
     juce::Array<Item> samplePacks, videoPacks, effects, features;
-    juce::String version, created, lastUpdate, documentType;
+    juce::String version, created, lastUpdate, documentType, failure;
     juce::CriticalSection lock;
     std::atomic<bool> finished { false }, succeeded { false };
+    /** The load's request, ended when the catalogue goes. */
+    RunningRequest running;
 };
 
 } // namespace marlowfen_engine

@@ -222,6 +222,27 @@ void Store::reportFailure (const juce::String& productId, const juce::String& ti
     notices::UserNotices::getInstance().post ({ title, why });
 }
 
+void Store::catalogueLoaded (Inapplist&)
+{
+    const juce::ScopedLock sl (noticeLock);
+    toldCatalogueFailure.clear();
+}
+
+void Store::catalogueLoadFailed (Inapplist& failed)
+{
+    const auto why = failed.getFailure();
+    {
+        const juce::ScopedLock sl (noticeLock);
+
+        if (why == toldCatalogueFailure)
+            return;
+
+        toldCatalogueFailure = why;
+    }
+
+    notices::UserNotices::getInstance().post ({ juce::translate ("Store"), why });
+}
+
 juce::String Store::getFailure (const juce::String& productId)
 {
     const juce::ScopedLock sl (storeLock);

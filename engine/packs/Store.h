@@ -20,7 +20,10 @@ class PackCollection;
     id, never after the URL. A download that fails or is damaged is never reported as installed.
 
     Product states: 1 in the library, 0..1 downloading (the fraction received), -1 absent (also after
-    a failure), -2 importing, -3 waiting in the pool. */
+    a failure), -2 importing, -3 waiting in the pool.
+
+    A catalogue that fails to load is told to the performer once, and again only when its reason
+    changes or after a load that succeeded: the store's lists retry every few seconds. */
 class Store : private Inapplist::Listener
 {
 public:
@@ -101,6 +104,10 @@ public:
     void fetchPreview (const juce::String& productId, const juce::URL& url, std::function<void (const juce::File&)> done);
 
 private:
+    // Inapplist::Listener, on the catalogue's thread.
+    void catalogueLoaded (Inapplist&) override;
+    void catalogueLoadFailed (Inapplist&) override;
+
     struct RunningDownload
     {
         const DownloadJob* job;
@@ -120,6 +127,9 @@ private:
     juce::File downloadFolder;
     juce::CriticalSection storeLock;
     juce::StringPairArray failures;
+    juce::CriticalSection noticeLock;
+    /** The catalogue's failure last told to the performer; empty since a load that succeeded. */
+    juce::String toldCatalogueFailure;
     std::vector<RunningDownload> downloads;
     core::PatientThreadPool downloadPool { 2 };
     core::PatientThreadPool previewPool { 1 };

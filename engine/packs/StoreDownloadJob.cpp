@@ -23,6 +23,7 @@ Store::DownloadJob::~DownloadJob()
 void Store::DownloadJob::exitSignalSent()
 {
     // A slow server keeps a read waiting for minutes: the read itself is ended, not just asked.
+    opening.cancel();
     const juce::ScopedLock sl (downloadLock);
 
     if (running != nullptr)
@@ -80,11 +81,8 @@ juce::File Store::DownloadJob::receive (const juce::File& folder)
     // download then asks where they led and follows none of its own, so a server that answers
     // differently the second time cannot lead it away from https.
     juce::URL reached;
-    if (! Inapplist::isAllowedURL (url, setup.allowLoopbackHttp) || Inapplist::openRequest (url, setup.allowLoopbackHttp, &reached) == nullptr)
-    {
-        failure = juce::translate ("The store's link for this pack could not be opened (only https links are followed).");
+    if (Inapplist::openRequest (url, setup.allowLoopbackHttp, &reached, &failure, &opening) == nullptr)
         return {};
-    }
 
     vice::Download download (this);
     download.setDestinationFolder (folder);

@@ -49,6 +49,8 @@ private:
     std::atomic<double> progress { 0.0 };
     juce::CriticalSection downloadLock;
     vice::Download* running = nullptr;
+    /** The check of the link's redirects, before the download starts. */
+    Inapplist::RunningRequest opening;
     /** Why the install failed, to be told in the row; empty while nothing failed. */
     juce::String failure;
 };

@@ -28,7 +28,7 @@ public:
     void setPitch (float newPitch) noexcept { pitch = newPitch; }
     void setTempo (float newTempo) noexcept { tempo = newTempo; }
 
-    void reset() { stretcher.reset(); }
+    void reset (ElastiqueStretcher::Reset kind = ElastiqueStretcher::Reset::start) { stretcher.reset (kind); }
     /** The input of the starts expected with this tempo and pitch; see ElastiqueStretcher::expectStarts.
         The input frames worth giving are getMaxInputFrames. Off the audio thread. */
     void expectStarts (const juce::AudioBuffer<float>& first, const juce::AudioBuffer<float>& later, float startTempo, float startPitch)

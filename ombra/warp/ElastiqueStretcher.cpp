@@ -120,6 +120,8 @@ std::unique_ptr<TimeStretchKit> ElastiqueStretcher::makeKit (double rate, int le
     auto kit = std::make_unique<TimeStretchKit> (length, channels, (float) rate, kitMode, kitsShiftPitch.load());
     // A start that waited for its spare comes late, which its owner makes up for with a faster tempo.
     kit->keepPrimingAtAnyStretch();
+    // No start costs the audio thread more than a few hops in a block.
+    kit->spreadUnforeseenStarts();
     return kit;
 }
 
@@ -283,9 +285,11 @@ void ElastiqueStretcher::process (const juce::AudioSourceChannelInfo& input, con
     output.clearActiveBufferRegion();
 }
 
-void ElastiqueStretcher::reset()
+void ElastiqueStretcher::reset (Reset kind)
 {
     const juce::ScopedTryLock hold (lock);
+    // A jump in play and a start in one block sound at once: there was sound before them.
+    resetInPlay = (resetPending && resetInPlay) || kind == Reset::inPlay;
 
     if (hold.isLocked())
         resetInstance();
@@ -320,6 +324,8 @@ void ElastiqueStretcher::resetInstance()
         return;
     }
     touched = false;
+    instance->playNextStartWhole (resetInPlay);
+    resetInPlay = false;
 
     // The parameters go in with the block's own, which may not have come yet: a primed kit given the
     // last block's tempo would give up its priming.

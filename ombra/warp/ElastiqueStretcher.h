@@ -83,10 +83,14 @@ public:
         blocks start at their startSample. Audio thread. */
     void process (const juce::AudioSourceChannelInfo& input, const juce::AudioSourceChannelInfo& output);
 
+    /** What a reset stands for: a start from silence, which the kit may spread over its first blocks
+        while they stay silent, or a jump where the clip plays (a hand-over from the resampler, a
+        seek, a turn of direction), which sounds at once: a silent catch-up would cut the sound off. */
+    enum class Reset { start, inPlay };
     /** Empties the instance so that the next output starts at the next input frame; while prepare
         holds the lock, at the next block instead, and without a spare ready once the priming thread
         has made it ready. Audio thread. */
-    void reset();
+    void reset (Reset kind = Reset::start);
     /** Whether a reset waits for its spare. The audio thread; for tests. */
     bool isAwaitingSpare() const noexcept { return resetPending; }
     /** The blocks that emptied a stretcher where it plays, on the audio thread, since the stretcher
@@ -151,6 +155,8 @@ private:
     bool touched = false;
     bool dirty = true;
     bool resetPending = false;
+    // The reset waiting or being served is a jump in play (Reset::inPlay).
+    bool resetInPlay = false;
     // The instance's restarts when the last block ended, or when another took its place.
     std::int64_t restartsBefore = 0;
     std::atomic<int> resetsInPlay { 0 };

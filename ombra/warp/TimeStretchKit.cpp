@@ -8,6 +8,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -107,13 +108,41 @@ public:
         pad.assign ((size_t) std::max<size_t> (stretcher.getPreferredStartPad(), 1), 0.0f);
     }
 
+    /** Starts afresh; the start pad goes in at the next feed, or at once with feedStartPad. */
     void start()
     {
-        const float* zeros[maxChannels] { pad.data(), pad.data() };
-        stretcher.process (zeros, stretcher.getPreferredStartPad(), false);
+        padLeft = (int) stretcher.getPreferredStartPad();
         pendingDrop = (int) stretcher.getStartDelay();
         queued = 0;
         lead = blockLead = 0;
+        sounding = passedOver = false;
+    }
+
+    /** Feeds what is left of the start pad, stopping once the hops of this feed reach maxHops. */
+    void feedStartPad (int maxHops = unlimitedHops)
+    {
+        if (padLeft == 0)
+            return;
+
+        // The pad goes through at unity stretch, as the start delay dropped after it assumes.
+        const double ratio = stretcher.getTimeRatio();
+        stretcher.setTimeRatio (1.0);
+        const float* zeros[maxChannels] { pad.data(), pad.data() };
+        while (padLeft > 0 && hops < maxHops)
+        {
+            const auto required = (int) stretcher.getSamplesRequired();
+            const int piece = std::min ({ required > 0 ? required : minimumPiece, padLeft, (int) pad.size() });
+            process (zeros, piece);
+            padLeft -= piece;
+        }
+        stretcher.setTimeRatio (ratio);
+    }
+
+    /** The hops a start may work out in a block of outputFrames while it gets through its start
+        delay: the block's own share and startHopsPerBlock more. */
+    int startHopsFor (int outputFrames) const noexcept
+    {
+        return TimeStretchKit::startHopsPerBlock + (knowsHop() ? outputFrames / hop : 0);
     }
 
     /** Output kept ready beyond each block's: the turn's share of a hop (see TimeStretchKit::setTurn),
@@ -142,8 +171,9 @@ public:
         return std::clamp (wanted - queued, 0, capacity - queued);
     }
 
-    /** Queues the input and feeds it until the output frames are there; returns the frames fed. */
-    int feed (const float* const* input, int inputFrames, int outputFrames)
+    /** Queues the input and feeds it, after what is left of the start pad, until the output frames
+        are there or the hops of this feed reach maxHops; returns the input frames fed. */
+    int feed (const float* const* input, int inputFrames, int outputFrames, int maxHops = unlimitedHops)
     {
         const int taken = std::clamp (inputFrames, 0, capacity - queued);
         for (int c = 0; c < numChannels; ++c)
@@ -152,15 +182,14 @@ public:
 
         lead = blockLead;
         hops = 0;
+        feedStartPad (maxHops);
         int fed = 0;
-        while (fed < queued && stretcher.available() < outputFrames + lead + pendingDrop)
+        while (fed < queued && stretcher.available() < outputFrames + lead + pendingDrop && hops < maxHops && padLeft == 0)
         {
             const auto required = (int) stretcher.getSamplesRequired();
             const int piece = std::min ({ required > 0 ? required : minimumPiece, queued - fed, maxPiece });
             const float* from[maxChannels] { queue[0].data() + fed, queue[(size_t) (numChannels - 1)].data() + fed };
-            const int before = stretcher.available();
-            stretcher.process (from, (size_t) piece, false);
-            noteHop (stretcher.available() - before);
+            process (from, piece);
             fed += piece;
         }
 
@@ -171,16 +200,35 @@ public:
         return fed;
     }
 
-    /** Writes what the stretcher has of the output frames and silence for the rest. */
+    /** Writes what the stretcher has of the output frames and silence for the rest. The first output
+        after blocks passed over fades in over what came: the output before it was dropped, so it
+        would come in mid-wave at its full level, a click. */
     int retrieve (float* const* output, int outputFrames)
     {
         const int got = pendingDrop > 0 ? 0 : (int) stretcher.retrieve (output, (size_t) std::min (outputFrames, stretcher.available()));
         for (int c = 0; c < numChannels; ++c)
             std::fill (output[c] + got, output[c] + outputFrames, 0.0f);
+        if (got > 0 && passedOver && ! sounding)
+            fadeIn (output, got);
+        sounding = sounding || got > 0;
         return got;
     }
 
-    static constexpr int maxPiece = 8192;
+    /** Whether output came since the start. */
+    bool hasSounded() const noexcept { return sounding; }
+    /** Whether a whole block of outputFrames is there to play, the start delay dropped. */
+    bool holdsBlock (int outputFrames) const noexcept { return pendingDrop == 0 && stretcher.available() >= outputFrames; }
+    /** Writes a block of silence in place of the output the stretcher will make first: that output is
+        dropped when it comes, so that what plays after it stays where a start played whole would put it. */
+    void passOver (float* const* output, int outputFrames)
+    {
+        for (int c = 0; c < numChannels; ++c)
+            std::fill (output[c], output[c] + outputFrames, 0.0f);
+        pendingDrop += outputFrames;
+        passedOver = true;
+    }
+
+    static constexpr int maxPiece = 8192, unlimitedHops = std::numeric_limits<int>::max();
 
 private:
     static constexpr int minimumPiece = 64;
@@ -190,12 +238,28 @@ private:
     Stretcher& stretcher;
     const int numChannels, capacity;
     std::vector<float> queue[maxChannels], discard[maxChannels], pad;
-    int queued = 0, pendingDrop = 0;
+    int queued = 0, pendingDrop = 0, padLeft = 0;
     int lead = 0, blockLead = 0, leadTurn = 0, hop = 0, hops = 0;
+    bool sounding = false, passedOver = false;
+
+    /** A linear rise from silence to the full level over the frames, as the pads fade a start's first block. */
+    void fadeIn (float* const* output, int frames) const noexcept
+    {
+        for (int c = 0; c < numChannels; ++c)
+            for (int i = 0; i < frames; ++i)
+                output[c][i] *= (float) i / (float) frames;
+    }
+
+    /** A piece is at most the input the stretcher asks for, which works out one hop. */
+    void process (const float* const* from, int piece)
+    {
+        const int before = stretcher.available();
+        stretcher.process (from, (size_t) piece, false);
+        noteHop (stretcher.available() - before);
+    }
 
     int targetLead() const noexcept { return leadTurn * std::min (hop, largestSpreadHop) / TimeStretchKit::numTurns; }
 
-    /** A piece is at most the input the stretcher asks for, which works out one hop. */
     void noteHop (int grown) noexcept
     {
         if (grown <= 0)
@@ -230,16 +294,27 @@ class HeardEstimate
 public:
     void restart (double at) noexcept { heard = at; }
 
+    /** After a block that played silence in place of output worth playedInput, while the stretcher
+        holds nothing to read the position from. */
+    double pass (double playedInput) noexcept { return heard += playedInput; }
+
     /** After a block that played `played` frames worth `playedInput` input frames, fromInput being
-        the input fed less what the stretcher holds. */
-    double advance (int played, double playedInput, double fromInput) noexcept
+        the input fed less what the stretcher holds; pulled towards it unless `pulled` is false. */
+    double advance (int played, double playedInput, double fromInput, bool pulled) noexcept
     {
         heard += playedInput;
-        heard += (fromInput - heard) * std::min (1.0, played / settleFrames);
+        if (pulled)
+            heard += (fromInput - heard) * std::min (1.0, played / settleFrames);
         return heard;
     }
 
     static constexpr double settleFrames = 8192.0;
+    /** Right after a start the stretcher's reading lies tens of frames from the output's count, and
+        by how much depends on the blocks its start was worked out in: a start worked out whole and one
+        spread over blocks reach the same state by different roads. The estimate goes by the count
+        alone for a start's first process calls, as many as a spread start may take to catch up, so
+        that both are heard at one position once they play the same. */
+    static constexpr int unpulledCalls = 8;
 
 private:
     double heard = 0.0;
@@ -400,6 +475,7 @@ double measureExcess (float sampleRate, int channels, double tempo, double pitch
     stretcher.setPitchScale (pitch);
     Feeder feeder (stretcher, channels, 1 << 16);
     feeder.start();
+    feeder.feedStartPad();
     stretcher.setTimeRatio (1.0 / tempo);
 
     std::vector<float> in ((size_t) (1 << 16), 0.0f), out ((size_t) block), otherChannel ((size_t) block);
@@ -422,7 +498,7 @@ double measureExcess (float sampleRate, int channels, double tempo, double pitch
         fed += feeder.feed (input, needed, block);
         const int played = feeder.retrieve (output, block);
         const double estimated = estimate.advance (played, played * tempo, (double) fed - stretcher.available() * tempo
-                                                                    + (double) stretcher.getSamplesRequired());
+                                                                    + (double) stretcher.getSamplesRequired(), true);
 
         for (int i = 0; i < block; ++i)
         {
@@ -701,6 +777,7 @@ struct TimeStretchKit::Impl
         growBuffers (stretcher, method, shiftsPitch);
         feeder.setTurn (nextTurn());
         feeder.start();
+        feeder.feedStartPad();
     }
 
     /** Kits made one after the other take turns, unless their owner gives them one. */
@@ -741,6 +818,10 @@ struct TimeStretchKit::Impl
     // A stretch asked of a primed kit that would give up its priming; 0 when none is.
     float stretchAfterPrimedStart = 0.0f;
     bool primingOutlastsStretch = false;
+    // A start the priming did not stand for gets through its start delay a few hops a block.
+    bool spreadsStarts = false, startsWhole = false;
+    // Process calls since the last start, counted up to HeardEstimate::unpulledCalls.
+    int callsSinceStart = 0;
     std::int64_t restarts = 0;
 
     void setStretchAndPitch (float newStretch, float newPitch)
@@ -829,6 +910,7 @@ struct TimeStretchKit::Impl
     {
         primed = false;
         startAt (lastStart.stretch, lastStart.pitch);
+        feeder.feedStartPad();
         // Ready for the largest block: a start's first block may come in a piece of any length.
         requestedOutput = maxOutput;
         feeder.takeFullLead();
@@ -865,9 +947,32 @@ struct TimeStretchKit::Impl
 
         if (recording)
             record (input, inputFrames);
-        const int taken = feeder.feed (input, inputFrames, requestedOutput);
+        const int taken = feeder.feed (input, inputFrames, requestedOutput,
+                                       isCatchingUp() ? feeder.startHopsFor (requestedOutput) : Feeder::unlimitedHops);
         hopsNow = feeder.hopsOfLastFeed();
         return taken;
+    }
+
+    /** A spread start not yet heard. */
+    bool isCatchingUp() const noexcept { return spreadsThisStart() && ! feeder.hasSounded(); }
+
+    bool spreadsThisStart() const noexcept { return spreadsStarts && ! startsWhole; }
+
+    /** Plays the block, or silence in its place while a spread start has not got through its start
+        delay: the position then moves on as if the block had played, so that the output heard once
+        the start catches up is where a start played whole would have it. */
+    void play (float* const* output)
+    {
+        if (isCatchingUp() && ! feeder.holdsBlock (requestedOutput))
+        {
+            feeder.passOver (output, requestedOutput);
+            position = std::max (position, (std::int64_t) std::llround (estimate.pass (earlierTempos.play (requestedOutput, tempo))));
+        }
+        else
+        {
+            updatePosition (feeder.retrieve (output, requestedOutput));
+        }
+        callsSinceStart = std::min (callsSinceStart + 1, HeardEstimate::unpulledCalls);
     }
 
     void record (const float* const* input, int inputFrames)
@@ -897,7 +1002,8 @@ struct TimeStretchKit::Impl
         const double ahead = stretcher.available() * tempo - (double) stretcher.getSamplesRequired()
                            + delays().at (tempo / pitch) + (method == PitchMethod::changing ? belowUnity.at (tempo, pitch) : 0.0)
                            + earlierTempos.excess (tempo);
-        const double estimated = estimate.advance (played, playedInput, (double) (base + fed) - ahead);
+        const double estimated = estimate.advance (played, playedInput, (double) (base + fed) - ahead,
+                                                   callsSinceStart >= HeardEstimate::unpulledCalls);
         const auto heard = std::min (base + fed, (std::int64_t) std::llround (estimated));
         // The count never runs backwards.
         position = std::max (position, heard);
@@ -918,7 +1024,11 @@ struct TimeStretchKit::Impl
         ++restarts;
         stretcher.reset();
         earlierTempos.clear();
+        callsSinceStart = 0;
         feeder.start();
+        // On the audio thread a spread start feeds its pad with its first blocks.
+        if (! spreadsThisStart())
+            feeder.feedStartPad();
         startPitch = pitch;
         startMethod = method;
         primed = false;
@@ -969,7 +1079,7 @@ void TimeStretchKit::setStretchAndPitch (float stretch, float pitch)
 int TimeStretchKit::process (const float* const* input, int inputFrames, float* const* output)
 {
     impl->fed += impl->feed (input, inputFrames);
-    impl->updatePosition (impl->feeder.retrieve (output, impl->requestedOutput));
+    impl->play (output);
     if (impl->stretchAfterPrimedStart > 0.0f && ! impl->primed)
         impl->setStretchAndPitch (std::exchange (impl->stretchAfterPrimedStart, 0.0f), (float) impl->pitch);
     return 0;
@@ -978,6 +1088,7 @@ int TimeStretchKit::process (const float* const* input, int inputFrames, float* 
 void TimeStretchKit::reset()
 {
     impl->reset();
+    impl->feeder.feedStartPad();
 }
 
 bool TimeStretchKit::primeWithLastStart()
@@ -1005,6 +1116,10 @@ void TimeStretchKit::recordStart (const float* const* input, int frames, float s
 bool TimeStretchKit::isPrimed() const noexcept { return impl->primed; }
 
 void TimeStretchKit::keepPrimingAtAnyStretch() noexcept { impl->primingOutlastsStretch = true; }
+
+void TimeStretchKit::spreadUnforeseenStarts() noexcept { impl->spreadsStarts = true; }
+
+void TimeStretchKit::playNextStartWhole (bool whole) noexcept { impl->startsWhole = whole; }
 
 
 std::int64_t TimeStretchKit::getRestarts() const noexcept { return impl->restarts; }

@@ -15,8 +15,9 @@ namespace ombra
     process, which writes the block. The output is time-aligned with the input (the stretcher's
     start delay is padded and dropped after every reset), and getPosition counts the input frames
     that the output written so far has played: the output played at the tempo, pulled slowly
-    towards the input fed less what is still inside the stretcher. Rubber Band's output length is
-    only approximate, and what it holds wobbles with its hops, so neither count alone will do.
+    towards the input fed less what is still inside the stretcher from a few blocks after each
+    start on. Rubber Band's output length is only approximate, and what it holds wobbles with its
+    hops, so neither count alone will do.
 
     Created and reset off or on the audio thread; everything else on the audio thread, never
     concurrently. After construction nothing allocates. */
@@ -84,6 +85,22 @@ public:
         primed and the stretch from the next, rather than stretching from scratch: an owner that makes
         up for a late start with its tempo keeps it a block's cost. Before use. */
     void keepPrimingAtAnyStretch() noexcept;
+    /** A start the priming did not stand for (a reset of the kit in play, or a primed kit given
+        another start) works through the stretcher's pad and start delay startHopsPerBlock hops a
+        block beyond the block's own share, rather than in its first block, which would cost several
+        blocks' time: its blocks are silent meanwhile, and the output that follows plays where the
+        start played whole would play it (the output such a start would have played meanwhile is
+        dropped, and the first block heard fades in from silence), and the position moves on
+        meanwhile as if they had played. At 48 kHz in blocks of
+        128 frames the first sound comes two to four blocks (5 to 11 ms) late. A start the kit was
+        reset or primed for off the audio thread plays at once as before. Before use. */
+    void spreadUnforeseenStarts() noexcept;
+    /** Whether the starts the kit makes from now on (its resets, and a primed start given another
+        input) are worked out whole in their first block even if it spreads unforeseen starts: a
+        jump where its owner plays has sound before it, which a silent catch-up would cut off.
+        The owner says so at each reset; the audio thread. */
+    void playNextStartWhole (bool whole) noexcept;
+    static constexpr int startHopsPerBlock = 2;
     /** A running count of the times the stretcher was emptied, by a reset, a priming, or a start the
         priming did not stand for (another input, pitch or stretch): each sets it to work through its
         start delay again, several blocks' time. Only differences between readings mean anything.

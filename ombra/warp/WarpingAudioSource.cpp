@@ -187,16 +187,22 @@ void WarpingAudioSource::setWarp (int newMode, float newSpeed)
     currentSpeed = warp.getSignedSpeed();
 }
 
-juce::int64 WarpingAudioSource::seek (juce::int64 to, bool resetStretcher)
+juce::int64 WarpingAudioSource::seek (juce::int64 to, ElastiqueStretcher::Reset reset)
 {
-    if (resetStretcher && elastique != nullptr)
-        elastique->reset();
+    if (elastique != nullptr)
+        elastique->reset (reset);
 
     connector.setNextReadPosition (to);
     if (cursor != nullptr)
         cursor->setPosition (to);
 
     return to;
+}
+
+ElastiqueStretcher::Reset WarpingAudioSource::resetFor (const Edges& edges) const noexcept
+{
+    // Any jump but a start comes where the clip plays.
+    return edges.playingChange && playingActive ? ElastiqueStretcher::Reset::start : ElastiqueStretcher::Reset::inPlay;
 }
 
 juce::int64 WarpingAudioSource::advancePosition()
@@ -274,24 +280,25 @@ juce::int64 WarpingAudioSource::renderNormal (const juce::AudioSourceChannelInfo
     juce::int64 reached = position;
     bool repositioned = false;
     float rememberedRamp = 0.0f;
+    const auto reset = resetFor (edges);
 
     if (edges.previousMode == mode || (edges.previousMode != 0 && mode != 0))
     {
         if (positionPending && pendingPosition != position)
         {
-            reached = seek (pendingPosition, true);
+            reached = seek (pendingPosition, reset);
             positionPending = false;
             repositioned = true;
         }
         else if (edges.playingChange && playingActive)
         {
-            reached = seek (position, true);
+            reached = seek (position, reset);
             repositioned = true;
         }
     }
     else
     {
-        reached = seek (positionPending ? pendingPosition.load() : position, true);
+        reached = seek (positionPending ? pendingPosition.load() : position, reset);
         positionPending = false;
         repositioned = true;
     }
@@ -309,7 +316,7 @@ juce::int64 WarpingAudioSource::renderNormal (const juce::AudioSourceChannelInfo
 
     const bool backwards = std::signbit (warp.getSignedSpeed());
     if (backwards != connector.isReversed() && ! repositioned)
-        reached = seek (position, true);
+        reached = seek (position, reset);
     connector.setReversed (backwards);
 
     if (mode == edges.previousMode)
@@ -339,7 +346,7 @@ juce::int64 WarpingAudioSource::renderScratchGlide (const juce::AudioSourceChann
 
     if ((edges.scratchChange && edges.previousMode != 0) || (positionPending && pendingPosition != position))
     {
-        reached = seek (positionPending ? pendingPosition.load() : position, true);
+        reached = seek (positionPending ? pendingPosition.load() : position, resetFor (edges));
         positionPending = false;
     }
 

@@ -161,7 +161,9 @@ private:
 
     void applyGlideTime();
     void setWarp (int newMode, float newSpeed);
-    juce::int64 seek (juce::int64 to, bool resetStretcher);
+    /** How a jump in this block resets the stretcher: as a start, or where the clip plays. */
+    ElastiqueStretcher::Reset resetFor (const Edges& edges) const noexcept;
+    juce::int64 seek (juce::int64 to, ElastiqueStretcher::Reset reset);
     juce::int64 advancePosition();
     juce::int64 renderNormal (const juce::AudioSourceChannelInfo& info, const Edges& edges);
     juce::int64 renderScratchGlide (const juce::AudioSourceChannelInfo& info, const Edges& edges);

@@ -1,23 +1,29 @@
 // Every master mix ends here: the inputs and their activity in arrays, and the master fade. Each
 // input is read through its own texture coordinates, which carry its column's transform and its
 // ratio: the mixes run with the input placement vertex program (zentrova_sampler_input_placement).
+// The inputs' units are clamped to their edge, and each input's fringe blends its edge into black
+// as a border would (see placedSamplerInput).
 // The program picks what the mix uses: MIXERCOLOURS=0 when every column's colour controls are
-// neutral, MIXERINPUTS=4 when no column past D shows. The software renderer runs both sides of
-// every branch for every pixel, so what is off must not be compiled at all.
+// neutral, MIXERINPUTS=4 when no column past D shows, MIXERBLENDS=0 when every column is laid over
+// those below. The software renderer runs both sides of every branch for every pixel, so what is
+// off must not be compiled at all.
 #ifndef MIXERCOLOURS
 #define MIXERCOLOURS 1
 #endif
 #ifndef MIXERINPUTS
 #define MIXERINPUTS 8
 #endif
-vec4 inputA() { return placedSamplerInput (gl_TexCoord[0].xy, textureA, alphaA, samplerKeyA, samplerKeyAIsActive, samplerKeyAToleranceParam1, samplerKeyAToleranceParam2); }
-vec4 inputB() { return placedSamplerInput (gl_TexCoord[1].xy, textureB, alphaB, samplerKeyB, samplerKeyBIsActive, samplerKeyBToleranceParam1, samplerKeyBToleranceParam2); }
-vec4 inputC() { return placedSamplerInput (gl_TexCoord[2].xy, textureC, alphaC, samplerKeyC, samplerKeyCIsActive, samplerKeyCToleranceParam1, samplerKeyCToleranceParam2); }
-vec4 inputD() { return placedSamplerInput (gl_TexCoord[3].xy, textureD, alphaD, samplerKeyD, samplerKeyDIsActive, samplerKeyDToleranceParam1, samplerKeyDToleranceParam2); }
-vec4 inputE() { return placedSamplerInput (gl_TexCoord[4].xy, textureE, alphaE, samplerKeyE, samplerKeyEIsActive, samplerKeyEToleranceParam1, samplerKeyEToleranceParam2); }
-vec4 inputF() { return placedSamplerInput (gl_TexCoord[5].xy, textureF, alphaF, samplerKeyF, samplerKeyFIsActive, samplerKeyFToleranceParam1, samplerKeyFToleranceParam2); }
-vec4 inputG() { return placedSamplerInput (gl_TexCoord[6].xy, textureG, alphaG, samplerKeyG, samplerKeyGIsActive, samplerKeyGToleranceParam1, samplerKeyGToleranceParam2); }
-vec4 inputH() { return placedSamplerInput (gl_TexCoord[7].xy, textureH, alphaH, samplerKeyH, samplerKeyHIsActive, samplerKeyHToleranceParam1, samplerKeyHToleranceParam2); }
+#ifndef MIXERBLENDS
+#define MIXERBLENDS 1
+#endif
+vec4 inputA() { return placedSamplerInput (gl_TexCoord[0].xy, textureA, textureFringeA, alphaA, samplerKeyA, samplerKeyAIsActive, samplerKeyAToleranceParam1, samplerKeyAToleranceParam2); }
+vec4 inputB() { return placedSamplerInput (gl_TexCoord[1].xy, textureB, textureFringeB, alphaB, samplerKeyB, samplerKeyBIsActive, samplerKeyBToleranceParam1, samplerKeyBToleranceParam2); }
+vec4 inputC() { return placedSamplerInput (gl_TexCoord[2].xy, textureC, textureFringeC, alphaC, samplerKeyC, samplerKeyCIsActive, samplerKeyCToleranceParam1, samplerKeyCToleranceParam2); }
+vec4 inputD() { return placedSamplerInput (gl_TexCoord[3].xy, textureD, textureFringeD, alphaD, samplerKeyD, samplerKeyDIsActive, samplerKeyDToleranceParam1, samplerKeyDToleranceParam2); }
+vec4 inputE() { return placedSamplerInput (gl_TexCoord[4].xy, textureE, textureFringeE, alphaE, samplerKeyE, samplerKeyEIsActive, samplerKeyEToleranceParam1, samplerKeyEToleranceParam2); }
+vec4 inputF() { return placedSamplerInput (gl_TexCoord[5].xy, textureF, textureFringeF, alphaF, samplerKeyF, samplerKeyFIsActive, samplerKeyFToleranceParam1, samplerKeyFToleranceParam2); }
+vec4 inputG() { return placedSamplerInput (gl_TexCoord[6].xy, textureG, textureFringeG, alphaG, samplerKeyG, samplerKeyGIsActive, samplerKeyGToleranceParam1, samplerKeyGToleranceParam2); }
+vec4 inputH() { return placedSamplerInput (gl_TexCoord[7].xy, textureH, textureFringeH, alphaH, samplerKeyH, samplerKeyHIsActive, samplerKeyHToleranceParam1, samplerKeyHToleranceParam2); }
 
 /** A premultiplied input through its column's colour controls; neutral controls cost nothing. */
 vec4 coloured (vec4 c, float hue, float contrast, float brightness, float saturation)
@@ -63,12 +69,14 @@ void blendModes (out float mode[8])
     multiplies, 3 screens; any other mode lays it over them. */
 vec4 blended (vec4 below, vec4 above, float mode)
 {
+#if MIXERBLENDS
     if (mode == 1.0)
         return vec4 (below.rgb + above.rgb, above.a + below.a * (1.0 - above.a));
     if (mode == 2.0)
         return above * below + above * (1.0 - below.a) + below * (1.0 - above.a);
     if (mode == 3.0)
         return above + below - above * below;
+#endif
     return over (below, above);
 }
 

@@ -14,13 +14,18 @@ vec3 toYCbCr (vec3 c)
                  dot (c, vec3 (0.5, -0.418688, -0.081312)));
 }
 
-/** The input at coordinates already multiplied by its ratio (see samplerInput). */
-vec4 placedSamplerInput (vec2 uv, sampler2D tex, float alpha, vec3 key, float keyActive, float tolerance1, float tolerance2)
+/** The input at coordinates already multiplied by its ratio (see samplerInput). fringe: the
+    input's size in texels and the border's share of its edge texels, 0.5 when its unit is clamped
+    to the edge and filtered linearly, 0 when the unit draws its own border: the software renderer
+    reads a clamped unit much faster, and the edge texels are blended here into the border's
+    opaque black as a border would, by the weight a linear filter gives the texels inside. */
+vec4 placedSamplerInput (vec2 uv, sampler2D tex, vec3 fringe, float alpha, vec3 key, float keyActive, float tolerance1, float tolerance2)
 {
     // Written so that a coordinate that is not a number (a ratio sent as one) counts as outside.
     if (! (uv.x >= 0.0 && uv.x <= 1.0 && uv.y >= 0.0 && uv.y <= 1.0))
         return vec4 (0.0);
-    vec4 c = texture2D (tex, uv);
+    vec2 inside = clamp (min (uv, 1.0 - uv) * fringe.xy + 1.0 - fringe.z, 0.0, 1.0);
+    vec4 c = mix (vec4 (0.0, 0.0, 0.0, 1.0), texture2D (tex, uv), inside.x * inside.y);
     float a = c.a * clamp (alpha, 0.0, 1.0);
 #if MIXERKEYS
     if (keyActive > 0.5)
@@ -34,7 +39,7 @@ vec4 placedSamplerInput (vec2 uv, sampler2D tex, float alpha, vec3 key, float ke
 
 vec4 samplerInput (vec2 at, sampler2D tex, vec3 ratio, float alpha, vec3 key, float keyActive, float tolerance1, float tolerance2)
 {
-    return placedSamplerInput ((at - 0.5) * ratio.xy + 0.5, tex, alpha, key, keyActive, tolerance1, tolerance2);
+    return placedSamplerInput ((at - 0.5) * ratio.xy + 0.5, tex, vec3 (0.0), alpha, key, keyActive, tolerance1, tolerance2);
 }
 
 /** b laid over a, both premultiplied. */

@@ -10,10 +10,12 @@
 namespace commands_doc_test
 {
 
-/** A row of the table: family, identifier, the way that reaches it, the reason when none does. */
+/** A row of the table: family, identifier, the way that reaches it, the reason when none does,
+    and the tests that drive it through the program ("Suite.Test" or a whole "Suite"). */
 struct CommandRow
 {
     juce::String family, identifier, way, reason;
+    juce::StringArray drivenBy;
 };
 
 std::vector<CommandRow> readCommandTable()
@@ -28,7 +30,10 @@ std::vector<CommandRow> readCommandTable()
         // "| a | b | c | d | e |": an empty cell before the first bar and after the last.
         if (cells.size() != 7 || cells[1] == "Family" || cells[1].startsWith ("---"))
             continue;
-        rows.push_back ({ cells[1], cells[2], cells[3], cells[4] });
+        auto tests = juce::StringArray::fromTokens (cells[5], ",", {});
+        tests.trim();
+        tests.removeEmptyStrings();
+        rows.push_back ({ cells[1], cells[2], cells[3], cells[4], tests });
     }
 
     return rows;
@@ -87,4 +92,21 @@ TEST_F (CommandsDoc, EveryCommandOfEveryFamilyHasAWayOrAReason)
     for (const auto& row : rows)
         if (joined.contains ("\n" + row.family + " "))
             EXPECT_TRUE (commands.contains (row.family + " " + row.identifier)) << row.family << " " << row.identifier << " is no command of the program";
+}
+
+// A test named as driving a command exists under that name: a test renamed or removed leaves no
+// row claiming a drive that nothing makes.
+TEST_F (CommandsDoc, EveryTestNamedAsDrivingACommandIsATestOfTheTree)
+{
+    juce::String sources;
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File (test_support::sourceFolder()).getChildFile ("tests"), true, "*.cpp"))
+        sources << entry.getFile().loadFileAsString();
+
+    for (const auto& row : readCommandTable())
+        for (const auto& test : row.drivenBy)
+        {
+            const auto suite = test.upToFirstOccurrenceOf (".", false, false), name = test.fromFirstOccurrenceOf (".", false, false);
+            const auto declared = "(" + suite + ", " + (name.isEmpty() ? juce::String() : name + ")");
+            EXPECT_TRUE (sources.contains (declared)) << row.family << " " << row.identifier << " names " << test << ", which is no test";
+        }
 }

@@ -167,12 +167,6 @@ using namespace program_sound_card_test;
 
 TEST (ProgramSoundCard, AJackServerStartedLaterIsOpenedUnaskedChosenInThePreferencesHeardAndOpenedAgainAtTheNextStart)
 {
-    // In a loaded AddressSanitizer run the JACK server this test starts once stopped answering
-    // (not understood), and the waits on it ran for half an hour. The program's start-up and
-    // shut-down run under the sanitizer in ProgramExecutable; this runs in the plain tree.
-    if (addressSanitized)
-        GTEST_SKIP() << "runs in the plain tree only";
-
     EmptyHome home;
     // The server the program is told of does not run yet: it finds no sound card at all.
     const auto serverName = test_support::JackServer::makeUniqueName();

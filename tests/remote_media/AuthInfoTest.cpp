@@ -205,6 +205,7 @@ TEST_F (SignIn, TheSitesReasonForARefusedSignInReachesThePerformer)
     const Case cases[] = {
         { "authorize_error", "The account owner said no", "", "The account owner said no" },
         { "token_status", "400", R"({"error":"invalid_grant","error_description":"The code has expired"})", "The code has expired" },
+        { "token_status", "400", R"({"error":"invalid_grant"})", "The site did not accept the sign-in (invalid_grant)." },
         { "token_status", "503", "{}", "503" },
     };
 

@@ -115,11 +115,12 @@ juce::String unrollRouting (const juce::String& script)
     return unrolled;
 }
 
-juce::String mixerVariantName (bool keys, bool colours, int inputs)
+juce::String mixerVariantName (bool keys, bool colours, int inputs, bool blends)
 {
-    if (keys && colours && inputs == 8)
+    if (keys && colours && inputs == 8 && blends)
         return {};
-    return "_keys" + juce::String ((int) keys) + "_colours" + juce::String ((int) colours) + "_inputs" + juce::String (inputs);
+    return "_keys" + juce::String ((int) keys) + "_colours" + juce::String ((int) colours) + "_inputs" + juce::String (inputs)
+           + "_blends" + juce::String ((int) blends);
 }
 
 juce::String pictureControlVariantName (bool colours, bool perspective)
@@ -136,9 +137,10 @@ juce::String unrollMixerVariants (const juce::String& script)
     for (bool keys : { true, false })
         for (bool colours : { true, false })
             for (int inputs : { 8, 4 })
-                variants.push_back ({ mixerVariantName (keys, colours, inputs),
-                                      "MIXERKEYS=" + juce::String ((int) keys) + ",MIXERCOLOURS=" + juce::String ((int) colours)
-                                          + ",MIXERINPUTS=" + juce::String (inputs) });
+                for (bool blends : { true, false })
+                    variants.push_back ({ mixerVariantName (keys, colours, inputs, blends),
+                                          "MIXERKEYS=" + juce::String ((int) keys) + ",MIXERCOLOURS=" + juce::String ((int) colours)
+                                              + ",MIXERINPUTS=" + juce::String (inputs) + ",MIXERBLENDS=" + juce::String ((int) blends) });
     return unrollVariants (script, variantsDirective, variants);
 }
 

@@ -11,6 +11,7 @@
 #include <OGRE/OgrePass.h>
 #include <OGRE/OgreRenderTarget.h>
 #include <OGRE/OgreTechnique.h>
+#include <OGRE/OgreTextureUnitState.h>
 
 #include <algorithm>
 #include <atomic>
@@ -77,28 +78,45 @@ bool isInputActivity (const std::string& name)
     return inputOf (name, "sampler", "IsActive") != -1;
 }
 
+bool isBlendMode (const std::string& name)
+{
+    return inputOf (name, "blendMode") != -1;
+}
+
+/** Whether a column's blend mode is one the mixes blend by (1 adds, 2 multiplies, 3 screens);
+    any other lays the column over those below. */
+bool blendsBy (float mode)
+{
+    return mode == 1.0f || mode == 2.0f || mode == 3.0f;
+}
+
 /** Whether a remembered value can change the program: routes and what picks the variant. */
 bool picksProgram (const std::string& name)
 {
-    return startsWith (name, "route") || isKeyActivity (name) || isInputActivity (name) || isColourControl (name);
+    return startsWith (name, "route") || isKeyActivity (name) || isInputActivity (name) || isColourControl (name)
+           || isBlendMode (name);
 }
 
 /** What a mix's variant leaves in (see shader_text::mixerVariantName). */
 struct MixVariant
 {
-    bool keys = false, colours = false, eightInputs = false;
+    bool keys = false, colours = false, eightInputs = false, blends = false;
 
-    std::string suffix() const { return shader_text::mixerVariantName (keys, colours, eightInputs ? 8 : 4).toStdString(); }
+    std::string suffix() const
+    {
+        return shader_text::mixerVariantName (keys, colours, eightInputs ? 8 : 4, blends).toStdString();
+    }
 };
 
 /** The variant the remembered values need: a key active, a colour control off its neutral
-    value, an input past D active. */
+    value, an input past D active, a column blended by its mode. */
 MixVariant variantOf (const std::map<std::string, float>& remembered)
 {
     MixVariant variant;
     for (const auto& [parameterName, value] : remembered)
     {
         variant.keys = variant.keys || (isKeyActivity (parameterName) && value > 0.5f);
+        variant.blends = variant.blends || (isBlendMode (parameterName) && blendsBy (value));
         variant.eightInputs = variant.eightInputs || (value > 0.5f && inputOf (parameterName, "sampler", "IsActive") >= 4);
         for (const auto& [prefix, neutral] : neutralColourControls())
             variant.colours = variant.colours || (inputOf (parameterName, prefix) != -1 && value != neutral);
@@ -111,31 +129,33 @@ MixVariant variantOf (const std::map<std::string, float>& remembered)
 bool isMasterMix (const std::string& program)
 {
     auto& programs = Ogre::HighLevelGpuProgramManager::getSingleton();
-    const auto leanest = shader_text::mixerVariantName (false, false, 4).toStdString();
+    const auto leanest = shader_text::mixerVariantName (false, false, 4, false).toStdString();
     for (bool keys : { true, false })
         for (bool colours : { true, false })
             for (int inputs : { 8, 4 })
-            {
-                const auto suffix = shader_text::mixerVariantName (keys, colours, inputs).toStdString();
-                if (program.size() > suffix.size() && program.compare (program.size() - suffix.size(), suffix.size(), suffix) == 0
-                    && programs.resourceExists (program.substr (0, program.size() - suffix.size()) + leanest, ResourceArchive::groupName))
-                    return true;
-            }
+                for (bool blends : { true, false })
+                {
+                    const auto suffix = shader_text::mixerVariantName (keys, colours, inputs, blends).toStdString();
+                    if (program.size() > suffix.size() && program.compare (program.size() - suffix.size(), suffix.size(), suffix) == 0
+                        && programs.resourceExists (program.substr (0, program.size() - suffix.size()) + leanest,
+                                                    ResourceArchive::groupName))
+                        return true;
+                }
     return false;
 }
 
-/** The variants one change of what the mix uses away: a key, a colour, an input past D. */
-std::array<MixVariant, 3> oneChangeFrom (const MixVariant& variant)
+/** The variants one change of what the mix uses away: a key, a colour, an input past D, a blend. */
+std::array<MixVariant, 4> oneChangeFrom (const MixVariant& variant)
 {
-    const auto [keys, colours, eightInputs] = variant;
-    return { MixVariant { ! keys, colours, eightInputs }, MixVariant { keys, ! colours, eightInputs },
-             MixVariant { keys, colours, ! eightInputs } };
+    const auto [keys, colours, eightInputs, blends] = variant;
+    return { MixVariant { ! keys, colours, eightInputs, blends }, MixVariant { keys, ! colours, eightInputs, blends },
+             MixVariant { keys, colours, ! eightInputs, blends }, MixVariant { keys, colours, eightInputs, ! blends } };
 }
 
 /** The names of the mixes that have variants, without a variant's suffix. */
 std::vector<std::string> mixesWithVariants()
 {
-    const auto leanest = shader_text::mixerVariantName (false, false, 4).toStdString();
+    const auto leanest = shader_text::mixerVariantName (false, false, 4, false).toStdString();
     std::vector<std::string> mixes;
     for (const auto& [handle, program] : Ogre::HighLevelGpuProgramManager::getSingleton().getResourceIterator())
     {
@@ -214,10 +234,10 @@ std::vector<std::string> MixerPlane::variantsToWarmUp() const
     // Likeliest first: the variant in use of the mix in use; the picture control's variants,
     // which the chain runs after every mix (a performer's first touch of the output's colours or
     // corners needs one); that variant of every other mix (a change of transition); then the
-    // variants of the mix in use one change away (a key, a colour, a pad past column D). Every
-    // variant a software renderer has compiled stays in the program's memory, and a performance
-    // uses few of the mixes' eight variants each: the rest wait for the pass that first needs
-    // them, and once nothing live shows, the warm-up draws what is then one change away.
+    // variants of the mix in use one change away (a key, a colour, a pad past column D, a blend
+    // mode). Every variant a software renderer has compiled stays in the program's memory, and a
+    // performance uses few of the mixes' sixteen variants each: the rest wait for the pass that
+    // first needs them, and once nothing live shows, the warm-up draws what is then one change away.
     using namespace mixer_plane;
     const auto inUse = variantOf (remembered);
     const auto current = mixerShaderName + routeSuffix();
@@ -247,7 +267,8 @@ bool MixerPlane::warmUpNextVariant()
         {
             if (variantWarmUp == nullptr)
                 variantWarmUp = std::make_unique<MixerVariantWarmUp> (getPlaneName() + "/warm-up");
-            if (variantWarmUp->draw (program, vertexProgramFor (program), *getPass()->getParent()->getParent()))
+            if (variantWarmUp->draw (program, vertexProgramFor (program), inputAddressingFor (program),
+                                     *getPass()->getParent()->getParent()))
                 return true;
         }
     variantWarmUp.reset();
@@ -272,6 +293,26 @@ bool MixerPlane::setShader (const std::string& programName)
     if (getPass()->hasFragmentProgram())
         resendRemembered();
     return true;
+}
+
+Ogre::TextureAddressingMode MixerPlane::inputAddressingFor (const std::string& program)
+{
+    return vertexProgramFor (program).empty() ? Ogre::TextureUnitState::TAM_BORDER : Ogre::TextureUnitState::TAM_CLAMP;
+}
+
+void MixerPlane::setAllTextureAddressing (int mode)
+{
+    SourcePlane::setAllTextureAddressing (mode);
+    applyInputAddressing();
+}
+
+void MixerPlane::applyInputAddressing()
+{
+    auto* pass = getPass();
+    const auto mode = inputAddressingFor (pass->hasFragmentProgram() ? pass->getFragmentProgramName() : std::string());
+    for (unsigned short input = 0; input < std::min ((unsigned short) numInputs, pass->getNumTextureUnitStates()); ++input)
+        pass->getTextureUnitState (input)->setTextureAddressingMode (mode);
+    refreshTextureRatios();
 }
 
 void MixerPlane::resendRemembered()
@@ -332,6 +373,7 @@ void MixerPlane::setInputTexture (const std::string& textureName, int input, int
 {
     // Not the plane's version: that would put FX model 0 on the mixer's own material.
     Modifier::setInputTexture (textureName, input, filtering);
+    applyInputAddressing();
     setChainAddressing (input, 3);
     refreshFx (true, true, true, true);
     viewportDimensionsChanged (viewport);

@@ -47,6 +47,9 @@ public:
     void setParameter (const std::string& parameterName, Ogre::Vector3 value) override;
     using SourcePlane::setParameter;
 
+    /** The mixer's inputs stay addressed as its program reads them (see inputAddressingFor),
+        whatever mode is asked for: its other units take the mode. */
+    void setAllTextureAddressing (int mode) override;
     void setInputMuted (int input, bool muted) override;
     void setInputTexture (const std::string& textureName, int input, int filtering) override;
 
@@ -59,8 +62,9 @@ public:
     /** "_A<code>_C<code>_B<code>_D<code>" with routing enabled (codes T, R, L, X), else empty. */
     std::string routeSuffix() const;
     /** The master mix variant the remembered values need: chroma keys in or out, colour controls
-        in or out, four inputs or eight (see shader_text::mixerVariantName). A mix compiled with
-        only what is in use draws the same picture much faster on a software renderer. */
+        in or out, four inputs or eight, blend modes in or out (see shader_text::mixerVariantName).
+        A mix compiled with only what is in use draws the same picture much faster on a software
+        renderer. */
     std::string variantSuffix() const;
     static const char* routeCode (int route);
     /** Draws the next variant of a mix that variantsToWarmUp names and no step drew yet, off
@@ -77,6 +81,10 @@ public:
         have none. */
     static std::string vertexProgramFor (const std::string& program);
     static constexpr const char* inputPlacementProgram = "zentrova_sampler_input_placement";
+    /** How the program reads the mixer's inputs: the master mixes clamped to the edge, which the
+        software renderer reads much faster, blending the edge into the border themselves (see
+        Modifier::refreshTextureRatios); other programs with a border. */
+    static Ogre::TextureAddressingMode inputAddressingFor (const std::string& program);
     int getRoute (int input) const { return input >= 0 && input < numInputs ? routes[(size_t) input] : 0; }
     std::string getMixerShaderName() const { return mixerShaderName; }
 
@@ -93,6 +101,8 @@ private:
     /** The program setShader picks for programName. */
     std::string programFor (const std::string& programName) const;
     void resendRemembered();
+    /** The inputs' units to the addressing of the program in use, and their fringes sent. */
+    void applyInputAddressing();
     void updateMaxSize();
     /** The mix and the variant in use, which pick what the warm-up draws. */
     std::string inUseForWarmUp() const { return mixerShaderName + routeSuffix() + variantSuffix(); }

@@ -12,6 +12,7 @@
 #include <OGRE/OgreSceneNode.h>
 #include <OGRE/OgreTechnique.h>
 #include <OGRE/OgreTextureManager.h>
+#include <OGRE/OgreTextureUnitState.h>
 #include <OGRE/OgreViewport.h>
 
 namespace video
@@ -57,12 +58,16 @@ MixerVariantWarmUp::~MixerVariantWarmUp()
     Ogre::Root::getSingleton().destroySceneManager (scene);
 }
 
-bool MixerVariantWarmUp::draw (const std::string& program, const std::string& vertexProgram, const Ogre::Material& material)
+bool MixerVariantWarmUp::draw (const std::string& program, const std::string& vertexProgram,
+                               Ogre::TextureAddressingMode addressing, const Ogre::Material& material)
 {
     if (! Ogre::HighLevelGpuProgramManager::getSingleton().resourceExists (program, Ogre::RGN_AUTODETECT))
         return false;
     material.copyDetailsTo (copy);
     auto* pass = copy->getTechnique (0)->getPass (0);
+    // A software renderer's machine code depends on how each texture is addressed.
+    for (unsigned short unit = 0; unit < pass->getNumTextureUnitStates(); ++unit)
+        pass->getTextureUnitState (unit)->setTextureAddressingMode (addressing);
     pass->setVertexProgram (vertexProgram); // the driver links the two programs as one
     pass->setFragmentProgram (program, true);
     if (! pass->hasFragmentProgram() || ! pass->getFragmentProgram()->isSupported())

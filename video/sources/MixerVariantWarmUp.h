@@ -1,5 +1,6 @@
 #pragma once
 
+#include <OGRE/OgreCommon.h>
 #include <OGRE/OgreMaterial.h>
 #include <OGRE/OgreTexture.h>
 
@@ -29,8 +30,10 @@ public:
     ~MixerVariantWarmUp();
 
     /** Draws the program, with the vertex program (empty: none), with the material's textures
-        and states; false when the program does not exist or compile, and nothing was drawn. */
-    bool draw (const std::string& program, const std::string& vertexProgram, const Ogre::Material& material);
+        and states, its texture units addressed as the program reads them where it runs; false
+        when the program does not exist or compile, and nothing was drawn. */
+    bool draw (const std::string& program, const std::string& vertexProgram, Ogre::TextureAddressingMode addressing,
+               const Ogre::Material& material);
 
 private:
     const std::string name;

@@ -38,6 +38,20 @@ void setBorder (Ogre::TextureUnitState& unit)
     unit.setTextureAddressingMode (Ogre::TextureUnitState::TAM_BORDER);
 }
 
+/** What a shader needs to blend a unit clamped to its edge into the border's black as a border
+    would: the texture's size in texels and the border's share of the edge texels, half of them
+    under a linear filter. Nothing to blend for a unit with a border of its own or a point filter,
+    which never reads the border inside the picture. */
+Ogre::Vector3 fringeOf (const Ogre::TextureUnitState& unit, const Ogre::Texture& texture)
+{
+    const auto& modes = unit.getTextureAddressingMode();
+    const bool clamped = modes.u == Ogre::TextureUnitState::TAM_CLAMP && modes.v == Ogre::TextureUnitState::TAM_CLAMP;
+    const bool linear = unit.getTextureFiltering (Ogre::FT_MAG) != Ogre::FO_POINT;
+    if (! clamped || ! linear)
+        return Ogre::Vector3::ZERO;
+    return Ogre::Vector3 ((float) texture.getWidth(), (float) texture.getHeight(), 0.5f);
+}
+
 Modifier::Behaviour behaviourNamed (const std::string& value)
 {
     if (value == "strobe")
@@ -550,8 +564,11 @@ void Modifier::refreshTextureRatios()
     for (int input = 0; input < numInputs; ++input)
         if (auto* unit = modifier::unitAt (*pass, input))
             if (const auto texture = unit->_getTexturePtr(); texture != nullptr && texture->isLoaded())
+            {
                 setParameter (inputParameter ("textureRatio", input),
                               Ogre::Vector3 (getTextureRatioX (input), getTextureRatioY (input), 1.0f));
+                setParameter (inputParameter ("textureFringe", input), modifier::fringeOf (*unit, *texture));
+            }
 }
 
 void Modifier::setAllTextureAddressing (int mode)

@@ -124,10 +124,13 @@ public:
 
     /** Sends every loaded input's "textureRatio" + letter: the factors by which the mixes' shaders
         multiply the input's texture coordinates about the centre (tc' = (tc - 0.5) * ratio + 0.5,
-        black outside 0..1), so a factor above 1 shows the whole picture with bands, below 1 a part. */
+        black outside 0..1), so a factor above 1 shows the whole picture with bands, below 1 a part;
+        and its "textureFringe" + letter, with which a mix blends an input read clamped to its edge
+        into black along the edge as a border would (its size in texels and the border's share of
+        the edge texels; zeros when the unit has a border of its own or filters by the nearest texel). */
     void refreshTextureRatios();
     /** 0 wrap, 1 mirror, 2 clamp, 3 border, for every texture unit. */
-    void setAllTextureAddressing (int mode);
+    virtual void setAllTextureAddressing (int mode);
     /** "Wrap", "Mirror", "Clamp" or "Border"; other names change nothing. */
     void setTextureAddressingByName (const std::string& modeName);
     /** alpha -1: the remembered one. Sent while the input shows, or when it is 0. */

@@ -9,7 +9,8 @@ namespace pack_tests
 {
 
 /** An HTTP or HTTPS server on 127.0.0.1 (a free port), run by python3 for one test. GET /files/<name>
-    answers the file of its folder, from the start of a "Range: bytes=<n>-" when asked; GET /slow/<name>
+    answers the file of its folder, from the start of a "Range: bytes=<n>-" when asked, and so does
+    /vantrel/inapp/<name>, where a program whose store names this server asks; GET /slow/<name>
     the same in 4 KB pieces 20 ms apart; GET /to?<url> redirects there; GET /once/<name>?<url> answers
     the file the first time and redirects to the URL after that; /endless/<name> and /crawl/<name> (see
     their URLs below); anything else is 404. Every
@@ -70,7 +71,7 @@ class Handler (http.server.BaseHTTPRequestHandler):
         slow = path.startswith ('/slow/')
         name = os.path.basename (urllib.parse.unquote (path))
         target = os.path.join (root, name)
-        if not (path.startswith (('/files/', '/once/')) or slow) or not os.path.isfile (target):
+        if not (path.startswith (('/files/', '/once/', '/vantrel/inapp/')) or slow) or not os.path.isfile (target):
             self.send_error (404)
             return
         data = open (target, 'rb').read()

@@ -2,6 +2,7 @@
 
 #include "services/notices/UserNotices.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/LoopbackListener.h"
 
 #include <optional>
 
@@ -104,6 +105,108 @@ TEST_F (StoreDownloads, TheCatalogueAnswersWhileItLoads)
     catalogue.removeListener (&loads);
 }
 
+namespace
+{
+/** Counts the catalogue's ended loads, heard on its thread. */
+struct EndedLoads : Inapplist::Listener
+{
+    std::atomic<int> ended { 0 };
+    void catalogueLoaded (Inapplist&) override { ++ended; }
+    void catalogueLoadFailed (Inapplist&) override { ++ended; }
+};
+} // namespace
+
+// A catalogue that cannot be had is told to the performer with what went wrong, in words that say
+// where to look: the server, its answer, or the connection.
+TEST_F (StoreDownloads, ACatalogueThatCannotBeHadIsToldWithItsReason)
+{
+    const std::string big (Inapplist::maxDocumentBytes, ' ');
+    const struct { const char* what; juce::String endpoint; std::optional<std::string> served; const char* told; } cases[] = {
+        { "a server that is not there", "https://127.0.0.1:" + juce::String (test_support::LoopbackListener::closedPort()), std::nullopt, "127.0.0.1 could not be reached" },
+        { "no catalogue", server.base() + "/files", std::nullopt, "error (HTTP 404)" },
+        { "junk after a catalogue", server.base() + "/files", std::string (R"({"inapp":[]} <html>)"), "not a catalogue" },
+        { "a catalogue without entries", server.base() + "/files", std::string (R"({"inapp":{}})"), "not a catalogue" },
+        { "an empty answer", server.base() + "/files", std::string(), "not a catalogue" },
+        { "overlong UTF-8", server.base() + "/files", std::string (R"({"inapp":[{"title":")") + "\xc0\xaf" + R"("}]})", "not a catalogue" },
+        { "an answer past the bound", server.base() + "/files", R"({"inapp":[)" + big + "]}", "larger than 4 MB" },
+        { "plain http", "http://127.0.0.1:" + juce::String (server.port) + "/files", std::nullopt, "not https" },
+    };
+    const auto file = folder.getChildFile ("inapplist_desktop.json");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        server.files.getChildFile (file.getFileName()).deleteFile();
+        if (c.served.has_value())
+        {
+            // Made and appended to: an empty text would delete the file instead.
+            file.deleteFile();
+            ASSERT_TRUE (file.create() && file.appendData (c.served->data(), c.served->size()));
+            server.serve (file, file.getFileName());
+        }
+        notices::UserNotices::getInstance().clear();
+
+        Store::Setup setup;
+        setup.endpoint = juce::URL (c.endpoint);
+        Store store (std::move (setup));
+        const auto told = [] { return ! notices::UserNotices::getInstance().getKept().empty(); };
+        ASSERT_TRUE (test_support::runMessageLoopUntil (told, 60000)) << "the failure was not told";
+
+        const auto notice = notices::UserNotices::getInstance().getKept().front();
+        EXPECT_EQ (notice.title, "Store");
+        EXPECT_TRUE (notice.detail.contains (c.told)) << notice.detail;
+        EXPECT_EQ (store.getCatalogue().getFailure(), notice.detail);
+        EXPECT_EQ (store.getCatalogue().getNumSamplePacks(), 0);
+    }
+}
+
+// The store's lists retry a failed catalogue every few seconds: the performer hears of a failure
+// once, again when its reason changes, and again after a load that succeeded.
+TEST_F (StoreDownloads, AFailingCatalogueIsToldOncePerReason)
+{
+    notices::UserNotices::getInstance().clear();
+    auto store = makeStore();   // no catalogue served yet: the server answers 404
+    EndedLoads loads;
+    store->getCatalogue().addListener (&loads);
+    const auto file = folder.getChildFile ("inapplist_desktop.json");
+    const auto loadAgain = [&] (std::optional<juce::String> served)
+    {
+        server.files.getChildFile (file.getFileName()).deleteFile();
+        if (served.has_value())
+        {
+            file.replaceWithText (*served);
+            server.serve (file, file.getFileName());
+        }
+        const auto before = loads.ended.load();
+        store->refresh();
+        return test_support::runMessageLoopUntil ([&] { return loads.ended.load() > before; }, 60000);
+    };
+    const auto toldDetails = []
+    {
+        juce::StringArray details;
+        for (const auto& notice : notices::UserNotices::getInstance().getKept())
+            details.add (notice.detail);
+        return details;
+    };
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return loads.ended.load() > 0; }, 60000));
+    ASSERT_TRUE (loadAgain (std::nullopt));
+    EXPECT_EQ (toldDetails().size(), 1) << toldDetails().joinIntoString ("\n");
+
+    ASSERT_TRUE (loadAgain (juce::String ("not json")));
+    ASSERT_TRUE (loadAgain (juce::String ("still not json")));
+    ASSERT_TRUE (loadAgain (juce::String (R"({"inapp":[{"type":"pack","title":"Back","inapplink":"back"}]})")));
+    EXPECT_EQ (store->getCatalogue().getFailure(), "");
+    ASSERT_TRUE (loadAgain (std::nullopt));
+
+    const auto details = toldDetails();
+    ASSERT_EQ (details.size(), 3) << details.joinIntoString ("\n");
+    EXPECT_TRUE (details[0].contains ("HTTP 404"));
+    EXPECT_TRUE (details[1].contains ("not a catalogue"));
+    EXPECT_TRUE (details[2].contains ("HTTP 404"));
+    store->getCatalogue().removeListener (&loads);
+}
+
 /** A store over a loopback server that serves one pack archive, and the states it reports. */
 // The whole road: the catalogue names the pack, the archive arrives, is checked, unpacked under the
 // product id and imported; the button's states pass through downloading and importing to "open".
@@ -173,14 +276,16 @@ TEST_F (StoreDownloads, DamagedOrMisdirectedDownloadsAreNeverInstalled)
     ASSERT_TRUE (plain.isRunning());
     plain.serve (archive, "pack.zip");
 
-    const struct { const char* what; juce::String link, sha256; juce::int64 size; } cases[] = {
-        { "a wrong digest", server.fileUrl ("pack.zip"), juce::String::repeatedString ("0", 64), archive.getSize() },
-        { "another size", server.fileUrl ("pack.zip"), digest, archive.getSize() + 1 },
-        { "a redirect to http", server.base() + "/to?" + plain.fileUrl ("pack.zip"), digest, archive.getSize() },
-        { "plain http", plain.fileUrl ("pack.zip"), digest, archive.getSize() },
-        { "a redirect to http once the link was checked", server.base() + "/once/pack.zip?" + plain.fileUrl ("pack.zip"), digest, archive.getSize() },
-        { "a redirect to a file", server.base() + "/to?file:///etc/passwd", digest, archive.getSize() },
-        { "a missing file", server.fileUrl ("gone.zip"), digest, archive.getSize() },
+    // What the row and the performer are told says what went wrong.
+    const struct { const char* what; juce::String link, sha256; juce::int64 size; const char* told; } cases[] = {
+        { "a wrong digest", server.fileUrl ("pack.zip"), juce::String::repeatedString ("0", 64), archive.getSize(), "checksum differs" },
+        { "another size", server.fileUrl ("pack.zip"), digest, archive.getSize() + 1, "size or checksum" },
+        { "a redirect to http", server.base() + "/to?" + plain.fileUrl ("pack.zip"), digest, archive.getSize(), "redirected to a link that is not https" },
+        { "plain http", plain.fileUrl ("pack.zip"), digest, archive.getSize(), "link is not https" },
+        { "a redirect to http once the link was checked", server.base() + "/once/pack.zip?" + plain.fileUrl ("pack.zip"), digest,
+          archive.getSize(), "did not complete" },
+        { "a redirect to a file", server.base() + "/to?file:///etc/passwd", digest, archive.getSize(), "not https" },
+        { "a missing file", server.fileUrl ("gone.zip"), digest, archive.getSize(), "error (HTTP 404)" },
     };
 
     for (const auto& c : cases)
@@ -200,7 +305,7 @@ TEST_F (StoreDownloads, DamagedOrMisdirectedDownloadsAreNeverInstalled)
         EXPECT_FALSE (states.contains (id + " -2")) << c.what;
         EXPECT_EQ (database().findId (samples::SamplePack::tableName, { { "productId", id } }), -1) << c.what;
         EXPECT_FALSE (samples::getSamplesFolder().getChildFile (id).exists()) << c.what;
-        EXPECT_TRUE (store->getFailure (id).isNotEmpty()) << c.what << ": the performer is not told why";
+        EXPECT_TRUE (store->getFailure (id).contains (c.told)) << c.what << ": the performer is told " << store->getFailure (id);
         store->removeStoreItemListener (this);
     }
 
@@ -377,6 +482,47 @@ TEST_F (StoreDownloads, CancelAndQuitAtATrickleTakeASecond)
         }
         EXPECT_FALSE (samples::getSamplesFolder().getChildFile (id).exists());
         EXPECT_EQ (database().findId (samples::SamplePack::tableName, { { "productId", id } }), -1);
+    }
+}
+
+// A server that takes the store's request and never answers, for the catalogue or for a pack's
+// link, holds up a quit no longer than the request's own time-out, and no thread is killed (which
+// would abort the tests).
+TEST_F (StoreDownloads, AServerThatNeverAnswersHoldsUpNoQuit)
+{
+    makeCollection();
+    test_support::LoopbackListener silent (test_support::LoopbackListener::Connections::held);
+    ASSERT_TRUE (silent.isListening());
+    const juce::String id ("com.zentrova.marlowfen.downloaded");
+
+    for (const bool catalogue : { true, false })
+    {
+        SCOPED_TRACE (catalogue ? "the catalogue" : "a pack's link");
+        const auto before = silent.count();
+        std::unique_ptr<Store> store;
+
+        if (catalogue)
+        {
+            Store::Setup setup;
+            setup.endpoint = juce::URL (silent.httpsAddress());
+            store = std::make_unique<Store> (std::move (setup));
+        }
+        else
+        {
+            serveCatalogue (silent.httpsAddress() + "/pack.zip", {}, 1000);
+            store = makeStore();
+            ASSERT_TRUE (waitForCatalogue (*store));
+            store->requestProduct (id);
+        }
+
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return silent.count() > before; }, 60000));
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        store.reset();
+        const auto took = juce::Time::getMillisecondCounterHiRes() - started;
+
+        // The request is ended at once, or at the latest at its time-out; ten more seconds leave
+        // room for a loaded machine.
+        EXPECT_LT (took, Inapplist::timeoutMs + 10000.0);
     }
 }
 

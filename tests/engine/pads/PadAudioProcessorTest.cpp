@@ -410,17 +410,31 @@ double toneShare (const float* samples, int count, double hz)
     return energy > 0.0 ? 2.0 * (c * c + s * s) / count / energy : 0.0;
 }
 
-/** Waits, with a generous deadline, for the priming thread to ready the pad's stretcher for a press:
-    a press before that waits for it, silent. */
-bool waitUntilPrimed (const PadAudioProcessor& pad)
+/** Waits, with a generous deadline, until the priming thread has done what `done` tells. */
+template <typename Done>
+bool waitForPriming (Done done)
 {
-    for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; ! pad.isStretcherPrimed();)
+    for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; ! done();)
     {
         if (juce::Time::getMillisecondCounter() > deadline)
             return false;
         juce::Thread::sleep (1);
     }
     return true;
+}
+
+/** Waits for the priming thread to ready the pad's stretcher for a press: a press before that waits
+    for it, silent. */
+bool waitUntilPrimed (const PadAudioProcessor& pad)
+{
+    return waitForPriming ([&pad] { return pad.isStretcherPrimed(); });
+}
+
+/** Waits for the priming thread to hand the pad's stretcher a spare, primed or merely reset: a press
+    then never waits for it. */
+bool waitUntilSpareReady (const PadAudioProcessor& pad)
+{
+    return waitForPriming ([&pad] { return pad.getStretcher()->isSpareReady(); });
 }
 
 // A tempo-following pad keeps the clip's pitch from the first block of every press on, the first
@@ -543,14 +557,28 @@ TEST_F (OfflinePad, ATransposedPadPlaysItsToneShiftedAndAnUntransposedOneKeepsUn
 }
 
 // A clip loaded on a prepared pad has its start read for the stretcher, which gets ready for the first
-// press and those after it off the audio thread: they sound as the presses of a pad whose clip came in
-// before it was prepared, with nothing read ahead.
+// press and those after it off the audio thread: they sound at once, as the presses of a pad whose clip
+// came in before it was prepared, with nothing read ahead, sound from where those are first heard (a
+// few blocks late at most). Pressed on a mark of the grid (an eighth of a beat, inside a block), both
+// start on it, and are then where each other is, to the sample.
 TEST_F (OfflinePad, PressesAfterALoadSoundAsOnesWithNothingReadAhead)
 {
     const auto toneClip = [] { return makeToneClip (4 * beatSamples, toneHz, 0.5f); };
     clock.setBpm (132.0);
     PadAudioProcessor unread ("Column1Pad2", true);
     unread.setBeatClock (&clock);
+    // A quantised action starts a pad through its target, as the session's does.
+    struct Starter : ombra::QuantizedActionTarget
+    {
+        explicit Starter (PadAudioProcessor& p) : starting (p) {}
+        bool executeQuantizedAction (int) override
+        {
+            starting.start (true);
+            return true;
+        }
+        PadAudioProcessor& starting;
+    } starter (unread);
+    unread.attachQuantizedActionTarget (&starter);
     unread.setSource (toneClip(), 120.0, 4);
     unread.prepareToPlay (rate, block);
     pad.setSource (toneClip(), 120.0, 4);
@@ -558,37 +586,58 @@ TEST_F (OfflinePad, PressesAfterALoadSoundAsOnesWithNothingReadAhead)
     renderBlocks (4);
 
     juce::AudioBuffer<float> unreadBlock (2, block);
-    for (int press = 0; press < 2; ++press)
-    {
-        SCOPED_TRACE (press);
-        ASSERT_TRUE (waitUntilPrimed (pad));
-        for (auto* each : { &pad, &unread })
+    const auto heardIn = [] (const std::vector<float>& samples) { return firstSoundAt (samples, 1.0e-6f); };
+    for (const bool quantised : { false, true })
+        for (int press = 0; press < 2; ++press)
         {
-            each->seekTo (each->getParameterById (PadAudioProcessor::startOffsetId));
-            each->start (false);
-        }
-        left.clear();
-        std::vector<float> expected;
-        for (int b = 0; b < 16; ++b)
-        {
+            SCOPED_TRACE (testing::Message() << (quantised ? "on an eighth of a beat, press " : "at once, press ") << press);
+            // The unread pad's spare is primed with its last press on the priming thread meanwhile: a
+            // press before that would wait for it and come late.
+            ASSERT_TRUE (waitUntilPrimed (pad));
+            ASSERT_TRUE (waitUntilSpareReady (unread));
+            for (auto* each : { &pad, &unread })
+            {
+                each->seekTo (each->getParameterById (PadAudioProcessor::startOffsetId));
+                if (quantised)
+                    each->scheduleQuantizedAction (0, 0.0);
+                else
+                    each->start (false);
+            }
+            left.clear();
+            std::vector<float> expected;
+            for (int b = 0; b < 48; ++b)
+            {
+                renderBlocks (1);
+                unread.processBlock (unreadBlock, midi);
+                expected.insert (expected.end(), unreadBlock.getReadPointer (0), unreadBlock.getReadPointer (0) + block);
+            }
+
+            ASSERT_GT (*std::max_element (expected.begin(), expected.end()), 0.1f);
+            const auto mark = heardIn (left), heard = heardIn (expected);
+            ASSERT_GE (mark, 0);
+            if (quantised)
+                EXPECT_NE (mark % block, 0);
+            else
+                EXPECT_LT (mark, block);
+            EXPECT_GE (heard, mark);
+            EXPECT_LE (heard, mark + 5 * block);
+            // Sixteen blocks from the end of the block first heard, which fades in where the unread
+            // pad's start was spread over blocks: later, the two pads' stretchers, which take different
+            // turns and so keep different output ready, read their positions a frame apart at times, and
+            // their phase corrections move the tone by a frame.
+            const auto from = ((size_t) heard / block + 1) * block;
+            float furthest = 0.0f;
+            for (size_t i = from; i < from + 16 * block; ++i)
+                furthest = std::max (furthest, std::abs (left[i] - expected[i]));
+            // A primed stretcher keeps a different share of output ready, which moves the tone by a hair
+            // (about 0.014 at 0.5); a press a frame off or read elsewhere would be off by the tone's height.
+            EXPECT_LT (furthest, 0.05f);
+
+            pad.stopNow();
+            unread.stopNow();
             renderBlocks (1);
             unread.processBlock (unreadBlock, midi);
-            expected.insert (expected.end(), unreadBlock.getReadPointer (0), unreadBlock.getReadPointer (0) + block);
         }
-
-        ASSERT_GT (*std::max_element (expected.begin(), expected.end()), 0.1f);
-        float furthest = 0.0f;
-        for (size_t i = 0; i < expected.size(); ++i)
-            furthest = std::max (furthest, std::abs (left[i] - expected[i]));
-        // A primed stretcher keeps a different share of output ready, which moves the tone by a hair
-        // (about 0.014 at 0.5); a press a frame off or read elsewhere would be off by the tone's height.
-        EXPECT_LT (furthest, 0.05f);
-
-        pad.stopNow();
-        unread.stopNow();
-        renderBlocks (1);
-        unread.processBlock (unreadBlock, midi);
-    }
 }
 
 /** The ramp clip recorded at 44.1 kHz: a 48 kHz pad resamples it before the stretcher pulls it. */

@@ -56,10 +56,19 @@ struct Played
     {
         output.reserve ((size_t) (blocks * block));
         positions.reserve ((size_t) blocks);
+        hops.reserve ((size_t) blocks);
     }
 
     std::vector<float> output;
     std::vector<std::int64_t> positions;
+    std::vector<int> hops;
+
+    /** The first block holding a sound, or -1. */
+    int firstHeardBlock() const
+    {
+        const auto heard = std::find_if (output.begin(), output.end(), [] (float x) { return x != 0.0f; });
+        return heard == output.end() ? -1 : (int) (heard - output.begin()) / block;
+    }
 
     /** The output frame where the click is loudest. */
     int heardClick() const
@@ -94,6 +103,7 @@ void play (ombra::TimeStretchKit& kit, const Start& start, const std::vector<flo
         at += (size_t) needed;
         played.output.insert (played.output.end(), left, left + block);
         played.positions.push_back (kit.getPosition() - origin);
+        played.hops.push_back (kit.getHopsOfLastProcess());
     }
 }
 
@@ -114,11 +124,18 @@ Played playAfter (const Start& recorded, const Start& next)
     return play (kit, next);
 }
 
-/** A kit that played `recorded` and was then primed with it. */
+/** A kit that played `recorded` and was then primed with it; one that spreads its unforeseen
+    starts over blocks if `spreading`, and takes the given turn unless it is ownTurn. */
+constexpr int ownTurn = -1;
+
 struct PrimedKit
 {
-    explicit PrimedKit (const Start& recorded)
+    explicit PrimedKit (const Start& recorded, bool spreading = false, int turn = ownTurn)
     {
+        if (spreading)
+            kit.spreadUnforeseenStarts();
+        if (turn != ownTurn)
+            kit.setTurn (turn);
         startFresh (kit, recorded);
         play (kit, recorded);
         primedWithRecord = kit.primeWithLastStart();
@@ -493,6 +510,155 @@ TEST (TimeStretchKit, KitsOfEveryTurnPrimedBeforeTheyEverPlayedSpreadTheirHopsFr
         EXPECT_GT (spread.total, 0);
         EXPECT_LE (spread.most, (spread.total + spread.counted - 1) / spread.counted + 1);
     }
+}
+
+/** The starts a kit's owner cannot foresee: a reset kit played without priming (a spare made ready
+    for no start in particular), and a primed kit given another start than the one it was primed for,
+    which empties the stretcher where it plays. Each against the start a reset plays whole. */
+struct UnforeseenStart
+{
+    const char* name;
+    Start recorded, start;
+    bool primedForAnother;
+};
+
+const UnforeseenStart unforeseenStarts[] = {
+    { "a reset kit following a faster clock", {}, {}, false },
+    { "a reset kit at twice the tempo", {}, { 0.5f, 1.0f, 100 }, false },
+    { "a reset kit at half the tempo", {}, { 2.0f, 1.0f, 2400 }, false },
+    { "a reset kit shifted down", {}, { 1.5f, 0.75f, 1000 }, false },
+    { "primed for another place", {}, { 1.0f / 1.1f, 1.0f, 2400 }, true },
+    { "primed for another tempo", {}, { 0.6f, 1.0f }, true },
+    { "primed for input with a NaN", {}, { 1.0f / 1.1f, 1.0f, 0, 3, std::numeric_limits<float>::quiet_NaN() }, true },
+    { "primed shifted up, started higher", { 1.0f / 1.1f, 1.5f }, { 1.0f / 1.1f, 1.6f }, true },
+};
+
+/** How a kit makes an unforeseen start: whole in its first block; spread over blocks; or told by its
+    owner that this one is a jump where it plays, on a kit that spreads the others. */
+enum class Making { whole, spread, jumpInPlay };
+
+/** Plays the start as the audio thread would, counting what allocates, made as told, on a kit of
+    the given turn unless ownTurn. */
+Played playUnforeseen (const UnforeseenStart& each, Making making, int turn = ownTurn)
+{
+    PrimedKit kit (each.recorded, making != Making::whole, turn);
+    kit.kit.playNextStartWhole (making == Making::jumpInPlay);
+    if (! each.primedForAnother)
+        startFresh (kit.kit, each.start);
+    return kit.start (each.start);
+}
+
+/** The most hops of any block after the first that sounds: the share of a block of its own. */
+int mostHopsOnceHeard (const Played& played)
+{
+    return *std::max_element (played.hops.begin() + played.firstHeardBlock() + 1, played.hops.end());
+}
+
+TEST (TimeStretchKit, AStartThePrimingDidNotForeseeWorksAFewHopsABlockAndIsSilentUntilItCatchesUp)
+{
+    for (const auto& each : unforeseenStarts)
+    {
+        SCOPED_TRACE (each.name);
+        const auto played = playUnforeseen (each, Making::spread);
+        EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+
+        // Played whole, the start works through the stretcher's pad and start delay in its first block.
+        const auto whole = playUnforeseen (each, Making::whole);
+        EXPECT_GT (whole.hops[0], ombra::TimeStretchKit::startHopsPerBlock + mostHopsOnceHeard (whole));
+
+        const int heard = played.firstHeardBlock();
+        ASSERT_GT (heard, 0);
+        const int bound = ombra::TimeStretchKit::startHopsPerBlock + mostHopsOnceHeard (played);
+        for (size_t b = 0; b < played.hops.size(); ++b)
+            ASSERT_LE (played.hops[b], bound) << "block " << b;
+        // Silent for a few blocks only (at 48 kHz, 128 frames a block: under 11 ms), the position
+        // moving on at the start's tempo meanwhile.
+        EXPECT_LE (heard, 4);
+        for (int b = 0; b < heard; ++b)
+            EXPECT_NEAR ((double) played.positions[(size_t) b], (b + 1) * block / each.start.stretch, 1.0) << "block " << b;
+    }
+}
+
+TEST (TimeStretchKit, AStartSpreadOverBlocksPlaysOnceItCatchesUpWhatAStartPlayedWholePlaysThere)
+{
+    // The stretcher's phases depend on the blocks its hops fell in, so the output is not the same
+    // sample for sample (nor is a primed start's at another stretch than the last, or a reset
+    // kit's after another history); what must hold is where it is heard and how loud.
+    for (const auto& each : unforeseenStarts)
+    {
+        SCOPED_TRACE (each.name);
+        const auto played = playUnforeseen (each, Making::spread);
+        const auto whole = playUnforeseen (each, Making::whole);
+        const int heard = played.firstHeardBlock();
+        ASSERT_GT (heard, 0);
+        EXPECT_LT (juce::FloatVectorOperations::findMaximum (played.output.data(), heard * block), 1.0e-9f);
+
+        // Slowed down, the click's loudest sample wanders within the hop it is smeared over.
+        if (each.start.stretch <= 1.0f)
+            EXPECT_NEAR (played.heardClick(), whole.heardClick(), 8);
+        expectPositionsNear (played, whole, each.start);
+        constexpr size_t window = 2048;
+        for (size_t from = (size_t) (heard * block); from + window <= played.output.size(); from += window)
+        {
+            double spread = 0.0, unspread = 0.0;
+            for (size_t i = from; i < from + window; ++i)
+            {
+                spread += played.output[i] * played.output[i];
+                unspread += whole.output[i] * whole.output[i];
+            }
+            // The first window holds the stretcher's build-up, which its hops' phases shape most.
+            EXPECT_NEAR (std::sqrt (spread / unspread), 1.0, from == (size_t) (heard * block) ? 0.25 : 0.03) << "from frame " << from;
+        }
+    }
+}
+
+// A pad corrects its phase from the position every block: a spread start and a whole one that play
+// alike must be heard at the same position, or their owners move them apart, a frame at a time.
+TEST (TimeStretchKit, AStartSpreadOverBlocksIsHeardWhereAWholeStartOfTheSameTurnIsInEveryBlock)
+{
+    for (const int turn : { 0, ombra::TimeStretchKit::numTurns - 1 })
+        for (const auto& each : unforeseenStarts)
+        {
+            SCOPED_TRACE (testing::Message() << each.name << ", turn " << turn);
+            const auto played = playUnforeseen (each, Making::spread, turn);
+            const auto whole = playUnforeseen (each, Making::whole, turn);
+            const int heard = played.firstHeardBlock();
+            ASSERT_GT (heard, 0);
+            // Kits of one turn keep the same output ready: once caught up, the spread one plays the
+            // same, its first block rising evenly from silence: the output before it was dropped, and
+            // it would come in mid-wave at its full level, a click.
+            const auto first = (size_t) (heard * block);
+            for (size_t i = 0; i < (size_t) block; ++i)
+                ASSERT_NEAR (played.output[first + i], whole.output[first + i] * (float) i / block, 1.0e-6f) << "frame " << i << " of the first block heard";
+            ASSERT_TRUE (std::equal (played.output.begin() + (std::ptrdiff_t) (first + block), played.output.end(), whole.output.begin() + (std::ptrdiff_t) (first + block)));
+            for (size_t b = 0; b < played.positions.size(); ++b)
+                ASSERT_EQ (played.positions[b], whole.positions[b]) << "block " << b;
+        }
+}
+
+// A jump where the owner plays (a seek, a hand-over from its resampler) has sound before it: on a kit
+// that spreads its unforeseen starts, it still sounds in its first block as a whole start does, where
+// a silent catch-up would cut the sound off for blocks. The next start spreads again.
+TEST (TimeStretchKit, AJumpWhereTheOwnerPlaysSoundsAtOnceOnAKitThatSpreadsStarts)
+{
+    for (const auto& each : unforeseenStarts)
+    {
+        SCOPED_TRACE (each.name);
+        const auto jumped = playUnforeseen (each, Making::jumpInPlay, 0);
+        EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+        const auto whole = playUnforeseen (each, Making::whole, 0);
+        EXPECT_EQ (jumped.firstHeardBlock(), 0);
+        EXPECT_TRUE (jumped.output == whole.output);
+        EXPECT_TRUE (jumped.positions == whole.positions);
+    }
+
+    PrimedKit kit (unforeseenStarts[0].recorded, true);
+    kit.kit.playNextStartWhole (true);
+    startFresh (kit.kit, unforeseenStarts[0].start);
+    EXPECT_EQ (kit.start (unforeseenStarts[0].start).firstHeardBlock(), 0);
+    kit.kit.playNextStartWhole (false);
+    startFresh (kit.kit, unforeseenStarts[0].start);
+    EXPECT_GT (kit.start (unforeseenStarts[0].start).firstHeardBlock(), 0) << "the next start spreads";
 }
 
 } // namespace time_stretch_kit_test

@@ -2,8 +2,9 @@
 // pointer and key events: a new pack named in the question it asks, renamed in its details,
 // exported to a pack archive and imported back through the drawer's Import, which says it worked;
 // the playing pack copied, a track of the library shown in the file browser and deleted, the pack
-// reset, each asking where the library asks.
+// reset, an imported pack and the Default pack deleted, each asking where the library asks.
 #include "tests/program/skin/SkinProgram.h"
+#include "tests/program/skin/SkinSound.h"
 
 namespace skin_collection_test
 {
@@ -14,7 +15,7 @@ using namespace skin_program;
 namespace pane
 {
 const juce::Point<int> newPack { 207, 174 }, packDetails { 333, 174 }, exportPack { 176, 240 }, copyPack { 240, 240 },
-    resetPack { 304, 240 }, revealTrack { 207, 276 }, deleteTrack { 333, 276 };
+    resetPack { 304, 240 }, deletePack { 365, 240 }, revealTrack { 207, 276 }, deleteTrack { 333, 276 };
 /** The library below the buttons: the Default pack's row, then the first of its tracks. */
 const juce::Point<int> defaultPack { 272, 376 }, firstTrack { 272, 378 };
 const juce::Rectangle<int> library (146, 300, 252, 480), firstTrackRow (146, 364, 252, 28), sixteenthTrack (150, 364 + 28 * 15 + 4, 244, 12);
@@ -111,6 +112,38 @@ private:
     juce::File folder = [] { auto f = juce::File::createTempFile ("browser"); f.createDirectory(); return f; }();
     test_support::ScopedEnvironment path { "PATH", (folder.getFullPathName() + ":" + juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin")).toRawUTF8() };
 };
+
+/** A pack archive of the test's own, as another performer exports one: a pack named Doomed whose
+    one pad plays a second of tone. */
+bool writeDoomedPack (const juce::File& archive)
+{
+    const auto tone = juce::File::createTempFile ("tone.wav");
+    if (! skin_sound::writeTone (tone))
+        return false;
+
+    juce::ZipFile::Builder builder;
+    const auto addText = [&] (const juce::String& name, const juce::String& text) {
+        builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 9, name, juce::Time::getCurrentTime());
+    };
+    addText ("Pack.json", R"({"name":"Doomed","sessions":["2x2.json"]})");
+    addText ("2x2.json", R"({"row_number":2,"column_number":2,"grids":[{"grid_type":0,"pads":[{"col":0,"line":0,"sampleName":"tone.wav"}]}]})");
+    builder.addFile (tone, 0, "samples/tone.wav");
+
+    archive.deleteFile();
+    bool written = false;
+    if (juce::FileOutputStream out (archive); out.openedOk())
+        written = builder.writeToStream (out, nullptr);
+    tone.deleteFile();
+    return written;
+}
+
+/** Waits until the file is gone, or stays; whether it went. */
+bool goesWithin (const juce::File& file, int timeoutMs = 60000)
+{
+    for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs; file.exists() && juce::Time::getMillisecondCounter() < end;)
+        juce::Thread::sleep (50);
+    return ! file.exists();
+}
 
 } // namespace skin_collection_test
 
@@ -261,3 +294,82 @@ TEST (SkinCollection, ThePlayingPackIsCopiedATrackDeletedAndThePackResetAfterAQu
                "0") << "no pad of the reset pack plays the deleted track";
 }
 
+
+// Delete asks twice: whether the pack goes, then what becomes of its tracks. A pack the performer
+// imported may take its files from disk with it; the program's own packs are never offered that,
+// and keep the files it installed whatever the answer.
+TEST (SkinCollection, ADeletedPackLeavesTheLibraryAndItsFilesTheDiskButTheDefaultPackKeepsItsFiles)
+{
+    ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::installedAtStart);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    ASSERT_TRUE (defaultPackShown (screen));
+    const auto& home = screen.getHome();
+    const auto samples = home.getContentFolder().getChildFile ("Samples");
+    ASSERT_TRUE (writeDoomedPack (home.folder.getChildFile ("Doomed.zvkv")));
+
+    // File › Import takes the archive into the library, its files into a folder of its own, and
+    // plays it.
+    screen.click (100, 11);
+    ASSERT_TRUE (screen.chooseFromMenu ({ 170, 37 })) << "the File menu never opened";
+    // The home folder holds the archive and the folders "run" and "Videos".
+    ASSERT_TRUE (openFirstEntryOfChooser (screen, "Import Pack/Sample", 3)) << "the chooser never listed the home folder";
+    const auto doneShown = [] (const juce::Image& p) { return p.isValid() && countPixels (p, barArea, doneBar) > 10000; };
+    ASSERT_TRUE (doneShown (screen.waitForPicture (doneShown, 120000))) << "the import was not told";
+    const auto doomedFolder = samples.getChildFile ("Doomed");
+    ASSERT_TRUE (doomedFolder.getChildFile ("samples/tone.wav").existsAsFile()) << "the import left no track file in " << doomedFolder.getFullPathName();
+    screen.click (1262, 97);
+    const auto barGone = [&] (const juce::Image& p) { return p.isValid() && ! doneShown (p); };
+    ASSERT_TRUE (barGone (screen.waitForPicture (barGone))) << "the notification bar did not close";
+    screen.click (at1280::collectionX, at1280::collectionY);
+    const auto doomedLoaded = screen.settledPicture();
+    keepForInspection (doomedLoaded, "collection-doomed-loaded");
+
+    // Delete, on the pack that plays: asked, and then asked about its tracks, with three answers.
+    screen.click (pane::deletePack.x, pane::deletePack.y);
+    const auto sure = screen.waitForWindowTitled ("Delete pack");
+    ASSERT_NE (sure, (Window) 0) << "Delete asked nothing";
+    screen.settledPictureOf (sure);
+    screen.answerYes (sure);
+    ASSERT_TRUE (screen.waitUntilNoWindowTitled ("Delete pack")) << "the question stayed";
+    const auto tracks = screen.waitForWindowTitled ("Delete tracks");
+    ASSERT_NE (tracks, (Window) 0) << "Delete never asked about the pack's tracks";
+    const auto threeAnswers = screen.settledPictureOf (tracks);
+    keepForInspection (threeAnswers, "collection-delete-imported-tracks");
+    // "Remove tracks from app only", "Delete tracks from disk" (right of the middle), "Keep tracks".
+    screen.clickAboveBottomMiddle (tracks, 52);
+    ASSERT_TRUE (screen.waitUntilNoWindowTitled ("Delete tracks")) << "the question about the tracks stayed";
+
+    EXPECT_TRUE (goesWithin (doomedFolder)) << "the deleted pack's files stay in " << doomedFolder.getFullPathName();
+    // The grid no longer plays it: the pane's first row says no pack is loaded.
+    const auto packNameGone = waitForAnotherPackName (screen, doomedLoaded);
+    keepForInspection (packNameGone, "collection-doomed-deleted");
+    EXPECT_GT (differingPixels (packNameGone.getClippedImage (at1280::packNameRow), doomedLoaded.getClippedImage (at1280::packNameRow)), 20)
+        << "the pane still names the deleted pack";
+
+    // The Default pack, opened in the library, asked about in the same words: one answer fewer, no
+    // "Delete tracks from disk". Its tracks leave the library with it; their files stay.
+    screen.click (pane::defaultPack.x, pane::defaultPack.y);
+    screen.settledPicture();
+    screen.click (pane::deletePack.x, pane::deletePack.y);
+    const auto sureOfDefault = screen.waitForWindowTitled ("Delete pack");
+    ASSERT_NE (sureOfDefault, (Window) 0) << "Delete asked nothing of the Default pack";
+    screen.settledPictureOf (sureOfDefault);
+    screen.answerYes (sureOfDefault);
+    ASSERT_TRUE (screen.waitUntilNoWindowTitled ("Delete pack")) << "the question stayed";
+    const auto defaultTracks = screen.waitForWindowTitled ("Delete tracks");
+    ASSERT_NE (defaultTracks, (Window) 0) << "Delete never asked about the Default pack's tracks";
+    const auto twoAnswers = screen.settledPictureOf (defaultTracks);
+    keepForInspection (twoAnswers, "collection-delete-default-tracks");
+    // The message is the same: only the buttons set the window's width.
+    EXPECT_LT (twoAnswers.getWidth(), threeAnswers.getWidth() - 100) << "the Default pack's question offers as many answers as an imported pack's";
+    // "Remove tracks from app", left of the middle.
+    screen.clickAboveBottomMiddle (defaultTracks, -60);
+    ASSERT_TRUE (screen.waitUntilNoWindowTitled ("Delete tracks")) << "the question about the tracks stayed";
+
+    screen.quit();
+    EXPECT_EQ (home.queryLibrary ("SELECT name FROM samplePacks ORDER BY name;"), "Visuals") << "the deleted packs are still in the library";
+    EXPECT_EQ (home.queryLibrary ("SELECT count(*) FROM sampleTracks WHERE name IN ('tone', 'kick');"), "0") << "the deleted packs' tracks are still in the library";
+    juce::Array<juce::File> kicks;
+    samples.getChildFile ("_default packs").findChildFiles (kicks, juce::File::findFiles, true, "kick.wav");
+    EXPECT_EQ (kicks.size(), 1) << "the Default pack's files were deleted with it";
+}

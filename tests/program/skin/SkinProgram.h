@@ -275,6 +275,8 @@ public:
     }
 
     bool isShown() const noexcept { return window != 0; }
+    /** What the program wrote to its standard output and error so far. */
+    juce::String getOutput() const { return getOutputFile().loadFileAsString(); }
     bool isRunning() const { return program.isRunning(); }
     const HomeWithWindowSize& getHome() const noexcept { return home; }
     /** The program's JACK server; only once it was started. */
@@ -518,9 +520,15 @@ private:
         keepForInspection (shown, "timed-out-" + name.replaceCharacters ("/", "_") + "-" + juce::String (++timedOutWaits));
     }
 
+    /** In the home's runtime folder: the file choosers list the home folder itself. */
+    juce::File getOutputFile() const { return home.runtime.getChildFile ("program-output.log"); }
+
     void start()
     {
-        if (program.start (juce::StringArray { test_support::calderwaveExecutable() }, 0))
+        // The program's output goes to a file, for a test to read what it logged; exec keeps the
+        // program the process that is watched and ended.
+        if (program.start (juce::StringArray { "sh", "-c", "exec \"$0\" >>\"$1\" 2>&1", test_support::calderwaveExecutable(),
+                                               getOutputFile().getFullPathName() }, 0))
             window = waitForWindow();
 
         restPointer();
@@ -634,6 +642,10 @@ constexpr int tempoUpX = 396, tempoUpY = menuBar + 27;
 constexpr int firstMuteX = 213, firstMuteY = 661;
 constexpr int firstPadX = 209, firstPadY = menuBar + 130;
 constexpr int collectionX = 80, collectionY = menuBar + 86;
+/** The notification bar while it shows, its ground when it tells what went wrong, and its close button. */
+const juce::Rectangle<int> notificationBar (0, menuBar + 58, 1280, 30);
+const juce::Colour problemNotice (0xff5a2a26);
+constexpr int noticeCloseX = 1262, noticeCloseY = menuBar + 73;
 const juce::Rectangle<int> tempoText (250, menuBar + 10, 90, 36), firstMute (196, 649, 34, 24),
     grid (140, menuBar + 100, 1130, 550), quickTab (990, menuBar + 231, 80, 35);
 
@@ -682,6 +694,12 @@ const juce::Rectangle<int> playModeArea (1000, 376, 260, 24), playModeMenu (994,
 /** The toolbar menu opens beside its button, below the window's right edge. */
 constexpr int preferencesItemX = 1300, preferencesItemY = 77;
 } // namespace at1280
+
+/** Whether the notification bar shows, telling what went wrong. */
+inline bool showsProblemNotice (const juce::Image& picture)
+{
+    return picture.isValid() && countPixels (picture, at1280::notificationBar, at1280::problemNotice) > 10000;
+}
 
 inline juce::String coordinates (juce::Point<int> point)
 {
@@ -733,6 +751,14 @@ inline bool dropOnPad (ProgramScreen& screen, juce::Point<int> from, juce::Point
     EXPECT_TRUE (over) << "the row's picture never followed the pointer onto the pad";
     EXPECT_TRUE (released) << "the row's picture stayed after the release";
     return over && released;
+}
+
+/** Closes the notification bar with its close button; whether it went. */
+inline bool closeProblemNotice (ProgramScreen& screen)
+{
+    screen.click (at1280::noticeCloseX, at1280::noticeCloseY);
+    const auto gone = [] (const juce::Image& p) { return p.isValid() && ! showsProblemNotice (p); };
+    return gone (screen.waitForPicture (gone));
 }
 
 /** Waits until the default packs, installed at the first start, show the Default pack's kick in

@@ -126,6 +126,36 @@ struct SitesOnThisMachine
                                                   remote_media_test::TestCertificates::get().authority.getFullPathName().toRawUTF8() };
 };
 
+/** The site's button of a take's details, pressed while the performer is not signed in: the site's
+    sign-in window asks, and its button opens the site's page in the (fake) browser, which goes
+    through the sign-in as the site answers. The sign-in window, or 0 (reported) when none came;
+    a browser that never ran is reported. */
+Window signInFromTheDetails (ProgramScreen& screen, SitesOnThisMachine& sites, Window details)
+{
+    clickInDialog (screen, details, { 640, 480 }, { 527, 435 });
+    const auto signIn = screen.waitForWindowTitled ("Google", 60000);
+
+    if (signIn == 0)
+    {
+        ADD_FAILURE() << "the site's button asked no sign-in";
+        return 0;
+    }
+
+    keepForInspection (captureWindow (screen.getDisplay(), signIn), "upload-sign-in");
+    // A window just mapped on a loaded machine may miss the click, and the browser never runs; a
+    // second click is safe: the button hides once it has been pressed, the message takes its place.
+    bool browserRan = false;
+
+    for (int attempt = 0; attempt < 6 && ! browserRan; ++attempt)
+    {
+        clickInDialog (screen, signIn, { 300, 324 }, { 150, 224 });
+        browserRan = sites.browser.waitForRuns (1, 60000);
+    }
+
+    EXPECT_TRUE (browserRan) << "the browser never opened the site's sign-in page";
+    return signIn;
+}
+
 /** Thirteen takes in the library, a second of silence each, added a minute apart: the oldest
     with a long name, the twelve newer ones with a short one, so that a row or a title tells
     which it shows. */
@@ -287,21 +317,8 @@ TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm
 
     // The site's button; the performer is not signed in yet: the site's sign-in window asks, and
     // the browser comes back signed in.
-    clickInDialog (screen, details, { 640, 480 }, { 527, 435 });
-    const auto signIn = screen.waitForWindowTitled ("Google", 60000);
-    ASSERT_NE (signIn, 0u) << "the site's button asked no sign-in";
-    keepForInspection (captureWindow (screen.getDisplay(), signIn), "upload-sign-in");
-    // A window just mapped on a loaded machine may miss the click, and the browser never runs; a
-    // second click is safe: the button hides once it has been pressed, the message takes its place.
-    bool browserRan = false;
-
-    for (int attempt = 0; attempt < 6 && ! browserRan; ++attempt)
-    {
-        clickInDialog (screen, signIn, { 300, 324 }, { 150, 224 });
-        browserRan = sites.browser.waitForRuns (1, 60000);
-    }
-
-    EXPECT_TRUE (browserRan) << "the browser never opened the site's sign-in page";
+    const auto signIn = signInFromTheDetails (screen, sites, details);
+    ASSERT_NE (signIn, 0u);
     // The sign-in page and the code's exchange name the program by the id of the settings file.
     const auto asked = sites.server.requestsTo ("/o/oauth2/auth");
     ASSERT_FALSE (asked.isEmpty());
@@ -403,4 +420,54 @@ TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm
     EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Record"));
     screen.quit();
     EXPECT_EQ (screen.getExitCode(), 0u);
+}
+
+// A sign-in the site refuses (a wrong password on its page) is told in the notification bar in the
+// site's words, while the sign-in window offers another try; cancelled, the program goes on, and
+// nothing of the attempt (its state, its code challenge) is in the program's output.
+TEST (SkinRecordings, ASignInTheSiteRefusesIsToldInTheNotificationBar)
+{
+    SitesOnThisMachine sites;
+    ASSERT_TRUE (sites.server.isRunning());
+    sites.server.control ("authorize_error", "The password is wrong.");
+    ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::declined,
+                          "  <VALUE name=\"YOUTUBE_CLIENTID\" val=\"1234-calderwave-test.apps.example\"/>\n"
+                          "  <VALUE name=\"Record video output\" val=\"0\"/>\n");
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    ASSERT_TRUE (screen.settledPicture().isValid());
+    const auto details = recordATakeAndOpenItsDetails (screen);
+    ASSERT_NE (details, 0u) << "the take's details did not open";
+    ASSERT_TRUE (waitFor ([&] { return greyTextPixels (captureWindow (screen.getDisplay(), details), dateAndSize) > 50; }, 60000))
+        << "the details show no take";
+    EXPECT_FALSE (showsProblemNotice (screen.picture())) << "a notification shows before the sign-in";
+
+    const auto signIn = signInFromTheDetails (screen, sites, details);
+    ASSERT_NE (signIn, 0u);
+    const auto told = screen.waitForPicture (showsProblemNotice);
+    keepForInspection (told, "sign-in-refused");
+    ASSERT_TRUE (showsProblemNotice (told)) << "the refused sign-in was never told";
+    expectLooksLikeReference (told.getClippedImage (at1280::notificationBar), "sign-in-refused-notice");
+    keepForInspection (captureWindow (screen.getDisplay(), signIn), "sign-in-refused-window");
+    EXPECT_TRUE (sites.server.requestsTo ("/o/oauth2/token").isEmpty()) << "a refused sign-in exchanged a code";
+
+    // Cancel closes the sign-in window; the details stay, and close as usual.
+    clickInDialog (screen, signIn, { 300, 324 }, { 150, 289 });
+    EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Google")) << "Cancel left the sign-in window open";
+    requestClose (screen.getDisplay(), details);
+    EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Record"));
+    EXPECT_TRUE (closeProblemNotice (screen)) << "the bar did not close";
+    screen.quit();
+    EXPECT_EQ (screen.getExitCode(), 0u);
+
+    const auto asked = sites.server.requestsTo ("/o/oauth2/auth");
+    ASSERT_FALSE (asked.isEmpty());
+    const juce::URL page ("https://127.0.0.1" + remote_media_test::member (asked[0], "path").toString());
+    const auto output = screen.getOutput();
+
+    for (const auto* name : { "state", "code_challenge" })
+    {
+        const auto value = page.getParameterValues()[page.getParameterNames().indexOf (name)];
+        ASSERT_TRUE (value.isNotEmpty()) << name;
+        EXPECT_FALSE (output.contains (value)) << "the sign-in's " << name << " is in the program's output";
+    }
 }

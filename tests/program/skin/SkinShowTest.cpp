@@ -1,7 +1,9 @@
 // What a whole show needs of the built-in skin besides the pads, played by real pointer and key
 // events on the real program and heard through its JACK output: stopping everything (again and
-// again, and at once from the keyboard), the master's level and mute, the tempo typed and held,
-// and another pack loaded from the library and back.
+// again, and at once from the keyboard), the master's level and mute, a column's EQ, the quantise
+// of the pack and of a pad, the metronome, the tempo typed and held, and another pack loaded from
+// the library and back.
+#include "tests/program/skin/HeardLoop.h"
 #include "tests/program/skin/SkinProgram.h"
 #include "tests/program/skin/SkinSound.h"
 #include "tests/support/Sanitizers.h"
@@ -9,6 +11,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <utility>
+#include <optional>
 
 namespace skin_show_test
 {
@@ -27,10 +30,16 @@ const juce::Point<int> masterThumb { 20, 712 }, masterLow { 20, 765 }, masterMut
 const juce::Rectangle<int> masterLeftMeter (34, 680, 6, 110), masterRightMeter (44, 680, 6, 110), inputMeter (70, 722, 10, 65);
 /** The colour of a meter's low range. */
 const juce::Colour meterGreen (0xff4fb286);
-const juce::Point<int> tempoField { 290, 52 }, tempoUp { 400, 52 };
+const juce::Point<int> tempoField { 290, 52 }, tempoUp { 400, 52 }, tempoDown { 236, 52 }, metronome { 735, 51 };
 /** The toolbar's quantise selector, and the item of its list at an index (Off, 1/8 ... 32 beats). */
 const juce::Point<int> quantiseSelector { 665, 52 };
 inline juce::Point<int> quantiseItem (int index) { return { 670, 76 + 24 * index }; }
+/** The pad editor beside the grid: its Advanced tab, the tab's Quantise selector and the item of its
+    list at an index (As the pack, Off, 1/8 ... 32 beats); the kick's and the bass's pads in the grid
+    the editor narrows. */
+const juce::Point<int> advancedTab { 1164, 271 }, padQuantiseSelector { 1130, 430 }, kickBesideEditor { 193, 154 },
+    bassBesideEditor { 296, 154 };
+inline juce::Point<int> padQuantiseItem (int index) { return { 1060, 458 + 24 * index }; }
 /** The collection pane: a pack of the library's list, opened by a click, and the button that
     plays the pack opened; the arrow back to the list of packs. */
 const juce::Point<int> defaultPackRow { 200, 376 }, visualsPackRow { 200, 404 }, playChosenPack { 270, 210 }, backToPacks { 160, 319 };
@@ -67,10 +76,11 @@ struct ShowWithDefaultPack
         screen.settledPicture();
     }
 
-    /** Plays the kick and waits until it is heard; the frame it was first heard at, or -1. */
-    int playKick (HeardProgram& program)
+    /** Plays the kick, at its pad's place in the grid, and waits until it is heard; the frame it
+        was first heard at, or -1. */
+    int playKick (HeardProgram& program, juce::Point<int> at = kick)
     {
-        const auto click = program.clickAt (kick);
+        const auto click = program.clickAt (at);
         return program.waitFor (click + 4 * beatFrames) ? firstLouder (program.samples(), click, heard) : -1;
     }
 
@@ -161,6 +171,174 @@ double kickBeatHeardFrom (HeardProgram& program, int from, double expectedBeat)
 
 inline double bpmOfBeat (double beat) { return 60.0 * sampleRate / beat; }
 
+/** A hold that moves the tempo: what is held, the input events that press and release it, how
+    long it is held, when its first repeat comes, and which way it moves the tempo. */
+struct TempoHold
+{
+    juce::String name, press, release;
+    int seconds, firstRepeatMs;
+    double direction;
+
+    /** What the hold moves the tempo by at its steady rate: a tenth of a beat a minute for the
+        press, and again every 120 ms once the first repeat has come. Five seconds of a toolbar
+        button give 1 + 4600 / 120 steps, 3.9 BPM; two give 1.4. A loaded program may make fewer
+        (the toolkit makes up for a late repeat only in part), but far more than a click's one; or
+        a few more, when a repeat due before a release that came late is made first. A rate that
+        grows while the button is held (the toolkit's own, unless the skin holds its repeats at
+        their interval) speeds up over four seconds until it repeats every millisecond: held five
+        seconds, it moves the tempo by tens of BPM. */
+    double steadyChange() const { return 0.1 * (1 + (seconds * 1000 - firstRepeatMs) / 120); }
+};
+
+/** A toolbar button held with the pointer: its first repeat comes 400 ms after the press. */
+TempoHold heldButton (const juce::String& name, juce::Point<int> at, int seconds, double direction)
+{
+    return { name, "mousemove --sync " + coordinates (at) + " mousedown 1", "mouseup 1", seconds, 400, direction };
+}
+
+/** A key of the keyboard mapping held down: its first repeat comes 500 ms after the press. */
+TempoHold heldKey (const juce::String& key, int seconds, double direction)
+{
+    return { "key-" + key, "keydown " + key, "keyup " + key, seconds, 500, direction };
+}
+
+/** Holds for its seconds while the kick plays, waits until the tempo shown has moved, and answers
+    the kick's beat heard then, in frames (about `beat`); -1 when it was not heard. */
+double kickBeatAfterHolding (ShowWithDefaultPack& show, HeardProgram& program, const TempoHold& hold, double beat)
+{
+    const auto before = show.screen.picture();
+    show.screen.xdotool (hold.press + " sleep " + juce::String (hold.seconds) + " " + hold.release);
+    show.screen.restPointer();
+    // The kick's meters move: the window never settles while it plays, the tempo's text is waited for.
+    const auto tempoMoved = [&] (const juce::Image& p) {
+        return p.isValid() && differingPixels (p.getClippedImage (at1280::tempoText), before.getClippedImage (at1280::tempoText)) > 20; };
+    const auto held = show.screen.waitForPicture (tempoMoved);
+    keepForInspection (held, "tempo-held-" + hold.name);
+    EXPECT_TRUE (tempoMoved (held)) << "the hold did not move the tempo shown";
+    // The stretcher smears the first beat or two at a new tempo.
+    return kickBeatHeardFrom (program, program.now() + 2 * (int) beat, beat);
+}
+
+/** A selector of quantise values: where it is, and where its list shows the item of an index. */
+struct QuantiseSelector
+{
+    juce::Point<int> at;
+    juce::Point<int> (*itemAt) (int index);
+};
+
+/** Where the kick's loop starts as heard, from its first sound on: where its hit rises out of the
+    faint end of its beat, the beat after its first sound, less a beat. Its first sound marks no
+    start: the program may play the kick's first block silent (and render it unheard later, keeping
+    its clock), and the kick is then first heard mid-wave. The hit rises from nothing, sample by
+    sample, out of a tail far quieter than its first millisecond; -1 when no hit rose. */
+int kickOriginFrom (const std::vector<float>& samples, int firstSound)
+{
+    constexpr int riseFrames = 12, tailFrames = 200;
+    constexpr float nothing = 1.0e-6f, risen = 1.0e-4f;
+    const auto risesAt = [&] (int i) {
+        if (std::abs (samples[(size_t) i]) >= nothing || samples[(size_t) (i + riseFrames)] <= risen)
+            return false;
+        for (auto k = i; k < i + riseFrames; ++k)
+            if (samples[(size_t) k + 1] <= samples[(size_t) k])
+                return false;
+        for (auto k = i - tailFrames; k < i; ++k)
+            if (std::abs (samples[(size_t) k]) >= risen)
+                return false;
+        return true;
+    };
+
+    for (auto i = juce::jmax (tailFrames, firstSound + beatFrames / 2); i < firstSound + 3 * beatFrames / 2 && i + riseFrames < (int) samples.size(); ++i)
+        if (risesAt (i))
+            return i - beatFrames;
+    return -1;
+}
+
+/** An item of a quantise selector and the length it sets, in beats (0 for Off). */
+struct QuantiseItem
+{
+    int index;
+    double beats;
+};
+
+// The kick, played first, starts the clock, which keeps running while pads stop and start; the bass
+// (a sound without gaps, so heard from its first frame) clicked between two marks joins on the next
+// mark of the quantise's grid, no later than one length after the program took the click; with Off
+// it starts at once. The kick starts in the clock's first block, so the grid is the kick's as heard:
+// from where its loop starts, moved with it. The bass is found where the kick's loop stops
+// explaining the sound and does not come back.
+// On a loaded machine the program plays a block silent now and then, when its columns are not
+// rendered by the block's deadline: it renders the block unheard later, and the kick plays on where
+// it was; a dropout it cannot pay back, or a cycle of the server it misses, moves everything heard
+// after it later by whole blocks, the kick and its grid alike. The kick's own first block may be
+// one played silent: its first sound then comes mid-wave, after its start. Where a start lands to
+// the sample is DefaultPackQuantise's to check, offline.
+//
+// A sound heard from a fixed moment (the metronome's ticks) moves by up to a block where the
+// program misses a cycle of the server or plays a block silent; under AddressSanitizer by two.
+constexpr int missedCycles = test_support::underAddressSanitizer ? 2 : 1;
+
+/** Picks each item of the selector in turn and clicks the bass at the point: it is heard starting
+    on that item's grid, then stopped by a second click. The kick plays from the clock's start. */
+void expectTheBassStartsOnEachQuantise (ShowWithDefaultPack& show, HeardProgram& program, const QuantiseSelector& selector,
+                                        juce::Point<int> bass, std::initializer_list<QuantiseItem> items)
+{
+    const auto block = show.screen.getJack().getBlockSize();
+    // Before the kick the program plays silence, and the kick alone repeats to the float's rounding.
+    constexpr float firstSound = 1.0e-6f;
+    const auto kickOrigin = kickOriginFrom (program.samples(), firstLouder (program.samples(), 0, firstSound));
+    ASSERT_GE (kickOrigin, 0) << "the kick's hit was never heard rising";
+    ASSERT_TRUE (program.waitFor (kickOrigin + 8 * beatFrames));
+    const auto kickLoop = HeardLoop::find (program.samples(), kickOrigin, beatFrames, block, firstSound);
+    ASSERT_TRUE (kickLoop.has_value()) << "the kick alone never repeated a beat";
+    auto kickMove = 0;
+
+    for (const auto& item : items)
+    {
+        SCOPED_TRACE ("quantise " + juce::String (item.beats).toStdString() + " beats, item " + std::to_string (item.index));
+        show.screen.click (selector.at.x, selector.at.y);
+        ASSERT_TRUE (show.screen.chooseFromMenu (selector.itemAt (item.index))) << "the quantise list never opened";
+
+        const auto bassClick = program.clickTakenAt (bass);
+        const auto period = juce::jmax (1, (int) (item.beats * beatFrames));
+        // The sound is waited for as far as the latest start the checks below take, and the sound
+        // after it that tells a join (a quantise of 32 beats waits up to 16 seconds of it); a start
+        // later still is waited for as well, so that the checks below tell how late it came.
+        ASSERT_TRUE (program.waitFor (bassClick.taken + period + 4 * beatFrames + joinHeardFor)) << "the server stopped";
+        std::optional<Join> found;
+        program.waitForSound ([&] (const std::vector<float>& samples) {
+            found = kickLoop->joinAfter (samples, bassClick.sent - beatFrames / 8, kickMove);
+            return found.has_value() ? found->frame : -1;
+        }, 120000);
+        ASSERT_TRUE (found.has_value()) << "the bass was never heard";
+        const auto join = *found;
+        EXPECT_GE (join.frame, bassClick.sent - onsetTolerance) << "something joined the kick before the bass was clicked";
+        // A start may come later than the click was taken by the blocks the loop moved meanwhile.
+        const auto wait = join.frame - bassClick.taken - (join.move - kickMove);
+
+        if (item.beats == 0)
+            EXPECT_LT (wait, beatFrames / 4) << "without quantise the bass waited";
+        else
+        {
+            // The bass's first sound comes up to a hundred frames after its first sample. A mark
+            // that passed less than 10 ms before the program took the click still counts: a click
+            // it may have taken after the mark (on a loaded machine long after it was sent) starts
+            // the bass up to 10 ms late.
+            const auto offset = offsetOfJoinFromGrid (join, kickLoop->getOrigin() + join.move, period);
+            const auto takenAfterTheMark = join.frame - offset - (join.move - kickMove) < bassClick.taken;
+            const auto late = takenAfterTheMark ? sampleRate / 100 : 0;
+            EXPECT_GE (offset, -2 * onsetTolerance) << "the bass started " << -offset << " frames before the kick's grid";
+            EXPECT_LE (offset, 2 * onsetTolerance + late) << "the bass started " << offset << " frames after the kick's grid";
+            // The program sees a click at the next block: a mark it just missed sends the bass to the next one.
+            EXPECT_LE (wait, period + block + 2 * onsetTolerance) << "the bass waited longer than one length";
+        }
+        kickMove = join.move;
+
+        // The bass is stopped by a second click, on the same grid; the kick plays on alone.
+        const auto stop = program.clickAt (bass);
+        ASSERT_TRUE (show.waitUntilOnlyTheKickPlays (program, stop + period + 120 * beatFrames)) << "the bass never stopped";
+    }
+}
+
 } // namespace skin_show_test
 
 using namespace skin_show_test;
@@ -218,6 +396,32 @@ TEST (SkinShow, TheMasterVolumeAndMuteAreHeard)
     EXPECT_GE (firstLouder (program.samples(), unmuted, silence), 0) << "the master stays silent once unmuted";
 }
 
+// A column's EQ knobs, turned down, are heard in their bands: the bass knob takes the kick's lows
+// (its sweep of 90 to 40 Hz), the treble knob leaves them.
+TEST (SkinShow, AColumnsBassKnobTurnedDownTakesTheKicksLowsAndItsTrebleKnobLeavesThem)
+{
+    ShowWithDefaultPack show;
+    ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
+    HeardProgram program (show.screen);
+    ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
+    const auto start = show.playKick (program);
+    ASSERT_GE (start, 0) << "the kick was never heard";
+    const auto levelFrom = [&] (int from) { return program.waitFor (from + 6 * beatFrames) ? rms (program.samples(), from + 2 * beatFrames, 4 * beatFrames) : 0.0; };
+    const auto full = levelFrom (start);
+
+    const auto treble = at1280::trebleKnob (0), bass = treble.translated (0, 52);
+    show.screen.drag (treble, treble.translated (0, 60));
+    const auto trebleCut = levelFrom (program.now());
+    EXPECT_GT (trebleCut, full * 0.8) << "the treble knob took the kick's lows: " << trebleCut << " of " << full;
+
+    // Each drag turns the knob a quarter of its range: two take the bass from its middle to near its foot.
+    for (int drag = 0; drag < 2; ++drag)
+        show.screen.drag (bass, bass.translated (0, 60));
+    const auto bassCut = levelFrom (program.now());
+    EXPECT_LT (bassCut, full * 0.3) << "the bass knob turned down left the kick at " << bassCut << " of " << full;
+    EXPECT_GT (bassCut, 0.0) << "the bass knob silenced the column";
+}
+
 // The master strip's meters follow what is heard: both sides while the kick plays, and the input
 // meter only once sound reaches the program's input (its own output, looped back on the server).
 TEST (SkinShow, TheMasterAndInputMetersMoveWithTheSound)
@@ -243,86 +447,201 @@ TEST (SkinShow, TheMasterAndInputMetersMoveWithTheSound)
     EXPECT_TRUE (lit (heardAtInput, show1280::inputMeter)) << "the input meter stays dark with the kick at the input";
 }
 
-// Each value of the toolbar's quantise is heard. The kick, the first pad played, starts the clock,
-// which keeps running while pads stop and start; the bass (a sound without gaps, so heard from its
-// first frame) clicked between two marks joins on the next mark of the quantise's grid, no later
-// than one length after the click; with Off it starts at once. The kick starts in the clock's first
-// block, so the grid is found from the kick. Both are found where they first leave what played
-// before them: the bass rises out of silence, and at the level of `heard` it was found some 300
-// frames after its start, or at once when its start clicked.
-// On a loaded machine the program plays a block silent now and then, when its columns are not
-// rendered by the block's deadline: the kick's loop breaks there for a block, and repeats again a
-// beat later. The bass, which never repeats a beat, breaks it for as long as it plays: it is found
-// where the loop breaks and stays broken for two beats (past a block played silent, and past its
-// echo a beat later, the kick repeats itself again for far longer than the bass's quietest stretch).
-// A program that misses one of the dummy server's cycles, or plays a block silent, moves where a
-// start is heard by up to a block: under AddressSanitizer now and then, and on a loaded machine in
-// the plain build too (204 and 220 frames off at 1/8 and 1/4 beat beside other test runs). Where a
-// start lands to the sample is DefaultPackQuantise's to check, offline.
-constexpr int missedCycles = test_support::underAddressSanitizer ? 2 : 1;
+// Each value of the toolbar's quantise is heard, and each of the pad editor's Quantise for the pad
+// it edits. The sound runs on while the menus open and close: a loaded machine took some 400 s to
+// come to the eighth value, so the capture has room for fifteen minutes.
+constexpr int quantiseCaptureSeconds = 900;
 
 TEST (SkinShow, APadStartsOnEachQuantiseValueOfTheToolbar)
 {
     ShowWithDefaultPack show;
     ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
-    HeardProgram program (show.screen, 400);
+    HeardProgram program (show.screen, quantiseCaptureSeconds);
     ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
-    const auto bass = at1280::pad (1, 0);
-    const double lengths[] = { 0, 0.125, 0.25, 0.5, 1, 2, 4, 8, 16, 32 };
-    const auto block = show.screen.getJack().getBlockSize();
     ASSERT_GE (show.playKick (program), 0) << "the kick was never heard";
-    // Before the kick the program plays silence, and the kick alone repeats to the float's rounding.
-    constexpr float firstSound = 1.0e-6f;
-    const auto clockStart = firstLouder (program.samples(), 0, firstSound);
 
-    for (int index = 0; index < (int) std::size (lengths); ++index)
-    {
-        SCOPED_TRACE ("quantise " + juce::String (lengths[index]).toStdString() + " beats");
-        show.screen.click (show1280::quantiseSelector.x, show1280::quantiseSelector.y);
-        ASSERT_TRUE (show.screen.chooseFromMenu (show1280::quantiseItem (index))) << "the quantise list never opened";
-
-        const auto bassClick = program.clickAt (bass);
-        const auto period = juce::jmax (1, (int) (lengths[index] * beatFrames));
-        const auto bassStart = program.waitForSound ([&] (const std::vector<float>& samples) {
-            return firstJoinOfLoop (samples, bassClick - beatFrames / 8, beatFrames, firstSound);
-        });
-        ASSERT_GE (bassStart, 0) << "the bass was never heard";
-        EXPECT_GE (bassStart, bassClick - onsetTolerance) << "something joined the kick before the bass was clicked";
-
-        if (lengths[index] == 0)
-            EXPECT_LT (bassStart - bassClick, beatFrames / 4) << "without quantise the bass waited";
-        else
-        {
-            // The grid is the kick's as heard before the bass: it moves with each block played silent.
-            const auto kickMove = loopMoveBefore (program.samples(), clockStart + beatFrames, beatFrames, bassStart - onsetTolerance,
-                                                  loopRepeatsFor, block, firstSound);
-            const auto offset = offsetFromGrid (bassStart, clockStart + kickMove, period);
-            // The bass's first sound comes up to a hundred frames after its first sample.
-            EXPECT_LE (std::abs (offset), missedCycles * block + 2 * onsetTolerance) << "the bass started " << offset << " frames from the kick's grid";
-            // The click reaches the program a moment after it is sent, later on a loaded machine:
-            // a mark it just missed sends the bass to the next one.
-            EXPECT_LE (bassStart - bassClick, period + beatFrames / 2) << "the bass waited longer than one length";
-        }
-
-        // The bass is stopped by a second click, on the same grid; the kick plays on alone.
-        const auto stop = program.clickAt (bass);
-        ASSERT_TRUE (show.waitUntilOnlyTheKickPlays (program, stop + period + 120 * beatFrames)) << "the bass never stopped";
-    }
+    const QuantiseSelector toolbar { show1280::quantiseSelector, show1280::quantiseItem };
+    expectTheBassStartsOnEachQuantise (show, program, toolbar, at1280::pad (1, 0),
+                                       { { 0, 0 }, { 1, 0.125 }, { 2, 0.25 }, { 3, 0.5 }, { 4, 1 }, { 5, 2 }, { 6, 4 }, { 7, 8 }, { 8, 16 }, { 9, 32 } });
 }
 
-// A tempo typed into the toolbar's field is taken and shown with two decimals; + held moves it
-// on, and the field gives the keyboard back to the pads once the tempo is typed.
-TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusMovesIt)
+// The editor's field sets the edited pad's own quantise: the bass starts on it while the pack's
+// stays at its beat, and "As the pack" gives the bass the pack's beat back after 32 beats of its own.
+TEST (SkinShow, APadStartsOnEachQuantiseValueOfItsEditor)
+{
+    ShowWithDefaultPack show;
+    ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
+    HeardProgram program (show.screen, quantiseCaptureSeconds);
+    ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
+
+    // The editor slides into its place while nothing plays yet: its tab is clicked once the window
+    // stands still. A click on a pad plays it and leaves the editor with the bass.
+    const auto bass = at1280::pad (1, 0);
+    show.screen.click (bass.x, bass.y, 3);
+    show.screen.settledPicture();
+    show.screen.click (show1280::advancedTab.x, show1280::advancedTab.y);
+    const juce::Rectangle<int> advancedTabArea (1132, 258, 64, 26);
+    const auto advancedShown = [&] (const juce::Image& p) { return countPixels (p, advancedTabArea, chosenTab) > 1000; };
+    ASSERT_TRUE (advancedShown (show.screen.waitForPicture (advancedShown))) << "the bass's editor shows no Advanced tab";
+    ASSERT_GE (show.playKick (program, show1280::kickBesideEditor), 0) << "the kick was never heard";
+
+    const QuantiseSelector editor { show1280::padQuantiseSelector, show1280::padQuantiseItem };
+    constexpr double packsQuantise = 1;
+    expectTheBassStartsOnEachQuantise (show, program, editor, show1280::bassBesideEditor,
+                                       { { 1, 0 }, { 2, 0.125 }, { 3, 0.25 }, { 4, 0.5 }, { 5, 1 }, { 6, 2 }, { 7, 4 }, { 8, 8 }, { 9, 16 }, { 10, 32 },
+                                         { 0, packsQuantise } });
+}
+
+namespace skin_show_test
+{
+/** A made-up recording of the kick and the bass as the program plays them on a loaded machine:
+    the kick's hit rises from nothing and fades to a tail of a ten-millionth, the bass sounds on
+    from its start; blocks played silent and moves of a block are put in where a case asks. */
+struct MadeUpShow
+{
+    static constexpr int block = 256, origin = 1088, length = 12 * beatFrames;
+
+    static float kickAt (int inBeat)
+    {
+        const auto t = (double) inBeat / sampleRate;
+        return (float) (0.5 * std::sin (juce::MathConstants<double>::twoPi * 60.0 * t) * std::exp (-t * 40.0)
+                        + (inBeat % 2 == 0 ? -1.0e-7 : 1.0e-7));
+    }
+
+    /** The kick from the origin on, and the bass from its start (-1: none). */
+    explicit MadeUpShow (int bassStart = -1) : samples ((size_t) length, 0.0f)
+    {
+        for (auto i = origin; i < length; ++i)
+            samples[(size_t) i] = kickAt ((i - origin) % beatFrames)
+                                + (bassStart >= 0 && i >= bassStart
+                                       ? (float) (0.2 * std::sin (juce::MathConstants<double>::twoPi * 55.0 * (i - bassStart) / sampleRate + 0.5))
+                                       : 0.0f);
+    }
+
+    /** The block from the frame on played silent. */
+    MadeUpShow& silent (int from)
+    {
+        std::fill_n (samples.begin() + from, block, 0.0f);
+        return *this;
+    }
+
+    /** Everything from the frame on heard a block later: the server played the block before again. */
+    MadeUpShow& moved (int from)
+    {
+        samples.insert (samples.begin() + from, samples.begin() + from - block, samples.begin() + from);
+        samples.resize ((size_t) length);
+        return *this;
+    }
+
+    std::vector<float> samples;
+};
+} // namespace skin_show_test
+
+// The kick's grid and the bass's start as the quantise test finds them in the sound, on made-up
+// recordings of what a loaded machine plays: blocks played silent (the kick plays on where it was),
+// blocks that move everything after them, a first block of the kick played silent.
+TEST (SkinShow, TheBassIsFoundOnTheKicksGridThroughSilentAndMovedBlocks)
+{
+    constexpr auto origin = MadeUpShow::origin, block = MadeUpShow::block;
+    // On a mark of a quarter beat, 5 beats in; the kick loud there.
+    constexpr auto mark = origin + 5 * beatFrames + beatFrames / 4;
+    struct Case
+    {
+        const char* what;
+        MadeUpShow show;
+        int frame, quietFrom, move;
+    };
+    const Case cases[] = {
+        { "alone", MadeUpShow (mark), mark, mark, 0 },
+        // Its echo a beat later came 600 frames before the bass: the sound stopped repeating the
+        // beat before it there, and never repeated a whole beat again.
+        { "after a block played silent a beat before", std::move (MadeUpShow (mark).silent (mark - beatFrames - 600)), mark, mark, 0 },
+        { "after a block played silent a moment before", std::move (MadeUpShow (mark).silent (mark - 1000)), mark, mark, 0 },
+        { "after a move of a block", std::move (MadeUpShow (mark).moved (mark - 3 * beatFrames / 2)), mark + block, mark + block, block },
+        { "after two moves", std::move (MadeUpShow (mark).moved (mark - 2 * beatFrames).moved (mark - 900)), mark + 2 * block, mark + 2 * block, 2 * block },
+        { "in a block played silent", std::move (MadeUpShow (mark).silent (mark - 100)), mark - 100 + block, mark - 100, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto loop = HeardLoop::find (c.show.samples, origin, beatFrames, block, 1.0e-6f);
+        ASSERT_TRUE (loop.has_value());
+        const auto join = loop->joinAfter (c.show.samples, mark - 2 * beatFrames, 0);
+        ASSERT_TRUE (join.has_value()) << "no join found";
+        EXPECT_EQ (join->frame, c.frame);
+        EXPECT_EQ (join->quietFrom, c.quietFrom);
+        EXPECT_EQ (join->move, c.move);
+        EXPECT_EQ (offsetOfJoinFromGrid (*join, origin + join->move, beatFrames / 4), 0);
+    }
+
+    // Nothing joined: none told while the sound could still show one, and none at all.
+    const MadeUpShow kickAlone;
+    const std::vector<float> shortly (kickAlone.samples.begin(), kickAlone.samples.begin() + mark + beatFrames);
+    const auto loop = HeardLoop::find (kickAlone.samples, origin, beatFrames, block, 1.0e-6f);
+    ASSERT_TRUE (loop.has_value());
+    EXPECT_FALSE (loop->joinAfter (shortly, mark - 2 * beatFrames, 0).has_value());
+    EXPECT_FALSE (loop->joinAfter (kickAlone.samples, mark - 2 * beatFrames, 0).has_value());
+
+    // The kick's grid starts where its hit rose, first heard there or mid-wave after a first block
+    // played silent.
+    const auto cutStart = [] {
+        MadeUpShow show;
+        std::fill_n (show.samples.begin() + origin, 192, 0.0f);
+        return show;
+    }();
+    for (const auto& heard : { kickAlone.samples, cutStart.samples })
+        EXPECT_EQ (kickOriginFrom (heard, firstLouder (heard, 0, 1.0e-6f)), origin);
+}
+
+// The toolbar's metronome ticks on the clock's beats while it is on, over the pads, which keep the
+// clock running while their column is muted; clicked again, it is silent.
+TEST (SkinShow, TheMetronomeTicksOnTheBeatUntilItIsClickedAgain)
+{
+    ShowWithDefaultPack show;
+    ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
+    HeardProgram program (show.screen);
+    ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
+    ASSERT_GE (show.playKick (program), 0) << "the kick was never heard";
+    const auto silentFor = [&] (int from, int beats) {
+        return program.waitFor (from + beats * beatFrames) && firstLouder (program.samples(), from, silence) == -1;
+    };
+    const auto mute = program.clickAt (at1280::mute (0));
+    ASSERT_TRUE (silentFor (mute + 4 * beatFrames, 2)) << "the kick's column was not muted";
+
+    // Two ticks a beat apart, give or take a block the program played late.
+    const auto on = program.clickAt (show1280::metronome);
+    const auto firstTick = program.waitForSound ([&] (const std::vector<float>& s) { return firstLouder (s, on, heard); });
+    ASSERT_GE (firstTick, 0) << "the metronome was never heard";
+    const auto nextTick = program.waitForSound ([&] (const std::vector<float>& s) { return firstLouder (s, firstTick + beatFrames / 2, heard); });
+    ASSERT_GE (nextTick, 0) << "the metronome ticked once";
+    const auto block = show.screen.getJack().getBlockSize();
+    EXPECT_NEAR (nextTick - firstTick, beatFrames, missedCycles * block + onsetTolerance) << "the ticks are not a beat apart";
+
+    const auto off = program.clickAt (show1280::metronome);
+    EXPECT_TRUE (silentFor (off + 4 * beatFrames, 4)) << "the metronome ticks on once clicked off";
+}
+
+// A tempo typed into the toolbar's field is taken and shown with two decimals; + and - held, and
+// the key -, move it on at a steady rate; the field gives the keyboard back to the pads once the
+// tempo is typed.
+TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusOrMinusMovesItSteadily)
 {
     ShowWithDefaultPack show;
     ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
     const auto before = show.screen.settledPicture();
 
-    show.screen.xdotool ("mousemove --sync " + juce::String (show1280::tempoField.x) + " " + juce::String (show1280::tempoField.y)
-                         + " click --repeat 3 --delay 60 1 type --delay 60 90");
+    // The field's text is replaced whole, chosen from its end back to its start by keys: a triple
+    // click that a loaded machine delivers too slowly counts as fewer clicks and can leave part of
+    // it, and the text typed then goes in among the digits ("9fast0.00" is read as 9).
+    const auto typeTempo = [&] (const juce::String& text) {
+        show.screen.xdotool ("mousemove --sync " + juce::String (show1280::tempoField.x) + " " + juce::String (show1280::tempoField.y)
+                             + " click 1 key --delay 60 End shift+Home type --delay 60 " + text);
+    };
+    typeTempo ("90");
     show.screen.xdotool ("key Return");
     show.screen.restPointer();
-    const auto typed = show.screen.waitForPicture ([&] (const juce::Image& p) {
+    show.screen.waitForPicture ([&] (const juce::Image& p) {
         return differingPixels (p.getClippedImage (at1280::tempoText), before.getClippedImage (at1280::tempoText)) > 20; });
     const auto typedSettled = show.screen.settledPictureLike ("tempo-typed-1280x800");
     expectLooksLikeReference (typedSettled, "tempo-typed-1280x800");
@@ -330,8 +649,7 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusMovesIt)
     // Text that is no tempo puts back the tempo that plays: the typed one, not the pack's.
     const auto tempoAsTyped = [&] (const juce::Image& p) {
         return differingPixels (p.getClippedImage (at1280::tempoText), typedSettled.getClippedImage (at1280::tempoText)) <= 8; };
-    show.screen.xdotool ("mousemove --sync " + juce::String (show1280::tempoField.x) + " " + juce::String (show1280::tempoField.y)
-                         + " click --repeat 3 --delay 60 1 type --delay 60 fast");
+    typeTempo ("fast");
     show.screen.restPointer();
     const auto junkShown = [&] (const juce::Image& p) { return ! tempoAsTyped (p); };
     ASSERT_TRUE (junkShown (show.screen.waitForPicture (junkShown))) << "the field never showed the typed text";
@@ -339,40 +657,32 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusMovesIt)
     EXPECT_TRUE (tempoAsTyped (show.screen.waitForPicture (tempoAsTyped)) && tempoAsTyped (show.screen.settledPicture()))
         << "the field did not go back to the tempo that plays";
 
-    // The kick plays the typed tempo; held, + raises it at its steady rate (a tenth of a beat a
-    // minute every 120 ms, once the press has been held for 400 ms), and the kick's beat follows.
-    // A rate that grows while the button is held (the toolkit's own, unless the skin holds its
-    // repeats at their interval) speeds up over four seconds until it repeats every millisecond:
-    // a hold of five seconds then raises the tempo by tens of BPM.
+    // The kick plays the typed tempo; held, + raises it and - lowers it at their steady rate, and
+    // the kick's beat follows.
     HeardProgram program (show.screen);
     ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
     const auto kickHeard = show.playKick (program);
     ASSERT_GE (kickHeard, 0) << "the kick was never heard";
     const auto typedBeat = 60.0 * sampleRate / 90.0;
-    const auto beatBefore = kickBeatHeardFrom (program, kickHeard + (int) typedBeat / 2, typedBeat);
+    auto beatBefore = kickBeatHeardFrom (program, kickHeard + (int) typedBeat / 2, typedBeat);
     ASSERT_GT (beatBefore, 0.0) << "the kick's beats were not heard";
     EXPECT_NEAR (beatBefore, typedBeat, 0.001 * sampleRate) << "the kick does not play the typed 90 BPM: it beats at " << bpmOfBeat (beatBefore);
 
-    show.screen.xdotool ("mousemove --sync " + juce::String (show1280::tempoUp.x) + " " + juce::String (show1280::tempoUp.y)
-                         + " mousedown 1 sleep 5 mouseup 1");
-    show.screen.restPointer();
-    // The kick's meters move: the window never settles while it plays, the tempo's text is waited for.
-    const auto tempoMoved = [&] (const juce::Image& p) {
-        return p.isValid() && differingPixels (p.getClippedImage (at1280::tempoText), typed.getClippedImage (at1280::tempoText)) > 20; };
-    const auto held = show.screen.waitForPicture (tempoMoved);
-    keepForInspection (held, "tempo-held");
-    EXPECT_TRUE (tempoMoved (held)) << "a held + did not move the tempo shown";
-    // The stretcher smears the first beat or two at a new tempo.
-    const auto beatAfter = kickBeatHeardFrom (program, program.now() + 2 * (int) typedBeat, typedBeat);
-    ASSERT_GT (beatAfter, 0.0) << "the kick was not heard after the hold";
-    const auto rise = bpmOfBeat (beatAfter) - bpmOfBeat (beatBefore);
-    // Five seconds give the press's step and 1 + 4600 / 120 repeats, 0.1 each: 3.9 BPM. A loaded
-    // program may make fewer (the toolkit makes up for a late repeat only in part), but far more
-    // than a click's one; or a few more, when a repeat due before a release that came late is
-    // made first. A rate that grew would be off by tens.
-    EXPECT_GT (rise, 1.0) << "the kick's beat did not follow the held +: " << bpmOfBeat (beatBefore) << " to " << bpmOfBeat (beatAfter) << " BPM";
-    EXPECT_LT (rise, 3.9 + 1.5) << "the held + rose faster than its steady rate: " << bpmOfBeat (beatBefore) << " to "
-                                 << bpmOfBeat (beatAfter) << " BPM";
+    // The keyboard mapping's - repeats as steadily, once the keyboard is back with the pads.
+    for (const auto& hold : { heldButton ("plus", show1280::tempoUp, 5, 1.0), heldButton ("minus", show1280::tempoDown, 2, -1.0),
+                              heldKey ("minus", 2, -1.0) })
+    {
+        SCOPED_TRACE ("held: " + hold.name.toStdString());
+        const auto beatAfter = kickBeatAfterHolding (show, program, hold, typedBeat);
+        ASSERT_GT (beatAfter, 0.0) << "the kick was not heard after the hold";
+        const auto change = hold.direction * (bpmOfBeat (beatAfter) - bpmOfBeat (beatBefore));
+        const auto steady = hold.steadyChange();
+        EXPECT_GT (change, steady / 4) << "the kick's beat did not follow the hold: " << bpmOfBeat (beatBefore) << " to "
+                                       << bpmOfBeat (beatAfter) << " BPM";
+        EXPECT_LT (change, steady + 1.5) << "the tempo moved faster than its steady rate: " << bpmOfBeat (beatBefore) << " to "
+                                         << bpmOfBeat (beatAfter) << " BPM";
+        beatBefore = beatAfter;
+    }
 
     // Back with the pads, the keyboard plays them again: Escape stops, the field does not eat it.
     EXPECT_TRUE (show.escapeStopsWhatPlays (program)) << "the tempo field kept the keyboard";

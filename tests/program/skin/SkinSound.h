@@ -160,7 +160,7 @@ class HeardProgram
 {
 public:
     explicit HeardProgram (ProgramScreen& programScreen, int seconds = 120)
-        : screen (programScreen), capture (programScreen.getJack().getName(), 1, seconds * sampleRate)
+        : screen (programScreen), capacity (seconds * sampleRate), capture (programScreen.getJack().getName(), 1, capacity)
     {
         // The program opens its sound card once its window shows; its port may come a moment later.
         for (int attempt = 0; attempt < 400 && ! connected; ++attempt, juce::Thread::sleep (50))
@@ -175,9 +175,20 @@ public:
     /** The frame the server is playing now, as far as the capture has come. */
     int now() const noexcept { return capture.getNumFramesCaptured(); }
 
-    /** Waits until the capture holds the frame; false when the server stopped feeding it. */
+    /** Whether the capture has used all its room: it hears nothing more. A test whose steps take
+        long on a loaded machine (menus, windows) while the sound runs on needs more room. */
+    bool isFull() const noexcept { return now() >= capacity; }
+
+    /** Waits until the capture holds the frame; false when the server stopped feeding it, or the
+        frame lies past the capture's room (a failure that says so). */
     bool waitFor (int frame) const
     {
+        if (frame > capacity)
+        {
+            ADD_FAILURE() << "frame " << frame << " lies past the capture's " << capacity / sampleRate << " s";
+            return false;
+        }
+
         for (const auto end = juce::Time::getMillisecondCounter() + 120000u; now() < frame;)
         {
             if (juce::Time::getMillisecondCounter() > end)
@@ -196,8 +207,15 @@ public:
     {
         for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;; juce::Thread::sleep (100))
         {
+            const auto full = isFull();
             if (const auto found = find (samples()); found >= 0)
                 return found;
+
+            if (full)
+            {
+                ADD_FAILURE() << "the capture's " << capacity / sampleRate << " s were full before the sound came";
+                return -1;
+            }
 
             if (juce::Time::getMillisecondCounter() > end)
                 return -1;
@@ -212,10 +230,25 @@ public:
         return at;
     }
 
+    /** A click as the server's frames saw it: when it was sent, and when the program had taken it
+        (handled every event sent before it). The program may have the click long after it was
+        sent on a loaded machine. */
+    struct Click
+    {
+        int sent, taken;
+    };
+
+    Click clickTakenAt (juce::Point<int> point)
+    {
+        const auto sent = clickAt (point);
+        return { sent, now() };
+    }
+
     std::vector<float> samples() const { return capture.getChannel (0); }
 
 private:
     ProgramScreen& screen;
+    int capacity;
     test_support::JackCapture capture;
     bool connected = false;
 };

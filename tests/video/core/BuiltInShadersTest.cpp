@@ -88,8 +88,8 @@ TEST_F (BuiltInShadersTest, EveryBuiltInProgramCompilesWithOgre)
                                   "zentrova_sampler_transition_screen", "zentrova_sampler_transition_fixed_stripes",
                                   "zentrova_transition_wipe_AL_CL_BR_DR", "zentrova_transition_fade_AL_CL_BR_DR",
                                   "zentrova_transition_add_AT_CT_BT_DT", "zentrova_transition_fade_AT_CT_BT_DT",
-                                  "zentrova_transition_swap_AT_CL_BR_DT", "zentrova_sampler_transition_layered_keys0_colours0_inputs4",
-                                  "zentrova_sampler_transition_stripes_keys1_colours0_inputs8" })
+                                  "zentrova_transition_swap_AT_CL_BR_DT", "zentrova_sampler_transition_layered_keys0_colours0_inputs4_blends1",
+                                  "zentrova_sampler_transition_stripes_keys1_colours0_inputs8_blends1" })
             EXPECT_TRUE (known.resourceExists (name, "Popular")) << name;
         // The routing variants replace the plain names; the sandbox declares nothing.
         for (const char* name : { "zentrova_transition_fade", "zentrova_transition_wipe", "zentrova_sandbox" })
@@ -183,16 +183,20 @@ TEST_F (BuiltInShadersTest, ProgramsDrawWhatTheirNamesSay)
         { "zentrova_sampler_transition_layered_inv", { red, green, blue, black, black, black, black, black },
           { { "samplerAIsActive", 1.0 }, { "samplerBIsActive", 1.0 } }, 0, 255, 0 },
         // The mixes' variants leave out what the mixer knows to be off: inputs past D, colour
-        // controls, keys; the full variant keeps them.
+        // controls, keys, blend modes (A added to B makes yellow); the full variant keeps them.
         { "zentrova_sampler_transition_add", { black, black, black, black, green, black, black, black },
           { { "samplerEIsActive", 1.0 } }, 0, 255, 0 },
-        { "zentrova_sampler_transition_add_keys1_colours1_inputs4", { black, black, black, black, green, black, black, black },
+        { "zentrova_sampler_transition_add_keys1_colours1_inputs4_blends1", { black, black, black, black, green, black, black, black },
           { { "samplerEIsActive", 1.0 } }, 0, 0, 0 },
-        { "zentrova_sampler_transition_layered_keys0_colours1_inputs4", { red, black, black, black, black, black, black, black },
+        { "zentrova_sampler_transition_layered_keys0_colours1_inputs4_blends1", { red, black, black, black, black, black, black, black },
           { { "samplerAIsActive", 1.0 }, { "brightnessA", 0.0 } }, 0, 0, 0 },
-        { "zentrova_sampler_transition_layered_keys1_colours0_inputs8", { red, black, black, black, black, black, black, black },
+        { "zentrova_sampler_transition_layered_keys1_colours0_inputs8_blends1", { red, black, black, black, black, black, black, black },
           { { "samplerAIsActive", 1.0 }, { "brightnessA", 0.0 } }, 255, 0, 0 },
-        { "zentrova_sampler_transition_screen_keys0_colours0_inputs8", { red, black, black, black, black, black, black, black },
+        { "zentrova_sampler_transition_layered_keys0_colours0_inputs4_blends1", { red, green, black, black, black, black, black, black },
+          { { "samplerAIsActive", 1.0 }, { "samplerBIsActive", 1.0 }, { "blendModeA", 1.0 } }, 255, 255, 0 },
+        { "zentrova_sampler_transition_layered_keys0_colours0_inputs4_blends0", { red, green, black, black, black, black, black, black },
+          { { "samplerAIsActive", 1.0 }, { "samplerBIsActive", 1.0 }, { "blendModeA", 1.0 } }, 255, 0, 0 },
+        { "zentrova_sampler_transition_screen_keys0_colours0_inputs8_blends1", { red, black, black, black, black, black, black, black },
           { { "samplerAIsActive", 1.0 }, { "samplerKeyAIsActive", 1.0 }, { "samplerKeyAToleranceParam1", 2.0 },
             { "samplerKeyAToleranceParam2", 3.0 } }, 255, 0, 0 },
     };

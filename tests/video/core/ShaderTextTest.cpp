@@ -65,26 +65,27 @@ TEST (ShaderText, ARoutingTemplateUnrollsIntoSixteenVariantsInOrder)
     EXPECT_EQ (plain, shader_text::unrollRouting (plain));
 }
 
-TEST (ShaderText, AMixerTemplateUnrollsIntoEightVariantsTheFullOneKeepingThePlainName)
+TEST (ShaderText, AMixerTemplateUnrollsIntoSixteenVariantsTheFullOneKeepingThePlainName)
 {
     const auto unrolled = shader_text::unrollMixerVariants (builtIn ("zentrova_sampler_transition_add.program"));
     EXPECT_FALSE (unrolled.contains ("#pragma unrollMixerVariants"));
     EXPECT_FALSE (unrolled.contains ("%VARIANT"));
     EXPECT_TRUE (unrolled.contains ("fragment_program zentrova_sampler_transition_add unified"));
-    EXPECT_TRUE (unrolled.contains ("preprocessor_defines MIXERKEYS=1,MIXERCOLOURS=1,MIXERINPUTS=8\n"));
-    EXPECT_TRUE (unrolled.contains ("delegate zentrova_sampler_transition_add_keys0_colours1_inputs4_glsl"));
-    EXPECT_TRUE (unrolled.contains ("preprocessor_defines MIXERKEYS=0,MIXERCOLOURS=1,MIXERINPUTS=4\n"));
+    EXPECT_TRUE (unrolled.contains ("preprocessor_defines MIXERKEYS=1,MIXERCOLOURS=1,MIXERINPUTS=8,MIXERBLENDS=1\n"));
+    EXPECT_TRUE (unrolled.contains ("delegate zentrova_sampler_transition_add_keys0_colours1_inputs4_blends0_glsl"));
+    EXPECT_TRUE (unrolled.contains ("preprocessor_defines MIXERKEYS=0,MIXERCOLOURS=1,MIXERINPUTS=4,MIXERBLENDS=0\n"));
 
     juce::StringArray names;
     for (const auto& line : juce::StringArray::fromLines (unrolled))
         if (line.startsWith ("fragment_program") && line.endsWith ("unified"))
             names.add (line);
-    EXPECT_EQ (8, names.size());
+    EXPECT_EQ (16, names.size());
     names.removeDuplicates (false);
-    EXPECT_EQ (8, names.size());
+    EXPECT_EQ (16, names.size());
 
-    EXPECT_EQ ("", shader_text::mixerVariantName (true, true, 8));
-    EXPECT_EQ ("_keys1_colours0_inputs8", shader_text::mixerVariantName (true, false, 8));
+    EXPECT_EQ ("", shader_text::mixerVariantName (true, true, 8, true));
+    EXPECT_EQ ("_keys1_colours0_inputs8_blends1", shader_text::mixerVariantName (true, false, 8, true));
+    EXPECT_EQ ("_keys1_colours1_inputs8_blends0", shader_text::mixerVariantName (true, true, 8, false));
     const auto plain = builtIn ("zentrova_fx_identity.program");
     EXPECT_EQ (plain, shader_text::unrollMixerVariants (plain));
 }

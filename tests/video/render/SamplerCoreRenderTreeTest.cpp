@@ -16,8 +16,10 @@
 #include <OGRE/OgreResource.h>
 #include <OGRE/OgreUnifiedHighLevelGpuProgram.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -159,10 +161,10 @@ struct CompileCounter : Ogre::Resource::Listener
 
 const char* const transitions[] = { "layered", "screen", "layered_inv", "stripes", "fixed_stripes", "add", "multiply" };
 
-std::string transitionVariant (const char* transition, bool keys, bool colours, int inputs)
+std::string transitionVariant (const char* transition, bool keys, bool colours, int inputs, bool blends)
 {
     return std::string ("zentrova_sampler_transition_") + transition
-           + video::shader_text::mixerVariantName (keys, colours, inputs).toStdString();
+           + video::shader_text::mixerVariantName (keys, colours, inputs, blends).toStdString();
 }
 
 /** Every variant of every transition of the list, and the picture control's. */
@@ -173,7 +175,8 @@ std::vector<std::string> everyVariant()
         for (bool keys : { true, false })
             for (bool colours : { true, false })
                 for (int inputs : { 8, 4 })
-                    names.push_back (transitionVariant (transition, keys, colours, inputs));
+                    for (bool blends : { true, false })
+                        names.push_back (transitionVariant (transition, keys, colours, inputs, blends));
     return names;
 }
 
@@ -250,8 +253,8 @@ TEST_F (RenderTreeTest, TheWarmUpCompilesWhatIsOneChangeAwayAndNoMoreAndAfterItO
     // A mix's variant compiled by the pass that first needs it costs that pass a fifth of a
     // second and more on a software renderer, and each one compiled stays in the program's
     // memory. Before the first pad plays the warm-up draws what one change can pick: any
-    // transition, the layered mix with a key, a colour or a pad past column D, and the output's
-    // colours and corners.
+    // transition, the layered mix with a key, a colour, a pad past column D or a blend mode, and
+    // the output's colours and corners.
     start();
     ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return core->isWarm(); }, 600000));
     playColumnsAAndB (green, blue);
@@ -259,9 +262,9 @@ TEST_F (RenderTreeTest, TheWarmUpCompilesWhatIsOneChangeAwayAndNoMoreAndAfterItO
     const VariantPrograms variants (*core, everyVariant());
     juce::StringArray oneChangeAway;
     for (const char* transition : transitions)
-        oneChangeAway.add (transitionVariant (transition, false, false, 4));
-    for (const auto& next : { transitionVariant ("layered", true, false, 4), transitionVariant ("layered", false, true, 4),
-                              transitionVariant ("layered", false, false, 8) })
+        oneChangeAway.add (transitionVariant (transition, false, false, 4, false));
+    for (const auto& next : { transitionVariant ("layered", true, false, 4, false), transitionVariant ("layered", false, true, 4, false),
+                              transitionVariant ("layered", false, false, 8, false), transitionVariant ("layered", false, false, 4, true) })
         oneChangeAway.add (next);
     for (const auto& name : video::picture_control_variant::allVariants())
         oneChangeAway.add (name);
@@ -283,6 +286,9 @@ TEST_F (RenderTreeTest, TheWarmUpCompilesWhatIsOneChangeAwayAndNoMoreAndAfterItO
     setActive (5, 0, true);
     expectShown (greenColour);
     setActive (5, 0, false);
+    post (-1, Cmd::SetColumnBlendMode, 0, 1); // a blend mode: A added to B
+    expectShown (juce::Colour (0, 255, 255));
+    post (-1, Cmd::SetColumnBlendMode, 0, 0);
     post (-1, Cmd::SetBrightness, 0.375); // the output's colours,
     post (-1, Cmd::SetPerspectiveX + 1, 0.75); // its corners,
     post (-1, Cmd::SetBrightness, 0.5);        // and its corners alone
@@ -307,9 +313,9 @@ TEST_F (RenderTreeTest, AVariantTwoChangesAwayIsCompiledWhereFirstUsedAndOnceNot
     setActive (1, 0, false);
     std::vector<std::string> nextToIt;
     for (const char* transition : transitions)
-        nextToIt.push_back (transitionVariant (transition, true, true, 4));
-    for (const auto& next : { transitionVariant ("layered", false, true, 4), transitionVariant ("layered", true, false, 4),
-                              transitionVariant ("layered", true, true, 8) })
+        nextToIt.push_back (transitionVariant (transition, true, true, 4, false));
+    for (const auto& next : { transitionVariant ("layered", false, true, 4, false), transitionVariant ("layered", true, false, 4, false),
+                              transitionVariant ("layered", true, true, 8, false), transitionVariant ("layered", true, true, 4, true) })
         nextToIt.push_back (next);
     const VariantPrograms next (*core, nextToIt);
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return next.unloaded().isEmpty(); }, 600000)) << next.unloaded().joinIntoString (", ");
@@ -890,6 +896,33 @@ TEST_F (RenderTreeTest, AColumnsScrollMovesItsPictureBeforeTheRatioModeCropsIt)
     ASSERT_EQ (120, picture.getWidth());
     expectColour (blueColour, picture.getPixelAt (120 * 64 / 100, 45));
     expectColour (black, picture.getPixelAt (120 * 3 / 4, 45));
+}
+
+/** A picture's edge fades into opaque black over half a texel, as a linear filter reading past
+    the edge into a black border makes it, whatever the mix reads its inputs with: a white 4 x 4
+    picture over a green column, stretched across a 160 x 90 output, each texel 40 pixels wide.
+    Pixel x lies at u = (x + 0.5) / 160, and the picture's weight is 4u + 0.5 up to the middle of its
+    first texel and the same mirrored at the right: black, not the green below, takes the rest.
+    Read clamped to the edge with nothing blended, the edge pixels would be white; blended with a
+    transparent border, green. */
+TEST_F (RenderTreeTest, APicturesEdgeFadesIntoBlackOverHalfATexelAsABorderMakesIt)
+{
+    start ({ nullptr, nullptr }, [] (video::SamplerCoreRenderTree& t) { t.settingChanged ("RatioMode", "2"); });
+    loadSlot (0, "/pictures/ffffffff.png");
+    loadSlot (video::SlotGrid::slotOf (1, 0), green);
+    setActive (0, 0, true);
+    setActive (1, 0, true);
+    expectShown (juce::Colours::white);
+    const auto picture = tree->getOutputImage (0).get();
+    ASSERT_EQ (160, picture.getWidth());
+    for (const int x : { 0, 3, 10, 19, 20, 80 })
+        for (const int shownX : { x, 159 - x })
+        {
+            SCOPED_TRACE ("x " + juce::String (shownX));
+            const float weight = std::min (1.0f, 4.0f * ((float) x + 0.5f) / 160.0f + 0.5f);
+            const auto grey = (juce::uint8) std::lround (255.0f * weight);
+            expectColour (juce::Colour (grey, grey, grey), picture.getPixelAt (shownX, 45));
+        }
 }
 
 /** A mode changed while the picture shows takes effect at once: Preserve's bands come and go. */
