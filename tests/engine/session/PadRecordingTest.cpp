@@ -80,6 +80,16 @@ struct PadRecordingFixture : PackFixture
         }
     }
 
+    /** Renders and runs the message loop until the pad holds a track other than the one given (a
+        take once it is written and loaded). */
+    bool renderUntilTrackOtherThan (juce::int64 track)
+    {
+        return test_support::runMessageLoopUntil ([&] {
+            render (8);
+            return pad().getMediaTrack() != nullptr && pad().getMediaTrack()->getId() != track;
+        }, 60000);
+    }
+
     /** Renders and runs the message loop until the pad's recording is over. */
     bool finishRecording (int command)
     {
@@ -377,10 +387,7 @@ TEST_F (PadRecordingFixture, AQuantisedTakeBeginsOnItsGridPointAndEndsWithTheLea
         // Between the grid point and the flag going up the pad neither waits nor records: the take
         // is over once it is the pad's track.
         const auto before = pad().getMediaTrack()->getId();
-        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
-            render (8);
-            return pad().getMediaTrack() != nullptr && pad().getMediaTrack()->getId() != before;
-        }, 60000)) << "the take never became the pad's track";
+        ASSERT_TRUE (renderUntilTrackOtherThan (before)) << "the take never became the pad's track";
         ASSERT_TRUE (finishRecording (Pad::recordCommand));
         ASSERT_TRUE (waitForPads());
 
@@ -437,10 +444,7 @@ TEST_F (PadRecordingFixture, ARecordedPadStartsOnTheGridPointOfItsQuantise)
             render (2 * pad_tests::beatSamples / pad_tests::block);
             ASSERT_TRUE (sendToPad (pad(), Pad::recordCommand, "SetLogic(false)"));
         }
-        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
-            render (8);
-            return pad().getMediaTrack() != nullptr && pad().getMediaTrack()->getId() != before;
-        }, 60000)) << "the take never became the pad's track";
+        ASSERT_TRUE (renderUntilTrackOtherThan (before)) << "the take never became the pad's track";
         ASSERT_TRUE (finishRecording (Pad::recordCommand));
         ASSERT_TRUE (waitForPads());
 

@@ -80,11 +80,13 @@ TEST (SkinBrowser, AFileFoundInTheFoldersIsDraggedOntoAPadAndPlaysThere)
     const auto libraryShown = screen.waitForPicture ([] (const juce::Image& p) { return countPixels (p, pane::tabs, chosenTab) > 300; });
     ASSERT_GT (countPixels (libraryShown, pane::tabs.withWidth (58), chosenTab), 300) << "the Library tab does not look chosen as the pane opens";
 
+    // The list and the tab's look are painted apart: a loaded program may show one before the other.
     screen.click (pane::filesTab.x, pane::filesTab.y);
-    const auto homeListed = screen.waitForPicture (listsRows (3));
+    const auto filesTabChosen = [] (const juce::Image& p) { return countPixels (p, pane::tabs.withTrimmedLeft (58), chosenTab) > 300; };
+    const auto homeListed = screen.waitForPicture ([&] (const juce::Image& p) { return listsRows (3) (p) && filesTabChosen (p); });
     keepForInspection (homeListed, "browser-home");
     ASSERT_TRUE (listsRows (3) (homeListed)) << "the Files tab does not list the three folders of the home folder";
-    EXPECT_GT (countPixels (homeListed, pane::tabs.withTrimmedLeft (58), chosenTab), 300) << "the Files tab does not look chosen";
+    EXPECT_TRUE (filesTabChosen (homeListed)) << "the Files tab does not look chosen";
     EXPECT_GT (countLightPixels (homeListed, pane::folderTitle), 100) << "the home folder's list has no title";
     // The list settles before its row is clicked: a click while it still moves opens another.
     const auto homeSettled = screen.settledPicture();

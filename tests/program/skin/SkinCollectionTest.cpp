@@ -324,15 +324,25 @@ TEST (SkinCollection, ADeletedPackLeavesTheLibraryAndItsFilesTheDiskButTheDefaul
     const auto doomedLoaded = screen.settledPicture();
     keepForInspection (doomedLoaded, "collection-doomed-loaded");
 
+    // Delete is asked about, then, answered Yes, asks about the pack's tracks: that question's
+    // window, or none.
+    const auto askAboutTracks = [&screen] (const char* pack) {
+        screen.click (pane::deletePack.x, pane::deletePack.y);
+        const auto sure = screen.waitForWindowTitled ("Delete pack");
+        EXPECT_NE (sure, (Window) 0) << "Delete asked nothing of " << pack;
+        if (sure == 0)
+            return (Window) 0;
+        screen.settledPictureOf (sure);
+        screen.answerYes (sure);
+        EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Delete pack")) << "the question stayed";
+        const auto tracks = screen.waitForWindowTitled ("Delete tracks");
+        EXPECT_NE (tracks, (Window) 0) << "Delete never asked about the tracks of " << pack;
+        return tracks;
+    };
+
     // Delete, on the pack that plays: asked, and then asked about its tracks, with three answers.
-    screen.click (pane::deletePack.x, pane::deletePack.y);
-    const auto sure = screen.waitForWindowTitled ("Delete pack");
-    ASSERT_NE (sure, (Window) 0) << "Delete asked nothing";
-    screen.settledPictureOf (sure);
-    screen.answerYes (sure);
-    ASSERT_TRUE (screen.waitUntilNoWindowTitled ("Delete pack")) << "the question stayed";
-    const auto tracks = screen.waitForWindowTitled ("Delete tracks");
-    ASSERT_NE (tracks, (Window) 0) << "Delete never asked about the pack's tracks";
+    const auto tracks = askAboutTracks ("the pack that plays");
+    ASSERT_NE (tracks, (Window) 0);
     const auto threeAnswers = screen.settledPictureOf (tracks);
     keepForInspection (threeAnswers, "collection-delete-imported-tracks");
     // "Remove tracks from app only", "Delete tracks from disk" (right of the middle), "Keep tracks".
@@ -350,14 +360,8 @@ TEST (SkinCollection, ADeletedPackLeavesTheLibraryAndItsFilesTheDiskButTheDefaul
     // "Delete tracks from disk". Its tracks leave the library with it; their files stay.
     screen.click (pane::defaultPack.x, pane::defaultPack.y);
     screen.settledPicture();
-    screen.click (pane::deletePack.x, pane::deletePack.y);
-    const auto sureOfDefault = screen.waitForWindowTitled ("Delete pack");
-    ASSERT_NE (sureOfDefault, (Window) 0) << "Delete asked nothing of the Default pack";
-    screen.settledPictureOf (sureOfDefault);
-    screen.answerYes (sureOfDefault);
-    ASSERT_TRUE (screen.waitUntilNoWindowTitled ("Delete pack")) << "the question stayed";
-    const auto defaultTracks = screen.waitForWindowTitled ("Delete tracks");
-    ASSERT_NE (defaultTracks, (Window) 0) << "Delete never asked about the Default pack's tracks";
+    const auto defaultTracks = askAboutTracks ("the Default pack");
+    ASSERT_NE (defaultTracks, (Window) 0);
     const auto twoAnswers = screen.settledPictureOf (defaultTracks);
     keepForInspection (twoAnswers, "collection-delete-default-tracks");
     // The message is the same: only the buttons set the window's width.
