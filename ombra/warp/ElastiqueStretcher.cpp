@@ -443,15 +443,20 @@ void ElastiqueStretcher::primeSpare()
     if (spareState.load (std::memory_order_acquire) != spareStale)
         return;
 
-    giveExpectedStartToSpare();
+    if (! giveExpectedStartToSpare())
+        return;
     if (! spare->primeWithLastStart())
         resetKit (*spare, spare->getPitch());
     spareState.store (spareReady, std::memory_order_release);
 }
 
-void ElastiqueStretcher::giveExpectedStartToSpare()
+bool ElastiqueStretcher::giveExpectedStartToSpare()
 {
-    const std::lock_guard<std::mutex> hold (expectedLock);
+    // Waiting here would hold up every stretcher's priming and their removal (see the lock order).
+    const std::unique_lock<std::mutex> hold (expectedLock, std::try_to_lock);
+    if (! hold.owns_lock())
+        return false;
+
     if (expecting.exchange (false, std::memory_order_acq_rel))
     {
         expectedFirst.giveTo (*spare, channels, expectedStretch, expectedPitch);
@@ -462,6 +467,7 @@ void ElastiqueStretcher::giveExpectedStartToSpare()
     {
         expectedLater.giveTo (*spare, channels, expectedStretch, expectedPitch);
     }
+    return true;
 }
 
 void ElastiqueStretcher::resetKit (TimeStretchKit& kit, float pitchInUse)

@@ -24,7 +24,15 @@ namespace ombra
     the next time, primed with the last start's input (see TimeStretchKit::primeWithLastStart).
     Emptying an instance where it plays costs several blocks' time in one block, so a reset that
     comes before the priming thread is done with the last one (a few milliseconds) waits for the
-    spare, the blocks until then silent and consuming no input: the start is late by that wait. */
+    spare, the blocks until then silent and consuming no input: the start is late by that wait.
+
+    Locks, outermost first: prepareLock (a prepare, a change of use, the kits the StretchKitMaker puts
+    in or gives up), then the StretcherPrimingThread's (its add and remove), then the StretchKitMaker's
+    queue (its request); nothing is locked inside the instance's lock or expectedLock. The priming
+    thread holds its own lock for a whole pass over every stretcher: there it waits for no lock but
+    the StretchKitMaker's, which lives as long as the process, and only tries expectedLock (a start
+    being expected meanwhile is given to the spare on the next pass). The audio thread only tries the
+    instance's lock. */
 class StretcherPrimingThread;
 
 class ElastiqueStretcher
@@ -181,7 +189,9 @@ private:
     // Set under the lock by a prepare that handed the making of its kits to the StretchKitMaker,
     // cleared when they are put in.
     std::atomic<bool> awaitingKits { false };
-    std::atomic<bool> inUse { true }, kitsShiftPitch { true };
+    std::atomic<bool> inUse { true }, kitsShiftPitch { true }, wanted { true };
+    // When the priming thread first saw kits no longer wanted; 0 while they are.
+    juce::uint32 unwantedSinceMs = 0;
     // Set by the audio thread when a pitch comes that the kits cannot shift; the priming thread asks
     // the StretchKitMaker for kits that can, unless the stretcher is being destroyed.
     std::atomic<bool> pitchKitsWanted { false }, closing { false };
@@ -199,9 +209,6 @@ private:
     // Read where a pad reads a clip's start for an expected start, which need not be where it was prepared.
     std::atomic<int> maxInputFrames { 0 };
     const int kitMode = 1;
-    std::atomic<bool> wanted { true };
-    // When the priming thread first saw kits no longer wanted; 0 while they are.
-    juce::uint32 unwantedSinceMs = 0;
 
     void applyParameters (TimeStretchKit* kit = nullptr);
     void resetInstance();
@@ -209,8 +216,9 @@ private:
     void handStartToSpare();
     /** Takes a ready spare for the audio thread; it then stores the state it leaves it in. */
     bool claimSpare() noexcept;
-    /** Makes the expected start, if one is, the spare's record. The priming thread. */
-    void giveExpectedStartToSpare();
+    /** Makes the expected start, if one is, the spare's record; while one is being expected, does
+        nothing and returns false. The priming thread. */
+    bool giveExpectedStartToSpare();
     /** Sizes the stretcher for kits at the rate and length and gives up the kits it has; kitsToCome
         tells whether new ones are on their way. */
     std::vector<std::unique_ptr<TimeStretchKit>> resize (double rate, int length, bool kitsToCome);
