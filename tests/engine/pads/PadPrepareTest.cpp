@@ -310,4 +310,37 @@ TEST (PadPrepare, OnlyAClipThatNeedsStretchingMakesKitsAndGivesThemUpOnceItNoLon
     EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
 }
 
+TEST (PadPrepare, APlayingPadWhoseStretchingIsSwitchedOffGivesUpItsKitsAndGetsThemBackWhenSwitchedOn)
+{
+    // Kits made for a loop are given up while it goes on playing resampled once stretching is off,
+    // and come back while it plays once stretching is on again.
+    marlowfen_engine::BeatClock clock;
+    clock.setSampleRate (rate);
+    clock.setBpm (132.0);
+    PadAudioProcessor pad ("Column1Pad1", true);
+    pad.setBeatClock (&clock);
+    pad.prepareToPlay (rate, block);
+    pad.setPlayMode (PadAudioProcessor::loopMode);
+    pad.setSource (makeRampClip (8 * beatSamples), 120.0, 8);
+    ASSERT_TRUE (pad.getStretcher()->holdsKits());
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    const auto render = [&] {
+        clock.advance (block);
+        pad.processBlock (buffer, midi);
+    };
+    clock.start (0.0);
+    pad.start (false);
+
+    pad.setParameterById (PadAudioProcessor::timeStretchId, 0.0f, false);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { render(); return ! pad.getStretcher()->holdsKits(); }, 60000))
+        << "a loop that no longer stretches kept its kits";
+    EXPECT_TRUE (pad.isPlaying());
+
+    pad.setParameterById (PadAudioProcessor::timeStretchId, 1.0f, false);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { render(); return pad.getStretcher()->hasKitsInPlace(); }, 60000))
+        << "switched on again, the loop never got its kits back";
+    EXPECT_TRUE (pad.isPlaying());
+}
+
 } // namespace pad_tests
