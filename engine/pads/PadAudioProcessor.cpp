@@ -1433,7 +1433,7 @@ void PadAudioProcessor::wantStretcher()
         const auto followed = followSpeed (bpm, clockBpm, speedFromParameter (getParameterById (speedFactorId)), editLoopMode);
         wanted = warping.getWarpingMode() != 0 || (followed.followsTempo && followed.effectiveBpm > 0.0);
     }
-    warping.setStretcherWanted (wanted);
+    warping.setStretcherWanted (wanted, playState != stoppedState);
 }
 
 bool PadAudioProcessor::stretchesAt (double clipBpm, double atClockBpm, bool editing) const noexcept

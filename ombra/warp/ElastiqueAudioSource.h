@@ -40,7 +40,7 @@ public:
     void setInUse (bool inUse) { stretcher.setInUse (inUse); }
     void sizeForUnityPitch() noexcept { stretcher.sizeForUnityPitch(); }
     /** See ElastiqueStretcher::setKitsWanted. Any thread. */
-    void setKitsWanted (bool want) noexcept { stretcher.setKitsWanted (want); }
+    void setKitsWanted (bool want, bool inPlay) noexcept { stretcher.setKitsWanted (want, inPlay); }
     const ElastiqueStretcher& getStretcher() const noexcept { return stretcher; }
     /** See ElastiqueStretcher::isSparePrimed; for tests. */
     bool isSparePrimed() const noexcept { return stretcher.isSparePrimed(); }

@@ -389,6 +389,7 @@ void ElastiqueStretcher::askForKitsAsWanted (bool pitchAsked)
     // The kits in play go on at unity pitch until kits that shift pitch are in.
     if (closing.load())
         return;
+    const bool inPlay = wantedInPlay.load (std::memory_order_relaxed);
     // Kits on their way may have been begun at unity pitch: the pitch is asked for again once they are in.
     if (awaitingKits.load())
     {
@@ -397,6 +398,9 @@ void ElastiqueStretcher::askForKitsAsWanted (bool pitchAsked)
             kitsShiftPitch = true;
             pitchKitsWanted.store (true, std::memory_order_relaxed);
         }
+        // Asked for while the owner was stopped, they go before the kits of stopped owners once it plays.
+        if (inPlay)
+            StretchKitMaker::get().request (*this, {}, true);
         return;
     }
 
@@ -410,7 +414,7 @@ void ElastiqueStretcher::askForKitsAsWanted (bool pitchAsked)
         awaitingKits = true;
         if (pitchAsked)
             kitsShiftPitch = true;
-        StretchKitMaker::get().request (*this, {});
+        StretchKitMaker::get().request (*this, {}, inPlay);
         return;
     }
 

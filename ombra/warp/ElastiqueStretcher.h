@@ -72,8 +72,13 @@ public:
         the wish and the StretchKitMaker's worker makes them, a few milliseconds later; kits no longer
         wanted are given up there once they have not been for kitsKeptMs, so that a wish that comes and
         goes (a tempo drifting about the clip's own) does not make them again and again. Wanted from the
-        start. Any thread, the audio thread too: an atomic store. */
-    void setKitsWanted (bool want) noexcept { wanted.store (want, std::memory_order_relaxed); }
+        start. An owner that plays (inPlay) stretches as soon as its kits are in: they are made before
+        those of owners that do not. Any thread, the audio thread too: atomic stores. */
+    void setKitsWanted (bool want, bool inPlay = false) noexcept
+    {
+        wanted.store (want, std::memory_order_relaxed);
+        wantedInPlay.store (want && inPlay, std::memory_order_relaxed);
+    }
     static constexpr juce::uint32 kitsKeptMs = 2000;
 
     /** The owner plays at unity pitch: its kits need not shift pitch, which saves most of their memory
@@ -189,7 +194,7 @@ private:
     // Set under the lock by a prepare that handed the making of its kits to the StretchKitMaker,
     // cleared when they are put in.
     std::atomic<bool> awaitingKits { false };
-    std::atomic<bool> inUse { true }, kitsShiftPitch { true }, wanted { true };
+    std::atomic<bool> inUse { true }, kitsShiftPitch { true }, wanted { true }, wantedInPlay { false };
     // When the priming thread first saw kits no longer wanted; 0 while they are.
     juce::uint32 unwantedSinceMs = 0;
     // Set by the audio thread when a pitch comes that the kits cannot shift; the priming thread asks

@@ -26,13 +26,17 @@ StretchKitMaker::~StretchKitMaker()
         worker.join();
 }
 
-void StretchKitMaker::request (ElastiqueStretcher& stretcher, std::vector<std::unique_ptr<TimeStretchKit>> givenUp)
+void StretchKitMaker::request (ElastiqueStretcher& stretcher, std::vector<std::unique_ptr<TimeStretchKit>> givenUp, bool inPlay)
 {
     {
         const std::lock_guard<std::mutex> hold (lock);
         // One in the queue serves any number of requests: kits are made as the stretcher asks when their turn comes.
-        if (std::find (queue.begin(), queue.end(), &stretcher) == queue.end())
-            queue.push_back (&stretcher);
+        const auto queued = std::find (queue.begin(), queue.end(), &stretcher);
+        const auto place = (size_t) (queued - queue.begin());
+        if (queued == queue.end())
+            queue.insert (inPlay ? queue.begin() + (std::ptrdiff_t) queuedInPlay++ : queue.end(), &stretcher);
+        else if (inPlay && place >= queuedInPlay)
+            std::rotate (queue.begin() + (std::ptrdiff_t) queuedInPlay++, queued, queued + 1);
         for (auto& kit : givenUp)
             retired.push_back (std::move (kit));
         if (! worker.joinable())
@@ -44,7 +48,12 @@ void StretchKitMaker::request (ElastiqueStretcher& stretcher, std::vector<std::u
 void StretchKitMaker::remove (ElastiqueStretcher& stretcher)
 {
     std::unique_lock<std::mutex> hold (lock);
-    queue.erase (std::remove (queue.begin(), queue.end(), &stretcher), queue.end());
+    if (const auto queued = std::find (queue.begin(), queue.end(), &stretcher); queued != queue.end())
+    {
+        if ((size_t) (queued - queue.begin()) < queuedInPlay)
+            --queuedInPlay;
+        queue.erase (queued);
+    }
     changed.wait (hold, [&] { return busy != &stretcher; });
 }
 
@@ -64,6 +73,7 @@ void StretchKitMaker::run()
         {
             busy = queue.front();
             queue.erase (queue.begin());
+            queuedInPlay -= queuedInPlay > 0 ? 1 : 0;
         }
 
         hold.unlock();

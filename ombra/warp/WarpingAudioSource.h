@@ -79,12 +79,12 @@ public:
         ElastiqueStretcher::setInUse). Its kits are sized for unity pitch until a pitch is written.
         Off the audio thread. */
     void setStretcherInUse (bool inUse);
-    /** Whether the owner's sound needs the stretcher now or soon (see ElastiqueStretcher::setKitsWanted).
-        Any thread, the audio thread too. */
-    void setStretcherWanted (bool want) noexcept
+    /** Whether the owner's sound needs the stretcher now or soon, and whether it plays meanwhile (see
+        ElastiqueStretcher::setKitsWanted). Any thread, the audio thread too. */
+    void setStretcherWanted (bool want, bool inPlay = false) noexcept
     {
         if (elastique != nullptr)
-            elastique->setKitsWanted (want);
+            elastique->setKitsWanted (want, inPlay);
     }
     /** Whether the stretcher has kits to stretch with. Any thread. */
     bool stretcherHasKits() const noexcept { return elastique != nullptr && elastique->getStretcher().hasKitsInPlace(); }

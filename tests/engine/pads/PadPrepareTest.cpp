@@ -343,4 +343,43 @@ TEST (PadPrepare, APlayingPadWhoseStretchingIsSwitchedOffGivesUpItsKitsAndGetsTh
     EXPECT_TRUE (pad.isPlaying());
 }
 
+TEST (PadPrepare, APadStartedWhileManyStoppedPadsMakeTheirKitsGetsItsOwnFirst)
+{
+    // A tempo asked for the next beat makes every stopped pad at the clips' own tempo want kits at
+    // once, a fraction of a second of making on one worker. A pad started meanwhile plays resampled
+    // until its kits are in, and handed over once the tempo had applied: it went after every pad
+    // asked before it, and came in late enough to be heard.
+    constexpr int stoppedPads = 24;
+    marlowfen_engine::BeatClock clock;
+    clock.setSampleRate (rate);
+    clock.setBpm (120.0);
+    std::vector<std::unique_ptr<PadAudioProcessor>> pads;
+    for (int p = 0; p <= stoppedPads; ++p)
+    {
+        pads.push_back (std::make_unique<PadAudioProcessor> ("Column1Pad" + juce::String (p + 1), true));
+        pads.back()->setBeatClock (&clock);
+        pads.back()->prepareToPlay (rate, block);
+        pads.back()->setSource (makeRampClip (4 * beatSamples), 120.0, 4);
+        ASSERT_FALSE (pads.back()->getStretcher()->holdsKits());
+    }
+    auto& started = *pads.back();
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    const auto render = [&] {
+        clock.advance (block);
+        for (auto& pad : pads)
+            pad->processBlock (buffer, midi);
+    };
+    clock.start (0.0);
+    clock.setBpmFromNextBeat (140.0);
+    render();
+    started.start (false);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { render(); return started.getStretcher()->hasKitsInPlace(); }, 60000));
+    int stoppedWithKits = 0;
+    for (int p = 0; p < stoppedPads; ++p)
+        stoppedWithKits += pads[(size_t) p]->getStretcher()->hasKitsInPlace() ? 1 : 0;
+    EXPECT_LT (stoppedWithKits, stoppedPads / 2) << "the playing pad's kits came after those of pads asked before it";
+    EXPECT_TRUE (started.isPlaying());
+}
+
 } // namespace pad_tests
