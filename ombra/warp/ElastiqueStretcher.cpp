@@ -400,7 +400,7 @@ void ElastiqueStretcher::askForKitsAsWanted (bool pitchAsked)
         }
         // Asked for while the owner was stopped, they go before the kits of stopped owners once it plays.
         if (inPlay)
-            StretchKitMaker::get().request (*this, {}, true);
+            StretchKitMaker::get().hurry (*this);
         return;
     }
 

@@ -28,11 +28,11 @@ namespace ombra
 
     Locks, outermost first: prepareLock (a prepare, a change of use, the kits the StretchKitMaker puts
     in or gives up), then the StretcherPrimingThread's (its add and remove), then the StretchKitMaker's
-    queue (its request); nothing is locked inside the instance's lock or expectedLock. The priming
-    thread holds its own lock for a whole pass over every stretcher: there it waits for no lock but
-    the StretchKitMaker's, which lives as long as the process, and only tries expectedLock (a start
-    being expected meanwhile is given to the spare on the next pass). The audio thread only tries the
-    instance's lock. */
+    queue (its request and hurry); nothing is locked inside the instance's lock or expectedLock. The
+    priming thread holds its own lock for a whole pass over every stretcher: there it waits for no
+    lock but the StretchKitMaker's, which lives as long as the process, and only tries expectedLock
+    (a start being expected meanwhile is given to the spare on the next pass). The audio thread only
+    tries the instance's lock. */
 class StretcherPrimingThread;
 
 class ElastiqueStretcher

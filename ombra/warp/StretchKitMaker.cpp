@@ -32,17 +32,29 @@ void StretchKitMaker::request (ElastiqueStretcher& stretcher, std::vector<std::u
         const std::lock_guard<std::mutex> hold (lock);
         // One in the queue serves any number of requests: kits are made as the stretcher asks when their turn comes.
         const auto queued = std::find (queue.begin(), queue.end(), &stretcher);
-        const auto place = (size_t) (queued - queue.begin());
         if (queued == queue.end())
             queue.insert (inPlay ? queue.begin() + (std::ptrdiff_t) queuedInPlay++ : queue.end(), &stretcher);
-        else if (inPlay && place >= queuedInPlay)
-            std::rotate (queue.begin() + (std::ptrdiff_t) queuedInPlay++, queued, queued + 1);
+        else if (inPlay)
+            moveBeforeThoseNotInPlay (queued);
         for (auto& kit : givenUp)
             retired.push_back (std::move (kit));
         if (! worker.joinable())
             worker = std::thread ([this] { run(); });
     }
     changed.notify_all();
+}
+
+void StretchKitMaker::hurry (ElastiqueStretcher& stretcher)
+{
+    const std::lock_guard<std::mutex> hold (lock);
+    if (const auto queued = std::find (queue.begin(), queue.end(), &stretcher); queued != queue.end())
+        moveBeforeThoseNotInPlay (queued);
+}
+
+void StretchKitMaker::moveBeforeThoseNotInPlay (std::vector<ElastiqueStretcher*>::iterator queued)
+{
+    if ((size_t) (queued - queue.begin()) >= queuedInPlay)
+        std::rotate (queue.begin() + (std::ptrdiff_t) queuedInPlay++, queued, queued + 1);
 }
 
 void StretchKitMaker::remove (ElastiqueStretcher& stretcher)
