@@ -156,7 +156,8 @@ TEST_F (ProgramStoreFixture, ARowsPlayButtonPlaysThePreviewFromTheStoresCopy)
 {
     pack_tests::LoopbackServer server;
     ASSERT_TRUE (server.isRunning());
-    server.serve (session_tests::PackLibrary::writeClip (folder.getChildFile ("deep.wav"), 2.0, 48000.0), "deep.wav");
+    // A preview plays once through; long enough to be still playing when a loaded machine gets round to looking.
+    server.serve (session_tests::PackLibrary::writeClip (folder.getChildFile ("deep.wav"), 20.0, 48000.0), "deep.wav");
     startSession();
 
     auto* root = session->getAudioProcessor();

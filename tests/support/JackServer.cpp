@@ -76,9 +76,10 @@ JackServer::JackServer (int rate, int block) : JackServer (makeUniqueName(), rat
 {
 }
 
-JackServer::JackServer (const juce::String& serverName, int rate, int block) : name (serverName), sampleRate (rate), blockSize (block)
+JackServer::JackServer (const juce::String& serverName, int rate, int block, Cycles cycles)
+    : name (serverName), sampleRate (rate), blockSize (block)
 {
-    // Synchronous mode: every client finishes its cycle before the next one reads its ports, so
+    // Synchronous mode (the tests' unless they ask otherwise): every client finishes its cycle before the next one reads its ports, so
     // a slow client (a sanitizer build on a loaded machine) is late rather than read half-written,
     // and every client of a cycle reads the same frame time (the frame-exact tests rely on both).
     // In this mode the driver waits ten client timeouts for a cycle to end, and every request
@@ -99,9 +100,11 @@ JackServer::JackServer (const juce::String& serverName, int rate, int block) : n
     for (;;)
     {
         const auto log = juce::File::createTempFile ("jackd.log");
-        pid = jack_server::spawn ({ "jackd", "--no-realtime", "-S", "-t", "2000", "-n", name, "-d", "dummy",
-                                    "-r", juce::String (rate), "-p", juce::String (block) },
-                                  log);
+        juce::StringArray command { "jackd", "--no-realtime", "-t", "2000", "-n", name, "-d", "dummy",
+                                    "-r", juce::String (rate), "-p", juce::String (block) };
+        if (cycles == Cycles::synchronous)
+            command.insert (2, "-S");
+        pid = jack_server::spawn (command, log);
         if (pid <= 0)
             return;
 

@@ -18,11 +18,21 @@ namespace test_support
 class JackServer
 {
 public:
+    /** How the server runs its cycles. Synchronous: every client finishes a cycle before the next
+        one, late or not (what the tests rely on). Asynchronous, as a performer's server runs: the
+        driver keeps its own pace, and a client not done by the cycle's end is an xrun. */
+    enum class Cycles
+    {
+        synchronous,
+        asynchronous
+    };
+
     /** Starts jackd and waits until it answers; check isRunning() afterwards. */
     explicit JackServer (int sampleRate = 48000, int blockSize = 256);
     /** The same under a name from makeUniqueName(): a program told of the server before it runs
         finds it once it does. */
-    explicit JackServer (const juce::String& name, int sampleRate = 48000, int blockSize = 256);
+    explicit JackServer (const juce::String& name, int sampleRate = 48000, int blockSize = 256,
+                         Cycles cycles = Cycles::synchronous);
     ~JackServer();
 
     JackServer (const JackServer&) = delete;

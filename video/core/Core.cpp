@@ -20,8 +20,6 @@ namespace video_core
 {
 std::atomic<Core*> instance { nullptr };
 
-constexpr double framePeriodMs = Core::framePeriodMs;
-
 /** Passes drawn at the pace after a command or a window change though nothing shown moves: some
     effects reach the picture a pass or a timer tick later (an FX handed over, a source's first
     render, a texture bound again), and a still picture must show them. Half a second. */
@@ -391,7 +389,8 @@ double Core::waitForNextPass (double lastDue)
     // Passes are due one period after the last due one, not after the last one's start: what a
     // wait oversleeps (whole milliseconds, a busy scheduler) comes off the next wait instead of
     // slowing the pace. A pass that overran is followed at once, without catching up further.
-    const auto due = lastDue + video_core::framePeriodMs;
+    const auto period = getFramePeriodMs();
+    const auto due = lastDue + period;
     const auto remaining = due - juce::Time::getMillisecondCounterHiRes();
     // A post wakes the loop at once and the same pass stays due; a period that ran out unwoken
     // makes the next pass draw while the tree shows something that moves or a change settles, so
@@ -402,12 +401,18 @@ double Core::waitForNextPass (double lastDue)
         return lastDue;
     const bool moving = settlingPasses > 0 || tree->showsSomethingLive();
     // Every whole period the pass overran is a frame the display showed again instead of a new one.
-    if (moving && remaining <= -video_core::framePeriodMs)
-        droppedFrames.fetch_add ((int) (-remaining / video_core::framePeriodMs));
+    if (moving && remaining <= -period)
+        droppedFrames.fetch_add ((int) (-remaining / period));
     if (moving)
         tree->setDirty (true);
     settlingPasses = std::max (0, settlingPasses - 1);
-    return std::max (due, juce::Time::getMillisecondCounterHiRes() - video_core::framePeriodMs);
+    return std::max (due, juce::Time::getMillisecondCounterHiRes() - period);
+}
+
+void Core::setDisplayRefreshRate (double hz) noexcept
+{
+    const bool believable = std::isfinite (hz) && hz >= lowestRefreshHz && hz <= highestRefreshHz;
+    framePeriod.store (believable ? 1000.0 / hz : framePeriodMs);
 }
 
 bool Core::sleepUntilPosted (int timeoutMs)

@@ -37,8 +37,10 @@ class Core : public CoreBase,
              private juce::AsyncUpdater
 {
 public:
-    /** The pace of the render loop's passes. */
+    /** The pace of the render loop's passes until a display's refresh is known. */
     static constexpr double framePeriodMs = 1000.0 / 60.0;
+    /** The refresh rates a display may be taken at its word for; outside, the pace stays 60 Hz. */
+    static constexpr double lowestRefreshHz = 20.0, highestRefreshHz = 250.0;
 
     /** The render log goes to logFile (its folder is made when missing). Message thread. */
     Core (int numSlots, std::unique_ptr<RenderTree> tree, const juce::File& logFile);
@@ -84,6 +86,13 @@ public:
         the start; a change that brings new things within reach makes it false until they are. */
     bool isWarm() const noexcept { return running.load() && warm.load(); }
     int getNumSlots() const noexcept { return numSlots; }
+
+    /** Any thread: the passes follow the refresh of the display the output is seen on, one a
+        refresh; a rate that is not a number within lowestRefreshHz..highestRefreshHz (a display
+        that tells none, or nonsense) gives the 60 Hz pace. */
+    void setDisplayRefreshRate (double hz) noexcept;
+    /** Any thread: the period of the passes now. */
+    double getFramePeriodMs() const noexcept { return framePeriod.load(); }
 
     /** Ogre's render window options take effect at the next start. Message thread. */
     void setVSync (bool shouldSync) noexcept { vsync.store (shouldSync); }
@@ -197,6 +206,7 @@ private:
     std::atomic<bool> ready { false };
     std::atomic<bool> warm { false };
     std::atomic<bool> vsync { false };
+    std::atomic<double> framePeriod { framePeriodMs };
     std::atomic<int> framesDrawn { 0 };
     std::atomic<int> pacedPasses { 0 };
     std::atomic<int> droppedFrames { 0 };

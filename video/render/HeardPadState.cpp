@@ -1,12 +1,17 @@
 #include "video/render/HeardPadState.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace video
 {
 
-void HeardPadState::see (bool playing, double nowMs, double latencyMs) noexcept
+void HeardPadState::see (bool playing, double nowMs, double latencyMs, double sinceChangeMs) noexcept
 {
+    // The change came after the last look, which saw the state before it: the moment a change is
+    // dated at never goes back past it, so the changes kept stay in order.
+    const double sinceLastLook = std::max (0.0, nowMs - std::exchange (lastLookMs, nowMs));
     if (playing == seen)
         return;
     seen = playing;
@@ -18,7 +23,8 @@ void HeardPadState::see (bool playing, double nowMs, double latencyMs) noexcept
         return;
     }
     const double latency = std::isfinite (latencyMs) && latencyMs > 0.0 ? latencyMs : 0.0;
-    dueMs[(size_t) ((first + count) % maxPending)] = nowMs + latency;
+    const double since = std::isfinite (sinceChangeMs) && sinceChangeMs > 0.0 ? std::min (sinceChangeMs, sinceLastLook) : 0.0;
+    dueMs[(size_t) ((first + count) % maxPending)] = nowMs - since + latency;
     ++count;
 }
 

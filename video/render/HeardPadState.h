@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 
 namespace video
 {
@@ -13,8 +14,11 @@ namespace video
 class HeardPadState
 {
 public:
-    /** The pad's state as its sound is computed, seen at nowMs; a change is heard latencyMs later. */
-    void see (bool playing, double nowMs, double latencyMs) noexcept;
+    /** The pad's state as its sound is computed, seen at nowMs; a change is heard latencyMs after
+        it was computed. sinceChangeMs: how long before nowMs the clock says the change was computed
+        (a start: the sound the pad played since), taken back no further than the last look, which
+        saw the state before the change; 0 or no number: at nowMs. */
+    void see (bool playing, double nowMs, double latencyMs, double sinceChangeMs = 0.0) noexcept;
     /** The state heard at nowMs (not earlier than any moment asked before). */
     bool heardAt (double nowMs) noexcept;
     /** The last state seen. */
@@ -26,6 +30,7 @@ private:
     static constexpr int maxPending = 8;
     std::array<double, maxPending> dueMs {}; // each entry turns the heard state over
     int first = 0, count = 0;
+    double lastLookMs = -std::numeric_limits<double>::infinity();
     bool seen = false, heard = false;
 };
 

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace video
@@ -412,6 +413,7 @@ bool SamplerCoreRenderTree::update()
         sharing->shareLatestFrame();
     takeFinishedChecks();
     const bool shown = prepareFrame();
+    followDisplayRefresh();
     // A recording, and a picture shared with other programs, draw with no output on screen.
     if (! shown && ! recording->isRecording() && ! isSharing())
         return false;
@@ -453,21 +455,42 @@ bool SamplerCoreRenderTree::isOutputOnScreen (int index) const
     const auto& output = outputs[(size_t) index];
     if (output.target == nullptr || ! output.visible.load())
         return false;
-    if (output.window == nullptr)
+    const auto area = windowAreaOf (index);
+    if (! area.has_value())
         return true; // a render texture is always "on screen" while wanted
+    return area->getWidth() > 2 && area->getHeight() > 2 && overlapsADisplay (*area);
+}
+
+std::optional<juce::Rectangle<int>> SamplerCoreRenderTree::windowAreaOf (int index) const
+{
+    const auto* window = outputs[(size_t) index].window;
+    if (window == nullptr)
+        return std::nullopt;
     unsigned int width = 0, height = 0, depth = 0;
     int left = 0, top = 0;
-    output.window->getMetrics (width, height, depth, left, top);
-    return width > 2 && height > 2 && overlapsADisplay ({ left, top, (int) width, (int) height });
+    window->getMetrics (width, height, depth, left, top);
+    return juce::Rectangle<int> (left, top, (int) width, (int) height);
+}
+
+void SamplerCoreRenderTree::followDisplayRefresh()
+{
+    if (core == nullptr)
+        return;
+    const auto shownOutput = isOutputOnScreen (0) ? windowAreaOf (0) : std::nullopt;
+    const auto hz = [this, &shownOutput] {
+        const std::lock_guard<std::mutex> guard (displayLock);
+        return DisplayRefresh::refreshFor (displays, shownOutput);
+    }();
+    core->setDisplayRefreshRate (hz.value_or (std::numeric_limits<double>::quiet_NaN()));
 }
 
 void SamplerCoreRenderTree::displayConfigurationChanged()
 {
-    juce::Array<juce::Rectangle<int>> areas;
+    juce::Array<DisplayRefresh> found;
     for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
-        areas.add (display.totalArea);
+        found.add ({ display.totalArea, display.isMain, display.verticalFrequencyHz });
     const std::lock_guard<std::mutex> guard (displayLock);
-    displays = std::move (areas);
+    displays = std::move (found);
 }
 
 bool SamplerCoreRenderTree::overlapsADisplay (juce::Rectangle<int> area) const
@@ -475,7 +498,7 @@ bool SamplerCoreRenderTree::overlapsADisplay (juce::Rectangle<int> area) const
     const std::lock_guard<std::mutex> guard (displayLock);
     // No display known (a display server that reports none): trust the window.
     return displays.isEmpty()
-        || std::any_of (displays.begin(), displays.end(), [area] (auto display) { return ! display.getIntersection (area).isEmpty(); });
+        || std::any_of (displays.begin(), displays.end(), [area] (const auto& display) { return ! display.area.getIntersection (area).isEmpty(); });
 }
 
 bool SamplerCoreRenderTree::updateTitler()
@@ -538,10 +561,14 @@ void SamplerCoreRenderTree::updateClock()
 bool SamplerCoreRenderTree::hearPad (SyncClock& clock, int slotIndex, double nowMs)
 {
     auto& heard = slots[(size_t) slotIndex].heard;
-    heard.see (clock.isPadPlaying (slotIndex), nowMs, outputLatencyMs);
+    const bool playing = clock.isPadPlaying (slotIndex);
+    // A start is dated by the sound the pad played since: the pass that sees it comes up to a
+    // period after it, or more behind a slow pass, and the picture would start that much late.
+    const double playedMs = playing && ! heard.lastSeen() ? clock.getPadPlayTime (slotIndex) : 0.0;
+    heard.see (playing, nowMs, outputLatencyMs, playedMs);
     // The pass nearest the moment a change is heard shows it: a latency shorter than half a pass
     // (the limiter's alone) costs the picture no pass.
-    return heard.heardAt (nowMs + Core::framePeriodMs / 2.0);
+    return heard.heardAt (nowMs + core->getFramePeriodMs() / 2.0);
 }
 
 void SamplerCoreRenderTree::followPadPlaying (int slotIndex, bool playing)

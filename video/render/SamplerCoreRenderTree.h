@@ -1,6 +1,7 @@
 #pragma once
 
 #include "video/core/RenderTree.h"
+#include "video/render/DisplayRefresh.h"
 #include "video/render/HeardPadState.h"
 #include "video/render/OutputCapture.h"
 #include "video/render/PreviewImage.h"
@@ -300,10 +301,15 @@ private:
     void sendSlotEvent (int slot, const char* name, const ControlMessage& message, int numArgs);
     void setRatioModeOfInputs();
 
-    /** Message thread: the full areas of the displays, read again every second. */
+    /** Message thread: the full areas and refresh rates of the displays, read again every second. */
     void displayConfigurationChanged();
     void timerCallback() override { displayConfigurationChanged(); }
     bool overlapsADisplay (juce::Rectangle<int> area) const;
+    /** Render thread: output i's window's area on the screen; none without a window. */
+    std::optional<juce::Rectangle<int>> windowAreaOf (int output) const;
+    /** Render thread, once a pass: the core's pace follows the refresh of the display the output
+        shows on, else of the main display. */
+    void followDisplayRefresh();
 
     const int numSlots;
     Core* core = nullptr;
@@ -351,7 +357,7 @@ private:
     std::array<float, analysisSize> spectrum {}, waveform {};
 
     mutable std::mutex displayLock;
-    juce::Array<juce::Rectangle<int>> displays;
+    juce::Array<DisplayRefresh> displays;
 
     std::array<PreviewImage, numOutputs> outputImages;
     std::array<OutputCapture, numOutputs> captures; // render thread

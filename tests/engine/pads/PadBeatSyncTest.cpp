@@ -1,5 +1,6 @@
 #include "tests/engine/pads/MemoryClip.h"
 #include "tests/support/AllocationGuard.h"
+#include "tests/support/HeardHits.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,15 @@ namespace pad_tests
 {
 
 using marlowfen_engine::PadAudioProcessor;
+
+/** A clip of a drum-like hit on every beat at 120 BPM. */
+class HitsClipReader : public GeneratedClipReader
+{
+public:
+    explicit HitsClipReader (juce::int64 length) : GeneratedClipReader ("hits clip", length) {}
+
+    float sampleAt (juce::int64 p) const override { return test_support::hitAt (p, beatSamples, rate); }
+};
 
 /** A tempo-following pad looping a 4-beat clip at 120 BPM against the session's clock, rendered
     block by block (clock first, then the pad, as the session does). After each block it records
@@ -97,6 +107,62 @@ struct BeatSyncPad : ::testing::Test
         return largest;
     }
 
+    /** A beat as the clock placed it by the end of the block it fell in. */
+    struct Beat
+    {
+        int index, frame, length, sinceChange;
+    };
+
+    /** Loops a clip of hits at 120 BPM, stretched. */
+    void playHits()
+    {
+        pad.setSource (new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (new HitsClipReader (loopBeats * beatSamples), true, 1, false)),
+                       clipBpm, loopBeats);
+    }
+
+    /** Two loops at the clip's tempo, then each tempo typed mid-beat, from the next beat, for four bars. */
+    void playThrough (const std::vector<double>& tempos)
+    {
+        startOnTheBeat();
+        renderNotingBeats (loopBeats * beatSamples * 2);
+        for (double bpm : tempos)
+        {
+            renderNotingBeats (50 * block);
+            clock.setBpmFromNextBeat (bpm);
+            sinceChange = 0;
+            renderNotingBeats ((int) (rate * 60.0 / bpm) * 4 * 4);
+        }
+    }
+
+    void renderNotingBeats (int frames)
+    {
+        for (int done = 0; done < frames; done += block)
+        {
+            renderBlocks (1);
+            const auto frame = (int) std::lround ((double) left.size() + clock.getOffsetToPreviousPoint (3, 0.0) * rate / 1000.0);
+            const auto length = (int) std::lround (rate * 60.0 / clock.getBpm());
+            const auto index = (int) std::lround (clock.getPositionUnits() / marlowfen_engine::BeatClock::unitsPerBeat
+                                                  - (double) ((int) left.size() - frame) / length);
+            if (beats.empty() || index > beats.back().index)
+                beats.push_back ({ index, frame, length, sinceChange++ });
+        }
+    }
+
+    /** Each hit against where it was heard at the clip's own tempo, within a millisecond. The hit on
+        the loop's first beat comes in on the loop's fade-in, which the stretcher draws out with the
+        clip, and is not measured. */
+    void expectEveryHitOnTheBeat() const
+    {
+        const auto atClipTempo = test_support::hitHeardAfter (left, beats[1].frame, beatSamples);
+        for (size_t b = 1; b + 1 < beats.size(); ++b)
+        {
+            const auto& beat = beats[b];
+            if (beat.index % loopBeats != 0)
+                EXPECT_NEAR (test_support::hitHeardAfter (left, beat.frame, beat.length), atClipTempo, 0.001 * rate)
+                    << "the hit on beat " << b << " at " << 60.0 * rate / beat.length << " BPM, " << beat.sinceChange << " beats after the change";
+        }
+    }
+
     marlowfen_engine::BeatClock clock;
     PadAudioProcessor pad { "Column1Pad1", true };
     juce::AudioBuffer<float> buffer { 2, block };
@@ -104,6 +170,8 @@ struct BeatSyncPad : ::testing::Test
     std::vector<float> left;
     std::vector<double> errors;
     double leadMs = 0.0;
+    std::vector<Beat> beats;
+    int sinceChange = 0;
 };
 
 TEST_F (BeatSyncPad, AClipStartedOnTheBeatStaysOnIt)
@@ -211,94 +279,49 @@ TEST_F (BeatSyncPad, AClipFollowsATempoChangeAndStaysInPhase)
     EXPECT_LT (std::abs (errors.back()), 1.0);
 }
 
-/** A clip of a drum-like hit on every beat at 120 BPM: a 2 kHz tone dying away in 50 ms, whose
-    start the stretcher keeps sharp. */
-class HitsClipReader : public GeneratedClipReader
-{
-public:
-    explicit HitsClipReader (juce::int64 length) : GeneratedClipReader ("hits clip", length) {}
-
-    static float valueAt (juce::int64 p)
-    {
-        const auto into = (double) (p % beatSamples);
-        return into < 2400.0 ? 0.5f * (float) (std::exp (-into / 400.0) * std::sin (juce::MathConstants<double>::twoPi * 2000.0 * into / rate)) : 0.0f;
-    }
-
-    float sampleAt (juce::int64 p) const override { return valueAt (p); }
-};
-
-/** Where a hit is heard after a frame: where its level (over a millisecond) first reaches half its
-    loudest within a quarter of a beat either side, less the frame. Half its level is where the
-    stretcher's smearing of the hit's start matters least. */
-int hitHeardAfter (const std::vector<float>& samples, int frame, int beat)
-{
-    constexpr int window = 48;
-    const auto levelAt = [&] (int i) {
-        double sum = 0.0;
-        for (int j = std::max (0, i - window); j < std::min ((int) samples.size(), i); ++j)
-            sum += samples[(size_t) j] * samples[(size_t) j];
-        return sum;
-    };
-    const int from = std::max (0, frame - beat / 4), to = std::min ((int) samples.size(), frame + beat / 4);
-    double loudest = 0.0;
-    for (int i = from; i < to; ++i)
-        loudest = std::max (loudest, levelAt (i));
-    int heard = from;
-    while (heard < to && levelAt (heard) < loudest / 4.0)
-        ++heard;
-    return heard - frame;
-}
-
 // A stretched loop follows typed tempos, faster and then slower, from the beat the clock changes
 // on: each hit where it was heard at the clip's own tempo, within a millisecond, the hit on that beat
 // too. The stretcher plays what it made before a change for tens of milliseconds; a tempo that changed
 // when it was typed, mid-beat, left the beat it came in heard 6.7 ms early after a slow-down, and one
 // that changes on a beat the pad is told of only then left the next beat 1.2 ms late, until the pad
-// took the tempo that much ahead. The hit on the loop's first beat comes in on the loop's fade-in,
-// which the stretcher draws out with the clip, and is not measured.
+// took the tempo that much ahead.
 TEST_F (BeatSyncPad, AStretchedLoopsHitsStayOnTheBeatAfterAFasterAndASlowerTempo)
 {
-    pad.setSource (new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (new HitsClipReader (loopBeats * beatSamples), true, 1, false)),
-                   clipBpm, loopBeats);
-    startOnTheBeat();
-
-    struct Beat
-    {
-        int index, frame, length, sinceChange;
-    };
-    std::vector<Beat> beats;
-    int sinceChange = 0;
-    // Each beat as the clock placed it by the end of the block it fell in.
-    const auto renderNotingBeats = [&] (int frames) {
-        for (int done = 0; done < frames; done += block)
-        {
-            renderBlocks (1);
-            const auto frame = (int) std::lround ((double) left.size() + clock.getOffsetToPreviousPoint (3, 0.0) * rate / 1000.0);
-            const auto length = (int) std::lround (rate * 60.0 / clock.getBpm());
-            const auto index = (int) std::lround (clock.getPositionUnits() / marlowfen_engine::BeatClock::unitsPerBeat
-                                                  - (double) ((int) left.size() - frame) / length);
-            if (beats.empty() || index > beats.back().index)
-                beats.push_back ({ index, frame, length, sinceChange++ });
-        }
-    };
-    renderNotingBeats (loopBeats * beatSamples * 2);
-    for (double bpm : { 140.0, 90.0 })
-    {
-        renderNotingBeats (50 * block);
-        clock.setBpmFromNextBeat (bpm);
-        sinceChange = 0;
-        renderNotingBeats ((int) (rate * 60.0 / bpm) * 4 * 4);
-    }
-
-    const auto atClipTempo = hitHeardAfter (left, beats[1].frame, beatSamples);
-    for (size_t b = 1; b + 1 < beats.size(); ++b)
-    {
-        const auto& beat = beats[b];
-        if (beat.index % loopBeats != 0)
-            EXPECT_NEAR (hitHeardAfter (left, beat.frame, beat.length), atClipTempo, 0.001 * rate)
-                << "the hit on beat " << b << " at " << 60.0 * rate / beat.length << " BPM, " << beat.sinceChange << " beats after the change";
-    }
+    playHits();
+    playThrough ({ 140.0, 90.0 });
+    expectEveryHitOnTheBeat();
 }
+
+struct TempoPath
+{
+    const char* name;
+    std::vector<double> tempos;
+};
+
+void PrintTo (const TempoPath& path, std::ostream* out) { *out << path.name; }
+
+class StretchedHitsOnAPath : public BeatSyncPad, public ::testing::WithParamInterface<TempoPath> {};
+
+// Other paths a performer types: slower and back to the clip's own tempo (which the pad keeps
+// stretched), half the tempo, a slow-down then a leap far above the clip's, and a climb through the
+// tempos a set moves through. Disabled while the stretcher places some hits off the others (see
+// HitsAtATempo in the stretcher's tests): a hit's attack moves with where it falls in the
+// stretcher's hops, 1 to 3 ms late on some beats below the clip's tempo, and 6 ms on the second beat
+// after 90 to 174 BPM, between two beats on time. Which beats varies with what ran before in the
+// process; the tempo's timing does not change them.
+TEST_P (StretchedHitsOnAPath, DISABLED_EveryHitStaysWithinAMillisecondOfTheBeat)
+{
+    playHits();
+    playThrough (GetParam().tempos);
+    expectEveryHitOnTheBeat();
+}
+
+INSTANTIATE_TEST_SUITE_P (Paths, StretchedHitsOnAPath, testing::Values (
+    TempoPath { "slowerAndBack", { 90.0, BeatSyncPad::clipBpm } },
+    TempoPath { "half", { 60.0 } },
+    TempoPath { "slowerThenFarFaster", { 90.0, 174.0 } },
+    TempoPath { "climb", { 90.0, 100.0, BeatSyncPad::clipBpm, 140.0 } }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 // A stretched loop of a tone plays on without a click when the tempo comes to the clip's own and
 // leaves it, typed or set at once: handed to the resampler in play, it jumped from the stretcher's

@@ -1,6 +1,7 @@
 #include "ombra/warp/TimeStretchKit.h"
 
 #include "tests/support/AllocationGuard.h"
+#include "tests/support/HeardHits.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace time_stretch_kit_test
@@ -114,10 +116,16 @@ Played play (ombra::TimeStretchKit& kit, const Start& start)
     return played;
 }
 
-/** A kit that played `recorded` and then, as a reset kit would, `next`. */
-Played playAfter (const Start& recorded, const Start& next)
+/** A kit's own turn, the next of the kits made one after the other. */
+constexpr int ownTurn = -1;
+
+/** A kit that played `recorded` and then, as a reset kit would, `next`; one that takes the given
+    turn unless it is ownTurn. */
+Played playAfter (const Start& recorded, const Start& next, int turn = ownTurn)
 {
     ombra::TimeStretchKit kit (framesPerCall, 2, rate, 1);
+    if (turn != ownTurn)
+        kit.setTurn (turn);
     startFresh (kit, recorded);
     play (kit, recorded);
     startFresh (kit, next);
@@ -126,7 +134,6 @@ Played playAfter (const Start& recorded, const Start& next)
 
 /** A kit that played `recorded` and was then primed with it; one that spreads its unforeseen
     starts over blocks if `spreading`, and takes the given turn unless it is ownTurn. */
-constexpr int ownTurn = -1;
 
 struct PrimedKit
 {
@@ -185,23 +192,28 @@ TEST (TimeStretchKit, APrimedStartPlaysWhatAStartFromAResetPlays)
         { "slower, shifted down", { 1.5f, 0.75f, 1000 }, false },
     };
 
+    // A kit's turn changes what it plays at some stretches (how much output it keeps ready as its
+    // hops come), so each turn is compared with a reset kit of the same turn.
     for (const auto& each : cases)
     {
-        SCOPED_TRACE (each.name);
-        PrimedKit primed (each.start);
-        ASSERT_TRUE (primed.primedWithRecord);
-        ASSERT_TRUE (primed.kit.isPrimed());
+        for (int turn = 0; turn < ombra::TimeStretchKit::numTurns; ++turn)
+        {
+            SCOPED_TRACE (std::string (each.name) + ", turn " + std::to_string (turn));
+            PrimedKit primed (each.start, false, turn);
+            ASSERT_TRUE (primed.primedWithRecord);
+            ASSERT_TRUE (primed.kit.isPrimed());
 
-        const auto played = primed.start (each.start);
-        EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
-        EXPECT_FALSE (primed.kit.isPrimed());
-        // Sample for sample what the kit would play from a reset after the same start.
-        const auto expected = playAfter (each.start, each.start);
-        EXPECT_GT (juce::FloatVectorOperations::findMaximum (played.output.data(), (int) played.output.size()), 0.05f);
-        if (each.sampleForSample)
-            EXPECT_TRUE (played.output == expected.output);
-        EXPECT_NEAR (played.heardClick(), expected.heardClick(), 2);
-        expectPositionsNear (played, expected, each.start);
+            const auto played = primed.start (each.start);
+            EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+            EXPECT_FALSE (primed.kit.isPrimed());
+            // Sample for sample what the kit would play from a reset after the same start.
+            const auto expected = playAfter (each.start, each.start, turn);
+            EXPECT_GT (juce::FloatVectorOperations::findMaximum (played.output.data(), (int) played.output.size()), 0.05f);
+            if (each.sampleForSample)
+                EXPECT_TRUE (played.output == expected.output);
+            EXPECT_NEAR (played.heardClick(), expected.heardClick(), 2);
+            expectPositionsNear (played, expected, each.start);
+        }
     }
 }
 
@@ -660,5 +672,62 @@ TEST (TimeStretchKit, AJumpWhereTheOwnerPlaysSoundsAtOnceOnAKitThatSpreadsStarts
     startFresh (kit.kit, unforeseenStarts[0].start);
     EXPECT_GT (kit.start (unforeseenStarts[0].start).firstHeardBlock(), 0) << "the next start spreads";
 }
+
+class HitsAtATempo : public ::testing::TestWithParam<double> {};
+
+void PrintTo (double tempo, std::ostream* out) { *out << "tempo " << tempo; }
+
+// A loop's hits stretched at a steady tempo come out as evenly spaced as they went in, each within a
+// millisecond of where the hits' median places it: an owner keeps the loop's position on the beat,
+// and a hit off the others is heard off it. Disabled while the stretcher places them unevenly at
+// slow tempos: a hit's phases are reset on the stretcher's hop grid, and where the hit falls in a
+// hop moves its attack. At tempo 0.5 every other hit comes 1.8 ms before the rest, at 0.75 one in
+// fourteen 2.6 ms after them.
+/** Where each of a loop's hits is heard, stretched at a steady tempo by a kit of the given turn,
+    after the frame where the tempo puts it. The first hit comes in on the start, which the
+    stretcher draws out, and is not measured. */
+std::vector<int> hitsHeardAt (double tempo, int turn)
+{
+    constexpr int beat = 24000, hitsHeard = 14;
+    ombra::TimeStretchKit kit (framesPerCall, 2, rate, 1, false);
+    kit.setTurn (turn);
+    startFresh (kit, { (float) (1.0 / tempo) });
+
+    std::vector<float> input ((size_t) kit.getLargestFramesNeeded()), output;
+    float left[block], right[block];
+    std::int64_t supplied = 0;
+    while (output.size() < (size_t) ((hitsHeard + 2) * beat / tempo))
+    {
+        const int needed = kit.getFramesNeeded (block);
+        for (int i = 0; i < needed; ++i)
+            input[(size_t) i] = test_support::hitAt (supplied + i, beat, rate);
+        supplied += needed;
+        const float* in[] { input.data(), input.data() };
+        float* out[] { left, right };
+        kit.process (in, needed, out);
+        output.insert (output.end(), left, left + block);
+    }
+
+    std::vector<int> heard;
+    for (int k = 1; k <= hitsHeard; ++k)
+        heard.push_back (test_support::hitHeardAfter (output, (int) std::lround (k * beat / tempo), (int) (beat / tempo)));
+    return heard;
+}
+
+TEST_P (HitsAtATempo, DISABLED_ComeOutEvenlySpaced)
+{
+    for (int turn = 0; turn < ombra::TimeStretchKit::numTurns; ++turn)
+    {
+        SCOPED_TRACE ("turn " + std::to_string (turn));
+        const auto heard = hitsHeardAt (GetParam(), turn);
+        auto sorted = heard;
+        std::nth_element (sorted.begin(), sorted.begin() + (long) sorted.size() / 2, sorted.end());
+        const int median = sorted[sorted.size() / 2];
+        for (size_t k = 0; k < heard.size(); ++k)
+            EXPECT_NEAR (heard[k], median, 0.001 * rate) << "hit " << k + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Tempos, HitsAtATempo, testing::Values (0.5, 0.75, 0.8333, 1.25, 1.45));
 
 } // namespace time_stretch_kit_test

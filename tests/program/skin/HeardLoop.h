@@ -117,4 +117,51 @@ private:
     float level;
 };
 
+/** Where the kick's loop starts as heard, from its first sound on: where its hit rises out of the
+    faint end of its beat, the beat after its first sound, less a beat. Its first sound marks no
+    start: the program may play the kick's first block silent (and render it unheard later, keeping
+    its clock), and the kick is then first heard mid-wave. The hit rises from nothing, sample by
+    sample, out of a tail far quieter than its first millisecond; -1 when no hit rose. */
+inline int kickOriginFrom (const std::vector<float>& samples, int firstSound)
+{
+    constexpr int riseFrames = 12, tailFrames = 200;
+    constexpr float nothing = 1.0e-6f, risen = 1.0e-4f;
+    const auto risesAt = [&] (int i) {
+        if (std::abs (samples[(size_t) i]) >= nothing || samples[(size_t) (i + riseFrames)] <= risen)
+            return false;
+        for (auto k = i; k < i + riseFrames; ++k)
+            if (samples[(size_t) k + 1] <= samples[(size_t) k])
+                return false;
+        for (auto k = i - tailFrames; k < i; ++k)
+            if (std::abs (samples[(size_t) k]) >= risen)
+                return false;
+        return true;
+    };
+
+    for (auto i = juce::jmax (tailFrames, firstSound + beatFrames / 2); i < firstSound + 3 * beatFrames / 2 && i + riseFrames < (int) samples.size(); ++i)
+        if (risesAt (i))
+            return i - beatFrames;
+    return -1;
+}
+
+/** Where a join lies on the grid it should start on: its offset from the nearest mark, and whether
+    the program took the click after that mark, so that the pad may start up to 10 ms late (a mark
+    that passed less than 10 ms before the program took the click still counts). `moveSinceClick`
+    is how far the loop moved between the click and the join. */
+struct JoinOnGrid
+{
+    int offset;
+    bool takenAfterTheMark;
+
+    /** How far after its mark the join may be heard: 2 × onsetTolerance, 10 ms more when the click
+        was taken after the mark. */
+    int lateAllowed() const noexcept { return 2 * onsetTolerance + (takenAfterTheMark ? sampleRate / 100 : 0); }
+};
+
+inline JoinOnGrid joinOnGrid (const Join& join, int origin, int period, int clickTaken, int moveSinceClick)
+{
+    const auto offset = offsetOfJoinFromGrid (join, origin, period);
+    return { offset, join.frame - offset - moveSinceClick < clickTaken };
+}
+
 } // namespace skin_sound

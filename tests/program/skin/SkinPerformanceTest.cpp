@@ -5,6 +5,7 @@
 #include "tests/engine/osc/PrivateNetwork.h"
 #include "tests/support/JackCapture.h"
 
+#include "tests/program/skin/HeardLoop.h"
 #include "tests/program/skin/SkinProgram.h"
 #include "tests/program/skin/SkinSound.h"
 
@@ -136,6 +137,27 @@ juce::String remoteControlOn (int udpPort)
            "  <VALUE name=\"oscAllowedSenders\" val=\"127.0.0.1\"/>\n";
 }
 
+/** The loop of one period heard from `origin` on, waited for as long as the program plays
+    without one: a pad's first pass may differ from its next (a tail not there yet). */
+std::optional<HeardLoop> findLoop (HeardProgram& program, int origin, int period, int block, float level)
+{
+    std::optional<HeardLoop> loop;
+    program.waitForSound ([&] (const std::vector<float>& s) {
+        loop = HeardLoop::find (s, origin, period, block, level);
+        return loop.has_value() ? 0 : -1; }, 120000);
+    return loop;
+}
+
+/** Where something joins the loop after `from`, waited for. */
+std::optional<Join> joinOf (HeardProgram& program, const HeardLoop& loop, int from)
+{
+    std::optional<Join> join;
+    program.waitForSound ([&] (const std::vector<float>& s) {
+        join = loop.joinAfter (s, from, 0);
+        return join.has_value() ? join->frame : -1; }, 120000);
+    return join;
+}
+
 } // namespace skin_performance_test
 
 using namespace skin_performance_test;
@@ -174,16 +196,22 @@ TEST (SkinPerformance, APadClickedOnTheGridIsHeardFromItsBeatAndStops)
     EXPECT_LT (kickStart - kickShown, 4 * beatFrames) << "the kick came later than its bar";
 
     // The bass, clicked between two beats, joins the kick on one of the kick's beats: where the
-    // sound stops repeating the kick's loop and stays so (a block played silent breaks it a moment).
-    const auto bassClick = program.clickAt (bass);
-    const auto bassStart = program.waitForSound ([&] (const std::vector<float>& s) {
-        return firstJoinOfLoop (s, kickStart + 2 * beatFrames, beatFrames, heard); });
-    ASSERT_GE (bassStart, 0) << "the bass was never heard";
-    EXPECT_GE (bassStart, bassClick - beatFrames / 8) << "something joined the kick before the bass was clicked";
-    // The bass fades in over its first 10 ms, too quiet to hear at first.
-    const auto bassOffset = offsetFromGrid (bassStart, kickStart);
-    EXPECT_GE (bassOffset, -onsetTolerance) << "the bass started " << bassOffset << " frames from a beat of the kick";
-    EXPECT_LE (bassOffset, onsetTolerance + (int) (0.01 * sampleRate)) << "the bass started " << bassOffset << " frames from a beat of the kick";
+    // kick's loop, followed through blocks played silent and whole-block moves, stops explaining
+    // the sound. The kick's grid is where its hit rises (its first block may have been played
+    // silent, so that it is first heard mid-wave); before it the program plays pure silence.
+    constexpr float firstSound = 1.0e-6f;
+    ASSERT_TRUE (program.waitFor (kickStart + 2 * beatFrames));
+    const auto kickOrigin = kickOriginFrom (program.samples(), firstLouder (program.samples(), 0, firstSound));
+    ASSERT_GE (kickOrigin, 0) << "the kick's hit was never heard rising";
+    const auto kickLoop = findLoop (program, kickOrigin, beatFrames, screen.getJack().getBlockSize(), firstSound);
+    ASSERT_TRUE (kickLoop.has_value()) << "the kick alone never repeated a beat";
+    const auto bassClick = program.clickTakenAt (bass);
+    const auto bassJoin = joinOf (program, *kickLoop, bassClick.sent - beatFrames / 8);
+    ASSERT_TRUE (bassJoin.has_value()) << "the bass was never heard";
+    EXPECT_GE (bassJoin->frame, bassClick.sent - onsetTolerance) << "something joined the kick before the bass was clicked";
+    const auto bassOnGrid = joinOnGrid (*bassJoin, kickOrigin + bassJoin->move, beatFrames, bassClick.taken, bassJoin->move);
+    EXPECT_GE (bassOnGrid.offset, -2 * onsetTolerance) << "the bass started " << -bassOnGrid.offset << " frames before a beat of the kick";
+    EXPECT_LE (bassOnGrid.offset, bassOnGrid.lateAllowed()) << "the bass started " << bassOnGrid.offset << " frames after a beat of the kick";
 
     // The bass's face shows how far its four-beat loop has played: a line that grows from the left.
     const auto lineShown = [&] (const juce::Image& p) { return countLightPixels (p, at1280::progressLine (bass)) > 20; };
@@ -261,26 +289,32 @@ TEST (SkinPerformance, AScriptedPerformanceIsHeardRecordedAndPicturedStepByStep)
     ASSERT_TRUE (program.waitFor (sampleRate));
 
     // The kick starts the clock; each other pad joins the loops already playing on one of the
-    // kick's beats, heard where the sound stops repeating what those loops played and stays so (a
-    // block played silent breaks the loops for a moment only).
+    // kick's beats: where the loop of what plays, followed through blocks played silent and
+    // whole-block moves, stops explaining the sound. The loops of the mix repeat within the output
+    // levelling's changes, not to the float's rounding as the kick alone does.
     const auto kickClick = program.clickAt (pads[0].at);
     const auto kickStart = program.waitForSound ([&] (const std::vector<float>& s) { return firstLouder (s, kickClick, heard); });
     ASSERT_GE (kickStart, 0) << "the kick was never heard";
-    int period = beatFrames, lastJoin = kickStart;
+    ASSERT_TRUE (program.waitFor (kickStart + 2 * beatFrames));
+    auto loopOrigin = kickOriginFrom (program.samples(), firstLouder (program.samples(), 0, 1.0e-6f));
+    ASSERT_GE (loopOrigin, 0) << "the kick's hit was never heard rising";
+    auto period = beatFrames;
 
     for (size_t i = 1; i < std::size (pads); ++i)
     {
         const auto& pad = pads[i];
-        // A whole period of what plays, to compare the sound with, before the click.
-        ASSERT_TRUE (program.waitFor (lastJoin + period + beatFrames / 3));
-        const auto click = program.clickAt (pad.at);
-        const auto start = program.waitForSound ([&] (const std::vector<float>& s) {
-            return firstJoinOfLoop (s, click - beatFrames / 8, period, heard); });
-        ASSERT_GE (start, 0) << pad.name << " was never heard";
-        const auto offset = offsetFromGrid (start, kickStart);
-        EXPECT_GE (offset, -onsetTolerance) << pad.name << " started before a beat";
-        EXPECT_LE (offset, onsetTolerance + (int) (pad.fadeInSeconds * sampleRate)) << pad.name << " started after a beat";
-        lastJoin = start - offset;
+        const auto loop = findLoop (program, loopOrigin, period, screen.getJack().getBlockSize(), heard);
+        ASSERT_TRUE (loop.has_value()) << "what played before " << pad.name << " never repeated";
+        const auto click = program.clickTakenAt (pad.at);
+        const auto join = joinOf (program, *loop, click.sent - beatFrames / 8);
+        ASSERT_TRUE (join.has_value()) << pad.name << " was never heard";
+        EXPECT_GE (join->frame, click.sent - onsetTolerance) << "something joined before " << pad.name << " was clicked";
+        // A pad fading in is heard only once loud enough.
+        const auto onGrid = joinOnGrid (*join, loopOrigin + join->move, beatFrames, click.taken, join->move);
+        EXPECT_GE (onGrid.offset, -2 * onsetTolerance) << pad.name << " started " << -onGrid.offset << " frames before a beat";
+        EXPECT_LE (onGrid.offset, onGrid.lateAllowed() + (int) (pad.fadeInSeconds * sampleRate))
+            << pad.name << " started " << onGrid.offset << " frames after a beat";
+        loopOrigin = join->frame - onGrid.offset;
         period = std::lcm (period, pad.loopBeats * beatFrames);
     }
 

@@ -226,33 +226,6 @@ struct QuantiseSelector
     juce::Point<int> (*itemAt) (int index);
 };
 
-/** Where the kick's loop starts as heard, from its first sound on: where its hit rises out of the
-    faint end of its beat, the beat after its first sound, less a beat. Its first sound marks no
-    start: the program may play the kick's first block silent (and render it unheard later, keeping
-    its clock), and the kick is then first heard mid-wave. The hit rises from nothing, sample by
-    sample, out of a tail far quieter than its first millisecond; -1 when no hit rose. */
-int kickOriginFrom (const std::vector<float>& samples, int firstSound)
-{
-    constexpr int riseFrames = 12, tailFrames = 200;
-    constexpr float nothing = 1.0e-6f, risen = 1.0e-4f;
-    const auto risesAt = [&] (int i) {
-        if (std::abs (samples[(size_t) i]) >= nothing || samples[(size_t) (i + riseFrames)] <= risen)
-            return false;
-        for (auto k = i; k < i + riseFrames; ++k)
-            if (samples[(size_t) k + 1] <= samples[(size_t) k])
-                return false;
-        for (auto k = i - tailFrames; k < i; ++k)
-            if (std::abs (samples[(size_t) k]) >= risen)
-                return false;
-        return true;
-    };
-
-    for (auto i = juce::jmax (tailFrames, firstSound + beatFrames / 2); i < firstSound + 3 * beatFrames / 2 && i + riseFrames < (int) samples.size(); ++i)
-        if (risesAt (i))
-            return i - beatFrames;
-    return -1;
-}
-
 /** An item of a quantise selector and the length it sets, in beats (0 for Off). */
 struct QuantiseItem
 {
@@ -319,15 +292,12 @@ void expectTheBassStartsOnEachQuantise (ShowWithDefaultPack& show, HeardProgram&
             EXPECT_LT (wait, beatFrames / 4) << "without quantise the bass waited";
         else
         {
-            // The bass's first sound comes up to a hundred frames after its first sample. A mark
-            // that passed less than 10 ms before the program took the click still counts: a click
-            // it may have taken after the mark (on a loaded machine long after it was sent) starts
-            // the bass up to 10 ms late.
-            const auto offset = offsetOfJoinFromGrid (join, kickLoop->getOrigin() + join.move, period);
-            const auto takenAfterTheMark = join.frame - offset - (join.move - kickMove) < bassClick.taken;
-            const auto late = takenAfterTheMark ? sampleRate / 100 : 0;
-            EXPECT_GE (offset, -2 * onsetTolerance) << "the bass started " << -offset << " frames before the kick's grid";
-            EXPECT_LE (offset, 2 * onsetTolerance + late) << "the bass started " << offset << " frames after the kick's grid";
+            // The bass's first sound comes up to a hundred frames after its first sample; a click
+            // the program took after the mark (on a loaded machine long after it was sent) may
+            // start it up to 10 ms late.
+            const auto onGrid = joinOnGrid (join, kickLoop->getOrigin() + join.move, period, bassClick.taken, join.move - kickMove);
+            EXPECT_GE (onGrid.offset, -2 * onsetTolerance) << "the bass started " << -onGrid.offset << " frames before the kick's grid";
+            EXPECT_LE (onGrid.offset, onGrid.lateAllowed()) << "the bass started " << onGrid.offset << " frames after the kick's grid";
             // The program sees a click at the next block: a mark it just missed sends the bass to the next one.
             EXPECT_LE (wait, period + block + 2 * onsetTolerance) << "the bass waited longer than one length";
         }

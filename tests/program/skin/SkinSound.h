@@ -65,43 +65,11 @@ inline int firstChangeOfLoop (const std::vector<float>& samples, int from, int p
     return -1;
 }
 
-/** The first frame from `from` on where something new joins a loop of that period and stays:
-    for `lasting` frames from there no stretch of `repeating` frames plays what the loop played a
-    period earlier. A block the program played silent (its columns late on a loaded machine), or a
-    loop moved by a missed block, changes the loop for at most a period and its own length, and it
-    repeats again afterwards: such a change is passed over. -1 while nothing joined for good in
-    what the samples hold, and while they end before a change can be told lasting. */
-inline int firstLastingChangeOfLoop (const std::vector<float>& samples, int from, int period, float level, int lasting, int repeating)
-{
-    for (auto change = firstChangeOfLoop (samples, from, period, level); change >= 0;)
-    {
-        if ((size_t) change + (size_t) lasting > samples.size())
-            return -1;
-
-        auto repeated = 0;
-        auto i = (size_t) change;
-        for (; i < (size_t) (change + lasting) && repeated < repeating; ++i)
-            repeated = std::abs (samples[i] - samples[i - (size_t) period]) > level ? 0 : repeated + 1;
-
-        if (repeated < repeating)
-            return change;
-        change = firstChangeOfLoop (samples, (int) i, period, level);
-    }
-    return -1;
-}
-
 /** Once heard, each pad of the Default pack sounds on, without a gap, for longer than
     joinHeardFor; a loop the program broke for a block it played silent (its columns late on a
     loaded machine) repeats itself again, on either side of the block's echo a period later, for far
     longer than loopRepeatsFor. */
 inline constexpr int joinHeardFor = 2 * beatFrames, loopRepeatsFor = beatFrames / 16;
-
-/** The first frame from `from` on where a pad of the Default pack joins a loop of that period:
-    where the loop breaks and stays broken for joinHeardFor. A block played silent is passed over. */
-inline int firstJoinOfLoop (const std::vector<float>& samples, int from, int period, float level)
-{
-    return firstLastingChangeOfLoop (samples, from, period, level, joinHeardFor, loopRepeatsFor);
-}
 
 /** How far the loop heard in the `length` frames before `frame` has moved since it played the
     period from `loopStart` on, in whole blocks and within half a period either way: a block the

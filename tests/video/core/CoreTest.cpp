@@ -4,7 +4,9 @@
 
 #include <OGRE/OgreException.h>
 
+#include <limits>
 #include <thread>
+#include <utility>
 
 namespace video_test
 {
@@ -58,6 +60,34 @@ TEST_F (CoreTest, APassThatOverrunsItsPeriodsWhileThePictureChangesCountsTheFram
     EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return core->getNumDroppedFrames() >= before + 5; }, 60000))
         << core->getNumDroppedFrames() - before << " dropped";
     tree->onHook = nullptr;
+}
+
+TEST_F (CoreTest, ThePassesKeepThePaceOfTheDisplaysRefreshAndARateNoDisplayHasKeeps60Hz)
+{
+    const auto nan = std::numeric_limits<double>::quiet_NaN(), infinity = std::numeric_limits<double>::infinity();
+    const double sixty = video::Core::framePeriodMs;
+    const std::pair<double, double> ratesAndPeriods[] = {
+        { 30.0, 1000.0 / 30.0 }, { 144.0, 1000.0 / 144.0 }, { 20.0, 50.0 }, { 250.0, 4.0 }, { 19.9, sixty },
+        { 251.0, sixty },        { 0.0, sixty },            { -60.0, sixty }, { nan, sixty }, { infinity, sixty },
+    };
+    for (const auto& [hz, period] : ratesAndPeriods)
+    {
+        core->setDisplayRefreshRate (hz);
+        EXPECT_DOUBLE_EQ (period, core->getFramePeriodMs()) << hz << " Hz";
+    }
+
+    // A moving picture on a 30 Hz display: 30 passes take a second at least, however loaded the
+    // machine (at 60 Hz they take half of one).
+    core->setDisplayRefreshRate (30.0);
+    startAndWaitUntilReady();
+    const auto passesAt = [this] { return core->getNumPacedPasses(); };
+    const int first = passesAt();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return passesAt() > first; }, 60000));
+    const auto from = juce::Time::getMillisecondCounterHiRes();
+    const int counted = passesAt();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return passesAt() >= counted + 30; }, 60000));
+    const auto took = juce::Time::getMillisecondCounterHiRes() - from;
+    EXPECT_GE (took, 29 * 1000.0 / 30.0 - 5.0) << "30 passes in " << took << " ms";
 }
 
 TEST_F (CoreTest, EveryWindowChangeReachesAPassWhileTheRendererWarmsUp)

@@ -4,13 +4,17 @@
 
 #include "video/media/ImageExtractor.h"
 #include "video/media/Recorder.h"
+#include "video/media/RecordingSoundClock.h"
 #include "video/render/RenderTreeRecording.h"
 #include "video/sources/SourceCamera.h"
 #include "video/sources/SourceShader.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <vector>
 
 namespace video_test
 {
@@ -29,6 +33,11 @@ struct Reports final : video::RecorderListener
     {
         const std::lock_guard<std::mutex> guard (lock);
         lines.add (text);
+    }
+    void clear()
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        lines.clear();
     }
     juce::String find (const juce::String& start)
     {
@@ -303,6 +312,113 @@ TEST_F (RecordingTree, AFilmStartsAndEndsWithItsTakeHoweverLateTheRendererTakesT
     EXPECT_EQ (0.0, times[0].getDoubleValue());
     EXPECT_GE (times[1].getDoubleValue(), 0.3 - 0.001) << times.joinIntoString (" ");
     EXPECT_LE (times[times.size() - 1].getDoubleValue(), seconds) << times.joinIntoString (" ");
+}
+
+/** A device writing the take's sound in step with the system's clock, from the take's start on. */
+struct SoundInStep final : video::RecordingSoundClock
+{
+    double getSoundWrittenMs() const noexcept override
+    {
+        const auto start = takeStartMs.load();
+        return start > 0.0 ? std::max (0.0, now() - start) : 0.0;
+    }
+    std::atomic<double> takeStartMs { 0.0 };
+};
+
+/** The film's frames in the order shown: each one's time in seconds and whether its centre is red. */
+std::vector<std::pair<double, bool>> redFramesOf (const juce::File& film)
+{
+    // A frame with side data (the encoder's first) ends its line with a comma and adds an empty
+    // line: only a line's first field, and only lines with one, are frames' times.
+    std::vector<double> times;
+    for (const auto& line : juce::StringArray::fromLines (TestMedia::run ({ "ffprobe", "-v", "error", "-select_streams", "v:0",
+                                                                           "-show_entries", "frame=pts_time", "-of", "csv=p=0",
+                                                                           film.getFullPathName() })))
+        if (const auto time = line.upToFirstOccurrenceOf (",", false, false).trim(); time.isNotEmpty())
+            times.push_back (time.getDoubleValue());
+    const auto raw = film.getSiblingFile ("centres.rgb");
+    TestMedia::run ({ "ffmpeg", "-v", "error", "-y", "-i", film.getFullPathName(), "-an", "-fps_mode", "passthrough", "-vf",
+                      "crop=8:8,scale=1:1", "-f", "rawvideo", "-pix_fmt", "rgb24", raw.getFullPathName() });
+    juce::MemoryBlock bytes;
+    raw.loadFileAsData (bytes);
+    std::vector<std::pair<double, bool>> frames;
+    for (size_t i = 0; i < times.size() && (i + 1) * 3 <= bytes.getSize(); ++i)
+        frames.emplace_back (times[i], static_cast<const juce::uint8*> (bytes.getData())[i * 3] > 128);
+    return frames;
+}
+
+/** The film's picture turns red (or back) where its take's sound starts (or stops): the last frame
+    before the change is from before the moment and the first one of the change from after it,
+    each within half a pass of the output (the pass nearest the moment heard shows it) and the
+    pass in which the renderer learnt of the change. */
+void expectTurnAt (const std::vector<std::pair<double, bool>>& frames, bool red, double seconds, const juce::String& frameList)
+{
+    const auto turn = std::find_if (frames.begin() + 1, frames.end(), [red] (const auto& f) { return f.second == red; });
+    ASSERT_NE (frames.end(), turn) << "the film never turned " << (red ? "red" : "black") << ": " << frameList;
+    const double slack = (video::Core::framePeriodMs * 1.5 + 2.0) / 1000.0;
+    EXPECT_LE (std::prev (turn)->first, seconds + slack) << "a frame from after the sound's change still shows the picture before it: " << frameList;
+    EXPECT_GE (turn->first, seconds - slack) << "the picture changed before its sound: " << frameList;
+}
+
+/** The output plays a pad's sound long after it is computed (a device's large buffer, as an
+    asynchronous server with many periods gives): the screen shows the pad that much later, and
+    the film, timed on the take's sound, still shows it start and stop with its sound in the take. */
+TEST_F (RecordingTree, APadsPictureStartsAndStopsWithItsSoundInTheFilmWhateverTheOutputsLatency)
+{
+    PlayingPads pads;
+    SoundInStep sound;
+    start ({ nullptr, nullptr }, [this, &sound] (video::SamplerCoreRenderTree& t) {
+        t.settingChanged ("VideoRecordingMode", "0");
+        t.getRecording().setRecorderListener (&reports);
+        t.getRecording().setSoundClock (&sound);
+    }, [&] { core->setSyncClock (&pads); });
+    loadSlot (0, "/pictures/ff0000ff.png");
+    post (-1, Cmd::SetRecordingFolder, media.getFolder().getFullPathName());
+    for (const double latency : { 0.0, 50.0, 100.0 })
+    {
+        const auto name = "latency " + juce::String ((int) latency);
+        SCOPED_TRACE (name);
+        reports.clear();
+        pads.latencyMs = latency;
+        expectShown (juce::Colours::black);
+        const auto take = media.file (name + ".wav");
+        post (-1, Cmd::SetRecordingFileName, name);
+        post (-1, Cmd::SetRecordingFiles, take.getFullPathName());
+        post (-1, Cmd::PrepareRecording);
+        settle();
+
+        const auto takeStart = now();
+        sound.takeStartMs = takeStart;
+        post (-1, Cmd::StartRecording, takeStart);
+        waitUntil (takeStart + 500);
+        const auto soundStart = now();
+        pads.playing[0] = true;
+        setActive (0, 0, true); // the message thread's word, before the sound is heard
+        waitUntil (soundStart + 1000);
+        const auto soundStop = now();
+        pads.playing[0] = false;
+        setActive (0, 0, false);
+        waitUntil (soundStop + 500 + latency);
+        const auto takeEnd = now();
+        tree->getRecording().endTakeAt (takeEnd);
+        writeTake (take, takeEnd - takeStart);
+        post (-1, Cmd::StopRecording, takeEnd);
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return reports.find ("finished").isNotEmpty() || reports.find ("failed").isNotEmpty(); }, 120000));
+        ASSERT_TRUE (reports.find ("failed").isEmpty()) << reports.find ("failed");
+
+        const auto film = media.getFolder().getChildFile (name + " Video.mp4");
+        ASSERT_TRUE (film.existsAsFile()) << reports.find ("finished");
+        const auto frames = redFramesOf (film);
+        juce::StringArray frameList;
+        for (const auto& [time, red] : frames)
+            frameList.add (juce::String (time, 3) + (red ? " red" : " black"));
+        ASSERT_GE (frames.size(), 20u) << frameList.joinIntoString (", ");
+        EXPECT_FALSE (frames.front().second) << frameList.joinIntoString (", ");
+        expectTurnAt (frames, true, (soundStart - takeStart) / 1000.0, frameList.joinIntoString (", "));
+        const auto afterStart = std::find_if (frames.begin(), frames.end(), [] (const auto& f) { return f.second; });
+        expectTurnAt ({ afterStart, frames.end() }, false, (soundStop - takeStart) / 1000.0, frameList.joinIntoString (", "));
+    }
+    core.reset(); // the render thread ends before the pads and the sound go
 }
 
 TEST (RenderTreeMediaSettings, TheGeneratorAndCaptureModesSizeShaderAndCameraSources)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -43,6 +44,48 @@ TEST (HeardPadState, EachChangeIsHeardItsLatencyLaterInTheOrderItCame)
             EXPECT_EQ (heard, state.heardAt (at)) << "at " << at << " ms";
         EXPECT_FALSE (state.isChangePending());
     }
+}
+
+// A change the clock dates (a start, by the sound the pad played since it) is heard the latency
+// after it was computed, not after the look that saw it; never dated before the last look, which
+// still saw the pad as it was.
+TEST (HeardPadState, AChangeTheClockDatesIsHeardTheLatencyAfterItWasComputedNoEarlierThanTheLastLook)
+{
+    struct Case
+    {
+        const char* what;
+        double lookedAtMs; // the last look before the change; no number: none
+        double seenAtMs, sinceMs, heardFromMs;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN(), infinity = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        { "within a pass", 0.0, 16.0, 10.0, 106.0 },
+        { "behind a slow pass", 0.0, 300.0, 250.0, 150.0 },
+        { "older than the last look: from the last look", 100.0, 300.0, 1000.0, 200.0 },
+        { "an endless time is no number: as seen", 100.0, 300.0, infinity, 400.0 },
+        { "no number: as seen", 0.0, 16.0, nan, 116.0 },
+        { "less than none: as seen", 0.0, 16.0, -5.0, 116.0 },
+        { "no look before: as far back as told", nan, 300.0, 250.0, 150.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        video::HeardPadState state;
+        if (! std::isnan (c.lookedAtMs))
+            state.see (false, c.lookedAtMs, 100.0);
+        state.see (true, c.seenAtMs, 100.0, c.sinceMs);
+        EXPECT_FALSE (state.heardAt (c.heardFromMs - 0.5));
+        EXPECT_TRUE (state.heardAt (c.heardFromMs));
+    }
+
+    // A stop still to be heard and a start dated as far back as it can be: both are heard, in order.
+    video::HeardPadState state;
+    state.see (true, 0.0, 100.0);
+    state.see (false, 50.0, 100.0);
+    state.see (true, 60.0, 100.0, 1000.0);
+    EXPECT_TRUE (state.heardAt (149.0));
+    EXPECT_TRUE (state.heardAt (150.0)) << "the stop and the start are heard together";
+    EXPECT_FALSE (state.isChangePending());
 }
 
 // A pad flickering faster than the latency, more often than the changes kept: whatever is lost,

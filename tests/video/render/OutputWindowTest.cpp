@@ -2,6 +2,8 @@
 #include "RenderTreeFixture.h"
 
 #include "platform/x11/X11ChildWindow.h"
+#include "tests/video/core/SharedFrameReader.h"
+#include "video/core/SharedMemoryFrameSender.h"
 #include "video/render/OutputWindowOperations.h"
 
 namespace video_test
@@ -38,6 +40,60 @@ TEST_F (RenderTreeTest, TheFullScreenOutputDrawsIntoItsWindowAndFollowsItsVisibi
     EXPECT_EQ (hidden, tree->getOutputImage (0).getSerial());
     tree->storeOutputWindowVisible (nullptr, true); // not an output's handle: nothing changes
     EXPECT_EQ (hidden, tree->getOutputImage (0).getSerial());
+}
+
+/** What is drawn of the output while its window is closed (the mix another program is sent) is
+    drawn at 640 by 360, the size the tree gives an output without a window, and never at the
+    closed window's size; while the window shows, at the window's size. */
+TEST_F (RenderTreeTest, TheOutputsMixIsDrawnAtItsWindowsSizeWhileItShowsAndAt640By360WhileItIsClosed)
+{
+    HostWindow window ({ 100, 80, 480, 270 });
+    ASSERT_NE (nullptr, window.handle());
+    outputSize = { 640, 360 }; // the program gives the tree no size: the tree's own
+    const auto sender = shared_frame_reader::uniqueSenderName();
+    const auto objectName = video::SharedMemoryFrameSender::objectNameFor (sender);
+    start ({ window.handle(), nullptr },
+           [&sender] (video::SamplerCoreRenderTree& t) { t.setOutputSharing (std::make_unique<video::SharedMemoryFrameSender> (sender)); });
+    tree->storeOutputWindowVisible (window.handle(), true);
+    loadSlot (0, "/pictures/ff0000ff.png");
+    setActive (0, 0, true);
+    post (-1, Cmd::StartOutputSharing);
+
+    shared_frame_reader::Frame frame;
+    const auto sharesRedAt = [&] (int width, int height) {
+        const auto after = frame.frames;
+        return test_support::runMessageLoopUntil ([&] {
+            if (! shared_frame_reader::readFrame (objectName, frame) || frame.frames <= after)
+                return false;
+            const auto centre = frame.at (frame.width / 2, frame.height / 2);
+            return frame.width == width && frame.height == height && centre.getRed() > 250 && centre.getGreen() < 4;
+        }, 60000);
+    };
+    for (const bool shown : { true, false, true, false })
+    {
+        SCOPED_TRACE (shown ? "shown" : "closed");
+        tree->storeOutputWindowVisible (window.handle(), shown);
+        EXPECT_TRUE (sharesRedAt (shown ? 480 : 640, shown ? 270 : 360)) << "last shared " << frame.width << " x " << frame.height;
+    }
+    post (-1, Cmd::StopOutputSharing);
+    core.reset(); // Ogre lets go of the window first
+}
+
+/** With its output closed the renderer keeps the pace of the main display, as the display tells
+    it each pass: a pace set otherwise is taken back, and a display that tells no rate (Xvfb's)
+    gives 60 Hz. */
+TEST_F (RenderTreeTest, WithTheOutputClosedThePaceIsTheMainDisplaysAsItTellsIt)
+{
+    const auto* main = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (nullptr, main);
+    const auto hz = main->verticalFrequencyHz.value_or (0.0);
+    const bool told = hz >= video::Core::lowestRefreshHz && hz <= video::Core::highestRefreshHz;
+    const double expected = told ? 1000.0 / hz : video::Core::framePeriodMs;
+    start();
+    tree->setOutputVisible (0, false);
+    core->setDisplayRefreshRate (hz == 30.0 ? 50.0 : 30.0);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return core->getFramePeriodMs() == expected; }, 60000))
+        << "the period stays " << core->getFramePeriodMs() << " ms";
 }
 
 TEST_F (RenderTreeTest, TheOutputWindowTakesItsStoredPlaceAndVisibilityAndReportsThemRelativeToItsParent)

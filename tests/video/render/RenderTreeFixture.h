@@ -8,12 +8,15 @@
 #include "video/core/Core.h"
 #include "video/core/CoreListener.h"
 #include "video/core/RenderCommands.h"
+#include "video/core/SyncClock.h"
 #include "video/core/SyncISF.h"
 #include "video/render/SamplerCoreRenderTree.h"
 #include "video/sources/FxList.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -54,6 +57,18 @@ private:
     std::mutex lock;
     juce::StringArray failures;
     std::map<int, juce::String> lastWords;
+};
+
+/** Pads whose playing the test sets, as their sound starts and stops on the audio side. */
+struct PlayingPads : video::SyncClock
+{
+    double getPadPosition (int) override { return 0.0; }
+    double getPadPlayTime (int) override { return playTimeMs.load(); }
+    bool isPadPlaying (int slot) override { return slot >= 0 && slot < 64 && playing[(size_t) slot].load(); }
+    double getOutputLatencyMs() override { return latencyMs.load(); }
+    double getClockValue() override { return 0.0; }
+    std::array<std::atomic<bool>, 64> playing {};
+    std::atomic<double> latencyMs { 0.0 }, playTimeMs { 0.0 };
 };
 
 /** A renderer with the sampler's render tree drawing 160 by 90 outputs (unless a test says

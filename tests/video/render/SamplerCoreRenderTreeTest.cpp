@@ -952,18 +952,6 @@ namespace video_test
 namespace sampler_core_render_tree_test
 {
 
-/** Pads whose playing the test sets, as their sound starts and stops on the audio side. */
-struct PlayingPads : video::SyncClock
-{
-    double getPadPosition (int) override { return 0.0; }
-    double getPadPlayTime (int) override { return playTimeMs.load(); }
-    bool isPadPlaying (int slot) override { return slot >= 0 && slot < 64 && playing[(size_t) slot].load(); }
-    double getOutputLatencyMs() override { return latencyMs.load(); }
-    double getClockValue() override { return 0.0; }
-    std::array<std::atomic<bool>, 64> playing {};
-    std::atomic<double> latencyMs { 0.0 }, playTimeMs { 0.0 };
-};
-
 /** A pad's picture starts and stops in the pass its sound does, before the message thread tells
     the tree; the command that follows changes nothing, and a slot the commands started stays on
     while its pad does not change. */
@@ -1057,6 +1045,50 @@ TEST_F (RenderTreeTest, APadsPictureStartsAndStopsTheOutputsLatencyAfterItsSound
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return redOfB() > 0; }, 60000));
     settle();
     EXPECT_NEAR (0.6 * 255.0, redOfB(), 3.0);
+    core.reset();
+}
+
+/** Pads that count the sound played since their start, as the audio thread does. */
+struct TimedPads : PlayingPads
+{
+    double getPadPlayTime (int slot) override
+    {
+        const auto since = slot >= 0 && slot < 64 ? startedAtMs[(size_t) slot].load() : 0.0;
+        return since > 0.0 ? juce::Time::getMillisecondCounterHiRes() - since : 0.0;
+    }
+    std::array<std::atomic<double>, 64> startedAtMs {};
+};
+
+/** A pad's sound starts while the renderer is in a slow pass: the pass after it sees the start a
+    third of a second late, yet the picture starts the output's latency after the sound was
+    computed, as if the renderer had been there, not the latency after it looked. */
+TEST_F (RenderTreeTest, APadStartedDuringASlowPassShowsTheLatencyAfterItsSoundNotAfterThePassThatSawIt)
+{
+    TimedPads pads;
+    constexpr double latency = 400.0, slowPassMs = 300.0;
+    pads.latencyMs = latency;
+    start ({ nullptr, nullptr }, {}, [&] { core->setSyncClock (&pads); });
+    loadSlot (0, red);
+    const int slotB = video::SlotGrid::slotOf (1, 0);
+    loadSlot (slotB, green); // what holds the renderer: a playing source of the test's kind
+    pads.playing[(size_t) slotB] = true;
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return centreOf (0) == greenColour; }, 60000));
+
+    const auto now = [] { return juce::Time::getMillisecondCounterHiRes(); };
+    ColourSource::holdUpdates = true;
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([] { return ColourSource::holding.load(); }, 60000)) << "the renderer was not held";
+    const auto computed = now();
+    pads.startedAtMs[0] = computed;
+    pads.playing[0] = true;
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return now() >= computed + slowPassMs; }, 60000));
+    ColourSource::holdUpdates = false;
+
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return centreOf (0) == redColour; }, 60000));
+    const auto shownAfter = now() - computed;
+    EXPECT_GE (shownAfter, latency - video::Core::framePeriodMs / 2.0);
+    // A third of the slow pass for the pass, the read-back and the message loop's look on a busy
+    // machine; dated by the pass that saw it, the picture would come the whole slow pass later.
+    EXPECT_LE (shownAfter, latency + slowPassMs / 3.0) << "shown " << shownAfter << " ms after the sound was computed";
     core.reset();
 }
 

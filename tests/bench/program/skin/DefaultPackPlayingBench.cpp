@@ -9,20 +9,26 @@
 // pack's own, so that every pad is stretched, 10 s after all 16 were pressed; beside it, in the same
 // run and on the same JACK server, a bare JUCE window with a JACK client, 30 s after it showed. The
 // JACK server's shared memory, which every client of it maps, is counted apart as well.
-// BM_ProcessCpuWithTheVideoPaneHiddenAndShown: the share of a core the whole program uses over 20 s
-// with the pads shown and nothing playing, once the renderer's warm-up is over, with the VIDEO pane
-// hidden and then shown with its black preview (the goal is within 5% of a core of hidden).
+// BM_ProcessCpuWithTheVideoPaneHiddenAndShown: the share of a core the whole program uses over 60 s,
+// once the renderer's warm-up is over, with the VIDEO pane hidden and then shown (the goal is within
+// 5% of a core of hidden), and the xruns its JACK server, asynchronous and without real-time
+// scheduling as a performer's may be, counted over the same 60 s. Argument 0: the Default pack's
+// pads shown and nothing playing (a black preview); argument 4: four video pads playing, the
+// Visuals pack's clips given one column each in the Default pack's place.
 // Needs an X display (run it under xvfb-run) and xdotool; pin it to two cores with taskset.
 #include "tests/support/JackServer.h"
 
 #include <benchmark/benchmark.h>
+#include <jack/jack.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 // Last: Xlib's macros clash with names in the headers above.
 #include "tests/program/ProgramWindow.h"
@@ -69,10 +75,91 @@ int childPid (const juce::String& programName)
     return 0;
 }
 
+/** What the program's first start installs as its Default pack. */
+enum class Pack
+{
+    defaultPack, // the Default pack's 16 sounds, four to a column
+    fourClips    // the Visuals pack's four clips with their sound, one a column in row 0
+};
+
+/** The cells of the grid a pack fills, as column and row. */
+std::vector<juce::Point<int>> cellsOf (Pack pack)
+{
+    std::vector<juce::Point<int>> cells;
+    for (int i = 0; i < 16; ++i)
+        if (pack == Pack::defaultPack || i % 4 == 0)
+            cells.push_back ({ i / 4, i % 4 });
+    return cells;
+}
+
+/** Puts the packs the program ships where its first start would copy them, with the Visuals
+    pack's clips in the Default pack's place (the pack a first start loads): one clip a column, so
+    that all four play at once in the program's exclusive columns. False when a file could not be
+    copied or written. */
+bool provideFourClipsAsTheDefaultPack (const juce::File& home)
+{
+    const auto shipped = juce::File (CALDERWAVE_EXECUTABLE).getSiblingFile ("default-packs");
+    const auto packs = home.getChildFile ("Videos/Zentrova/Samples/_default packs/1.4.7 (64bits)");
+    if (! packs.getParentDirectory().createDirectory() || ! shipped.copyDirectoryTo (packs))
+        return false;
+    const auto samples = packs.getChildFile ("Default/samples");
+    if (! samples.deleteRecursively() || ! samples.createDirectory())
+        return false;
+    const char* clips[] = { "bars.mp4", "spectrum.mp4", "life.mp4", "gradient.mp4" };
+    juce::StringArray pads;
+    for (int column = 0; column < 4; ++column)
+    {
+        if (! packs.getChildFile ("Visuals/samples").getChildFile (clips[column]).copyFileTo (samples.getChildFile (clips[column])))
+            return false;
+        pads.add ("{\"col\":" + juce::String (column) + ",\"line\":0,\"sampleName\":\"" + clips[column]
+                  + "\",\"gain\":1,\"playMode\":0,\"quantize\":1,\"speedFactor\":1,\"timeStretch\":1,\"tempoFollow\":1,"
+                  + "\"mixerChannel\":" + juce::String (column) + "}");
+    }
+    const auto session = packs.getChildFile ("Default/8x8.json");
+    const auto text = session.loadFileAsString();
+    const auto padsStart = text.indexOf ("\"pads\":[");
+    const auto padsEnd = text.indexOf (padsStart, "]");
+    return padsStart > 0 && padsEnd > padsStart
+        && session.replaceWithText (text.substring (0, padsStart) + "\"pads\":[" + pads.joinIntoString (",") + text.substring (padsEnd));
+}
+
+/** A JACK client on the server the program plays on that counts the xruns the server reports. */
+class XrunCounter
+{
+public:
+    XrunCounter() : client (jack_client_open ("xrun counter", JackNoStartServer, nullptr))
+    {
+        if (client != nullptr && (jack_set_xrun_callback (client, &XrunCounter::xrunHappened, this) != 0 || jack_activate (client) != 0))
+            close();
+    }
+    ~XrunCounter() { close(); }
+
+    bool isOpen() const noexcept { return client != nullptr; }
+    int getCount() const noexcept { return count.load(); }
+
+private:
+    static int xrunHappened (void* self)
+    {
+        static_cast<XrunCounter*> (self)->count.fetch_add (1);
+        return 0;
+    }
+    void close()
+    {
+        if (client != nullptr)
+            jack_client_close (client);
+        client = nullptr;
+    }
+
+    jack_client_t* client;
+    std::atomic<int> count { 0 };
+};
+
 class ProgramWithPacks
 {
 public:
-    ProgramWithPacks()
+    explicit ProgramWithPacks (Pack installed = Pack::defaultPack,
+                               test_support::JackServer::Cycles cycles = test_support::JackServer::Cycles::synchronous)
+        : pack (installed), jack (test_support::JackServer::makeUniqueName(), 48000, 256, cycles)
     {
         auto settings = home.getChildFile (".config/Calderwave");
         settings.createDirectory();
@@ -90,6 +177,8 @@ public:
         ::unsetenv ("XDG_CONFIG_HOME");
         ::unsetenv ("XDG_DATA_HOME");
 
+        if (pack == Pack::fourClips && ! provideFourClipsAsTheDefaultPack (home))
+            return;
         if (display != nullptr && jack.isRunning())
         {
             XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
@@ -117,7 +206,7 @@ public:
     Window window() const { return program_window::findWindowTitled (display, DefaultRootWindow (display), mainWindowTitle); }
     Display* getDisplay() const { return display; }
 
-    /** Waits until the grid shows the 16 pads of the Default pack loaded. */
+    /** Waits until the grid shows the pack's pads loaded. */
     bool waitForLoadedPads()
     {
         for (const auto end = juce::Time::getMillisecondCounter() + 300000u; juce::Time::getMillisecondCounter() < end && program.isRunning();)
@@ -125,8 +214,8 @@ public:
             const auto picture = program_window::captureWindow (display, window());
             bool loaded = picture.getWidth() == 1280 && picture.getHeight() == 800;
 
-            for (int i = 0; i < 16 && loaded; ++i)
-                loaded = picture.getPixelAt (padCentre (i / 4, i % 4).x, padCentre (i / 4, i % 4).y - 20) != emptyPadFace;
+            for (const auto cell : cellsOf (pack))
+                loaded = loaded && picture.getPixelAt (padCentre (cell.x, cell.y).x, padCentre (cell.x, cell.y).y - 20) != emptyPadFace;
 
             if (loaded)
                 return true;
@@ -136,24 +225,25 @@ public:
         return false;
     }
 
-    void playSixteenPads()
+    /** Presses each of the pack's pads once. */
+    void playPads()
     {
-        for (int i = 0; i < 16; ++i)
+        for (const auto cell : cellsOf (pack))
         {
-            const auto at = padCentre (i / 4, i % 4);
+            const auto at = padCentre (cell.x, cell.y);
             const auto command = "xdotool mousemove --sync " + juce::String (at.x) + " " + juce::String (at.y) + " click 1";
             std::system (command.toRawUTF8());
         }
         std::system ("xdotool mousemove --sync 90 28");
     }
 
-    /** Pads of the Default pack that the grid shows playing: a white border at the face's left edge. */
+    /** Pads of the pack that the grid shows playing: a white border at the face's left edge. */
     int countPlayingPads() const
     {
         const auto picture = program_window::captureWindow (display, window());
         int playing = 0;
-        for (int i = 0; i < 16 && picture.isValid(); ++i)
-            playing += picture.getPixelAt (padCentre (i / 4, i % 4).x - 64, padCentre (i / 4, i % 4).y) == juce::Colours::white ? 1 : 0;
+        for (const auto cell : cellsOf (pack))
+            playing += picture.isValid() && picture.getPixelAt (padCentre (cell.x, cell.y).x - 64, padCentre (cell.x, cell.y).y) == juce::Colours::white ? 1 : 0;
         return playing;
     }
 
@@ -227,6 +317,7 @@ private:
         return true;
     }
 
+    const Pack pack;
     juce::File home { juce::File::createTempFile ("sixteen-pads-home") };
     test_support::JackServer jack;
     Display* display = XOpenDisplay (nullptr);
@@ -285,7 +376,7 @@ void BM_MessageThreadWhileTheDefaultPackPlays (benchmark::State& state)
         return;
     }
 
-    program.playSixteenPads();
+    program.playPads();
     // Every pad waits for its bar: the window starts once they play.
     juce::Thread::sleep (4000);
     const auto playing = program.countPlayingPads();
@@ -335,7 +426,7 @@ void BM_ResidentMemoryIdleAndWhileStretchedPadsPlay (benchmark::State& state)
         state.counters["idle_jack_shared_MB"] = program.sharedMB();
 
         ProgramWithPacks::stepTempoUp (10);
-        program.playSixteenPads();
+        program.playPads();
         juce::Thread::sleep (10000);
         state.counters["pads_playing"] = program.countPlayingPads();
         state.counters["playing_rss_MB"] = program.residentMB();
@@ -359,37 +450,66 @@ void BM_ResidentMemoryIdleAndWhileStretchedPadsPlay (benchmark::State& state)
 
 BENCHMARK (BM_ResidentMemoryIdleAndWhileStretchedPadsPlay)->Unit (benchmark::kSecond)->Iterations (1);
 
+/** The share of a core the program used and the xruns counted over the same time. */
+struct Load
+{
+    double percentOfACore = -1.0;
+    int xruns = 0;
+};
+
+Load loadOver (ProgramWithPacks& program, const XrunCounter& counter, int milliseconds)
+{
+    const auto before = counter.getCount();
+    const auto percent = program.percentOfACoreOver (milliseconds);
+    return { percent, counter.getCount() - before };
+}
+
 void BM_ProcessCpuWithTheVideoPaneHiddenAndShown (benchmark::State& state)
 {
+    const bool videoPads = state.range (0) > 0;
     for (auto _ : state)
     {
-        ProgramWithPacks program;
+        ProgramWithPacks program (videoPads ? Pack::fourClips : Pack::defaultPack, test_support::JackServer::Cycles::asynchronous);
         if (! program.waitForLoadedPads())
         {
-            state.SkipWithError ("the Default pack's pads never showed (needs an X display, jackd and xdotool)");
+            state.SkipWithError ("the pack's pads never showed (needs an X display, jackd and xdotool)");
             return;
         }
 
         // The renderer compiles its mixes while nothing plays: the figures come after that.
         juce::Thread::sleep (30000);
-        const auto hidden = program.percentOfACoreOver (20000);
+        if (videoPads)
+        {
+            program.playPads();
+            juce::Thread::sleep (4000); // every pad waits for its bar
+        }
+        state.counters["pads_playing"] = program.countPlayingPads();
+        const XrunCounter xruns;
+        if (! xruns.isOpen())
+        {
+            state.SkipWithError ("no JACK client could count the server's xruns");
+            return;
+        }
+        const auto hidden = loadOver (program, xruns, 60000);
         if (! program.toggleVideoPane())
         {
             state.SkipWithError ("the VIDEO pane never showed");
             return;
         }
         juce::Thread::sleep (5000);
-        const auto shown = program.percentOfACoreOver (20000);
-        if (hidden < 0.0 || shown < 0.0)
+        const auto shown = loadOver (program, xruns, 60000);
+        if (hidden.percentOfACore < 0.0 || shown.percentOfACore < 0.0)
         {
             state.SkipWithError ("the program ended");
             return;
         }
-        state.counters["pane_hidden_percent_of_a_core"] = hidden;
-        state.counters["pane_shown_percent_of_a_core"] = shown;
+        state.counters["pane_hidden_percent_of_a_core"] = hidden.percentOfACore;
+        state.counters["pane_shown_percent_of_a_core"] = shown.percentOfACore;
+        state.counters["pane_hidden_xruns"] = hidden.xruns;
+        state.counters["pane_shown_xruns"] = shown.xruns;
     }
 }
 
-BENCHMARK (BM_ProcessCpuWithTheVideoPaneHiddenAndShown)->Unit (benchmark::kSecond)->Iterations (1);
+BENCHMARK (BM_ProcessCpuWithTheVideoPaneHiddenAndShown)->Arg (0)->Arg (4)->Unit (benchmark::kSecond)->Iterations (1);
 
 } // namespace default_pack_playing_bench
