@@ -68,6 +68,14 @@ double foldInto (double x, double start, double length) noexcept
     return start + (r < 0.0 ? r + length : r);
 }
 
+/** A pad's row in its column from its name, as the columns name their pads ("Column3Pad5" is row
+    4); -1 for a pad named otherwise. */
+int rowOf (const juce::String& name)
+{
+    const auto number = name.fromLastOccurrenceOf ("Pad", false, false);
+    return number.isNotEmpty() && number.containsOnly ("0123456789") ? number.getIntValue() - 1 : -1;
+}
+
 bool isPlayingState (int state) noexcept
 {
     return state != PadAudioProcessor::stoppedState && state != PadAudioProcessor::stoppingState;
@@ -97,6 +105,11 @@ PadAudioProcessor::PadAudioProcessor (const juce::String& name, bool isClipPad)
     // Kits come once a block finds the clip needs them (wantStretcher).
     warping.setStretcherWanted (false);
     warping.setStretcherInUse (false);
+    // A column's pads render on one thread: their rows' turns keep their stretchers' hops in different
+    // blocks. Taken by place, not in the order stretchers were made, so that a pack plays the same
+    // whatever the program loaded before it.
+    if (const int row = rowOf (name); row >= 0)
+        warping.setStretcherTurn (row % ombra::TimeStretchKit::numTurns);
 }
 
 PadAudioProcessor::~PadAudioProcessor()

@@ -7,6 +7,9 @@ namespace maquillage
 
 bool ScriptArrayBufferAllocator::reserve (std::size_t length)
 {
+    if (length > largest)
+        return false;
+
     auto current = held.load();
 
     do

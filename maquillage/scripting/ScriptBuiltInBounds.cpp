@@ -9,17 +9,21 @@ namespace
 /** Written against the built-ins as the context starts: a skin that replaces one afterwards only
     replaces its own view of it. The originals stay in this closure, out of the skin's reach. */
 const char* const bounding = R"js(
-(function (isProxy) {
+(function () {
   'use strict';
+  native function isProxy();
   // Everything these versions call is taken now: a skin that replaces "Reflect.apply" or
   // "Math.trunc" later must not reach the originals through them.
   var apply = Reflect.apply, get = Reflect.get, set = Reflect.set, has = Reflect.has, remove = Reflect.deleteProperty,
       defineProperty = Object.defineProperty, toObject = Object, toNumber = Number, toText = String, isArray = Array.isArray,
       trunc = Math.trunc, min = Math.min, Pinned = Proxy, iteratorKey = Symbol.iterator,
       parse = JSON.parse, arrays = Array.prototype, fill = arrays.fill, map = arrays.map, forEach = arrays.forEach,
-      from = Array.from, split = String.prototype.split, replaceAll = String.prototype.replaceAll,
-      regExp = RegExp.prototype, match = regExp[Symbol.match], replace = regExp[Symbol.replace],
-      splitByRegExp = regExp[Symbol.split];
+      slice = arrays.slice, from = Array.from, raw = String.raw, texts = String.prototype, split = texts.split,
+      replaceAll = texts.replaceAll, numberValue = Number.prototype.valueOf, textValue = texts.valueOf,
+      regExp = RegExp.prototype, match = regExp[Symbol.match], matchAll = regExp[Symbol.matchAll],
+      replace = regExp[Symbol.replace], splitByRegExp = regExp[Symbol.split], stringify = JSON.stringify,
+      typedArrays = Object.getPrototypeOf (Int8Array.prototype),
+      typedLength = Object.getOwnPropertyDescriptor (typedArrays, 'length').get, global = globalThis;
 
   /** In the place of the built-in, under its name: a skin that lists or names it sees no change. */
   function define (object, key, value) {
@@ -72,18 +76,38 @@ const char* const bounding = R"js(
     return pinned (value, lengthOf (value.length));
   }
 
+  /** The language's ToString, which refuses a symbol as the built-ins do. */
+  function textOf (value) {
+    return `${value}`;
+  }
+
+  /** The order "sort" gives when it is given none, as a script function: the built-in's own
+      comparison of texts hears no time limit, and took half a minute over 8M numbers. */
+  function textOrder (x, y) {
+    var a = textOf (x), b = textOf (y);
+    return a < b ? -1 : (a > b ? 1 : 0);
+  }
+
   /** The built-in over walkable views of its receiver (and of the arrays "concat" joins); one that
       answers its receiver answers the receiver itself, not the view. */
   function walking (builtIn, name) {
     return function () {
       if (this == null)
         return apply (builtIn, this, arguments); // the built-in's own TypeError
-      var object = toObject (this), view = walkable (object);
-      // Sorting copies every place into one array first: a huge length would ask for more than
-      // V8's largest array holds.
-      if (name === 'sort')
+      var object = toObject (this), values = arguments, view;
+      // Each element's own toLocaleString is a built-in too: a long walk must hear the limit itself.
+      // A short true array goes as it is, the built-in telling when it meets it again inside itself.
+      view = name === 'toLocaleString' && ! (isPlainArray (object) && object.length <= MAX_UNHEARD)
+             ? pinned (object, lengthOf (object.length)) : walkable (object);
+      if (name === 'concat')
+        values = apply (map, arguments, [walkable]);
+      if (name === 'sort') {
+        // Sorting copies every place into one array first: a huge length would ask for more than
+        // V8's largest array holds.
         refuse ('sort', view.length, MAX_FILLED);
-      var values = name === 'concat' ? apply (map, arguments, [walkable]) : arguments;
+        if (arguments[0] === undefined)
+          values = [textOrder];
+      }
       var result = apply (builtIn, view, values);
       return result === view ? object : result;
     };
@@ -96,6 +120,68 @@ const char* const bounding = R"js(
            if (typeof arrays[name] === 'function')
              define (arrays, name, walking (arrays[name], name));
          }]);
+
+  /** A typed array's join or toLocaleString walks every element in one step (16M took 3 and 16
+      seconds); a long one is walked as an array-like, which hears the time limit and gives the
+      same text. */
+  function typedWalking (builtIn, walked) {
+    return function () {
+      var length = apply (typedLength, this, []); // the built-in's own TypeError for what is no typed array
+      return apply (length <= MAX_UNHEARD ? builtIn : walked, this, arguments);
+    };
+  }
+
+  define (typedArrays, 'join', typedWalking (typedArrays.join, arrays.join));
+  define (typedArrays, 'toLocaleString', typedWalking (typedArrays.toLocaleString, arrays.toLocaleString));
+
+  /** A script function in the place of the replacer, which hears the time limit and counts the
+      text as it grows. A replacer the skin gives is called first; a list of keys is kept to in a
+      first, counting walk, and given to the built-in as it was. */
+  function countingReplacer (replacer, space) {
+    var given = typeof replacer === 'function' ? replacer : undefined;
+    var keys = given === undefined && isArray (replacer) ? keysListed (replacer) : null;
+    var indent = typeof space === 'number' ? min (10, space > 0 ? space : 0)
+                                           : (typeof space === 'string' ? min (10, space.length) : 0);
+    var charged = 0, root = true;
+    return function (key, value) {
+      if (given !== undefined)
+        value = apply (given, this, [key, value]);
+      else if (keys !== null && ! root && ! isArray (this) && ! (key in keys))
+        return undefined;
+      root = false;
+      charged += key.length + indent + (typeof value === 'string' ? value.length + 4 : 8);
+      if (charged > MAX_STRINGIFIED)
+        throw new RangeError ('JSON.stringify: the text would be longer than ' + MAX_STRINGIFIED + ' characters');
+      return value;
+    };
+  }
+
+  /** The keys a list replacer names, as the built-in reads them. */
+  function keysListed (list) {
+    var keys = { __proto__: null }, length = lengthOf (list.length);
+    for (var i = 0; i < length; ++i) {
+      var item = list[i];
+      if (typeof item === 'string' || typeof item === 'number' || isBoxedText (item))
+        keys[textOf (item)] = true;
+    }
+    return keys;
+  }
+
+  function isBoxedText (item) {
+    if (typeof item !== 'object' || item === null)
+      return false;
+    try { apply (numberValue, item, []); return true; } catch (notANumber) {}
+    try { apply (textValue, item, []); return true; } catch (notAText) {}
+    return false;
+  }
+
+  define (JSON, 'stringify', function (value, replacer, space) {
+    var counting = countingReplacer (replacer, space);
+    if (typeof replacer === 'function' || ! isArray (replacer))
+      return apply (stringify, JSON, [value, counting, space]);
+    apply (stringify, JSON, [value, counting, space]);
+    return apply (stringify, JSON, [value, replacer, space]);
+  });
 
   define (JSON, 'parse', function (text, reviver) {
     text = toText (text);
@@ -149,7 +235,7 @@ const char* const bounding = R"js(
       array holds. The text is converted once, so that its toString cannot answer a longer one to
       the built-in. */
   function boundedText (what, text) {
-    text = toText (text);
+    text = textOf (text);
     if (text.length > MAX_MATCHED)
       throw new RangeError (what + ': the text is longer than ' + MAX_MATCHED + ' characters');
     return text;
@@ -167,6 +253,10 @@ const char* const bounding = R"js(
     return apply (match, this, [boundedText ('match', text)]);
   });
 
+  define (regExp, Symbol.matchAll, function (text) {
+    return apply (matchAll, this, [boundedText ('matchAll', text)]);
+  });
+
   define (regExp, Symbol.replace, function (text, replacement) {
     return apply (replace, this, [boundedText ('replace', text), replacement]);
   });
@@ -176,7 +266,43 @@ const char* const bounding = R"js(
       return apply (replaceAll, this, [pattern, replacement]);
     return apply (replaceAll, boundedText ('replaceAll', this), [pattern, replacement]);
   });
-})
+
+  /** Its parts are read in one step: a length of billions held the script thread for minutes. */
+  define (String, 'raw', function (callSite) {
+    var site = callSite == null ? null : toObject (callSite), parts = site === null ? null : site.raw;
+    if (parts == null)
+      return apply (raw, this, arguments); // the built-in's own TypeError
+    parts = toObject (parts);
+    var length = lengthOf (parts.length), values = apply (slice, arguments, [0]);
+    refuse ('String.raw', length, MAX_FILLED);
+    values[0] = { raw: pinned (parts, length) };
+    return apply (raw, this, values);
+  });
+
+  /** Methods that walk the whole text in one step: over V8's longest texts they took seconds
+      ("includes" of a long part six, "encodeURIComponent" sixteen). */
+  function onBoundedText (builtIn, name) {
+    return function () {
+      if (this == null)
+        return apply (builtIn, this, arguments);
+      return apply (builtIn, boundedText (name, this), arguments);
+    };
+  }
+
+  apply (forEach, ['includes', 'indexOf', 'lastIndexOf', 'localeCompare', 'normalize', 'replace', 'toLocaleLowerCase',
+                   'toLocaleUpperCase', 'toLowerCase', 'toUpperCase', 'trim', 'trimEnd', 'trimStart'],
+         [function (name) {
+           if (typeof texts[name] === 'function')
+             define (texts, name, onBoundedText (texts[name], name));
+         }]);
+
+  apply (forEach, ['decodeURI', 'decodeURIComponent', 'encodeURI', 'encodeURIComponent', 'escape', 'unescape'],
+         [function (name) {
+           var builtIn = global[name];
+           if (typeof builtIn === 'function')
+             define (global, name, function (text) { return apply (builtIn, undefined, [boundedText (name, text)]); });
+         }]);
+}) ();
 )js";
 
 } // namespace
@@ -187,7 +313,9 @@ juce::String boundingScript()
         .replace ("MAX_JSON", juce::String (maxJsonTextLength))
         .replace ("MAX_FILLED", juce::String (maxFilledElements))
         .replace ("MAX_PARTS", juce::String (maxSplitParts))
-        .replace ("MAX_MATCHED", juce::String (maxMatchedTextLength));
+        .replace ("MAX_MATCHED", juce::String (maxMatchedTextLength))
+        .replace ("MAX_STRINGIFIED", juce::String (maxStringifiedLength))
+        .replace ("MAX_UNHEARD", juce::String (maxUnheardElements));
 }
 
 } // namespace maquillage::script_built_in_bounds

@@ -3,7 +3,7 @@
 #include "base/vice/TextUtilities.h"
 #include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/scripting/ScriptArrayBufferAllocator.h"
-#include "maquillage/scripting/ScriptBuiltInBounds.h"
+#include "maquillage/scripting/ScriptBoundsExtension.h"
 #include "maquillage/scripting/ScriptRuntimeAccess.h"
 #include "maquillage/scripting/ScriptWatchdog.h"
 #include "services/notices/UserNotices.h"
@@ -15,6 +15,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace maquillage
 {
@@ -62,13 +63,29 @@ juce::String toText (v8::Isolate* isolate, v8::Local<v8::Value> value)
     return vice::stringFromUtf8 (*utf8, (std::size_t) utf8.length());
 }
 
-juce::var toVar (v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Value> value)
+/** The longest text a script may hand the program in one argument, itself or as the JSON of an
+    object: converting it runs in one step, deaf to the time limit (a text of 512M characters
+    took 12 s to reach the console). */
+constexpr int maxHandedCharacters = 16 * 1024 * 1024;
+
+/** Nothing, with a RangeError thrown to the script, for a text too long to hand over. */
+std::optional<juce::var> refuseHanded (v8::Isolate* isolate, const v8::Local<v8::String>& text)
+{
+    if (text->Length() <= maxHandedCharacters)
+        return juce::var();
+
+    isolate->ThrowException (v8::Exception::RangeError (makeString (isolate, "a text of more than " + juce::String (maxHandedCharacters)
+                                                                               + " characters cannot be handed to the program")));
+    return std::nullopt;
+}
+
+std::optional<juce::var> toVar (v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Value> value)
 {
     if (value.IsEmpty() || value->IsUndefined())
         return juce::var::undefined();
 
     if (value->IsNull())
-        return {};
+        return juce::var();
 
     if (value->IsBoolean())
         return value->BooleanValue (isolate);
@@ -79,15 +96,21 @@ juce::var toVar (v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local
     if (value->IsNumber())
         return value.As<v8::Number>()->Value();
 
+    if (value->IsString() && ! refuseHanded (isolate, value.As<v8::String>()))
+        return std::nullopt;
+
     if (value->IsString() || value->IsFunction())
         return toText (isolate, value);
 
     v8::Local<v8::String> json;
 
-    if (v8::JSON::Stringify (context, value).ToLocal (&json))
-        return juce::JSON::parse (toText (isolate, json));
+    if (! v8::JSON::Stringify (context, value).ToLocal (&json))
+        return juce::var();
 
-    return {};
+    if (! refuseHanded (isolate, json))
+        return std::nullopt;
+
+    return juce::JSON::parse (toText (isolate, json));
 }
 
 v8::Local<v8::Value> makeObjectWithMethods (v8::Isolate*, v8::Local<v8::Context>, const juce::var& object);
@@ -147,7 +170,14 @@ void callNative (const v8::FunctionCallbackInfo<v8::Value>& info, Native&& nativ
     juce::Array<juce::var> arguments;
 
     for (int i = 0; i < info.Length(); ++i)
-        arguments.add (toVar (isolate, context, info[i]));
+    {
+        const auto argument = toVar (isolate, context, info[i]);
+
+        if (! argument)
+            return;
+
+        arguments.add (*argument);
+    }
 
     try
     {
@@ -296,7 +326,7 @@ public:
         disposeIsolate();
         getPlatform();
 
-        allocator = std::make_unique<ScriptArrayBufferAllocator> (maxArrayBufferBytes);
+        allocator = std::make_unique<ScriptArrayBufferAllocator> (maxArrayBufferBytes, maxOneArrayBufferBytes);
         v8::Isolate::CreateParams params;
         params.array_buffer_allocator = allocator.get();
         params.constraints.ConfigureDefaultsFromHeapSize (0, maxHeapBytes);
@@ -326,8 +356,18 @@ public:
             global->Set (makeString (isolate, f.name),
                          v8::FunctionTemplate::New (isolate, &callGlobalFunction, v8::External::New (isolate, &f.function)));
 
-        context.Reset (isolate, v8::Context::New (isolate, nullptr, global));
-        boundBuiltIns();
+        // The built-ins that cannot be stopped are replaced before any skin script runs.
+        const char* extensions[] = { ScriptBoundsExtension::registeredName() };
+        v8::ExtensionConfiguration bounds (1, extensions);
+        auto made = v8::Context::New (isolate, &bounds, global);
+
+        if (made.IsEmpty())
+        {
+            jassertfalse; // the bounds did not compile
+            return false;
+        }
+
+        context.Reset (isolate, made);
 
         if (auto* o = observer.load())
             o->contextCreated();
@@ -362,7 +402,7 @@ public:
         if (! hasContext())
             return Outcome::failed;
 
-        const ScopedCollectionOfGreatGarbage collection (isolate);
+        const ScopedCollectionOfGreatGarbage collection (isolate, context);
         v8::HandleScope handleScope (isolate);
         auto local = context.Get (isolate);
         v8::Context::Scope contextScope (local);
@@ -527,62 +567,61 @@ private:
     /** V8's largest array or string, which one step of a built-in may ask for whole. */
     static constexpr std::size_t largestObjectBytes = 1024u * 1024u * 1024u;
     static constexpr std::size_t maxArrayBufferBytes = 256u * 1024u * 1024u;
+    /** Far above a skin's pictures or sounds; a typed array this large sorts in half a second. */
+    static constexpr std::size_t maxOneArrayBufferBytes = 16u * 1024u * 1024u;
     /** A run that leaves a great deal more in the heap than it found, most likely garbage (a
         built-in's text of a gigabyte, stopped or not), is collected after it: V8 would otherwise
-        hold that memory until the skin's scripts next fill the heap. Runs that leave little pay
-        one look at the heap's statistics. */
+        hold that memory until the skin's scripts next fill the heap. ArrayBuffers count too: V8
+        keeps them outside its heap, and an idle isolate never collects them. Runs that leave
+        little pay one look at the heap's statistics. */
     class ScopedCollectionOfGreatGarbage
     {
     public:
-        explicit ScopedCollectionOfGreatGarbage (v8::Isolate* i) : isolate (i), usedBefore (usedHeapBytes (i)) {}
+        ScopedCollectionOfGreatGarbage (v8::Isolate* i, const v8::Global<v8::Context>& c)
+            : isolate (i), context (c), usedBefore (heldBytes (i))
+        {
+        }
 
         ~ScopedCollectionOfGreatGarbage()
         {
-            if (usedHeapBytes (isolate) > usedBefore + greatGrowthBytes)
-                isolate->LowMemoryNotification();
+            if (heldBytes (isolate) <= usedBefore + greatGrowthBytes)
+                return;
+
+            forgetLastMatch();
+            isolate->LowMemoryNotification();
         }
 
     private:
+        /** A context keeps the text its regular expressions last matched, for as long as it
+            lives: one match over a text of 256 MB kept the text. An empty match takes its place. */
+        void forgetLastMatch()
+        {
+            if (context.IsEmpty())
+                return;
+
+            v8::HandleScope handleScope (isolate);
+            auto local = context.Get (isolate);
+            v8::Context::Scope contextScope (local);
+            v8::TryCatch ignored (isolate);
+            v8::Local<v8::RegExp> empty;
+
+            if (v8::RegExp::New (local, v8::String::Empty (isolate), v8::RegExp::kNone).ToLocal (&empty))
+                (void) empty->Exec (local, v8::String::Empty (isolate));
+        }
+
         static constexpr std::size_t greatGrowthBytes = 128u * 1024u * 1024u;
 
-        static std::size_t usedHeapBytes (v8::Isolate* isolate)
+        static std::size_t heldBytes (v8::Isolate* isolate)
         {
             v8::HeapStatistics statistics;
             isolate->GetHeapStatistics (&statistics);
-            return statistics.used_heap_size();
+            return statistics.used_heap_size() + statistics.external_memory();
         }
 
         v8::Isolate* isolate;
+        const v8::Global<v8::Context>& context;
         std::size_t usedBefore;
     };
-
-    /** Replaces the built-ins that cannot be stopped (ScriptBuiltInBounds.h). The script that
-        does so is compiled under a name of its own, which a refusal's report names as the place
-        the error was thrown. */
-    void boundBuiltIns()
-    {
-        v8::HandleScope handleScope (isolate);
-        auto local = context.Get (isolate);
-        v8::Context::Scope contextScope (local);
-        v8::ScriptOrigin origin (isolate, makeString (isolate, "built-in bounds"));
-        v8::Local<v8::Script> compiled;
-        v8::Local<v8::Value> bounding, isProxy, ignored;
-
-        if (! v8::Script::Compile (local, makeString (isolate, script_built_in_bounds::boundingScript()), &origin).ToLocal (&compiled)
-            || ! compiled->Run (local).ToLocal (&bounding) || ! bounding->IsFunction()
-            || ! v8::Function::New (local, &answerWhetherProxy).ToLocal (&isProxy))
-        {
-            jassertfalse;
-            return;
-        }
-
-        (void) bounding.As<v8::Function>()->Call (local, local->Global(), 1, &isProxy).ToLocal (&ignored);
-    }
-
-    static void answerWhetherProxy (const v8::FunctionCallbackInfo<v8::Value>& info)
-    {
-        info.GetReturnValue().Set (info.Length() > 0 && info[0]->IsProxy());
-    }
 
     /** A handler that names a global function is found without compiling anything: handlers run
         for every control state. */

@@ -41,6 +41,8 @@ public:
     void sizeForUnityPitch() noexcept { stretcher.sizeForUnityPitch(); }
     /** See ElastiqueStretcher::setKitsWanted. Any thread. */
     void setKitsWanted (bool want, bool inPlay) noexcept { stretcher.setKitsWanted (want, inPlay); }
+    /** See ElastiqueStretcher::setTurn. Before prepare. */
+    void setStretcherTurn (int turn) noexcept { stretcher.setTurn (turn); }
     const ElastiqueStretcher& getStretcher() const noexcept { return stretcher; }
     /** See ElastiqueStretcher::isSparePrimed; for tests. */
     bool isSparePrimed() const noexcept { return stretcher.isSparePrimed(); }

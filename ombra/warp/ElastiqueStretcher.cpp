@@ -5,6 +5,7 @@
 #include "ombra/warp/StretcherPrimingThread.h"
 
 #include <cmath>
+#include <utility>
 
 namespace ombra
 {
@@ -290,6 +291,8 @@ void ElastiqueStretcher::reset (Reset kind)
     const juce::ScopedTryLock hold (lock);
     // A jump in play and a start in one block sound at once: there was sound before them.
     resetInPlay = (resetPending && resetInPlay) || kind == Reset::inPlay;
+    if (kind == Reset::inPlay)
+        jumpsInPlay.fetch_add (1, std::memory_order_relaxed);
 
     if (hold.isLocked())
         resetInstance();
@@ -299,6 +302,7 @@ void ElastiqueStretcher::reset (Reset kind)
 
 void ElastiqueStretcher::resetInstance()
 {
+    const bool waited = std::exchange (waitingForSpare, false);
     resetPending = false;
 
     if (instance == nullptr)
@@ -320,7 +324,9 @@ void ElastiqueStretcher::resetInstance()
     else if (touched)
     {
         // The priming thread is still readying the spare: the next blocks try again.
-        resetPending = true;
+        if (! waited)
+            spareWaits.fetch_add (1, std::memory_order_relaxed);
+        waitingForSpare = resetPending = true;
         return;
     }
     touched = false;
@@ -551,6 +557,8 @@ void ElastiqueStretcher::endBlock()
             resetsInPlay.fetch_add (1, std::memory_order_relaxed);
         restartsBefore = instance->getRestarts();
     }
+    if (waitingForSpare)
+        blocksWaitedForSpare.fetch_add (1, std::memory_order_relaxed);
     outputBeforeNewTempo = instance != nullptr ? instance->getOutputBeforeNewStretch() : 0.0;
 
     locked = false;

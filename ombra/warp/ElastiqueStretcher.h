@@ -41,6 +41,12 @@ public:
     explicit ElastiqueStretcher (int channels);
     ~ElastiqueStretcher();
 
+    /** The turn its kits take at keeping their hops apart from other stretchers' (see
+        TimeStretchKit::setTurn), in place of the next in the order stretchers are made: a pad takes
+        its place's, so that what it plays does not hang on what the program made before it. Before
+        prepare. */
+    void setTurn (int newTurn) noexcept { turn = juce::jlimit (0, TimeStretchKit::numTurns - 1, newTurn); }
+
     /** (Re)creates the instance and its spare when the rate or the kit block length (a quarter of
         blockSize, at most 256) changes. Any thread but the audio thread; it holds the lock only to
         exchange the instances. Inside a device's callback lock (DeviceLockedPrepare) the kits are
@@ -109,6 +115,14 @@ public:
     /** The blocks that emptied a stretcher where it plays, on the audio thread, since the stretcher
         was made: each cost several blocks' time. Any thread; for tests. */
     int getResetsInPlay() const noexcept { return resetsInPlay.load (std::memory_order_relaxed); }
+    /** The resets that found no spare ready and waited for the priming thread, since the stretcher
+        was made, and the blocks they waited in all (each played silent, the start late by it). Any
+        thread; for tests and benchmarks. */
+    int getSpareWaits() const noexcept { return spareWaits.load (std::memory_order_relaxed); }
+    int getBlocksWaitedForSpare() const noexcept { return blocksWaitedForSpare.load (std::memory_order_relaxed); }
+    /** The resets asked for jumps in play (Reset::inPlay) since the stretcher was made. Any thread;
+        for tests and benchmarks. */
+    int getJumpsInPlay() const noexcept { return jumpsInPlay.load (std::memory_order_relaxed); }
 
     /** Asks for the kits wanted, or for those no longer wanted to be given up (see setKitsWanted); then
         resets the spare once the audio thread has given it back, and primes it with the input of the
@@ -168,11 +182,13 @@ private:
     bool touched = false;
     bool dirty = true;
     bool resetPending = false;
+    // The pending reset found no spare ready: it waits for the priming thread.
+    bool waitingForSpare = false;
     // The reset waiting or being served is a jump in play (Reset::inPlay).
     bool resetInPlay = false;
     // The instance's restarts when the last block ended, or when another took its place.
     std::int64_t restartsBefore = 0;
-    std::atomic<int> resetsInPlay { 0 };
+    std::atomic<int> resetsInPlay { 0 }, spareWaits { 0 }, blocksWaitedForSpare { 0 }, jumpsInPlay { 0 };
     std::unique_ptr<TimeStretchKit> instance;
     // The audio thread uses the spare only when it took it from ready to in use; the priming thread
     // resets it only when stale, taking it back from ready when a start is expected.
@@ -204,7 +220,7 @@ private:
     std::mutex prepareLock;
     StretcherPrimingThread* const primer;
     // Both kits take this stretcher's turn: they take each other's place at every start.
-    const int turn;
+    int turn;
     float appliedPitch = 1.0f, pitch = 1.0f, appliedTempo = 1.0f, tempo = 1.0f, inverseTempo = 1.0f;
     double outputBeforeNewTempo = 0.0;
     double sampleRate = 44100.0;

@@ -88,6 +88,13 @@ public:
     }
     /** Whether the stretcher has kits to stretch with. Any thread. */
     bool stretcherHasKits() const noexcept { return elastique != nullptr && elastique->getStretcher().hasKitsInPlace(); }
+    /** The turn the stretcher's kits take at keeping their hops apart (ElastiqueStretcher::setTurn).
+        Before prepare. */
+    void setStretcherTurn (int turn) noexcept
+    {
+        if (elastique != nullptr)
+            elastique->setStretcherTurn (turn);
+    }
     /** The stretcher, none without; for tests. */
     const ElastiqueStretcher* getStretcher() const noexcept { return elastique != nullptr ? &elastique->getStretcher() : nullptr; }
     /** Whether the stretcher's spare is primed for a start; for tests. */

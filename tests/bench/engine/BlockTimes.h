@@ -1,11 +1,14 @@
 #pragma once
 
+#include "engine/pads/PadAudioProcessor.h"
+#include "ombra/warp/ElastiqueStretcher.h"
 #include "tests/engine/pads/MemoryClip.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine_bench
@@ -35,6 +38,66 @@ struct BlockTimes
         state.counters[prefix + "p999_ms"] = quantile (0.999);
         state.counters[prefix + "worst_ms"] = quantile (1.0);
         state.counters[prefix + "over_deadline"] = (double) std::count_if (ms.begin(), ms.end(), [] (double b) { return b > deadlineMs; });
+    }
+};
+
+/** How often the pads' starts waited for their stretcher's spare, and for how many blocks each (each
+    played silent, the start late by it), and what the blocks that asked for a jump in play and those
+    that emptied a stretcher in play cost, read from the pads after every block. */
+struct StretcherWaits
+{
+    struct Seen
+    {
+        int waits = 0, blocksWaited = 0, jumps = 0, restarts = 0, waitRun = 0;
+    };
+    std::vector<Seen> seen;
+    std::vector<double> waitBlocks;
+    BlockTimes jumpBlocks, restartBlocks;
+    int waits = 0;
+
+    template <typename PadAt>
+    void afterBlock (int numPads, PadAt&& padAt, double blockMs)
+    {
+        seen.resize ((size_t) numPads);
+        bool jumped = false, restarted = false;
+        for (int p = 0; p < numPads; ++p)
+        {
+            const auto* stretcher = padAt (p).getStretcher();
+            if (stretcher == nullptr)
+                continue;
+            auto& s = seen[(size_t) p];
+            waits += stretcher->getSpareWaits() - s.waits;
+            s.waits = stretcher->getSpareWaits();
+            const int waited = stretcher->getBlocksWaitedForSpare() - s.blocksWaited;
+            s.blocksWaited = stretcher->getBlocksWaitedForSpare();
+            if (waited > 0)
+                s.waitRun += waited;
+            else if (s.waitRun > 0)
+                waitBlocks.push_back (std::exchange (s.waitRun, 0));
+            jumped = jumped || stretcher->getJumpsInPlay() != s.jumps;
+            s.jumps = stretcher->getJumpsInPlay();
+            restarted = restarted || stretcher->getResetsInPlay() != s.restarts;
+            s.restarts = stretcher->getResetsInPlay();
+        }
+        if (jumped)
+            jumpBlocks.ms.push_back (blockMs);
+        if (restarted)
+            restartBlocks.ms.push_back (blockMs);
+    }
+
+    void report (benchmark::State& state)
+    {
+        state.counters["spare_waits"] = (double) waits;
+        // A wait the priming thread ended within its block cost nothing; the others made a start late.
+        state.counters["late_starts"] = (double) waitBlocks.size();
+        BlockTimes lengths { waitBlocks };
+        state.counters["wait_median_blocks"] = lengths.quantile (0.5);
+        state.counters["wait_worst_blocks"] = lengths.quantile (1.0);
+        state.counters["jumps_in_play"] = (double) jumpBlocks.ms.size();
+        jumpBlocks.report (state, "jump_");
+        // The blocks in which a stretcher worked out a start where it plays (ElastiqueStretcher::getResetsInPlay).
+        state.counters["restart_blocks"] = (double) restartBlocks.ms.size();
+        restartBlocks.report (state, "restart_");
     }
 };
 

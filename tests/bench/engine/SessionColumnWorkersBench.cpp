@@ -3,7 +3,9 @@
 // ("workers:0") or spread over column workers beside it. Blocks are timed by the clock on the wall
 // from the block's start to its end, since the block's work is spread over threads; pin the
 // benchmark with taskset -c to the cores a performer's laptop has. "silenced" counts the blocks
-// played silent because a column was not done by its deadline.
+// played silent because a column was not done by its deadline; "spare_waits" the pads' starts that
+// waited for their stretcher's spare, each "wait_…_blocks" long, "jump_…" the blocks that served a
+// jump in play.
 //
 // sixtyFourPadsInTheSession: a full grid of 64 pads, "stretcher:1" stretching every clip (clips at
 // 120 BPM on a clock at 132), 56 playing for 60 s while on every beat the eight of one column stop
@@ -81,8 +83,12 @@ struct Grid
     {
         const auto before = std::chrono::steady_clock::now();
         session.processBlock (buffer, midi);
-        return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - before).count();
+        const double ms = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - before).count();
+        waits.afterBlock (columns * columns, [this] (int p) -> PadAudioProcessor& { return pad (p / columns, p % columns); }, ms);
+        return ms;
     }
+
+    engine_bench::StretcherWaits waits;
 };
 
 using engine_bench::BlockTimes;
@@ -112,6 +118,7 @@ void sixtyFourPadsInTheSession (benchmark::State& state)
         }
 
     blocks.report (state, "");
+    grid.waits.report (state);
     state.counters["silenced"] = (double) grid.session.getNumSkippedBlocks();
     state.counters["deadline_ms"] = deadlineMs;
 }
@@ -155,6 +162,7 @@ void eightPadsOfARowStartedAfterTheirClipsLoaded (benchmark::State& state)
 
     starts.report (state, "start_");
     all.report (state, "");
+    grid.waits.report (state);
     state.counters["silenced"] = (double) grid.session.getNumSkippedBlocks();
     state.counters["deadline_ms"] = deadlineMs;
 }

@@ -16,7 +16,12 @@
 // sixtyFourPadsPressedEveryBeat: a full grid of 64 pads playing for 60 s, the eight of one column
 // stopped and the eight of another started unquantised on every beat; "stretcher:1" stretches every
 // clip. Every benchmark reports the worst block, p99 and p99.9 and the blocks over the deadline
-// ("over_deadline"); pin it to two cores with taskset -c, as a performer's laptop has.
+// ("over_deadline"); pin it to two cores with taskset -c, as a performer's laptop has. The pads'
+// starts that waited for their stretcher's spare ("spare_waits", each "wait_…_blocks" long) and the
+// blocks that served a jump in play ("jump_…") are counted where the pads render in one thread.
+// sixtyFourPadsHandedToTheStretcherByATempoChange: the 64 pads pressed at their clips' own tempo,
+// played by the resampler, and a second later the tempo set to 132 BPM at once: each pad is handed
+// to its stretcher in play, a jump in play. The blocks from the change on are timed.
 // sixtyFourPadsSpreadOverThreads: the same session with its pads shared out, a half to each of two
 // threads that the block's thread wakes and waits for, beside one thread rendering them all: what
 // spreading the pads' processing over the cores gives. Blocks are timed by the clock on the wall
@@ -81,7 +86,9 @@ struct PadGrid
         clock.advance (pad_tests::block);
         for (auto& pad : pads)
             pad->processBlock (buffer, midi);
-        return threadMs() - before;
+        const double ms = threadMs() - before;
+        waits.afterBlock ((int) pads.size(), [this] (int p) -> PadAudioProcessor& { return *pads[(size_t) p]; }, ms);
+        return ms;
     }
 
     static double threadMs()
@@ -95,6 +102,7 @@ struct PadGrid
     std::vector<std::unique_ptr<PadAudioProcessor>> pads;
     juce::AudioBuffer<float> buffer { 2, pad_tests::block };
     juce::MidiBuffer midi;
+    engine_bench::StretcherWaits waits;
 };
 
 using engine_bench::BlockTimes;
@@ -182,6 +190,7 @@ void eightPadsStartedAfterTheirClipsLoaded (benchmark::State& state)
 
     starts.report (state, "start_");
     all.report (state, "");
+    grid.waits.report (state);
     state.counters["deadline_ms"] = deadlineMs;
 }
 
@@ -218,6 +227,36 @@ void sixtyFourPadsPressedEveryBeat (benchmark::State& state)
     playAMinuteChangingAColumnEachBeat (state, grid, blocks, [&] { return grid.renderBlock(); });
 
     blocks.report (state, "");
+    grid.waits.report (state);
+    state.counters["deadline_ms"] = deadlineMs;
+}
+
+void sixtyFourPadsHandedToTheStretcherByATempoChange (benchmark::State& state)
+{
+    constexpr double clipBpm = 120.0;
+    const int blocksPerSecond = (int) (pad_tests::rate / pad_tests::block);
+    PadGrid grid (64, true);
+    BlockTimes blocks;
+
+    for (auto _ : state)
+    {
+        grid.clock.setBpm (clipBpm);
+        for (auto& pad : grid.pads)
+            PadGrid::press (*pad);
+        for (int b = 0; b < blocksPerSecond; ++b)
+            grid.renderBlock();
+
+        grid.clock.setBpm (clockBpm);
+        for (int b = 0; b < 2 * blocksPerSecond; ++b)
+            blocks.ms.push_back (grid.renderBlock());
+
+        for (auto& pad : grid.pads)
+            pad->stopNow();
+        grid.renderBlock();
+    }
+
+    blocks.report (state, "");
+    grid.waits.report (state);
     state.counters["deadline_ms"] = deadlineMs;
 }
 
@@ -282,5 +321,7 @@ BENCHMARK (stretched_pad_starts_bench::eightPadsStartedAfterTheirClipsLoaded)
     ->ArgsProduct ({ { 0, 10, 50, 200 }, { 0, 1 }, { 0, 1 } })->Iterations (20)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (stretched_pad_starts_bench::sixtyFourPadsPressedEveryBeat)
     ->ArgName ("stretcher")->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (stretched_pad_starts_bench::sixtyFourPadsHandedToTheStretcherByATempoChange)
+    ->Iterations (5)->Unit (benchmark::kMillisecond);
 BENCHMARK (stretched_pad_starts_bench::sixtyFourPadsSpreadOverThreads)
     ->ArgNames ({ "stretcher", "threads" })->ArgsProduct ({ { 0, 1 }, { 1, 2 } })->Iterations (1)->Unit (benchmark::kMillisecond);

@@ -25,12 +25,12 @@ public:
 /** A tempo-following pad looping a 4-beat clip at 120 BPM against the session's clock, rendered
     block by block (clock first, then the pad, as the session does). After each block it records
     how far the clip stands from where the clock says it should be. */
-struct BeatSyncPad : ::testing::Test
+struct SyncedPad
 {
     static constexpr int loopBeats = 4;
     static constexpr double clipBpm = 120.0, beatMs = 60000.0 / clipBpm, loopMs = loopBeats * beatMs;
 
-    BeatSyncPad()
+    SyncedPad()
     {
         clock.setSampleRate (rate);
         clock.setBpm (clipBpm);
@@ -174,6 +174,8 @@ struct BeatSyncPad : ::testing::Test
     int sinceChange = 0;
 };
 
+struct BeatSyncPad : ::testing::Test, SyncedPad {};
+
 TEST_F (BeatSyncPad, AClipStartedOnTheBeatStaysOnIt)
 {
     startOnTheBeat();
@@ -292,6 +294,32 @@ TEST_F (BeatSyncPad, AStretchedLoopsHitsStayOnTheBeatAfterAFasterAndASlowerTempo
     expectEveryHitOnTheBeat();
 }
 
+// A stretched pad plays the same however many stretchers the program made before it, as a pack
+// loaded after another does: its kits' turn at keeping their hops apart from other stretchers'
+// comes from its row. Taken in the order stretchers were made, the turn moved where the tempo
+// change fell among the stretcher's hops, and for three turns in eight the hit after the change to
+// 90 BPM was heard 2.6 ms later.
+TEST_F (BeatSyncPad, AStretchedPadPlaysTheSameHoweverManyStretchersWereMadeBeforeIt)
+{
+    playHits();
+    playThrough ({ 140.0, 90.0 });
+
+    for (int madeBefore = 1; madeBefore < ombra::TimeStretchKit::numTurns; ++madeBefore)
+    {
+        for (int s = 0; s < madeBefore; ++s)
+            ombra::ElastiqueStretcher another (2);
+        SyncedPad later;
+        later.playHits();
+        later.playThrough ({ 140.0, 90.0 });
+
+        ASSERT_EQ (later.left.size(), left.size());
+        size_t firstDifference = 0;
+        while (firstDifference < left.size() && later.left[firstDifference] == left[firstDifference])
+            ++firstDifference;
+        EXPECT_EQ (firstDifference, left.size()) << madeBefore << " stretchers made before it: it first plays otherwise in block " << firstDifference / block;
+    }
+}
+
 struct TempoPath
 {
     const char* name;
@@ -307,8 +335,8 @@ class StretchedHitsOnAPath : public BeatSyncPad, public ::testing::WithParamInte
 // tempos a set moves through. Disabled while the stretcher places some hits off the others (see
 // HitsAtATempo in the stretcher's tests): a hit's attack moves with where it falls in the
 // stretcher's hops, 1 to 3 ms late on some beats below the clip's tempo, and 6 ms on the second beat
-// after 90 to 174 BPM, between two beats on time. Which beats varies with what ran before in the
-// process; the tempo's timing does not change them.
+// after 90 to 174 BPM, between two beats on time. Which beats varies with the pad's stretcher's turn
+// (its row); the tempo's timing does not change them.
 TEST_P (StretchedHitsOnAPath, DISABLED_EveryHitStaysWithinAMillisecondOfTheBeat)
 {
     playHits();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace maquillage;
 
 namespace hostile_scripts_test
@@ -95,6 +97,41 @@ TEST_F (HostileScriptFixture, BuiltInsThatCannotBeStoppedRefuseHugeSizesAndThePr
     EXPECT_EQ ("1,9,9", run ("return String ([1, 2, 3].fill (9, 1));"));
 }
 
+TEST_F (HostileScriptFixture, ARefusedSizeNamesTheSkinsLineThatAskedForIt)
+{
+    allowSlowScripts();
+
+    // Each bound in its turn: the skin's author must be sent to the line of the skin that asked,
+    // not into the program's own code.
+    const char* const lines[] = {
+        "new Array (6e7).fill (1.5);",
+        "Array.from ({ length: 6e7 });",
+        "Array.prototype.sort.call ({ length: 1.3e8 });",
+        "JSON.parse (' '.repeat (5e6) + '0');",
+        "'x'.repeat (2**24).split ('');",
+        "'x'.repeat (2**24).match (/x/g);",
+        "'x'.repeat (2**24).replaceAll ('x', 'y');",
+    };
+
+    for (auto* line : lines)
+    {
+        SCOPED_TRACE (line);
+        DeveloperConsole::getInstance().clear();
+        manager().executeSkinScript (juce::String ("var before = 1;\n") + line + "\nvar after = 2;", "asking.js");
+        EXPECT_TRUE (logContains ("Filename: asking.js\n Line: 2\n Exception: RangeError"));
+
+        // run() puts the body on the script's second line and on.
+        const auto caught = run (juce::String ("try {\n") + line + "\n} catch (e) { return e.name + ' ' + e.stack; }");
+        // V8's own built-in under it may show, as it does for V8's own RangeError.
+        const auto frames = juce::StringArray::fromLines (caught.fromFirstOccurrenceOf ("\n", false, false));
+        const auto firstOfAFile = std::find_if (frames.begin(), frames.end(), [] (auto& f) { return f.contains (".js:"); });
+        EXPECT_TRUE (caught.startsWith ("RangeError")) << caught;
+        ASSERT_NE (firstOfAFile, frames.end()) << caught;
+        EXPECT_TRUE (firstOfAFile->trim().startsWith ("at test.js:3:")) << caught;
+        EXPECT_FALSE (caught.contains ("bounds")) << caught;
+    }
+}
+
 TEST_F (HostileScriptFixture, ARunStoppedInsideABuiltInIsReportedAsStoppedEvenWhenItThenEnds)
 {
     // JSON.parse hears no stop: the run goes on to its end, where its call of the program is
@@ -111,6 +148,7 @@ TEST_F (HostileScriptFixture, ARunStoppedInsideABuiltInIsReportedAsStoppedEvenWh
 
 TEST_F (HostileScriptFixture, TheBoundedBuiltInsDoWhatTheBuiltInsDid)
 {
+    allowSlowScripts(); // long typed arrays are walked through a view: slow on a loaded machine
     struct Case
     {
         const char* script;
@@ -138,8 +176,27 @@ TEST_F (HostileScriptFixture, TheBoundedBuiltInsDoWhatTheBuiltInsDid)
         { "return 'a-b-c'.split ('-', 2) + ' ' + 'a1b2c'.split (/\\d/) + ' ' + /-/[Symbol.split] ('x-y');", "a,b a,b,c x,y" },
         { "return 'aXbX'.replace (/X/g, '$&$&') + ' ' + 'aXbX'.replaceAll ('X', '.') + ' ' + 'a1b22'.match (/\\d+/g);", "aXXbXX a.b. 1,22" },
         { "return JSON.parse ('{\"a\": [1, 2]}', function (k, v) { return k === '0' ? 5 : v; }).a.join();", "5,2" },
+        // Sorting without an order, typed arrays' texts, long ones walked as array-likes.
+        { "return String ([10, 9, 1, undefined, , 'b', { toString: function () { return 'a'; } }].sort());", "1,10,9,a,b,," },
+        { "try { [Symbol(), Symbol()].sort(); } catch (e) { return e.name; }", "TypeError" },
+        { "var t = new Uint8Array (70000); t[69999] = 7; var j = t.join(); return new Uint8Array ([1, 2]).join ('-') + ' ' + j.length + j.slice (-3);", "1-2 1399990,7" },
+        { "var t = new Float64Array (70000); return t.toLocaleString() === Array.prototype.join.call (t, ',') && String (new Int8Array ([1, -1]));", "1,-1" },
+        { "try { Int8Array.prototype.join.call ([1]); } catch (e) { return e.name; }", "TypeError" },
+        { "var a = [1, 2]; a.push (a); return a.toLocaleString() + '|' + a.join ('-') + '|' + Array.prototype.join.call ({ length: 2, 0: a });", "1,2,|1-2-|1,2,," },
+        // Texts and the URI functions.
+        { "return 'AbC'.toLowerCase() + ' ' + '  x '.trim() + '|' + 'abc'.indexOf ('c') + 'abc'.includes ('b') + '\\u00e9'.normalize ('NFD').length + 'a-b'.replace ('-', '+');", "abc x|2true2a+b" },
+        { "try { String.prototype.indexOf.call (Symbol()); } catch (e) { return e.name; }", "TypeError" },
+        { "try { String.prototype.trim.call (null); } catch (e) { return e.name; }", "TypeError" },
+        { "return encodeURIComponent ('a b&') + ' ' + decodeURIComponent ('%41%42') + ' ' + escape ('a b');", "a%20b%26 AB a%20b" },
+        // JSON.stringify with each kind of replacer.
+        { "return JSON.stringify ({ b: 1, a: [1, 'x'], c: undefined }, null, 1);", "{\n \"b\": 1,\n \"a\": [\n  1,\n  \"x\"\n ]\n}" },
+        { "return JSON.stringify ({ a: 1, b: 2 }, function (k, v) { return k === 'a' ? undefined : (k === 'b' ? this.a + v : v); });", "{\"b\":3}" },
+        { "return JSON.stringify ({ b: 1, a: 2, 1: 3, c: { a: 4, d: 5 } }, ['a', 'b', 1, new String ('c')]);", "{\"a\":2,\"b\":1,\"1\":3,\"c\":{\"a\":4}}" },
+        { "return JSON.stringify ([{ toJSON: function (k) { return 'at ' + k; } }, new Number (2), NaN]);", "[\"at 0\",2,null]" },
+        { "var o = {}; o.o = o; try { JSON.stringify (o); } catch (e) { return e.name; }", "TypeError" },
         // The built-ins keep their names, and the errors their types.
         { "return [].fill.name + ' ' + [].sort.name + ' ' + Array.from.name + ' ' + /x/[Symbol.match].name;", "fill sort from [Symbol.match]" },
+        { "return JSON.stringify.name + ' ' + ''.trim.name + ' ' + encodeURI.name + ' ' + new Int8Array().join.name;", "stringify trim encodeURI join" },
         { "try { Array.prototype.fill.call (null); } catch (e) { return e.name; }", "TypeError" },
         { "try { Array.from ({ length: 1 }, 5); } catch (e) { return e.name; }", "TypeError" },
     };
@@ -335,6 +392,36 @@ const HostileAllocation hostileAllocations[] = {
     { "LastIndexOfAHugeSparseArray", "new Array (2**32 - 1).lastIndexOf (1);" },
     { "SortOfAHugeSparseArray", "var a = new Array (2**32 - 1); a[5] = 1; a.sort();" },
     { "ShiftOfAHugeArrayLike", "Array.prototype.shift.call ({ length: 2**53 - 1 });" },
+    // Typed arrays: their sort, fill, join and texts run in one step.
+    { "SortOfAHugeTypedArray", "new Float64Array (2**25).sort();" },
+    { "SortOfTheLargestTypedArray", "var a = new Uint8Array (2**24); for (var i = 0; i < a.length; ++i) a[i] = i * 7919; a.sort();" },
+    { "FillOfAHugeTypedArray", "new Float64Array (2**25).fill (1.5);" },
+    { "JoinOfAHugeTypedArray", "new Uint8Array (2**28 - 1).join ('');" },
+    { "TextOfAHugeTypedArray", "String (new Uint8Array (2**28 - 1));" },
+    { "JoinOfTheLargestTypedArray", "new Uint8Array (2**24).join ('');" },
+    { "ToLocaleStringOfTheLargestTypedArray", "new Uint8Array (2**24).toLocaleString();" },
+    { "TypedArraysKeptUntilTheCap", "var kept = []; for (;;) kept.push (new Float64Array (2**21));" },
+    // True arrays below the bounds, walked by built-ins that hear no limit.
+    { "SortOfAFilledArray", "var a = new Array (8e6); for (var i = 0; i < a.length; ++i) a[i] = (i * 7919) % 1e6; a.sort();" },
+    { "ToLocaleStringOfAFilledArray", "new Array (8e6).fill (1/3).toLocaleString();" },
+    // Text methods that walk V8's longest texts in one step.
+    { "UpperCaseOfTheLongestText", "'x'.repeat (2**29 - 24).toUpperCase();" },
+    { "TrimOfTheLongestText", "(' '.repeat (2**29 - 25) + 'x').trim();" },
+    { "NormalizeOfALongTwoByteText", "'\\u1234'.repeat (2**28).normalize ('NFD');" },
+    { "IncludesOfALongPart", "'a'.repeat (2**29 - 24).includes ('a'.repeat (2**24) + 'b');" },
+    { "ReplaceInTheLongestText", "'x'.repeat (2**29 - 24).replace ('y', 'z');" },
+    { "EncodeUriOfALongText", "encodeURIComponent ('\\u1234'.repeat (2**28));" },
+    { "MatchAllOfEveryCharacter", "for (var m of 'x'.repeat (2**28).matchAll (/x/g)) {}" },
+    { "ExecOverAHugeText", "/x$/.exec ('x'.repeat (2**28));" },
+    { "StringRawOfAHugeLength", "String.raw ({ raw: { length: 2**32 - 1 } });" },
+    // JSON.stringify writes its text in one step.
+    { "StringifyOfTheLongestText", "JSON.stringify ('x'.repeat (2**29 - 24));" },
+    { "StringifyOfALongTextOfEscapes", "JSON.stringify ('\\n'.repeat (2**28));" },
+    { "StringifyOfASharedTextAgainAndAgain", "JSON.stringify (new Array (1e4).fill ({ t: 'x'.repeat (2**20) }));" },
+    { "StringifyOfAValueGrownByAGetter", "var o = { get t () { return 'x'.repeat (2**28); } }; JSON.stringify ([o, o, o]);" },
+    // What a call of the program is handed is converted in one step.
+    { "TheLongestTextHandedToTheProgram", "log ('x'.repeat (2**29 - 24));" },
+    { "AHugeObjectHandedToTheProgram", "log (new Array (1e4).fill ({ t: 'x'.repeat (2**20) }));" },
     // Maps, sets and objects grown without end.
     { "MapWithoutEnd", "var m = new Map(); for (var i = 0; ; ++i) m.set (i, i);" },
     { "SetOfHugeTextsWithoutEnd", "var s = new Set(); for (var i = 0; ; ++i) s.add ('x'.repeat (2**20) + i);" },

@@ -456,6 +456,42 @@ TEST (ElastiqueStretcher, StartsAgainFromTheSamePlaceSoundLikeTheFirst)
     }
 }
 
+// A start that finds no spare ready waits for the priming thread, its blocks silent: the stretcher
+// counts each such start once and each block that ended still waiting, which the benchmarks read to
+// tell how often starts came late and by how much. A start right after another finds the spare the
+// first gave back not yet primed again.
+TEST (ElastiqueStretcher, CountsTheStartsThatWaitForTheirSpareAndTheBlocksTheyWaited)
+{
+    Stretched stretched (GeneratedSource::Kind::sine);
+    stretched.source.setTempo (1.1f);
+    stretched.render (16 * block);
+    const auto& stretcher = stretched.source.getStretcher();
+
+    int waits = 0, blocksWaited = 0;
+    // The priming thread may get there first, more so on a loaded machine: starts are tried until some waited.
+    for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; blocksWaited < 4 && juce::Time::getMillisecondCounter() < deadline;)
+    {
+        // Each start comes after a block played: a stretcher that played nothing since its last start
+        // keeps its spare.
+        ASSERT_TRUE (waitUntil ([&] { return stretcher.isSpareReady(); }));
+        stretched.renderBlock();
+        stretched.source.reset();
+        ASSERT_FALSE (stretcher.isAwaitingSpare()) << "a ready spare takes the start at once";
+        stretched.renderBlock();
+        stretched.source.reset();
+        waits += stretcher.isAwaitingSpare() ? 1 : 0;
+        for (const auto waitEnd = juce::Time::getMillisecondCounter() + 60000; stretcher.isAwaitingSpare();)
+        {
+            ASSERT_LT (juce::Time::getMillisecondCounter(), waitEnd);
+            stretched.renderBlock();
+            blocksWaited += stretcher.isAwaitingSpare() ? 1 : 0;
+        }
+    }
+    EXPECT_GT (blocksWaited, 0) << "no start found its spare still being primed; " << waits << " waited";
+    EXPECT_EQ (stretcher.getSpareWaits(), waits);
+    EXPECT_EQ (stretcher.getBlocksWaitedForSpare(), blocksWaited);
+}
+
 TEST (ElastiqueStretcher, StartsExpectedOffTheAudioThreadCostABlockAndSoundAsUnprimedOnes)
 {
     juce::AudioBuffer<float> in (2, 8192), unprimed (2, 64 * block), played (2, 64 * block);
