@@ -52,7 +52,7 @@ TSAN_TARGETS ?= test_base test_lube test_services test_control test_mapping test
 # table of media drawn on a playing pad renders fifty files on the software renderer: under
 # ThreadSanitizer its deadlock detector stopped on a check of its own inside the renderer's threads,
 # and the decoder's and renderer's threads run under it in the video layer's other suites.
-TSAN_SKIP ?= ^(Formats/PictureOnAPlayingPad|ProgramMenus|ProgramSoundCard|PreferencesReach|SkinScreen|SkinShow|SkinMixer|SkinBrowser|SkinCollection|SkinLearning|SkinPadFace|SkinPadEditor|SkinPerformance|SkinStore|SkinLibrary|SkinRecordings|SkinRecordTools|SkinVideoRecording|SkinVideoPane|SkinOutput|SkinRestart|EventMappingTreeEditorTest|MidiControllerMappingEditorTest|MidiSequenceLearningThroughJackTest|ControllerToolbarTest|OptionEditorsTest|PresetOptionsPanelTest|ParameterEditorsTest|MidiControllerStripTest|MidiEventSequenceTableTest|MidiSetupPageTest)$$
+TSAN_SKIP ?= ^(Formats/PictureOnAPlayingPad|ProgramMenus|ProgramSoundCard|PreferencesReach|SkinScreen|SkinShow|SkinMixer|SkinBrowser|SkinCollection|SkinLearning|SkinPadFace|SkinPadEditor|SkinPadSound|SkinFx|SkinPerformance|SkinStore|SkinLibrary|SkinRecordings|SkinRecordTools|SkinVideoRecording|SkinVideoPane|SkinOutput|SkinRestart|EventMappingTreeEditorTest|MidiControllerMappingEditorTest|MidiSequenceLearningThroughJackTest|ControllerToolbarTest|OptionEditorsTest|PresetOptionsPanelTest|ParameterEditorsTest|MidiControllerStripTest|MidiEventSequenceTableTest|MidiSetupPageTest)$$
 TSAN_RUN = TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
 	bash scripts/run-tests $(BUILD_DIR)-tsan $(JOBS) -L "$(TSAN_LABELS)" -E "$(TSAN_SKIP)"
 tsan-build: deps

@@ -390,7 +390,7 @@ private:
     std::atomic<int> columnCount { 0 }, rowCount { 0 };   // the autopilot reads them on the audio thread
     bool clockStartDeferred = false, clockStartPending = false;
     bool databaseLocked = false;
-    bool reactToAudioInput = false;
+    std::atomic<bool> reactToAudioInput { false };   // the render thread reads it for the generators' level
     int exclusiveMode = 1;
     int linkPeerCount = 0;
     juce::int64 startupPackId = noPack;

@@ -124,6 +124,10 @@ public:
         context for a load without them). */
     bool isLoadingScripts() const noexcept { return loadingScripts; }
 
+    /** Whether elements are being built (a load, an included file, a script's appended
+        block): what a data source gives them meanwhile only shows the source's choice. */
+    bool isBuilding() const noexcept { return buildDepth > 0; }
+
     bool isSkinLoaded() const noexcept { return skinLoaded; }
     bool isReloading() const noexcept { return reloading; }
     LayoutComponent* getRootComponent() const noexcept { return root.get(); }

@@ -655,6 +655,11 @@ void StylableImageButtonComponent::dataSourceChanged (DataSourceBase* source)
 
     noSelection = source->getFirstSelectedIndex() == -1;
     int parentId = 0;
+    // The choice a source hands an element while it is built is no pick of the performer's: it
+    // runs none of the element's handlers, whose scripts the skin may not have loaded yet, and
+    // sends nothing back (the pad FX selector would set the focused pad's FX to its first entry).
+    auto* layout = LayoutManager::getInstanceWithoutCreating();
+    const auto elementBeingBuilt = layout != nullptr && layout->isBuilding();
 
     for (int i = 0; i < source->getNumItems(); ++i)
     {
@@ -687,7 +692,7 @@ void StylableImageButtonComponent::dataSourceChanged (DataSourceBase* source)
             parentId = id;
 
         if (source->isSelected (i) || (selectionText.isNotEmpty() && selectionText == text))
-            setSelectedId (id, false);
+            setSelectedId (id, elementBeingBuilt);
         else
             setOptionEnabled (id, source->isAvailable (i));
     }

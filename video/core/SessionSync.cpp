@@ -17,8 +17,9 @@ float SessionSync::getLevel (int index)
     auto* root = session.getAudioProcessor();
     if (root == nullptr)
         return 0.0f;
+    // The generators follow the input instead of the master while the performer has them react to it.
     if (index == 0)
-        return (float) root->getOutputMeter (-1);
+        return (float) (session.isReactingToAudioInput() ? root->getInputMeter (-1) : root->getOutputMeter (-1));
     auto* group = index > 0 ? root->getGroup (index - 1) : nullptr;
     return group != nullptr ? (float) group->getMeterLevel() : 0.0f;
 }

@@ -89,6 +89,14 @@ function loadFocusedPadMedia (path)
         dispatchStringControl ('fam(FocusedPad)[0x1].MediaPath', path);
 }
 
+/** The name typed in the editor's name field becomes the name of the focused pad's media, which
+    its face shows; a blank name keeps the one it had. */
+function renameFocusedPad (name)
+{
+    if (typeof name === 'string' && name.trim ().length > 0)
+        dispatchStringControl ('fam(FocusedPad)[0x1].MediaName', name.trim ());
+}
+
 /** The focused pad's quantise: -1 follows the pack's, 0 starts at once, else a length in beats
     (the toolbar's table). */
 function setPadQuantise (beats) { dispatchRealControl ('fam(FocusedPad)[0x1].QuantizeValue', beats); }
@@ -100,7 +108,6 @@ function onPadQuantise (alias, beats)
     invokeMethod ('padQuantise', 'setSelectedIdWithoutChangeMessage', String (option));
 }
 
-/** The key colour typed as eight (or six) hexadecimal digits, AARRGGBB. */
 /** The entry of the pad FX list whose uri is this one; 0 ("NONE") for none, or for a file the list
     does not hold. Every other entry has a uri. */
 function padFxEntry (uri)
@@ -130,6 +137,7 @@ function onPadFx (alias, uri)
     setDataSourceSelectedIndex ('data://video/padFx', padFxEntry (uri));
 }
 
+/** The key colour typed as eight (or six) hexadecimal digits, AARRGGBB. */
 function setPadKeyColour (text)
 {
     if (typeof text === 'string')

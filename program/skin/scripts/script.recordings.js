@@ -1,7 +1,8 @@
 // The Recordings pane: the library's takes, newest first, one line each, as the program lists
 // them, a page of rows at a time: Older and Newer turn the pages, the newest takes on the first.
 // The list is read again while the pane shows, so a take just stopped appears in it. A take's
-// row, double-clicked, opens that take's details.
+// row, double-clicked, opens that take's details; clicked, it is chosen, and "Delete take" has the
+// library remove it, after asking.
 
 var recordingsUri = 'data://sessionRecordings';
 var takeRowCount = 12;
@@ -10,6 +11,7 @@ var takesShown = false;
 var listedTakes = null;
 var listedTakeIds = [];
 var takesPage = 0;
+var chosenTakeId = '';
 
 function takeRowId (index) { return 'take_' + index; }
 
@@ -41,6 +43,10 @@ function refreshTakes ()
         return;
     listedTakes = listed;
     listedTakeIds = ids;
+    // A chosen take no longer on the page (deleted, or the page turned) is chosen no more.
+    if (ids.indexOf (chosenTakeId) < 0)
+        chosenTakeId = '';
+    markChosenTake ();
 
     for (var row = 0; row < takeRowCount; ++row)
     {
@@ -87,4 +93,32 @@ function showTakeDetails (row)
 {
     if (listedTakeIds[row])
         dispatchStringControl ('fam(Collection)[0x1].ShowRecordDetails', listedTakeIds[row]);
+}
+
+/** The chosen take's row looks chosen, and "Delete take" shows while one is; the caller lays the
+    pane out again. */
+function markChosenTake ()
+{
+    for (var row = 0; row < takeRowCount; ++row)
+        chosenTakeId && listedTakeIds[row] === chosenTakeId ? addClass (takeRowId (row), 'chosenTake', false)
+                                                           : removeClass (takeRowId (row), 'chosenTake', false);
+    chosenTakeId ? removeClass ('takeActions', 'hidden', false) : addClass ('takeActions', 'hidden', false);
+}
+
+/** A take's row, clicked: the take "Delete take" removes. */
+function chooseTake (row)
+{
+    if (! listedTakeIds[row])
+        return;
+    chosenTakeId = listedTakeIds[row];
+    markChosenTake ();
+    updateLayout ('recordingsPane');
+}
+
+/** The library asks whether to delete the chosen take, and on OK removes its row, its artwork and
+    its file; the list, read again, no longer shows it. */
+function deleteChosenTake ()
+{
+    if (chosenTakeId)
+        dispatchIntegerControl ('fam(Collection)[0x1].DeleteSessionRecorging', parseInt (chosenTakeId, 10));
 }

@@ -1,5 +1,6 @@
 #include "maquillage/scripting/DataSource.h"
 #include "maquillage/scripting/DataSourceRegistry.h"
+#include "maquillage/widgets/DeveloperConsole.h"
 #include "maquillage/widgets/StylableImageButtonComponent.h"
 #include "tests/maquillage/widgets/WidgetPictures.h"
 #include "tests/maquillage/widgets/WidgetSkinFixture.h"
@@ -318,6 +319,71 @@ TEST (ImageButtonGroups, ADragPressesEachKeyOfTheGroupItPassesOver)
 
 //==================================================================================================
 // Data sources
+
+/** A selector of a registered list with a handler for the performer's picks, as the pad editor's
+    FX selector is: the list is registered before the skin loads, its first entry chosen. */
+class SourcedSelector : public WidgetSkinFixture
+{
+protected:
+    SourcedSelector()
+    {
+        for (const auto* text : { "none", "glow" })
+        {
+            juce::PropertySet entry;
+            entry.setValue ("default", text);
+            effects.addItem (entry, false);
+        }
+
+        effects.setSelected (0, true, false);
+        maquillage::DataSourceRegistry::getInstance().registerDataSource (&effects, false);
+        maquillage::DeveloperConsole::getInstance().clear();
+        loadSkin (R"(<button id="effect" class="pad" dataSource="data://test/effects" onSubmit="picked"/>)",
+                  "function picked (entry) { log ('picked ' + entry); }");
+    }
+
+    ~SourcedSelector() override
+    {
+        maquillage::LayoutManager::deleteInstance();
+        maquillage::DataSourceRegistry::getInstance().unregisterDataSource (&effects);
+    }
+
+    /** Chooses the entry as the menu does, and waits until the handler logged it. */
+    bool pick (int entry)
+    {
+        const auto line = "picked " + juce::String (entry);
+        const auto before = linesWith (line).size();
+        widget<StylableImageButtonComponent> ("effect").invokeMethod ("setSelectedId", juce::String (entry));
+        return test_support::runMessageLoopUntil ([&] { return linesWith (line).size() > before; }, 10000);
+    }
+
+    static juce::StringArray linesWith (const juce::String& fragment)
+    {
+        juce::StringArray found;
+        for (const auto& line : maquillage::DeveloperConsole::getInstance().getLines())
+            if (line.text.contains (fragment))
+                found.add (line.text);
+        return found;
+    }
+
+    maquillage::DataSource effects { "data://test/effects", maquillage::DataSource::singleSelection, maquillage::DataSource::allAvailable };
+};
+
+// The list's choice, shown as the selector is built (before the head's scripts are defined, and
+// again when the skin is loaded anew), runs none of its handlers: only the performer's picks do.
+TEST_F (SourcedSelector, TheListsChoiceShownWhileTheSkinIsBuiltRunsNoHandler)
+{
+    EXPECT_EQ (widget<StylableImageButtonComponent> ("effect").getText(), "none");
+    ASSERT_TRUE (pick (2)) << "a pick ran no handler";
+    EXPECT_FALSE (linesWith ("picked").contains ("picked 1")) << "the built selector ran its handler: " << linesWith ("picked").joinIntoString (", ");
+    EXPECT_TRUE (effects.isSelected (1)) << "the pick did not reach the list";
+
+    maquillage::DeveloperConsole::getInstance().clear();
+    ASSERT_EQ (layout().loadApplication (&source, true, true, true), maquillage::LayoutManager::loaded);
+    EXPECT_EQ (widget<StylableImageButtonComponent> ("effect").getText(), "glow") << "the selector rebuilt lost the list's choice";
+    ASSERT_TRUE (pick (1)) << "a pick after the reload ran no handler";
+    EXPECT_FALSE (linesWith ("picked").contains ("picked 2")) << "the rebuilt selector ran its handler: " << linesWith ("picked").joinIntoString (", ");
+    EXPECT_TRUE (linesWith ("Error").isEmpty()) << linesWith ("Error").joinIntoString ("\n");
+}
 
 TEST (ImageButtonSources, EntriesBecomeOptionsWithChildrenHeadersAndSelection)
 {

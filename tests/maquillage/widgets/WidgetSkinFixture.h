@@ -32,16 +32,18 @@ const char* const commonStyles = R"(
 )";
 
 /** A skin loaded into a window over the deck's control centre: "$play", "$count", "$title",
-    "$volume", "$tempo" and "$reset" in the body text stand for the deck's control addresses.
-    The widget kinds of this folder are installed; the aliases are connected after the load. */
+    "$volume", "$tempo" and "$reset" in the body text and the head's script stand for the deck's
+    control addresses. The widget kinds of this folder are installed; the aliases are connected
+    after the load. */
 class WidgetSkinFixture : public deck_controls::ControlFixture
 {
 protected:
-    void loadSkin (const juce::String& body)
+    void loadSkin (const juce::String& body, const juce::String& headScript = {})
     {
         maquillage::installWidgetPlugins();
         auto text = juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<application><head><style>") + commonStyles
-                    + "</style></head><body>" + body + "</body></application>";
+                    + "</style>" + (headScript.isEmpty() ? juce::String() : "<script><![CDATA[" + headScript + "]]></script>")
+                    + "</head><body>" + body + "</body></application>";
 
         for (const auto& [name, address] : { std::pair { "$play", deck.play }, { "$count", deck.count }, { "$title", deck.title },
                                              { "$volume", deck.volume }, { "$tempo", deck.tempo }, { "$reset", deck.reset } })

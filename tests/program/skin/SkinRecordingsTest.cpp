@@ -19,6 +19,11 @@ const juce::Colour playerBar (0xff393d43);
 
 bool showsTake (const juce::Image& picture) { return countLightPixels (picture, at1280::firstTake) > 50; }
 
+/** "Delete take", under the only take listed while it is chosen, and its ground. */
+const juce::Rectangle<int> deleteTakeButton (150, at1280::menuBar + 134, 116, 28);
+const juce::Colour paneButtonGround (0xff393d43);
+bool showsDeleteTake (const juce::Image& p) { return countPixels (p, deleteTakeButton, paneButtonGround) > 1000 && textPixels (p, deleteTakeButton) > 100; }
+
 /** Where the details dialog shows a take's date and size, in grey; without a take it shows none.
     Its title, in white, above them. */
 const juce::Rectangle<int> dateAndSize (140, 70, 200, 50), titleArea (140, 15, 400, 35);
@@ -470,4 +475,69 @@ TEST (SkinRecordings, ASignInTheSiteRefusesIsToldInTheNotificationBar)
         ASSERT_TRUE (value.isNotEmpty()) << name;
         EXPECT_FALSE (output.contains (value)) << "the sign-in's " << name << " is in the program's output";
     }
+}
+
+// A take chosen in the Recordings pane is deleted with "Delete take" once the question is answered
+// OK: it leaves the list, and its file the disk; answered Cancel, the question leaves both alone.
+TEST (SkinRecordings, AChosenTakeDeletedAfterTheQuestionLeavesTheListAndTheDisk)
+{
+    ProgramScreen screen (1280, 800);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    ASSERT_TRUE (screen.settledPicture().isValid());
+    const auto takesFolder = screen.getHome().getContentFolder().getChildFile ("Recordings");
+    // The take's own files: its audio and any artwork of its own, not the picture every take
+    // without artwork shows.
+    const auto takeFiles = [&] {
+        juce::StringArray names;
+        for (const auto& file : takesFolder.findChildFiles (juce::File::findFiles, true))
+            if (file.getFileName() != "_thumb.png")
+                names.add (file.getRelativePathFrom (takesFolder));
+        return names;
+    };
+    const auto filesOfTakes = [&] { return takeFiles().size(); };
+
+    recordATake (screen, 1);
+    screen.click (at1280::recordingsX, at1280::recordingsY);
+    ASSERT_TRUE (showsTake (screen.waitForPicture (showsTake))) << "the Recordings pane lists no take";
+    ASSERT_TRUE (waitFor ([&] { return filesOfTakes() > 0; }, 60000)) << "the take left no file in " << takesFolder.getFullPathName();
+
+    // Clicked, the row looks chosen and "Delete take" shows under it.
+    const auto take = at1280::firstTake.getCentre();
+    screen.click (take.x, take.y);
+    const auto chosen = [] (const juce::Image& p) { return countPixels (p, at1280::firstTake, chosenRow) > 2000 && showsDeleteTake (p); };
+    const auto shown = screen.waitForPicture (chosen);
+    keepForInspection (shown, "recordings-take-chosen");
+    ASSERT_TRUE (chosen (shown)) << "the clicked take does not look chosen with a Delete button";
+
+    // The question's buttons: OK left of its middle, Cancel right of it.
+    struct Answer
+    {
+        const char* name;
+        int fromMiddle;
+        bool deletes;
+    };
+    for (const auto& answer : { Answer { "Cancel", 30, false }, Answer { "OK", -30, true } })
+    {
+        SCOPED_TRACE (answer.name);
+        const auto deleted = answer.deletes;
+        screen.click (deleteTakeButton.getCentreX(), deleteTakeButton.getCentreY());
+        const auto question = screen.waitForWindowTitled ("Delete recording ?");
+        ASSERT_NE (question, (Window) 0) << "Delete take asked nothing";
+        screen.settledPictureOf (question);
+        screen.clickAboveBottomMiddle (question, answer.fromMiddle);
+        ASSERT_TRUE (screen.waitUntilNoWindowTitled ("Delete recording ?")) << "the question stayed";
+
+        // Cancel changes nothing there is to wait for: the program has taken the answer once the
+        // question has gone and the window has settled after it.
+        const auto listed = [&] (const juce::Image& p) { return p.isValid() && showsTake (p) == ! deleted; };
+        const auto after = deleted ? screen.waitForPicture (listed) : screen.settledPicture();
+        keepForInspection (after, juce::String ("recordings-after-") + answer.name);
+        EXPECT_TRUE (listed (after)) << (deleted ? "the deleted take is still listed" : "the kept take left the list");
+        EXPECT_TRUE (deleted ? waitFor ([&] { return filesOfTakes() == 0; }, 60000) : filesOfTakes() > 0)
+            << "in " << takesFolder.getFullPathName() << ": " << takeFiles().joinIntoString (", ");
+    }
+    EXPECT_FALSE (showsDeleteTake (screen.settledPicture())) << "Delete take shows with no take chosen";
+
+    screen.quit();
+    EXPECT_EQ (screen.getHome().queryLibrary ("SELECT count(*) FROM sessionRecordings;"), "0") << "the library still holds the deleted take";
 }

@@ -3,11 +3,15 @@
 // each step. The pictures are compared with the references stored beside this file; those are
 // also the screenshots that show the interface without building it (SkinProgram.h says how to
 // store them anew).
+#include "engine/tempo/LinkWrapper.h"
 #include "program/marlowfen/MarlowfenSettingsProvider.h"
 #include "services/settings/SettingsManager.h"
+#include "tests/engine/osc/PrivateNetwork.h"
 
 #include "tests/program/skin/SkinProgram.h"
 #include "tests/support/JackServer.h"
+
+#include <atomic>
 
 using namespace skin_program;
 
@@ -327,4 +331,78 @@ TEST (SkinScreen, TheLinkButtonShowsOnlyWhenItsSettingIsOn)
         << "the Link group shows although its setting is off";
     EXPECT_LE (differingPixels (hidden.getClippedImage (afterGroup.withX (group.getX())), shown.getClippedImage (afterGroup)), 20)
         << "VIDEO and INPUT did not take the hidden group's place";
+}
+
+// LINK, clicked, joins the program to the Link session of its network: a peer of the test's own
+// meets it, and the count beside LINK shows the peer until it leaves. Link multicasts, so inside a
+// private network namespace only.
+TEST (SkinScreen, LinkJoinsAPeerAndTheCountBesideItShowsIt)
+{
+    if (const auto reason = osc_test::whyNoPrivateNetwork(); reason.isNotEmpty())
+        GTEST_SKIP() << reason;
+
+    osc_test::runInsidePrivateNetwork ("SkinScreenLinkInside", 1, 900000);
+}
+
+namespace skin_screen_test
+{
+/** A Link peer of the test's own, enabled, that counts the peers it meets. */
+struct LinkPeer : ableton_link_wrapper::LinkWrapper::Listener
+{
+    LinkPeer()
+    {
+        link->addListener (this);
+        link->setEnabled (true);
+    }
+
+    ~LinkPeer()
+    {
+        link->removeListener (this);
+        link->setEnabled (false);
+    }
+
+    void linkNumPeersChanged (unsigned n) override { peers = n; }
+    void linkTempoChanged (double) override {}
+
+    std::unique_ptr<ableton_link_wrapper::LinkWrapper> link = ableton_link_wrapper::createLinkWrapper();
+    std::atomic<unsigned> peers { 0 };
+};
+} // namespace skin_screen_test
+
+TEST (SkinScreenLinkInside, DISABLED_LinkJoinsAPeerAndTheCountBesideItShowsIt)
+{
+    ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable (osc_test::insideVariable, {}).isNotEmpty())
+        << "multicast only inside the namespace that SkinScreen makes";
+    unsetenv ("DBUS_SYSTEM_BUS_ADDRESS");
+
+    const LinkButtonSetting setting;
+    ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::declined, "  <VALUE name=\"" + setting.key + "\" val=\"1\"/>\n");
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    ASSERT_TRUE (screen.settledPicture().isValid());
+
+    // LINK sits at the group's left; once it shows its switched look, only the count's digit can
+    // change, a few dozen pixels.
+    const auto group = at1280::linkGroup;
+    const auto before = screen.settledPicture();
+    screen.click (group.getX() + 25, group.getCentreY());
+    const auto groupChanged = [group] (const juce::Image& from) {
+        return [group, from] (const juce::Image& p) {
+            return p.isValid() && differingPixels (p.getClippedImage (group), from.getClippedImage (group)) > 10; }; };
+    ASSERT_TRUE (groupChanged (before) (screen.waitForPicture (groupChanged (before)))) << "LINK did not switch on";
+    const auto alone = screen.settledPicture();
+    keepForInspection (alone, "link-alone");
+
+    std::optional<LinkPeer> peer;
+    peer.emplace();
+    const auto met = [&] { return peer->peers.load() >= 1; };
+    for (const auto end = juce::Time::getMillisecondCounter() + 60000; ! met() && juce::Time::getMillisecondCounter() < end;)
+        juce::Thread::sleep (50);
+    ASSERT_TRUE (met()) << "the test's peer never met the program";
+    const auto withPeer = screen.waitForPicture (groupChanged (alone));
+    keepForInspection (withPeer, "link-with-a-peer");
+    EXPECT_TRUE (groupChanged (alone) (withPeer)) << "the count beside LINK does not show the peer";
+
+    peer.reset();
+    const auto asAlone = [&] (const juce::Image& p) { return p.isValid() && ! groupChanged (alone) (p); };
+    EXPECT_TRUE (asAlone (screen.waitForPicture (asAlone))) << "the count did not fall back once the peer left";
 }

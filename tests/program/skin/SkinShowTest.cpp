@@ -30,6 +30,8 @@ const juce::Point<int> masterThumb { 20, 712 }, masterLow { 20, 765 }, masterMut
 const juce::Rectangle<int> masterLeftMeter (34, 680, 6, 110), masterRightMeter (44, 680, 6, 110), inputMeter (70, 722, 10, 65);
 /** The colour of a meter's low range. */
 const juce::Colour meterGreen (0xff4fb286);
+/** A column's meter in its mixer strip, beside its volume fader. */
+inline juce::Rectangle<int> columnMeter (int column) { return { 179 + 141 * column, 652, 10, 144 }; }
 const juce::Point<int> tempoField { 290, 52 }, tempoUp { 400, 52 }, tempoDown { 236, 52 }, metronome { 735, 51 };
 /** The toolbar's quantise selector, and the item of its list at an index (Off, 1/8 ... 32 beats). */
 const juce::Point<int> quantiseSelector { 665, 52 };
@@ -181,12 +183,13 @@ struct TempoHold
 
     /** What the hold moves the tempo by at its steady rate: a tenth of a beat a minute for the
         press, and again every 120 ms once the first repeat has come. Five seconds of a toolbar
-        button give 1 + 4600 / 120 steps, 3.9 BPM; two give 1.4. A loaded program may make fewer
+        button give 1 + 4600 / 120 steps, 3.9 BPM (a key's, from its later first repeat, 3.8). A loaded program may make fewer
         (the toolkit makes up for a late repeat only in part), but far more than a click's one; or
         a few more, when a repeat due before a release that came late is made first. A rate that
         grows while the button is held (the toolkit's own, unless the skin holds its repeats at
         their interval) speeds up over four seconds until it repeats every millisecond: held five
-        seconds, it moves the tempo by tens of BPM. */
+        seconds, it moves the tempo by tens of BPM. Held two seconds, it would still stay near the
+        steady change: each hold lasts five. */
     double steadyChange() const { return 0.1 * (1 + (seconds * 1000 - firstRepeatMs) / 120); }
 };
 
@@ -366,48 +369,83 @@ TEST (SkinShow, TheMasterVolumeAndMuteAreHeard)
     EXPECT_GE (firstLouder (program.samples(), unmuted, silence), 0) << "the master stays silent once unmuted";
 }
 
-// A column's EQ knobs, turned down, are heard in their bands: the bass knob takes the kick's lows
-// (its sweep of 90 to 40 Hz), the treble knob leaves them.
-TEST (SkinShow, AColumnsBassKnobTurnedDownTakesTheKicksLowsAndItsTrebleKnobLeavesThem)
+namespace skin_show_test
+{
+/** A band of a column's EQ, heard on a pad of the drums' column whose sound lies in it: the knob
+    that turns the band down (pixels below the treble knob: treble 0, mid 26, bass 52), and a knob
+    of another band, which leaves the sound. */
+struct EqBand
+{
+    const char* name;
+    juce::Point<int> pad;
+    int knobBelowTreble, otherKnobBelowTreble;
+};
+
+constexpr int trebleKnob = 0, midKnob = 26, bassKnob = 52;
+} // namespace skin_show_test
+
+// A column's EQ knobs, turned down, are each heard in their own band: the bass knob takes the
+// kick's lows (its sweep of 90 to 40 Hz), the mid knob the clap (noise around 1.5 kHz), the treble
+// knob the hat (noise above 7 kHz); the knob of another band leaves each of them.
+TEST (SkinShow, EachEqKnobOfAColumnTurnedDownTakesItsBandAndAnotherBandsKnobLeavesIt)
 {
     ShowWithDefaultPack show;
     ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
     HeardProgram program (show.screen);
     ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
-    const auto start = show.playKick (program);
-    ASSERT_GE (start, 0) << "the kick was never heard";
     const auto levelFrom = [&] (int from) { return program.waitFor (from + 6 * beatFrames) ? rms (program.samples(), from + 2 * beatFrames, 4 * beatFrames) : 0.0; };
-    const auto full = levelFrom (start);
+    const auto treble = at1280::trebleKnob (0);
+    // Each drag turns a knob a quarter of its range: two take it from its middle to its foot, two
+    // back up give it its middle again.
+    const auto turn = [&] (int knobBelowTreble, int drags, int pixels) {
+        const auto knob = treble.translated (0, knobBelowTreble);
+        for (int drag = 0; drag < drags; ++drag)
+            show.screen.drag (knob, knob.translated (0, pixels));
+    };
 
-    const auto treble = at1280::trebleKnob (0), bass = treble.translated (0, 52);
-    show.screen.drag (treble, treble.translated (0, 60));
-    const auto trebleCut = levelFrom (program.now());
-    EXPECT_GT (trebleCut, full * 0.8) << "the treble knob took the kick's lows: " << trebleCut << " of " << full;
+    for (const auto& band : { EqBand { "bass", kick, bassKnob, trebleKnob }, EqBand { "mid", at1280::pad (0, 3), midKnob, bassKnob },
+                              EqBand { "treble", at1280::pad (0, 2), trebleKnob, bassKnob } })
+    {
+        SCOPED_TRACE (band.name);
+        const auto start = show.playKick (program, band.pad);
+        ASSERT_GE (start, 0) << "the pad was never heard";
+        const auto full = levelFrom (start);
 
-    // Each drag turns the knob a quarter of its range: two take the bass from its middle to near its foot.
-    for (int drag = 0; drag < 2; ++drag)
-        show.screen.drag (bass, bass.translated (0, 60));
-    const auto bassCut = levelFrom (program.now());
-    EXPECT_LT (bassCut, full * 0.3) << "the bass knob turned down left the kick at " << bassCut << " of " << full;
-    EXPECT_GT (bassCut, 0.0) << "the bass knob silenced the column";
+        turn (band.otherKnobBelowTreble, 2, 60);
+        const auto otherCut = levelFrom (program.now());
+        EXPECT_GT (otherCut, full * 0.8) << "another band's knob took the sound: " << otherCut << " of " << full;
+
+        turn (band.knobBelowTreble, 2, 60);
+        const auto bandCut = levelFrom (program.now());
+        EXPECT_LT (bandCut, full * 0.3) << "the band's knob turned down left the sound at " << bandCut << " of " << full;
+        EXPECT_GT (bandCut, 0.0) << "the band's knob silenced the column";
+
+        turn (band.otherKnobBelowTreble, 2, -60);
+        turn (band.knobBelowTreble, 2, -60);
+        ASSERT_TRUE (show.escapeStopsWhatPlays (program)) << "the pad played on after Escape";
+    }
 }
 
-// The master strip's meters follow what is heard: both sides while the kick plays, and the input
-// meter only once sound reaches the program's input (its own output, looped back on the server).
-TEST (SkinShow, TheMasterAndInputMetersMoveWithTheSound)
+// The meters follow what is heard: the master's both sides and the kick's column while the kick
+// plays, not a silent column; the input meter only once sound reaches the program's input (its own
+// output, looped back on the server); and all of them fall once everything stops.
+TEST (SkinShow, TheMasterInputAndColumnMetersMoveWithTheSoundAndFallInSilence)
 {
     ShowWithDefaultPack show;
     ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
     HeardProgram program (show.screen);
     ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
     const auto lit = [] (const juce::Image& p, juce::Rectangle<int> meter) { return p.isValid() && countPixels (p, meter, show1280::meterGreen) > 50; };
+    const auto kicksColumn = show1280::columnMeter (0), silentColumn = show1280::columnMeter (4);
 
     ASSERT_GE (show.playKick (program), 0) << "the kick was never heard";
     const auto playing = show.screen.waitForPicture ([&] (const juce::Image& p) {
-        return lit (p, show1280::masterLeftMeter) && lit (p, show1280::masterRightMeter); });
+        return lit (p, show1280::masterLeftMeter) && lit (p, show1280::masterRightMeter) && lit (p, kicksColumn); });
     keepForInspection (playing, "show-master-meters");
     EXPECT_TRUE (lit (playing, show1280::masterLeftMeter)) << "the left meter stays dark while the kick plays";
     EXPECT_TRUE (lit (playing, show1280::masterRightMeter)) << "the right meter stays dark while the kick plays";
+    EXPECT_TRUE (lit (playing, kicksColumn)) << "the kick's column meter stays dark while the kick plays";
+    EXPECT_FALSE (lit (playing, silentColumn)) << "a silent column's meter moves";
     EXPECT_FALSE (lit (playing, show1280::inputMeter)) << "the input meter moves with nothing at the input";
 
     const auto loop = "jack_connect Calderwave:out_1 Calderwave:in_1";
@@ -415,6 +453,14 @@ TEST (SkinShow, TheMasterAndInputMetersMoveWithTheSound)
     const auto heardAtInput = show.screen.waitForPicture ([&] (const juce::Image& p) { return lit (p, show1280::inputMeter); });
     keepForInspection (heardAtInput, "show-input-meter");
     EXPECT_TRUE (lit (heardAtInput, show1280::inputMeter)) << "the input meter stays dark with the kick at the input";
+
+    ASSERT_TRUE (show.escapeStopsWhatPlays (program)) << "the kick played on after Escape";
+    const auto allDark = [&] (const juce::Image& p) {
+        return p.isValid() && ! lit (p, show1280::masterLeftMeter) && ! lit (p, show1280::masterRightMeter) && ! lit (p, kicksColumn)
+            && ! lit (p, show1280::inputMeter); };
+    const auto silent = show.screen.waitForPicture (allDark);
+    keepForInspection (silent, "show-meters-in-silence");
+    EXPECT_TRUE (allDark (silent)) << "a meter stays up in silence";
 }
 
 // Each value of the toolbar's quantise is heard, and each of the pad editor's Quantise for the pad
@@ -639,8 +685,8 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusOrMinusMovesItSteadily)
     EXPECT_NEAR (beatBefore, typedBeat, 0.001 * sampleRate) << "the kick does not play the typed 90 BPM: it beats at " << bpmOfBeat (beatBefore);
 
     // The keyboard mapping's - repeats as steadily, once the keyboard is back with the pads.
-    for (const auto& hold : { heldButton ("plus", show1280::tempoUp, 5, 1.0), heldButton ("minus", show1280::tempoDown, 2, -1.0),
-                              heldKey ("minus", 2, -1.0) })
+    for (const auto& hold : { heldButton ("plus", show1280::tempoUp, 5, 1.0), heldButton ("minus", show1280::tempoDown, 5, -1.0),
+                              heldKey ("minus", 5, -1.0) })
     {
         SCOPED_TRACE ("held: " + hold.name.toStdString());
         const auto beatAfter = kickBeatAfterHolding (show, program, hold, typedBeat);
@@ -709,4 +755,90 @@ TEST (SkinShow, AFileThatCannotBeImportedIsToldInTheNotificationBar)
 
     show.screen.click (1262, 97);
     EXPECT_FALSE (barShown (show.screen.waitForPicture ([&] (const juce::Image& p) { return ! barShown (p); }))) << "the bar did not close";
+}
+
+// The keyboard mapping's clock keys, as heard on the kick: Space stops the clock, and the kick
+// falls silent with it; Space again starts it, and the kick is heard again. Delete sends the clock
+// back to the start of its beat where the program takes the key: the kick's next hit comes a beat
+// after it, off the grid it played on. Delete is pressed half a beat after a hit, so that a key
+// taken up to three eighths of a beat late moves the grid by an eighth of a beat or more.
+TEST (SkinShow, SpaceStopsAndStartsTheClockAndDeleteResetsItsBeat)
+{
+    ShowWithDefaultPack show;
+    ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
+    HeardProgram program (show.screen);
+    ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
+    ASSERT_GE (show.playKick (program), 0) << "the kick was never heard";
+
+    const auto stop = program.now();
+    show.screen.xdotool ("key space");
+    ASSERT_TRUE (program.waitFor (stop + 6 * beatFrames));
+    EXPECT_EQ (firstLouder (program.samples(), stop + 4 * beatFrames, silence), -1) << "the kick plays on with the clock stopped";
+
+    const auto restart = program.now();
+    show.screen.xdotool ("key space");
+    const auto heardAgain = program.waitForSound ([&] (const std::vector<float>& s) { return firstLouder (s, restart, heard); });
+    ASSERT_GE (heardAgain, 0) << "the kick stayed silent with the clock started again";
+
+    ASSERT_TRUE (program.waitFor (heardAgain + 4 * beatFrames));
+    const auto before = kickHits (program.samples(), heardAgain, program.now());
+    ASSERT_GE (before.size(), 2u) << "the kick's hits were not heard";
+    const auto lastHit = before.back();
+    // The next frame half a beat after a hit of the grid from now on.
+    const auto halfABeatAfterAHit = lastHit + beatFrames / 2 + beatFrames * ((program.now() - lastHit - beatFrames / 2) / beatFrames + 1);
+    ASSERT_TRUE (program.waitFor (halfABeatAfterAHit));
+    const auto reset = program.now();
+    show.screen.xdotool ("key Delete");
+
+    // The old grid plays on until the program takes the key; its next hit comes a beat later.
+    ASSERT_TRUE (program.waitFor (reset + 6 * beatFrames));
+    const auto hits = kickHits (program.samples(), reset, program.now());
+    const auto offTheOldGrid = std::find_if (hits.begin(), hits.end(), [lastHit] (int hit) {
+        return std::abs (offsetFromGrid (hit, lastHit)) >= beatFrames / 8; });
+    ASSERT_TRUE (offTheOldGrid != hits.end() && offTheOldGrid + 1 != hits.end()) << "the kick's hits stayed on their grid after Delete";
+    const std::vector<int> after (offTheOldGrid, hits.end());
+    EXPECT_GE (after[0] - reset, beatFrames - onsetTolerance) << "the kick hit before a beat had passed since Delete";
+    EXPECT_LE (after[0] - reset, 3 * beatFrames) << "the kick's next hit came late after Delete";
+    EXPECT_NEAR (after[1] - after[0], beatFrames, 2 * onsetTolerance) << "the kick does not beat on after Delete";
+}
+
+// The drawer's Autopilot plays the pack's pads by itself, none clicked: stopped by Escape, they
+// start again at one of its next steps. Clicked again, it steps no more: its loops play on (they
+// are the performer's now), and once Escape has stopped them nothing starts again.
+TEST (SkinShow, TheAutopilotPlaysPadsByItselfUntilItIsClickedAgain)
+{
+    ShowWithDefaultPack show;
+    ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
+    HeardProgram program (show.screen, 600);
+    ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
+    const juce::Point<int> autopilot { 80, at1280::menuBar + 394 };
+    const auto playsNothingFor = [&] (int from, int frames) {
+        return program.waitFor (from + frames) && firstLouder (program.samples(), from, silence) == -1; };
+    const auto heardFrom = [&] (int from) {
+        return program.waitForSound ([from] (const std::vector<float>& s) { return firstLouder (s, from, heard); }, 180000); };
+
+    ASSERT_TRUE (playsNothingFor (program.now(), 2 * beatFrames)) << "something plays before the autopilot";
+    ASSERT_GE (heardFrom (program.clickAt (autopilot)), 0) << "the autopilot played nothing";
+    keepForInspection (show.screen.picture(), "show-autopilot-playing");
+
+    // Where half a beat of silence begins after Escape, waited for: the running autopilot may start
+    // pads again a moment later.
+    const auto quietAfterEscape = [&] {
+        const auto escape = program.now();
+        show.screen.xdotool ("key Escape");
+        return program.waitForSound ([escape] (const std::vector<float>& s) {
+            for (auto from = escape; from + beatFrames / 2 <= (int) s.size(); from += beatFrames / 8)
+                if (const auto next = firstLouder (s, from, silence); next == -1 || next >= from + beatFrames / 2)
+                    return from;
+            return -1;
+        });
+    };
+    const auto quiet = quietAfterEscape();
+    ASSERT_GE (quiet, 0) << "Escape left the autopilot's pads playing";
+    EXPECT_GE (heardFrom (quiet + beatFrames / 2), 0) << "the autopilot started nothing again after Escape";
+
+    program.clickAt (autopilot);
+    const auto quietAtLast = quietAfterEscape();
+    ASSERT_GE (quietAtLast, 0) << "Escape left the pads playing";
+    EXPECT_TRUE (playsNothingFor (quietAtLast, 32 * beatFrames)) << "the autopilot started pads once clicked off";
 }

@@ -1,7 +1,7 @@
 // The VIDEO pane's controls of the mix as a VJ uses them: the real program with the Visuals pack's
 // colour bars (and, for the transition, its game of life beside them) playing; each slider, the
 // transition and the FX chosen from their lists change what the preview shows.
-#include "tests/program/skin/SkinProgram.h"
+#include "tests/program/skin/PreviewLook.h"
 
 #include <functional>
 
@@ -9,42 +9,6 @@ namespace skin_video_pane_test
 {
 
 using namespace skin_program;
-
-/** What the preview shows, measured on its pixels (sampled): how much is lit, how bright it is
-    and how colourful, and how many distinct hues it shows. */
-struct Look
-{
-    double lit = 0.0, brightness = 0.0, saturation = 0.0;
-    int hues = 0;
-};
-
-Look lookOfPreview (const juce::Image& window)
-{
-    Look look;
-    if (! window.isValid())
-        return look;
-    const auto preview = window.getClippedImage (at1280::videoPreview);
-    int n = 0;
-    for (int y = 0; y < preview.getHeight(); y += 2)
-        for (int x = 0; x < preview.getWidth(); x += 2, ++n)
-        {
-            const auto p = preview.getPixelAt (x, y);
-            look.lit += p.getBrightness() > 0.12f ? 1.0 : 0.0;
-            look.brightness += p.getBrightness();
-            look.saturation += p.getSaturation();
-        }
-    look.lit /= n;
-    look.brightness /= n;
-    look.saturation /= n;
-    look.hues = huesShown (preview);
-    return look;
-}
-
-/** The bars as they play unchanged: lit and colourful. */
-bool showsTheBars (const Look& look)
-{
-    return look.lit > 0.8 && look.hues >= 4;
-}
 
 /** Where the pane's controls are in the 1280 x 800 window while it shows. */
 namespace pane1280
@@ -65,7 +29,7 @@ TEST (SkinVideoPane, TheMixsControlsChangeThePreview)
     ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::installedAtStart);
     ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
     ASSERT_TRUE (playTheBarsInTheVideoPane (screen));
-    const auto barsShown = [] (const juce::Image& p) { return showsTheBars (lookOfPreview (p)); };
+    const auto barsShown = [] (const juce::Image& p) { return showsWholeColourfulPicture (lookOfPreview (p)); };
     keepForInspection (screen.picture(), "video-pane");
 
     // Each slider, moved from where it rests, changes the picture as its name says; put back, the

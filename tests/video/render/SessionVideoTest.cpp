@@ -279,6 +279,13 @@ TEST_F (SessionVideoTest, TheRenderThreadReadsLevelsPositionsAndTheClockOfTheSes
         session->getAudioProcessor()->processBlock (buffer, midi);
     auto* root = session->getAudioProcessor();
     EXPECT_FLOAT_EQ ((float) root->getOutputMeter (-1), sync.getLevel (0));
+    // Reacting to the input, the generators' level is the input's, and the master's again once
+    // the switch is off.
+    ASSERT_NE (root->getInputMeter (-1), root->getOutputMeter (-1));
+    session->setReactToAudioInput (true);
+    EXPECT_FLOAT_EQ ((float) root->getInputMeter (-1), sync.getLevel (0)) << "the level follows the master while reacting to the input";
+    session->setReactToAudioInput (false);
+    EXPECT_FLOAT_EQ ((float) root->getOutputMeter (-1), sync.getLevel (0)) << "the level stays with the input once the switch is off";
     EXPECT_FLOAT_EQ ((float) root->getGroup (2)->getMeterLevel(), sync.getLevel (3));
     EXPECT_GT (sync.getLevel (3), 0.0f) << "the playing column sounds";
     for (const int index : { 9, 100, -1 })
