@@ -212,10 +212,19 @@ void ElastiqueStretcher::installKits (std::unique_ptr<TimeStretchKit> kit, std::
             installed = true;
         }
     }
+    if (installed)
+        expectStartAgain();
     // The priming thread, kept off the stretcher while these were made, goes on watching what it
     // wants while it is in use.
     if (installed || inUse)
         primer->add (this);
+}
+
+void ElastiqueStretcher::expectStartAgain()
+{
+    const std::lock_guard<std::mutex> hold (expectedLock);
+    if (! expectedFirst.input[0].empty())
+        expecting.store (true, std::memory_order_release);
 }
 
 void ElastiqueStretcher::applyParameters (TimeStretchKit* kit)

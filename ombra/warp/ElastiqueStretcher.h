@@ -248,6 +248,11 @@ private:
     void askForKitsAsWanted (bool pitchAsked);
     /** Gives up kits that are still unwanted. The StretchKitMaker's worker. */
     void giveUpUnwantedKits();
+    /** Kits made again (given up while unwanted, or resized) get the start expected at load, as the
+        first ones did: the start the last kits recorded went with them. Unprimed, a press would start
+        late, and a loop in play handed over to them from its resampler at a change of tempo was heard
+        jumping off its curve. */
+    void expectStartAgain();
     /** Makes kits for the rate and length, or asks the StretchKitMaker for them inside a device's
         callback lock. Under prepareLock. */
     void provideKits (double rate, int length, std::vector<std::unique_ptr<TimeStretchKit>> givenUp);

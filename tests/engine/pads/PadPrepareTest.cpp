@@ -382,4 +382,36 @@ TEST (PadPrepare, APadStartedWhileManyStoppedPadsMakeTheirKitsGetsItsOwnFirst)
     EXPECT_TRUE (started.isPlaying());
 }
 
+TEST (PadPrepare, KitsMadeAgainAreReadyForAPressAsTheFirstWere)
+{
+    // A stopped pad gives its kits up while the clock plays at its clip's own tempo, and makes them
+    // again once another is asked. The start its last kits recorded went with them: the new ones came
+    // in unprimed, so that its next press started late, and a loop in play that a change of tempo
+    // handed over to them from its resampler was heard jumping off its curve.
+    marlowfen_engine::BeatClock clock;
+    clock.setSampleRate (rate);
+    clock.setBpm (132.0);
+    PadAudioProcessor pad ("Column1Pad1", true);
+    pad.setBeatClock (&clock);
+    pad.prepareToPlay (rate, block);
+    pad.setPlayMode (PadAudioProcessor::loopMode);
+    pad.setSource (makeRampClip (4 * beatSamples), 120.0, 4);
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    const auto render = [&] {
+        clock.advance (block);
+        pad.processBlock (buffer, midi);
+    };
+    clock.start (0.0);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { render(); return pad.isStretcherPrimed(); }, 60000));
+
+    clock.setBpm (120.0);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { render(); return ! pad.getStretcher()->holdsKits(); }, 60000))
+        << "kits no longer wanted were kept";
+    clock.setBpm (132.0);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { render(); return pad.getStretcher()->hasKitsInPlace(); }, 60000));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { render(); return pad.isStretcherPrimed(); }, 60000))
+        << "the kits made again were never primed for a press";
+}
+
 } // namespace pad_tests
