@@ -102,6 +102,8 @@ PadAudioProcessor::PadAudioProcessor (const juce::String& name, bool isClipPad)
     addParameters();
     warping.setNextReadPosition (0);
     warping.setWarpingMode (0);
+    // Kits come once a block finds the clip needs them (wantStretcher).
+    warping.setStretcherWanted (false);
     warping.setStretcherInUse (false);
     // A column's pads render on one thread: their rows' turns keep their stretchers' hops in different
     // blocks. Taken by place, not in the order stretchers were made, so that a pack plays the same
@@ -184,6 +186,7 @@ void PadAudioProcessor::setSource (ombra::MediaSource* newSource, double bpm, in
         clip.serial = offeredSerial.load() + 1;
         heldSource.store (clip.media.get());
         heldLengthMs.store (clip.lengthMs);
+        heldBpm.store (bpm);
         sourceBeats.store (juce::jmax (0, beats));
         displaced = std::exchange (pendingClip, std::move (clip));
         slotFull = true;
@@ -249,6 +252,7 @@ void PadAudioProcessor::discardPendingSource()
         slotFull = false;
         heldSource.store (takenSource);
         heldLengthMs.store (takenLengthMs);
+        heldBpm.store (takenBpm);
         sourceBeats.store (takenBeats);
         offeredSerial.store (takenSerial);
     }
@@ -273,7 +277,7 @@ void PadAudioProcessor::serviceHandover (bool mayFade)
 
     incomingClip = std::exchange (pendingClip, Clip {});
     slotFull = false;
-    rememberTaken (incomingClip.media.get(), incomingClip.lengthMs, incomingClip.beats);
+    rememberTaken (incomingClip.media.get(), incomingClip.lengthMs, incomingClip.bpm, incomingClip.beats);
     takenSerial = incomingClip.serial;
     incomingWaiting = true;
 
@@ -286,11 +290,12 @@ void PadAudioProcessor::serviceHandover (bool mayFade)
     retireOutgoing();
 }
 
-void PadAudioProcessor::rememberTaken (ombra::MediaSource* clip, double clipLengthMs, int beats)
+void PadAudioProcessor::rememberTaken (ombra::MediaSource* clip, double clipLengthMs, double bpm, int beats)
 {
     // Under handoverLock.
     takenSource = clip;
     takenLengthMs = clipLengthMs;
+    takenBpm = bpm;
     takenBeats = juce::jmax (0, beats);
 }
 
@@ -334,8 +339,16 @@ void PadAudioProcessor::updateStretcher()
 
     if (heldSource.load() != nullptr)
     {
-        if (getParameterById (timeStretchId) >= 0.5f)
-            warping.setStretcherInUse (true);
+        if (getParameterById (timeStretchId) < 0.5f)
+            return;
+        // A clip that a start would stretch has its kits before it can go into play; one that plays as
+        // it is gets them once a block finds it needs them (wantStretcher).
+        auto* clock = beatClock.load();
+        const double now = clock != nullptr ? clock->getBpm() : reportedClockBpm.load();
+        const double asked = clock != nullptr ? clock->getBpmAsked() : now;
+        if (stretchesAt (heldBpm.load(), now, false) || stretchesAt (heldBpm.load(), asked, false))
+            warping.setStretcherWanted (true);
+        warping.setStretcherInUse (true);
     }
     else if (! isSourceHandoverPending())
     {
@@ -356,6 +369,7 @@ std::unique_ptr<ombra::MediaSource> PadAudioProcessor::exchangeSource (std::uniq
 
     heldSource.store (incoming.get());
     heldLengthMs.store (clipLengthMs);
+    heldBpm.store (bpm);
     sourceBeats.store (juce::jmax (0, beats));
     // The clip goes into play at once, without a fade: its stretcher is made (or let go) first.
     updateStretcher();
@@ -364,7 +378,7 @@ std::unique_ptr<ombra::MediaSource> PadAudioProcessor::exchangeSource (std::uniq
     serviceHandover (false);
     // A clip discarded from the slot later gives way to this one, not to the one swapped out.
     if (const juce::ScopedTryLock tl (handoverLock); tl.isLocked())
-        rememberTaken (incoming.get(), clipLengthMs, beats);
+        rememberTaken (incoming.get(), clipLengthMs, bpm, beats);
     auto previous = std::move (source);
     installSource (incoming, bpm, beats, clipLengthMs);
     return previous;
@@ -854,6 +868,7 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     reverse = getParameterById (reverseId) >= 0.5f;
     fireQuantizedAction (numSamples);
     driveSequencer();
+    wantStretcher();
 
     if (source == nullptr)
     {
@@ -1404,9 +1419,45 @@ void PadAudioProcessor::updateSpeed (double atClockBpm)
     speedRatio = drift != 0.0 && ratio != 0.0 ? juce::jlimit (-20.0, 20.0, ratio + drift / 50.0) : ratio;
 }
 
+void PadAudioProcessor::wantStretcher()
+{
+    if (! clipPad)
+        return;
+    if (source == nullptr)
+    {
+        warping.setStretcherWanted (false);
+        return;
+    }
+
+    const double bpm = mediaBpm.load();
+    auto* clock = beatClock.load();
+    const double asked = clock != nullptr && ! editLoopMode ? juce::jmax (0.0, clock->getBpmAsked()) : clockBpm;
+
+    // A stopped pad needs kits before a start at the tempo now or at the one asked for the next beat.
+    // A playing one also while its clip follows a tempo: a change applies on a beat a notice of 150 ms
+    // ahead, or at once (Link), too soon for every pad in play to make its kits then.
+    bool wanted = stretchesAt (bpm, clockBpm, editLoopMode) || stretchesAt (bpm, asked, editLoopMode);
+    if (! wanted && playState != stoppedState)
+    {
+        const auto followed = followSpeed (bpm, clockBpm, speedFromParameter (getParameterById (speedFactorId)), editLoopMode);
+        wanted = warping.getWarpingMode() != 0 || (followed.followsTempo && followed.effectiveBpm > 0.0);
+    }
+    warping.setStretcherWanted (wanted, playState != stoppedState);
+}
+
+bool PadAudioProcessor::stretchesAt (double clipBpm, double atClockBpm, bool editing) const noexcept
+{
+    const double bpm = std::isfinite (clipBpm) ? juce::jlimit (-maxMediaBpm, maxMediaBpm, clipBpm) : 0.0;
+    const auto followed = followSpeed (bpm, atClockBpm, speedFromParameter (getParameterById (speedFactorId)), editing);
+    return warpingModeFor (followed.effectiveBpm, followed.ratio) != 0;
+}
+
 int PadAudioProcessor::getWarpingMode() const noexcept
 {
-    return warpingModeFor (effectiveBpm, tempoRatio);
+    // The stretcher's kits are made once the clip needs them, within milliseconds: a block that comes
+    // before they are in plays the clip resampled, not silent (a start would come in at full level
+    // once they were), and hands over to the stretcher as a change of tempo does.
+    return warping.stretcherHasKits() ? warpingModeFor (effectiveBpm, tempoRatio) : 0;
 }
 
 int PadAudioProcessor::playingWarpingMode() const noexcept

@@ -230,14 +230,14 @@ private:
     bool slotFull = false;
     /** The clip the audio thread took last: what the processor holds again once the slot is discarded. */
     ombra::MediaSource* takenSource = nullptr;
-    double takenLengthMs = 0.0;
+    double takenLengthMs = 0.0, takenBpm = 0.0;
     int takenBeats = 0;
     std::uint32_t takenSerial = 0;
     std::unique_ptr<ombra::MediaSource> retiredSource;   // given up by the audio thread, deleted on the message thread
     // A hand-over is pending while the serial offered last is not the one installed last.
     std::atomic<std::uint32_t> offeredSerial { 0 }, installedSerial { 0 };
     std::atomic<ombra::MediaSource*> heldSource { nullptr };
-    std::atomic<double> heldLengthMs { 0.0 };
+    std::atomic<double> heldLengthMs { 0.0 }, heldBpm { 0.0 };
     // Audio thread: a clip taken while the old one fades out for a block, and a clip not yet handed back.
     Clip incomingClip;
     bool incomingWaiting = false, handoverFade = false;
@@ -308,15 +308,22 @@ private:
     void setProgress (double clip, double beats) noexcept;
     void installSource (std::unique_ptr<ombra::MediaSource>& incoming, double bpm, int beats, double clipLengthMs);
     void serviceHandover (bool mayFade);
-    void rememberTaken (ombra::MediaSource* clip, double clipLengthMs, int beats);
+    void rememberTaken (ombra::MediaSource* clip, double clipLengthMs, double bpm, int beats);
     void retireOutgoing();
     void installIncoming();
     void collectRetired();
     void handleRelayedState() override;
-    /** Gives the stretcher its kits while the pad holds a clip it may stretch, and lets them go once it
-        holds none and the audio thread has let go of the last: an empty pad holds no stretcher's
-        memory. Kits stay when stretching is switched off, so that switching it on again is not late. */
+    /** Lets the stretcher hold kits while the pad holds a clip it may stretch (made once the clip needs
+        them, see wantStretcher), and makes it give them up once it holds none and the audio thread has
+        let go of the last: an empty pad holds no stretcher's memory. Switched off, stretching keeps the
+        kits until they have gone unwanted for a while, so that switching it on again is not late. */
     void updateStretcher();
+    /** Tells the stretcher whether the clip needs stretching: a start now or at the tempo asked for the
+        next beat would stretch it, or it plays stretched or following a tempo that may change. Kits
+        are made off the audio thread from then on; a pad that never stretches makes none. Audio thread. */
+    void wantStretcher();
+    /** Whether a start against a clock at atClockBpm would stretch a clip of clipBpm. Any thread. */
+    bool stretchesAt (double clipBpm, double atClockBpm, bool editing) const noexcept;
     void applyPlayRequests();
 
     double getStartMs() const noexcept;

@@ -56,7 +56,7 @@ public:
         at once, as setBpm does. Message thread. */
     void setBpmFromNextBeat (double bpm);
     /** The tempo in force once what was asked with setBpmFromNextBeat applies. Any thread. */
-    double getBpmAsked() const noexcept;
+    double getBpmAsked() const noexcept override;
     double getMeanBpmAhead (double fromMs, double lengthMs) const override;
     /** How far ahead a tempo asked from the next beat is announced at least: more than a
         stretcher's output made ahead of its time at every rate. */

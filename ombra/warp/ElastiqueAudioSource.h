@@ -39,6 +39,8 @@ public:
     /** See ElastiqueStretcher::setInUse and sizeForUnityPitch. Off the audio thread. */
     void setInUse (bool inUse) { stretcher.setInUse (inUse); }
     void sizeForUnityPitch() noexcept { stretcher.sizeForUnityPitch(); }
+    /** See ElastiqueStretcher::setKitsWanted. Any thread. */
+    void setKitsWanted (bool want, bool inPlay) noexcept { stretcher.setKitsWanted (want, inPlay); }
     /** See ElastiqueStretcher::setTurn. Before prepare. */
     void setStretcherTurn (int turn) noexcept { stretcher.setTurn (turn); }
     const ElastiqueStretcher& getStretcher() const noexcept { return stretcher; }

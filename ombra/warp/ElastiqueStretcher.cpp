@@ -68,30 +68,40 @@ void ElastiqueStretcher::prepare (double rate, int blockSize)
         // The audio thread swaps the instance for its spare under the lock when a pad restarts.
         const juce::ScopedLock hold (lock);
         // Kits on their way will do only for a prepare that would wait for them anyway.
-        const bool kitsThere = instance != nullptr || (awaitingKits && deviceWaits) || ! inUse;
+        const bool kitsThere = instance != nullptr || (awaitingKits && deviceWaits) || ! inUse || ! wanted;
         if (kitsThere && length == framesPerCall && rate == sampleRate)
             return;
     }
 
     // From here on the priming thread keeps off the spare.
     primer->remove (this);
-    auto givenUp = resize (rate, length, inUse);
+    const bool kitsToCome = inUse && wanted;
+    auto givenUp = resize (rate, length, kitsToCome);
 
-    if (inUse)
+    if (kitsToCome)
         provideKits (rate, length, std::move (givenUp));
+    else if (inUse)
+        primer->add (this);
 }
 
 void ElastiqueStretcher::setInUse (bool use)
 {
     const std::lock_guard<std::mutex> preparing (prepareLock);
-    if (inUse.exchange (use) == use || framesPerCall == 0)
+    const bool was = inUse.exchange (use);
+    // Kits wanted since are made now, as a change of use makes them.
+    const bool kitsMissing = use && wanted && spareState.load() == noSpare && ! awaitingKits;
+    if ((was == use && ! kitsMissing) || framesPerCall == 0)
         return;
 
     // Unprepared, the next prepare makes the kits or leaves them out.
     primer->remove (this);
-    auto givenUp = resize (sampleRate, framesPerCall, use);
-    if (use)
+    const bool kitsToCome = use && wanted;
+    auto givenUp = resize (sampleRate, framesPerCall, kitsToCome);
+    if (kitsToCome)
         provideKits (sampleRate, framesPerCall, std::move (givenUp));
+    else if (use)
+        // It watches for the kits to be wanted.
+        primer->add (this);
 }
 
 void ElastiqueStretcher::provideKits (double rate, int length, std::vector<std::unique_ptr<TimeStretchKit>> givenUp)
@@ -146,12 +156,17 @@ void ElastiqueStretcher::makeRequestedKits()
 {
     double rate = 0.0;
     int length = 0;
+    bool asked = false;
     {
         const juce::ScopedLock hold (lock);
-        if (! awaitingKits)
-            return;
+        asked = awaitingKits;
         rate = sampleRate;
         length = framesPerCall;
+    }
+    if (! asked)
+    {
+        giveUpUnwantedKits();
+        return;
     }
 
     auto kit = makeKit (rate, length);
@@ -162,26 +177,54 @@ void ElastiqueStretcher::makeRequestedKits()
     installKits (std::move (kit), std::move (spareKit), rate, length);
 }
 
+void ElastiqueStretcher::giveUpUnwantedKits()
+{
+    std::vector<std::unique_ptr<TimeStretchKit>> givenUp;
+    const std::lock_guard<std::mutex> preparing (prepareLock);
+    // Wanted again meanwhile, or already given up by a prepare.
+    if (wanted || awaitingKits || spareState.load() == noSpare || framesPerCall == 0)
+        return;
+
+    primer->remove (this);
+    givenUp = resize (sampleRate, framesPerCall, false);
+    if (inUse)
+        primer->add (this);
+}
+
 void ElastiqueStretcher::installKits (std::unique_ptr<TimeStretchKit> kit, std::unique_ptr<TimeStretchKit> spareKit, double rate, int length)
 {
     kit->setTurn (turn);
     spareKit->setTurn (turn);
+    bool installed = false;
     {
         const juce::ScopedLock hold (lock);
         // A later prepare asked for other kits, or made its own already.
-        if (! awaitingKits || rate != sampleRate || length != framesPerCall)
-            return;
-
-        applyParameters (kit.get());
-        std::swap (instance, kit);
-        std::swap (spare, spareKit);
-        restartsBefore = instance->getRestarts();
-        spareState = spareReady;
-        awaitingKits = false;
-        touched = false;
-        consumed = 0;
+        if (awaitingKits && rate == sampleRate && length == framesPerCall)
+        {
+            applyParameters (kit.get());
+            std::swap (instance, kit);
+            std::swap (spare, spareKit);
+            restartsBefore = instance->getRestarts();
+            spareState = spareReady;
+            awaitingKits = false;
+            touched = false;
+            consumed = 0;
+            installed = true;
+        }
     }
-    primer->add (this);
+    if (installed)
+        expectStartAgain();
+    // The priming thread, kept off the stretcher while these were made, goes on watching what it
+    // wants while it is in use.
+    if (installed || inUse)
+        primer->add (this);
+}
+
+void ElastiqueStretcher::expectStartAgain()
+{
+    const std::lock_guard<std::mutex> hold (expectedLock);
+    if (! expectedFirst.input[0].empty())
+        expecting.store (true, std::memory_order_release);
 }
 
 void ElastiqueStretcher::applyParameters (TimeStretchKit* kit)
@@ -356,15 +399,58 @@ void ElastiqueStretcher::expectStarts (const juce::AudioBuffer<float>& first, co
     expecting.store (true, std::memory_order_release);
 }
 
+void ElastiqueStretcher::askForKitsAsWanted (bool pitchAsked)
+{
+    // The kits in play go on at unity pitch until kits that shift pitch are in.
+    if (closing.load())
+        return;
+    const bool inPlay = wantedInPlay.load (std::memory_order_relaxed);
+    // Kits on their way may have been begun at unity pitch: the pitch is asked for again once they are in.
+    if (awaitingKits.load())
+    {
+        if (pitchAsked)
+        {
+            kitsShiftPitch = true;
+            pitchKitsWanted.store (true, std::memory_order_relaxed);
+        }
+        // Asked for while the owner was stopped, they go before the kits of stopped owners once it plays.
+        if (inPlay)
+            StretchKitMaker::get().hurry (*this);
+        return;
+    }
+
+    const bool held = spareState.load() != noSpare;
+    if (wanted.load (std::memory_order_relaxed) && inUse.load())
+    {
+        unwantedSinceMs = 0;
+        if (held && ! pitchAsked)
+            return;
+        // Marked before the method changes: kits that shift pitch are not taken for in place meanwhile.
+        awaitingKits = true;
+        if (pitchAsked)
+            kitsShiftPitch = true;
+        StretchKitMaker::get().request (*this, {}, inPlay);
+        return;
+    }
+
+    // Kits made from now on shift pitch.
+    if (pitchAsked)
+        kitsShiftPitch = true;
+    if (! held)
+        return;
+    // 0 stands for "still wanted": a count of 0 is taken as 1.
+    const auto now = std::max<juce::uint32> (juce::Time::getMillisecondCounter(), 1);
+    if (unwantedSinceMs == 0)
+        unwantedSinceMs = now;
+    if (now - unwantedSinceMs < kitsKeptMs)
+        return;
+    unwantedSinceMs = 0;
+    StretchKitMaker::get().request (*this, {});
+}
+
 void ElastiqueStretcher::primeSpare()
 {
-    if (pitchKitsWanted.exchange (false, std::memory_order_relaxed) && ! closing.load())
-    {
-        // The kits in play go on at unity pitch until these are in.
-        awaitingKits = true;
-        kitsShiftPitch = true;
-        StretchKitMaker::get().request (*this, {});
-    }
+    askForKitsAsWanted (pitchKitsWanted.exchange (false, std::memory_order_relaxed));
 
     // A start expected from a place replaces whatever a ready spare was primed with.
     if (expecting.load (std::memory_order_acquire))
@@ -376,15 +462,20 @@ void ElastiqueStretcher::primeSpare()
     if (spareState.load (std::memory_order_acquire) != spareStale)
         return;
 
-    giveExpectedStartToSpare();
+    if (! giveExpectedStartToSpare())
+        return;
     if (! spare->primeWithLastStart())
         resetKit (*spare, spare->getPitch());
     spareState.store (spareReady, std::memory_order_release);
 }
 
-void ElastiqueStretcher::giveExpectedStartToSpare()
+bool ElastiqueStretcher::giveExpectedStartToSpare()
 {
-    const std::lock_guard<std::mutex> hold (expectedLock);
+    // Waiting here would hold up every stretcher's priming and their removal (see the lock order).
+    const std::unique_lock<std::mutex> hold (expectedLock, std::try_to_lock);
+    if (! hold.owns_lock())
+        return false;
+
     if (expecting.exchange (false, std::memory_order_acq_rel))
     {
         expectedFirst.giveTo (*spare, channels, expectedStretch, expectedPitch);
@@ -395,6 +486,7 @@ void ElastiqueStretcher::giveExpectedStartToSpare()
     {
         expectedLater.giveTo (*spare, channels, expectedStretch, expectedPitch);
     }
+    return true;
 }
 
 void ElastiqueStretcher::resetKit (TimeStretchKit& kit, float pitchInUse)

@@ -24,7 +24,15 @@ namespace ombra
     the next time, primed with the last start's input (see TimeStretchKit::primeWithLastStart).
     Emptying an instance where it plays costs several blocks' time in one block, so a reset that
     comes before the priming thread is done with the last one (a few milliseconds) waits for the
-    spare, the blocks until then silent and consuming no input: the start is late by that wait. */
+    spare, the blocks until then silent and consuming no input: the start is late by that wait.
+
+    Locks, outermost first: prepareLock (a prepare, a change of use, the kits the StretchKitMaker puts
+    in or gives up), then the StretcherPrimingThread's (its add and remove), then the StretchKitMaker's
+    queue (its request and hurry); nothing is locked inside the instance's lock or expectedLock. The
+    priming thread holds its own lock for a whole pass over every stretcher: there it waits for no
+    lock but the StretchKitMaker's, which lives as long as the process, and only tries expectedLock
+    (a start being expected meanwhile is given to the spare on the next pass). The audio thread only
+    tries the instance's lock. */
 class StretcherPrimingThread;
 
 class ElastiqueStretcher
@@ -44,19 +52,41 @@ public:
         exchange the instances. Inside a device's callback lock (DeviceLockedPrepare) the kits are
         made on the StretchKitMaker's worker instead, and blocks come out silent until they are in. */
     void prepare (double sampleRate, int blockSize);
-    /** Makes the kits the last prepare asked the StretchKitMaker for and puts them in, unless a
-        later prepare changed what it asks. The StretchKitMaker's worker. */
+    /** Makes the kits the last prepare or the priming thread asked the StretchKitMaker for and puts
+        them in, unless a later prepare changed what it asks; asked for none, gives up kits no longer
+        wanted. The StretchKitMaker's worker. */
     void makeRequestedKits();
-    /** Whether the kits of the last prepare are in place. Any thread. */
-    bool hasKits() const noexcept { return ! awaitingKits.load(); }
+    /** Whether the kits wanted are in place: none on their way, and some there if the stretcher is in
+        use and wants them. Any thread. */
+    bool hasKits() const noexcept
+    {
+        return ! awaitingKits.load() && (spareState.load() != noSpare || ! (inUse.load() && wanted.load()));
+    }
+    /** Whether kits are there to stretch with (they may be on their way to replace them). Any thread. */
+    bool hasKitsInPlace() const noexcept { return spareState.load (std::memory_order_acquire) != noSpare; }
     /** Whether kits are there, or on their way, or made by the next prepare. Any thread; for tests. */
-    bool holdsKits() const noexcept { return instance != nullptr || awaitingKits.load(); }
+    bool holdsKits() const noexcept { return spareState.load() != noSpare || awaitingKits.load(); }
 
-    /** Whether the owner may stretch: kits are made only while it may (by prepare, or here once
-        prepared), and given up when it may no longer, so that an owner without anything to stretch
-        holds no more than the stretcher itself. Blocks come out silent while there are no kits.
+    /** Whether the owner may stretch: kits are made only while it may and wants them (by prepare, or
+        here once prepared), and given up when it may no longer, so that an owner without anything to
+        stretch holds no more than the stretcher itself. Blocks come out silent while there are no kits.
         In use from the start. Any thread but the audio thread; deletes kits on the calling thread. */
     void setInUse (bool inUse);
+    /** Whether the owner's sound needs stretching, now or soon enough that kits could not be made in
+        time once it does (a tempo asked for the next beat, a loop playing at a tempo that may change):
+        kits are made only while they are wanted and the stretcher is in use. The priming thread notices
+        the wish and the StretchKitMaker's worker makes them, a few milliseconds later; kits no longer
+        wanted are given up there once they have not been for kitsKeptMs, so that a wish that comes and
+        goes (a tempo drifting about the clip's own) does not make them again and again. Wanted from the
+        start. An owner that plays (inPlay) stretches as soon as its kits are in: they are made before
+        those of owners that do not. Any thread, the audio thread too: atomic stores. */
+    void setKitsWanted (bool want, bool inPlay = false) noexcept
+    {
+        wanted.store (want, std::memory_order_relaxed);
+        wantedInPlay.store (want && inPlay, std::memory_order_relaxed);
+    }
+    static constexpr juce::uint32 kitsKeptMs = 2000;
+
     /** The owner plays at unity pitch: its kits need not shift pitch, which saves most of their memory
         and making. A pitch asked later plays once kits that shift pitch have replaced them, made on the
         StretchKitMaker's worker (a few blocks later; the sound starts afresh then). Before prepare. */
@@ -94,7 +124,8 @@ public:
         for tests and benchmarks. */
     int getJumpsInPlay() const noexcept { return jumpsInPlay.load (std::memory_order_relaxed); }
 
-    /** Resets the spare once the audio thread has given it back, and primes it with the input of the
+    /** Asks for the kits wanted, or for those no longer wanted to be given up (see setKitsWanted); then
+        resets the spare once the audio thread has given it back, and primes it with the input of the
         last start it knows of: a start from there with the same tempo and pitch then costs no more
         than a block. The priming thread. */
     void primeSpare();
@@ -179,7 +210,9 @@ private:
     // Set under the lock by a prepare that handed the making of its kits to the StretchKitMaker,
     // cleared when they are put in.
     std::atomic<bool> awaitingKits { false };
-    std::atomic<bool> inUse { true }, kitsShiftPitch { true };
+    std::atomic<bool> inUse { true }, kitsShiftPitch { true }, wanted { true }, wantedInPlay { false };
+    // When the priming thread first saw kits no longer wanted; 0 while they are.
+    juce::uint32 unwantedSinceMs = 0;
     // Set by the audio thread when a pitch comes that the kits cannot shift; the priming thread asks
     // the StretchKitMaker for kits that can, unless the stretcher is being destroyed.
     std::atomic<bool> pitchKitsWanted { false }, closing { false };
@@ -204,11 +237,22 @@ private:
     void handStartToSpare();
     /** Takes a ready spare for the audio thread; it then stores the state it leaves it in. */
     bool claimSpare() noexcept;
-    /** Makes the expected start, if one is, the spare's record. The priming thread. */
-    void giveExpectedStartToSpare();
+    /** Makes the expected start, if one is, the spare's record; while one is being expected, does
+        nothing and returns false. The priming thread. */
+    bool giveExpectedStartToSpare();
     /** Sizes the stretcher for kits at the rate and length and gives up the kits it has; kitsToCome
         tells whether new ones are on their way. */
     std::vector<std::unique_ptr<TimeStretchKit>> resize (double rate, int length, bool kitsToCome);
+    /** Asks the StretchKitMaker for kits wanted and not there, or that can shift a pitch asked, or to
+        give up kits unwanted for kitsKeptMs. The priming thread. */
+    void askForKitsAsWanted (bool pitchAsked);
+    /** Gives up kits that are still unwanted. The StretchKitMaker's worker. */
+    void giveUpUnwantedKits();
+    /** Kits made again (given up while unwanted, or resized) get the start expected at load, as the
+        first ones did: the start the last kits recorded went with them. Unprimed, a press would start
+        late, and a loop in play handed over to them from its resampler at a change of tempo was heard
+        jumping off its curve. */
+    void expectStartAgain();
     /** Makes kits for the rate and length, or asks the StretchKitMaker for them inside a device's
         callback lock. Under prepareLock. */
     void provideKits (double rate, int length, std::vector<std::unique_ptr<TimeStretchKit>> givenUp);

@@ -26,13 +26,16 @@ StretchKitMaker::~StretchKitMaker()
         worker.join();
 }
 
-void StretchKitMaker::request (ElastiqueStretcher& stretcher, std::vector<std::unique_ptr<TimeStretchKit>> givenUp)
+void StretchKitMaker::request (ElastiqueStretcher& stretcher, std::vector<std::unique_ptr<TimeStretchKit>> givenUp, bool inPlay)
 {
     {
         const std::lock_guard<std::mutex> hold (lock);
         // One in the queue serves any number of requests: kits are made as the stretcher asks when their turn comes.
-        if (std::find (queue.begin(), queue.end(), &stretcher) == queue.end())
-            queue.push_back (&stretcher);
+        const auto queued = std::find (queue.begin(), queue.end(), &stretcher);
+        if (queued == queue.end())
+            queue.insert (inPlay ? queue.begin() + (std::ptrdiff_t) queuedInPlay++ : queue.end(), &stretcher);
+        else if (inPlay)
+            moveBeforeThoseNotInPlay (queued);
         for (auto& kit : givenUp)
             retired.push_back (std::move (kit));
         if (! worker.joinable())
@@ -41,10 +44,28 @@ void StretchKitMaker::request (ElastiqueStretcher& stretcher, std::vector<std::u
     changed.notify_all();
 }
 
+void StretchKitMaker::hurry (ElastiqueStretcher& stretcher)
+{
+    const std::lock_guard<std::mutex> hold (lock);
+    if (const auto queued = std::find (queue.begin(), queue.end(), &stretcher); queued != queue.end())
+        moveBeforeThoseNotInPlay (queued);
+}
+
+void StretchKitMaker::moveBeforeThoseNotInPlay (std::vector<ElastiqueStretcher*>::iterator queued)
+{
+    if ((size_t) (queued - queue.begin()) >= queuedInPlay)
+        std::rotate (queue.begin() + (std::ptrdiff_t) queuedInPlay++, queued, queued + 1);
+}
+
 void StretchKitMaker::remove (ElastiqueStretcher& stretcher)
 {
     std::unique_lock<std::mutex> hold (lock);
-    queue.erase (std::remove (queue.begin(), queue.end(), &stretcher), queue.end());
+    if (const auto queued = std::find (queue.begin(), queue.end(), &stretcher); queued != queue.end())
+    {
+        if ((size_t) (queued - queue.begin()) < queuedInPlay)
+            --queuedInPlay;
+        queue.erase (queued);
+    }
     changed.wait (hold, [&] { return busy != &stretcher; });
 }
 
@@ -64,6 +85,7 @@ void StretchKitMaker::run()
         {
             busy = queue.front();
             queue.erase (queue.begin());
+            queuedInPlay -= queuedInPlay > 0 ? 1 : 0;
         }
 
         hold.unlock();

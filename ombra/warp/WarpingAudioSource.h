@@ -79,6 +79,15 @@ public:
         ElastiqueStretcher::setInUse). Its kits are sized for unity pitch until a pitch is written.
         Off the audio thread. */
     void setStretcherInUse (bool inUse);
+    /** Whether the owner's sound needs the stretcher now or soon, and whether it plays meanwhile (see
+        ElastiqueStretcher::setKitsWanted). Any thread, the audio thread too. */
+    void setStretcherWanted (bool want, bool inPlay = false) noexcept
+    {
+        if (elastique != nullptr)
+            elastique->setKitsWanted (want, inPlay);
+    }
+    /** Whether the stretcher has kits to stretch with. Any thread. */
+    bool stretcherHasKits() const noexcept { return elastique != nullptr && elastique->getStretcher().hasKitsInPlace(); }
     /** The turn the stretcher's kits take at keeping their hops apart (ElastiqueStretcher::setTurn).
         Before prepare. */
     void setStretcherTurn (int turn) noexcept

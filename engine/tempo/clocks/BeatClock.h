@@ -40,6 +40,8 @@ public:
         heard that much later is to be made at. Without an announced change, the tempo. The thread
         advancing the clock. */
     virtual double getMeanBpmAhead (double fromMs, double lengthMs) const;
+    /** The tempo in force once a change asked and not yet applied does; without one, the tempo. Any thread. */
+    virtual double getBpmAsked() const { return getBpm(); }
 
     void addListener (BeatClockListener* listener);
     void removeListener (BeatClockListener* listener);

@@ -1,6 +1,7 @@
 #include "tests/engine/pads/MemoryClip.h"
 #include "tests/support/AllocationGuard.h"
 #include "tests/support/HeardHits.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -42,11 +43,27 @@ struct SyncedPad
         of the sample heard by the resampler's window: the first block tells by how much. */
     void startOnTheBeat()
     {
+        // A stopped pad's blocks before the press find whether a start will stretch its clip.
+        pad.processBlock (buffer, midi);
+        waitForTheStretchersKits();
         clock.start (0.0);
         pad.start (true);
         renderBlocks (1);
         leadMs = errors.back();
         errors.back() = 0.0;
+        waitForTheStretchersKits();
+    }
+
+    /** A playing clip that follows the tempo wants its stretcher's kits, made and their spare readied
+        off the audio thread within milliseconds, while a device plays a few blocks: rendered faster
+        than that, the test gives them that time. */
+    void waitForTheStretchersKits()
+    {
+        const auto* stretcher = pad.getStretcher();
+        const auto ready = [stretcher] { return stretcher->hasKits() && (! stretcher->holdsKits() || stretcher->isSpareReady()); };
+        for (const auto deadline = juce::Time::getMillisecondCounter() + 120000; ! ready() && juce::Time::getMillisecondCounter() < deadline;)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        ASSERT_TRUE (ready());
     }
 
     void renderBlocks (int count)
@@ -365,6 +382,66 @@ TEST_F (BeatSyncPad, AStretchedToneFollowsTheTempoToAndFromItsOwnWithoutAClick)
     EXPECT_LT (change (worst), 0.002f) << "block " << worst / block << ", frame " << worst % block;
 }
 
+// A clip at the clock's tempo plays as it is and holds no stretch kits until a tempo is asked: then
+// they are made off the audio thread before the beat the tempo applies on, and the tone is heard
+// stretched, at its own pitch, from that beat, whether the pad played when the tempo was asked or
+// was started once it applied. Resampled, the tone would rise from 220 to 257 Hz.
+TEST_F (BeatSyncPad, AToneWithoutKitsIsHeardStretchedFromTheBeatATempoAskedAppliesOn)
+{
+    constexpr double toneHz = 220.0, askedBpm = 140.0;
+    const auto* stretcher = pad.getStretcher();
+    const auto heardHz = [this] (size_t from, size_t frames) {
+        int crossings = 0;
+        for (size_t i = from + 1; i < from + frames; ++i)
+            crossings += (left[i - 1] < 0.0f) != (left[i] < 0.0f) ? 1 : 0;
+        return crossings * rate / 2.0 / (double) frames;
+    };
+
+    for (const bool playingWhenAsked : { true, false })
+    {
+        SCOPED_TRACE (playingWhenAsked ? "playing when the tempo was asked" : "started once it applied");
+        clock.stop();
+        clock.setBpm (clipBpm);
+        pad.stopNow();
+        renderBlocks (1);
+        left.clear();
+        pad.setSource (new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (new ToneClipReader (loopBeats * beatSamples, toneHz, 0.05f), true, 1, false)),
+                       clipBpm, loopBeats);
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { renderBlocks (1); return ! stretcher->holdsKits(); }, 60000));
+
+        clock.start (0.0);
+        if (playingWhenAsked)
+            pad.start (true);
+        renderBlocks (1);
+        clock.setBpmFromNextBeat (askedBpm);
+
+        // A device's blocks come in real time, in which the kits asked for are made: the test waits for
+        // them before each block instead.
+        bool heldBeforeTheBeat = false;
+        while (clock.getBpm() != askedBpm)
+        {
+            waitForTheStretchersKits();
+            heldBeforeTheBeat = stretcher->holdsKits();
+            renderBlocks (1);
+        }
+        EXPECT_TRUE (heldBeforeTheBeat);
+        const auto beat = (size_t) std::lround ((double) left.size() + clock.getOffsetToPreviousPoint (3, 0.0) * rate / 1000.0);
+        size_t from = beat;
+        if (! playingWhenAsked)
+        {
+            waitForTheStretchersKits();
+            pad.start (false);
+            from = left.size();
+        }
+
+        // The tone over most of the beat, past the start's fade.
+        const auto skipped = (size_t) (0.02 * rate), frames = (size_t) (0.3 * rate);
+        renderBlocks ((int) ((skipped + frames) / block) + 2);
+        ASSERT_GE (left.size(), from + skipped + frames);
+        EXPECT_NEAR (heardHz (from + skipped, frames), toneHz, 3.0);
+    }
+}
+
 // A seek on a synced clip moves it, and it then keeps its new place against the clock.
 TEST_F (BeatSyncPad, ASeekKeepsTheClipWhereItWasSent)
 {
@@ -437,7 +514,7 @@ TEST_F (BeatSyncPad, PhaseChangesFromTheMessageThreadWhileTheAudioThreadRenders)
                 pad.clearPhaseOffset();
             pad.setUserQuantizeIndex (i % 10);
             pad.seekTo ((i % 4) / 4.0);
-            std::this_thread::yield();
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
     }
     EXPECT_LE (pad.getPhaseOffset(), 1.0);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -231,6 +232,186 @@ TEST (PadPrepare, APadHoldsStretchKitsOnlyWhileItHoldsAClipItMayStretch)
     EXPECT_EQ (liveKits(), kitsBefore + 2);
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { render (1); return liveKits() == kitsBefore; }, 60000));
     EXPECT_FALSE (pad.isPlaying());
+}
+
+TEST (PadPrepare, OnlyAClipThatNeedsStretchingMakesKitsAndGivesThemUpOnceItNoLongerDoes)
+{
+    // Every pad with a clip made two kits at load, about 3 MB, whether or not anything would ever
+    // stretch it. Pads that never stretch play through tempo changes, asked for the next beat and set
+    // at once, beside one at the clock's tempo that stays stopped: that one makes kits once a tempo is
+    // asked, as a start would then stretch it, and gives them up once a start would no longer.
+    const auto liveKits = [] { return ombra::LiveInstances<ombra::TimeStretchKit>::get(); };
+    const int kitsBefore = liveKits();
+    marlowfen_engine::BeatClock clock;
+    clock.setSampleRate (rate);
+    clock.setBpm (120.0);
+
+    struct NeverStretched
+    {
+        const char* name;
+        int parameter;
+        float value;
+        double clipBpm;
+    };
+    const NeverStretched neverStretched[] = {
+        { "not following the tempo", PadAudioProcessor::tempoFollowId, 0.0f, 120.0 },
+        { "stretching switched off", PadAudioProcessor::timeStretchId, 0.0f, 120.0 },
+        { "a clip without a tempo", PadAudioProcessor::tempoFollowId, 1.0f, 0.0 },
+        { "a clip whose tempo is not a number", PadAudioProcessor::tempoFollowId, 1.0f, std::nan ("") },
+    };
+    std::vector<std::unique_ptr<PadAudioProcessor>> pads;
+    for (const auto& each : neverStretched)
+        pads.push_back (std::make_unique<PadAudioProcessor> (juce::String ("Column1Pad") + juce::String ((int) pads.size() + 1), true));
+    pads.push_back (std::make_unique<PadAudioProcessor> ("Column2Pad1", true));
+    auto& stopped = *pads.back();
+    for (size_t p = 0; p < pads.size(); ++p)
+    {
+        pads[p]->setBeatClock (&clock);
+        pads[p]->prepareToPlay (rate, block);
+        if (p < std::size (neverStretched))
+            pads[p]->setParameterById (neverStretched[p].parameter, neverStretched[p].value, false);
+        pads[p]->setSource (makeRampClip (4 * beatSamples), p < std::size (neverStretched) ? neverStretched[p].clipBpm : 120.0, 4);
+    }
+
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    test_support::AllocationGuard::resetViolations();
+    const auto render = [&] (int blocks) {
+        const test_support::AllocationGuard::ScopedRealTimeSection realTime;
+        for (int b = 0; b < blocks; ++b)
+        {
+            clock.advance (block);
+            for (auto& pad : pads)
+                pad->processBlock (buffer, midi);
+        }
+    };
+    clock.start (0.0);
+    for (size_t p = 0; p < std::size (neverStretched); ++p)
+        pads[p]->start (false);
+    render (100);
+    EXPECT_EQ (liveKits(), kitsBefore);
+
+    clock.setBpmFromNextBeat (140.0);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { render (1); return stopped.getStretcher()->holdsKits() && stopped.getStretcher()->hasKits(); }, 60000));
+    render (2 * beatSamples / block);
+    EXPECT_EQ (clock.getBpm(), 140.0);
+    clock.setBpm (90.0);
+    render (2 * beatSamples / block);
+
+    for (size_t p = 0; p < std::size (neverStretched); ++p)
+    {
+        EXPECT_TRUE (pads[p]->isPlaying()) << neverStretched[p].name;
+        EXPECT_FALSE (pads[p]->getStretcher()->holdsKits()) << neverStretched[p].name;
+    }
+    EXPECT_EQ (liveKits(), kitsBefore + 2);
+
+    clock.setBpm (120.0);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { render (1); return liveKits() == kitsBefore; }, 60000));
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
+}
+
+TEST (PadPrepare, APlayingPadWhoseStretchingIsSwitchedOffGivesUpItsKitsAndGetsThemBackWhenSwitchedOn)
+{
+    // Kits made for a loop are given up while it goes on playing resampled once stretching is off,
+    // and come back while it plays once stretching is on again.
+    marlowfen_engine::BeatClock clock;
+    clock.setSampleRate (rate);
+    clock.setBpm (132.0);
+    PadAudioProcessor pad ("Column1Pad1", true);
+    pad.setBeatClock (&clock);
+    pad.prepareToPlay (rate, block);
+    pad.setPlayMode (PadAudioProcessor::loopMode);
+    pad.setSource (makeRampClip (8 * beatSamples), 120.0, 8);
+    ASSERT_TRUE (pad.getStretcher()->holdsKits());
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    const auto render = [&] {
+        clock.advance (block);
+        pad.processBlock (buffer, midi);
+    };
+    clock.start (0.0);
+    pad.start (false);
+
+    pad.setParameterById (PadAudioProcessor::timeStretchId, 0.0f, false);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { render(); return ! pad.getStretcher()->holdsKits(); }, 60000))
+        << "a loop that no longer stretches kept its kits";
+    EXPECT_TRUE (pad.isPlaying());
+
+    pad.setParameterById (PadAudioProcessor::timeStretchId, 1.0f, false);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { render(); return pad.getStretcher()->hasKitsInPlace(); }, 60000))
+        << "switched on again, the loop never got its kits back";
+    EXPECT_TRUE (pad.isPlaying());
+}
+
+TEST (PadPrepare, APadStartedWhileManyStoppedPadsMakeTheirKitsGetsItsOwnFirst)
+{
+    // A tempo asked for the next beat makes every stopped pad at the clips' own tempo want kits at
+    // once, a fraction of a second of making on one worker. A pad started meanwhile plays resampled
+    // until its kits are in, and handed over once the tempo had applied: it went after every pad
+    // asked before it, and came in late enough to be heard.
+    constexpr int stoppedPads = 24;
+    marlowfen_engine::BeatClock clock;
+    clock.setSampleRate (rate);
+    clock.setBpm (120.0);
+    std::vector<std::unique_ptr<PadAudioProcessor>> pads;
+    for (int p = 0; p <= stoppedPads; ++p)
+    {
+        pads.push_back (std::make_unique<PadAudioProcessor> ("Column1Pad" + juce::String (p + 1), true));
+        pads.back()->setBeatClock (&clock);
+        pads.back()->prepareToPlay (rate, block);
+        pads.back()->setSource (makeRampClip (4 * beatSamples), 120.0, 4);
+        ASSERT_FALSE (pads.back()->getStretcher()->holdsKits());
+    }
+    auto& started = *pads.back();
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    const auto render = [&] {
+        clock.advance (block);
+        for (auto& pad : pads)
+            pad->processBlock (buffer, midi);
+    };
+    clock.start (0.0);
+    clock.setBpmFromNextBeat (140.0);
+    render();
+    started.start (false);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { render(); return started.getStretcher()->hasKitsInPlace(); }, 60000));
+    int stoppedWithKits = 0;
+    for (int p = 0; p < stoppedPads; ++p)
+        stoppedWithKits += pads[(size_t) p]->getStretcher()->hasKitsInPlace() ? 1 : 0;
+    EXPECT_LT (stoppedWithKits, stoppedPads / 2) << "the playing pad's kits came after those of pads asked before it";
+    EXPECT_TRUE (started.isPlaying());
+}
+
+TEST (PadPrepare, KitsMadeAgainAreReadyForAPressAsTheFirstWere)
+{
+    // A stopped pad gives its kits up while the clock plays at its clip's own tempo, and makes them
+    // again once another is asked. The start its last kits recorded went with them: the new ones came
+    // in unprimed, so that its next press started late, and a loop in play that a change of tempo
+    // handed over to them from its resampler was heard jumping off its curve.
+    marlowfen_engine::BeatClock clock;
+    clock.setSampleRate (rate);
+    clock.setBpm (132.0);
+    PadAudioProcessor pad ("Column1Pad1", true);
+    pad.setBeatClock (&clock);
+    pad.prepareToPlay (rate, block);
+    pad.setPlayMode (PadAudioProcessor::loopMode);
+    pad.setSource (makeRampClip (4 * beatSamples), 120.0, 4);
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    const auto render = [&] {
+        clock.advance (block);
+        pad.processBlock (buffer, midi);
+    };
+    clock.start (0.0);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { render(); return pad.isStretcherPrimed(); }, 60000));
+
+    clock.setBpm (120.0);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { render(); return ! pad.getStretcher()->holdsKits(); }, 60000))
+        << "kits no longer wanted were kept";
+    clock.setBpm (132.0);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { render(); return pad.getStretcher()->hasKitsInPlace(); }, 60000));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { render(); return pad.isStretcherPrimed(); }, 60000))
+        << "the kits made again were never primed for a press";
 }
 
 } // namespace pad_tests
