@@ -472,7 +472,7 @@ TEST_F (StoreDownloads, CancelAndQuitTakeASecondWhateverTheServerDoes)
         juce::String link;
         std::function<bool()> waiting;   // the download now waits on the server
     } rows[] = {
-        { "trickles", server.crawlUrl ("pack.zip"), received },
+        { "trickles", server.crawlUrl ("pack.zip"), [&] { return asked ("/crawl/pack.zip -"); } },
         { "stalls mid-body", server.stalledUrl ("pack.zip"), received },
         { "never answers", server.silentUrl ("pack.zip"), [&] { return asked ("/silent/pack.zip -"); } },
         { "never ends the handshake", server.hushedUrl ("pack.zip"), [&] { return asked ("hushed -"); } },
