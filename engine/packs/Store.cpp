@@ -18,8 +18,9 @@ namespace store
 constexpr const char* legacyPrefix = "com.zentrova.vantrel";
 constexpr const char* currentPrefix = "com.zentrova.marlowfen";
 constexpr int maxSanitisedLength = 96;
-/** A stop wakes a download's wait on the network at once, so a job ends within this however its
-    server behaves; one still importing goes on by itself and is never waited for longer. */
+/** A stop ends a download's wait on the network within a fifth of a second (the web stream looks
+    for it between its short waits), so a job ends within this however its server behaves; one
+    still importing goes on by itself and is never waited for longer. */
 constexpr int stopWaitMs = 1000;
 } // namespace store
 
