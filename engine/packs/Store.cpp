@@ -18,8 +18,10 @@ namespace store
 constexpr const char* legacyPrefix = "com.zentrova.vantrel";
 constexpr const char* currentPrefix = "com.zentrova.marlowfen";
 constexpr int maxSanitisedLength = 96;
-constexpr int cancelWaitMs = 5000;
-constexpr int shutdownWaitMs = 10000;
+/** A stop ends a download's wait on the network within a fifth of a second (the web stream looks
+    for it between its short waits), so a job ends within this however its server behaves; one
+    still importing goes on by itself and is never waited for longer. */
+constexpr int stopWaitMs = 1000;
 } // namespace store
 
 Store::Store (Setup s)
@@ -31,8 +33,8 @@ Store::Store (Setup s)
 
 Store::~Store()
 {
-    downloadPool.removeAllJobs (true, store::shutdownWaitMs);
-    previewPool.removeAllJobs (true, store::shutdownWaitMs);
+    downloadPool.removeAllJobs (true, store::stopWaitMs);
+    previewPool.removeAllJobs (true, store::stopWaitMs);
     catalogue.removeListener (this);
 }
 
@@ -181,7 +183,7 @@ void Store::requestProduct (const juce::String& productId)
 
     // Waited for without the lock: the job's own last report takes it. The pool only compares the
     // pointer with its own jobs.
-    downloadPool.removeJob (job, true, store::cancelWaitMs);
+    downloadPool.removeJob (job, true, store::stopWaitMs);
 
     if (! running)
         notifyProductState (productId, absent);
@@ -206,9 +208,8 @@ void Store::startDownload (const juce::String& productId, const Inapplist::Item&
 
 bool Store::cancelAllDownloads()
 {
-    // A stop ends a job's read within about a second, however slow its server.
     const bool any = downloadPool.getNumJobs() > 0;
-    downloadPool.removeAllJobs (true, store::cancelWaitMs);
+    downloadPool.removeAllJobs (true, store::stopWaitMs);
     return any;
 }
 

@@ -13,6 +13,8 @@
 #include "services/settings/ControllerMappingPropertyValue.h"
 #include "services/settings/SettingsManager.h"
 #include "tests/engine/osc/OscTestRig.h"
+#include "tests/engine/osc/TcpRemoteApp.h"
+#include "tests/support/StallMeter.h"
 
 #include <gtest/gtest.h>
 
@@ -310,6 +312,39 @@ TEST_F (ControllerServicesTest, ARemoteAppTheUserAcceptsIsStoredAndStaysConnecte
 
     EXPECT_TRUE (server.hasClient ("127.0.0.1", app.getPort())) << "storing the allow-list does not restart the server";
     EXPECT_TRUE (answersPing (app, port, "accepted"));
+}
+
+// A remote app that stopped reading leaves the server's sends waiting for room: a change of the
+// remote-control settings, which stops and starts the server on the message thread, never waits
+// for them, and the server comes up again on the new port.
+TEST_F (ControllerServicesTest, ASettingsChangeNeverWaitsForAPeerThatReadsNothing)
+{
+    start();
+    enableOnFreePort();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([] { return osc::Server::getInstance()->isStarted(); }));
+    auto& server = *osc::Server::getInstance();
+    ASSERT_TRUE (server.addClient ("127.0.0.1", 1, "app", osc_test::tcpType));
+
+    osc_test::TcpRemoteApp reader (server.getSettings().tcpPort, "127.0.0.1", 4096);
+    ASSERT_TRUE (reader.connected);
+    ASSERT_TRUE (reader.send ({ "/ping", { osc::Argument::string ("reader") } }));
+    ASSERT_TRUE (reader.receive().has_value());
+
+    // Far more than both socket buffers hold, and the app reads no more.
+    const auto text = juce::String::repeatedString ("x", 64 * 1024);
+    for (int i = 0; i < 256; ++i)
+        server.sendString ("Big" + juce::String (i), text, -1);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return reader.getUnreadBytes() >= 2048; }, 20000));
+
+    test_support::StallMeter meter (10);
+    const int moved = osc_test::findFreePort();
+    manager.setValue (Ids::udpPort, PropertyValue (moved));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return server.getSettings().udpPort == moved && server.isStarted(); }, 20000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return meter.getLongestGapMs() > 0.0; }, 20000));
+    EXPECT_LT (meter.getLongestGapMs(), 250.0);
+
+    osc_test::UdpRemoteApp app;
+    EXPECT_TRUE (answersPing (app, moved, "moved"));
 }
 
 TEST (OscListener, ALeftOverListenerDoesNotMakeTheServerAgain)

@@ -17,4 +17,18 @@ inline constexpr bool underAddressSanitizer = false;
 inline constexpr bool underAddressSanitizer = false;
 #endif
 
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool underThreadSanitizer = true;
+#elif defined(__has_feature)
+  #if __has_feature(thread_sanitizer)
+inline constexpr bool underThreadSanitizer = true;
+  #else
+inline constexpr bool underThreadSanitizer = false;
+  #endif
+#else
+inline constexpr bool underThreadSanitizer = false;
+#endif
+
+inline constexpr bool underSanitizer = underAddressSanitizer || underThreadSanitizer;
+
 } // namespace test_support

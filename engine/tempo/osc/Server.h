@@ -119,6 +119,8 @@ public:
     bool postMessage (const juce::String& key, const Message& message, const juce::var& value, int clientId);
     /** Messages dropped because a queue was full. Any thread. */
     std::uint64_t getDroppedCount() const noexcept { return dropped.load(); }
+    /** Values refused because they lie outside their control's range (NaN and infinities too). Any thread. */
+    std::uint64_t getRefusedValueCount() const noexcept { return refusedValues.load(); }
     /** Keys in the last-known tables of all clients. Any thread. */
     std::size_t getKnownKeyCount();
 
@@ -183,7 +185,8 @@ private:
     std::deque<Outgoing> outgoingFilling, outgoingDraining;
     juce::CriticalSection outgoingLock;
     std::atomic<std::uint64_t> dropped { 0 };
-    // Server thread: the control centre has refused commands since the last one it took.
+    std::atomic<std::uint64_t> refusedValues { 0 };
+    // Server thread: commands have been refused since the last one the control centre took.
     bool refusing = false;
 
     juce::StringArray neededCommands;
@@ -213,6 +216,9 @@ private:
     void handleFloatMessage (const juce::String& key, float value, int clientId);
     void handleStringMessage (const juce::String& key, const juce::String& text, int clientId);
     void dispatch (const control::ControlAddress& address, control::ControlAction action, int clientId);
+    /** Refuses a value outside its control's range, counted and told as other refusals. */
+    void refuseValue (const control::ControlAddress& address, int clientId);
+    void tellRefused (const control::ControlAddress& address, int clientId);
     control::ControlAddress findRemoteAddress (const juce::String& key);
 
     JUCE_DECLARE_NON_COPYABLE (Server)

@@ -74,8 +74,24 @@ control::ControlValue::ScratchData scratchOf (const std::vector<Argument>& a)
     return scratch;
 }
 
-/** The action that a float sets on a command of the kind, each kind by its own rule; nothing for kinds
-    a number cannot set. */
+/** Whether a number is one a command of the kind can take as it is: a fader's and a switch's 0..1, a
+    knob's -1..1, the integers a counter holds; any finite number for the others. */
+bool withinRange (int kind, double v)
+{
+    using control::ControlValue;
+
+    switch (kind)
+    {
+        case ControlValue::Logic:
+        case ControlValue::Normal:  return v >= 0.0 && v <= 1.0;
+        case ControlValue::Polar:   return v >= -1.0 && v <= 1.0;
+        case ControlValue::Integer: return v >= -2147483648.0 && v <= 2147483647.0;
+        default:                    return std::isfinite (v);
+    }
+}
+
+/** The action that a float within the kind's range sets on a command of the kind, each kind by its
+    own rule; nothing for kinds a number cannot set. */
 std::optional<control::ControlAction> actionForFloat (int kind, double v)
 {
     using control::ControlAction;
@@ -85,9 +101,7 @@ std::optional<control::ControlAction> actionForFloat (int kind, double v)
     {
         case ControlValue::Trigger: return ControlAction (ControlAction::triggerType);
         case ControlValue::Logic:   return ControlAction (ControlAction::setLogicType, ControlValue::logic (v >= 0.5));
-        case ControlValue::Integer:
-            return ControlAction (ControlAction::setIntegerType,
-                                  ControlValue::integer ((int) std::lround (juce::jlimit (-2147483648.0, 2147483647.0, v))));
+        case ControlValue::Integer: return ControlAction (ControlAction::setIntegerType, ControlValue::integer ((int) std::lround (v)));
         case ControlValue::Normal:  return ControlAction (ControlAction::setNormalType, ControlValue::normal (v));
         case ControlValue::Polar:   return ControlAction (ControlAction::setPolarType, ControlValue::polar (v));
         case ControlValue::Real:    return ControlAction (ControlAction::setRealType, ControlValue::real (v));
@@ -140,24 +154,41 @@ void Server::dispatch (const control::ControlAddress& address, control::ControlA
     // A remote app's switch shows a state and sends it when touched: its 0 means "off", never a
     // button let go, which a looping pad rightly ignores.
     action.setSetsState (true);
-    const auto accepted = controlCenter->dispatchCommand (control::ControlCommand (address, action), control::Modifiers::none());
 
-    // A sender whose commands come faster than they are carried out is told once for each run of
-    // refusals, not once for each command of a flood.
-    if (! accepted && ! std::exchange (refusing, true))
-        postMessage ("refused", Message { "/refused", { Argument::string (aliasTranslator.load()->getAlias (address)) } }, {}, clientId);
-    else if (accepted)
+    if (controlCenter->dispatchCommand (control::ControlCommand (address, action), control::Modifiers::none()))
         refusing = false;
+    else
+        tellRefused (address, clientId);
+}
+
+void Server::refuseValue (const control::ControlAddress& address, int clientId)
+{
+    ++refusedValues;
+    tellRefused (address, clientId);
+}
+
+void Server::tellRefused (const control::ControlAddress& address, int clientId)
+{
+    // A sender whose commands are refused (out of range, or coming faster than they are carried
+    // out) is told once for each run of refusals, not once for each command of a flood.
+    if (! std::exchange (refusing, true))
+        postMessage ("refused", Message { "/refused", { Argument::string (aliasTranslator.load()->getAlias (address)) } }, {}, clientId);
 }
 
 void Server::handleFloatMessage (const juce::String& key, float value, int clientId)
 {
-    if (! std::isfinite (value) || controlCenter == nullptr)
+    if (controlCenter == nullptr)
         return;
 
     const auto address = findRemoteAddress (key);
+    const auto kind = controlCenter->getControlKind (address);
+    const auto action = server_protocol::actionForFloat (kind, value);
 
-    if (auto action = server_protocol::actionForFloat (controlCenter->getControlKind (address), value))
+    // A value outside the control's range is no value of it: clamped, a remote's 1.5 or a tempo
+    // sent to a fader would become a setting nobody sent.
+    if (action.has_value() && ! server_protocol::withinRange (kind, value))
+        refuseValue (address, clientId);
+    else if (action.has_value())
         dispatch (address, *action, clientId);
 }
 
@@ -180,7 +211,10 @@ void Server::handleIntegerMessage (const juce::String& key, const Message& messa
             break;
 
         case ControlValue::Logic:
-            dispatch (address, ControlAction (ControlAction::setLogicType, ControlValue::logic (value > 0)), clientId);
+            if (server_protocol::withinRange (ControlValue::Logic, value))
+                dispatch (address, ControlAction (ControlAction::setLogicType, ControlValue::logic (value > 0)), clientId);
+            else
+                refuseValue (address, clientId);
             break;
 
         case ControlValue::Integer:

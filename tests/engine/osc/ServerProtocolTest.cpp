@@ -2,6 +2,10 @@
 
 #include "tests/engine/osc/OscTestRig.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 namespace osc_test
 {
 
@@ -61,24 +65,93 @@ TEST_F (ServerProtocol, EveryPingIsAnsweredToItsSenderOnly)
     EXPECT_TRUE (second.receiveAllFor (100).empty()) << "only one client is connected, and pongs go to the sender";
 }
 
-TEST_F (ServerProtocol, FloatsSetEachKindByItsOwnRule)
+// A float within a control's range sets it by its kind's rule; one outside it (NaN and infinities
+// too) is refused, counted and told to the sender, and the control keeps its value: a remote's 1.5
+// is no fader position and 1e30 no count.
+TEST_F (ServerProtocol, FloatsSetEachKindWithinItsRangeAndAreRefusedOutsideIt)
 {
-    send ("/Remote.Level", { Argument::float32 (1.5f) });
-    send ("/Remote.Count", { Argument::float32 (4.6f) });
-    send ("/Remote.On", { Argument::float32 (0.75f) });
-    send ("/Remote.Fire", { Argument::float32 (0.0f) });
-    sync();
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return remote.fired == 1; }, 20000));
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr auto infinity = std::numeric_limits<float>::infinity();
+    // The largest float below 2^31, and 2^31 itself: the first a counter holds, the second not.
+    constexpr auto largestCount = 2147483520.0f;
 
-    EXPECT_EQ (remote.levelValue, 1.0) << "clamped to 0..1";
-    EXPECT_EQ (remote.countValue, 5);
-    EXPECT_TRUE (remote.onValue);
+    struct Row
+    {
+        const char* address;
+        float before, value;
+        std::optional<double> set;   // nothing: refused
+    };
 
-    send ("/Remote.Level", { Argument::float32 (std::numeric_limits<float>::quiet_NaN()) });
-    send ("/Remote.Count", { Argument::float32 (1.0e30f) });
+    const Row rows[] = {
+        // A fader: 0..1.
+        { "/Remote.Level", 0.25f, 0.5f, 0.5 },
+        { "/Remote.Level", 0.25f, 0.0f, 0.0 },
+        { "/Remote.Level", 0.25f, 1.0f, 1.0 },
+        { "/Remote.Level", 0.25f, 1.5f, {} },
+        { "/Remote.Level", 0.25f, std::nextafter (1.0f, 2.0f), {} },
+        { "/Remote.Level", 0.25f, -0.01f, {} },
+        { "/Remote.Level", 0.25f, nan, {} },
+        { "/Remote.Level", 0.25f, infinity, {} },
+        { "/Remote.Level", 0.25f, -infinity, {} },
+        // A counter: the integers, rounded to the nearest.
+        { "/Remote.Count", 7.0f, 4.6f, 5 },
+        { "/Remote.Count", 7.0f, -3.4f, -3 },
+        { "/Remote.Count", 7.0f, largestCount, (double) largestCount },
+        { "/Remote.Count", 7.0f, -2147483648.0f, (double) std::numeric_limits<int>::min() },
+        { "/Remote.Count", 7.0f, 2147483648.0f, {} },
+        { "/Remote.Count", 7.0f, 1.0e30f, {} },
+        { "/Remote.Count", 7.0f, nan, {} },
+        { "/Remote.Count", 7.0f, -infinity, {} },
+        // A switch: 0..1, on from one half.
+        { "/Remote.On", 0.0f, 0.75f, 1 },
+        { "/Remote.On", 1.0f, 0.25f, 0 },
+        { "/Remote.On", 1.0f, 0.0f, 0 },
+        { "/Remote.On", 0.0f, 1.0f, 1 },
+        { "/Remote.On", 0.0f, 1.5f, {} },
+        { "/Remote.On", 1.0f, -0.5f, {} },
+        { "/Remote.On", 0.0f, nan, {} },
+    };
+
+    const auto stateOf = [this] (const juce::String& address) -> double
+    {
+        if (address == "/Remote.Level")
+            return remote.levelValue;
+        return address == "/Remote.Count" ? (double) remote.countValue : (remote.onValue ? 1.0 : 0.0);
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (juce::String (row.address) + " " + juce::String (row.value, 9));
+        const auto refusedBefore = server().getRefusedValueCount();
+        others.clear();
+        // An accepted value first: each refusal starts a run of its own, and is told.
+        send (row.address, { Argument::float32 (row.before) });
+        send (row.address, { Argument::float32 (row.value) });
+        sync();
+
+        const auto before = row.address == juce::String ("/Remote.Count") ? std::round (row.before) : (double) row.before;
+        const auto wanted = row.set.value_or (row.address == juce::String ("/Remote.On") ? (row.before >= 0.5f ? 1.0 : 0.0) : before);
+        EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return stateOf (row.address) == wanted; }, 20000))
+            << "now " << stateOf (row.address) << ", wanted " << wanted;
+
+        const auto refused = message ("/refused", { Argument::string (juce::String (row.address).substring (1)) });
+        EXPECT_EQ (server().getRefusedValueCount() - refusedBefore, row.set ? 0u : 1u);
+        EXPECT_EQ (std::count (others.begin(), others.end(), refused), row.set ? 0 : 1);
+    }
+}
+
+// A trigger has no range: any finite number fires it, and only NaN and infinities are refused.
+TEST_F (ServerProtocol, AnyFiniteFloatFiresATrigger)
+{
+    const float values[] = { 0.0f, 1.0f, -5.0f, 1.0e30f, std::numeric_limits<float>::quiet_NaN(),
+                             std::numeric_limits<float>::infinity() };
+
+    for (const auto value : values)
+        send ("/Remote.Fire", { Argument::float32 (value) });
+
     sync();
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return remote.countValue == std::numeric_limits<int>::max(); }, 20000));
-    EXPECT_EQ (remote.levelValue, 1.0);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return remote.fired == 4; }, 20000)) << remote.fired;
+    EXPECT_EQ (server().getRefusedValueCount(), 2u);
 }
 
 TEST_F (ServerProtocol, IntegersFollowTheControlKind)
@@ -107,12 +180,15 @@ TEST_F (ServerProtocol, IntegersFollowTheControlKind)
         ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return remote.countValue == c.expected; }, 20000)) << c.expected;
     }
 
-    send ("/Remote.On", { Argument::int32 (2) });
+    send ("/Remote.On", { Argument::int32 (1) });
+    send ("/Remote.On", { Argument::int32 (2) }); // a switch is 0 or 1: refused
+    send ("/Remote.On", { Argument::int32 (-1) });
     send ("/Remote.Level", { Argument::int32 (1) }); // an integer does not set a fader
     send ("/Remote.Fire", { Argument::int32 (0) });
     sync();
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return remote.fired == 1 && remote.onValue; }, 20000));
     EXPECT_EQ (remote.levelValue, 0.0);
+    EXPECT_EQ (server().getRefusedValueCount(), 2u);
 }
 
 TEST_F (ServerProtocol, SubscribedStatesGoOutOnceAndTheSendersOwnValueIsNotEchoed)

@@ -4,6 +4,7 @@
 #include "tests/engine/osc/OscTestRig.h"
 #include "tests/engine/osc/OscBundles.h"
 #include "tests/engine/osc/TcpRemoteApp.h"
+#include "tests/support/StallMeter.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -223,9 +224,10 @@ TEST_F (ServerOverTcp, StoppingNeverWaitsForAPeerThatReadsNothing)
 
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return app.getUnreadBytes() >= 2048; }, 20000));
 
-    const auto before = juce::Time::getMillisecondCounterHiRes();
+    test_support::StallMeter meter (10);
     server().stop();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, 250.0);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return meter.getLongestGapMs() > 0.0; }, 20000));
+    EXPECT_LT (meter.getLongestGapMs(), 250.0);
     EXPECT_EQ (server().getNumClients(), 0);
 }
 

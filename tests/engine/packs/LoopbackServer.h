@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <fstream>
+#include <string>
+
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -12,8 +15,9 @@ namespace pack_tests
     answers the file of its folder, from the start of a "Range: bytes=<n>-" when asked, and so does
     /vantrel/inapp/<name>, where a program whose store names this server asks; GET /slow/<name>
     the same in 4 KB pieces 20 ms apart; GET /to?<url> redirects there; GET /once/<name>?<url> answers
-    the file the first time and redirects to the URL after that; /endless/<name> and /crawl/<name> (see
-    their URLs below); anything else is 404. Every
+    the file the first time and redirects to the URL after that; /endless/<name>, /crawl/<name>,
+    /stalled/<name> and /silent/<name> (see their URLs below); anything else is 404. Two more ports
+    never answer (hushedUrl, unacceptedUrl). Every
     request's path and range go to requests().
 
     An HTTPS server's certificate is signed by a certificate authority made for it alone, which this
@@ -50,6 +54,20 @@ class Handler (http.server.BaseHTTPRequestHandler):
             self.end_headers()
             return
         served.add (path)
+        if path.startswith ('/silent/'):
+            # Takes the request and never answers.
+            time.sleep (3600)
+            return
+        if path.startswith ('/stalled/'):
+            # Half of the file, then nothing more.
+            data = open (os.path.join (root, os.path.basename (urllib.parse.unquote (path))), 'rb').read()
+            self.send_response (200)
+            self.send_header ('Content-Length', str (len (data)))
+            self.end_headers()
+            self.wfile.write (data[:len (data) // 2])
+            self.wfile.flush()
+            time.sleep (3600)
+            return
         if path.startswith (('/endless/', '/crawl/')):
             # endless: the file over and over without a length; crawl: 200 bytes a second.
             crawl = path.startswith ('/crawl/')
@@ -98,6 +116,26 @@ class Handler (http.server.BaseHTTPRequestHandler):
                     time.sleep (0.02)
         except (BrokenPipeError, ConnectionResetError):
             pass
+# Two ports that never answer. At the first, connections are taken and never spoken to: a TLS
+# handshake there never ends. At the second none is taken: its queue of one is filled at once by a
+# connection of its own, so the kernel drops every later connect's SYN and the connect never completes.
+import socket, threading
+hushed = socket.socket()
+hushed.bind (('127.0.0.1', 0))
+hushed.listen (16)
+held = []
+def hold():
+    while True:
+        connection = hushed.accept()[0]
+        held.append (connection)
+        with open (log, 'a') as f:
+            f.write ('hushed -\n')
+threading.Thread (target=hold, daemon=True).start()
+unaccepted = socket.socket()
+unaccepted.bind (('127.0.0.1', 0))
+unaccepted.listen (0)
+filler = socket.create_connection (unaccepted.getsockname())
+open (portFile + '.stalled', 'w').write ('%d %d' % (hushed.getsockname()[1], unaccepted.getsockname()[1]))
 server = http.server.ThreadingHTTPServer (('127.0.0.1', 0), Handler)
 if certificates != '-':
     import ssl
@@ -118,6 +156,9 @@ server.serve_forever()
             juce::Thread::sleep (10);
 
         port = portFile.loadFileAsString().getIntValue();
+        const auto stalled = juce::StringArray::fromTokens (portFile.getSiblingFile ("port.stalled").loadFileAsString(), false);
+        hushedPort = stalled[0].getIntValue();
+        unacceptedPort = stalled[1].getIntValue();
 
         if (scheme == Scheme::https && port > 0)
             trusted = trustAuthority();
@@ -142,6 +183,35 @@ server.serve_forever()
     juce::String endlessUrl (const juce::String& name) const { return base() + "/endless/" + name; }
     /** The file at 200 bytes a second. */
     juce::String crawlUrl (const juce::String& name) const { return base() + "/crawl/" + name; }
+    /** The file's half, then nothing more for an hour. */
+    juce::String stalledUrl (const juce::String& name) const { return base() + "/stalled/" + name; }
+    /** Takes the request and never answers. */
+    juce::String silentUrl (const juce::String& name) const { return base() + "/silent/" + name; }
+    /** A port that takes connections and never says a word: a TLS handshake there never ends. Each
+        connection taken is logged as "hushed -". */
+    juce::String hushedUrl (const juce::String& name) const { return "https://127.0.0.1:" + juce::String (hushedPort) + "/files/" + name; }
+    /** A port where no connection is ever taken, nor completed: a connect there never ends. */
+    juce::String unacceptedUrl (const juce::String& name) const { return "https://127.0.0.1:" + juce::String (unacceptedPort) + "/files/" + name; }
+    /** Whether a connect to the unaccepted port waits for its answer: a socket of this machine in
+        SYN_SENT towards it (/proc/net/tcp). */
+    bool isConnectWaitingAtUnaccepted() const
+    {
+        const auto wanted = ":" + juce::String::toHexString (unacceptedPort).toUpperCase().paddedLeft ('0', 4);
+        std::ifstream table ("/proc/net/tcp");
+        std::string line;
+
+        while (std::getline (table, line))
+        {
+            juce::StringArray fields;
+            fields.addTokens (juce::String (line), " ", "");
+            fields.removeEmptyStrings();
+
+            if (fields.size() > 3 && fields[2].endsWith (wanted) && fields[3] == "02")
+                return true;
+        }
+
+        return false;
+    }
     /** "<path> <range or ->" of each request so far. */
     juce::StringArray requests() const { return juce::StringArray::fromLines (root.getChildFile ("requests.log").loadFileAsString().trim()); }
     void serve (const juce::File& file, const juce::String& name) const { file.copyFileTo (files.getChildFile (name)); }
@@ -202,7 +272,7 @@ server.serve_forever()
     juce::File script { root.getChildFile ("server.py") };
     juce::File portFile { root.getChildFile ("port") };
     juce::ChildProcess process;
-    int port = 0;
+    int port = 0, hushedPort = 0, unacceptedPort = 0;
 };
 
 } // namespace pack_tests

@@ -3,7 +3,9 @@
 #include "services/notices/UserNotices.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/LoopbackListener.h"
+#include "tests/support/Sanitizers.h"
 
+#include <functional>
 #include <optional>
 
 namespace pack_tests
@@ -439,55 +441,82 @@ TEST_F (StoreDownloads, AnEndlessBodyIsStoppedAtTheCataloguesSize)
     }
 }
 
-// At 200 bytes a second a read of the download waits for minutes: Cancel, and quitting (the store
-// destroyed), take effect within a second all the same, and leave nothing.
-TEST_F (StoreDownloads, CancelAndQuitAtATrickleTakeASecond)
+namespace
+{
+/** How long a cancel or a quit may take. Both wake the store's waits on the network at once and
+    take milliseconds; a sanitizer slows the job's thread several times over, and on a loaded
+    machine that thread may wait its turn for a processor: a second more there. */
+constexpr double stopLimitMs = test_support::underSanitizer ? 2000.0 : 1000.0;
+
+double now()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
+} // namespace
+
+// Whatever the server does (it trickles 200 bytes a second, stops halfway through the body, takes
+// the request and never answers, never finishes the TLS handshake, never lets the connect
+// complete), Cancel and quitting (the store destroyed) take effect within a second, the download's
+// thread has ended by then, and nothing of the download is left.
+TEST_F (StoreDownloads, CancelAndQuitTakeASecondWhateverTheServerDoes)
 {
     makeCollection();
-    makeArchive();
-    serveCatalogue (server.crawlUrl ("pack.zip"), {}, archive.getSize());
+    makeArchive (5.0);
     const juce::String id ("com.zentrova.marlowfen.downloaded");
+    const auto received = [this] { const auto v = lastStateValue(); return v > 0.0 && v < 1.0; };
+    const auto asked = [this] (const juce::String& request) { return server.requests().contains (request); };
 
-    for (const bool quit : { false, true })
+    const struct
     {
-        SCOPED_TRACE (quit ? "quit" : "cancel");
-        const auto crawls = [this]
-        {
-            int count = 0;
-            for (const auto& request : server.requests())
-                count += request.startsWith ("/crawl/") ? 1 : 0;
-            return count;
-        };
-        const auto before = crawls();
-        auto store = makeStore();
-        ASSERT_TRUE (waitForCatalogue (*store));
-        store->requestProduct (id);
-        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return crawls() > before; }, 60000));
-        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return store->isDownloadRunning (id); }, 60000));
+        const char* server;
+        juce::String link;
+        std::function<bool()> waiting;   // the download now waits on the server
+    } rows[] = {
+        { "trickles", server.crawlUrl ("pack.zip"), [&] { return asked ("/crawl/pack.zip -"); } },
+        { "stalls mid-body", server.stalledUrl ("pack.zip"), received },
+        { "never answers", server.silentUrl ("pack.zip"), [&] { return asked ("/silent/pack.zip -"); } },
+        { "never ends the handshake", server.hushedUrl ("pack.zip"), [&] { return asked ("hushed -"); } },
+        { "never completes the connect", server.unacceptedUrl ("pack.zip"), [this] { return server.isConnectWaitingAtUnaccepted(); } },
+    };
 
-        const auto started = juce::Time::getMillisecondCounterHiRes();
-        if (quit)
-            store.reset();
-        else
+    for (const auto& row : rows)
+    {
+        for (const bool quit : { false, true })
+        {
+            SCOPED_TRACE (juce::String (quit ? "quit" : "cancel") + " while the server " + row.server);
+            serveCatalogue (row.link, {}, archive.getSize());
+            auto store = makeStore();
+            const auto downloads = store->getDownloadFolder();
+            ASSERT_TRUE (waitForCatalogue (*store));
             store->requestProduct (id);
-        const auto took = juce::Time::getMillisecondCounterHiRes() - started;
+            ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return store->isDownloadRunning (id) && row.waiting(); }, 60000));
 
-        // The crawling download would take minutes to end: seconds leave room for a loaded machine.
-        EXPECT_LT (took, 10000.0);
-        if (store != nullptr)
-        {
-            EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! store->isDownloadQueued (id); }, 30000));
-            EXPECT_EQ (store->getFailure (id), "") << "a cancel is told as a failure";
-            store->removeStoreItemListener (this);
+            const auto started = now();
+            if (quit)
+                store.reset();
+            else
+                store->requestProduct (id);
+            EXPECT_LT (now() - started, stopLimitMs);
+
+            if (store != nullptr)
+            {
+                EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! store->isDownloadQueued (id) && ! store->isDownloadRunning (id); },
+                                                                60000));
+                EXPECT_LT (now() - started, stopLimitMs) << "the download went on after its cancel";
+                EXPECT_EQ (store->getFailure (id), "") << "a cancel is told as a failure";
+                store->removeStoreItemListener (this);
+                store.reset();
+            }
+
+            EXPECT_EQ (downloads.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+            EXPECT_FALSE (samples::getSamplesFolder().getChildFile (id).exists());
+            EXPECT_EQ (database().findId (samples::SamplePack::tableName, { { "productId", id } }), -1);
         }
-        EXPECT_FALSE (samples::getSamplesFolder().getChildFile (id).exists());
-        EXPECT_EQ (database().findId (samples::SamplePack::tableName, { { "productId", id } }), -1);
     }
 }
 
 // A server that takes the store's request and never answers, for the catalogue or for a pack's
-// link, holds up a quit no longer than the request's own time-out, and no thread is killed (which
-// would abort the tests).
+// link, holds up a quit no more than a second, and no thread is killed (which would abort the tests).
 TEST_F (StoreDownloads, AServerThatNeverAnswersHoldsUpNoQuit)
 {
     makeCollection();
@@ -516,13 +545,9 @@ TEST_F (StoreDownloads, AServerThatNeverAnswersHoldsUpNoQuit)
         }
 
         ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return silent.count() > before; }, 60000));
-        const auto started = juce::Time::getMillisecondCounterHiRes();
+        const auto started = now();
         store.reset();
-        const auto took = juce::Time::getMillisecondCounterHiRes() - started;
-
-        // The request is ended at once, or at the latest at its time-out; ten more seconds leave
-        // room for a loaded machine.
-        EXPECT_LT (took, Inapplist::timeoutMs + 10000.0);
+        EXPECT_LT (now() - started, stopLimitMs);
     }
 }
 
