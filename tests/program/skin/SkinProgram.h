@@ -125,15 +125,23 @@ inline int textPixels (const juce::Image& picture, juce::Rectangle<int> area)
     return area.getWidth() * area.getHeight() - countPixels (picture, area, emptyPadFace);
 }
 
+/** The folder CALDERWAVE_SKIN_PICTURES names, where pictures are kept for a person to look at;
+    none when it is not set. */
+inline std::optional<juce::File> inspectionFolder()
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("CALDERWAVE_SKIN_PICTURES", {});
+    return folder.isEmpty() ? std::nullopt : std::optional<juce::File> (juce::File (folder));
+}
+
 /** Keeps a picture for a person to look at when CALDERWAVE_SKIN_PICTURES names a folder. */
 inline void keepForInspection (const juce::Image& picture, const juce::String& name)
 {
-    const auto folder = juce::SystemStats::getEnvironmentVariable ("CALDERWAVE_SKIN_PICTURES", {});
+    const auto folder = inspectionFolder();
 
-    if (folder.isEmpty() || ! picture.isValid())
+    if (! folder.has_value() || ! picture.isValid())
         return;
 
-    const auto file = juce::File (folder).getChildFile (name + ".png");
+    const auto file = folder->getChildFile (name + ".png");
     file.deleteFile();
     juce::FileOutputStream out (file);
     if (out.openedOk())
@@ -512,12 +520,18 @@ private:
     Window findMainWindow() const { return findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle); }
 
     /** A wait that timed out leaves its last picture, named after the test and the wait, for a
-        person to see what the window showed instead. */
+        person to see what the window showed instead, and beside it what the program had written
+        by then (a skin script stopped for running too long says so there): the home folder that
+        holds the program's output goes with the test. */
     void keepTimedOut (const juce::Image& shown)
     {
         const auto* test = testing::UnitTest::GetInstance()->current_test_info();
         auto name = test != nullptr ? juce::String (test->test_suite_name()) + "." + test->name() : juce::String ("outside-a-test");
-        keepForInspection (shown, "timed-out-" + name.replaceCharacters ("/", "_") + "-" + juce::String (++timedOutWaits));
+        const auto kept = "timed-out-" + name.replaceCharacters ("/", "_") + "-" + juce::String (++timedOutWaits);
+        keepForInspection (shown, kept);
+
+        if (const auto folder = inspectionFolder())
+            folder->getChildFile (kept + ".log").replaceWithText (getOutput());
     }
 
     /** In the home's runtime folder: the file choosers list the home folder itself. */
