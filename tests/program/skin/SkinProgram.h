@@ -348,9 +348,11 @@ public:
         return captureWindow (display.get(), window);
     }
 
-    /** Waits until the window shows what the condition looks for; returns the last picture. */
+    /** Waits until the window shows what the condition looks for; returns the last picture. The
+        default time is a loaded machine's under AddressSanitizer: a pane or a list took more than
+        a minute to show there. */
     template <typename Condition>
-    juce::Image waitForPicture (Condition&& condition, int timeoutMs = 60000)
+    juce::Image waitForPicture (Condition&& condition, int timeoutMs = 120000)
     {
         auto shown = picture();
 
