@@ -346,9 +346,13 @@ TEST (SkinPadEditor, AUserFxPickedInAVideoPadsVideoTabIsDrawnOnItsPicture)
     ASSERT_NO_FATAL_FAILURE (openVideoTabOf (screen, editor1280::barsBesideVideoPane));
     screen.settledPicture();
     screen.click (editor1280::fxSelector.x, editor1280::fxSelector.y);
-    ASSERT_NE (screen.waitForWindowTitled ("menu", 60000), 0u) << "the FX list did not open";
+    const auto fxList = screen.waitForWindowTitled ("menu");
+    ASSERT_NE (fxList, 0u) << "the FX list did not open";
+    // Keys typed before the list has painted and taken the keyboard may reach the window under it.
+    ASSERT_TRUE (screen.settledPictureOf (fxList).isValid()) << "the FX list never settled";
     keepForInspection (screen.picture(), "pad-editor-fx-menu");
     screen.xdotool ("key Down Down Return"); // past NONE, the one file
+    ASSERT_TRUE (screen.waitUntilNoWindowTitled ("menu")) << "the FX list took no Return";
     screen.click (at1280::editorCloseX, at1280::editorCloseY);
     const auto shown = screen.waitForPicture (magenta, 120000);
     keepForInspection (shown, "pad-editor-fx-preview");
