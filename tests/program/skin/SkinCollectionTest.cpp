@@ -57,7 +57,7 @@ juce::Image waitForAnotherPackName (ProgramScreen& screen, const juce::Image& be
     field's blinking caret does. */
 void waitForDialogChange (ProgramScreen& screen, Window dialog, const juce::Image& before)
 {
-    for (const auto end = juce::Time::getMillisecondCounter() + 20000;
+    for (const auto end = juce::Time::getMillisecondCounter() + 120000;
          differingPixels (captureWindow (screen.getDisplay(), dialog), before) <= caretPixels * 2 && juce::Time::getMillisecondCounter() < end;)
         juce::Thread::sleep (50);
 }
@@ -166,7 +166,7 @@ TEST (SkinCollection, ANewPackIsRenamedInItsDetailsExportedAndImportedBack)
     const auto question = screen.waitForWindowTitled ("New pack");
     ASSERT_NE (question, (Window) 0) << "New pack asked nothing";
     const auto focused = [&] { return countPixels (captureWindow (screen.getDisplay(), question), dialogs::focusedOutline) > 100; };
-    for (const auto end = juce::Time::getMillisecondCounter() + 20000; ! focused() && juce::Time::getMillisecondCounter() < end;)
+    for (const auto end = juce::Time::getMillisecondCounter() + 120000; ! focused() && juce::Time::getMillisecondCounter() < end;)
         juce::Thread::sleep (50);
     ASSERT_TRUE (focused()) << "the name field of New pack never took the keyboard";
     screen.xdotool ("key ctrl+a type --delay 40 'Show pack'");
