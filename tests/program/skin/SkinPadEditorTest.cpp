@@ -585,6 +585,11 @@ TEST (SkinPadEditor, EachOfAGeneratorsFourControlsSetsItsOwnPartOfThePicture)
     ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
     ASSERT_TRUE (defaultPackShown (screen));
     screen.click (at1280::videoX, at1280::videoY);
+    // The pads move right to make room for the pane: a pad pressed before they stood in their new
+    // places was the next column's, which took the generator instead.
+    const auto paneShown = [] (const juce::Image& p) { return countPixels (p, videoPaneMixTab, chosenTab) > 500; };
+    ASSERT_TRUE (paneShown (screen.waitForPicture (paneShown))) << "the VIDEO pane did not open";
+    screen.settledPicture();
 
     const struct { const char* prefix; juce::StringArray types; int column; } generators[] = {
         { "first", { "bool", "float", "float", "bool" }, 5 },
