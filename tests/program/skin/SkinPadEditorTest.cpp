@@ -135,8 +135,9 @@ void openVideoTabOf (ProgramScreen& screen, juce::Point<int> padBesideVideoPane)
     areaStandingStill (screen, { 994, 290, 272, 500 });
 }
 
-/** The video pane's Mix tab, chosen while the pane shows. */
-const juce::Rectangle<int> videoPaneMixTab (250, 96, 66, 18);
+/** The video pane's Mix tab, chosen while the pane shows; its controls under the preview, which
+    stand still once the pane has slid into its place. */
+const juce::Rectangle<int> videoPaneMixTab (250, 96, 66, 18), videoPaneControls (146, 280, 252, 470);
 
 /** Closes the editor, which gives the video pane its place back, and waits until the preview shows
     what the condition looks for; whether it did. The picture shown last is kept under the name. */
@@ -490,7 +491,9 @@ TEST (SkinPadEditor, AVideoPadsColourAndPlacementChangeItsPictureAndTurnBack)
     {
         SCOPED_TRACE (step.what);
         const auto name = juce::String ("pad-editor-bars-") + step.what;
-        // The picture moves as it plays: what it was is read once it shows whole.
+        // The picture moves as it plays: what it was is read once it shows whole, beside a pane
+        // that stands still: while the pane slides in, the grid covers part of its preview.
+        areaStandingStill (screen, videoPaneControls);
         const auto before = screen.waitForPicture ([] (const juce::Image& p) { return showsWholeColourfulPicture (lookOfPreview (p)); });
         ASSERT_TRUE (showsWholeColourfulPicture (lookOfPreview (before))) << "the preview does not show the bars";
         keepForInspection (before, name + "-before");
