@@ -57,7 +57,7 @@ juce::Image waitForAnotherPackName (ProgramScreen& screen, const juce::Image& be
     field's blinking caret does. */
 void waitForDialogChange (ProgramScreen& screen, Window dialog, const juce::Image& before)
 {
-    for (const auto end = juce::Time::getMillisecondCounter() + 20000;
+    for (const auto end = juce::Time::getMillisecondCounter() + 120000;
          differingPixels (captureWindow (screen.getDisplay(), dialog), before) <= caretPixels * 2 && juce::Time::getMillisecondCounter() < end;)
         juce::Thread::sleep (50);
 }
@@ -158,15 +158,15 @@ TEST (SkinCollection, ANewPackIsRenamedInItsDetailsExportedAndImportedBack)
     // Without the chooser's filter this would be the first entry, and not importable.
     home.folder.getChildFile ("a-notes.txt").replaceWithText ("not media");
 
-    screen.click (at1280::collectionX, at1280::collectionY);
-    const auto paneOpen = screen.settledPicture();
+    const auto paneOpen = openCollectionPane (screen);
+    ASSERT_TRUE (paneOpen.isValid());
 
     // New pack: the question's field takes the keyboard as it opens.
     screen.click (pane::newPack.x, pane::newPack.y);
     const auto question = screen.waitForWindowTitled ("New pack");
     ASSERT_NE (question, (Window) 0) << "New pack asked nothing";
     const auto focused = [&] { return countPixels (captureWindow (screen.getDisplay(), question), dialogs::focusedOutline) > 100; };
-    for (const auto end = juce::Time::getMillisecondCounter() + 20000; ! focused() && juce::Time::getMillisecondCounter() < end;)
+    for (const auto end = juce::Time::getMillisecondCounter() + 120000; ! focused() && juce::Time::getMillisecondCounter() < end;)
         juce::Thread::sleep (50);
     ASSERT_TRUE (focused()) << "the name field of New pack never took the keyboard";
     screen.xdotool ("key ctrl+a type --delay 40 'Show pack'");
@@ -232,8 +232,8 @@ TEST (SkinCollection, ThePlayingPackIsCopiedATrackDeletedAndThePackResetAfterAQu
     const auto defaultPackPlays = [] (const juce::Image& p) { return p.isValid() && countPixels (p, { 170, 130, 80, 40 }, emptyPadFace) == 0
                                                                      && countPixels (p, skinBackground) > 1000; };
     ASSERT_TRUE (defaultPackPlays (screen.waitForPicture (defaultPackPlays, packsInstalledWithinMs))) << "the Default pack never showed";
-    screen.click (at1280::collectionX, at1280::collectionY);
-    const auto paneOpen = screen.settledPicture();
+    const auto paneOpen = openCollectionPane (screen);
+    ASSERT_TRUE (paneOpen.isValid());
 
     // Copy: a copy of the playing pack joins the library's list.
     screen.click (pane::copyPack.x, pane::copyPack.y);
@@ -320,9 +320,9 @@ TEST (SkinCollection, ADeletedPackLeavesTheLibraryAndItsFilesTheDiskButTheDefaul
     screen.click (1262, 97);
     const auto barGone = [&] (const juce::Image& p) { return p.isValid() && ! doneShown (p); };
     ASSERT_TRUE (barGone (screen.waitForPicture (barGone))) << "the notification bar did not close";
-    screen.click (at1280::collectionX, at1280::collectionY);
-    const auto doomedLoaded = screen.settledPicture();
+    const auto doomedLoaded = openCollectionPane (screen);
     keepForInspection (doomedLoaded, "collection-doomed-loaded");
+    ASSERT_TRUE (doomedLoaded.isValid());
 
     // Delete is asked about, then, answered Yes, asks about the pack's tracks: that question's
     // window, or none.
@@ -357,8 +357,12 @@ TEST (SkinCollection, ADeletedPackLeavesTheLibraryAndItsFilesTheDiskButTheDefaul
         << "the pane still names the deleted pack";
 
     // The Default pack, opened in the library, asked about in the same words: one answer fewer, no
-    // "Delete tracks from disk". Its tracks leave the library with it; their files stay.
+    // "Delete tracks from disk". Its tracks leave the library with it; their files stay. Delete
+    // acts on the pack the button above it names once the click has chosen it: before, with no
+    // pack loaded, it acted on none and asked nothing.
     screen.click (pane::defaultPack.x, pane::defaultPack.y);
+    const auto defaultChosen = [&] (const juce::Image& p) { return changedIn (p, packNameGone, at1280::playChosenPackButton); };
+    ASSERT_TRUE (defaultChosen (screen.waitForPicture (defaultChosen))) << "the Default pack's row chose nothing";
     screen.settledPicture();
     const auto defaultTracks = askAboutTracks ("the Default pack");
     ASSERT_NE (defaultTracks, (Window) 0);

@@ -135,8 +135,9 @@ void openVideoTabOf (ProgramScreen& screen, juce::Point<int> padBesideVideoPane)
     areaStandingStill (screen, { 994, 290, 272, 500 });
 }
 
-/** The video pane's Mix tab, chosen while the pane shows. */
-const juce::Rectangle<int> videoPaneMixTab (250, 96, 66, 18);
+/** The video pane's Mix tab, chosen while the pane shows; its controls under the preview, which
+    stand still once the pane has slid into its place. */
+const juce::Rectangle<int> videoPaneMixTab (250, 96, 66, 18), videoPaneControls (146, 280, 252, 470);
 
 /** Closes the editor, which gives the video pane its place back, and waits until the preview shows
     what the condition looks for; whether it did. The picture shown last is kept under the name. */
@@ -346,9 +347,13 @@ TEST (SkinPadEditor, AUserFxPickedInAVideoPadsVideoTabIsDrawnOnItsPicture)
     ASSERT_NO_FATAL_FAILURE (openVideoTabOf (screen, editor1280::barsBesideVideoPane));
     screen.settledPicture();
     screen.click (editor1280::fxSelector.x, editor1280::fxSelector.y);
-    ASSERT_NE (screen.waitForWindowTitled ("menu", 60000), 0u) << "the FX list did not open";
+    const auto fxList = screen.waitForWindowTitled ("menu");
+    ASSERT_NE (fxList, 0u) << "the FX list did not open";
+    // Keys typed before the list has painted and taken the keyboard may reach the window under it.
+    ASSERT_TRUE (screen.settledPictureOf (fxList).isValid()) << "the FX list never settled";
     keepForInspection (screen.picture(), "pad-editor-fx-menu");
     screen.xdotool ("key Down Down Return"); // past NONE, the one file
+    ASSERT_TRUE (screen.waitUntilNoWindowTitled ("menu")) << "the FX list took no Return";
     screen.click (at1280::editorCloseX, at1280::editorCloseY);
     const auto shown = screen.waitForPicture (magenta, 120000);
     keepForInspection (shown, "pad-editor-fx-preview");
@@ -486,7 +491,9 @@ TEST (SkinPadEditor, AVideoPadsColourAndPlacementChangeItsPictureAndTurnBack)
     {
         SCOPED_TRACE (step.what);
         const auto name = juce::String ("pad-editor-bars-") + step.what;
-        // The picture moves as it plays: what it was is read once it shows whole.
+        // The picture moves as it plays: what it was is read once it shows whole, beside a pane
+        // that stands still: while the pane slides in, the grid covers part of its preview.
+        areaStandingStill (screen, videoPaneControls);
         const auto before = screen.waitForPicture ([] (const juce::Image& p) { return showsWholeColourfulPicture (lookOfPreview (p)); });
         ASSERT_TRUE (showsWholeColourfulPicture (lookOfPreview (before))) << "the preview does not show the bars";
         keepForInspection (before, name + "-before");
@@ -581,6 +588,11 @@ TEST (SkinPadEditor, EachOfAGeneratorsFourControlsSetsItsOwnPartOfThePicture)
     ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
     ASSERT_TRUE (defaultPackShown (screen));
     screen.click (at1280::videoX, at1280::videoY);
+    // The pads move right to make room for the pane: a pad pressed before they stood in their new
+    // places was the next column's, which took the generator instead.
+    const auto paneShown = [] (const juce::Image& p) { return countPixels (p, videoPaneMixTab, chosenTab) > 500; };
+    ASSERT_TRUE (paneShown (screen.waitForPicture (paneShown))) << "the VIDEO pane did not open";
+    screen.settledPicture();
 
     const struct { const char* prefix; juce::StringArray types; int column; } generators[] = {
         { "first", { "bool", "float", "float", "bool" }, 5 },

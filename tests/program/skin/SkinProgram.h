@@ -125,15 +125,23 @@ inline int textPixels (const juce::Image& picture, juce::Rectangle<int> area)
     return area.getWidth() * area.getHeight() - countPixels (picture, area, emptyPadFace);
 }
 
+/** The folder CALDERWAVE_SKIN_PICTURES names, where pictures are kept for a person to look at;
+    none when it is not set. */
+inline std::optional<juce::File> inspectionFolder()
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("CALDERWAVE_SKIN_PICTURES", {});
+    return folder.isEmpty() ? std::nullopt : std::optional<juce::File> (juce::File (folder));
+}
+
 /** Keeps a picture for a person to look at when CALDERWAVE_SKIN_PICTURES names a folder. */
 inline void keepForInspection (const juce::Image& picture, const juce::String& name)
 {
-    const auto folder = juce::SystemStats::getEnvironmentVariable ("CALDERWAVE_SKIN_PICTURES", {});
+    const auto folder = inspectionFolder();
 
-    if (folder.isEmpty() || ! picture.isValid())
+    if (! folder.has_value() || ! picture.isValid())
         return;
 
-    const auto file = juce::File (folder).getChildFile (name + ".png");
+    const auto file = folder->getChildFile (name + ".png");
     file.deleteFile();
     juce::FileOutputStream out (file);
     if (out.openedOk())
@@ -340,9 +348,11 @@ public:
         return captureWindow (display.get(), window);
     }
 
-    /** Waits until the window shows what the condition looks for; returns the last picture. */
+    /** Waits until the window shows what the condition looks for; returns the last picture. The
+        default time is a loaded machine's under AddressSanitizer: a pane or a list took more than
+        a minute to show there. */
     template <typename Condition>
-    juce::Image waitForPicture (Condition&& condition, int timeoutMs = 60000)
+    juce::Image waitForPicture (Condition&& condition, int timeoutMs = 120000)
     {
         auto shown = picture();
 
@@ -512,12 +522,18 @@ private:
     Window findMainWindow() const { return findWindowTitled (display.get(), DefaultRootWindow (display.get()), mainWindowTitle); }
 
     /** A wait that timed out leaves its last picture, named after the test and the wait, for a
-        person to see what the window showed instead. */
+        person to see what the window showed instead, and beside it what the program had written
+        by then (a skin script stopped for running too long says so there): the home folder that
+        holds the program's output goes with the test. */
     void keepTimedOut (const juce::Image& shown)
     {
         const auto* test = testing::UnitTest::GetInstance()->current_test_info();
         auto name = test != nullptr ? juce::String (test->test_suite_name()) + "." + test->name() : juce::String ("outside-a-test");
-        keepForInspection (shown, "timed-out-" + name.replaceCharacters ("/", "_") + "-" + juce::String (++timedOutWaits));
+        const auto kept = "timed-out-" + name.replaceCharacters ("/", "_") + "-" + juce::String (++timedOutWaits);
+        keepForInspection (shown, kept);
+
+        if (const auto folder = inspectionFolder())
+            folder->getChildFile (kept + ".log").replaceWithText (getOutput());
     }
 
     /** In the home's runtime folder: the file choosers list the home folder itself. */
@@ -682,8 +698,11 @@ constexpr int learnX = 80, learnY = menuBar + 218, storeX = 80, storeY = menuBar
 const juce::Rectangle<int> firstTake (146, menuBar + 104, 250, 26), learnEntry (12, menuBar + 198, 118, 40);
 /** At the foot of the Recordings pane, when there are more takes than its twelve rows: Newer and Older. */
 constexpr int newerTakesX = 186, olderTakesX = 352, takePagesY = menuBar + 747;
-/** The collection pane's first row, which names the loaded pack. */
-const juce::Rectangle<int> packNameRow (146, menuBar + 110, 250, 24);
+/** The collection pane's first row, which names the loaded pack; in its title row, the tabs of its
+    Library and Files browsers, the one shown in the chosen tab's colour. */
+const juce::Rectangle<int> packNameRow (146, menuBar + 110, 250, 24), collectionTabs (282, menuBar + 71, 116, 20);
+/** The collection pane's button that plays the pack chosen in its library, and names it. */
+const juce::Rectangle<int> playChosenPackButton (146, menuBar + 174, 250, 24);
 const juce::Rectangle<int> videoPreview (150, 136, 244, 126);
 constexpr int tapX = 446, tapY = menuBar + 26, recordX = 1161, recordY = menuBar + 27, menuX = 1271, menuY = menuBar + 26;
 const juce::Rectangle<int> recordTime (1180, menuBar + 14, 60, 26);
@@ -753,6 +772,32 @@ inline bool dropOnPad (ProgramScreen& screen, juce::Point<int> from, juce::Point
     return over && released;
 }
 
+/** Whether the collection pane shows: one of its browsers' tabs looks chosen. */
+inline bool showsCollectionPane (const juce::Image& picture)
+{
+    return picture.isValid() && countPixels (picture, at1280::collectionTabs, chosenTab) > 300;
+}
+
+/** Opens the collection pane with the drawer's entry once the window stands still, and waits
+    until the pane shows and the grid beside it has taken its places: the drawer slides into the
+    room of a notification bar that closed, and a click while it moved landed above the entry and
+    opened nothing. The entry toggles the pane, so the click is never repeated. The settled
+    picture of the open pane; invalid, with the failure reported, when the pane never showed or
+    the window never stood still. */
+inline juce::Image openCollectionPane (ProgramScreen& screen)
+{
+    screen.settledPicture();
+    screen.click (at1280::collectionX, at1280::collectionY);
+    if (! showsCollectionPane (screen.waitForPicture (showsCollectionPane)))
+    {
+        ADD_FAILURE() << "the collection pane did not open";
+        return {};
+    }
+    const auto settled = screen.settledPicture();
+    EXPECT_TRUE (settled.isValid()) << "the window never stood still with the collection pane open";
+    return settled;
+}
+
 /** Closes the notification bar with its close button; whether it went. */
 inline bool closeProblemNotice (ProgramScreen& screen)
 {
@@ -781,23 +826,24 @@ inline bool defaultPackShown (ProgramScreen& screen)
     closes. False, with the step that failed reported, when a step never showed. */
 inline bool playVisualsPack (ProgramScreen& screen)
 {
-    const juce::Point<int> visualsPackRow { 200, 404 }, playChosenPack { 270, 210 };
+    const juce::Point<int> visualsPackRow { 200, 404 }, playChosenPack = at1280::playChosenPackButton.getCentre();
     // The first pad of the fourth column while the collection pane is open: the Default pack
     // fills it, the Visuals pack leaves it empty.
     const juce::Rectangle<int> fourthColumnPad (753, 134, 80, 40);
     if (! defaultPackShown (screen))
         return false;
     const auto fourthPadEmpty = [&] (const juce::Image& p) { return p.isValid() && countPixels (p, fourthColumnPad, emptyPadFace) > 3000; };
-    const auto fourthPadFilled = [&] (const juce::Image& p) { return p.isValid() && countPixels (p, fourthColumnPad, emptyPadFace) < 100; };
-    screen.click (at1280::collectionX, at1280::collectionY);
-    if (! fourthPadFilled (screen.waitForPicture (fourthPadFilled)))
+    const auto before = openCollectionPane (screen);
+    if (before.isNull())
+        return false;
+    // Chosen, the pack is named on the button that plays it, and its tracks slide into the list.
+    screen.click (visualsPackRow.x, visualsPackRow.y);
+    const auto chosen = [&] (const juce::Image& p) { return changedIn (p, before, at1280::playChosenPackButton); };
+    if (! chosen (screen.waitForPicture (chosen)))
     {
-        ADD_FAILURE() << "the collection pane did not open";
+        ADD_FAILURE() << "the Visuals pack's row chose nothing";
         return false;
     }
-    const auto before = screen.settledPicture();
-    screen.click (visualsPackRow.x, visualsPackRow.y);
-    screen.waitForPicture ([&] (const juce::Image& p) { return differingPixels (p, before) > 50; }, 20000);
     screen.settledPicture();
     screen.click (playChosenPack.x, playChosenPack.y);
     if (! fourthPadEmpty (screen.waitForPicture (fourthPadEmpty)))
@@ -807,6 +853,12 @@ inline bool playVisualsPack (ProgramScreen& screen)
     }
     // The pane closes, and the pads take their places again.
     screen.click (at1280::collectionX, at1280::collectionY);
+    const auto closed = [] (const juce::Image& p) { return p.isValid() && ! showsCollectionPane (p); };
+    if (! closed (screen.waitForPicture (closed)))
+    {
+        ADD_FAILURE() << "the collection pane did not close";
+        return false;
+    }
     screen.settledPicture();
     return true;
 }

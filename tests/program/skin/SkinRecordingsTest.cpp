@@ -17,6 +17,10 @@ using namespace skin_program;
 
 const juce::Colour playerBar (0xff393d43);
 
+/** How long the program's other windows are given to show, paint or close: under AddressSanitizer
+    on a loaded machine a dialog took more than a minute to paint. */
+constexpr int dialogWithinMs = 120000;
+
 bool showsTake (const juce::Image& picture) { return countLightPixels (picture, at1280::firstTake) > 50; }
 
 /** "Delete take", under the only take listed while it is chosen, and its ground. */
@@ -49,7 +53,7 @@ Window recordATakeAndOpenItsDetails (ProgramScreen& screen)
         screen.xdotool ("mousemove --sync " + juce::String (take.x) + " " + juce::String (take.y) + " click --repeat 2 --delay 60 1");
         screen.restPointer();
 
-        if (const auto details = screen.waitForWindowTitled ("Record", 60000); details != 0)
+        if (const auto details = screen.waitForWindowTitled ("Record", dialogWithinMs); details != 0)
             return details;
     }
 
@@ -138,7 +142,7 @@ struct SitesOnThisMachine
 Window signInFromTheDetails (ProgramScreen& screen, SitesOnThisMachine& sites, Window details)
 {
     clickInDialog (screen, details, { 640, 480 }, { 527, 435 });
-    const auto signIn = screen.waitForWindowTitled ("Google", 60000);
+    const auto signIn = screen.waitForWindowTitled ("Google", dialogWithinMs);
 
     if (signIn == 0)
     {
@@ -317,7 +321,7 @@ TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm
     ASSERT_TRUE (screen.settledPicture().isValid());
     const auto details = recordATakeAndOpenItsDetails (screen);
     ASSERT_NE (details, 0u) << "the take's details did not open";
-    ASSERT_TRUE (waitFor ([&] { return greyTextPixels (captureWindow (screen.getDisplay(), details), dateAndSize) > 50; }, 60000))
+    ASSERT_TRUE (waitFor ([&] { return greyTextPixels (captureWindow (screen.getDisplay(), details), dateAndSize) > 50; }, dialogWithinMs))
         << "the details show no take";
 
     // The site's button; the performer is not signed in yet: the site's sign-in window asks, and
@@ -331,10 +335,10 @@ TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm
     EXPECT_TRUE (waitFor ([&] {
         const auto exchanged = sites.server.requestsTo ("/o/oauth2/token");
         return ! exchanged.isEmpty() && remote_media_test::bodyOf (exchanged[0]).toString().contains ("client_id=" + clientId);
-    }, 60000)) << "the code was not exchanged under the program's client id";
+    }, dialogWithinMs)) << "the code was not exchanged under the program's client id";
 
     // The details form: a new title and a tag typed in it.
-    const auto form = screen.waitForWindowTitled ("Youtube", 60000);
+    const auto form = screen.waitForWindowTitled ("Youtube", dialogWithinMs);
     ASSERT_NE (form, 0u) << "no details form after the sign-in";
     EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Google"));
     // A form just mapped on a loaded machine may still be painting, and a click into its field
@@ -344,7 +348,7 @@ TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm
         const auto before = captureWindow (screen.getDisplay(), form);
         juce::Thread::sleep (300);
         const auto after = captureWindow (screen.getDisplay(), form);
-        return before.isValid() && after.isValid() && differingPixels (before, after, 0) <= caretPixels; }, 20000);
+        return before.isValid() && after.isValid() && differingPixels (before, after, 0) <= caretPixels; }, dialogWithinMs);
     clickInDialog (screen, form, { 300, 600 }, { 150, 224 });
     screen.xdotool ("key --clearmodifiers ctrl+a type --delay 20 'Night set'");
     clickInDialog (screen, form, { 300, 600 }, { 150, 257 });
@@ -355,14 +359,14 @@ TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm
 
     // The take is converted to the site's kind of file and sent while the progress window
     // shows; the result comes in its own window.
-    const auto progress = screen.waitForWindowTitled ("Uploading to Youtube", 60000);
+    const auto progress = screen.waitForWindowTitled ("Uploading to Youtube", dialogWithinMs);
     if (progress != 0)
         keepForInspection (captureWindow (screen.getDisplay(), progress), "upload-progress");
     EXPECT_TRUE (screen.waitUntilNoWindowTitled ("Uploading to Youtube", 300000)) << "the upload never ended";
-    const auto result = screen.waitForWindowTitled ("Youtube", 60000);
+    const auto result = screen.waitForWindowTitled ("Youtube", dialogWithinMs);
     ASSERT_NE (result, 0u) << "no result window";
     // Shown in front of the details it came from, not hidden behind them.
-    EXPECT_TRUE (waitFor ([&] { return isAbove (screen.getDisplay(), result, details); }, 60000)) << "the result is behind the details";
+    EXPECT_TRUE (waitFor ([&] { return isAbove (screen.getDisplay(), result, details); }, dialogWithinMs)) << "the result is behind the details";
     // Painted: the link to the video under the heading, in the link's blue on the light ground.
     const auto linkPixels = [] (const juce::Image& picture)
     {
@@ -377,7 +381,7 @@ TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm
     };
     const auto painted = [&] { const auto p = captureWindow (screen.getDisplay(), result);
                                return countLightPixels (p, { 0, 0, 300, 240 }) > 20000 && linkPixels (p) > 10; };
-    EXPECT_TRUE (waitFor (painted, 60000)) << "the result window does not show the link to the video";
+    EXPECT_TRUE (waitFor (painted, dialogWithinMs)) << "the result window does not show the link to the video";
     keepForInspection (captureWindow (screen.getDisplay(), result), "upload-result");
 
     // The stand-in names a picture of the new video on a port where nothing answers: the spinner
@@ -398,7 +402,7 @@ TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm
         settled = captureWindow (screen.getDisplay(), result);
         return before.isValid() && settled.isValid() && differingPixels (before.getClippedImage (logoArea), settled.getClippedImage (logoArea), 0) == 0
                && greyTextUnderTheLogo (settled, noPictureLine) > 30; };
-    EXPECT_TRUE (waitFor (noPictureShown, 60000)) << "the picture that cannot be fetched is still awaited";
+    EXPECT_TRUE (waitFor (noPictureShown, dialogWithinMs)) << "the picture that cannot be fetched is still awaited";
     keepForInspection (settled, "upload-result-no-picture");
 
     const auto opening = sites.server.requestsTo ("/upload/youtube/v3/videos");
