@@ -181,27 +181,45 @@ TEST (PadPrepare, PadsPreparedAsTheDeviceStartsLeaveItPlayingWhileTheirStretcher
     EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
 }
 
+/** One pad on a clock at 132 BPM, prepared, rendered a block at a time as the audio thread does. */
+struct PadOnAClock
+{
+    PadOnAClock()
+    {
+        clock.setSampleRate (rate);
+        clock.setBpm (132.0);
+        pad.setBeatClock (&clock);
+        pad.prepareToPlay (rate, block);
+    }
+
+    /** One block: the clock moves on over it and the pad plays into it. */
+    void renderBlock()
+    {
+        clock.advance (block);
+        pad.processBlock (buffer, midi);
+    }
+
+    marlowfen_engine::BeatClock clock;
+    PadAudioProcessor pad { "Column1Pad1", true };
+    juce::AudioBuffer<float> buffer { 2, block };
+    juce::MidiBuffer midi;
+};
+
 TEST (PadPrepare, APadHoldsStretchKitsOnlyWhileItHoldsAClipItMayStretch)
 {
     // 64 empty pads held a gigabyte of stretchers. Kits come with a clip that may be stretched, before
     // the audio thread can play it, and go once the audio thread has let go of the pad's last clip.
     const auto liveKits = [] { return ombra::LiveInstances<ombra::TimeStretchKit>::get(); };
     const int kitsBefore = liveKits();
-    marlowfen_engine::BeatClock clock;
-    clock.setSampleRate (rate);
-    clock.setBpm (132.0);
-    PadAudioProcessor pad ("Column1Pad1", true);
-    pad.setBeatClock (&clock);
-    pad.prepareToPlay (rate, block);
-    juce::AudioBuffer<float> buffer (2, block);
-    juce::MidiBuffer midi;
+    PadOnAClock played;
+    auto& clock = played.clock;
+    auto& pad = played.pad;
     const auto render = [&] (int blocks) {
         float loudest = 0.0f;
         for (int b = 0; b < blocks; ++b)
         {
-            clock.advance (block);
-            pad.processBlock (buffer, midi);
-            loudest = std::max (loudest, buffer.getMagnitude (0, block));
+            played.renderBlock();
+            loudest = std::max (loudest, played.buffer.getMagnitude (0, block));
         }
         return loudest;
     };
@@ -314,21 +332,13 @@ TEST (PadPrepare, APlayingPadWhoseStretchingIsSwitchedOffGivesUpItsKitsAndGetsTh
 {
     // Kits made for a loop are given up while it goes on playing resampled once stretching is off,
     // and come back while it plays once stretching is on again.
-    marlowfen_engine::BeatClock clock;
-    clock.setSampleRate (rate);
-    clock.setBpm (132.0);
-    PadAudioProcessor pad ("Column1Pad1", true);
-    pad.setBeatClock (&clock);
-    pad.prepareToPlay (rate, block);
+    PadOnAClock played;
+    auto& clock = played.clock;
+    auto& pad = played.pad;
     pad.setPlayMode (PadAudioProcessor::loopMode);
     pad.setSource (makeRampClip (8 * beatSamples), 120.0, 8);
     ASSERT_TRUE (pad.getStretcher()->holdsKits());
-    juce::AudioBuffer<float> buffer (2, block);
-    juce::MidiBuffer midi;
-    const auto render = [&] {
-        clock.advance (block);
-        pad.processBlock (buffer, midi);
-    };
+    const auto render = [&] { played.renderBlock(); };
     clock.start (0.0);
     pad.start (false);
 
@@ -388,20 +398,12 @@ TEST (PadPrepare, KitsMadeAgainAreReadyForAPressAsTheFirstWere)
     // again once another is asked. The start its last kits recorded went with them: the new ones came
     // in unprimed, so that its next press started late, and a loop in play that a change of tempo
     // handed over to them from its resampler was heard jumping off its curve.
-    marlowfen_engine::BeatClock clock;
-    clock.setSampleRate (rate);
-    clock.setBpm (132.0);
-    PadAudioProcessor pad ("Column1Pad1", true);
-    pad.setBeatClock (&clock);
-    pad.prepareToPlay (rate, block);
+    PadOnAClock played;
+    auto& clock = played.clock;
+    auto& pad = played.pad;
     pad.setPlayMode (PadAudioProcessor::loopMode);
     pad.setSource (makeRampClip (4 * beatSamples), 120.0, 4);
-    juce::AudioBuffer<float> buffer (2, block);
-    juce::MidiBuffer midi;
-    const auto render = [&] {
-        clock.advance (block);
-        pad.processBlock (buffer, midi);
-    };
+    const auto render = [&] { played.renderBlock(); };
     clock.start (0.0);
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { render(); return pad.isStretcherPrimed(); }, 60000));
 
