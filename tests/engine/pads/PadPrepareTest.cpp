@@ -278,8 +278,8 @@ TEST (PadPrepare, OnlyAClipThatNeedsStretchingMakesKitsAndGivesThemUpOnceItNoLon
         { "a clip whose tempo is not a number", PadAudioProcessor::tempoFollowId, 1.0f, std::nan ("") },
     };
     std::vector<std::unique_ptr<PadAudioProcessor>> pads;
-    for (const auto& each : neverStretched)
-        pads.push_back (std::make_unique<PadAudioProcessor> (juce::String ("Column1Pad") + juce::String ((int) pads.size() + 1), true));
+    for (size_t p = 0; p < std::size (neverStretched); ++p)
+        pads.push_back (std::make_unique<PadAudioProcessor> ("Column1Pad" + juce::String ((int) p + 1), true));
     pads.push_back (std::make_unique<PadAudioProcessor> ("Column2Pad1", true));
     auto& stopped = *pads.back();
     for (size_t p = 0; p < pads.size(); ++p)
