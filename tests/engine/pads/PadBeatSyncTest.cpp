@@ -158,8 +158,10 @@ struct SyncedPad
         {
             const auto& beat = beats[b];
             if (beat.index % loopBeats != 0)
+            {
                 EXPECT_NEAR (test_support::hitHeardAfter (left, beat.frame, beat.length), atClipTempo, 0.001 * rate)
                     << "the hit on beat " << b << " at " << 60.0 * rate / beat.length << " BPM, " << beat.sinceChange << " beats after the change";
+            }
         }
     }
 
