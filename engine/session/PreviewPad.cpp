@@ -74,6 +74,7 @@ void PreviewPad::onPress (bool down)
 
 void PreviewPad::setPlaying (bool play)
 {
+    freePlayHeardStarting.store (false);
     freePlayRunning.store (play && freePlay);
     host.setPreviewPlayState (play, freePlay);
 
@@ -108,7 +109,10 @@ void PreviewPad::audioProcessorParameterChanged (ombra::OmbraAudioProcessor* pro
         return;
 
     const int state = (int) (value * 8.0f);
-    if ((state == PadAudioProcessor::stoppingState || state == PadAudioProcessor::stoppedState) && freePlayRunning.exchange (false))
+    if (state == PadAudioProcessor::startingState || state == PadAudioProcessor::playingState)
+        freePlayHeardStarting.store (true);
+    else if ((state == PadAudioProcessor::stoppingState || state == PadAudioProcessor::stoppedState) && freePlayHeardStarting.load()
+             && freePlayRunning.exchange (false))
         endOfFreePlay.signalMessageThread();
 }
 

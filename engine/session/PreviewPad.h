@@ -67,6 +67,9 @@ private:
     Host& host;
     bool freePlay = false;
     std::atomic<bool> freePlayRunning { false };
+    // Whether the pad was seen starting or playing since its free play began: only a stop after
+    // that ends it (the stop of what it played before may still be on its way from the audio thread).
+    std::atomic<bool> freePlayHeardStarting { false };
     juce::Array<Listener*> previewListeners;
     EndOfFreePlay endOfFreePlay { *this };
 

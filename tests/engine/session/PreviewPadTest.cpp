@@ -132,6 +132,29 @@ TEST_F (PreviewPadFixture, AFreePlayThatEndsByItselfTurnsFreePlayOff)
     preview->removeListener (&listener);
 }
 
+// The store's row plays its preview free at once: the stop of what the pad played before may reach
+// the processor's block, and be told, after the free play began and before its start was heard. That
+// stop is not the free play's end: the preview plays on free, and the row goes on showing Stop.
+TEST_F (PreviewPadFixture, AStopToldBeforeTheFreePlaysStartDoesNotEndIt)
+{
+    clipLength = 100 * block;
+    processor.setSource (pad_tests::makeRampClip (clipLength), 120.0, 2);
+    int playbackState = 0;
+    while (processor.idOfParameterIndex (playbackState) != PadAudioProcessor::playbackStateId)
+        ++playbackState;
+
+    preview->setFreePlay (true);
+    preview->audioProcessorParameterChanged (&processor, playbackState, (float) PadAudioProcessor::stoppedState / 8.0f);
+    test_support::runMessageLoopUntil ([] { return false; }, 200);
+    EXPECT_TRUE (preview->isFreePlay()) << "a stop told before the start ended the free play";
+    EXPECT_GT (render (4), 0.05f);
+    EXPECT_TRUE (preview->isFreePlay());
+
+    // Its own end still ends it.
+    render ((int) (clipLength / block) + 20);
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! preview->isFreePlay(); }));
+}
+
 TEST_F (PreviewPadFixture, LoadingAnotherItemEndsFreePlayQuietly)
 {
     Listener listener;
