@@ -237,7 +237,7 @@ void PadAudioProcessor::expectStarts (ombra::MediaSource& media, double bpm, dou
     media.setNextReadPosition (0);
     media.prepareToPlay (sourceBlockSize.load(), sampleRate.load());
 
-    warping.expectStarts (start, start, mode, followed.ratio);
+    warping.expectStarts (start, mode, followed.ratio);
 }
 
 void PadAudioProcessor::discardPendingSource()

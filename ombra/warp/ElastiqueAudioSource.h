@@ -31,9 +31,9 @@ public:
     void reset (ElastiqueStretcher::Reset kind = ElastiqueStretcher::Reset::start) { stretcher.reset (kind); }
     /** The input of the starts expected with this tempo and pitch; see ElastiqueStretcher::expectStarts.
         The input frames worth giving are getMaxInputFrames. Off the audio thread. */
-    void expectStarts (const juce::AudioBuffer<float>& first, const juce::AudioBuffer<float>& later, float startTempo, float startPitch)
+    void expectStarts (const juce::AudioBuffer<float>& input, float startTempo, float startPitch)
     {
-        stretcher.expectStarts (first, later, startTempo, startPitch);
+        stretcher.expectStarts (input, startTempo, startPitch);
     }
     int getMaxInputFrames() const noexcept { return stretcher.getMaxInputFrames(); }
     /** See ElastiqueStretcher::setInUse and sizeForUnityPitch. Off the audio thread. */

@@ -223,7 +223,7 @@ void ElastiqueStretcher::installKits (std::unique_ptr<TimeStretchKit> kit, std::
 void ElastiqueStretcher::expectStartAgain()
 {
     const std::lock_guard<std::mutex> hold (expectedLock);
-    if (! expectedFirst.input[0].empty())
+    if (! expected.input[0].empty())
         expecting.store (true, std::memory_order_release);
 }
 
@@ -361,7 +361,7 @@ void ElastiqueStretcher::handStartToSpare()
         return;
 
     // A start that was not expected stands for the next one from now on.
-    laterStands.store (false, std::memory_order_relaxed);
+    expectedStands.store (false, std::memory_order_relaxed);
     spare->takeLastStartOf (*instance);
     spareState.store (spareStale, std::memory_order_release);
 }
@@ -388,12 +388,11 @@ void ElastiqueStretcher::ExpectedInput::giveTo (TimeStretchKit& kit, int channel
     kit.recordStart (pointers, (int) input[0].size(), stretch, startPitch);
 }
 
-void ElastiqueStretcher::expectStarts (const juce::AudioBuffer<float>& first, const juce::AudioBuffer<float>& later, float startTempo, float startPitch)
+void ElastiqueStretcher::expectStarts (const juce::AudioBuffer<float>& input, float startTempo, float startPitch)
 {
     const float inverse = 1.0f / limitTempo (startTempo);
     const std::lock_guard<std::mutex> hold (expectedLock);
-    expectedFirst.take (first, channels);
-    expectedLater.take (later, channels);
+    expected.take (input, channels);
     expectedStretch = inverse;
     expectedPitch = limitPitch (std::isnan (startPitch) ? 1.0f : startPitch, inverse);
     expecting.store (true, std::memory_order_release);
@@ -476,16 +475,11 @@ bool ElastiqueStretcher::giveExpectedStartToSpare()
     if (! hold.owns_lock())
         return false;
 
+    // The instance in play becomes the spare at the first start, and is primed for the next.
     if (expecting.exchange (false, std::memory_order_acq_rel))
-    {
-        expectedFirst.giveTo (*spare, channels, expectedStretch, expectedPitch);
-        // The instance in play becomes the spare at the first start, and is primed for the next.
-        laterStands.store (true, std::memory_order_relaxed);
-    }
-    else if (laterStands.load (std::memory_order_relaxed))
-    {
-        expectedLater.giveTo (*spare, channels, expectedStretch, expectedPitch);
-    }
+        expectedStands.store (true, std::memory_order_relaxed);
+    if (expectedStands.load (std::memory_order_relaxed))
+        expected.giveTo (*spare, channels, expectedStretch, expectedPitch);
     return true;
 }
 

@@ -129,13 +129,12 @@ public:
         last start it knows of: a start from there with the same tempo and pitch then costs no more
         than a block. The priming thread. */
     void primeSpare();
-    /** The input the next start is expected to come with (first), from where the owner will start it,
-        and the input of the starts after it from there (later), at the tempo and pitch they will have:
-        the priming thread primes the spare with first, and then each spare with later, so that these
-        starts cost a block as a start primed with the last one does. Later stands until a start that
-        was not expected hands its own input to the spare; a start that comes otherwise stretches from
+    /** The input the starts are expected to come with, from where the owner will start them, at the
+        tempo and pitch they will have: the priming thread primes each spare with it, so that these
+        starts cost a block as a start primed with the last one does. It stands until a start that was
+        not expected hands its own input to the spare; a start that comes otherwise stretches from
         scratch. A buffer lacking a channel gives its last one for it. Any thread but the audio thread. */
-    void expectStarts (const juce::AudioBuffer<float>& first, const juce::AudioBuffer<float>& later, float startTempo, float startPitch);
+    void expectStarts (const juce::AudioBuffer<float>& input, float startTempo, float startPitch);
     /** Whether a reset now would only swap instances. Any thread; for tests. */
     bool isSpareReady() const noexcept { return spareState.load() == spareReady; }
     /** Whether a reset now would take a spare primed with a start's input. The audio thread; for tests. */
@@ -203,10 +202,10 @@ private:
         void giveTo (TimeStretchKit& kit, int channels, float stretch, float startPitch) const noexcept;
     };
     std::mutex expectedLock;
-    ExpectedInput expectedFirst, expectedLater;
+    ExpectedInput expected;
     float expectedStretch = 1.0f, expectedPitch = 1.0f;
-    // A first start expected and not yet given to the spare; later starts expected.
-    std::atomic<bool> expecting { false }, laterStands { false };
+    // Starts expected and not yet given to the spare; given once, still expected.
+    std::atomic<bool> expecting { false }, expectedStands { false };
     // Set under the lock by a prepare that handed the making of its kits to the StretchKitMaker,
     // cleared when they are put in.
     std::atomic<bool> awaitingKits { false };

@@ -116,7 +116,7 @@ void WarpingAudioSource::reset()
         cursor->reset();
 }
 
-void WarpingAudioSource::expectStarts (const juce::AudioBuffer<float>& first, const juce::AudioBuffer<float>& later, int startMode, double startSpeed)
+void WarpingAudioSource::expectStarts (const juce::AudioBuffer<float>& input, int startMode, double startSpeed)
 {
     if (elastique == nullptr || startMode == 0 || ! (startSpeed > 0.0))
         return;
@@ -124,7 +124,7 @@ void WarpingAudioSource::expectStarts (const juce::AudioBuffer<float>& first, co
     // The warping function in use belongs to the audio thread.
     MultiWarpingFunction function;
     function.select (WarpingFunction::indexForMode (startMode));
-    elastique->expectStarts (first, later, function.map ((float) startSpeed).stretch, (float) pitch.load());
+    elastique->expectStarts (input, function.map ((float) startSpeed).stretch, (float) pitch.load());
 }
 
 void WarpingAudioSource::setPositionMs (double ms)

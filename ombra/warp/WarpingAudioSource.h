@@ -69,11 +69,10 @@ public:
     void reset();
 
     /** Lets the stretcher get ready, off the audio thread, for starts in a stretching mode at a speed,
-        forwards, whose input (as read from the source from where they will be, for the next start and
-        for those after it) is given: they then cost the audio thread a block (see
+        forwards, whose input (as read from the source from where they will be) is given: they then cost the audio thread a block (see
         ElastiqueStretcher::expectStarts). The input frames worth giving are getStartFramesToExpect,
         none without a stretcher. Off the audio thread. */
-    void expectStarts (const juce::AudioBuffer<float>& first, const juce::AudioBuffer<float>& later, int startMode, double startSpeed);
+    void expectStarts (const juce::AudioBuffer<float>& input, int startMode, double startSpeed);
     int getStartFramesToExpect() const noexcept { return elastique != nullptr ? elastique->getMaxInputFrames() : 0; }
     /** Whether the owner may stretch: the stretcher holds its kits only while it may (see
         ElastiqueStretcher::setInUse). Its kits are sized for unity pitch until a pitch is written.

@@ -514,7 +514,7 @@ TEST (ElastiqueStretcher, StartsExpectedOffTheAudioThreadCostABlockAndSoundAsUnp
         if (! expectedRight)
             for (int c = 0; c < 2; ++c)
                 start.setSample (c, 0, 1.0f);
-        stretcher.expectStarts (start, start, 1.1f, 1.0f);
+        stretcher.expectStarts (start, 1.1f, 1.0f);
 
         for (int press = 0; press < 2; ++press)
         {
