@@ -216,15 +216,23 @@ bool BidirectionalBufferingAudioSource::fillStep()
     if (length <= 0 || window.ring.getCapacity() <= 0)
         return false;
 
-    // Play comes first; the known starts are made ready while the window has nothing to do.
-    if (fillWindow (length))
+    // Play comes first while it is short of samples; then the known starts, which a window always
+    // growing (a pad rendered faster than a sound card plays) would otherwise never leave room for.
+    if (! windowIsWellAhead (length) && fillWindow (length))
         return true;
 
     for (auto& ready : readyStarts)
         if (fillReadyStart (ready, length))
             return true;
 
-    return false;
+    return fillWindow (length);
+}
+
+bool BidirectionalBufferingAudioSource::windowIsWellAhead (juce::int64 length) const
+{
+    const auto c = juce::jlimit ((juce::int64) 0, length - 1, position.load());
+    const auto& filled = window.filled;
+    return filled.start <= c && c < filled.end && filled.end - c >= std::min ((juce::int64) readyLength / 2, length - c);
 }
 
 bool BidirectionalBufferingAudioSource::fillWindow (juce::int64 length)

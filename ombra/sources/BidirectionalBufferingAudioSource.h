@@ -107,6 +107,8 @@ private:
     Fill planFill (juce::int64 length) const;
     Fill planRestart (juce::int64 c, juce::int64 length) const;
     bool fillWindow (juce::int64 length);
+    /** Whether the window holds the play position and half a ready start's samples after it. */
+    bool windowIsWellAhead (juce::int64 length) const;
     bool fillReadyStart (ReadyStart& ready, juce::int64 length);
     /** Makes the ring's window readable and returns once no read can still see an earlier one. Filler only. */
     void publish (Held& held, Window window);

@@ -1,4 +1,5 @@
 #include "engine/media/MediaLoader.h"
+#include "ombra/sources/BidirectionalBufferingAudioSource.h"
 #include "tests/engine/pads/MemoryClip.h"
 
 #include <gtest/gtest.h>
@@ -157,9 +158,13 @@ struct StreamedAgainstInMemory : ::testing::Test
         forBoth ([fraction] (PadAudioProcessor& pad) { pad.setParameterById (PadAudioProcessor::startOffsetId, fraction, false); });
     }
 
-    /** The next blocks of play, where the pad in memory stands, are buffered for the streamed pad. */
+    /** The next blocks of play, where the pad in memory stands, are buffered for the streamed pad.
+        A pad that has not started yet has nothing to wait for. */
     bool waitUntilTheNextBlocksAreHeld()
     {
+        if (! inMemory.isPlaying())
+            return true;
+
         const auto deadline = juce::Time::getMillisecondCounter() + 60000;
         const auto at = std::max<juce::int64> (0, positionInTheClip() - block);
 
@@ -186,11 +191,12 @@ struct StreamedAgainstInMemory : ::testing::Test
         return true;
     }
 
-    /** The clip's start and its loop's start are ready for the streamed pad. */
+    /** The clip's start and its loop's start are ready for the streamed pad, each as far as it is
+        kept ready: the window around play holds neither while play is far from them. */
     bool waitUntilTheStartsAreReady (juce::int64 loopStart)
     {
         const auto deadline = juce::Time::getMillisecondCounter() + 60000;
-        const int ready = 8 * block;
+        const int ready = ombra::BidirectionalBufferingAudioSource::readyLength;
 
         while (! (streamedClip->holds (0, ready) && streamedClip->holds (loopStart, ready)))
         {
@@ -263,8 +269,7 @@ constexpr int slowBlocks = 12;
 TEST_P (StreamedClipArrivals, AreHeardInPhaseWithTheClockOnceTheirPieceIsThereAndAtOnceWhenKeptReady)
 {
     const auto& arrival = GetParam();
-    const auto loopStart = (juce::int64) std::llround (arrival.regionStart * (float) StreamedAgainstInMemory::length);
-    forBoth ([&] (PadAudioProcessor& pad) { pad.setParameterById (PadAudioProcessor::startOffsetId, arrival.regionStart, false); });
+    setRegionStart (arrival.regionStart);
     gate->set (true);
     renderBlocks (1);
 
@@ -322,6 +327,7 @@ Arrival wrapFrom (const char* name, float regionStart)
 
 INSTANTIATE_TEST_SUITE_P (Places, StreamedClipArrivals, testing::Values (
     restartFrom ("RestartAtTheClipStart", 0.0f),
+    restartFrom ("RestartAtALoopStartInsideTheClip", 0.25f),
     wrapFrom ("LoopWrapToTheClipStart", 0.0f),
     jumpTo ("JumpForwardMidClip", 0.6f),
     jumpTo ("JumpBackMidClip", 0.3f)),
