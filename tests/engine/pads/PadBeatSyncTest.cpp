@@ -515,10 +515,12 @@ TEST_F (ToneStartedBeforeItsSpare, IsHeardFromItsFirstBlockAndStretchedOnceTheSp
 }
 
 // The hand-over from the resampler to the stretcher keeps the tone's curve (the bound of the tempo
-// hand-over test above) and the clip's phase (that of a start on the beat). Disabled: the hand-over
-// after a press at 132 BPM steps about 0.004 on a tone of 0.05 a few frames into its block (third
-// difference 0.007) and leaves the clip about 3 samples (0.06 ms) off its phase; the resampler's
-// hand-over at a change of tempo, from unity speed, keeps the curve to 0.0007.
+// hand-over test above) and the clip's phase (that of a start on the beat). Disabled: the stretcher's
+// first output after the hand-over, worked out whole, comes about five frames ahead of where the
+// resampler left the tone, a step of about 0.004 on a tone of 0.05 as many frames into the block as
+// the resampler's filter reaches (third difference 0.007 to 0.011), and the clip stays about 3
+// samples (0.06 ms) off its phase. The hand-over of a tone without kits at a change of tempo steps
+// as well, by half as much (0.0033 at the beat of AToneWithoutKitsIsHeardStretchedFromTheBeat...).
 TEST_F (ToneStartedBeforeItsSpare, DISABLED_IsHandedOverWithoutAClickOrAPhaseStep)
 {
     const auto handedOverAt = pressAndHandOver();
