@@ -432,10 +432,11 @@ struct LateTake
         violations = Guard::getViolations();
         report = Guard::getReport();
         fallenBehind = grid.session.getNumBlocksFallenBehind();
+        lateBatches = grid.session.getColumnWorkers().getNumLateBatches();
         state.emplace (grid);
     }
 
-    std::int64_t violations = 0, fallenBehind = 0;
+    std::int64_t violations = 0, fallenBehind = 0, lateBatches = 0;
     std::string report;
     std::vector<std::int64_t> silenced;   // blocks played silent so far, after each block
 };
@@ -445,13 +446,16 @@ struct LateTake
 // quantised start asked meanwhile come out where they would without the late column, to the sample.
 TEST (SessionWorkers, BlocksSilencedByALateColumnKeepTheClockAndThePadsInStep)
 {
-    // A machine too loaded to pay the silenced blocks back within a block's time drops them, as
-    // designed, and the session falls behind the device: that take shows nothing of the catch-up.
+    // A machine too loaded for the half-second blocks makes other batches late too, or cannot pay
+    // the silenced blocks back within a block's time and drops them, as designed: such a take is
+    // not the one dropout whose catch-up this checks, and is taken again.
+    const auto oneDropoutPaidBack = [] (const LateTake& t) { return t.lateBatches == 1 && t.fallenBehind == 0; };
     std::optional<LateTake> taken;
-    for (int attempt = 0; attempt < 5 && (! taken.has_value() || taken->fallenBehind > 0); ++attempt)
+    for (int attempt = 0; attempt < 5 && (! taken.has_value() || ! oneDropoutPaidBack (*taken)); ++attempt)
         taken.emplace (true, 0);
     const auto& late = *taken;
-    ASSERT_EQ (late.fallenBehind, 0) << "five takes fell behind: the machine never paid a dropout back in time";
+    ASSERT_TRUE (oneDropoutPaidBack (late)) << "five takes had " << late.lateBatches << " late batches and fell "
+                                            << late.fallenBehind << " blocks behind: the machine never had a single dropout";
     ASSERT_GE (late.lateBlock, 0) << "column 1 never went to a worker";
     ASSERT_TRUE (late.state.has_value());
     EXPECT_EQ (late.violations, 0) << late.report;
