@@ -48,12 +48,18 @@ constexpr const char* startingMixer = "zentrova_sampler_transition_layered";
 constexpr const char* group = "General";
 } // namespace sampler_core_render_tree
 
-/** Copies an output into the picture the user interface paints, after each drawing of it. */
-class SamplerCoreRenderTree::CaptureListener : public Ogre::RenderTargetListener
+/** Around each drawing of an output: the mixer told when the output that shows it draws, and the
+    output copied into the picture the user interface paints afterwards. */
+class SamplerCoreRenderTree::OutputListener : public Ogre::RenderTargetListener
 {
 public:
-    CaptureListener (SamplerCoreRenderTree& t, int o) : tree (t), output (o) {}
-    void postRenderTargetUpdate (const Ogre::RenderTargetEvent&) override { tree.captureOutput (output); }
+    OutputListener (SamplerCoreRenderTree& t, int o) : tree (t), output (o) {}
+    void preRenderTargetUpdate (const Ogre::RenderTargetEvent&) override { tree.drawingOutput (output, true); }
+    void postRenderTargetUpdate (const Ogre::RenderTargetEvent&) override
+    {
+        tree.drawingOutput (output, false);
+        tree.captureOutput (output);
+    }
 
 private:
     SamplerCoreRenderTree& tree;
@@ -275,8 +281,8 @@ void SamplerCoreRenderTree::createPlanes()
     previewPlane->createInputTexture (mixerOutput.camera, 0, -1, -1, false);
     for (int i = 0; i < numOutputs; ++i)
     {
-        captureListeners[(size_t) i] = std::make_unique<CaptureListener> (*this, i);
-        outputs[(size_t) i].target->addListener (captureListeners[(size_t) i].get());
+        outputListeners[(size_t) i] = std::make_unique<OutputListener> (*this, i);
+        outputs[(size_t) i].target->addListener (outputListeners[(size_t) i].get());
     }
 }
 
@@ -308,6 +314,12 @@ void SamplerCoreRenderTree::setUpCameras()
             viewport->clear (Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL, Ogre::ColourValue::Black, 1.0f, 0);
         }
     }
+}
+
+void SamplerCoreRenderTree::drawingOutput (int output, bool drawing)
+{
+    if (output == 0 && mixerPlane != nullptr)
+        mixerPlane->drawingShownTarget (drawing);
 }
 
 void SamplerCoreRenderTree::captureOutput (int output)
@@ -374,8 +386,8 @@ void SamplerCoreRenderTree::shutDown()
         slot.active = false;
     }
     for (int i = 0; i < numOutputs; ++i)
-        if (captureListeners[(size_t) i] != nullptr && outputs[(size_t) i].target != nullptr)
-            outputs[(size_t) i].target->removeListener (captureListeners[(size_t) i].get());
+        if (outputListeners[(size_t) i] != nullptr && outputs[(size_t) i].target != nullptr)
+            outputs[(size_t) i].target->removeListener (outputListeners[(size_t) i].get());
     previewPlane.reset();
     mixerPlane.reset();
     for (auto& output : outputs)

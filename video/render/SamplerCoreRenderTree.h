@@ -225,8 +225,10 @@ private:
     void createPlanes();
     void setUpCameras();
     void destroyOutput (Output& output);
+    /** Before (true) and after (false) output i draws. */
+    void drawingOutput (int output, bool drawing);
     void captureOutput (int output);
-    class CaptureListener;
+    class OutputListener;
 
     // Per frame
     bool prepareFrame();
@@ -324,7 +326,7 @@ private:
     Ogre::Camera* backgroundCamera = nullptr;
     std::unique_ptr<MixerPlane> mixerPlane;
     std::unique_ptr<Plane> previewPlane;
-    std::array<std::unique_ptr<CaptureListener>, numOutputs> captureListeners;
+    std::array<std::unique_ptr<OutputListener>, numOutputs> outputListeners;
     std::unique_ptr<FxBox> fxBox;
     SamplerDataSourceRegistrar* dataSources = nullptr;
     std::unique_ptr<RenderTreeRecording> recording;
