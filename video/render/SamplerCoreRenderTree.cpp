@@ -1,6 +1,5 @@
 #include "video/render/SamplerCoreRenderTree.h"
 #include "platform/x11/InterfaceErrorHandlerKept.h"
-#include "video/render/OutputWindowOperations.h"
 #include "video/titler/TitlerImageOverlay.h"
 #include "video/titler/TitlerTextOverlay.h"
 
@@ -133,22 +132,6 @@ void SamplerCoreRenderTree::setOutputVisible (int output, bool visible)
 void* SamplerCoreRenderTree::getOutputWindowHandle (int output) const noexcept
 {
     return output >= 0 && output < numOutputs ? outputs[(size_t) output].handle : nullptr;
-}
-
-void SamplerCoreRenderTree::applyOutputWindowState()
-{
-    for (int i = 0; i < numOutputs; ++i)
-    {
-        if (outputs[(size_t) i].handle == nullptr)
-            continue;
-        const auto bounds = [this, i] {
-            const std::lock_guard<std::mutex> guard (boundsLock);
-            return outputBounds[(size_t) i];
-        }();
-        if (! bounds.isEmpty())
-            OutputWindowOperations::setOutputWindowBounds (*this, i, bounds);
-        OutputWindowOperations::showOutputWindow (*this, i, outputs[(size_t) i].visible.load());
-    }
 }
 
 // ---- set-up, render thread -------------------------------------------------------------------

@@ -97,10 +97,6 @@ public:
     void setOutputVisible (int output, bool visible);
     /** The native window of output i; null without one. */
     void* getOutputWindowHandle (int output) const noexcept;
-    /** Message thread: gives the output windows the position, size and visibility stored for
-        them (a window whose bounds were never stored keeps its own). Done once the render thread
-        is ready, as the skin may have placed the windows before they had a renderer. */
-    void applyOutputWindowState();
 
     /** The pictures output i draws, for the user interface (the preview, output 1) and checks. */
     PreviewImage& getOutputImage (int output) noexcept { return outputImages[(size_t) juce::jlimit (0, numOutputs - 1, output)]; }

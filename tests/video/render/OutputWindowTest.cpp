@@ -143,7 +143,7 @@ TEST_F (RenderTreeTest, WithTheOutputClosedThePaceIsTheMainDisplaysAsItTellsIt)
         << "the period stays " << core->getFramePeriodMs() << " ms";
 }
 
-TEST_F (RenderTreeTest, TheOutputWindowTakesItsStoredPlaceAndVisibilityAndReportsThemRelativeToItsParent)
+TEST_F (RenderTreeTest, TheOutputWindowIsPlacedAndShownAndReportsItsPlaceRelativeToItsParent)
 {
     using Operations = video::OutputWindowOperations;
     HostWindow host; // at (100, 80) on the screen
@@ -152,22 +152,16 @@ TEST_F (RenderTreeTest, TheOutputWindowTakesItsStoredPlaceAndVisibilityAndReport
     ASSERT_NE (0u, output->getId());
     auto* handle = reinterpret_cast<void*> (output->getId());
     start ({ handle, nullptr });
-    tree->storeOutputWindowBounds (handle, 20, 30, 100, 50);
-    tree->storeOutputWindowVisible (handle, true);
     EXPECT_FALSE (Operations::isOutputWindowVisible (*tree, 0)) << "a new child window is not mapped";
 
-    tree->applyOutputWindowState();
+    EXPECT_TRUE (Operations::setOutputWindowBounds (*tree, 0, { 20, 30, 100, 50 }));
+    EXPECT_TRUE (Operations::showOutputWindow (*tree, 0, true));
     EXPECT_EQ (juce::Rectangle<int> (20, 30, 100, 50), Operations::getOutputWindowBounds (*tree, 0));
     EXPECT_TRUE (Operations::isOutputWindowVisible (*tree, 0));
 
     EXPECT_TRUE (Operations::setOutputWindowBounds (*tree, 0, { 5, 6, 0, -3 })); // X has no empty windows
     EXPECT_EQ (juce::Rectangle<int> (5, 6, 1, 1), Operations::getOutputWindowBounds (*tree, 0));
     EXPECT_TRUE (Operations::showOutputWindow (*tree, 0, false));
-    EXPECT_FALSE (Operations::isOutputWindowVisible (*tree, 0));
-    tree->storeOutputWindowVisible (handle, false);
-    tree->storeOutputWindowBounds (handle, 40, 10, 64, 32);
-    tree->applyOutputWindowState();
-    EXPECT_EQ (juce::Rectangle<int> (40, 10, 64, 32), Operations::getOutputWindowBounds (*tree, 0));
     EXPECT_FALSE (Operations::isOutputWindowVisible (*tree, 0));
 
     // No window (output 1), no output, and a window the server no longer has: nothing to read or change.
@@ -183,7 +177,6 @@ TEST_F (RenderTreeTest, TheOutputWindowTakesItsStoredPlaceAndVisibilityAndReport
     EXPECT_TRUE (Operations::getOutputWindowBounds (*tree, 0).isEmpty());
     EXPECT_FALSE (Operations::showOutputWindow (*tree, 0, true));
     EXPECT_FALSE (Operations::setOutputWindowBounds (*tree, 0, { 0, 0, 10, 10 }));
-    tree->applyOutputWindowState(); // quietly does nothing
 }
 
 } // namespace output_window_test
