@@ -52,6 +52,11 @@ public:
     /** An active pass gets its texture at the chain's size, an inactive one gives it up. Before
         the first resize, nothing. */
     void setActive (bool active, Ogre::RenderTargetListener& listener);
+    /** Whether the FX shown reads every pixel of the pass's picture at that pixel's own place. */
+    bool keepsPlaces() const;
+    /** The FX reads the pass's picture at its nearest texel, or filtered between texels (as it
+        starts). */
+    void readNearestTexel (bool nearest);
     void destroyTexture (Ogre::RenderTargetListener& listener);
     /** Ogre draws the chains' textures in the order they were made: one made later than the
         pass's is drawn before it from now on. */
