@@ -330,8 +330,9 @@ bool SamplerCoreRenderTree::warmUpStep()
     // picture with each one, while the driver's shader cache on disk makes every later start's
     // warm-up a matter of a second or two, well inside the idle moments before a set. A press
     // that comes during a draw shows in the pass after it, and from then on the warm-up waits.
-    // The warm-up readies what is one change away from the mix in use; a change that brings
-    // more within reach finds it drawn in the next idle moment.
+    // The warm-up readies what is one change away from the mix in use and the mix's full
+    // variant; a change further away draws the full variant until the next idle moment has drawn
+    // its own (see MixerPlane::programFor), so no pass compiles while pads play.
     if (mixerPlane == nullptr || ! mixerPlane->mayHaveVariantsToWarmUp())
         return false;
     return showsSomethingLive() || mixerPlane->warmUpNextVariant();

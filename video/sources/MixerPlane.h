@@ -36,8 +36,9 @@ public:
     void reset() override;
 
     /** The program is programName followed by the route suffix and, where the program has
-        variants, by the suffix of the variant the remembered values need; a changed program is
-        sent every remembered value. */
+        variants, by the suffix of the variant the remembered values need, or of the leanest
+        ready variant that draws the same picture while that one is not ready; a changed program
+        is sent every remembered value. */
     bool setShader (const std::string& programName) override;
 
     /** A muted input's remembered alpha is only stored; unmuting sends it. A remembered key,
@@ -81,8 +82,10 @@ public:
     bool warmUpNextVariant();
     /** False once warmUpNextVariant answered false, until the mix or the variant in use changes. */
     bool mayHaveVariantsToWarmUp() const { return warmedUpFor != inUseForWarmUp(); }
-    /** The variants warmUpNextVariant draws, the likeliest to be needed next first: those one
-        change away from the mix in use and the picture control's (see picture_control_variant). */
+    /** The variants warmUpNextVariant draws, the likeliest to be needed next first: the variant
+        in use and the full one, which a pass draws for any two changes at once until their own
+        variant is ready, then those one change away from the mix in use and the picture
+        control's (see picture_control_variant). */
     std::vector<std::string> variantsToWarmUp() const;
     /** The vertex program the program runs with on the mixer: the master mixes read each input at
         the coordinates inputPlacementProgram placed (its column's transform and ratio); others
@@ -112,6 +115,8 @@ private:
     /** The inputs' units to the addressing of the program in use, and their fringes sent. */
     void applyInputAddressing();
     void updateMaxSize();
+    /** The plane to the program setShader now picks, when a variant the warm-up readied changed it. */
+    void showReadyVariant();
     /** The mix and the variant in use, which pick what the warm-up draws. */
     std::string inUseForWarmUp() const { return mixerShaderName + routeSuffix() + variantSuffix(); }
     /** The material a pass draws: the nearest active pass before it, else the mix. */
@@ -128,6 +133,7 @@ private:
     std::string mixerShaderName;
     std::unique_ptr<MixerVariantWarmUp> variantWarmUp; // while variants are left to draw
     std::set<std::string> variantsDrawn;                // by the warm-up, or passed over there
+    std::set<std::string> readyVariants;                // drawn by the warm-up or a pass: no pass compiles them
     std::optional<std::string> warmedUpFor; // the mix and variant in use when the warm-up last had nothing left
 };
 
