@@ -10,8 +10,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <utility>
 #include <optional>
+#include <sstream>
+#include <utility>
 
 namespace skin_show_test
 {
@@ -253,6 +254,40 @@ struct QuantiseItem
 // program misses a cycle of the server or plays a block silent; under AddressSanitizer by two.
 constexpr int missedCycles = test_support::underAddressSanitizer ? 2 : 1;
 
+/** Why the bass was not found in the sound after its click, as a failure tells it: whether the
+    sound after the click changes from one beat to the next (the kick alone repeats its beat, the
+    bass's four-beat loop does not), and whether the bass's face shows a progress line (the program
+    has the pad playing). The window, the sound and the program's output are kept under the name
+    when CALDERWAVE_SKIN_PICTURES names a folder. */
+std::string whyTheBassWasNotFound (ShowWithDefaultPack& show, const HeardProgram& program, juce::Point<int> bass, int clickSent,
+                                   int item)
+{
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    const auto name = juce::String (test->test_suite_name()) + "." + test->name() + "-bass-not-found-item-" + juce::String (item);
+    const auto shown = show.screen.picture();
+    const auto heardNow = program.samples();
+    keepForInspection (shown, name);
+    keepSoundForInspection (heardNow, name);
+    if (const auto folder = inspectionFolder())
+        folder->getChildFile (name + ".log").replaceWithText (show.screen.getOutput());
+
+    const auto from = juce::jmax (beatFrames, clickSent);
+    auto changed = 0;
+    for (auto i = from; i < (int) heardNow.size(); ++i)
+        changed += std::abs (heardNow[(size_t) i] - heardNow[(size_t) (i - beatFrames)]) > heard ? 1 : 0;
+    const auto changedShare = (double) changed / juce::jmax (1, (int) heardNow.size() - from);
+    const auto playingShown = countLightPixels (shown, at1280::progressLine (bass)) > 20;
+
+    std::ostringstream why;
+    why << (changedShare > 0.1 ? "the bass sounds in the capture, but the finder took no start for it"
+            : playingShown     ? "the program shows the bass playing, but it is not heard"
+                               : "the program never had the bass playing: its press was lost or not taken")
+        << " (" << juce::roundToInt (100.0 * changedShare) << "% of the " << (heardNow.size() - (size_t) from)
+        << " frames after the click change from the beat before; the face " << (playingShown ? "shows" : "shows no")
+        << " progress line)";
+    return why.str();
+}
+
 /** Picks each item of the selector in turn and clicks the bass at the point: it is heard starting
     on that item's grid, then stopped by a second click. The kick plays from the clock's start. */
 void expectTheBassStartsOnEachQuantise (ShowWithDefaultPack& show, HeardProgram& program, const QuantiseSelector& selector,
@@ -285,7 +320,8 @@ void expectTheBassStartsOnEachQuantise (ShowWithDefaultPack& show, HeardProgram&
             found = kickLoop->joinAfter (samples, bassClick.sent - beatFrames / 8, kickMove);
             return found.has_value() ? found->frame : -1;
         }, 120000);
-        ASSERT_TRUE (found.has_value()) << "the bass was never heard";
+        ASSERT_TRUE (found.has_value()) << "the bass was never heard: "
+                                        << whyTheBassWasNotFound (show, program, bass, bassClick.sent, item.index);
         const auto join = *found;
         EXPECT_GE (join.frame, bassClick.sent - onsetTolerance) << "something joined the kick before the bass was clicked";
         // A start may come later than the click was taken by the blocks the loop moved meanwhile.

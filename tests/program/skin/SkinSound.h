@@ -123,6 +123,26 @@ inline bool writeTone (const juce::File& file)
     return writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
 }
 
+/** Keeps the sound as a WAV file of 32-bit floats, every sample as heard, for a person to look
+    at when CALDERWAVE_SKIN_PICTURES names a folder. */
+inline void keepSoundForInspection (const std::vector<float>& samples, const juce::String& name)
+{
+    const auto folder = skin_program::inspectionFolder();
+    if (! folder.has_value())
+        return;
+
+    const auto file = folder->getChildFile (name + ".wav");
+    file.deleteFile();
+    auto out = file.createOutputStream();
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        out != nullptr ? juce::WavAudioFormat().createWriterFor (out.get(), sampleRate, 1, 32, {}, 0) : nullptr);
+    if (writer == nullptr)
+        return;
+    out.release();
+    const float* channels[] { samples.data() };
+    writer->writeFromFloatArrays (channels, 1, (int) samples.size());
+}
+
 /** The program's sound on the server, from its first output, recorded by a client of the test. */
 class HeardProgram
 {
