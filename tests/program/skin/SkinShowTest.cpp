@@ -591,7 +591,8 @@ struct MadeUpShow
 
 // The kick's grid and the bass's start as the quantise test finds them in the sound, on made-up
 // recordings of what a loaded machine plays: blocks played silent (the kick plays on where it was),
-// blocks that move everything after them, a first block of the kick played silent.
+// before the bass and under it, blocks that move everything after them, a first block of the kick
+// played silent.
 TEST (SkinShow, TheBassIsFoundOnTheKicksGridThroughSilentAndMovedBlocks)
 {
     constexpr auto origin = MadeUpShow::origin, block = MadeUpShow::block;
@@ -612,6 +613,13 @@ TEST (SkinShow, TheBassIsFoundOnTheKicksGridThroughSilentAndMovedBlocks)
         { "after a move of a block", std::move (MadeUpShow (mark).moved (mark - 3 * beatFrames / 2)), mark + block, mark + block, block },
         { "after two moves", std::move (MadeUpShow (mark).moved (mark - 2 * beatFrames).moved (mark - 900)), mark + 2 * block, mark + 2 * block, 2 * block },
         { "in a block played silent", std::move (MadeUpShow (mark).silent (mark - 100)), mark - 100 + block, mark - 100, 0 },
+        // Silence repeats the kick's faint end at some move: it tells no loop playing on.
+        { "through two blocks played silent in each beat after it", [] {
+              MadeUpShow show (mark);
+              for (auto silence = mark + 10000; silence + 2 * block < MadeUpShow::length; silence += beatFrames)
+                  show.silent (silence).silent (silence + block);
+              return show;
+          }(), mark, mark, 0 },
     };
 
     for (const auto& c : cases)
