@@ -35,9 +35,9 @@ inline int offsetOfJoinFromGrid (const Join& join, int origin, int period)
     it later by whole blocks. The loop is followed through both: where the sound breaks from it,
     the loop counts as playing on when, within joinHeardFor, it repeats again for two blocks heard
     at a move of whole blocks (the nearest wins); otherwise something joined it there, and a pad of
-    the Default pack then sounds on for longer than that. Two blocks are far longer than a pad's first
-    samples too quiet to tell from the loop (a hundred frames at most), and let the loop come back
-    between a block played silent and a pad that starts a moment later. */
+    the Default pack then sounds on for longer than that. Two blocks are far longer than a pad's
+    first samples too quiet to tell from the loop (a hundred frames at most), and let the loop come
+    back between a block played silent and a pad that starts a moment later. */
 class HeardLoop
 {
 public:
