@@ -323,6 +323,9 @@ void expectTheBassStartsOnEachQuantise (ShowWithDefaultPack& show, HeardProgram&
         ASSERT_TRUE (found.has_value()) << "the bass was never heard: "
                                         << whyTheBassWasNotFound (show, program, bass, bassClick.sent, item.index);
         const auto join = *found;
+        // Where to look in the sound kept when a check below fails.
+        SCOPED_TRACE ("the bass joined at frame " + std::to_string (join.frame) + ", the kick's loop moved " + std::to_string (join.move)
+                      + " frames; clicked at frame " + std::to_string (bassClick.sent) + ", taken at " + std::to_string (bassClick.taken));
         EXPECT_GE (join.frame, bassClick.sent - onsetTolerance) << "something joined the kick before the bass was clicked";
         // A start may come later than the click was taken by the blocks the loop moved meanwhile.
         const auto wait = join.frame - bassClick.taken - (join.move - kickMove);
@@ -346,6 +349,9 @@ void expectTheBassStartsOnEachQuantise (ShowWithDefaultPack& show, HeardProgram&
         const auto stop = program.clickAt (bass);
         ASSERT_TRUE (show.waitUntilOnlyTheKickPlays (program, stop + period + 120 * beatFrames)) << "the bass never stopped";
     }
+
+    if (testing::Test::HasFailure())
+        keepSoundForInspection (program.samples(), juce::String (testing::UnitTest::GetInstance()->current_test_info()->name()) + "-sound");
 }
 
 } // namespace skin_show_test
