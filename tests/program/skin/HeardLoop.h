@@ -15,18 +15,24 @@ namespace skin_sound
 
 /** Where a pad was heard joining a loop: the first frame of its sound, and where the silence
     before it began (a block the program played silent at the pad's start hides where in it the
-    pad started: anywhere from quietFrom to frame); the loop's move at the join. */
+    pad started: anywhere from quietFrom to frame); the loop's move at the join. A move of the
+    loop within its faint end, just before the pad joins on its next hit, hides in that silence
+    too: the loop's hit is not heard where it was due, the pad and the moved hit come a block
+    later, and the move at the join is still the one before. */
 struct Join
 {
     int frame = -1, quietFrom = -1, move = 0;
 };
 
 /** How far a join lies from the nearest mark of a grid of that period with a mark at `origin`
-    (negative before it): 0 when a mark falls inside the silence that hid the pad's start. */
+    (negative before it): 0 when a mark falls inside the silence that hid the pad's start. The
+    silence is heard from where the loop's hit, due there, was first to be louder than it: its
+    first samples rise out of nothing, so the mark may lie up to onsetTolerance before that. */
 inline int offsetOfJoinFromGrid (const Join& join, int origin, int period)
 {
     const auto previousMark = join.frame - ((join.frame - origin) % period + period) % period;
-    return previousMark >= join.quietFrom && previousMark < join.frame ? 0 : offsetFromGrid (join.frame, origin, period);
+    const auto hidden = join.frame > join.quietFrom && previousMark >= join.quietFrom - onsetTolerance && previousMark < join.frame;
+    return hidden ? 0 : offsetFromGrid (join.frame, origin, period);
 }
 
 /** A loop of one period heard from the program, e.g. the kick that starts the clock. A block the
