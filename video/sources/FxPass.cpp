@@ -162,6 +162,18 @@ void FxPass::setActive (bool active, Ogre::RenderTargetListener& listener)
     target->setActive (active);
 }
 
+bool FxPass::keepsPlaces() const
+{
+    return pass->hasFragmentProgram()
+           && (pass->getFragmentProgramName() == fx_pass::neutralProgram || picture_control_variant::keepsPlaces (pass->getFragmentProgramName()));
+}
+
+void FxPass::readNearestTexel (bool nearest)
+{
+    if (pass->getNumTextureUnitStates() > 0)
+        pass->getTextureUnitState (0)->setTextureFiltering (nearest ? Ogre::TFO_NONE : Ogre::TFO_BILINEAR);
+}
+
 std::optional<juce::File> FxPass::userShaderFileOf (const std::string& fxUri)
 {
     const auto path = fxUri.substr (0, fxUri.find ('?'));

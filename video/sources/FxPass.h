@@ -49,6 +49,11 @@ public:
     void resize (int width, int height, Ogre::Camera& camera, Ogre::RenderTargetListener& listener);
     /** Without a texture, nothing. */
     void setActive (bool active, Ogre::RenderTargetListener& listener);
+    /** Whether the FX shown reads every pixel of the pass's picture at that pixel's own place. */
+    bool keepsPlaces() const;
+    /** The FX reads the pass's picture at its nearest texel, or filtered between texels (as it
+        starts). */
+    void readNearestTexel (bool nearest);
     void destroyTexture (Ogre::RenderTargetListener& listener);
 
     /** True when the program changed (or force): the old program's automatic constants are

@@ -12,6 +12,7 @@
 #include <OGRE/OgreRenderTarget.h>
 #include <OGRE/OgreTechnique.h>
 #include <OGRE/OgreTextureUnitState.h>
+#include <OGRE/OgreViewport.h>
 
 #include <algorithm>
 #include <atomic>
@@ -411,6 +412,25 @@ const std::string& MixerPlane::materialBefore (int pass) const
         if (isPassActive (before))
             return passMaterial (before);
     return materialName;
+}
+
+int MixerPlane::shownPass() const
+{
+    for (int pass = numPasses; --pass >= 0;)
+        if (isPassActive (pass))
+            return pass;
+    return -1;
+}
+
+void MixerPlane::drawingShownTarget (bool drawing)
+{
+    const int pass = shownPass();
+    if (pass == -1)
+        return;
+    auto& shown = chainPass (pass);
+    const bool texelForTexel = viewport != nullptr && shown.getWidth() == viewport->getActualWidth()
+                               && shown.getHeight() == viewport->getActualHeight() && shown.keepsPlaces();
+    shown.readNearestTexel (drawing && texelForTexel);
 }
 
 void MixerPlane::preRenderTargetUpdate (const Ogre::RenderTargetEvent& event)

@@ -59,6 +59,14 @@ public:
     void preRenderTargetUpdate (const Ogre::RenderTargetEvent& event) override;
     void postRenderTargetUpdate (const Ogre::RenderTargetEvent& event) override;
 
+    /** Around the drawing of the target the plane shows in (true before, false after): while the
+        pass the screen shows has the size of the plane's viewport and its FX keeps every pixel in
+        place, each pixel of the viewport falls on the centre of a texel of the pass's picture, and
+        the pass reads the nearest texel: the same picture, without the filtering that costs a
+        software renderer a third of the copy into the output's window. Other targets (the
+        preview's, the recording's) scale the picture and read it filtered. */
+    void drawingShownTarget (bool drawing);
+
     /** "_A<code>_C<code>_B<code>_D<code>" with routing enabled (codes T, R, L, X), else empty. */
     std::string routeSuffix() const;
     /** The master mix variant the remembered values need: chroma keys in or out, colour controls
@@ -108,6 +116,8 @@ private:
     std::string inUseForWarmUp() const { return mixerShaderName + routeSuffix() + variantSuffix(); }
     /** The material a pass draws: the nearest active pass before it, else the mix. */
     const std::string& materialBefore (int pass) const;
+    /** The last active pass, whose picture the screen shows; -1 when none is active. */
+    int shownPass() const;
 
     const bool routingEnabled;
     std::array<int, numInputs> routes {};
