@@ -107,6 +107,14 @@ void WarpingAudioSource::setSource (ReversibleAudioSource* newSource)
         elastique->reset();
 }
 
+void WarpingAudioSource::replaceSource (ReversibleAudioSource* newSource)
+{
+    const auto reached = connector.getNextReadPosition();
+    connector.setSource (newSource, false);
+    connector.setNextReadPosition (reached);
+    source = newSource;
+}
+
 void WarpingAudioSource::reset()
 {
     if (elastique != nullptr)
