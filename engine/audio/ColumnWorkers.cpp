@@ -213,6 +213,8 @@ void ColumnWorkers::render (int count, const timespec* deadline) noexcept
         return;
     // A worker finished the last column, or will: it posts once.
     late = ! awaitFinished (deadline);
+    if (late)
+        lateBatches.fetch_add (1, std::memory_order_relaxed);
 }
 
 bool ColumnWorkers::isColumnDone (int column) const noexcept

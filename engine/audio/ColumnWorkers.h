@@ -92,6 +92,8 @@ public:
 
     /** Blocks played silent since construction because a batch was late. Any thread. */
     std::int64_t getNumSilencedBlocks() const noexcept { return silencedBlocks.load (std::memory_order_relaxed); }
+    /** Batches that missed their block's deadline since construction. Any thread. */
+    std::int64_t getNumLateBatches() const noexcept { return lateBatches.load (std::memory_order_relaxed); }
 
 private:
     class Worker;
@@ -110,7 +112,7 @@ private:
     int batchColumns = 0;      // audio thread
     std::array<std::atomic<std::uint32_t>, maxColumns> doneInBatch {};
     bool late = false;   // audio thread: a batch missed its deadline and still runs
-    std::atomic<std::int64_t> silencedBlocks { 0 };
+    std::atomic<std::int64_t> silencedBlocks { 0 }, lateBatches { 0 };
 
     // The audio thread's scheduling, taken by the workers when it changes.
     std::atomic<pthread_t> audioThread {};

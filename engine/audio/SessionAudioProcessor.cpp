@@ -639,7 +639,8 @@ void SessionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     // The device's time moves on all the same: the block is rendered, unheard, once the graph is
     // free again. Only a dropout longer than the room kept, or one the machine cannot pay back
     // within a block's time, moves the session behind the device.
-    (void) skippedBlocks.keep (buffer);
+    if (! skippedBlocks.keep (buffer))
+        fallenBehindCount.fetch_add (1, std::memory_order_relaxed);
     buffer.clear();
     skippedBlockCount.fetch_add (1, std::memory_order_relaxed);
 }
@@ -657,6 +658,7 @@ bool SessionAudioProcessor::renderSkippedBlocks (juce::MidiBuffer& midi, const t
         // as it did before blocks were kept, and plays on.
         if (hasPassed (deadline))
         {
+            fallenBehindCount.fetch_add (skippedBlocks.getNumBlocksKept(), std::memory_order_relaxed);
             skippedBlocks.dropAll();
             return true;
         }

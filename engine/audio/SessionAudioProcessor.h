@@ -199,6 +199,10 @@ public:
     /** Blocks played silent since construction: a late batch still held columns, or the block's
         time ran out rendering the blocks skipped before it. Any thread. */
     std::int64_t getNumSkippedBlocks() const noexcept { return skippedBlockCount.load (std::memory_order_relaxed); }
+    /** Blocks the session's time fell behind the device's since construction: skipped blocks it
+        gave up paying back (the machine could not within a block's time) or had no room to keep.
+        Any thread. */
+    std::int64_t getNumBlocksFallenBehind() const noexcept { return fallenBehindCount.load (std::memory_order_relaxed); }
 
     /** Asks the next block to start or stop the pad. Any thread (the pads' own quantised actions
         call it from the audio thread); column -1 means the drumming grid. */
@@ -229,7 +233,7 @@ private:
     std::vector<std::unique_ptr<GroupAudioProcessor>> groups, drummingGroups;
     ColumnWorkers columnWorkers { *this };   // after the groups: its workers stop before they go
     SkippedBlocks skippedBlocks;   // audio thread
-    std::atomic<std::int64_t> skippedBlockCount { 0 };
+    std::atomic<std::int64_t> skippedBlockCount { 0 }, fallenBehindCount { 0 };
     // What the columns of the block in progress render: set by the audio thread before a batch.
     int columnChannels = 0, columnSamples = 0;
     juce::MidiBuffer* columnMidi = nullptr;

@@ -38,6 +38,7 @@ public:
     void dropOldest() noexcept;
     /** Drops every block kept: the session gives up paying them back. */
     void dropAll() noexcept { first = count = samplesKept = 0; }
+    int getNumBlocksKept() const noexcept { return count; }
     /** The samples of every block kept: how long before the device's present the oldest was due. */
     int getNumSamplesKept() const noexcept { return samplesKept; }
 

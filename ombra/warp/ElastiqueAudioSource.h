@@ -29,6 +29,8 @@ public:
     void setTempo (float newTempo) noexcept { tempo = newTempo; }
 
     void reset (ElastiqueStretcher::Reset kind = ElastiqueStretcher::Reset::start) { stretcher.reset (kind); }
+    /** See ElastiqueStretcher::resetIfReady. Audio thread. */
+    bool resetIfReady (ElastiqueStretcher::Reset kind) { return stretcher.resetIfReady (kind); }
     /** The input of the starts expected with this tempo and pitch; see ElastiqueStretcher::expectStarts.
         The input frames worth giving are getMaxInputFrames. Off the audio thread. */
     void expectStarts (const juce::AudioBuffer<float>& input, float startTempo, float startPitch)

@@ -295,18 +295,44 @@ void ElastiqueStretcher::process (const juce::AudioSourceChannelInfo& input, con
     output.clearActiveBufferRegion();
 }
 
-void ElastiqueStretcher::reset (Reset kind)
+void ElastiqueStretcher::noteReset (Reset kind) noexcept
 {
-    const juce::ScopedTryLock hold (lock);
     // A jump in play and a start in one block sound at once: there was sound before them.
     resetInPlay = (resetPending && resetInPlay) || kind == Reset::inPlay;
     if (kind == Reset::inPlay)
         jumpsInPlay.fetch_add (1, std::memory_order_relaxed);
+}
+
+void ElastiqueStretcher::reset (Reset kind)
+{
+    const juce::ScopedTryLock hold (lock);
+    noteReset (kind);
 
     if (hold.isLocked())
         resetInstance();
     else
         resetPending = true;
+}
+
+bool ElastiqueStretcher::resetIfReady (Reset kind)
+{
+    const juce::ScopedTryLock hold (lock);
+    // Without the lock prepare may be exchanging the instance, and a block could not stretch anyway.
+    const bool spareClaimed = hold.isLocked() && instance != nullptr && claimSpare();
+    if (! spareClaimed && (! hold.isLocked() || instance == nullptr || touched))
+    {
+        if (! std::exchange (puttingOff, true))
+            resetsPutOff.fetch_add (1, std::memory_order_relaxed);
+        blocksPutOff.fetch_add (1, std::memory_order_relaxed);
+        return false;
+    }
+
+    puttingOff = false;
+    noteReset (kind);
+    // A reset still waiting from before is served by this one.
+    waitingForSpare = resetPending = false;
+    restartInstance (spareClaimed);
+    return true;
 }
 
 void ElastiqueStretcher::resetInstance()
@@ -319,7 +345,21 @@ void ElastiqueStretcher::resetInstance()
 
     // An instance that has processed nothing since its reset is as good as a reset one, but not as a
     // primed one: a spare primed for an expected start takes its place all the same.
-    if (claimSpare())
+    const bool spareClaimed = claimSpare();
+    if (! spareClaimed && touched)
+    {
+        // The priming thread is still readying the spare: the next blocks try again.
+        if (! waited)
+            spareWaits.fetch_add (1, std::memory_order_relaxed);
+        waitingForSpare = resetPending = true;
+        return;
+    }
+    restartInstance (spareClaimed);
+}
+
+void ElastiqueStretcher::restartInstance (bool spareClaimed)
+{
+    if (spareClaimed)
     {
         // An instance primed for the start to come stays, before one primed for those after it.
         const bool swapping = touched || (spare->isPrimed() && ! instance->isPrimed());
@@ -329,14 +369,6 @@ void ElastiqueStretcher::resetInstance()
             restartsBefore = instance->getRestarts();
         }
         spareState.store (swapping ? spareStale : spareReady, std::memory_order_release);
-    }
-    else if (touched)
-    {
-        // The priming thread is still readying the spare: the next blocks try again.
-        if (! waited)
-            spareWaits.fetch_add (1, std::memory_order_relaxed);
-        waitingForSpare = resetPending = true;
-        return;
     }
     touched = false;
     instance->playNextStartWhole (resetInPlay);

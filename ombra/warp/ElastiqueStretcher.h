@@ -24,7 +24,8 @@ namespace ombra
     the next time, primed with the last start's input (see TimeStretchKit::primeWithLastStart).
     Emptying an instance where it plays costs several blocks' time in one block, so a reset that
     comes before the priming thread is done with the last one (a few milliseconds) waits for the
-    spare, the blocks until then silent and consuming no input: the start is late by that wait.
+    spare, the blocks until then silent and consuming no input: the start is late by that wait. An
+    owner that has another way to play meanwhile asks with resetIfReady, which never waits.
 
     Locks, outermost first: prepareLock (a prepare, a change of use, the kits the StretchKitMaker puts
     in or gives up), then the StretcherPrimingThread's (its add and remove), then the StretchKitMaker's
@@ -110,6 +111,18 @@ public:
         holds the lock, at the next block instead, and without a spare ready once the priming thread
         has made it ready. Audio thread. */
     void reset (Reset kind = Reset::start);
+    /** Resets as reset does when that costs no wait: a spare is ready, or the instance has played
+        nothing since its last reset. Otherwise it leaves the instance as it is, waits for nothing and
+        returns false: an owner with sound to play meanwhile (a start, a hand-over from the resampler)
+        plays it without the stretcher and asks again at a later block. Audio thread. */
+    bool resetIfReady (Reset kind);
+    /** The runs of resetIfReady calls that found no spare ready, since the stretcher was made, and
+        the calls in them: an owner asks once a block, each a block it played without the stretcher.
+        Any thread; for tests and benchmarks. */
+    int getResetsPutOff() const noexcept { return resetsPutOff.load (std::memory_order_relaxed); }
+    int getBlocksPutOff() const noexcept { return blocksPutOff.load (std::memory_order_relaxed); }
+    /** Whether the last resetIfReady found no spare ready. The audio thread; for tests. */
+    bool isResetPutOff() const noexcept { return puttingOff; }
     /** Whether a reset waits for its spare. The audio thread; for tests. */
     bool isAwaitingSpare() const noexcept { return resetPending; }
     /** The blocks that emptied a stretcher where it plays, on the audio thread, since the stretcher
@@ -188,6 +201,9 @@ private:
     // The instance's restarts when the last block ended, or when another took its place.
     std::int64_t restartsBefore = 0;
     std::atomic<int> resetsInPlay { 0 }, spareWaits { 0 }, blocksWaitedForSpare { 0 }, jumpsInPlay { 0 };
+    std::atomic<int> resetsPutOff { 0 }, blocksPutOff { 0 };
+    // The last resetIfReady found no spare: the next one that does not continues the run.
+    bool puttingOff = false;
     std::unique_ptr<TimeStretchKit> instance;
     // The audio thread uses the spare only when it took it from ready to in use; the priming thread
     // resets it only when stale, taking it back from ready when a start is expected.
@@ -231,7 +247,11 @@ private:
     const int kitMode = 1;
 
     void applyParameters (TimeStretchKit* kit = nullptr);
+    /** Notes what the reset asked for stands for: a jump in play, or a start. */
+    void noteReset (Reset kind) noexcept;
     void resetInstance();
+    /** Starts the instance afresh, in place of the spare claimed if one was. */
+    void restartInstance (bool spareClaimed);
     /** Gives the input of the start just made to a ready spare, which is then primed with it. */
     void handStartToSpare();
     /** Takes a ready spare for the audio thread; it then stores the state it leaves it in. */

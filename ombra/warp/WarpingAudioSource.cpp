@@ -103,8 +103,7 @@ void WarpingAudioSource::setSource (ReversibleAudioSource* newSource)
     connector.setSource (newSource, false);
     source = newSource;
     scratch->reset();
-    if (elastique != nullptr)
-        elastique->reset();
+    stretcherStale = true;
 }
 
 void WarpingAudioSource::replaceSource (ReversibleAudioSource* newSource)
@@ -117,8 +116,7 @@ void WarpingAudioSource::replaceSource (ReversibleAudioSource* newSource)
 
 void WarpingAudioSource::reset()
 {
-    if (elastique != nullptr)
-        elastique->reset();
+    stretcherStale = true;
     scratch->reset();
     if (cursor != nullptr)
         cursor->reset();
@@ -195,11 +193,10 @@ void WarpingAudioSource::setWarp (int newMode, float newSpeed)
     currentSpeed = warp.getSignedSpeed();
 }
 
-juce::int64 WarpingAudioSource::seek (juce::int64 to, ElastiqueStretcher::Reset reset)
+juce::int64 WarpingAudioSource::seek (juce::int64 to)
 {
-    if (elastique != nullptr)
-        elastique->reset (reset);
-
+    // The stretcher takes the jump at the block's start (takeStretcherOver): left by the resampler, it
+    // is reset where it takes over again.
     connector.setNextReadPosition (to);
     if (cursor != nullptr)
         cursor->setPosition (to);
@@ -215,7 +212,7 @@ ElastiqueStretcher::Reset WarpingAudioSource::resetFor (const Edges& edges) cons
 
 juce::int64 WarpingAudioSource::advancePosition()
 {
-    if (requestedMode != 0)
+    if (mode != 0)
     {
         const int consumed = elastique != nullptr ? elastique->takeConsumedFrames() : 0;
         scratch->takeMovedDistance();
@@ -279,34 +276,55 @@ void WarpingAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& 
     }
 }
 
+bool WarpingAudioSource::jumpsIn (const Edges& edges) const noexcept
+{
+    const bool started = edges.playingChange && playingActive;
+    const bool moved = positionPending && pendingPosition != position;
+    const bool turned = std::signbit (warp.getSignedSpeed()) != connector.isReversed();
+    return edges.previousMode == 0 || started || moved || turned;
+}
+
+void WarpingAudioSource::takeStretcherOver (const Edges& edges)
+{
+    if (mode == 0 || elastique == nullptr || ! (stretcherStale || jumpsIn (edges)))
+        return;
+
+    // Emptying the stretcher where it plays would cost several blocks' time: without a spare ready
+    // the resampler plays the block, from the same sample, and hands over to the stretcher at the
+    // first block that finds one, as a change of tempo hands over (a jump worked out whole).
+    stretcherStale = ! elastique->resetIfReady (resetFor (edges));
+    if (stretcherStale)
+        setWarp (0, (float) speed);
+}
+
 juce::int64 WarpingAudioSource::renderNormal (const juce::AudioSourceChannelInfo& info, const Edges& edges)
 {
-    if (elastique != nullptr)
-        scratch->useAlternative (requestedMode == 0);
-
     setWarp (requestedMode, (float) speed);
+    takeStretcherOver (edges);
+    if (elastique != nullptr)
+        scratch->useAlternative (mode == 0);
+
     juce::int64 reached = position;
     bool repositioned = false;
     float rememberedRamp = 0.0f;
-    const auto reset = resetFor (edges);
 
     if (edges.previousMode == mode || (edges.previousMode != 0 && mode != 0))
     {
         if (positionPending && pendingPosition != position)
         {
-            reached = seek (pendingPosition, reset);
+            reached = seek (pendingPosition);
             positionPending = false;
             repositioned = true;
         }
         else if (edges.playingChange && playingActive)
         {
-            reached = seek (position, reset);
+            reached = seek (position);
             repositioned = true;
         }
     }
     else
     {
-        reached = seek (positionPending ? pendingPosition.load() : position, reset);
+        reached = seek (positionPending ? pendingPosition.load() : position);
         positionPending = false;
         repositioned = true;
     }
@@ -324,7 +342,7 @@ juce::int64 WarpingAudioSource::renderNormal (const juce::AudioSourceChannelInfo
 
     const bool backwards = std::signbit (warp.getSignedSpeed());
     if (backwards != connector.isReversed() && ! repositioned)
-        reached = seek (position, reset);
+        reached = seek (position);
     connector.setReversed (backwards);
 
     if (mode == edges.previousMode)
@@ -340,7 +358,7 @@ juce::int64 WarpingAudioSource::renderNormal (const juce::AudioSourceChannelInfo
         scratch->setDefaultRampTime (rememberedRamp);
 
     reached = advancePosition();
-    pureTimeStretch = requestedMode != 0 && warp.resample == 1.0f;
+    pureTimeStretch = mode != 0 && warp.resample == 1.0f;
     return reached;
 }
 
@@ -354,7 +372,7 @@ juce::int64 WarpingAudioSource::renderScratchGlide (const juce::AudioSourceChann
 
     if ((edges.scratchChange && edges.previousMode != 0) || (positionPending && pendingPosition != position))
     {
-        reached = seek (positionPending ? pendingPosition.load() : position, resetFor (edges));
+        reached = seek (positionPending ? pendingPosition.load() : position);
         positionPending = false;
     }
 

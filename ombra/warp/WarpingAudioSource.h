@@ -20,7 +20,10 @@ namespace ombra
     the input the stretcher consumed.
 
     Warping modes: 0 resample only, 1 stretch, 2 hybrid. Requests (position, speed, mode,
-    playing, scratching) take effect at the next block. */
+    playing, scratching) take effect at the next block. A stretching mode comes into effect only
+    where the stretcher can be reset at once (ElastiqueStretcher::resetIfReady): a start or a jump
+    that finds its spare still being primed plays resampled from the same sample meanwhile, never
+    silent or late, and is handed over to the stretcher as a change of tempo is. */
 class WarpingAudioSource : public ReversibleAudioSource
 {
 public:
@@ -160,6 +163,8 @@ private:
     std::atomic<bool> positionPending { false };
     MultiWarpingFunction warpingFunction;
     bool pureTimeStretch = false;
+    // The stretcher holds input from before a jump, or from another source: it is reset before it plays.
+    bool stretcherStale = true;
     LiveInstances<WarpingAudioSource> live;
 
     struct Edges
@@ -172,7 +177,12 @@ private:
     void setWarp (int newMode, float newSpeed);
     /** How a jump in this block resets the stretcher: as a start, or where the clip plays. */
     ElastiqueStretcher::Reset resetFor (const Edges& edges) const noexcept;
-    juce::int64 seek (juce::int64 to, ElastiqueStretcher::Reset reset);
+    /** Whether the block jumps in the input: a start, a seek, a turn, or a hand-over from the resampler. */
+    bool jumpsIn (const Edges& edges) const noexcept;
+    /** Resets the stretcher for the block's jump when it stretches; without a spare ready, the block
+        plays resampled instead (mode 0) and the stretcher is reset at a later block. */
+    void takeStretcherOver (const Edges& edges);
+    juce::int64 seek (juce::int64 to);
     juce::int64 advancePosition();
     juce::int64 renderNormal (const juce::AudioSourceChannelInfo& info, const Edges& edges);
     juce::int64 renderScratchGlide (const juce::AudioSourceChannelInfo& info, const Edges& edges);

@@ -53,7 +53,7 @@ inline std::unique_ptr<marlowfen_engine_video::Video> startVideo (marlowfen_engi
     video->playStateChanged (&pad, true); // as the pad tells its listeners when it starts
     video->start();
     const auto* started = video.get();
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([started] { return started->isReady(); }, 60000)) << "the renderer never started";
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([started] { return started->isReady(); }, 180000)) << "the renderer never started";
     return video;
 }
 

@@ -255,11 +255,6 @@ inline void runWithWindow (const std::function<void (Display*, Window)>& check, 
 }
 
 /** Whether the server shows the window. */
-inline bool isViewable (Display* display, Window window)
-{
-    XWindowAttributes attributes {};
-    return window != 0 && XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
-}
 
 /** The program's main window once it maps (at the end of start-up), or 0 when it ended first. */
 inline Window waitForMappedWindow (Display* display, const juce::ChildProcess& program)
@@ -268,7 +263,7 @@ inline Window waitForMappedWindow (Display* display, const juce::ChildProcess& p
     {
         const auto window = findWindowTitled (display, DefaultRootWindow (display), mainWindowTitle, programPid);
 
-        if (window != 0 && isViewable (display, window))
+        if (window != 0 && isShown (display, window))
             return window;
 
         juce::Thread::sleep (25);
@@ -283,9 +278,7 @@ inline Window waitForWindow (Display* display, const juce::String& title, int ch
 {
     for (int attempt = 0; attempt < checks * slowness; ++attempt)
     {
-        const auto window = findWindowTitled (display, DefaultRootWindow (display), title, programPid);
-
-        if (isViewable (display, window))
+        if (const auto window = findShownWindowTitled (display, title, programPid); window != 0)
             return window;
 
         juce::Thread::sleep (25);
@@ -299,7 +292,7 @@ inline bool waitUntilHidden (Display* display, const juce::String& title)
 {
     for (int attempt = 0; attempt < 800; ++attempt)
     {
-        if (! isViewable (display, findWindowTitled (display, DefaultRootWindow (display), title, programPid)))
+        if (findShownWindowTitled (display, title, programPid) == 0)
             return true;
 
         juce::Thread::sleep (25);
@@ -336,7 +329,7 @@ inline Window waitForSkin (Display* display)
     {
         const auto window = findWindowTitled (display, DefaultRootWindow (display), mainWindowTitle, programPid);
 
-        if (isViewable (display, window) && countPixels (captureWindow (display, window), emptyPadFace) > 64 * 100)
+        if (isShown (display, window) && countPixels (captureWindow (display, window), emptyPadFace) > 64 * 100)
             return window;
     }
 
@@ -388,11 +381,11 @@ inline Window clickGeneralMenuItem (Display* display, int itemsAbove, int separa
     const int itemHeight = (heightOf (display, menu) - 4 - 2 * 10) / items;
 
     // A click a busy program never saw leaves the menu open: the item is clicked again.
-    for (int attempt = 0; attempt < 10 && itemHeight > 10 && isViewable (display, menu); ++attempt)
+    for (int attempt = 0; attempt < 10 && itemHeight > 10 && isShown (display, menu); ++attempt)
     {
         clickAt (display, menu, 40, 2 + itemsAbove * itemHeight + separatorsAbove * 10 + itemHeight / 2);
 
-        for (int check = 0; check < 40 * slowness && isViewable (display, menu); ++check)
+        for (int check = 0; check < 40 * slowness && isShown (display, menu); ++check)
             juce::Thread::sleep (25);
     }
 

@@ -375,13 +375,13 @@ TEST (ProgramMenus, TheGeneralMenuOpensTheAboutBoxAndThePreferencesWhosePagesAll
             white = countPixels (captureWindow (display, about), juce::Colours::white);
 
         EXPECT_GT (white, 200) << "no notices";
-        for (int attempt = 0; attempt < 3 && isViewable (display, about); ++attempt)
+        for (int attempt = 0; attempt < 3 && isShown (display, about); ++attempt)
         {
             clickAt (display, waitForSkin (display), 1200, 680);
             waitUntilHidden (display, "About");
         }
 
-        EXPECT_FALSE (isViewable (display, about)) << "a click outside did not close the About box";
+        EXPECT_FALSE (isShown (display, about)) << "a click outside did not close the About box";
 
         const auto preferences = openFromGeneralMenu (display, 1, 1, "Calderwave Preferences");
         ASSERT_NE (preferences, 0u) << "no Preferences window";

@@ -48,33 +48,33 @@ Window waitForAlert (int timeoutMs)
     busy program never saw is made again). */
 bool dismissAlert (Display* display, Window alert)
 {
-    for (int attempt = 0; attempt < 10 && isViewable (display, alert); ++attempt)
+    for (int attempt = 0; attempt < 10 && isShown (display, alert); ++attempt)
     {
         XWindowAttributes attributes {};
         XGetWindowAttributes (display, alert, &attributes);
         clickAt (display, alert, attributes.width / 2, attributes.height - 26);
 
-        for (int check = 0; check < 80 * slowness && isViewable (display, alert); ++check)
+        for (int check = 0; check < 80 * slowness && isShown (display, alert); ++check)
             juce::Thread::sleep (25);
     }
 
-    return ! isViewable (display, alert);
+    return ! isShown (display, alert);
 }
 
 /** Clicks the question's "Yes", the left of its two buttons under the middle, until it has gone. */
 bool answerYes (Display* display, Window question)
 {
-    for (int attempt = 0; attempt < 10 && isViewable (display, question); ++attempt)
+    for (int attempt = 0; attempt < 10 && isShown (display, question); ++attempt)
     {
         XWindowAttributes attributes {};
         XGetWindowAttributes (display, question, &attributes);
         clickAt (display, question, attributes.width / 2 - 30, attributes.height - 26);
 
-        for (int check = 0; check < 80 * slowness && isViewable (display, question); ++check)
+        for (int check = 0; check < 80 * slowness && isShown (display, question); ++check)
             juce::Thread::sleep (25);
     }
 
-    return ! isViewable (display, question);
+    return ! isShown (display, question);
 }
 
 /** Opens the combo box at the point of the window and chooses its item of that place (from 0) in
@@ -94,11 +94,11 @@ bool chooseFromList (Display* display, Window window, int x, int y, int item, in
         juce::Thread::sleep (400);
         const int itemHeight = (heightOf (display, list) - 4) / itemCount;
 
-        for (int click = 0; click < 10 && isViewable (display, list); ++click)
+        for (int click = 0; click < 10 && isShown (display, list); ++click)
         {
             clickAt (display, list, 40, 2 + item * itemHeight + itemHeight / 2);
 
-            for (int check = 0; check < 40 * slowness && isViewable (display, list); ++check)
+            for (int check = 0; check < 40 * slowness && isShown (display, list); ++check)
                 juce::Thread::sleep (25);
         }
 

@@ -37,41 +37,98 @@ inline long windowPid (Display* display, Window window)
     return pid;
 }
 
-/** Windows of other programs on the same display (tests run side by side) are passed over when a
-    process id is given. */
-inline Window findWindowTitled (Display* display, Window parent, const juce::String& prefix, long pid = 0)
+/** Whether the server shows the window: mapped, and every window it sits in mapped too. */
+inline bool isShown (Display* display, Window window)
+{
+    XWindowAttributes attributes {};
+    return window != 0 && XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+/** The windows whose title starts so, the lowest in the stack first, shown or not. */
+inline void collectWindowsTitled (Display* display, Window parent, const juce::String& prefix, juce::Array<Window>& found)
 {
     Window root = 0, unusedParent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
 
     if (XQueryTree (display, parent, &root, &unusedParent, &children, &count) == 0)
-        return 0;
+        return;
 
-    Window found = 0;
-
-    for (unsigned int i = 0; i < count && found == 0; ++i)
+    for (unsigned int i = 0; i < count; ++i)
     {
         // The title is set as UTF8_STRING, which XFetchName does not return.
         XTextProperty title {};
 
         if (XGetWMName (display, children[i], &title) != 0 && title.value != nullptr)
         {
-            if (juce::String::fromUTF8 ((const char*) title.value, (int) title.nitems).startsWith (prefix)
-                && (pid == 0 || windowPid (display, children[i]) == pid))
-                found = children[i];
+            if (juce::String::fromUTF8 ((const char*) title.value, (int) title.nitems).startsWith (prefix))
+                found.add (children[i]);
 
             XFree (title.value);
         }
 
-        if (found == 0)
-            found = findWindowTitled (display, children[i], prefix, pid);
+        collectWindowsTitled (display, children[i], prefix, found);
     }
 
     if (children != nullptr)
         XFree (children);
+}
 
-    return found;
+/** The first window whose title starts so (the lowest in the stack), shown or not. Windows of other
+    programs on the same display (tests run side by side) are passed over when a process id is given. */
+inline Window findWindowTitled (Display* display, Window parent, const juce::String& prefix, long pid = 0)
+{
+    juce::Array<Window> titled;
+    collectWindowsTitled (display, parent, prefix, titled);
+
+    for (auto window : titled)
+        if (pid == 0 || windowPid (display, window) == pid)
+            return window;
+
+    return 0;
+}
+
+/** The lowest shown window whose title starts so, or 0. A program keeps windows it has hidden, and
+    a hidden one of the same title found first must not hide a shown one from a test. */
+inline Window findShownWindowTitled (Display* display, const juce::String& prefix, long pid = 0)
+{
+    juce::Array<Window> titled;
+    collectWindowsTitled (display, DefaultRootWindow (display), prefix, titled);
+
+    for (auto window : titled)
+        if (isShown (display, window) && (pid == 0 || windowPid (display, window) == pid))
+            return window;
+
+    return 0;
+}
+
+/** Every shown window with a title, as "title (id) w x h at x, y", the lowest first: what a failed
+    wait for a window saw. */
+inline juce::String describeShownWindows (Display* display)
+{
+    juce::Array<Window> titled;
+    collectWindowsTitled (display, DefaultRootWindow (display), {}, titled);
+    juce::StringArray lines;
+
+    for (auto window : titled)
+    {
+        XWindowAttributes attributes {};
+        XTextProperty title {};
+
+        if (! isShown (display, window) || XGetWindowAttributes (display, window, &attributes) == 0
+            || XGetWMName (display, window, &title) == 0 || title.value == nullptr)
+            continue;
+
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates (display, window, DefaultRootWindow (display), 0, 0, &x, &y, &child);
+        lines.add ("\"" + juce::String::fromUTF8 ((const char*) title.value, (int) title.nitems) + "\" (0x"
+                   + juce::String::toHexString ((juce::int64) window) + ") " + juce::String (attributes.width) + " x "
+                   + juce::String (attributes.height) + " at " + juce::String (x) + ", " + juce::String (y));
+        XFree (title.value);
+    }
+
+    return lines.joinIntoString ("\n");
 }
 
 inline void requestClose (Display* display, Window window)

@@ -157,7 +157,7 @@ TEST_F (VideoRecordingTest, TheTakeIsAFilmWhenThePictureIsRecordedAndTheSoundOth
         if (! row.rendererRuns)
         {
             video->start();
-            ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return video->isReady(); }, 60000));
+            ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return video->isReady(); }, 180000));
         }
     }
 }

@@ -42,18 +42,19 @@ struct BlockTimes
 };
 
 /** How often the pads' starts waited for their stretcher's spare, and for how many blocks each (each
-    played silent, the start late by it), and what the blocks that asked for a jump in play and those
+    played silent, the start late by it), how often they played resampled instead until it was ready,
+    and what the blocks that asked for a jump in play and those
     that emptied a stretcher in play cost, read from the pads after every block. */
 struct StretcherWaits
 {
     struct Seen
     {
-        int waits = 0, blocksWaited = 0, jumps = 0, restarts = 0, waitRun = 0;
+        int waits = 0, blocksWaited = 0, jumps = 0, restarts = 0, waitRun = 0, putOff = 0, blocksPutOff = 0;
     };
     std::vector<Seen> seen;
     std::vector<double> waitBlocks;
     BlockTimes jumpBlocks, restartBlocks;
-    int waits = 0;
+    int waits = 0, putOff = 0, blocksPutOff = 0;
 
     template <typename PadAt>
     void afterBlock (int numPads, PadAt&& padAt, double blockMs)
@@ -74,6 +75,10 @@ struct StretcherWaits
                 s.waitRun += waited;
             else if (s.waitRun > 0)
                 waitBlocks.push_back (std::exchange (s.waitRun, 0));
+            putOff += stretcher->getResetsPutOff() - s.putOff;
+            s.putOff = stretcher->getResetsPutOff();
+            blocksPutOff += stretcher->getBlocksPutOff() - s.blocksPutOff;
+            s.blocksPutOff = stretcher->getBlocksPutOff();
             jumped = jumped || stretcher->getJumpsInPlay() != s.jumps;
             s.jumps = stretcher->getJumpsInPlay();
             restarted = restarted || stretcher->getResetsInPlay() != s.restarts;
@@ -93,6 +98,9 @@ struct StretcherWaits
         BlockTimes lengths { waitBlocks };
         state.counters["wait_median_blocks"] = lengths.quantile (0.5);
         state.counters["wait_worst_blocks"] = lengths.quantile (1.0);
+        // Starts and hand-overs that found no spare ready and played resampled meanwhile, and those blocks.
+        state.counters["resampled_starts"] = (double) putOff;
+        state.counters["resampled_blocks"] = (double) blocksPutOff;
         state.counters["jumps_in_play"] = (double) jumpBlocks.ms.size();
         jumpBlocks.report (state, "jump_");
         // The blocks in which a stretcher worked out a start where it plays (ElastiqueStretcher::getResetsInPlay).

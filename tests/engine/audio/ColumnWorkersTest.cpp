@@ -140,6 +140,7 @@ TEST (ColumnWorkers, AColumnLateForItsBlockIsLeftOutAndTheBlocksAfterWaitUntilIt
     pool.render (2, &later);
     EXPECT_FALSE (pool.isColumnDone (0)) << "a block while the late one runs renders nothing";
     EXPECT_EQ (pool.getNumSilencedBlocks(), 2);
+    EXPECT_EQ (pool.getNumLateBatches(), 1) << "the blocks that waited for it made batches late too";
     EXPECT_EQ (renderer.renders[0].load(), renderer.renders[1].load() + 1);
 
     renderer.release.store (true);

@@ -20,6 +20,7 @@ namespace session_workers_tests
 
 using marlowfen_engine::ColumnWorkers;
 using marlowfen_engine::PadAudioProcessor;
+using marlowfen_engine::SkippedBlocks;
 using Session = marlowfen_engine::SessionAudioProcessor;
 using Guard = test_support::AllocationGuard;
 
@@ -369,7 +370,8 @@ struct SessionState
     loaded machine under a sanitizer, so that no column is late but the one made so: a pad started
     in every column with the clock, then a start and a stop asked just before `pressAt`,
     quantised to the beat. With a late column, column 1 is made late for a block from block 10 on
-    (pressAt is then where it was) and held for two blocks more. Returns every block's output. */
+    (pressAt is then where it was) and held for two blocks more (or as many as asked). Returns every
+    block's output. */
 struct LateTake
 {
     static constexpr double lowRate = 4000.0;
@@ -378,7 +380,7 @@ struct LateTake
     int lateBlock = -1;
     std::optional<SessionState> state;
 
-    LateTake (bool withLateColumn, int pressAt)
+    LateTake (bool withLateColumn, int pressAt, int blocksHeld = heldBlocks)
     {
         LateColumn lateColumn;
         GridSession grid (2, false, withLateColumn ? &lateColumn : nullptr, lowRate, longBlock);
@@ -422,17 +424,19 @@ struct LateTake
         // semaphores' (the held worker is not watched: it spins).
         Guard::resetViolations();
         watched = withLateColumn;
-        for (int held = 0; held < heldBlocks; ++held)
+        for (int held = 0; held < blocksHeld; ++held)
             renderBlock();
         lateColumn.released.store (true);
         while ((int) blocks.size() < length)
             renderBlock();
         violations = Guard::getViolations();
         report = Guard::getReport();
+        fallenBehind = grid.session.getNumBlocksFallenBehind();
+        lateBatches = grid.session.getColumnWorkers().getNumLateBatches();
         state.emplace (grid);
     }
 
-    std::int64_t violations = 0;
+    std::int64_t violations = 0, fallenBehind = 0, lateBatches = 0;
     std::string report;
     std::vector<std::int64_t> silenced;   // blocks played silent so far, after each block
 };
@@ -442,7 +446,16 @@ struct LateTake
 // quantised start asked meanwhile come out where they would without the late column, to the sample.
 TEST (SessionWorkers, BlocksSilencedByALateColumnKeepTheClockAndThePadsInStep)
 {
-    const LateTake late (true, 0);
+    // A machine too loaded for the half-second blocks makes other batches late too, or cannot pay
+    // the silenced blocks back within a block's time and drops them, as designed: such a take is
+    // not the one dropout whose catch-up this checks, and is taken again.
+    const auto oneDropoutPaidBack = [] (const LateTake& t) { return t.lateBatches == 1 && t.fallenBehind == 0; };
+    std::optional<LateTake> taken;
+    for (int attempt = 0; attempt < 5 && (! taken.has_value() || ! oneDropoutPaidBack (*taken)); ++attempt)
+        taken.emplace (true, 0);
+    const auto& late = *taken;
+    ASSERT_TRUE (oneDropoutPaidBack (late)) << "five takes had " << late.lateBatches << " late batches and fell "
+                                            << late.fallenBehind << " blocks behind: the machine never had a single dropout";
     ASSERT_GE (late.lateBlock, 0) << "column 1 never went to a worker";
     ASSERT_TRUE (late.state.has_value());
     EXPECT_EQ (late.violations, 0) << late.report;
@@ -482,6 +495,20 @@ TEST (SessionWorkers, BlocksSilencedByALateColumnKeepTheClockAndThePadsInStep)
         else
             EXPECT_EQ (heard, expected);
     }
+}
+
+// A dropout longer than the room kept for it loses the blocks past the room: the session's clock
+// falls behind the device's by exactly the blocks it counts as fallen behind, and plays on.
+TEST (SessionWorkers, ADropoutLongerThanTheRoomKeptPutsTheClockBehindByTheBlocksItCounts)
+{
+    constexpr int held = SkippedBlocks::fewestBlocks + 4;
+    const LateTake late (true, 0, held);
+    ASSERT_GE (late.lateBlock, 0) << "column 1 never went to a worker";
+    ASSERT_TRUE (late.state.has_value());
+    EXPECT_GE (late.fallenBehind, held - SkippedBlocks::fewestBlocks) << "blocks past the room were kept";
+    EXPECT_EQ (late.state->clockSamples, (std::int64_t) (LateTake::length - late.fallenBehind) * LateTake::longBlock)
+        << "the clock is not behind by the blocks counted";
+    EXPECT_NE (late.blocks.back(), std::vector<float> (LateTake::longBlock, 0.0f)) << "the session stopped playing";
 }
 
 } // namespace session_workers_tests

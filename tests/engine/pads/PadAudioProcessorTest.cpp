@@ -475,9 +475,11 @@ TEST_F (OfflinePad, EveryPressOfAStretchedPadKeepsThePitchFromItsFirstBlock)
 }
 
 // A stretched pad pressed again and again, sooner than the priming thread can ready its spare on a
-// busy machine, never empties its stretcher on the audio thread (that costs more than a block): a
-// press that finds no spare ready waits for it. The blocks come at the device's pace, as the priming
-// thread races them; the press after them plays the clip at its pitch.
+// busy machine, never empties its stretcher on the audio thread for a press (that costs more than a
+// block) nor waits for the spare: a press that finds no spare ready plays resampled, and the
+// stretcher takes over in play once it has one, the one restart such a press costs. The blocks
+// come at the device's pace, as the priming thread races them; the press after them plays the clip
+// at its pitch once the stretcher has it.
 TEST_F (OfflinePad, PressesInQuickSuccessionNeverEmptyTheStretcherOnTheAudioThread)
 {
     clock.setBpm (132.0);
@@ -489,14 +491,16 @@ TEST_F (OfflinePad, PressesInQuickSuccessionNeverEmptyTheStretcherOnTheAudioThre
 
     const auto blockTime = std::chrono::microseconds (1000000 * block / (int) rate);
     auto nextBlock = std::chrono::steady_clock::now();
-    int waitingBlocks = 0;
     const auto renderAtDevicePace = [&] (int count) {
         for (int b = 0; b < count; ++b)
         {
             std::this_thread::sleep_until (nextBlock += blockTime);
             renderBlocks (1);
-            waitingBlocks += stretcher->isAwaitingSpare() ? 1 : 0;
         }
+    };
+    const auto expectNoPressRestarted = [&] {
+        EXPECT_LE (stretcher->getResetsInPlay(), stretcher->getResetsPutOff()) << stretcher->getBlocksPutOff() << " blocks played resampled";
+        EXPECT_EQ (stretcher->getSpareWaits(), 0);
     };
     const auto press = [&] {
         pad.seekTo (pad.getParameterById (PadAudioProcessor::startOffsetId));
@@ -513,11 +517,11 @@ TEST_F (OfflinePad, PressesInQuickSuccessionNeverEmptyTheStretcherOnTheAudioThre
             renderAtDevicePace (1);
         }
     }
-    EXPECT_EQ (stretcher->getResetsInPlay(), 0) << waitingBlocks << " blocks waited for a spare";
+    expectNoPressRestarted();
 
     press();
     left.clear();
-    for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; stretcher->isAwaitingSpare() || left.empty();)
+    for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; stretcher->isResetPutOff() || left.empty();)
     {
         ASSERT_LT (juce::Time::getMillisecondCounter(), deadline);
         left.clear();
@@ -528,7 +532,7 @@ TEST_F (OfflinePad, PressesInQuickSuccessionNeverEmptyTheStretcherOnTheAudioThre
     for (int b = 0; b < 8; ++b)
         EXPECT_GT (toneShare (left.data() + b * block, block, toneHz),
                    3.0 * toneShare (left.data() + b * block, block, toneHz * 132.0 / 120.0)) << "block " << b;
-    EXPECT_EQ (stretcher->getResetsInPlay(), 0) << waitingBlocks << " blocks waited for a spare";
+    expectNoPressRestarted();
 }
 
 // A clip pad's transpose is played by its stretcher, at the clip's tempo: +12 semitones sound an

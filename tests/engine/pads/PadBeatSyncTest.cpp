@@ -444,6 +444,97 @@ TEST_F (BeatSyncPad, AToneWithoutKitsIsHeardStretchedFromTheBeatATempoAskedAppli
     }
 }
 
+/** A stretched tone pressed on the beat just after its clip loaded, while the priming thread still
+    primes the stretcher's spare for it: presses are tried until one finds no spare ready (the priming
+    thread may be done first, more so on a loaded machine). Then the blocks come at a device's pace,
+    in which the priming thread readies the spare, and the pad plays on 400 blocks past the hand-over
+    to the stretcher. Returns the frame of the first block the stretcher played. */
+struct ToneStartedBeforeItsSpare : BeatSyncPad
+{
+    static constexpr double toneHz = 220.0, stretchedBpm = 132.0;
+
+    size_t pressAndHandOver()
+    {
+        const auto* stretcher = pad.getStretcher();
+        clock.setBpm (stretchedBpm);
+        startOnTheBeat();
+        renderBlocks (40);
+        const int putOffBefore = stretcher->getResetsPutOff();
+        for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; stretcher->getResetsPutOff() == putOffBefore;)
+        {
+            if (juce::Time::getMillisecondCounter() > deadline)
+                return 0;
+            clock.stop();
+            pad.stopNow();
+            renderBlocks (1);
+            pad.setSource (new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (new ToneClipReader (loopBeats * beatSamples, toneHz, 0.05f), true, 1, false)),
+                           clipBpm, loopBeats);
+            left.clear();
+            errors.clear();
+            clock.start (0.0);
+            pad.start (true);
+            renderBlocks (1);
+            leadMs = errors.back();
+            errors.back() = 0.0;
+        }
+
+        size_t handedOverAt = left.size();
+        while (stretcher->isResetPutOff())
+        {
+            waitForTheStretchersKits();
+            handedOverAt = left.size();
+            renderBlocks (1);
+        }
+        renderBlocks (400);
+        return handedOverAt;
+    }
+
+    double heardHz (size_t from, size_t frames) const
+    {
+        int crossings = 0;
+        for (size_t i = from + 1; i < from + frames; ++i)
+            crossings += (left[i - 1] < 0.0f) != (left[i] < 0.0f) ? 1 : 0;
+        return crossings * rate / 2.0 / (double) frames;
+    }
+};
+
+// The press is heard from its first block, resampled (a higher pitch) rather than silent, as a
+// stretched start reads ahead, and at its own pitch once the stretcher has it; nothing waited for the spare.
+TEST_F (ToneStartedBeforeItsSpare, IsHeardFromItsFirstBlockAndStretchedOnceTheSpareIsReady)
+{
+    const auto handedOverAt = pressAndHandOver();
+    ASSERT_GT (handedOverAt, 0u) << "no press found its spare still being primed";
+    EXPECT_NEAR (leadMs, 0.0, 1.0);
+    const auto range = juce::FloatVectorOperations::findMinAndMax (left.data(), block);
+    EXPECT_GT (std::max (-range.getStart(), range.getEnd()), 0.01f) << "the first block is heard";
+    EXPECT_NEAR (heardHz (handedOverAt + 2 * block, 300 * block), toneHz, 3.0) << "stretched from the hand-over";
+    const auto* stretcher = pad.getStretcher();
+    EXPECT_EQ (stretcher->getSpareWaits(), 0);
+    EXPECT_EQ (stretcher->getBlocksWaitedForSpare(), 0);
+    EXPECT_GE (stretcher->getBlocksPutOff(), 1);
+}
+
+// The hand-over from the resampler to the stretcher keeps the tone's curve (the bound of the tempo
+// hand-over test above) and the clip's phase (that of a start on the beat). Disabled: the stretcher's
+// first output after the hand-over, worked out whole, comes about five frames ahead of where the
+// resampler left the tone, a step of about 0.004 on a tone of 0.05 as many frames into the block as
+// the resampler's filter reaches (third difference 0.007 to 0.011), and the clip stays about 3
+// samples (0.06 ms) off its phase. The hand-over of a tone without kits at a change of tempo steps
+// as well, by half as much (0.0033 at the beat of AToneWithoutKitsIsHeardStretchedFromTheBeat...).
+TEST_F (ToneStartedBeforeItsSpare, DISABLED_IsHandedOverWithoutAClickOrAPhaseStep)
+{
+    const auto handedOverAt = pressAndHandOver();
+    ASSERT_GT (handedOverAt, 0u) << "no press found its spare still being primed";
+    const auto change = [this] (size_t i) { return std::abs (left[i + 2] - 3.0f * left[i + 1] + 3.0f * left[i] - left[i - 1]); };
+    size_t worst = (size_t) block;
+    for (size_t i = worst; i + 2 < left.size(); ++i)
+        if (change (i) > change (worst))
+            worst = i;
+    EXPECT_LT (change (worst), 0.002f) << "block " << worst / block << ", frame " << worst % block << ", handed over at block " << handedOverAt / block;
+    for (size_t i = 0; i < errors.size(); ++i)
+        ASSERT_LT (std::abs (errors[i]), 0.05) << "block " << i << ", handed over at block " << handedOverAt / block;
+}
+
 // A seek on a synced clip moves it, and it then keeps its new place against the clock.
 TEST_F (BeatSyncPad, ASeekKeepsTheClipWhereItWasSent)
 {

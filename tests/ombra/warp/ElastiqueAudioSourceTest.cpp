@@ -492,6 +492,54 @@ TEST (ElastiqueStretcher, CountsTheStartsThatWaitForTheirSpareAndTheBlocksTheyWa
     EXPECT_EQ (stretcher.getBlocksWaitedForSpare(), blocksWaited);
 }
 
+// A reset asked with resetIfReady right after a start, whose spare the priming thread is still
+// readying, is put off instead of waited for: the stretcher is left as it plays, with nothing pending,
+// allocating nothing, each call of a run counted and the run once; the first call that finds the
+// spare ready resets at once and ends the run. Nothing counts as a wait for the spare.
+TEST (ElastiqueStretcher, AResetIfReadyIsPutOffUntilTheSpareIsReadyAndNeverWaits)
+{
+    Stretched stretched (GeneratedSource::Kind::sine);
+    stretched.source.setTempo (1.1f);
+    stretched.render (16 * block);
+    const auto& stretcher = stretched.source.getStretcher();
+    const auto resetIfReady = [&] {
+        const test_support::AllocationGuard::ScopedRealTimeSection realTime;
+        stretched.source.beginBlock();
+        const bool done = stretched.source.resetIfReady (ombra::ElastiqueStretcher::Reset::inPlay);
+        stretched.source.endBlock();
+        return done;
+    };
+
+    int runs = 0, calls = 0;
+    test_support::AllocationGuard::resetViolations();
+    // The priming thread may get there first, more so on a loaded machine: resets are tried until some were put off.
+    for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; calls < 4 && juce::Time::getMillisecondCounter() < deadline;)
+    {
+        ASSERT_TRUE (waitUntil ([&] { return stretcher.isSpareReady(); }));
+        stretched.renderBlock();
+        ASSERT_TRUE (resetIfReady()) << "a ready spare takes the reset at once";
+        stretched.renderBlock();
+        bool putOff = false;
+        for (const auto runEnd = juce::Time::getMillisecondCounter() + 60000; ! resetIfReady();)
+        {
+            ASSERT_LT (juce::Time::getMillisecondCounter(), runEnd);
+            ASSERT_FALSE (stretcher.isAwaitingSpare());
+            ASSERT_TRUE (stretcher.isResetPutOff());
+            putOff = true;
+            ++calls;
+            stretched.renderBlock();
+        }
+        EXPECT_FALSE (stretcher.isResetPutOff());
+        runs += putOff ? 1 : 0;
+    }
+    EXPECT_GT (calls, 0) << "no reset found its spare still being primed";
+    EXPECT_EQ (stretcher.getResetsPutOff(), runs);
+    EXPECT_EQ (stretcher.getBlocksPutOff(), calls);
+    EXPECT_EQ (stretcher.getSpareWaits(), 0);
+    EXPECT_EQ (stretcher.getBlocksWaitedForSpare(), 0);
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
+}
+
 TEST (ElastiqueStretcher, StartsExpectedOffTheAudioThreadCostABlockAndSoundAsUnprimedOnes)
 {
     juce::AudioBuffer<float> in (2, 8192), unprimed (2, 64 * block), played (2, 64 * block);

@@ -81,7 +81,11 @@ struct ChordPlaying
     {
         const auto from = program.now() + beatFrames / 2;
         if (! program.waitFor (from + 2 * chordLoop))
+        {
+            // Said here: the checks of an empty stretch would only say the chord sounded wrong.
+            ADD_FAILURE() << "the server fed the capture no two loops of the chord within two minutes";
             return {};
+        }
         const auto all = program.samples();
         return { all.begin() + from, all.begin() + from + 2 * chordLoop };
     }

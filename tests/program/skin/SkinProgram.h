@@ -453,7 +453,7 @@ public:
     {
         for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs; juce::Time::getMillisecondCounter() < end;)
         {
-            if (const auto w = findWindowTitled (display.get(), DefaultRootWindow (display.get()), title); isViewable (w))
+            if (const auto w = findShownWindowTitled (display.get(), title); w != 0)
                 return w;
             juce::Thread::sleep (25);
         }
@@ -464,7 +464,7 @@ public:
     {
         for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs; juce::Time::getMillisecondCounter() < end;)
         {
-            if (! isViewable (findWindowTitled (display.get(), DefaultRootWindow (display.get()), title)))
+            if (findShownWindowTitled (display.get(), title) == 0)
                 return true;
             juce::Thread::sleep (25);
         }
@@ -550,11 +550,7 @@ private:
         restPointer();
     }
 
-    bool isViewable (Window w) const
-    {
-        XWindowAttributes attributes {};
-        return w != 0 && XGetWindowAttributes (display.get(), w, &attributes) != 0 && attributes.map_state == IsViewable;
-    }
+    bool isViewable (Window w) const { return program_window::isShown (display.get(), w); }
 
     Window waitForWindow()
     {

@@ -310,6 +310,8 @@ TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm
     ASSERT_TRUE (sites.server.isRunning());
     sites.server.control ("answer /upload/youtube/v3/videos", "{}");
     sites.server.control ("location /upload/youtube/v3/videos", sites.server.address ("/session/take"));
+    // The new video's picture is named on a port nothing on this machine serves (port 443 may be).
+    sites.server.control ("thumbnail_base", "https://127.0.0.1:1");
 
     // The site's public client id, as a build or the performer puts it in the settings file.
     const juce::String clientId ("1234-calderwave-test.apps.example");
@@ -381,7 +383,9 @@ TEST (SkinRecordings, ATakeIsUploadedFromItsDetailsAfterASignInAndTheDetailsForm
     };
     const auto painted = [&] { const auto p = captureWindow (screen.getDisplay(), result);
                                return countLightPixels (p, { 0, 0, 300, 240 }) > 20000 && linkPixels (p) > 10; };
-    EXPECT_TRUE (waitFor (painted, dialogWithinMs)) << "the result window does not show the link to the video";
+    EXPECT_TRUE (waitFor (painted, dialogWithinMs)) << "the result window does not show the link to the video; shown:\n"
+                                                    << describeShownWindows (screen.getDisplay()) << "\nthe program said:\n"
+                                                    << screen.getOutput().getLastCharacters (4000);
     keepForInspection (captureWindow (screen.getDisplay(), result), "upload-result");
 
     // The stand-in names a picture of the new video on a port where nothing answers: the spinner

@@ -192,8 +192,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         data = bytes(sessions[name])
         with open(os.path.join(root, 'session_' + name), 'wb') as f:
             f.write(data)
+        # The picture of the new video is named where nothing serves it; the control value
+        # "thumbnail_base" names another such place where this machine's port 443 may be taken.
+        base = oauth['control'].get('thumbnail_base', 'https://127.0.0.1')
         return self.answer(200, json.dumps({'id': 'vid-' + name, 'snippet': {'thumbnails': {'default': {
-            'url': 'https://127.0.0.1/thumb/' + name}}}}).encode())
+            'url': base + '/thumb/' + name}}}}).encode())
 
     def log_entry(self, entry):
         with open(log, 'a') as f:

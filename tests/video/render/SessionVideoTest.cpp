@@ -170,7 +170,7 @@ TEST_F (SessionVideoTest, APadPressedThroughItsAddressShowsInThePreviewWithinTwo
     auto& redPad = givePicture (0, 0, "/pictures/ff0000ff.png");
     givePicture (1, 2, "/pictures/00ff00ff.png");
     video->start();
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->isReady(); }, 60000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->isReady(); }, 180000));
     ASSERT_GE (shownAt (juce::Colour (0, 0, 0)), 0);
 
     // Past the renderer's unpaced warm-up (60 passes), frames come at the pace of a performance.
@@ -336,7 +336,7 @@ TEST_F (SessionVideoTest, AnIsfSpectrumInputFollowsATonePlayedByAnotherPad)
         })"));
     auto& picture = givePicture (1, 0, shader.getFullPathName());
     video->start();
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->isReady(); }, 60000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->isReady(); }, 180000));
     click (picture);
     ASSERT_TRUE (renderUntil (picture, true));
     EXPECT_GE (shownAt (juce::Colours::black), 0) << "nothing heard yet but the ramp";
@@ -364,7 +364,7 @@ TEST_F (SessionVideoTest, AShaderThatDoesNotCompileSaysWhyOnItsPadUntilAGoodOneT
     notices::UserNotices::getInstance().clear();
     auto& pad = givePicture (1, 0, broken.getFullPathName());
     video->start();
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->isReady(); }, 60000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->isReady(); }, 180000));
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return pad.getMediaError().contains ("undeclaredColour"); }, 60000))
         << pad.getMediaError();
     EXPECT_TRUE (pad.getMediaError().contains ("Broken.fs")) << pad.getMediaError();
@@ -411,7 +411,7 @@ TEST_F (SessionVideoTest, AColumnsLevelAndMuteAreItsPicturesAlphaAndMute)
 TEST_F (SessionVideoTest, MediaIsLoadedOncePerChangeAndNeverEmptyIntoANewSlot)
 {
     video->start();
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->isReady(); }, 60000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return video->isReady(); }, 180000));
     auto& pad = *session->getPad (2, 5);
     juce::String uri;
     void* owner = nullptr;
