@@ -176,7 +176,7 @@ bool RecordSampleAudioProcessor::beginTake (PadAudioProcessor* pad, juce::int64 
     // An overdub's first pass records the input over the pad's own clip, which plays along from
     // the take's place in it (the pad stopped as the take was asked for).
     if (overdubOnExisting)
-        startTargetAt (writePosition);
+        startTargetAt (writePosition, false);
     setParameter (0, 1.0f, false);
     return true;
 }
@@ -396,12 +396,12 @@ void RecordSampleAudioProcessor::swapSlots()
     std::swap (currentSlot, otherSlot);
     installInTarget (slots[(size_t) otherSlot]);
     // The pass just recorded plays while the next one records over it, each sample over itself.
-    startTargetAt (writePosition);
+    startTargetAt (writePosition, false);
 }
 
-void RecordSampleAudioProcessor::startTargetAt (juce::int64 position)
+void RecordSampleAudioProcessor::startTargetAt (juce::int64 position, bool onTheGrid)
 {
-    target->start (false);
+    target->start (onTheGrid);
     if (position > 0)
         target->seekTo ((double) position / (double) takeLength);
 }
@@ -424,8 +424,10 @@ void RecordSampleAudioProcessor::playOnFromTake (int restOfBlock)
     // The take is the pad's clip from here on; its playback goes on where the input it recorded
     // would be next, in time with it: a take on the grid goes round on the grid. The pad renders
     // from the next block's first sample, the rest of this block later than the take's end.
+    // It counts as a start on the grid: the pad's next press waits for its grid point, however soon
+    // after the take is detached its first block renders.
     installInTarget (slots[(size_t) currentSlot]);
-    startTargetAt ((writePosition + restOfBlock) % takeLength);
+    startTargetAt ((writePosition + restOfBlock) % takeLength, true);
     handOverPending = true;
 }
 

@@ -107,7 +107,8 @@ private:
     void setTargetLength();
     /** Where in the take the block's first sample goes: its distance from the grid point asked for. */
     juce::int64 startPositionOnTheGrid (int numSamples) const noexcept;
-    void startTargetAt (juce::int64 position);
+    /** Free of the grid for the passes of a take, on it for a take that plays on. */
+    void startTargetAt (juce::int64 position, bool onTheGrid);
     void recordChunk (const juce::AudioBuffer<float>& input, int from, int count);
     void renderTarget (int from, int count);
     void recordInto (const juce::AudioBuffer<float>& input, int from, int scratchFrom, int count);

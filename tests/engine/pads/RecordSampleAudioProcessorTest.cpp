@@ -281,8 +281,9 @@ TEST_P (TakeEnd, ALoopPadGoesOnRoundItsTakeAndAnyOtherStops)
     }
 
     // After the start's fade, the input as the take holds it, a beat later: only the clip's own fades
-    // at its ends, where the loop wraps, touch it.
+    // at its ends, where the loop wraps, touch it. Its start was one on the grid.
     EXPECT_TRUE (pad.isPlaying());
+    EXPECT_TRUE (pad.isQuantisedStart());
     EXPECT_GT (std::abs (at (takeEnd + recordBlock / 2)), silence) << "nothing in the first block after the take";
     for (auto s = takeEnd + recordBlock; s < sample; ++s)
     {

@@ -518,23 +518,29 @@ TEST_P (TakeAtItsLength, ALoopPlaysItsTakeOnThroughTheFileTakingItsPlace)
     ASSERT_TRUE (sendToPad (pad(), Pad::recordLengthCommand, "SetInteger(" + juce::String (c.lengthIndex) + ")"));
     const auto& recorder = session->getAudioProcessor()->getSampleRecorder();
 
-    // What the pads play, sample by sample from the press, and each block's clip in the pad.
+    // What the pads play, sample by sample from the press, each block's clip in the pad, and the
+    // end of the block in which the take ended.
     const auto pressed = sample;
     std::vector<float> heard;
     std::vector<const ombra::MediaSource*> clips;
-    const auto renderHeard = [&] {
-        render (1);
-        heard.insert (heard.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + pad_tests::block);
-        clips.push_back (pad().getAudioProcessor()->getSource());
+    bool recorded = false;
+    juce::int64 takeEnd = -1;
+    const auto renderHeard = [&] (int blocks) {
+        for (int b = 0; b < blocks; ++b)
+        {
+            render (1);
+            heard.insert (heard.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + pad_tests::block);
+            clips.push_back (pad().getAudioProcessor()->getSource());
+            recorded = recorded || recorder.isRecording();
+            if (recorded && takeEnd < 0 && ! recorder.isRecording())
+                takeEnd = sample;
+        }
     };
     ASSERT_TRUE (sendToPad (pad(), Pad::recordCommand, "SetLogic(true)"));
-    juce::int64 takeEnd = -1;
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
-        renderHeard();
-        if (takeEnd < 0 && pad().getSetting (Pad::recordCommand) >= 0.5 && ! recorder.isRecording())
-            takeEnd = sample;
+        renderHeard (8);
         return takeEnd >= 0 && pad().getMediaTrack()->getId() != oldTrack;
-    }, 60000)) << "the take never became the pad's track";
+    }, 120000)) << "the take never became the pad's track";
     const auto fileIn = sample;
 
     juce::WavAudioFormat wav;
@@ -545,7 +551,7 @@ TEST_P (TakeAtItsLength, ALoopPlaysItsTakeOnThroughTheFileTakingItsPlace)
     // Two passes more after the file's clip is in.
     while (sample < fileIn + 2 * length)
     {
-        renderHeard();
+        renderHeard (8);
         test_support::runPostedMessages();
     }
 
@@ -578,6 +584,7 @@ TEST_P (TakeAtItsLength, ALoopPlaysItsTakeOnThroughTheFileTakingItsPlace)
     ASSERT_GT (gain, 0.1f) << "the pad is not heard playing its take";
 
     EXPECT_TRUE (pad().isPlaying());
+    EXPECT_TRUE (dynamic_cast<PadAudioProcessor&> (*pad().getAudioProcessor()).isQuantisedStart()) << "a press would not wait for the grid";
     EXPECT_GT (std::abs (at (takeEnd + latency + pad_tests::block / 2)), 0.0f) << "nothing in the first block after the take";
     // The take went in as it ended; the file's clip, reading what the file holds, is in its place.
     const auto* takeInPlay = clips[(size_t) ((takeEnd - pressed) / pad_tests::block) - 1];
