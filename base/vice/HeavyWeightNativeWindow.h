@@ -36,6 +36,10 @@ public:
         message thread. */
     void showWindow (bool visible);
 
+    /** The window may have been moved or resized on another connection: the next placement is
+        made whatever the last one was. */
+    void forgetPlacement() noexcept { window.forgetGeometry(); }
+
     void handleMessage (const juce::Message& message) override;
 
 private:

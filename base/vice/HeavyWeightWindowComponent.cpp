@@ -194,6 +194,16 @@ bool HeavyWeightWindowComponent::updateNativeWindowPosition()
     return false;
 }
 
+void HeavyWeightWindowComponent::restoreNativeWindow()
+{
+    if (context->nativeWindow == nullptr)
+        return;
+
+    context->nativeWindow->forgetPlacement();
+    underRenderLock ([this] { applyNativeWindowBounds(); });
+    showNativeWindow (isShowing());
+}
+
 void HeavyWeightWindowComponent::applyNativeWindowBounds()
 {
     if (getWidth() <= 0 || getHeight() <= 0 || getPeer() == nullptr || context->nativeWindow == nullptr)

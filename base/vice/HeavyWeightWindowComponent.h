@@ -49,6 +49,11 @@ public:
     /** The X window id as a pointer, or null when there is no native window. */
     void* getNativeWindowHandle() const;
 
+    /** Places, shows or hides the native window again as the component lies and shows, under the
+        locker's lock: for a renderer that changed the window behind the component's back (Ogre
+        sizes a window it is handed to the window's parent). Nothing without a native window. */
+    void restoreNativeWindow();
+
     /** Switches the file-drop flag; does nothing while there is no native window. Drops over the
         native window always reach the top-level window's file drag-and-drop targets. */
     void setAcceptsFileDrag (bool shouldAccept);

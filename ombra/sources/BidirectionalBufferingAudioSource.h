@@ -2,6 +2,7 @@
 
 #include "ombra/sources/CircularAudioBuffer.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -10,11 +11,14 @@ namespace ombra
 {
 
 /** Serves a streamed clip from a ring of decoded samples around the play position, kept filled ahead
-    and behind by the shared buffering thread. The audio thread never reads the file, never waits and
-    takes no lock: what is not buffered yet plays as silence, and the position then holds until the
-    data arrives. Positions are source samples.
+    and behind by the shared buffering thread, and from rings that keep the samples after the clip's
+    known starts (its start, its loop's start) ready wherever play is: a start or a loop's wrap there
+    is heard from its first sample. The audio thread never reads the file, never waits and takes no
+    lock: what is not buffered yet plays as silence in its place, and the position moves on with the
+    blocks, so that the sound joins where play has reached once the data arrives, as the clock has it.
+    Positions are source samples.
 
-    The filler publishes the readable window through an atomic slot index, and before it writes over
+    The filler publishes what each ring holds through an atomic slot index, and before it writes over
     samples it gave up it waits until the audio thread has left any read that began before: the wait
     is always the filler's, never the audio thread's. */
 class SharedBidirectionalBufferingAudioSourceThread;
@@ -23,12 +27,17 @@ class BidirectionalBufferingAudioSource : public juce::PositionableAudioSource
 {
 public:
     static constexpr int fillChunk = 8192;
+    /** The known starts kept ready at once: the clip's start and its loop's start. */
+    static constexpr int numReadyStarts = 2;
+    /** The samples kept ready after each: long enough for the window to be restarted behind a start
+        while they play, on a disk slower than a sound card's few blocks. */
+    static constexpr int readyLength = 4 * fillChunk;
 
     BidirectionalBufferingAudioSource (juce::PositionableAudioSource* source, bool ownsSource, int numChannels,
                                        int minimumRingSize);
     ~BidirectionalBufferingAudioSource() override;
 
-    /** Allocates the ring; the window fills in the background afterwards. Not while a block renders. */
+    /** Allocates the rings; they fill in the background afterwards. Not while a block renders. */
     void prepareToPlay (int blockSize, double rate) override;
     void releaseResources() override;
     /** Audio thread. */
@@ -39,11 +48,21 @@ public:
     juce::int64 getTotalLength() const override { return source->getTotalLength(); }
     bool isLooping() const override { return source->isLooping(); }
 
+    /** Keeps the samples from the position on ready (index below numReadyStarts) whatever the play
+        position; a negative position keeps none. The buffering thread fills them on its next rounds.
+        Any thread. */
+    void keepReady (int index, juce::int64 position) noexcept;
+
+    /** Whether the samples [start, start + count) are buffered now, so that a block of them plays
+        as the file has it. Never waits: the audio thread, or a thread serialised with it. */
+    bool holds (juce::int64 start, int count) const noexcept;
+
     /** The source positions held by the published window, [start, end). Any thread but the audio thread. */
     juce::Range<juce::int64> getBufferedRange() const;
 
-    /** Brings the window one step nearer its target around the play position; false when there was
-        nothing to do. Called on the buffering thread only. */
+    /** Brings the window one step nearer its target around the play position, or else a known start
+        one step nearer being ready; false when there was nothing to do. Called on the buffering
+        thread only. */
     bool fillStep();
 
     /** The buffered range as fractions of the length, kept for whoever shows it. */
@@ -58,6 +77,24 @@ private:
         bool operator== (const Window& other) const noexcept { return start == other.start && end == other.end; }
     };
 
+    /** A ring and the positions it holds: the filler's own copy, and the one the audio thread reads
+        from slots[current]. */
+    struct Held
+    {
+        CircularAudioBuffer ring;
+        Window filled;
+        Window slots[2];
+        std::atomic<int> current { 0 };
+
+        Window readable() const noexcept { return slots[current.load()]; }
+    };
+
+    /** The samples after a known start, kept ready whatever the play position. */
+    struct ReadyStart : Held
+    {
+        std::atomic<juce::int64> wanted { -1 };
+    };
+
     /** One fill step: the samples to write, and the window once they are there. */
     struct Fill
     {
@@ -69,21 +106,24 @@ private:
 
     Fill planFill (juce::int64 length) const;
     Fill planRestart (juce::int64 c, juce::int64 length) const;
-    /** Makes the window readable and returns once no read can still see an earlier one. Filler only. */
-    void publish (Window window);
+    bool fillWindow (juce::int64 length);
+    /** Whether the window holds the play position and half a ready start's samples after it. */
+    bool windowIsWellAhead (juce::int64 length) const;
+    bool fillReadyStart (ReadyStart& ready, juce::int64 length);
+    /** Makes the ring's window readable and returns once no read can still see an earlier one. Filler only. */
+    void publish (Held& held, Window window);
     void waitForReadsBeforeNow() const;
-    void clearWindow();
+    void clearWindows();
+    /** Copies the part of the n samples from p that the ring holds into the block. Audio thread. */
+    static void copyHeld (const Held& held, juce::int64 p, const juce::AudioSourceChannelInfo& info) noexcept;
 
     juce::PositionableAudioSource* const source;
     const bool ownsSource;
     const int minimumRingSize;
-    CircularAudioBuffer ring;
-    // The filler's window; the audio thread reads the published copy in slots[current].
-    Window filled;
-    Window slots[2];
-    std::atomic<int> current { 0 };
-    // Odd while the audio thread reads the ring.
-    std::atomic<std::uint32_t> readTurns { 0 };
+    Held window;
+    std::array<ReadyStart, numReadyStarts> readyStarts;
+    // Odd while the audio thread reads the rings or their slots.
+    mutable std::atomic<std::uint32_t> readTurns { 0 };
     // A copy of the window for other threads; the audio thread never takes this lock.
     mutable std::mutex rangeLock;
     Window shownWindow;

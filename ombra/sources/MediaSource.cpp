@@ -16,6 +16,8 @@ namespace ombra
 namespace media_source
 {
 constexpr int minimumRingSize = 65536;
+// The starts a streamed clip keeps ready: the clip's own, and its loop's (a pad's region start too).
+constexpr int clipStartReady = 0, loopStartReady = 1;
 constexpr float maximumBpm = 999.99f;
 
 juce::int64 roundTo64 (double x)
@@ -38,8 +40,11 @@ MediaSource::MediaSource (ExtendedAudioFormatReader* r) : reader (r)
 
         // Only streamed readers need reading ahead; the others are read straight on the audio thread.
         if (reader->isFullyAccessible() == 0)
+        {
             bottom = bufferingSource = new BidirectionalBufferingAudioSource (smoothingSource, true, 2,
                                                                               media_source::minimumRingSize);
+            bufferingSource->keepReady (media_source::clipStartReady, 0);
+        }
         else
             smoothingSource->setReadsWithoutWaiting (true);
     }
@@ -117,6 +122,9 @@ bool MediaSource::setLoopRange (double startMs, double lengthMs)
     loopLength = std::max ((juce::int64) 0, end - start);
     loopingSource->setLoopStart (loopStart);
     loopingSource->setLoopEnd (loopStart + loopLength);
+
+    if (bufferingSource != nullptr)
+        bufferingSource->keepReady (media_source::loopStartReady, loopStart);
 
     const bool changed = startMs != loopRangeStartMs || lengthMs != loopRangeLengthMs;
     loopRangeStartMs = startMs;
@@ -272,6 +280,11 @@ bool MediaSource::setBpm (float newBpm)
         bpm = newBpm;
 
     return true;
+}
+
+bool MediaSource::holds (juce::int64 sourceStart, int count) const noexcept
+{
+    return bufferingSource == nullptr || bufferingSource->holds (sourceStart, count);
 }
 
 std::pair<double, double> MediaSource::getBufferedRange (bool& complete) const

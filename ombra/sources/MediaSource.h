@@ -105,6 +105,11 @@ public:
     std::pair<double, double> getBufferedRange (bool& complete) const;
 
     bool hasBufferingStage() const noexcept { return bufferingSource != nullptr; }
+    /** Whether the clip's samples [sourceStart, sourceStart + count) (source samples) play as the file
+        has them now: always for a clip read straight from its reader; for a streamed one, once its
+        buffering stage holds them (its start and its loop's start are kept ready). Never waits: the
+        audio thread, or a thread serialised with it. */
+    bool holds (juce::int64 sourceStart, int count) const noexcept;
 
     static inline std::atomic<int> liveInstances { 0 };
 

@@ -40,6 +40,10 @@ public:
     /** Maps or unmaps the window. Returns false when the server refused. */
     bool setMapped (bool shouldBeMapped);
 
+    /** Another connection (a renderer's) may have moved or resized the window: the next setBounds
+        reaches the server even with the bounds given last. */
+    void forgetGeometry() noexcept { lastGeometry = {}; }
+
     /** Moves the window under newParent at (x, y); 0 stands for the screen's root window, which
         detaches it. Returns false when the server refused (e.g. either window no longer exists). */
     bool reparent (WindowId newParent, int x, int y);

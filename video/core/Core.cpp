@@ -10,6 +10,8 @@
 
 #include <OGRE/OgreException.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,6 +39,15 @@ int renderSystemChoiceFor (const juce::String& name, int current)
     if (name == "OpenGL Rendering Subsystem")
         return 0;
     return name == "Direct3D9 Rendering Subsystem" ? 1 : current;
+}
+
+/** The driver's and Ogre's working memory for the warm-up's compiles, freed, stays in the
+    allocator's arenas, which give memory back to the system only from their tops: megabytes a
+    program sitting idle would hold. Given back as a warm-up round ends, while nothing live shows;
+    the audio thread, which never allocates, waits on none of the allocator's locks. */
+void giveFreedMemoryBack()
+{
+    ::malloc_trim (0);
 }
 
 /** Ogre's texts may carry a user shader's bytes (its compiler log quotes them). */
@@ -349,7 +360,8 @@ void Core::continueWarmUp()
         return true;
     });
     unlock (false);
-    warm.store (! more);
+    if (! warm.exchange (! more) && ! more)
+        video_core::giveFreedMemoryBack();
 }
 
 void Core::pass (bool drawAnyway)

@@ -322,10 +322,7 @@ void Video::coreReady()
     post (0, video::RenderCommands::SetFxParamX, commands->getVideoFxParamX());
     post (0, video::RenderCommands::SetFxParamY, commands->getVideoFxParamY());
     post (0, video::RenderCommands::SetFxActive, commands->isVideoFxOn());
-    // The windows are changed while no frame is drawn into them.
-    core->lock();
-    tree->applyOutputWindowState();
-    core->unlock (true);
+    restoreOutputWindows();
     commands->engineStateChanged();
     gridSizeChanged (session.getGridSize(), session.getGridSize());
     // Loads remembered before the start ran with it; play states are announced again.

@@ -184,6 +184,9 @@ private:
     /** Tells the tree where a host's window lies and whether it shows. */
     void storePlacement (const juce::String& id);
     void detachOutputs();
+    /** The hosts place and show their windows again as they lie and show: the renderer sized
+        each window it was handed to the window's parent. */
+    void restoreOutputWindows();
     void outputsReady();
     void followMonitors();
     void externalDisplayApplied (bool shown) override;

@@ -163,6 +163,13 @@ void Video::detachOutputs()
     }
 }
 
+void Video::restoreOutputWindows()
+{
+    for (const auto* id : outputComponentIds)
+        if (auto* host = video_outputs::findHost (id))
+            host->restoreNativeWindow();
+}
+
 void Video::nativeHandleChanged (void* newHandle)
 {
     // A host makes a new window when the server destroyed its old one with a top-level window the

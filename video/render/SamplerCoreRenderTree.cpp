@@ -1,6 +1,5 @@
 #include "video/render/SamplerCoreRenderTree.h"
 #include "platform/x11/InterfaceErrorHandlerKept.h"
-#include "video/render/OutputWindowOperations.h"
 #include "video/titler/TitlerImageOverlay.h"
 #include "video/titler/TitlerTextOverlay.h"
 
@@ -48,12 +47,18 @@ constexpr const char* startingMixer = "zentrova_sampler_transition_layered";
 constexpr const char* group = "General";
 } // namespace sampler_core_render_tree
 
-/** Copies an output into the picture the user interface paints, after each drawing of it. */
-class SamplerCoreRenderTree::CaptureListener : public Ogre::RenderTargetListener
+/** Around each drawing of an output: the mixer told when the output that shows it draws, and the
+    output copied into the picture the user interface paints afterwards. */
+class SamplerCoreRenderTree::OutputListener : public Ogre::RenderTargetListener
 {
 public:
-    CaptureListener (SamplerCoreRenderTree& t, int o) : tree (t), output (o) {}
-    void postRenderTargetUpdate (const Ogre::RenderTargetEvent&) override { tree.captureOutput (output); }
+    OutputListener (SamplerCoreRenderTree& t, int o) : tree (t), output (o) {}
+    void preRenderTargetUpdate (const Ogre::RenderTargetEvent&) override { tree.drawingOutput (output, true); }
+    void postRenderTargetUpdate (const Ogre::RenderTargetEvent&) override
+    {
+        tree.drawingOutput (output, false);
+        tree.captureOutput (output);
+    }
 
 private:
     SamplerCoreRenderTree& tree;
@@ -127,22 +132,6 @@ void SamplerCoreRenderTree::setOutputVisible (int output, bool visible)
 void* SamplerCoreRenderTree::getOutputWindowHandle (int output) const noexcept
 {
     return output >= 0 && output < numOutputs ? outputs[(size_t) output].handle : nullptr;
-}
-
-void SamplerCoreRenderTree::applyOutputWindowState()
-{
-    for (int i = 0; i < numOutputs; ++i)
-    {
-        if (outputs[(size_t) i].handle == nullptr)
-            continue;
-        const auto bounds = [this, i] {
-            const std::lock_guard<std::mutex> guard (boundsLock);
-            return outputBounds[(size_t) i];
-        }();
-        if (! bounds.isEmpty())
-            OutputWindowOperations::setOutputWindowBounds (*this, i, bounds);
-        OutputWindowOperations::showOutputWindow (*this, i, outputs[(size_t) i].visible.load());
-    }
 }
 
 // ---- set-up, render thread -------------------------------------------------------------------
@@ -275,8 +264,8 @@ void SamplerCoreRenderTree::createPlanes()
     previewPlane->createInputTexture (mixerOutput.camera, 0, -1, -1, false);
     for (int i = 0; i < numOutputs; ++i)
     {
-        captureListeners[(size_t) i] = std::make_unique<CaptureListener> (*this, i);
-        outputs[(size_t) i].target->addListener (captureListeners[(size_t) i].get());
+        outputListeners[(size_t) i] = std::make_unique<OutputListener> (*this, i);
+        outputs[(size_t) i].target->addListener (outputListeners[(size_t) i].get());
     }
 }
 
@@ -310,6 +299,12 @@ void SamplerCoreRenderTree::setUpCameras()
     }
 }
 
+void SamplerCoreRenderTree::drawingOutput (int output, bool drawing)
+{
+    if (output == 0 && mixerPlane != nullptr)
+        mixerPlane->drawingShownTarget (drawing);
+}
+
 void SamplerCoreRenderTree::captureOutput (int output)
 {
     auto& image = outputImages[(size_t) output];
@@ -335,8 +330,9 @@ bool SamplerCoreRenderTree::warmUpStep()
     // picture with each one, while the driver's shader cache on disk makes every later start's
     // warm-up a matter of a second or two, well inside the idle moments before a set. A press
     // that comes during a draw shows in the pass after it, and from then on the warm-up waits.
-    // The warm-up readies what is one change away from the mix in use; a change that brings
-    // more within reach finds it drawn in the next idle moment.
+    // The warm-up readies what is one change away from the mix in use and the mix's full
+    // variant; a change further away draws the full variant until the next idle moment has drawn
+    // its own (see MixerPlane::programFor), so no pass compiles while pads play.
     if (mixerPlane == nullptr || ! mixerPlane->mayHaveVariantsToWarmUp())
         return false;
     return showsSomethingLive() || mixerPlane->warmUpNextVariant();
@@ -374,8 +370,8 @@ void SamplerCoreRenderTree::shutDown()
         slot.active = false;
     }
     for (int i = 0; i < numOutputs; ++i)
-        if (captureListeners[(size_t) i] != nullptr && outputs[(size_t) i].target != nullptr)
-            outputs[(size_t) i].target->removeListener (captureListeners[(size_t) i].get());
+        if (outputListeners[(size_t) i] != nullptr && outputs[(size_t) i].target != nullptr)
+            outputs[(size_t) i].target->removeListener (outputListeners[(size_t) i].get());
     previewPlane.reset();
     mixerPlane.reset();
     for (auto& output : outputs)

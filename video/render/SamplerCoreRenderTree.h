@@ -97,10 +97,6 @@ public:
     void setOutputVisible (int output, bool visible);
     /** The native window of output i; null without one. */
     void* getOutputWindowHandle (int output) const noexcept;
-    /** Message thread: gives the output windows the position, size and visibility stored for
-        them (a window whose bounds were never stored keeps its own). Done once the render thread
-        is ready, as the skin may have placed the windows before they had a renderer. */
-    void applyOutputWindowState();
 
     /** The pictures output i draws, for the user interface (the preview, output 1) and checks. */
     PreviewImage& getOutputImage (int output) noexcept { return outputImages[(size_t) juce::jlimit (0, numOutputs - 1, output)]; }
@@ -225,8 +221,10 @@ private:
     void createPlanes();
     void setUpCameras();
     void destroyOutput (Output& output);
+    /** Before (true) and after (false) output i draws. */
+    void drawingOutput (int output, bool drawing);
     void captureOutput (int output);
-    class CaptureListener;
+    class OutputListener;
 
     // Per frame
     bool prepareFrame();
@@ -324,7 +322,7 @@ private:
     Ogre::Camera* backgroundCamera = nullptr;
     std::unique_ptr<MixerPlane> mixerPlane;
     std::unique_ptr<Plane> previewPlane;
-    std::array<std::unique_ptr<CaptureListener>, numOutputs> captureListeners;
+    std::array<std::unique_ptr<OutputListener>, numOutputs> outputListeners;
     std::unique_ptr<FxBox> fxBox;
     SamplerDataSourceRegistrar* dataSources = nullptr;
     std::unique_ptr<RenderTreeRecording> recording;

@@ -72,48 +72,49 @@ bool FxPass::isActive() const
     return target != nullptr && target->isActive();
 }
 
-int FxPass::getWidth() const
+void FxPass::resize (int newWidth, int newHeight, Ogre::Camera& drawnBy, Ogre::RenderTargetListener& listener)
 {
-    return texture != nullptr ? (int) texture->getWidth() : 0;
-}
-
-int FxPass::getHeight() const
-{
-    return texture != nullptr ? (int) texture->getHeight() : 0;
-}
-
-void FxPass::resize (int width, int height, Ogre::Camera& camera, Ogre::RenderTargetListener& listener)
-{
-    if (width < 1 || height < 1 || (getWidth() == width && getHeight() == height))
+    if (newWidth < 1 || newHeight < 1 || (width == newWidth && height == newHeight))
         return;
-    const bool wasActive = isActive();
+    width = newWidth;
+    height = newHeight;
+    camera = &drawnBy;
+    if (texture == nullptr)
+        return;
     destroyTexture (listener);
+    createTexture (listener);
+}
+
+void FxPass::createTexture (Ogre::RenderTargetListener& listener)
+{
     texture = Ogre::TextureManager::getSingleton().createManual (name, fx_pass::group, Ogre::TEX_TYPE_2D, (Ogre::uint) width,
                                                                  (Ogre::uint) height, 1, 0, Ogre::PF_A8R8G8B8,
                                                                  Ogre::TU_RENDERTARGET);
     target = texture->getBuffer()->getRenderTarget();
     setRenderTargetGroup (*target, fx_pass::chainGroup);
-    auto* viewport = target->addViewport (&camera, 0, 0.0f, 0.0f, 1.0f, 1.0f);
+    auto* viewport = target->addViewport (camera, 0, 0.0f, 0.0f, 1.0f, 1.0f);
     viewport->setClearEveryFrame (true, Ogre::FBT_COLOUR | Ogre::FBT_DEPTH);
     viewport->setBackgroundColour (Ogre::ColourValue::Black);
     viewport->setOverlaysEnabled (false);
     viewport->clear (Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL, Ogre::ColourValue::Black, 1.0f, 0);
     target->setAutoUpdated (true);
+    target->addListener (&listener);
     bindTextures();
     writeIsfValues(); // the picture's size
-    setActive (wasActive, listener);
 }
 
 void FxPass::bindTextures()
 {
     pass->removeAllTextureUnitStates();
-    pass->createTextureUnitState (name, 0)->setTextureAddressingMode (Ogre::TextureUnitState::TAM_BORDER);
-    if (fxImage.empty())
-        return;
-    while (pass->getNumTextureUnitStates() < fx_pass::fxImageUnit)
-        pass->createTextureUnitState();
-    pass->createTextureUnitState (fxImage, 0)->setTextureAddressingMode (Ogre::TextureUnitState::TAM_BORDER);
-    bindFxImageSampler();
+    pass->createTextureUnitState (name, 0);
+    if (! fxImage.empty())
+    {
+        while (pass->getNumTextureUnitStates() < fx_pass::fxImageUnit)
+            pass->createTextureUnitState();
+        pass->createTextureUnitState (fxImage, 0);
+        bindFxImageSampler();
+    }
+    setAddressing (addressing);
 }
 
 void FxPass::bindFxImageSampler()
@@ -149,17 +150,39 @@ void FxPass::destroyTexture (Ogre::RenderTargetListener& listener)
         return;
     target->removeListener (&listener);
     target = nullptr;
+    pass->removeAllTextureUnitStates(); // they hold the texture, whose memory would stay taken
     texture.reset();
     VideoTextureManager::getInstance().removeTexture (name);
 }
 
+void FxPass::drawAfterTexturesMadeBefore()
+{
+    if (target != nullptr)
+        setRenderTargetGroup (*target, fx_pass::chainGroup);
+}
+
 void FxPass::setActive (bool active, Ogre::RenderTargetListener& listener)
 {
-    if (target == nullptr)
+    // Made when it is turned on: a texture of the chain's size costs a pass a few milliseconds
+    // on a software renderer, less than its first draw with the FX.
+    if (camera == nullptr || active == isActive())
         return;
-    target->removeListener (&listener);
-    target->addListener (&listener);
-    target->setActive (active);
+    if (active)
+        createTexture (listener);
+    else
+        destroyTexture (listener);
+}
+
+bool FxPass::keepsPlaces() const
+{
+    return pass->hasFragmentProgram()
+           && (pass->getFragmentProgramName() == fx_pass::neutralProgram || picture_control_variant::keepsPlaces (pass->getFragmentProgramName()));
+}
+
+void FxPass::readNearestTexel (bool nearest)
+{
+    if (pass->getNumTextureUnitStates() > 0)
+        pass->getTextureUnitState (0)->setTextureFiltering (nearest ? Ogre::TFO_NONE : Ogre::TFO_BILINEAR);
 }
 
 std::optional<juce::File> FxPass::userShaderFileOf (const std::string& fxUri)
@@ -238,6 +261,7 @@ void FxPass::setAddressing (int mode)
 {
     if (mode < 0 || mode > 3)
         return;
+    addressing = mode;
     const Ogre::TextureAddressingMode modes[] = { Ogre::TextureUnitState::TAM_WRAP, Ogre::TextureUnitState::TAM_MIRROR,
                                                   Ogre::TextureUnitState::TAM_CLAMP, Ogre::TextureUnitState::TAM_BORDER };
     for (unsigned short i = 0; i < pass->getNumTextureUnitStates(); ++i)

@@ -24,8 +24,9 @@ namespace video
 
 /** One link of a plane's FX chain: a render texture the plane's quad is drawn into, and a
     material whose fragment program (an FX shader) reads that texture. The material exists from
-    construction; the texture once the chain has a size. Only an active pass is drawn, so idle
-    passes cost nothing. The FX may be a user's shader file, compiled as a program of the pass's
+    construction; the texture only while the pass is active and the chain has a size. Only an
+    active pass is drawn, and an idle one holds no picture: a plane has 24 passes, each the size
+    of its largest input, which at rest would hold most of the renderer's memory. The FX may be a user's shader file, compiled as a program of the pass's
     own and compiled again when a file that asks for it ("#pragma autoreload;") changes. Render
     thread only, but for the file watcher's note of a change (render side: this header brings in
     Ogre's). */
@@ -38,18 +39,28 @@ public:
 
     const std::string& getName() const noexcept { return name; }
     Ogre::Pass* getPass() const noexcept { return pass; }
-    /** Null until the first resize. */
+    /** Null while the pass is inactive or the chain has no size. */
     Ogre::RenderTarget* getTarget() const noexcept { return target; }
     bool isActive() const;
-    int getWidth() const;
-    int getHeight() const;
+    /** The chain's size, which an active pass's texture has; 0 before the first resize. */
+    int getWidth() const noexcept { return width; }
+    int getHeight() const noexcept { return height; }
 
-    /** Recreates the texture at that size, drawn by the camera and listened to by the listener,
-        keeping the pass's active state; nothing when the size is already that one. */
+    /** The chain's size, its textures drawn by the camera and listened to by the listener: an
+        active pass's texture is made anew at that size; nothing when the size is already that one. */
     void resize (int width, int height, Ogre::Camera& camera, Ogre::RenderTargetListener& listener);
-    /** Without a texture, nothing. */
+    /** An active pass gets its texture at the chain's size, an inactive one gives it up. Before
+        the first resize, nothing. */
     void setActive (bool active, Ogre::RenderTargetListener& listener);
+    /** Whether the FX shown reads every pixel of the pass's picture at that pixel's own place. */
+    bool keepsPlaces() const;
+    /** The FX reads the pass's picture at its nearest texel, or filtered between texels (as it
+        starts). */
+    void readNearestTexel (bool nearest);
     void destroyTexture (Ogre::RenderTargetListener& listener);
+    /** Ogre draws the chains' textures in the order they were made: one made later than the
+        pass's is drawn before it from now on. */
+    void drawAfterTexturesMadeBefore();
 
     /** True when the program changed (or force): the old program's automatic constants are
         cleared, the parameters kept, and "fxStartTime" sent. The picture-control FX runs as the
@@ -93,6 +104,7 @@ private:
     /** Shows the variant of the asked program that the values sent need, all of them given to
         it; false when it shows that one already. */
     bool showVariant();
+    void createTexture (Ogre::RenderTargetListener& listener);
     void bindTextures();
     void bindFxImageSampler();
     /** For a user's ISF file: its inputs' values, its picture on the pass's picture unit with
@@ -110,6 +122,9 @@ private:
     Ogre::Pass* pass = nullptr;
     Ogre::TexturePtr texture;
     Ogre::RenderTarget* target = nullptr;
+    int width = 0, height = 0;
+    Ogre::Camera* camera = nullptr; // given with the size
+    int addressing = 3;             // of every unit, kept for the units a new texture brings
     std::string fxImage;
     /** What a user's shader file is compiled as: the pass's name followed by "/user". */
     const std::string userProgramName;

@@ -12,9 +12,11 @@
 #include <OGRE/OgreRenderTarget.h>
 #include <OGRE/OgreTechnique.h>
 #include <OGRE/OgreTextureUnitState.h>
+#include <OGRE/OgreViewport.h>
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <utility>
 
 namespace video
@@ -144,6 +146,45 @@ bool isMasterMix (const std::string& program)
     return false;
 }
 
+/** Whether the variant leaves in all that the needed one does: it draws the same picture, only
+    more slowly on a software renderer. */
+bool covers (const MixVariant& variant, const MixVariant& needed)
+{
+    return (variant.keys || ! needed.keys) && (variant.colours || ! needed.colours)
+           && (variant.eightInputs || ! needed.eightInputs) && (variant.blends || ! needed.blends);
+}
+
+/** How much a variant leaves in, each of its four parts adding to what each pixel costs. */
+int weightOf (const MixVariant& variant)
+{
+    return (int) variant.keys + (int) variant.colours + (int) variant.eightInputs + (int) variant.blends;
+}
+
+/** The variant that leaves everything in: it draws any picture the mix can. */
+constexpr MixVariant fullVariant { true, true, true, true };
+
+/** Of the mix's variants that are ready, the leanest that draws the picture the needed one
+    draws; none when no ready one does. */
+std::optional<std::string> readyVariantFor (const std::string& mix, const MixVariant& needed, const std::set<std::string>& ready)
+{
+    std::optional<std::string> leanest;
+    int leanestWeight = weightOf (fullVariant) + 1;
+    for (bool keys : { false, true })
+        for (bool colours : { false, true })
+            for (bool eightInputs : { false, true })
+                for (bool blends : { false, true })
+                {
+                    const MixVariant variant { keys, colours, eightInputs, blends };
+                    const auto name = mix + variant.suffix();
+                    if (covers (variant, needed) && weightOf (variant) < leanestWeight && ready.count (name) != 0)
+                    {
+                        leanest = name;
+                        leanestWeight = weightOf (variant);
+                    }
+                }
+    return leanest;
+}
+
 /** The variants one change of what the mix uses away: a key, a colour, an input past D, a blend. */
 std::array<MixVariant, 4> oneChangeFrom (const MixVariant& variant)
 {
@@ -223,21 +264,33 @@ std::string MixerPlane::variantSuffix() const
 std::string MixerPlane::programFor (const std::string& programName) const
 {
     const auto routed = programName + routeSuffix();
-    const auto variant = routed + variantSuffix();
+    const auto needed = mixer_plane::variantOf (remembered);
+    const auto variant = routed + needed.suffix();
     // Mixes without variants (the fader transitions, a user's shader) run as they are.
-    const bool exists = Ogre::HighLevelGpuProgramManager::getSingleton().resourceExists (variant, ResourceArchive::groupName);
-    return variant != routed && exists ? variant : routed;
+    if (variant == routed || ! Ogre::HighLevelGpuProgramManager::getSingleton().resourceExists (variant, ResourceArchive::groupName))
+        return routed;
+    // A variant no pass or warm-up has drawn yet would be compiled by the pass that first draws
+    // it, on the render thread: the output would stand still a fifth of a second and more as a
+    // performer starts a pad that needs it. Until the warm-up has drawn it (at the next moment
+    // nothing plays), the pass draws the leanest ready variant that leaves in all it needs, which
+    // the warm-up readies first: the same picture, only slower to draw. Not the mix of the frame
+    // before: that would show the wrong picture (a key not keyed, colours as they were) for as
+    // long as pads play, since the warm-up waits for a moment when none does. Only before the
+    // warm-up has readied the full variant does a pass compile what it needs.
+    return mixer_plane::readyVariantFor (routed, needed, readyVariants).value_or (variant);
 }
 
 std::vector<std::string> MixerPlane::variantsToWarmUp() const
 {
-    // Likeliest first: the variant in use of the mix in use; the picture control's variants,
-    // which the chain runs after every mix (a performer's first touch of the output's colours or
-    // corners needs one); that variant of every other mix (a change of transition); then the
-    // variants of the mix in use one change away (a key, a colour, a pad past column D, a blend
-    // mode). Every variant a software renderer has compiled stays in the program's memory, and a
-    // performance uses few of the mixes' sixteen variants each: the rest wait for the pass that
-    // first needs them, and once nothing live shows, the warm-up draws what is then one change away.
+    // Likeliest first: the variant in use of the mix in use and its full variant, which a pass
+    // draws for a change more than one away until the warm-up has drawn what it needs (see
+    // programFor); the picture control's variants, which the chain runs after every mix (a
+    // performer's first touch of the output's colours or corners needs one); that variant of
+    // every other mix (a change of transition); then the variants of the mix in use one change
+    // away (a key, a colour, a pad past column D, a blend mode). Every variant a software
+    // renderer has compiled stays in the program's memory, and a performance uses few of the
+    // mixes' sixteen variants each: the rest wait, drawn as the full variant meanwhile, and once
+    // nothing live shows, the warm-up draws what is then in use and one change away.
     using namespace mixer_plane;
     const auto inUse = variantOf (remembered);
     const auto current = mixerShaderName + routeSuffix();
@@ -245,7 +298,10 @@ std::vector<std::string> MixerPlane::variantsToWarmUp() const
     const bool currentHasVariants = std::find (mixes.begin(), mixes.end(), current) != mixes.end();
     std::vector<std::string> names;
     if (currentHasVariants)
+    {
         names.push_back (current + inUse.suffix());
+        names.push_back (current + fullVariant.suffix()); // what a pass draws for two changes at once
+    }
     for (auto& variant : picture_control_variant::allVariants())
         names.push_back (std::move (variant));
     for (const auto& mix : mixes)
@@ -269,11 +325,22 @@ bool MixerPlane::warmUpNextVariant()
                 variantWarmUp = std::make_unique<MixerVariantWarmUp> (getPlaneName() + "/warm-up");
             if (variantWarmUp->draw (program, vertexProgramFor (program), inputAddressingFor (program),
                                      *getPass()->getParent()->getParent()))
+            {
+                readyVariants.insert (program);
+                showReadyVariant();
                 return true;
+            }
         }
     variantWarmUp.reset();
     warmedUpFor = inUse;
     return false;
+}
+
+void MixerPlane::showReadyVariant()
+{
+    // A pass that drew a fuller variant while this one was not ready goes over to it.
+    if (! mixerShaderName.empty() && programFor (mixerShaderName) != getPass()->getFragmentProgramName())
+        setShader (mixerShaderName);
 }
 
 std::string MixerPlane::vertexProgramFor (const std::string& program)
@@ -290,6 +357,7 @@ bool MixerPlane::setShader (const std::string& programName)
         getPass()->setVertexProgram (vertexProgram);
     if (! SourcePlane::setShader (program))
         return false;
+    readyVariants.insert (program); // the next pass compiles it if no warm-up did
     if (getPass()->hasFragmentProgram())
         resendRemembered();
     return true;
@@ -411,6 +479,25 @@ const std::string& MixerPlane::materialBefore (int pass) const
         if (isPassActive (before))
             return passMaterial (before);
     return materialName;
+}
+
+int MixerPlane::shownPass() const
+{
+    for (int pass = numPasses; --pass >= 0;)
+        if (isPassActive (pass))
+            return pass;
+    return -1;
+}
+
+void MixerPlane::drawingShownTarget (bool drawing)
+{
+    const int pass = shownPass();
+    if (pass == -1)
+        return;
+    auto& shown = chainPass (pass);
+    const bool texelForTexel = viewport != nullptr && shown.getWidth() == viewport->getActualWidth()
+                               && shown.getHeight() == viewport->getActualHeight() && shown.keepsPlaces();
+    shown.readNearestTexel (drawing && texelForTexel);
 }
 
 void MixerPlane::preRenderTargetUpdate (const Ogre::RenderTargetEvent& event)

@@ -36,8 +36,9 @@ public:
     void reset() override;
 
     /** The program is programName followed by the route suffix and, where the program has
-        variants, by the suffix of the variant the remembered values need; a changed program is
-        sent every remembered value. */
+        variants, by the suffix of the variant the remembered values need, or of the leanest
+        ready variant that draws the same picture while that one is not ready; a changed program
+        is sent every remembered value. */
     bool setShader (const std::string& programName) override;
 
     /** A muted input's remembered alpha is only stored; unmuting sends it. A remembered key,
@@ -59,6 +60,14 @@ public:
     void preRenderTargetUpdate (const Ogre::RenderTargetEvent& event) override;
     void postRenderTargetUpdate (const Ogre::RenderTargetEvent& event) override;
 
+    /** Around the drawing of the target the plane shows in (true before, false after): while the
+        pass the screen shows has the size of the plane's viewport and its FX keeps every pixel in
+        place, each pixel of the viewport falls on the centre of a texel of the pass's picture, and
+        the pass reads the nearest texel: the same picture, without the filtering that costs a
+        software renderer a third of the copy into the output's window. Other targets (the
+        preview's, the recording's) scale the picture and read it filtered. */
+    void drawingShownTarget (bool drawing);
+
     /** "_A<code>_C<code>_B<code>_D<code>" with routing enabled (codes T, R, L, X), else empty. */
     std::string routeSuffix() const;
     /** The master mix variant the remembered values need: chroma keys in or out, colour controls
@@ -73,8 +82,10 @@ public:
     bool warmUpNextVariant();
     /** False once warmUpNextVariant answered false, until the mix or the variant in use changes. */
     bool mayHaveVariantsToWarmUp() const { return warmedUpFor != inUseForWarmUp(); }
-    /** The variants warmUpNextVariant draws, the likeliest to be needed next first: those one
-        change away from the mix in use and the picture control's (see picture_control_variant). */
+    /** The variants warmUpNextVariant draws, the likeliest to be needed next first: the variant
+        in use and the full one, which a pass draws for any two changes at once until their own
+        variant is ready, then those one change away from the mix in use and the picture
+        control's (see picture_control_variant). */
     std::vector<std::string> variantsToWarmUp() const;
     /** The vertex program the program runs with on the mixer: the master mixes read each input at
         the coordinates inputPlacementProgram placed (its column's transform and ratio); others
@@ -104,10 +115,14 @@ private:
     /** The inputs' units to the addressing of the program in use, and their fringes sent. */
     void applyInputAddressing();
     void updateMaxSize();
+    /** The plane to the program setShader now picks, when a variant the warm-up readied changed it. */
+    void showReadyVariant();
     /** The mix and the variant in use, which pick what the warm-up draws. */
     std::string inUseForWarmUp() const { return mixerShaderName + routeSuffix() + variantSuffix(); }
     /** The material a pass draws: the nearest active pass before it, else the mix. */
     const std::string& materialBefore (int pass) const;
+    /** The last active pass, whose picture the screen shows; -1 when none is active. */
+    int shownPass() const;
 
     const bool routingEnabled;
     std::array<int, numInputs> routes {};
@@ -118,6 +133,7 @@ private:
     std::string mixerShaderName;
     std::unique_ptr<MixerVariantWarmUp> variantWarmUp; // while variants are left to draw
     std::set<std::string> variantsDrawn;                // by the warm-up, or passed over there
+    std::set<std::string> readyVariants;                // drawn by the warm-up or a pass: no pass compiles them
     std::optional<std::string> warmedUpFor; // the mix and variant in use when the warm-up last had nothing left
 };
 

@@ -62,5 +62,13 @@ std::string programFor (const std::string& program, const std::map<std::string, 
     return program + suffix.toStdString();
 }
 
+bool keepsPlaces (const std::string& program)
+{
+    for (const bool colours : { true, false })
+        if (program == programName + shader_text::pictureControlVariantName (colours, false).toStdString())
+            return true;
+    return false;
+}
+
 } // namespace picture_control_variant
 } // namespace video

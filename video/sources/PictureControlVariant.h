@@ -29,5 +29,9 @@ bool picksVariant (const std::string& parameterName);
     variant; any other program as it is. */
 std::string programFor (const std::string& program, const std::map<std::string, float>& values);
 
+/** Whether the program (a variant, as programFor names it) reads every pixel of its picture at
+    that pixel's own place: the picture control with the picture's own corners. */
+bool keepsPlaces (const std::string& program);
+
 } // namespace picture_control_variant
 } // namespace video

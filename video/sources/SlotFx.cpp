@@ -109,9 +109,9 @@ void SlotFx::fitToPicture (const Ogre::Texture& picture)
     if (output != nullptr && (int) output->getWidth() == width && (int) output->getHeight() == height)
         return;
     pass.resize (width, height, *camera, *this);
+    pass.setActive (true, *this);
     // Drawn here, in order, rather than among the targets Ogre draws by itself.
     pass.getTarget()->setAutoUpdated (false);
-    pass.setActive (true, *this);
     makeOutput (width, height);
 }
 

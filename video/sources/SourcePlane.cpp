@@ -104,7 +104,9 @@ void SourcePlane::applyChainFx (int pass, FxModel* model, bool shader, bool para
 {
     if (! isPass (pass) || model == nullptr)
         return;
-    setPassActive (pass, true);
+    // Only an active model's pass holds a texture: one turned on for every refresh of a held
+    // inactive model would be made and given up again with each.
+    setPassActive (pass, model->isActive());
     if (model->isActive())
     {
         if (shader)
@@ -131,7 +133,6 @@ void SourcePlane::applyChainFx (int pass, FxModel* model, bool shader, bool para
             setChainShader (pass, neutralShader, false);
             setChainAddressing (pass, source_plane::borderAddressing);
         }
-        setPassActive (pass, false);
         setMaterialName (materialName, false);
     }
     refreshTextureRatios();
@@ -194,8 +195,13 @@ void SourcePlane::setChainAddressingByName (int pass, const std::string& modeNam
 
 void SourcePlane::setPassActive (int pass, bool active)
 {
-    if (isPass (pass))
-        passes[(size_t) pass]->setActive (active, *this);
+    if (! isPass (pass) || passes[(size_t) pass]->isActive() == active)
+        return;
+    passes[(size_t) pass]->setActive (active, *this);
+    // The texture a pass is given as it turns on must be drawn before the later passes that
+    // read it, or they would show the frame before.
+    for (int later = pass + 1; active && later < numPasses; ++later)
+        passes[(size_t) later]->drawAfterTexturesMadeBefore();
 }
 
 bool SourcePlane::reloadChangedFx()

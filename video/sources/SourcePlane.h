@@ -80,6 +80,8 @@ protected:
     void resizeChain (int width, int height);
     /** The material name of a pass. */
     const std::string& passMaterial (int pass) const { return passes[(size_t) pass]->getName(); }
+    /** The pass of that index, 0..23. */
+    FxPass& chainPass (int pass) { return *passes[(size_t) pass]; }
 
     std::array<FxModel*, maxFxIndex> fxChain {};
 

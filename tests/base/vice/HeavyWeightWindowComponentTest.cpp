@@ -3,6 +3,7 @@
 #include "base/vice/HeavyWeightWindowComponent.h"
 #include "base/vice/HeavyWeightWindowComponentResizeLocker.h"
 #include "base/vice/HeavyWeightWindowContext.h"
+#include "platform/x11/X11WindowOperations.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/X11Probe.h"
 
@@ -232,6 +233,33 @@ TEST_F (HeavyWeightWindowComponentTest, TheNativeWindowFollowsMovesResizesAndVis
         EXPECT_TRUE (locker.hasChanged()) << "changed without the render lock";
     }
     window.heavy.setResizeLocker (nullptr);
+}
+
+/** A renderer handed the window sizes it to its parent, and a window changed behind the
+    component's back may even be mapped: restored, the window lies and shows as the component
+    does, a hidden one unmapped and detached, under the render lock. */
+TEST_F (HeavyWeightWindowComponentTest, ARestoredWindowLiesAndShowsAsItsComponentAfterAChangeBehindItsBack)
+{
+    for (const bool shown : { true, false })
+    {
+        SCOPED_TRACE (shown ? "shown" : "hidden");
+        TestLocker locker;
+        TestWindow window;
+        window.heavy.setResizeLocker (&locker);
+        ASSERT_TRUE (window.heavy.createNativeWindow());
+        window.heavy.setVisible (shown);
+        const auto native = window.getNativeWindow();
+        const auto peer = window.getPeerWindow();
+        ASSERT_TRUE (platform::X11WindowOperations::setBoundsInParent (native, { 0, 0, 400, 300 }));
+        ASSERT_TRUE (platform::X11WindowOperations::show (native, true));
+
+        locker.clearChanged();
+        window.heavy.restoreNativeWindow();
+        expectPlacement (probe, native, shown ? Placement { peer, { 50, 40, 200, 120 }, true }
+                                              : Placement { probe.getRootWindow(), { 0, 0, 200, 120 }, false });
+        EXPECT_TRUE (locker.hasChanged()) << "restored without the render lock";
+        window.heavy.setResizeLocker (nullptr);
+    }
 }
 
 TEST_F (HeavyWeightWindowComponentTest, AHolderThatChangedNothingKeepsTheChangeReportedBeforeIt)

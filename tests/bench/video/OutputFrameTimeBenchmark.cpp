@@ -1,4 +1,4 @@
-// What one frame of the output costs the render thread on Mesa's software renderer, with 4 and 8
+// What one frame of the output costs the render thread on Mesa's software renderer, with 1, 4 and 8
 // columns playing 1920 by 1080 pictures into a 1920 by 1080 output window, the preview read back
 // for the skin: the sampler's own render tree (the mixer, its FX chain, both outputs) against a
 // bare blend of the same layers in one shader pass into a 1920 by 1080 texture, in the same run
@@ -510,8 +510,8 @@ void outputFrameWhileRecording (benchmark::State& state)
     state.counters["extra_median_ms"] = figuresOf (extraMs).median; // of the takes' differences
 }
 
-BENCHMARK (outputFrameBesideABareBlend)->Arg (4)->Arg (8)->Iterations (samples)->UseManualTime()->Unit (benchmark::kMillisecond);
-BENCHMARK (outputFrameByPart)->Arg (4)->Arg (8)->Iterations (samples)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (outputFrameBesideABareBlend)->Arg (1)->Arg (4)->Arg (8)->Iterations (samples)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (outputFrameByPart)->Arg (1)->Arg (4)->Arg (8)->Iterations (samples)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (outputFrameWhileRecording)->Arg (3)->Arg (4)->Iterations (takes)->UseManualTime()->Unit (benchmark::kMillisecond);
 
 } // namespace output_frame_time_benchmark

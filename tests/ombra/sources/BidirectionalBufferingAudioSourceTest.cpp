@@ -52,10 +52,14 @@ struct GatedRampReader : source_fixtures::RampReader
         return waiting > 0 && permits == 0;
     }
 
-    void openGate()
+    void openGate() { setGate (true); }
+    /** Reads wait for permits again: the disk has become slow. */
+    void closeGate() { setGate (false); }
+
+    void setGate (bool shouldBeOpen)
     {
         const std::lock_guard<std::mutex> lock (mutex);
-        open = true;
+        open = shouldBeOpen;
         changed.notify_all();
     }
 
@@ -109,21 +113,23 @@ struct BufferingFixture : ::testing::Test
     juce::AudioBuffer<float> buffer { 2, 512 };
 };
 
-TEST_F (BufferingFixture, PlaysSilenceAndHoldsUntilTheWindowIsFilled)
+TEST_F (BufferingFixture, PlaysSilenceInPlaceUntilTheWindowIsFilledAndThenJoinsWherePlayHasReached)
 {
     buffer.setSample (0, 0, 1.0f);
     renderBlock();
     EXPECT_EQ (buffer.getMagnitude (0, 512), 0.0f);
-    EXPECT_EQ (buffering->getNextReadPosition(), 0);
+    EXPECT_FALSE (buffering->holds (0, 512));
+    EXPECT_EQ (buffering->getNextReadPosition(), 512) << "the silent block kept time";
 
     reader->allow (1);
     ASSERT_TRUE (waitForRange (0, 8192));
+    EXPECT_TRUE (buffering->holds (512, 512));
     renderBlock();
 
     for (int i = 0; i < 512; ++i)
-        ASSERT_EQ (buffer.getSample (1, i), rampSample (i, 1, reader->lengthInSamples)) << i;
+        ASSERT_EQ (buffer.getSample (1, i), rampSample (512 + i, 1, reader->lengthInSamples)) << i;
 
-    EXPECT_EQ (buffering->getNextReadPosition(), 512);
+    EXPECT_EQ (buffering->getNextReadPosition(), 1024);
 }
 
 TEST_F (BufferingFixture, BlockHalfInsideTheWindowGetsTheBufferedPartInPlace)
@@ -291,6 +297,82 @@ TEST_F (BufferingFixture, BlocksInsideTheWindowPlayWhileOtherThreadsWatchIt)
 
     watching = false;
     display.join();
+}
+
+/** A block of n samples from the position must hold the file's samples there, or nothing at all. */
+::testing::AssertionResult isTheFileOrSilence (const juce::AudioBuffer<float>& block, juce::int64 from, int n, juce::int64 length)
+{
+    const bool silent = block.getMagnitude (0, 0, n) == 0.0f;
+
+    for (int i = 0; i < n && ! silent; ++i)
+        if (block.getSample (0, i) != rampSample (from + i, 0, length))
+            return ::testing::AssertionFailure() << "sample " << i << " of the block from " << from << " is from elsewhere";
+
+    return ::testing::AssertionSuccess() << (silent ? "silent" : "the file");
+}
+
+TEST_F (BufferingFixture, KnownStartsAreHeldFromTheirFirstSampleWhilePlayIsElsewhereAndTheDiskIsSlow)
+{
+    reader->openGate();
+    const juce::int64 loopStart = 200000;
+    buffering->keepReady (0, 0);
+    buffering->keepReady (1, loopStart);
+    buffering->setNextReadPosition (500000);
+    ASSERT_TRUE (waitUntil ([&] {
+        return buffering->holds (0, ombra::BidirectionalBufferingAudioSource::readyLength)
+            && buffering->holds (loopStart, ombra::BidirectionalBufferingAudioSource::readyLength)
+            && buffering->getBufferedRange().getLength() >= 65536 - 8192;
+    }));
+
+    // From here on every read of the file waits: what the starts hold is all a start has at first.
+    reader->closeGate();
+    const auto length = reader->lengthInSamples;
+
+    for (const juce::int64 start : { (juce::int64) 0, loopStart })
+    {
+        buffering->setNextReadPosition (start);
+
+        for (juce::int64 p = start; p < start + ombra::BidirectionalBufferingAudioSource::readyLength; p += 512)
+        {
+            renderBlock();
+            for (int i = 0; i < 512; ++i)
+                ASSERT_EQ (buffer.getSample (0, i), rampSample (p + i, 0, length)) << (p + i);
+        }
+    }
+
+    EXPECT_FALSE (buffering->holds (300000, 512)) << "only the starts were kept";
+}
+
+TEST_F (BufferingFixture, AStartKeptReadyElsewhereNeverPlaysTheSamplesOfTheOldPlace)
+{
+    reader->openGate();
+    buffering->setNextReadPosition (600000);
+    buffering->keepReady (1, 100000);
+    ASSERT_TRUE (waitUntil ([&] { return buffering->holds (100000, ombra::BidirectionalBufferingAudioSource::readyLength); }));
+
+    // The loop moves while its old start is played: each block is the file there, or silence.
+    reader->closeGate();
+    buffering->keepReady (1, 300000);
+    buffering->setNextReadPosition (100000);
+    std::atomic<bool> moved { false };
+    std::thread gate ([&] {
+        waitUntil ([&] { return reader->isWaiting(); });
+        reader->openGate();
+        moved = true;
+    });
+
+    for (juce::int64 p = 100000; p < 100000 + 64 * 512; p += 512)
+    {
+        renderBlock();
+        ASSERT_TRUE (isTheFileOrSilence (buffer, p, 512, reader->lengthInSamples));
+    }
+
+    gate.join();
+    ASSERT_TRUE (waitUntil ([&] { return buffering->holds (300000, ombra::BidirectionalBufferingAudioSource::readyLength); }));
+    buffering->setNextReadPosition (300000);
+    renderBlock();
+    EXPECT_TRUE (isTheFileOrSilence (buffer, 300000, 512, reader->lengthInSamples));
+    EXPECT_GT (buffer.getMagnitude (0, 512), 0.0f);
 }
 
 TEST (CircularAudioBuffer, HoldsEachPositionInItsOwnSlotAcrossTheWrap)

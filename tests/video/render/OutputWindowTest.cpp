@@ -42,6 +42,53 @@ TEST_F (RenderTreeTest, TheFullScreenOutputDrawsIntoItsWindowAndFollowsItsVisibi
     EXPECT_EQ (hidden, tree->getOutputImage (0).getSerial());
 }
 
+/** The output's window shows the mix itself: a picture of the window's size pixel for pixel, its
+    three-pixel edges where the picture has them; a picture twice the window's size scaled down,
+    the edge's colour blended into the next pixel's. */
+TEST_F (RenderTreeTest, TheOutputWindowShowsTheMixPixelForPixelAndAPictureScaledDownBlended)
+{
+    struct Case
+    {
+        const char* picture;
+        bool scaled;
+    };
+    const juce::Colour red (255, 0, 0), green (0, 255, 0), blue (0, 0, 255), yellow (255, 255, 0), magenta (255, 0, 255);
+    for (const auto& [picture, scaled] : { Case { "/pictures/ff0000ff-128x72.png", false }, Case { "/pictures/ff0000ff-256x144.png", true } })
+    {
+        SCOPED_TRACE (picture);
+        HostWindow window ({ 100, 80, 128, 72 });
+        ASSERT_NE (nullptr, window.handle());
+        start ({ window.handle(), nullptr });
+        tree->storeOutputWindowVisible (window.handle(), true);
+        loadSlot (0, picture);
+        setActive (0, 0, true);
+        settle();
+        const auto shown = tree->getOutputImage (0).get();
+        ASSERT_EQ (128, shown.getWidth());
+        ASSERT_EQ (72, shown.getHeight());
+        if (scaled)
+        {
+            // Column 1 lies over the picture's texels 2 (green) and 3 (red).
+            const auto between = shown.getPixelAt (1, 36);
+            EXPECT_TRUE (between.getRed() > 60 && between.getGreen() > 60) << between.toDisplayString (false);
+        }
+        else
+        {
+            const std::pair<juce::Point<int>, juce::Colour> pixels[] = {
+                { { 2, 36 }, green },  { { 3, 36 }, red }, { { 124, 36 }, red }, { { 125, 36 }, blue },
+                { { 64, 2 }, yellow }, { { 64, 3 }, red }, { { 64, 68 }, red },  { { 64, 69 }, magenta },
+            };
+            for (const auto& [at, colour] : pixels)
+            {
+                SCOPED_TRACE (at.toString().toStdString());
+                expectColour (colour, shown.getPixelAt (at.x, at.y));
+            }
+        }
+        core.reset(); // Ogre lets go of the window first
+        ready = false;
+    }
+}
+
 /** What is drawn of the output while its window is closed (the mix another program is sent) is
     drawn at 640 by 360, the size the tree gives an output without a window, and never at the
     closed window's size; while the window shows, at the window's size. */
@@ -96,7 +143,7 @@ TEST_F (RenderTreeTest, WithTheOutputClosedThePaceIsTheMainDisplaysAsItTellsIt)
         << "the period stays " << core->getFramePeriodMs() << " ms";
 }
 
-TEST_F (RenderTreeTest, TheOutputWindowTakesItsStoredPlaceAndVisibilityAndReportsThemRelativeToItsParent)
+TEST_F (RenderTreeTest, TheOutputWindowIsPlacedAndShownAndReportsItsPlaceRelativeToItsParent)
 {
     using Operations = video::OutputWindowOperations;
     HostWindow host; // at (100, 80) on the screen
@@ -105,22 +152,16 @@ TEST_F (RenderTreeTest, TheOutputWindowTakesItsStoredPlaceAndVisibilityAndReport
     ASSERT_NE (0u, output->getId());
     auto* handle = reinterpret_cast<void*> (output->getId());
     start ({ handle, nullptr });
-    tree->storeOutputWindowBounds (handle, 20, 30, 100, 50);
-    tree->storeOutputWindowVisible (handle, true);
     EXPECT_FALSE (Operations::isOutputWindowVisible (*tree, 0)) << "a new child window is not mapped";
 
-    tree->applyOutputWindowState();
+    EXPECT_TRUE (Operations::setOutputWindowBounds (*tree, 0, { 20, 30, 100, 50 }));
+    EXPECT_TRUE (Operations::showOutputWindow (*tree, 0, true));
     EXPECT_EQ (juce::Rectangle<int> (20, 30, 100, 50), Operations::getOutputWindowBounds (*tree, 0));
     EXPECT_TRUE (Operations::isOutputWindowVisible (*tree, 0));
 
     EXPECT_TRUE (Operations::setOutputWindowBounds (*tree, 0, { 5, 6, 0, -3 })); // X has no empty windows
     EXPECT_EQ (juce::Rectangle<int> (5, 6, 1, 1), Operations::getOutputWindowBounds (*tree, 0));
     EXPECT_TRUE (Operations::showOutputWindow (*tree, 0, false));
-    EXPECT_FALSE (Operations::isOutputWindowVisible (*tree, 0));
-    tree->storeOutputWindowVisible (handle, false);
-    tree->storeOutputWindowBounds (handle, 40, 10, 64, 32);
-    tree->applyOutputWindowState();
-    EXPECT_EQ (juce::Rectangle<int> (40, 10, 64, 32), Operations::getOutputWindowBounds (*tree, 0));
     EXPECT_FALSE (Operations::isOutputWindowVisible (*tree, 0));
 
     // No window (output 1), no output, and a window the server no longer has: nothing to read or change.
@@ -136,7 +177,6 @@ TEST_F (RenderTreeTest, TheOutputWindowTakesItsStoredPlaceAndVisibilityAndReport
     EXPECT_TRUE (Operations::getOutputWindowBounds (*tree, 0).isEmpty());
     EXPECT_FALSE (Operations::showOutputWindow (*tree, 0, true));
     EXPECT_FALSE (Operations::setOutputWindowBounds (*tree, 0, { 0, 0, 10, 10 }));
-    tree->applyOutputWindowState(); // quietly does nothing
 }
 
 } // namespace output_window_test

@@ -266,6 +266,7 @@ TEST_F (RenderTreeTest, TheWarmUpCompilesWhatIsOneChangeAwayAndNoMoreAndAfterItO
     for (const auto& next : { transitionVariant ("layered", true, false, 4, false), transitionVariant ("layered", false, true, 4, false),
                               transitionVariant ("layered", false, false, 8, false), transitionVariant ("layered", false, false, 4, true) })
         oneChangeAway.add (next);
+    oneChangeAway.add (transitionVariant ("layered", true, true, 8, true)); // drawn for two changes at once
     for (const auto& name : video::picture_control_variant::allVariants())
         oneChangeAway.add (name);
     oneChangeAway.sort (false);
@@ -296,21 +297,43 @@ TEST_F (RenderTreeTest, TheWarmUpCompilesWhatIsOneChangeAwayAndNoMoreAndAfterItO
     EXPECT_EQ (0, variants.compiles());
 }
 
-TEST_F (RenderTreeTest, AVariantTwoChangesAwayIsCompiledWhereFirstUsedAndOnceNothingPlaysWhatIsNextToItIsDrawn)
+/** The program the mixer draws its mix with now. */
+std::string mixerProgram (video::Core& core, video::SamplerCoreRenderTree& tree)
 {
+    core.lock();
+    auto name = tree.getMixerPlane()->getPass()->getFragmentProgramName();
+    core.unlock (false);
+    return name;
+}
+
+TEST_F (RenderTreeTest, AVariantTwoChangesAwayIsDrawnAsTheFullMixWithoutACompileUntilTheWarmUpHasDrawnIt)
+{
+    // A pad that needs a variant nobody compiled would hold the output a fifth of a second while
+    // the pass compiles it. The full variant, readied at the start, draws the same picture until
+    // the next moment nothing plays, when the warm-up draws the variant itself and what is next
+    // to it; the mix then goes over to its own variant.
     start();
     ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return core->isWarm(); }, 600000));
     playColumnsAAndB (green, blue);
     const VariantPrograms variants (*core, everyVariant());
     post (-1, Cmd::SetColumnChromaKey + 0, {}, (juce::int64) 0xff00ff00, 0.1, 0.2); // A keyed out
     expectShown (blueColour);
-    EXPECT_EQ (0, variants.compiles());
+    EXPECT_EQ (transitionVariant ("layered", true, false, 4, false), mixerProgram (*core, *tree));
     post (-1, Cmd::SetColumnColour + 1, 0.5, 0.25, 0.5, 0.5); // and B darkened: a key and a colour
     expectShown (black);
-    EXPECT_EQ (1, variants.compiles());
+    EXPECT_EQ (transitionVariant ("layered", true, true, 8, true), mixerProgram (*core, *tree));
+    EXPECT_EQ (0, variants.compiles()) << "no pass compiled while the pads played";
+    post (-1, Cmd::SetColumnColour + 1, 0.5, 0.5, 0.5, 0.5); // B as it is: one change away again
+    expectShown (blueColour);
+    EXPECT_EQ (transitionVariant ("layered", true, false, 4, false), mixerProgram (*core, *tree));
+    post (-1, Cmd::SetColumnColour + 1, 0.5, 0.25, 0.5, 0.5);
+    expectShown (black);
 
     setActive (0, 0, false);
     setActive (1, 0, false);
+    const auto ownVariant = transitionVariant ("layered", true, true, 4, false);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return mixerProgram (*core, *tree) == ownVariant; }, 600000))
+        << mixerProgram (*core, *tree);
     std::vector<std::string> nextToIt;
     for (const char* transition : transitions)
         nextToIt.push_back (transitionVariant (transition, true, true, 4, false));
@@ -324,6 +347,7 @@ TEST_F (RenderTreeTest, AVariantTwoChangesAwayIsCompiledWhereFirstUsedAndOnceNot
     const int compiledBefore = variants.compiles();
     setActive (0, 0, true);
     setActive (1, 0, true);
+    expectShown (black);
     post (-1, Cmd::SetMixerShader, juce::String ("zentrova_sampler_transition_multiply/")); // black times A's nothing
     expectShown (black);
     post (-1, Cmd::SetMixerShader, juce::String ("zentrova_sampler_transition_layered/"));

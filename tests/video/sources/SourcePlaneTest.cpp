@@ -80,8 +80,24 @@ TEST_F (SourcePlaneTest, PassesAreNamedAfterThePlaneAndShareTheLargestInputSize)
                 EXPECT_EQ (240, plane.getChainPass (i)->getHeight());
                 EXPECT_EQ (i == 3, plane.isPassActive (i)) << "pass " << i << " keeps its state through the resize";
             }
-            EXPECT_EQ ("chained/fx3", plane.getChainPass (1)->getPass()->getTextureUnitState (0)->getTextureName())
+            EXPECT_EQ ("chained/fx5", plane.getChainPass (3)->getPass()->getTextureUnitState (0)->getTextureName())
                 << "a pass reads its own texture";
+
+            // Only an active pass holds a picture: 24 of them at the largest input's size would
+            // hold most of the renderer's memory while nothing plays.
+            auto& textures = Ogre::TextureManager::getSingleton();
+            EXPECT_EQ (nullptr, plane.getChainPass (1)->getTarget());
+            EXPECT_FALSE (textures.resourceExists ("chained/fx3", "General"));
+            plane.setPassActive (1, true);
+            ASSERT_NE (nullptr, plane.getChainPass (1)->getTarget());
+            EXPECT_EQ (400u, plane.getChainPass (1)->getTarget()->getWidth()) << "made at the chain's size";
+            EXPECT_EQ (240u, plane.getChainPass (1)->getTarget()->getHeight());
+            EXPECT_EQ ("chained/fx3", plane.getChainPass (1)->getPass()->getTextureUnitState (0)->getTextureName());
+            plane.setPassActive (1, false);
+            EXPECT_EQ (nullptr, plane.getChainPass (1)->getTarget());
+            EXPECT_FALSE (textures.resourceExists ("chained/fx3", "General")) << "given up once off";
+            EXPECT_EQ (0, plane.getChainPass (1)->getPass()->getNumTextureUnitStates()) << "nothing holds it";
+            EXPECT_EQ (400, plane.getChainPass (1)->getWidth()) << "the chain keeps its size";
         }
         EXPECT_FALSE (Ogre::MaterialManager::getSingleton().resourceExists ("chained/fx2", "General"));
         EXPECT_FALSE (Ogre::TextureManager::getSingleton().resourceExists ("chained/fx25", "General"));
