@@ -374,6 +374,10 @@ void SessionAudioProcessor::applyPadStates()
 
 bool SessionAudioProcessor::isAnyPadActive() const
 {
+    // A take into a pad runs on the clock from its first block: one started while the clock stood
+    // starts it in that block, before the pad it records into has played.
+    if (sampleRecorder.isRecording())
+        return true;
     for (auto& group : groups)
         for (int row = 0; row < rows; ++row)
             if (auto* pad = group->getPad (row); pad != nullptr && (pad->isPlaying() || pad->isActive()))
@@ -679,6 +683,8 @@ void SessionAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce:
 {
     if (drummingRouting != nullptr)
         drummingRouting->applyPendingMoves();
+    // Before any pad renders: a pad playing on from its take is heard from the block after the take.
+    sampleRecorder.handOverEndedTake();
     inputMeter.processBlock (buffer, midi);
     if (inputBpmAnalysis.load())
         liveBpmDetector.processBlock (buffer, midi);

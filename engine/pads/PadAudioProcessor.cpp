@@ -169,7 +169,21 @@ void PadAudioProcessor::setSource (ombra::MediaSource* newSource, double bpm, in
     clip.media.reset (newSource);
     clip.bpm = bpm;
     clip.beats = beats;
+    offer (std::move (clip));
+}
 
+void PadAudioProcessor::setSourceInPlaceOfPlaying (ombra::MediaSource* newSource, double bpm, int beats)
+{
+    Clip clip;
+    clip.media.reset (newSource);
+    clip.bpm = bpm;
+    clip.beats = beats;
+    clip.inPlaceOfPlaying = clip.media != nullptr;
+    offer (std::move (clip));
+}
+
+void PadAudioProcessor::offer (Clip clip)
+{
     if (clip.media != nullptr)
     {
         if (prepared.load())
@@ -177,7 +191,7 @@ void PadAudioProcessor::setSource (ombra::MediaSource* newSource, double bpm, in
         clip.lengthMs = clip.media->getLengthMs();
         clip.media->setLoopRange (0.0, clip.lengthMs);
         if (prepared.load())
-            expectStarts (*clip.media, bpm, clip.lengthMs);
+            expectStarts (*clip.media, clip.bpm, clip.lengthMs);
     }
 
     Clip displaced;
@@ -186,8 +200,8 @@ void PadAudioProcessor::setSource (ombra::MediaSource* newSource, double bpm, in
         clip.serial = offeredSerial.load() + 1;
         heldSource.store (clip.media.get());
         heldLengthMs.store (clip.lengthMs);
-        heldBpm.store (bpm);
-        sourceBeats.store (juce::jmax (0, beats));
+        heldBpm.store (clip.bpm);
+        sourceBeats.store (juce::jmax (0, clip.beats));
         displaced = std::exchange (pendingClip, std::move (clip));
         slotFull = true;
         offeredSerial.store (pendingClip.serial);
@@ -275,6 +289,10 @@ void PadAudioProcessor::serviceHandover (bool mayFade)
     if (! slotFull || outgoingSource != nullptr)
         return;
 
+    // A clip that is to go on from the one in play would play silence where its samples are not in yet.
+    if (pendingClip.inPlaceOfPlaying && ! isLoadedWhole (*pendingClip.media))
+        return;
+
     incomingClip = std::exchange (pendingClip, Clip {});
     slotFull = false;
     rememberTaken (incomingClip.media.get(), incomingClip.lengthMs, incomingClip.bpm, incomingClip.beats);
@@ -282,7 +300,8 @@ void PadAudioProcessor::serviceHandover (bool mayFade)
     incomingWaiting = true;
 
     // An audible clip is not cut: it fades out over this block and the new one goes in at the next.
-    handoverFade = mayFade && source != nullptr && playState != stoppedState;
+    // One of the same sound goes on from it at once.
+    handoverFade = mayFade && source != nullptr && playState != stoppedState && ! goesOnInPlay (incomingClip);
     if (handoverFade)
         return;
 
@@ -303,10 +322,36 @@ void PadAudioProcessor::installIncoming()
 {
     incomingWaiting = false;
     handoverFade = false;
+    const bool goesOn = goesOnInPlay (incomingClip);
     outgoingSource = std::move (source);
-    installSource (incomingClip.media, incomingClip.bpm, incomingClip.beats, incomingClip.lengthMs);
+    if (goesOn)
+        goOnWith (incomingClip.media);
+    else
+        installSource (incomingClip.media, incomingClip.bpm, incomingClip.beats, incomingClip.lengthMs);
     installedSerial.store (incomingClip.serial);
     incomingClip = {};
+}
+
+bool PadAudioProcessor::goesOnInPlay (const Clip& clip) const
+{
+    return clip.inPlaceOfPlaying && clip.media != nullptr && source != nullptr && playState != stoppedState
+        && clip.media->getTotalLength() == source->getTotalLength();
+}
+
+void PadAudioProcessor::goOnWith (std::unique_ptr<ombra::MediaSource>& incoming)
+{
+    // The transport, the stretcher, the play state and the clock's phase stay as they are: only
+    // what they read changes, from the sample the old clip would have given next.
+    source = std::move (incoming);
+    warping.replaceSource (source.get());
+    source->continueFrom (*outgoingSource);
+    cursor.setMediaSource (source.get());
+}
+
+bool PadAudioProcessor::isLoadedWhole (const ombra::MediaSource& media)
+{
+    const auto* reader = media.getReader();
+    return reader == nullptr || reader->isLoadedUpTo (reader->lengthInSamples);
 }
 
 void PadAudioProcessor::retireOutgoing()
@@ -991,9 +1036,12 @@ void PadAudioProcessor::applyTempoChange()
     if (! pendingTempoChange.exchange (false))
         return;
 
-    loopBeats = requestedBeats.load();
-    loopChanged = true;
+    // The loop changes only with its beats or its tempo: a pad whose rows are read again, as when
+    // its take's file comes in, plays on without the fade of a loop change.
     const double bpm = requestedBpm.load();
+    if (requestedBeats.load() != loopBeats || bpm != effectiveBpm)
+        loopChanged = true;
+    loopBeats = requestedBeats.load();
     if (effectiveBpm <= 0.0 && bpm > 0.0)
         phaseOffset.store (0.0);
 
@@ -1145,7 +1193,7 @@ void PadAudioProcessor::updateLoop()
     // Length and start change together: taking them one block apart would fade the pad out twice.
     if (std::abs (length - loopLengthMs) > epsilon || std::abs (startMs - loopStartMs) > epsilon)
     {
-        loopLengthMs = length;
+            loopLengthMs = length;
         loopStartMs = startMs;
         loopChanged = true;
     }

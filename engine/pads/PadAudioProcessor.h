@@ -66,6 +66,11 @@ public:
         waiting there is replaced and deleted); otherwise nothing renders and it is installed at once.
         Message thread. */
     void setSource (ombra::MediaSource* source, double bpm, int beats) override;
+    /** Takes a clip of the sound in play, sample for sample, with its tempo and beats (a take read
+        back from its file): once its samples are all loaded it goes on from where the clip in play
+        stands, in the same play, without a fade or a restart. Without a clip in play, or with one of
+        another length, it goes in as setSource's would. Message thread. */
+    void setSourceInPlaceOfPlaying (ombra::MediaSource* source, double bpm, int beats);
     /** Installs a prepared clip and returns the one it replaces, deleting and allocating nothing: the
         sample recorder swaps its takes in from the audio thread. Any thread. */
     std::unique_ptr<ombra::MediaSource> exchangeSource (std::unique_ptr<ombra::MediaSource> incoming, double bpm, int beats);
@@ -222,6 +227,7 @@ private:
         double bpm = 0.0, lengthMs = 0.0;
         int beats = 0;
         std::uint32_t serial = 0;
+        bool inPlaceOfPlaying = false;
     };
 
     // The hand-over slot, guarded by handoverLock, which the audio thread only ever tries.
@@ -306,7 +312,14 @@ private:
     void moveToRegionStart();
     void setPlayState (int state, bool notify);
     void setProgress (double clip, double beats) noexcept;
+    void offer (Clip clip);
     void installSource (std::unique_ptr<ombra::MediaSource>& incoming, double bpm, int beats, double clipLengthMs);
+    /** Whether the clip waits to take the place of the one in play (see setSourceInPlaceOfPlaying)
+        and may: both have the same length and one plays. Audio thread. */
+    bool goesOnInPlay (const Clip& clip) const;
+    /** The clip in play gives way to the incoming one, read on from where it stood. Audio thread. */
+    void goOnWith (std::unique_ptr<ombra::MediaSource>& incoming);
+    static bool isLoadedWhole (const ombra::MediaSource& media);
     void serviceHandover (bool mayFade);
     void rememberTaken (ombra::MediaSource* clip, double clipLengthMs, double bpm, int beats);
     void retireOutgoing();

@@ -139,7 +139,7 @@ bool RecordSampleAudioProcessor::prepareRecording (PadAudioProcessor* pad, juce:
     savedSource = pad->getSource();
     savedBpm = pad->getParameterById (PadAudioProcessor::mediaBpmId) * PadAudioProcessor::maxMediaBpm;
     savedBeats = pad->getSourceBeats();
-    wasRecording = swapPending = playAfterDetach = false;
+    wasRecording = swapPending = playsOn = handOverPending = false;
     return true;
 }
 
@@ -176,7 +176,7 @@ bool RecordSampleAudioProcessor::beginTake (PadAudioProcessor* pad, juce::int64 
     // An overdub's first pass records the input over the pad's own clip, which plays along from
     // the take's place in it (the pad stopped as the take was asked for).
     if (overdubOnExisting)
-        startTargetAtWritePosition();
+        startTargetAt (writePosition, false);
     setParameter (0, 1.0f, false);
     return true;
 }
@@ -209,7 +209,7 @@ void RecordSampleAudioProcessor::stopRecording()
             return;
 
         target->setRecording (false);
-        playAfterDetach = false;
+        playsOn = handOverPending = false;
         setParameter (0, 0.0f, false);
     }
     notifyParameterListeners (0);
@@ -232,7 +232,7 @@ void RecordSampleAudioProcessor::reset()
         stopPending.store (false);
         detachPending.store (false);
         startRequested.store (false);
-        wasRecording = swapPending = playAfterDetach = false;
+        wasRecording = swapPending = playsOn = handOverPending = false;
         writePosition = passRecorded = 0;
         released = std::move (slots);
         clipToDelete = std::move (retiredSource);
@@ -278,6 +278,7 @@ void RecordSampleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
         droppedBlocks.fetch_add (1, std::memory_order_relaxed);
         return;
     }
+    finishHandOver();
     if (startRequested.exchange (false) && beginTake (target, startPositionOnTheGrid (buffer.getNumSamples())))
         notifyParameterListeners (0);
     const bool recording = isRecording() && target != nullptr && buffer.getNumChannels() > 0;
@@ -362,7 +363,10 @@ void RecordSampleAudioProcessor::recordChunk (const juce::AudioBuffer<float>& in
 
         // The take is complete at this sample: without loop it ends, with loop the next pass begins.
         passRecorded = 0;
-        loop ? swapSlots() : endTake();
+        if (loop)
+            swapSlots();
+        else
+            endTake (input.getNumSamples() - (from + done));
     }
 }
 
@@ -392,24 +396,53 @@ void RecordSampleAudioProcessor::swapSlots()
     std::swap (currentSlot, otherSlot);
     installInTarget (slots[(size_t) otherSlot]);
     // The pass just recorded plays while the next one records over it, each sample over itself.
-    startTargetAtWritePosition();
+    startTargetAt (writePosition, false);
 }
 
-void RecordSampleAudioProcessor::startTargetAtWritePosition()
+void RecordSampleAudioProcessor::startTargetAt (juce::int64 position, bool onTheGrid)
 {
-    target->start (false);
-    if (writePosition > 0)
-        target->seekTo ((double) writePosition / (double) takeLength);
+    target->start (onTheGrid);
+    if (position > 0)
+        target->seekTo ((double) position / (double) takeLength);
 }
 
-void RecordSampleAudioProcessor::endTake()
+void RecordSampleAudioProcessor::endTake (int restOfBlock)
 {
     // The pass being recorded is the finished take: the stop step finds it complete.
     passRecorded = takeLength;
-    target->setRecording (false);
-    playAfterDetach = true;
+    playsOn = target->getPlayMode() == PadAudioProcessor::loopMode;
+    if (playsOn)
+        playOnFromTake (restOfBlock);
+    else
+        target->setRecording (false);
     setParameter (0, 0.0f, true);
     requestStopStep();
+}
+
+void RecordSampleAudioProcessor::playOnFromTake (int restOfBlock)
+{
+    // The take is the pad's clip from here on; its playback goes on where the input it recorded
+    // would be next, in time with it: a take on the grid goes round on the grid. The pad renders
+    // from the next block's first sample, the rest of this block later than the take's end.
+    // It counts as a start on the grid: the pad's next press waits for its grid point, however soon
+    // after the take is detached its first block renders.
+    installInTarget (slots[(size_t) currentSlot]);
+    startTargetAt ((writePosition + restOfBlock) % takeLength, true);
+    handOverPending = true;
+}
+
+void RecordSampleAudioProcessor::handOverEndedTake() noexcept
+{
+    const juce::ScopedTryLock sl (lock);
+    // Left for the next block, or for processBlock, when the message thread holds the lock.
+    if (sl.isLocked())
+        finishHandOver();
+}
+
+void RecordSampleAudioProcessor::finishHandOver()
+{
+    if (std::exchange (handOverPending, false) && target != nullptr)
+        target->setRecording (false);
 }
 
 void RecordSampleAudioProcessor::detach()
@@ -428,8 +461,10 @@ void RecordSampleAudioProcessor::detach()
     }
     else
     {
+        // A take that plays on is in the pad already, and plays unless the performer stopped it since.
         installInTarget (slots[(size_t) currentSlot]);
-        playAfterDetach ? target->start (true) : target->stop (true);
+        if (! playsOn)
+            target->stop (true);
         if (keepClipUntilWritten)
         {
             clipBeforeTake = std::move (retiredSource);

@@ -26,6 +26,10 @@ namespace marlowfen_engine
     the previous one, which the pad plays. The finished take is also written as a 16-bit WAV stream.
     The buffer given to processBlock is left as it was found.
 
+    A take that reaches its length leaves the pad as it would be had it played the take all along:
+    a pad in loop mode goes on round its take from the sample after the take's last, heard from the
+    next block on; any other pad stops. A take the performer stops leaves the pad stopped.
+
     Two record slots take turns: the pad plays one while the other is recorded. Both are allocated by
     prepareRecording, never on the audio thread. A take's samples live as long as the last of the
     pad's clip, the slot and the file being written that uses them, and are freed once by the last.
@@ -60,6 +64,11 @@ public:
     void requestStart (int gridIndex, bool ahead) noexcept;
     /** Ends the take: the pad keeps what was recorded, completed from what it played before. */
     void stopRecording();
+    /** At the start of every block, before any pad renders: a pad that plays on from a take that
+        ended in the last block is heard from this block on, whichever of the pads and the recorder
+        renders first (the session runs the recorder after the pads when it records the drumming
+        pads). processBlock does it too. Audio thread. */
+    void handOverEndedTake() noexcept;
     bool isRecording() const noexcept { return getParameter (0) >= 0.5f; }
     /** From prepareRecording until the take is the pad's clip (or cancelled). */
     bool isTakeUnderWay() const;
@@ -98,12 +107,16 @@ private:
     void setTargetLength();
     /** Where in the take the block's first sample goes: its distance from the grid point asked for. */
     juce::int64 startPositionOnTheGrid (int numSamples) const noexcept;
-    void startTargetAtWritePosition();
+    /** Free of the grid for the passes of a take, on it for a take that plays on. */
+    void startTargetAt (juce::int64 position, bool onTheGrid);
     void recordChunk (const juce::AudioBuffer<float>& input, int from, int count);
     void renderTarget (int from, int count);
     void recordInto (const juce::AudioBuffer<float>& input, int from, int scratchFrom, int count);
     void swapSlots();
-    void endTake();
+    /** The take is complete with that many samples of the block still to come. */
+    void endTake (int restOfBlock);
+    void playOnFromTake (int restOfBlock);
+    void finishHandOver();
     void requestStopStep();
     void detach();
     /** Under the lock, from either thread. */
@@ -167,7 +180,9 @@ private:
     double clipBeforeBpm = 0.0;
     int clipBeforeBeats = 0;
 
-    bool wasRecording = false, swapPending = false, playAfterDetach = false;
+    /** playsOn: the pad goes on round the take that reached its length; handOverPending: it is still
+        flagged as recording, unheard, until the next block. */
+    bool wasRecording = false, swapPending = false, playsOn = false, handOverPending = false;
     std::atomic<bool> stopPending { false }, detachPending { false }, startRequested { false }, startAhead { false };
     std::atomic<int> startGrid { clocks::BeatClock::noQuantize };
 };

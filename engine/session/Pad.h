@@ -430,6 +430,9 @@ private:
     bool hasPicture = false, noAudio = false, isSequence = false, substituteRemoved = false, reloadWhilePlaying = false;
     bool readerNoAudio = false, readerPartial = false, envelopeChanged = false, loopEdited = false;
     std::optional<PlayToMove> movedClipArriving;   // a moved playing clip whose reader is on its way
+    /** The take the pad plays is read back from its file (takeReadBack), and the file's clip is on its
+        way to take the take's place in play (clipInPlaceOfTake). */
+    bool takeReadBack = false, clipInPlaceOfTake = false;
     juce::String audioSubstitutePath, readerRequestPath;
     double bpm = 0.0, baseBpm = 0.0, durationMs = -1.0, regionStart = -1.0, regionLength = 1.0, processorLengthMs = 0.0;
     int beats = 0;
@@ -460,6 +463,8 @@ private:
     void prepareRecordingTrack (int beats, bool pattern);
     juce::File makeRecordingFile (const juce::String& extension) const;
     bool prepareSampleTake (int beats);
+    /** The mode the take will play in: the pad's, or the one its new row will get. */
+    int takePlayMode() const;
     void startRecordQuantized();
     /** Drops a recording armed for the grid point, and what was prepared for it. */
     void cancelArmedRecording();
@@ -593,8 +598,10 @@ private:
     Pad* findPadAt (const juce::String& position) const;
     void publishPlayingTrack();
     void takeRepeatFromProcessor();
-    /** The processor loops or plays once as the pad's play mode says. */
-    void givePlayModeTo (PadAudioProcessor& processor) const;
+    /** The processor loops or plays once as the play mode says. */
+    static void givePlayModeTo (PadAudioProcessor& processor, int mode);
+    /** The play mode a new pad row gets for a clip of that length. */
+    int newRowPlayMode (double seconds) const noexcept;
     /** The session's block starts the stopped clock for a grid pad that starts, and the pad with it. */
     void tellSessionPlayState (bool play);
 

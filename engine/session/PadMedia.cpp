@@ -56,7 +56,10 @@ void Pad::loadMedia (const juce::String& path)
         return;
     }
 
-    if (isQuantizePending())
+    // The take in play read back from its file: the file's clip takes its place as it plays, and
+    // what the pad waits to do on the beat still waits.
+    const bool inPlaceOfTake = takeReadBack && hasClip;
+    if (isQuantizePending() && ! inPlaceOfTake)
         setRequestedPlayState (-1);
 
     // A shader that does not draw keeps its word while only the sound under it changes: the
@@ -64,13 +67,14 @@ void Pad::loadMedia (const juce::String& path)
     const bool keepsFailedShader = showsShaderFailure && mediaTrack != nullptr && mediaTrack->getFilePath() == mediaPath;
     const auto shaderFailure = keepsFailedShader ? getMediaError() : juce::String();
 
-    if (hasClip)
+    if (hasClip && ! inPlaceOfTake)
         unloadMedia();
 
     // Why the last media could not be played says nothing of this one.
     clearMediaError();
 
     cancelLoading();
+    clipInPlaceOfTake = inPlaceOfTake;
     durationMs = -1.0;
     hasPicture = isSequence = false;
     noAudio = isSequence = pad_media::isMidiFile (path);
@@ -206,7 +210,8 @@ void Pad::startLoading()
     // Nothing is on its way when the loader neither had the reader nor started a job for it.
     setLoading (! readerCame && loadingJobId != 0);
 
-    if (loading.load())
+    // Presses meanwhile wait for the clip, save on a take in play, which its file's clip goes on from.
+    if (loading.load() && ! clipInPlaceOfTake)
         if (auto* processor = getAudioProcessor())
             processor->setAwaitingSource();
 }
@@ -264,6 +269,7 @@ void Pad::cancelLoading()
 
     loadingJobId = 0;
     movedClipArriving.reset();
+    clipInPlaceOfTake = false;
     setLoading (false);
 }
 
@@ -274,6 +280,7 @@ void Pad::asyncReaderCreated (juce::AudioFormatReader* reader, int errorCode, co
     setLoading (false);
     auto* processor = getAudioProcessor();
     const auto moved = std::exchange (movedClipArriving, std::nullopt);
+    const bool inPlaceOfTake = std::exchange (clipInPlaceOfTake, false);
 
     if (reader == nullptr)
     {
@@ -313,7 +320,10 @@ void Pad::asyncReaderCreated (juce::AudioFormatReader* reader, int errorCode, co
     }
 
     processor->setLengthFollowsClock (std::abs (bpm + 1.0) < 0.1);
-    processor->setSource (source, pad_media::usableTempo (bpm), beats);
+    if (auto* player = playProcessor.load(); inPlaceOfTake && player != nullptr)
+        player->setSourceInPlaceOfPlaying (source, pad_media::usableTempo (bpm), beats);
+    else
+        processor->setSource (source, pad_media::usableTempo (bpm), beats);
     processor->setClockTempo (pad_media::sessionTempo());
 
     const double lengthOfClip = processor->getLengthMs();

@@ -156,6 +156,13 @@ juce::int64 Pad::getRowGridId() const
     return kind == drummingPad ? session->getDrumGridId() : session->getMainGridId();
 }
 
+int Pad::newRowPlayMode (double seconds) const noexcept
+{
+    if (seconds > oneShotThresholdSeconds)
+        return PadAudioProcessor::oneShotMode;
+    return kind == drummingPad ? PadAudioProcessor::oneShotRetriggerMode : PadAudioProcessor::loopMode;
+}
+
 juce::NamedValueSet Pad::placeOfThisPad() const
 {
     return { { "sampleGridId", getRowGridId() }, { "columnNo", getColumn() }, { "rowNo", row },
@@ -170,12 +177,7 @@ void Pad::insertPadRow (samples::Database& database, bool fillNew)
     auto values = placeOfThisPad();
     values.set ("sampleTrackId", mediaTrack->getId());
 
-    if (fillNew && playModeId != -1)
-        values.set ("playModeId", playModeId.load());
-    else if (mediaTrack->getDuration() > oneShotThresholdSeconds)
-        values.set ("playModeId", 1);
-    else
-        values.set ("playModeId", kind == drummingPad ? 3 : 0);
+    values.set ("playModeId", fillNew && playModeId != -1 ? playModeId.load() : newRowPlayMode (mediaTrack->getDuration()));
 
     const auto* clip = audioSubstituteTrack != nullptr ? audioSubstituteTrack.get() : mediaTrack.get();
 
@@ -390,7 +392,7 @@ void Pad::setPlayModeId (int id)
 
     // A pad that plays takes the new mode at once: a loop made a one-shot ends with its pass.
     if (auto* processor = playProcessor.load(); processor != nullptr && playModeId >= 0 && isPlaying())
-        givePlayModeTo (*processor);
+        givePlayModeTo (*processor, playModeId.load());
 
     publishState (playModeCommand, control::ControlValue::integer (playModeId));
 }

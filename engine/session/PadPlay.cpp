@@ -331,7 +331,7 @@ void Pad::setPlaying (bool play)
     }
 
     if (play)
-        givePlayModeTo (*processor);
+        givePlayModeTo (*processor, playModeId.load());
 }
 
 void Pad::tellSessionPlayState (bool play)
@@ -341,9 +341,8 @@ void Pad::tellSessionPlayState (bool play)
         session->getAudioProcessor()->setPadPlayState (column, row, play);
 }
 
-void Pad::givePlayModeTo (PadAudioProcessor& processor) const
+void Pad::givePlayModeTo (PadAudioProcessor& processor, int mode)
 {
-    const int mode = playModeId.load();
     processor.setPlayMode (mode);
     processor.setLooping (mode == PadAudioProcessor::loopMode || mode == PadAudioProcessor::holdLoopMode);
 }

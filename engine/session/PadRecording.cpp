@@ -183,8 +183,17 @@ bool Pad::prepareSampleTake (int beats)
     if (! recorder->prepareRecording (processor, stream.release(), beats, getSetting (overdubCommand) >= 0.5))
         return false;
 
+    // A take that reaches its length goes on as the pad will play it: round and round in loop mode.
+    givePlayModeTo (*processor, takePlayMode());
+
     Session::getInstance()->setSamplingPad (this);
     return true;
+}
+
+int Pad::takePlayMode() const
+{
+    const int mode = playModeId.load();
+    return mode != -1 ? mode : newRowPlayMode (recordTrackValues["duration"]);
 }
 
 void Pad::startRecordQuantized()
@@ -397,8 +406,12 @@ void Pad::sequenceRecordingFailed()
 
 void Pad::sampleTakeWritten (const juce::String& status)
 {
-    // The recorder gave the pad its old clip back when the file could not be written.
-    if (status.isNotEmpty() || ! takeRecordedTrack (recordFile.getFullPathName(), samples::SampleTrack::audio))
+    // The recorder gave the pad its old clip back when the file could not be written. A take that
+    // plays on is read back from the file in its place, without a break in the sound.
+    takeReadBack = status.isEmpty();
+    const bool taken = takeReadBack && takeRecordedTrack (recordFile.getFullPathName(), samples::SampleTrack::audio);
+    takeReadBack = false;
+    if (! taken)
     {
         recordFile.deleteFile();
         if (auto* session = Session::getInstance())

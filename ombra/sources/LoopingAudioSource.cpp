@@ -47,6 +47,16 @@ void LoopingAudioSource::stopLooping()
     loopCount = 0;
 }
 
+void LoopingAudioSource::continueFrom (const LoopingAudioSource& other) noexcept
+{
+    looping = other.looping.load();
+    inLoop = other.inLoop;
+    loopCount = other.loopCount.load();
+    justStarted = other.justStarted.load();
+    unfadedPass = other.unfadedPass;
+    passEnd = other.passEnd;
+}
+
 void LoopingAudioSource::prepareToPlay (int blockSize, double rate)
 {
     if (source != nullptr)

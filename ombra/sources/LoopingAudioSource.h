@@ -29,6 +29,10 @@ public:
     void fadeInNextPass() noexcept { justStarted = false; }
     /** +1 at every forward wrap, -1 at every backward one, since the switch last changed. */
     juce::int64 getLoopCount() const noexcept { return loopCount; }
+    /** Takes the other's loop switch and the pass it is on, so that from the other's position it
+        wraps and fades as the other would: a source of the same sound takes the other's place in play.
+        Call after positioning, which leaves the loop. Audio thread. */
+    void continueFrom (const LoopingAudioSource& other) noexcept;
 
     void prepareToPlay (int blockSize, double rate) override;
     void releaseResources() override;

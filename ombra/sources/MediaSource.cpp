@@ -147,6 +147,17 @@ void MediaSource::fadeInNextPass() noexcept
     loopingSource->fadeInNextPass();
 }
 
+void MediaSource::continueFrom (const MediaSource& other) noexcept
+{
+    setReversed (other.isReversed());
+    // Positioning leaves the loop: the other's pass is taken after it.
+    setNextReadPosition (other.position);
+    loopingSource->continueFrom (*other.loopingSource);
+    positionMs = other.positionMs.load();
+    // Both lists were reserved for as many ranges as they may hold: the copy reuses this one's room.
+    playedRanges = other.playedRanges;
+}
+
 juce::int64 MediaSource::getLoopCount() const
 {
     return loopingSource->getLoopCount();

@@ -58,6 +58,10 @@ public:
     void stopLooping();
     /** See LoopingAudioSource::fadeInNextPass. Audio thread. */
     void fadeInNextPass() noexcept;
+    /** Goes on from where the other source stands, as the other would have: its position, direction,
+        loop pass and the ranges played but not yet heard. For a source of the same sound, sample for
+        sample, taking the other's place in play. Allocates nothing. Audio thread. */
+    void continueFrom (const MediaSource& other) noexcept;
     juce::int64 getLoopCount() const;
 
     void setStuttering (bool shouldStutter);

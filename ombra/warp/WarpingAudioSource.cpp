@@ -106,6 +106,14 @@ void WarpingAudioSource::setSource (ReversibleAudioSource* newSource)
     stretcherStale = true;
 }
 
+void WarpingAudioSource::replaceSource (ReversibleAudioSource* newSource)
+{
+    const auto reached = connector.getNextReadPosition();
+    connector.setSource (newSource, false);
+    connector.setNextReadPosition (reached);
+    source = newSource;
+}
+
 void WarpingAudioSource::reset()
 {
     stretcherStale = true;

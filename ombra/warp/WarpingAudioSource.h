@@ -69,6 +69,9 @@ public:
 
     /** The input, not owned; it starts at 0 and takes this source's direction. */
     void setSource (ReversibleAudioSource* newSource);
+    /** An input of the same sound takes the place of the one in play: it is read on from where that
+        one was, and the stretcher and the resampler keep what they hold. Audio thread. */
+    void replaceSource (ReversibleAudioSource* newSource);
     void reset();
 
     /** Lets the stretcher get ready, off the audio thread, for starts in a stretching mode at a speed,

@@ -115,6 +115,82 @@ INSTANTIATE_TEST_SUITE_P (Handovers, HandoverWhilePlaying, testing::Values (
     HandoverCase { "Unload", false, false, false }),
     [] (const auto& info) { return std::string (info.param.name); });
 
+/** A ramp clip whose samples count as loaded only once the test says so, as a file's clip read in
+    the background. */
+class GatedReader : public ombra::ExtendedAudioFormatReader
+{
+public:
+    GatedReader (juce::int64 length, const std::atomic<bool>& isIn)
+        : ombra::ExtendedAudioFormatReader (new RampClipReader (length), true, 1, false), in (isIn) {}
+
+    bool isLoadedUpTo (juce::int64) const override { return in.load(); }
+
+private:
+    const std::atomic<bool>& in;
+};
+
+struct InPlaceCase
+{
+    const char* name;
+    juce::int64 length;     // of the clip handed over, beside the 8 beats of the clip in play
+    bool playing;
+};
+
+class ClipInPlaceOfPlaying : public OfflinePad, public ::testing::WithParamInterface<InPlaceCase> {};
+
+// A clip of the sound in play (a take read back from its file) waits in the slot until its samples
+// are in, then goes on from where the clip in play stands: the sound goes on sample for sample,
+// with nothing allocated on the audio thread. Another length, or a stopped pad, takes it as any clip.
+TEST_P (ClipInPlaceOfPlaying, GoesOnFromTheClipInPlayOnceItsSamplesAreIn)
+{
+    const auto& c = GetParam();
+    load (8 * beatSamples, 120.0, 8);
+    const auto start = startNow();
+    renderBlocks (100);
+    if (! c.playing)
+    {
+        pad.stop (true);
+        renderBlocks (4);
+    }
+
+    std::atomic<bool> loaded { false };
+    auto* sameSound = new ombra::MediaSource (new GatedReader (c.length, loaded));
+    pad.setSourceInPlaceOfPlaying (sameSound, 120.0, (int) (c.length / beatSamples));
+    renderBlocks (50);
+    EXPECT_TRUE (pad.isSourceHandoverPending()) << "taken before its samples were in";
+    EXPECT_EQ (pad.isPlaying(), c.playing);
+
+    loaded.store (true);
+    const auto handoverAt = (juce::int64) left.size();
+    test_support::AllocationGuard::resetViolations();
+    {
+        const test_support::AllocationGuard::ScopedRealTimeSection realTime;
+        renderBlocks (3);
+    }
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
+    renderBlocks (200);
+    EXPECT_FALSE (pad.isSourceHandoverPending());
+    EXPECT_EQ (pad.getSource(), sameSound);
+
+    const bool goesOn = c.playing && c.length == clipLength;
+    EXPECT_EQ (pad.isPlaying(), goesOn);
+    if (! goesOn)
+    {
+        EXPECT_EQ (firstSoundAt ({ left.begin() + handoverAt + 2 * block, left.end() }), -1) << "a clip put in place of another stops the pad";
+        return;
+    }
+
+    // The whole stretch after the start's fade is the ramp played from the start, across the switch.
+    for (auto i = start + 2 * block; i < (juce::int64) left.size(); ++i)
+        ASSERT_NEAR (left[(size_t) i], clipValue (i, start), 1.0e-6f) << i - handoverAt << " samples after the switch";
+}
+
+INSTANTIATE_TEST_SUITE_P (Handovers, ClipInPlaceOfPlaying, testing::Values (
+    InPlaceCase { "SameLength", 8 * beatSamples, true },
+    InPlaceCase { "AnotherLength", 4 * beatSamples, true },
+    InPlaceCase { "Stopped", 8 * beatSamples, false }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
 TEST_F (OfflinePad, AClipStillInTheSlotCanBeDiscarded)
 {
     ClipWatch clips;

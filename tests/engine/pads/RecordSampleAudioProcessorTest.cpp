@@ -1,4 +1,6 @@
 #include "engine/pads/RecordSampleAudioProcessor.h"
+#include "ombra/sources/LoopingAudioSource.h"
+#include "ombra/sources/SmoothingAudioFormatReaderSource.h"
 #include "tests/engine/pads/MemoryClip.h"
 #include "tests/support/AllocationGuard.h"
 #include "tests/support/MessageLoop.h"
@@ -213,6 +215,89 @@ TEST_F (SampleRecording, ALoopRecordsEachPassOverThePreviousOneWhichThePadPlays)
         ASSERT_NEAR (clip.getSample (0, i), expected, 1.0e-6f) << i;
     }
 }
+
+/** Less than this is silence (a filter's tail of nothing is not exactly 0). */
+constexpr float silence = 1.0e-9f;
+/** The fades of a clip at its ends, its reader's smoothing and its loop's: where a loop wraps. */
+constexpr int clipEndFade = std::max (ombra::LoopingAudioSource::fadeLength, ombra::SmoothingAudioFormatReaderSource::fadeLength);
+
+struct TakeEndCase
+{
+    const char* name;
+    int playMode;
+    bool recorderFirst;   // the session renders the pads after the recorder, save when it records the drumming pads
+};
+
+class TakeEnd : public SampleRecording, public ::testing::WithParamInterface<TakeEndCase> {};
+
+// A take that reaches its length leaves the pad as if it had played the take all along: a loop goes
+// on round from the sample after the take's last, heard from the next block on whichever renders
+// first; a one-shot has reached its end and is silent.
+TEST_P (TakeEnd, ALoopPadGoesOnRoundItsTakeAndAnyOtherStops)
+{
+    const auto& c = GetParam();
+    pad.setPlayMode (c.playMode);
+    ASSERT_TRUE (recorder.prepareRecording (&pad, nullptr, 1, false));
+    ASSERT_TRUE (recorder.startRecording (&pad));
+    const auto takeStart = sample;
+    const auto takeEnd = takeStart + beatSamples;
+
+    // As the session renders: the recorder hands an ended take over before anything renders, and a
+    // pad that records is left out of the mix. The message thread runs between blocks.
+    std::vector<float> heard;
+    juce::AudioBuffer<float> out (2, recordBlock);
+    const auto renderPad = [&] {
+        out.clear();
+        if (! pad.isRecording())
+            pad.processBlock (out, midi);
+        heard.insert (heard.end(), out.getReadPointer (0), out.getReadPointer (0) + recordBlock);
+    };
+    for (int b = 0; b < 3 * blocksPerBeat; ++b)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < recordBlock; ++i)
+                buffer.setSample (ch, i, inputAt (sample + i));
+        clock.advance (recordBlock);
+        recorder.handOverEndedTake();
+        if (! c.recorderFirst)
+            renderPad();
+        recorder.processBlock (buffer, midi);
+        if (c.recorderFirst)
+            renderPad();
+        sample += recordBlock;
+        test_support::runPostedMessages();
+    }
+    EXPECT_FALSE (recorder.isTakeUnderWay());
+    EXPECT_EQ (padClip().getNumSamples(), beatSamples);
+
+    const auto at = [&] (juce::int64 s) { return heard[(size_t) (s - takeStart)]; };
+    EXPECT_EQ (firstSoundAt ({ heard.begin(), heard.begin() + beatSamples }, silence), -1) << "the pad was heard while it recorded";
+
+    if (c.playMode != PadAudioProcessor::loopMode)
+    {
+        EXPECT_FALSE (pad.isPlaying());
+        EXPECT_EQ (firstSoundAt ({ heard.begin() + (takeEnd - takeStart), heard.end() }, silence), -1) << "the pad played on";
+        return;
+    }
+
+    // After the start's fade, the input as the take holds it, a beat later: only the clip's own fades
+    // at its ends, where the loop wraps, touch it. Its start was one on the grid.
+    EXPECT_TRUE (pad.isPlaying());
+    EXPECT_TRUE (pad.isQuantisedStart());
+    EXPECT_GT (std::abs (at (takeEnd + recordBlock / 2)), silence) << "nothing in the first block after the take";
+    for (auto s = takeEnd + recordBlock; s < sample; ++s)
+    {
+        const auto inTake = (s - takeStart) % beatSamples;
+        if (inTake > clipEndFade && inTake < beatSamples - clipEndFade)
+            ASSERT_NEAR (at (s), inputAt (takeStart + inTake), 1.0e-6f) << s - takeEnd << " samples after the take";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (SampleRecording, TakeEnd, testing::Values (
+    TakeEndCase { "LoopAfterTheRecorder", PadAudioProcessor::loopMode, true },
+    TakeEndCase { "LoopBeforeTheRecorder", PadAudioProcessor::loopMode, false },
+    TakeEndCase { "OneShot", PadAudioProcessor::oneShotMode, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 /** Takes started from the pad's quantised action: `ahead` of their grid point (a lead that catches
     an early hit) or just after it. The clock runs 37 samples ahead of the blocks, so grid points fall
@@ -482,7 +567,11 @@ TEST_F (SampleRecording, MessageThreadCommandsWhileTheAudioThreadRenders)
         {
             block.clear();
             clock.advance (recordBlock);
+            recorder.handOverEndedTake();
             recorder.processBlock (block, none);
+            // The pad plays on from a take that reached its length, as its group renders it.
+            if (! pad.isRecording())
+                pad.processBlock (block, none);
         }
     });
 

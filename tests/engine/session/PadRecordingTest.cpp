@@ -3,6 +3,9 @@
 #include "services/settings/Setting.h"
 #include "services/settings/SettingsProvider.h"
 #include "engine/pads/PadAudioProcessor.h"
+#include "fx/fx/LimiterKernel.h"
+#include "ombra/sources/LoopingAudioSource.h"
+#include "ombra/sources/SmoothingAudioFormatReaderSource.h"
 #include "samples/SamplePad.h"
 #include "samples/SampleTrack.h"
 #include "tests/engine/pads/MemoryClip.h"
@@ -447,6 +450,17 @@ TEST_F (PadRecordingFixture, ARecordedPadStartsOnTheGridPointOfItsQuantise)
         ASSERT_TRUE (renderUntilTrackOtherThan (before)) << "the take never became the pad's track";
         ASSERT_TRUE (finishRecording (Pad::recordCommand));
         ASSERT_TRUE (waitForPads());
+        // A take that reached its length goes on round in the pad: pressed, it stops at its grid point.
+        if (! c.overdub)
+        {
+            ASSERT_TRUE (pad().isPlaying()) << "the take did not play on";
+            ASSERT_TRUE (sendToPad (pad(), Pad::playCommand, "SetLogic(true)"));
+            ASSERT_TRUE (sendToPad (pad(), Pad::playCommand, "SetLogic(false)"));
+            ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+                render (8);
+                return ! pad().isPlaying();
+            }, 60000)) << "the pad never stopped";
+        }
 
         // Pressed between two grid points, the pad is silent until the next one.
         const auto grid = (juce::int64) c.gridBeats * pad_tests::beatSamples;
@@ -478,6 +492,121 @@ TEST_F (PadRecordingFixture, ARecordedPadStartsOnTheGridPointOfItsQuantise)
         }, 60000)) << "the pad never stopped";
     }
 }
+
+struct TakeAtItsLengthCase
+{
+    const char* name;
+    bool clockRuns;       // the take waits for the pad's one-beat grid, else it starts at once with the clock
+    int lengthIndex;      // 6: two beats, 7: four
+    int playMode;
+};
+
+class TakeAtItsLength : public PadRecordingFixture, public ::testing::WithParamInterface<TakeAtItsLengthCase> {};
+
+// A take that reaches its length goes on round from its end in a pad that loops, in time with the
+// input it recorded, and the take read back from its file takes its place as it plays: heard the
+// output limiter's look-ahead late, the sound goes on through the hand-over without a break or a
+// jump, for passes after it. A one-shot pad stops with its take and stays stopped.
+TEST_P (TakeAtItsLength, ALoopPlaysItsTakeOnThroughTheFileTakingItsPlace)
+{
+    const auto& c = GetParam();
+    make (false);
+    if (c.clockRuns)
+        runClock();
+    pad().setQuantizeValue (1.0);
+    ASSERT_TRUE (sendToPad (pad(), Pad::playModeCommand, "SetInteger(" + juce::String (c.playMode) + ")"));
+    ASSERT_TRUE (sendToPad (pad(), Pad::recordLengthCommand, "SetInteger(" + juce::String (c.lengthIndex) + ")"));
+    const auto& recorder = session->getAudioProcessor()->getSampleRecorder();
+
+    // What the pads play, sample by sample from the press, each block's clip in the pad, and the
+    // end of the block in which the take ended.
+    const auto pressed = sample;
+    std::vector<float> heard;
+    std::vector<const ombra::MediaSource*> clips;
+    bool recorded = false;
+    juce::int64 takeEnd = -1;
+    const auto renderHeard = [&] (int blocks) {
+        for (int b = 0; b < blocks; ++b)
+        {
+            render (1);
+            heard.insert (heard.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + pad_tests::block);
+            clips.push_back (pad().getAudioProcessor()->getSource());
+            recorded = recorded || recorder.isRecording();
+            if (recorded && takeEnd < 0 && ! recorder.isRecording())
+                takeEnd = sample;
+        }
+    };
+    ASSERT_TRUE (sendToPad (pad(), Pad::recordCommand, "SetLogic(true)"));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+        renderHeard (8);
+        return takeEnd >= 0 && pad().getMediaTrack()->getId() != oldTrack;
+    }, 120000)) << "the take never became the pad's track";
+    const auto fileIn = sample;
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> stored (wav.createReaderFor (juce::File (pad().getMediaTrack()->getFilePath()).createInputStream().release(), true));
+    ASSERT_NE (stored, nullptr);
+    const auto take = readWhole (*stored);
+    const int length = take.getNumSamples();
+    // Two passes more after the file's clip is in.
+    while (sample < fileIn + 2 * length)
+    {
+        renderHeard (8);
+        test_support::runPostedMessages();
+    }
+
+    // The input the take begins with: its grid point, or where it started at once.
+    juce::int64 takeStart = -1;
+    for (auto s = pressed; s < takeEnd && takeStart < 0; ++s)
+        if (std::abs (inputAt (s) - take.getSample (0, 0)) < 1.5f / 32768.0f && std::abs (inputAt (s + 1) - take.getSample (0, 1)) < 1.5f / 32768.0f)
+            takeStart = s;
+    ASSERT_GE (takeStart, 0) << "the take's first sample is nowhere in the input";
+    const auto latency = fx::LimiterKernel::latency;
+    const auto at = [&] (juce::int64 s) { return heard[(size_t) (s - pressed)]; };
+    const auto after = (size_t) (takeEnd + latency + 2 * pad_tests::block - pressed);
+
+    if (c.playMode != PadAudioProcessor::loopMode)
+    {
+        EXPECT_FALSE (pad().isPlaying());
+        EXPECT_EQ (pad_tests::firstSoundAt ({ heard.begin() + (std::ptrdiff_t) after, heard.end() }, 1.0e-9f), -1) << "the one-shot pad played on";
+        return;
+    }
+
+    // The pad's level, from a stretch well after the file's clip came in.
+    const auto inTake = [&] (juce::int64 s) { return (int) (((s - latency - takeStart) % length + length) % length); };
+    double product = 0.0, power = 0.0;
+    for (auto s = fileIn + length / 2; s < fileIn + length / 2 + 1000; ++s)
+    {
+        product += at (s) * take.getSample (0, inTake (s));
+        power += take.getSample (0, inTake (s)) * take.getSample (0, inTake (s));
+    }
+    const auto gain = (float) (product / power);
+    ASSERT_GT (gain, 0.1f) << "the pad is not heard playing its take";
+
+    EXPECT_TRUE (pad().isPlaying());
+    EXPECT_TRUE (dynamic_cast<PadAudioProcessor&> (*pad().getAudioProcessor()).isQuantisedStart()) << "a press would not wait for the grid";
+    EXPECT_GT (std::abs (at (takeEnd + latency + pad_tests::block / 2)), 0.0f) << "nothing in the first block after the take";
+    // The take went in as it ended; the file's clip, reading what the file holds, is in its place.
+    const auto* takeInPlay = clips[(size_t) ((takeEnd - pressed) / pad_tests::block) - 1];
+    ASSERT_NE (clips.back(), takeInPlay) << "the file's clip never took the take's place";
+    ASSERT_NE (clips.back()->getReader(), nullptr);
+    const auto played = readWhole (*clips.back()->getReader());
+    ASSERT_EQ (played.getNumSamples(), length);
+    for (int i = 0; i < length; i += 97)
+        ASSERT_EQ (played.getSample (0, i), take.getSample (0, i)) << "the pad's clip is not the file's";
+    // Only the clip's own fades at its ends, its reader's smoothing and its loop's, touch it where it wraps.
+    constexpr int endFade = std::max (ombra::LoopingAudioSource::fadeLength, ombra::SmoothingAudioFormatReaderSource::fadeLength);
+    for (auto s = pressed + (juce::int64) after; s < sample; ++s)
+        if (const auto p = inTake (s); p > endFade && p < length - endFade)
+            ASSERT_NEAR (at (s), gain * take.getSample (0, p), 1.0e-4f)
+                << s - takeEnd << " samples after the take, " << s - fileIn << " after its file was in";
+}
+
+INSTANTIATE_TEST_SUITE_P (PadRecordingFixture, TakeAtItsLength, testing::Values (
+    TakeAtItsLengthCase { "OnTheGridPoint", true, 7, PadAudioProcessor::loopMode },
+    TakeAtItsLengthCase { "AtOnceWithTheClock", false, 6, PadAudioProcessor::loopMode },
+    TakeAtItsLengthCase { "OneShot", false, 6, PadAudioProcessor::oneShotMode }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 /** The drumming pads' sound, not the device input, is recorded when the setting asks for audio. */
 TEST_F (PadRecordingFixture, RecordingTheDrummingPadsAsAudioTakesTheirSoundInsteadOfTheInput)

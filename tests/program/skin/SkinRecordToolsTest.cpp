@@ -245,10 +245,16 @@ TEST (SkinRecordTools, ATakeOfTheInputForTheChosenBeatsPlaysFromThePadUntilItIsC
     EXPECT_NEAR (take.frames, beatFrames, screen.getJack().getBlockSize()) << "the take is not one beat long";
     EXPECT_GT (take.level, 1.0e-3) << "the take is silent";
 
-    // The kick stopped, the pad plays its take: heard where nothing else plays.
-    program.clickAt (record1280::pad (0, 0));
+    // The take reached its length and goes on round from the pad: once the kick has stopped, at the
+    // pack's next 4-beat point, the kick the take holds is still heard, until the pad is clicked.
+    const auto kickStop = program.clickAt (record1280::pad (0, 0));
+    ASSERT_TRUE (program.waitFor (kickStop + 10 * beatFrames));
+    EXPECT_GE (firstLouder (program.samples(), kickStop + 6 * beatFrames, heard), 0) << "the take did not play on from the pad";
+    program.clickAt (emptyBesideEditor);
     const auto quiet = waitForSilence (program, program.now());
-    ASSERT_GE (quiet, 0) << "the kick never stopped";
+    ASSERT_GE (quiet, 0) << "the kick or the recorded pad never stopped";
+
+    // Clicked again, the pad plays its take: heard where nothing else plays.
     const auto playClick = program.clickAt (emptyBesideEditor);
     const auto playback = program.waitForSound ([playClick] (const std::vector<float>& samples) { return firstLouder (samples, playClick, heard); });
     ASSERT_GE (playback, 0) << "the recorded pad is not heard";
@@ -357,7 +363,9 @@ TEST (SkinRecordTools, TheCountDownLeadsToATakeOnTheBeatAndOverdubAddsToIt)
     const auto kickStop = program.clickAt (record1280::pad (0, 0));
     gridMove = loopMoveBefore (program.samples(), clockStart + beatFrames, beatFrames, kickStop, loopRepeatsFor,
                                screen.getJack().getBlockSize(), firstSound);
-    ASSERT_GE (waitForSilence (program, program.now()), 0) << "the kick never stopped";
+    // The take reached its length and went on round from the pad: clicked, it stops as the kick does.
+    program.clickAt (padBesideEditor);
+    ASSERT_GE (waitForSilence (program, program.now()), 0) << "the kick or the recorded pad never stopped";
     ASSERT_TRUE (playAndStopThePad (firstTake)) << "the recorded pad is not heard, or did not stop";
 
     // Overdub on: the second take runs pass after pass over the first until the switch is pressed
@@ -379,7 +387,8 @@ TEST (SkinRecordTools, TheCountDownLeadsToATakeOnTheBeatAndOverdubAddsToIt)
     EXPECT_GT (overdubbed.level, 1.0e-3) << "the overdub lost the first take";
     ASSERT_TRUE (playAndStopThePad (overdubTake)) << "the first take is not heard in the overdub, or the pad did not stop";
 
-    // Overdub off: the third take, of the silent input, replaces what the pad held.
+    // Overdub off: the third take, of the silent input, replaces what the pad held, and plays on
+    // silent: clicked, the pad stops.
     const auto beforeOff = screen.picture();
     screen.click (record1280::overdub.x, record1280::overdub.y);
     const auto overdubOut = [&] (const juce::Image& p) { return changedIn (p, beforeOff, record1280::overdubArea); };
