@@ -450,16 +450,22 @@ TEST_F (PadRecordingFixture, ARecordedPadStartsOnTheGridPointOfItsQuantise)
         ASSERT_TRUE (renderUntilTrackOtherThan (before)) << "the take never became the pad's track";
         ASSERT_TRUE (finishRecording (Pad::recordCommand));
         ASSERT_TRUE (waitForPads());
-        // A take that reached its length goes on round in the pad: pressed, it stops at its grid point.
-        if (! c.overdub)
-        {
-            ASSERT_TRUE (pad().isPlaying()) << "the take did not play on";
+        // A press and release of the playing pad, rendered until it has stopped at its grid point.
+        const auto pressUntilStopped = [&] {
             ASSERT_TRUE (sendToPad (pad(), Pad::playCommand, "SetLogic(true)"));
             ASSERT_TRUE (sendToPad (pad(), Pad::playCommand, "SetLogic(false)"));
             ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
                 render (8);
                 return ! pad().isPlaying();
             }, 60000)) << "the pad never stopped";
+        };
+        // A take that reached its length goes on round in the pad: pressed, it stops at its grid point.
+        if (! c.overdub)
+        {
+            ASSERT_TRUE (pad().isPlaying()) << "the take did not play on";
+            pressUntilStopped();
+            if (HasFatalFailure())
+                return;
         }
 
         // Pressed between two grid points, the pad is silent until the next one.
@@ -484,12 +490,9 @@ TEST_F (PadRecordingFixture, ARecordedPadStartsOnTheGridPointOfItsQuantise)
 
         // Released, pressed again and released: the loop stops before the next take.
         ASSERT_TRUE (sendToPad (pad(), Pad::playCommand, "SetLogic(false)"));
-        ASSERT_TRUE (sendToPad (pad(), Pad::playCommand, "SetLogic(true)"));
-        ASSERT_TRUE (sendToPad (pad(), Pad::playCommand, "SetLogic(false)"));
-        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
-            render (8);
-            return ! pad().isPlaying();
-        }, 60000)) << "the pad never stopped";
+        pressUntilStopped();
+        if (HasFatalFailure())
+            return;
     }
 }
 
