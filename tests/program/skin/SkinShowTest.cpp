@@ -10,8 +10,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <utility>
 #include <optional>
+#include <sstream>
+#include <utility>
 
 namespace skin_show_test
 {
@@ -253,6 +254,40 @@ struct QuantiseItem
 // program misses a cycle of the server or plays a block silent; under AddressSanitizer by two.
 constexpr int missedCycles = test_support::underAddressSanitizer ? 2 : 1;
 
+/** Why the bass was not found in the sound after its click, as a failure tells it: whether the
+    sound after the click changes from one beat to the next (the kick alone repeats its beat, the
+    bass's four-beat loop does not), and whether the bass's face shows a progress line (the program
+    has the pad playing). The window, the sound and the program's output are kept under the name
+    when CALDERWAVE_SKIN_PICTURES names a folder. */
+std::string whyTheBassWasNotFound (ShowWithDefaultPack& show, const HeardProgram& program, juce::Point<int> bass, int clickSent,
+                                   int item)
+{
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    const auto name = juce::String (test->test_suite_name()) + "." + test->name() + "-bass-not-found-item-" + juce::String (item);
+    const auto shown = show.screen.picture();
+    const auto heardNow = program.samples();
+    keepForInspection (shown, name);
+    keepSoundForInspection (heardNow, name);
+    if (const auto folder = inspectionFolder())
+        folder->getChildFile (name + ".log").replaceWithText (show.screen.getOutput());
+
+    const auto from = juce::jmax (beatFrames, clickSent);
+    auto changed = 0;
+    for (auto i = from; i < (int) heardNow.size(); ++i)
+        changed += std::abs (heardNow[(size_t) i] - heardNow[(size_t) (i - beatFrames)]) > heard ? 1 : 0;
+    const auto changedShare = (double) changed / juce::jmax (1, (int) heardNow.size() - from);
+    const auto playingShown = countLightPixels (shown, at1280::progressLine (bass)) > 20;
+
+    std::ostringstream why;
+    why << (changedShare > 0.1 ? "the bass sounds in the capture, but the finder took no start for it"
+            : playingShown     ? "the program shows the bass playing, but it is not heard"
+                               : "the program never had the bass playing: its press was lost or not taken")
+        << " (" << juce::roundToInt (100.0 * changedShare) << "% of the " << (heardNow.size() - (size_t) from)
+        << " frames after the click change from the beat before; the face " << (playingShown ? "shows" : "shows no")
+        << " progress line)";
+    return why.str();
+}
+
 /** Picks each item of the selector in turn and clicks the bass at the point: it is heard starting
     on that item's grid, then stopped by a second click. The kick plays from the clock's start. */
 void expectTheBassStartsOnEachQuantise (ShowWithDefaultPack& show, HeardProgram& program, const QuantiseSelector& selector,
@@ -285,8 +320,12 @@ void expectTheBassStartsOnEachQuantise (ShowWithDefaultPack& show, HeardProgram&
             found = kickLoop->joinAfter (samples, bassClick.sent - beatFrames / 8, kickMove);
             return found.has_value() ? found->frame : -1;
         }, 120000);
-        ASSERT_TRUE (found.has_value()) << "the bass was never heard";
+        ASSERT_TRUE (found.has_value()) << "the bass was never heard: "
+                                        << whyTheBassWasNotFound (show, program, bass, bassClick.sent, item.index);
         const auto join = *found;
+        // Where to look in the sound kept when a check below fails.
+        SCOPED_TRACE ("the bass joined at frame " + std::to_string (join.frame) + ", the kick's loop moved " + std::to_string (join.move)
+                      + " frames; clicked at frame " + std::to_string (bassClick.sent) + ", taken at " + std::to_string (bassClick.taken));
         EXPECT_GE (join.frame, bassClick.sent - onsetTolerance) << "something joined the kick before the bass was clicked";
         // A start may come later than the click was taken by the blocks the loop moved meanwhile.
         const auto wait = join.frame - bassClick.taken - (join.move - kickMove);
@@ -310,6 +349,9 @@ void expectTheBassStartsOnEachQuantise (ShowWithDefaultPack& show, HeardProgram&
         const auto stop = program.clickAt (bass);
         ASSERT_TRUE (show.waitUntilOnlyTheKickPlays (program, stop + period + 120 * beatFrames)) << "the bass never stopped";
     }
+
+    if (testing::Test::HasFailure())
+        keepSoundForInspection (program.samples(), juce::String (testing::UnitTest::GetInstance()->current_test_info()->name()) + "-sound");
 }
 
 } // namespace skin_show_test
@@ -555,12 +597,13 @@ struct MadeUpShow
 
 // The kick's grid and the bass's start as the quantise test finds them in the sound, on made-up
 // recordings of what a loaded machine plays: blocks played silent (the kick plays on where it was),
-// blocks that move everything after them, a first block of the kick played silent.
+// before the bass and under it, blocks that move everything after them, a first block of the kick
+// played silent.
 TEST (SkinShow, TheBassIsFoundOnTheKicksGridThroughSilentAndMovedBlocks)
 {
     constexpr auto origin = MadeUpShow::origin, block = MadeUpShow::block;
-    // On a mark of a quarter beat, 5 beats in; the kick loud there.
-    constexpr auto mark = origin + 5 * beatFrames + beatFrames / 4;
+    // On a mark of a quarter beat, 5 beats in; the kick loud there. On the kick's hit, 6 beats in.
+    constexpr auto mark = origin + 5 * beatFrames + beatFrames / 4, onHit = origin + 6 * beatFrames;
     struct Case
     {
         const char* what;
@@ -576,6 +619,17 @@ TEST (SkinShow, TheBassIsFoundOnTheKicksGridThroughSilentAndMovedBlocks)
         { "after a move of a block", std::move (MadeUpShow (mark).moved (mark - 3 * beatFrames / 2)), mark + block, mark + block, block },
         { "after two moves", std::move (MadeUpShow (mark).moved (mark - 2 * beatFrames).moved (mark - 900)), mark + 2 * block, mark + 2 * block, 2 * block },
         { "in a block played silent", std::move (MadeUpShow (mark).silent (mark - 100)), mark - 100 + block, mark - 100, 0 },
+        // Moved in the kick's faint end, where every move repeats it: the move is not seen, and
+        // the hit due on the mark, unheard there, hides it.
+        { "on the hit after a move of a block in the kick's faint end", std::move (MadeUpShow (onHit).moved (onHit - 2000)), onHit + block,
+          onHit + 1, 0 },
+        // Silence repeats the kick's faint end at some move: it tells no loop playing on.
+        { "through two blocks played silent in each beat after it", [] {
+              MadeUpShow show (mark);
+              for (auto silence = mark + 10000; silence + 2 * block < MadeUpShow::length; silence += beatFrames)
+                  show.silent (silence).silent (silence + block);
+              return show;
+          }(), mark, mark, 0 },
     };
 
     for (const auto& c : cases)

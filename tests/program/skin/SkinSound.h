@@ -105,6 +105,19 @@ inline int offsetFromGrid (int frame, int origin, int period = beatFrames)
     return offset > period / 2 ? offset - period : offset;
 }
 
+/** A writer of a new WAV file at the test's rate, in place of any file there; null when the file
+    cannot be written. */
+inline std::unique_ptr<juce::AudioFormatWriter> newWavFile (const juce::File& file, int channels, int bitsPerSample)
+{
+    file.deleteFile();
+    auto out = file.createOutputStream();
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        out != nullptr ? juce::WavAudioFormat().createWriterFor (out.get(), sampleRate, (unsigned int) channels, bitsPerSample, {}, 0) : nullptr);
+    if (writer != nullptr)
+        out.release();
+    return writer;
+}
+
 /** A second of a quiet tone as a WAV file. */
 inline bool writeTone (const juce::File& file)
 {
@@ -113,14 +126,18 @@ inline bool writeTone (const juce::File& file)
         for (int channel = 0; channel < 2; ++channel)
             tone.setSample (channel, i, 0.25f * std::sin ((float) i * 0.05f));
 
-    file.deleteFile();
-    auto out = file.createOutputStream();
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        out != nullptr ? juce::WavAudioFormat().createWriterFor (out.get(), 48000.0, 2, 16, {}, 0) : nullptr);
-    if (writer == nullptr)
-        return false;
-    out.release();
-    return writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+    const auto writer = newWavFile (file, 2, 16);
+    return writer != nullptr && writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+}
+
+/** Keeps the sound as a WAV file of 32-bit floats, every sample as heard, for a person to look
+    at when CALDERWAVE_SKIN_PICTURES names a folder. */
+inline void keepSoundForInspection (const std::vector<float>& samples, const juce::String& name)
+{
+    const auto folder = skin_program::inspectionFolder();
+    const float* channels[] { samples.data() };
+    if (const auto writer = folder.has_value() ? newWavFile (folder->getChildFile (name + ".wav"), 1, 32) : nullptr)
+        writer->writeFromFloatArrays (channels, 1, (int) samples.size());
 }
 
 /** The program's sound on the server, from its first output, recorded by a client of the test. */
