@@ -1096,7 +1096,8 @@ void PadAudioProcessor::syncToClock (int numSamples)
     const double rate = sampleRate.load();
     const double sinceMs = -clock->getOffsetToPreviousPoint (loopQuantizeIndex, 0.0) - (numSamples - renderFrom) * 1000.0 / rate;
     const double clockPhase = wrapPhase (-sinceMs / quantumMs);
-    const double fraction = (heardPosition() * 1000.0 / rate - startMs) / loopMs;
+    const double heardMs = heardPosition() * 1000.0 / rate;
+    const double fraction = (heardMs - startMs) / loopMs;
 
     if (resyncPending)
     {
@@ -1107,11 +1108,13 @@ void PadAudioProcessor::syncToClock (int numSamples)
     double wanted = -wrapPhase (clockPhase - phaseOffset.load());
     if (reverse)
         wanted = 1.0 - wanted;
-    for (double other : { wanted - 1.0, wanted + 1.0 })
-        if (std::abs (other - fraction) < std::abs (wanted - fraction))
-            wanted = other;
 
-    drift = (wanted - fraction) * loopMs;
+    // A loop cut short by the clip's end comes round before the clock's loop does: the clock's place
+    // is taken where the loop played has come round to, or each block would send the pad past the
+    // clip's end and the next one back, a loop's difference away.
+    const double played = juce::jmin (loopMs, juce::jmax (16.0, loopLengthMs));
+    const double wantedMs = foldInto (startMs + wanted * loopMs, loopStartMs, played);
+    drift = foldInto (wantedMs - heardMs, -0.5 * played, played);
     const double error = std::abs (drift);
 
     if (! skipDriftOnce.exchange (false) && error < smallestDrift)
@@ -1122,7 +1125,7 @@ void PadAudioProcessor::syncToClock (int numSamples)
         return;
     }
 
-    resyncHard (startMs + wanted * loopMs);
+    resyncHard (wantedMs);
 }
 
 double PadAudioProcessor::takePhase (double clockPhase, double loopFraction) const noexcept

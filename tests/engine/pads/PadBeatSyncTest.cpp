@@ -266,6 +266,37 @@ TEST_F (BeatSyncPad, AHardResyncLandsTheClipsBeatOnTheClocksBeatSample)
         EXPECT_NEAR (left[(size_t) (beatSample + d)], RampClipReader::valueAt (clipBeat + d, length), 2.0e-5f) << d;
 }
 
+// The loop of the clip's four beats from a region start a quarter in is cut to the three the clip
+// has left: it comes round to its start a beat before the clock's loop does, plays on from there,
+// and is put back at its start as the clock's loop comes round. Sent to the clock's place as though
+// the loop were four beats long, the pad jumped past the clip's end and back every block.
+TEST_F (BeatSyncPad, ALoopCutShortByTheClipsEndComesRoundInStepWithTheClock)
+{
+    pad.setParameterById (PadAudioProcessor::startOffsetId, 0.25f, false);
+    startOnTheBeat();
+    const double startMs = beatMs, playedMs = loopMs - startMs;
+    // The first block's lead was taken against the clock's place in the whole clip.
+    leadMs -= startMs;
+
+    int roundsOfTheClock = 0;
+    for (double barBefore = 0.0; roundsOfTheClock < 3;)
+    {
+        renderBlocks (1);
+        const double clockBeats = clock.getPositionUnits() / marlowfen_engine::BeatClock::unitsPerBeat;
+        const double bar = std::floor (clockBeats / loopBeats);
+        // The block the clock's loop came round in played on past it; the next one is back.
+        if (std::exchange (barBefore, bar) != bar)
+        {
+            ++roundsOfTheClock;
+            continue;
+        }
+
+        const double intoTheLoop = std::fmod (std::fmod (clockBeats, (double) loopBeats) * beatMs, playedMs);
+        const double heard = pad.getPositionMs() - leadMs;
+        ASSERT_NEAR (heard, startMs + intoTheLoop, 0.05) << "at beat " << clockBeats;
+    }
+}
+
 // The clock changes tempo under a playing clip: the clip follows through the stretcher and its
 // phase error, from the speed's glide, is mended softly and stays far below the jump limit.
 TEST_F (BeatSyncPad, AClipFollowsATempoChangeAndStaysInPhase)

@@ -329,6 +329,7 @@ INSTANTIATE_TEST_SUITE_P (Places, StreamedClipArrivals, testing::Values (
     restartFrom ("RestartAtTheClipStart", 0.0f),
     restartFrom ("RestartAtALoopStartInsideTheClip", 0.25f),
     wrapFrom ("LoopWrapToTheClipStart", 0.0f),
+    wrapFrom ("LoopWrapToALoopStartInsideTheClip", 0.25f),
     jumpTo ("JumpForwardMidClip", 0.6f),
     jumpTo ("JumpBackMidClip", 0.3f)),
     [] (const testing::TestParamInfo<Arrival>& info) { return std::string (info.param.name); });
