@@ -15,35 +15,29 @@ namespace skin_sound
 
 /** Where a pad was heard joining a loop: the first frame of its sound, and where the silence
     before it began (a block the program played silent at the pad's start hides where in it the
-    pad started: anywhere from quietFrom to frame); the loop's move at the join. A move of the
-    loop within its faint end, just before the pad joins on its next hit, hides in that silence
-    too: the loop's hit is not heard where it was due, the pad and the moved hit come a block
-    later, and the move at the join is still the one before. */
+    pad started: anywhere from quietFrom to frame); the loop's move at the join. */
 struct Join
 {
     int frame = -1, quietFrom = -1, move = 0;
 };
 
 /** How far a join lies from the nearest mark of a grid of that period with a mark at `origin`
-    (negative before it): 0 when a mark falls inside the silence that hid the pad's start. The
-    silence is heard from where the loop's hit, due there, was first to be louder than it: its
-    first samples rise out of nothing, so the mark may lie up to onsetTolerance before that. */
+    (negative before it): 0 when a mark falls inside the silence that hid the pad's start. */
 inline int offsetOfJoinFromGrid (const Join& join, int origin, int period)
 {
     const auto previousMark = join.frame - ((join.frame - origin) % period + period) % period;
-    const auto hidden = join.frame > join.quietFrom && previousMark >= join.quietFrom - onsetTolerance && previousMark < join.frame;
-    return hidden ? 0 : offsetFromGrid (join.frame, origin, period);
+    return previousMark >= join.quietFrom && previousMark < join.frame ? 0 : offsetFromGrid (join.frame, origin, period);
 }
 
 /** A loop of one period heard from the program, e.g. the kick that starts the clock. A block the
     program plays silent leaves the loop where it was (it renders the block unheard later); a
     dropout it cannot pay back, or a cycle of the server it misses, moves everything heard after
     it later by whole blocks. The loop is followed through both: where the sound breaks from it,
-    the loop counts as playing on when, within joinHeardFor, it repeats again for two blocks heard
-    at a move of whole blocks (the nearest wins); otherwise something joined it there, and a pad of
-    the Default pack then sounds on for longer than that. Two blocks are far longer than a pad's
-    first samples too quiet to tell from the loop (a hundred frames at most), and let the loop come
-    back between a block played silent and a pad that starts a moment later. */
+    the loop counts as playing on when, within joinHeardFor, it repeats again for two blocks at a
+    move of whole blocks (the nearest wins); otherwise something joined it there, and a pad of the
+    Default pack then sounds on for longer than that. Two blocks are far longer than a pad's first
+    samples too quiet to tell from the loop (a hundred frames at most), and let the loop come back
+    between a block played silent and a pad that starts a moment later. */
 class HeardLoop
 {
 public:
@@ -73,14 +67,9 @@ public:
     }
 
     /** The move of whole blocks, nearest to `near` and within half a period of it, at which the
-        two blocks from `frame` on repeat the loop; nullopt when none does. Two blocks too quiet to
-        be heard tell no move: a stretch the program played silent repeats the loop's own faint end
-        at some move or other, and taken for the loop playing on it hid the pad that sounded around
-        it. */
+        two blocks from `frame` on repeat the loop; nullopt when none does. */
     std::optional<int> moveAt (const std::vector<float>& samples, int frame, int near) const
     {
-        if (! isHeardIn (samples, frame, 2 * block))
-            return std::nullopt;
         for (auto step = 0; step * block <= (int) loop.size() / 2; ++step)
             for (const auto move : { near + step * block, near - step * block })
                 if ((step > 0 || move == near) && repeatsAt (samples, frame, 2 * block, move))
@@ -108,16 +97,6 @@ public:
     }
 
 private:
-    /** Whether a frame of the stretch is louder than silence. */
-    static bool isHeardIn (const std::vector<float>& samples, int frame, int length)
-    {
-        const auto end = juce::jmin (frame + length, (int) samples.size());
-        for (auto i = juce::jmax (0, frame); i < end; ++i)
-            if (std::abs (samples[(size_t) i]) > silence)
-                return true;
-        return false;
-    }
-
     /** The first frame within joinHeardFor from `frame` on where the loop repeats again, and its
         move there; nullopt when it does not. */
     std::optional<std::pair<int, int>> playsAgain (const std::vector<float>& samples, int frame, int near) const

@@ -597,13 +597,12 @@ struct MadeUpShow
 
 // The kick's grid and the bass's start as the quantise test finds them in the sound, on made-up
 // recordings of what a loaded machine plays: blocks played silent (the kick plays on where it was),
-// before the bass and under it, blocks that move everything after them, a first block of the kick
-// played silent.
+// blocks that move everything after them, a first block of the kick played silent.
 TEST (SkinShow, TheBassIsFoundOnTheKicksGridThroughSilentAndMovedBlocks)
 {
     constexpr auto origin = MadeUpShow::origin, block = MadeUpShow::block;
-    // On a mark of a quarter beat, 5 beats in; the kick loud there. On the kick's hit, 6 beats in.
-    constexpr auto mark = origin + 5 * beatFrames + beatFrames / 4, onHit = origin + 6 * beatFrames;
+    // On a mark of a quarter beat, 5 beats in; the kick loud there.
+    constexpr auto mark = origin + 5 * beatFrames + beatFrames / 4;
     struct Case
     {
         const char* what;
@@ -619,17 +618,6 @@ TEST (SkinShow, TheBassIsFoundOnTheKicksGridThroughSilentAndMovedBlocks)
         { "after a move of a block", std::move (MadeUpShow (mark).moved (mark - 3 * beatFrames / 2)), mark + block, mark + block, block },
         { "after two moves", std::move (MadeUpShow (mark).moved (mark - 2 * beatFrames).moved (mark - 900)), mark + 2 * block, mark + 2 * block, 2 * block },
         { "in a block played silent", std::move (MadeUpShow (mark).silent (mark - 100)), mark - 100 + block, mark - 100, 0 },
-        // Moved in the kick's faint end, where every move repeats it: the move is not seen, and
-        // the hit due on the mark, unheard there, hides it.
-        { "on the hit after a move of a block in the kick's faint end", std::move (MadeUpShow (onHit).moved (onHit - 2000)), onHit + block,
-          onHit + 1, 0 },
-        // Silence repeats the kick's faint end at some move: it tells no loop playing on.
-        { "through two blocks played silent in each beat after it", [] {
-              MadeUpShow show (mark);
-              for (auto silence = mark + 10000; silence + 2 * block < MadeUpShow::length; silence += beatFrames)
-                  show.silent (silence).silent (silence + block);
-              return show;
-          }(), mark, mark, 0 },
     };
 
     for (const auto& c : cases)
