@@ -2,11 +2,15 @@
 
 // The running program's main window as the X server holds it: found by title, pictured, closed as a
 // window manager would close it.
+#include "base/vice/TextUtilities.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include <optional>
 
 namespace program_window
 {
@@ -44,6 +48,21 @@ inline bool isShown (Display* display, Window window)
     return window != 0 && XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
+/** The window's title, none when it has none. Any client of the display may have set it: its bytes
+    are decoded as text from outside. */
+inline std::optional<juce::String> titleOf (Display* display, Window window)
+{
+    // The title is set as UTF8_STRING, which XFetchName does not return.
+    XTextProperty title {};
+
+    if (XGetWMName (display, window, &title) == 0 || title.value == nullptr)
+        return std::nullopt;
+
+    auto text = vice::textFromOutside ((const char*) title.value, (std::size_t) title.nitems, vice::InvalidUtf8::replace);
+    XFree (title.value);
+    return text;
+}
+
 /** The windows whose title starts so, the lowest in the stack first, shown or not. */
 inline void collectWindowsTitled (Display* display, Window parent, const juce::String& prefix, juce::Array<Window>& found)
 {
@@ -56,16 +75,8 @@ inline void collectWindowsTitled (Display* display, Window parent, const juce::S
 
     for (unsigned int i = 0; i < count; ++i)
     {
-        // The title is set as UTF8_STRING, which XFetchName does not return.
-        XTextProperty title {};
-
-        if (XGetWMName (display, children[i], &title) != 0 && title.value != nullptr)
-        {
-            if (juce::String::fromUTF8 ((const char*) title.value, (int) title.nitems).startsWith (prefix))
-                found.add (children[i]);
-
-            XFree (title.value);
-        }
+        if (const auto title = titleOf (display, children[i]); title.has_value() && title->startsWith (prefix))
+            found.add (children[i]);
 
         collectWindowsTitled (display, children[i], prefix, found);
     }
@@ -113,19 +124,17 @@ inline juce::String describeShownWindows (Display* display)
     for (auto window : titled)
     {
         XWindowAttributes attributes {};
-        XTextProperty title {};
+        const auto title = titleOf (display, window);
 
-        if (! isShown (display, window) || XGetWindowAttributes (display, window, &attributes) == 0
-            || XGetWMName (display, window, &title) == 0 || title.value == nullptr)
+        if (! isShown (display, window) || XGetWindowAttributes (display, window, &attributes) == 0 || ! title.has_value())
             continue;
 
         int x = 0, y = 0;
         Window child = 0;
         XTranslateCoordinates (display, window, DefaultRootWindow (display), 0, 0, &x, &y, &child);
-        lines.add ("\"" + juce::String::fromUTF8 ((const char*) title.value, (int) title.nitems) + "\" (0x"
+        lines.add ("\"" + *title + "\" (0x"
                    + juce::String::toHexString ((juce::int64) window) + ") " + juce::String (attributes.width) + " x "
                    + juce::String (attributes.height) + " at " + juce::String (x) + ", " + juce::String (y));
-        XFree (title.value);
     }
 
     return lines.joinIntoString ("\n");
