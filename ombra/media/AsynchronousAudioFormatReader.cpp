@@ -115,26 +115,38 @@ void AsynchronousAudioFormatReader::cancelRequests (Listener* listener)
                 r->cancelled = true;
 }
 
-bool AsynchronousAudioFormatReader::readChunk (ReadRequest& r)
+AsynchronousAudioFormatReader::ChunkRead AsynchronousAudioFormatReader::readChunk (ReadRequest& r)
 {
+    const juce::ScopedTryLock sl (readLock);
+
+    if (! sl.isLocked())
+        return ChunkRead::busy;
+
     r.chunk = sharedThread.takeChunkBuffer();
     const auto n = std::min (r.length - r.samplesRead, chunkSize);
 
     if (read (r.chunk, 0, n, r.start + r.samplesRead, true, true))
     {
         r.samplesRead += n;
-        return true;
+        return ChunkRead::read;
     }
 
     sharedThread.giveBackChunkBuffer (std::exchange (r.chunk, nullptr));
-    return false;
+    return ChunkRead::failed;
 }
 
 bool AsynchronousAudioFormatReader::processNextRequest()
 {
+    // A read of the source in progress on another thread (a streamed clip's filler waiting on a slow
+    // disk) is never waited for, here or for a request's chunk: the shared thread serves every other
+    // file meanwhile, holding the lock that making or destroying a reader takes, and that read wakes
+    // it when it ends.
     if (sparseSource != nullptr)
     {
-        const juce::ScopedLock sl (readLock);
+        const juce::ScopedTryLock sl (readLock);
+
+        if (! sl.isLocked())
+            return false;
 
         if (sparseSource->loadWantedBlock())
             return true;
@@ -154,17 +166,20 @@ bool AsynchronousAudioFormatReader::processNextRequest()
     if (! first->cancelled)
     {
         auto* r = first.get();
-        bool ok;
+        ChunkRead chunk;
         r->inProgress = true;
 
         {
             const juce::ScopedUnlock ul (requestLock);
-            ok = readChunk (*r);
+            chunk = readChunk (*r);
         }
 
         r->inProgress = false;
 
-        if (! ok)
+        if (chunk == ChunkRead::busy)
+            return false;
+
+        if (chunk == ChunkRead::failed)
             r->error = getErrorText().isNotEmpty() ? getErrorText() : juce::String ("Reading failed");
     }
 

@@ -53,7 +53,8 @@ public:
     void cancelRequests (Listener* listener);
 
     /** Serves one chunk of the first pending request; true when a request moved on. The next chunk of
-        a delivered request is left to the shared thread. Any thread. */
+        a delivered request is left to the shared thread. Any thread; never waits for a read of the
+        source that another thread is doing (false then: the read notifies the shared thread). */
     bool processNextRequest();
 
     bool isSourceCached() const noexcept { return sourceIsCached; }
@@ -64,7 +65,8 @@ private:
     struct ReadRequest;
 
     void handleAsyncUpdate() override;
-    bool readChunk (ReadRequest& request);
+    enum class ChunkRead { read, failed, busy };
+    ChunkRead readChunk (ReadRequest& request);
 
     juce::CriticalSection readLock, requestLock;
     std::list<std::unique_ptr<ReadRequest>> pending, finished;

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace reader_family_test
@@ -32,6 +34,9 @@ struct RampReader : juce::AudioFormatReader
     {
         ++reads;
 
+        if (beforeRead)
+            beforeRead();
+
         if (failFrom >= 0 && start + count > failFrom)
             return false;
 
@@ -45,6 +50,7 @@ struct RampReader : juce::AudioFormatReader
 
     std::atomic<int> reads { 0 };
     juce::int64 failFrom = -1; // reads reaching this sample fail
+    std::function<void()> beforeRead; // a slow disk
 };
 
 TEST (ReaderFamily, CachedReaderServesOnlyWhatIsLoaded)
@@ -188,10 +194,11 @@ struct CollectingListener : ombra::AsynchronousAudioFormatReader::Listener
 
 struct StreamedRamp
 {
-    explicit StreamedRamp (juce::int64 length, juce::int64 failFrom = -1)
+    explicit StreamedRamp (juce::int64 length, juce::int64 failFrom = -1, std::function<void()> beforeRead = {})
     {
         auto* ramp = new RampReader (length);
         ramp->failFrom = failFrom;
+        ramp->beforeRead = std::move (beforeRead);
         reader = new ombra::ExtendedStreamedAudioFormatReader (ramp, true);
     }
 
@@ -286,6 +293,61 @@ TEST (ReaderFamily, AReaderDestroyedWithRequestsInFlightCallsNoListener)
     ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_EQ (listener.delivered, delivered);
     EXPECT_FALSE (listener.ended());
+}
+
+/** Reads that wait until the test lets them through, as a file on a disk that stalls. */
+struct StalledDisk
+{
+    void read()
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+        waiting = true;
+        changed.notify_all();
+        changed.wait (lock, [this] { return open; });
+    }
+
+    bool waitUntilAReadWaits()
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+        return changed.wait_for (lock, std::chrono::seconds (60), [this] { return waiting; });
+    }
+
+    void letThrough()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        open = true;
+        changed.notify_all();
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool waiting = false, open = false;
+};
+
+// One file whose read hangs on its disk (a streamed clip's filler reading it) must not hold up the
+// reading of every other file: the shared thread serves them all, and holds the lock that making or
+// destroying any reader takes.
+TEST (ReaderFamily, AReadStalledOnOneFileHoldsUpNoOtherFile)
+{
+    auto stalled = std::make_shared<StalledDisk>();
+    StreamedRamp slow (200000, -1, [stalled] { stalled->read(); });
+    StreamedRamp fast (200000);
+    juce::AudioBuffer<float> buffer (2, 64);
+    std::thread filler ([&] { slow.reader->read (&buffer, 0, 64, 100000, true, true); });
+    const juce::ScopeGuard letThroughAndJoin { [&] { stalled->letThrough(); filler.join(); } };
+
+    ASSERT_TRUE (stalled->waitUntilAReadWaits());
+    CollectingListener slowListener, fastListener;
+    slow.asynchronous().request (&slowListener, 0, 1000);
+    fast.asynchronous().request (&fastListener, 0, 100000);
+
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return fastListener.completed == 1; }, 60000))
+        << "the other file's chunks come while the stalled read lasts";
+    EXPECT_EQ (slowListener.delivered, 0);
+
+    stalled->letThrough();
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return slowListener.completed == 1; }, 60000))
+        << "the stalled file's request is served once its read ends";
 }
 
 } // namespace reader_family_test
