@@ -498,14 +498,32 @@ public:
     {
         for (int attempt = 0; attempt < 3; ++attempt)
         {
-            const auto menu = waitForWindowTitled ("menu");
-            if (menu == 0 || ! settledPictureOf (menu).isValid())
+            if (! waitForSettledMenu())
                 return false;
             click (item.x, item.y);
             if (waitUntilNoWindowTitled ("menu", 30000))
                 return true;
         }
         return false;
+    }
+
+    /** Clicks the item of a settled menu (waitForSettledMenu) and the point straight after, in one
+        burst of input, as a quick hand does: nothing waits for the menu to close between the two.
+        Whether the menu went. */
+    bool clickMenuItemThenPoint (juce::Point<int> item, juce::Point<int> then)
+    {
+        xdotool ("mousemove --sync " + juce::String (item.x) + " " + juce::String (item.y) + " click 1 mousemove --sync "
+                 + juce::String (then.x) + " " + juce::String (then.y) + " click 1");
+        restPointer();
+        return waitUntilNoWindowTitled ("menu");
+    }
+
+    /** Waits until a popup menu shows and has settled: the toolkit's menu takes no click in its
+        first moments. */
+    bool waitForSettledMenu()
+    {
+        const auto menu = waitForWindowTitled ("menu");
+        return menu != 0 && settledPictureOf (menu).isValid();
     }
 
     /** The exit code once the program has ended (quit() waits for that). */

@@ -288,10 +288,31 @@ std::string whyTheBassWasNotFound (ShowWithDefaultPack& show, const HeardProgram
     return why.str();
 }
 
-/** Picks each item of the selector in turn and clicks the bass at the point: it is heard starting
+/** When the bass is pressed after its quantise is chosen: once the menu has gone from the screen,
+    or in the same burst of input as the choice, as a quick hand does. */
+enum class BassPress { onceTheMenuHasGone, withTheChoice };
+
+/** Chooses the item of the selector's open list and presses the bass at the point; the click as the
+    server's frames saw it, none when the list never opened or never closed. */
+std::optional<HeardProgram::Click> chooseAndPressTheBass (ShowWithDefaultPack& show, HeardProgram& program, juce::Point<int> item,
+                                                          juce::Point<int> bass, BassPress press)
+{
+    if (press == BassPress::onceTheMenuHasGone)
+        return show.screen.chooseFromMenu (item) ? std::optional (program.clickTakenAt (bass)) : std::nullopt;
+
+    if (! show.screen.waitForSettledMenu())
+        return std::nullopt;
+    const auto sent = program.now();
+    if (! show.screen.clickMenuItemThenPoint (item, bass))
+        return std::nullopt;
+    return HeardProgram::Click { sent, program.now() };
+}
+
+/** Picks each item of the selector in turn and presses the bass at the point: it is heard starting
     on that item's grid, then stopped by a second click. The kick plays from the clock's start. */
 void expectTheBassStartsOnEachQuantise (ShowWithDefaultPack& show, HeardProgram& program, const QuantiseSelector& selector,
-                                        juce::Point<int> bass, std::initializer_list<QuantiseItem> items)
+                                        juce::Point<int> bass, std::initializer_list<QuantiseItem> items,
+                                        BassPress press = BassPress::onceTheMenuHasGone)
 {
     const auto block = show.screen.getJack().getBlockSize();
     // Before the kick the program plays silence, and the kick alone repeats to the float's rounding.
@@ -307,9 +328,9 @@ void expectTheBassStartsOnEachQuantise (ShowWithDefaultPack& show, HeardProgram&
     {
         SCOPED_TRACE ("quantise " + juce::String (item.beats).toStdString() + " beats, item " + std::to_string (item.index));
         show.screen.click (selector.at.x, selector.at.y);
-        ASSERT_TRUE (show.screen.chooseFromMenu (selector.itemAt (item.index))) << "the quantise list never opened";
-
-        const auto bassClick = program.clickTakenAt (bass);
+        const auto pressed = chooseAndPressTheBass (show, program, selector.itemAt (item.index), bass, press);
+        ASSERT_TRUE (pressed.has_value()) << "the quantise list never opened or never closed";
+        const auto bassClick = *pressed;
         const auto period = juce::jmax (1, (int) (item.beats * beatFrames));
         // The sound is waited for as far as the latest start the checks below take, and the sound
         // after it that tells a join (a quantise of 32 beats waits up to 16 seconds of it); a start
@@ -521,6 +542,23 @@ TEST (SkinShow, APadStartsOnEachQuantiseValueOfTheToolbar)
     const QuantiseSelector toolbar { show1280::quantiseSelector, show1280::quantiseItem };
     expectTheBassStartsOnEachQuantise (show, program, toolbar, at1280::pad (1, 0),
                                        { { 0, 0 }, { 1, 0.125 }, { 2, 0.25 }, { 3, 0.5 }, { 4, 1 }, { 5, 2 }, { 6, 4 }, { 7, 8 }, { 8, 16 }, { 9, 32 } });
+}
+
+// A quick hand picks the toolbar's quantise and presses the bass in the same burst of input, before
+// the menu has gone from the screen: the press is taken, and after the choice, so the bass starts on
+// the grid just chosen. A long value follows a short one and the other way round, and Off starts it
+// at once.
+TEST (SkinShow, APadPressedAsTheQuantiseIsChosenStartsOnTheChosenGrid)
+{
+    ShowWithDefaultPack show;
+    ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
+    HeardProgram program (show.screen, quantiseCaptureSeconds);
+    ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
+    ASSERT_GE (show.playKick (program), 0) << "the kick was never heard";
+
+    const QuantiseSelector toolbar { show1280::quantiseSelector, show1280::quantiseItem };
+    expectTheBassStartsOnEachQuantise (show, program, toolbar, at1280::pad (1, 0), { { 4, 1 }, { 5, 2 }, { 3, 0.5 }, { 0, 0 } },
+                                       BassPress::withTheChoice);
 }
 
 // The editor's field sets the edited pad's own quantise: the bass starts on it while the pack's
