@@ -101,7 +101,7 @@ void AsynchronousAudioFormatReader::request (Listener* listener, juce::int64 sta
         pending.push_back (std::move (r));
     }
 
-    if (! sourceIsCached || ! processNextRequest())
+    if (! sourceIsCached || processNextRequest() != Progress::moved)
         sharedThread.notify();
 }
 
@@ -135,33 +135,32 @@ AsynchronousAudioFormatReader::ChunkRead AsynchronousAudioFormatReader::readChun
     return ChunkRead::failed;
 }
 
-bool AsynchronousAudioFormatReader::processNextRequest()
+AsynchronousAudioFormatReader::Progress AsynchronousAudioFormatReader::processNextRequest()
 {
     // A read of the source in progress on another thread (a streamed clip's filler waiting on a slow
     // disk) is never waited for, here or for a request's chunk: the shared thread serves every other
-    // file meanwhile, holding the lock that making or destroying a reader takes, and that read wakes
-    // it when it ends.
+    // file meanwhile, holding the lock that making or destroying a reader takes, and comes back.
     if (sparseSource != nullptr)
     {
         const juce::ScopedTryLock sl (readLock);
 
         if (! sl.isLocked())
-            return false;
+            return Progress::sourceBusy;
 
         if (sparseSource->loadWantedBlock())
-            return true;
+            return Progress::moved;
     }
 
     const juce::ScopedLock sl (requestLock);
 
     if (pending.empty())
-        return false;
+        return Progress::none;
 
     auto& first = pending.front();
 
     // Only one thread reads a request's chunk; the request stays at the front meanwhile (others only append).
     if (first->inProgress)
-        return false;
+        return Progress::none;
 
     if (! first->cancelled)
     {
@@ -177,7 +176,7 @@ bool AsynchronousAudioFormatReader::processNextRequest()
         r->inProgress = false;
 
         if (chunk == ChunkRead::busy)
-            return false;
+            return Progress::sourceBusy;
 
         if (chunk == ChunkRead::failed)
             r->error = getErrorText().isNotEmpty() ? getErrorText() : juce::String ("Reading failed");
@@ -195,7 +194,7 @@ bool AsynchronousAudioFormatReader::processNextRequest()
         triggerAsyncUpdate();
     }
 
-    return true;
+    return Progress::moved;
 }
 
 void AsynchronousAudioFormatReader::handleAsyncUpdate()

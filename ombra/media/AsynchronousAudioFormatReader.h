@@ -52,10 +52,18 @@ public:
     /** Nothing more is delivered to the listener. Any thread. */
     void cancelRequests (Listener* listener);
 
-    /** Serves one chunk of the first pending request; true when a request moved on. The next chunk of
-        a delivered request is left to the shared thread. Any thread; never waits for a read of the
-        source that another thread is doing (false then: the read notifies the shared thread). */
-    bool processNextRequest();
+    /** What a call of processNextRequest did. */
+    enum class Progress
+    {
+        none,      // nothing was waiting
+        moved,     // a request (or a sparse block) moved on
+        sourceBusy // another thread was reading the source: nothing was done, and the work waits
+    };
+
+    /** Serves one chunk of the first pending request. The next chunk of a delivered request is left
+        to the shared thread. Any thread; never waits for a read of the source that another thread is
+        doing. */
+    Progress processNextRequest();
 
     bool isSourceCached() const noexcept { return sourceIsCached; }
 

@@ -12,6 +12,7 @@ namespace shared_asynchronous_reader_thread
 juce::CriticalSection instanceLock;
 SharedAsynchronousAudioFormatReaderThread* instance = nullptr;
 constexpr int initialChunkBuffers = 16;
+constexpr int busySourcePollMs = 5;
 
 bool contains (const std::vector<AsynchronousAudioFormatReader*>& list, AsynchronousAudioFormatReader* r)
 {
@@ -108,7 +109,7 @@ void SharedAsynchronousAudioFormatReaderThread::run()
 
     while (! threadShouldExit())
     {
-        bool moved = false, changesPending = false;
+        bool moved = false, busy = false, changesPending = false;
 
         {
             const juce::ScopedLock sl (lock);
@@ -130,7 +131,11 @@ void SharedAsynchronousAudioFormatReaderThread::run()
             const juce::ScopedLock sl (lock);
 
             if (i < active.size() && ! contains (toRemove, active[i]))
-                moved = active[i]->processNextRequest() || moved;
+            {
+                const auto progress = active[i]->processNextRequest();
+                moved = moved || progress == AsynchronousAudioFormatReader::Progress::moved;
+                busy = busy || progress == AsynchronousAudioFormatReader::Progress::sourceBusy;
+            }
         }
 
         {
@@ -138,10 +143,12 @@ void SharedAsynchronousAudioFormatReaderThread::run()
             changesPending = ! toAdd.empty() || ! toRemove.empty();
         }
 
+        // A file busy with another thread's read is looked at again soon: a read on the audio thread
+        // that finds its samples in memory wakes nobody.
         if (moved || changesPending)
             wait (1);
         else
-            wakeUp.wait (-1);
+            wakeUp.wait (busy ? shared_asynchronous_reader_thread::busySourcePollMs : -1);
     }
 }
 

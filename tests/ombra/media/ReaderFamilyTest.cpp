@@ -192,17 +192,18 @@ struct CollectingListener : ombra::AsynchronousAudioFormatReader::Listener
     std::function<void()> onChunk;
 };
 
-struct StreamedRamp
+/** The ramp as a file streamed from disk, or as one whose samples are all in memory. */
+struct RampFile
 {
-    explicit StreamedRamp (juce::int64 length, juce::int64 failFrom = -1, std::function<void()> beforeRead = {})
+    explicit RampFile (juce::int64 length, juce::int64 failFrom = -1, std::function<void()> beforeRead = {}, bool streamed = true)
     {
         auto* ramp = new RampReader (length);
         ramp->failFrom = failFrom;
         ramp->beforeRead = std::move (beforeRead);
-        reader = new ombra::ExtendedStreamedAudioFormatReader (ramp, true);
+        reader = streamed ? new ombra::ExtendedStreamedAudioFormatReader (ramp, true) : new ombra::ExtendedAudioFormatReader (ramp, true, 1, false);
     }
 
-    ~StreamedRamp() { ombra::MediaFormatTrasher::getInstance()->dispose (reader); }
+    ~RampFile() { ombra::MediaFormatTrasher::getInstance()->dispose (reader); }
 
     ombra::AsynchronousAudioFormatReader& asynchronous() { return *reader->getSource(); }
 
@@ -211,7 +212,7 @@ struct StreamedRamp
 
 TEST (ReaderFamily, RequestsArriveInChunksAndCancellingStopsThem)
 {
-    StreamedRamp ramp (200000);
+    RampFile ramp (200000);
     CollectingListener wanted, cancelled, cancelledWhileDelivered;
     cancelledWhileDelivered.onChunk = [&] { ramp.asynchronous().cancelRequests (&cancelledWhileDelivered); };
 
@@ -232,7 +233,7 @@ TEST (ReaderFamily, RequestsArriveInChunksAndCancellingStopsThem)
 
 TEST (ReaderFamily, ManyRequestsAtOnceAllComplete)
 {
-    StreamedRamp ramp (300000);
+    RampFile ramp (300000);
     std::vector<CollectingListener> listeners (12);
 
     for (size_t i = 0; i < listeners.size(); ++i)
@@ -268,7 +269,7 @@ TEST (ReaderFamily, AListenerAskingForMoreFromItsCallIsServed)
 
 TEST (ReaderFamily, ARequestThatCannotBeReadFailsWithTheErrorText)
 {
-    StreamedRamp ramp (200000, 40000);
+    RampFile ramp (200000, 40000);
     CollectingListener listener;
 
     ramp.asynchronous().request (&listener, 0, 100000);
@@ -284,7 +285,7 @@ TEST (ReaderFamily, AReaderDestroyedWithRequestsInFlightCallsNoListener)
     CollectingListener listener;
 
     {
-        StreamedRamp ramp (2000000);
+        RampFile ramp (2000000);
         ramp.asynchronous().request (&listener, 0, 2000000);
         test_support::runMessageLoopUntil ([&] { return listener.delivered > 0; }, 60000);
     }
@@ -324,17 +325,27 @@ struct StalledDisk
     bool waiting = false, open = false;
 };
 
-// One file whose read hangs on its disk (a streamed clip's filler reading it) must not hold up the
-// reading of every other file: the shared thread serves them all, and holds the lock that making or
-// destroying any reader takes.
-TEST (ReaderFamily, AReadStalledOnOneFileHoldsUpNoOtherFile)
+/** A read of one file that stalls on its thread, as its callers read. */
+struct StalledRead
+{
+    const char* name;
+    bool streamed;
+    void (*read) (ombra::ExtendedAudioFormatReader&);
+};
+
+class AReadStalledOnOneFile : public ::testing::TestWithParam<StalledRead> {};
+
+// One file whose read hangs (its disk stalls, or the thread reading it is held up) must not hold up
+// the reading of every other file: the shared thread serves them all, and holds the lock that making
+// or destroying any reader takes. The stalled file's own request is served once its read ends, also
+// where that read wakes nobody.
+TEST_P (AReadStalledOnOneFile, HoldsUpNoOtherFile)
 {
     auto stalled = std::make_shared<StalledDisk>();
-    StreamedRamp slow (200000, -1, [stalled] { stalled->read(); });
-    StreamedRamp fast (200000);
-    juce::AudioBuffer<float> buffer (2, 64);
-    std::thread filler ([&] { slow.reader->read (&buffer, 0, 64, 100000, true, true); });
-    const juce::ScopeGuard letThroughAndJoin { [&] { stalled->letThrough(); filler.join(); } };
+    RampFile slow (200000, -1, [stalled] { stalled->read(); }, GetParam().streamed);
+    RampFile fast (200000);
+    std::thread reading ([&] { GetParam().read (*slow.reader); });
+    const juce::ScopeGuard letThroughAndJoin { [&] { stalled->letThrough(); reading.join(); } };
 
     ASSERT_TRUE (stalled->waitUntilAReadWaits());
     CollectingListener slowListener, fastListener;
@@ -349,5 +360,17 @@ TEST (ReaderFamily, AReadStalledOnOneFileHoldsUpNoOtherFile)
     EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return slowListener.completed == 1; }, 60000))
         << "the stalled file's request is served once its read ends";
 }
+
+INSTANTIATE_TEST_SUITE_P (ReaderFamily, AReadStalledOnOneFile, testing::Values (
+    StalledRead { "ByAStreamedClipsFiller", true, [] (ombra::ExtendedAudioFormatReader& reader) {
+        juce::AudioBuffer<float> buffer (2, 64);
+        reader.read (&buffer, 0, 64, 100000, true, true);
+    } },
+    StalledRead { "ByTheAudioThreadInMemory", false, [] (ombra::ExtendedAudioFormatReader& reader) {
+        std::vector<float> left (64), right (64);
+        float* channels[] = { left.data(), right.data() };
+        reader.readWithoutWaiting (channels, 2, 100000, 64);
+    } }),
+    [] (const testing::TestParamInfo<StalledRead>& info) { return std::string (info.param.name); });
 
 } // namespace reader_family_test
