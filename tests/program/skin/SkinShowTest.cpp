@@ -254,11 +254,24 @@ struct QuantiseItem
 // program misses a cycle of the server or plays a block silent; under AddressSanitizer by two.
 constexpr int missedCycles = test_support::underAddressSanitizer ? 2 : 1;
 
+/** Whether the pad at the point blinks, as a pad queued for its grid point does (its border in the
+    queued colour and the plain one, turn about every 300 ms): a pad at rest or playing stays as it is. */
+bool padBlinks (ProgramScreen& screen, juce::Point<int> at)
+{
+    // The pad's borders, which the blink colours, and no neighbour's: the editor narrows the grid.
+    const juce::Rectangle<int> pad (at.x - 45, at.y - 30, 90, 60);
+    const auto first = screen.picture();
+    const auto changed = [&] (const juce::Image& p) { return changedIn (p, first, pad); };
+    return first.isValid() && changed (screen.waitForPicture (changed, 20000));
+}
+
 /** Why the bass was not found in the sound after its click, as a failure tells it: whether the
     sound after the click changes from one beat to the next (the kick alone repeats its beat, the
-    bass's four-beat loop does not), and whether the bass's face shows a progress line (the program
-    has the pad playing). The window, the sound and the program's output are kept under the name
-    when CALDERWAVE_SKIN_PICTURES names a folder. */
+    bass's four-beat loop does not), whether the bass's face shows a progress line (the program
+    has the pad playing) and, when it does not, whether the pad blinks (the program took the press
+    and waits for a grid point): a pad that neither plays nor blinks never had the press. The
+    window, the sound and the program's output are kept under the name when
+    CALDERWAVE_SKIN_PICTURES names a folder. */
 std::string whyTheBassWasNotFound (ShowWithDefaultPack& show, const HeardProgram& program, juce::Point<int> bass, int clickSent,
                                    int item)
 {
@@ -277,10 +290,12 @@ std::string whyTheBassWasNotFound (ShowWithDefaultPack& show, const HeardProgram
         changed += std::abs (heardNow[(size_t) i] - heardNow[(size_t) (i - beatFrames)]) > heard ? 1 : 0;
     const auto changedShare = (double) changed / juce::jmax (1, (int) heardNow.size() - from);
     const auto playingShown = countLightPixels (shown, at1280::progressLine (bass)) > 20;
+    const auto queuedShown = ! playingShown && padBlinks (show.screen, bass);
 
     std::ostringstream why;
     why << (changedShare > 0.1 ? "the bass sounds in the capture, but the finder took no start for it"
             : playingShown     ? "the program shows the bass playing, but it is not heard"
+            : queuedShown      ? "the program took the press: the bass blinks, waiting for a grid point that never came"
                                : "the program never had the bass playing: its press was lost or not taken")
         << " (" << juce::roundToInt (100.0 * changedShare) << "% of the " << (heardNow.size() - (size_t) from)
         << " frames after the click change from the beat before; the face " << (playingShown ? "shows" : "shows no")
