@@ -501,7 +501,7 @@ public:
             if (! waitForSettledMenu())
                 return false;
             click (item.x, item.y);
-            if (waitUntilNoWindowTitled ("menu", 30000))
+            if (menuGoneAndPointerRestTaken (30000))
                 return true;
         }
         return false;
@@ -515,7 +515,21 @@ public:
         xdotool ("mousemove --sync " + juce::String (item.x) + " " + juce::String (item.y) + " click 1 mousemove --sync "
                  + juce::String (then.x) + " " + juce::String (then.y) + " click 1");
         restPointer();
-        return waitUntilNoWindowTitled ("menu");
+        return menuGoneAndPointerRestTaken (120000);
+    }
+
+    /** Waits until the menu has gone and the program has then taken the pointer's rest. The
+        toolkit's menu asks the display server for the buttons' state as it is at that moment, and
+        the first pointer motion the program takes after that carries the state of the moment it is
+        taken, not the one it was made in: a click sent while the rest still waits in a loaded
+        program's queue came to it as a press where the pointer rested, and its own press and
+        release went to what lies there (the pad clicked never had them). */
+    bool menuGoneAndPointerRestTaken (int timeoutMs)
+    {
+        if (! waitUntilNoWindowTitled ("menu", timeoutMs))
+            return false;
+        waitUntilInputTaken();
+        return true;
     }
 
     /** Waits until a popup menu shows and has settled: the toolkit's menu takes no click in its
