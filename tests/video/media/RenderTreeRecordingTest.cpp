@@ -111,6 +111,9 @@ TEST_F (RecordingControl, WithVideoRecordingOffNothingIsPreparedAndKeepAudioReac
 /** The sampler's render tree on a running core, recording its program picture. */
 struct RecordingTree : RenderTreeTest
 {
+    // The renderer tells the reports and writes into the media's folder until it ends.
+    ~RecordingTree() override { core.reset(); }
+
     TestMedia media;
     Reports reports;
 };
@@ -360,13 +363,41 @@ void expectTurnAt (const std::vector<std::pair<double, bool>>& frames, bool red,
     EXPECT_GE (turn->first, seconds - slack) << "the picture changed before its sound: " << frameList;
 }
 
+/** A take's film, its frames and when in the take the pad's sound started and stopped. */
+struct FilmedTake
+{
+    std::vector<std::pair<double, bool>> frames;
+    double soundStart = 0.0, soundStop = 0.0;
+
+    juce::String frameList() const
+    {
+        juce::StringArray list;
+        for (const auto& [time, red] : frames)
+            list.add (juce::String (time, 3) + (red ? " red" : " black"));
+        return list.joinIntoString (", ");
+    }
+
+    /** Frames came at about the recorder's pace throughout (50 ms apart here, up to 110 ms at the
+        take's end). A machine too busy to render or encode leaves gaps (the recorder drops a frame
+        rather than hold the renderer; a renderer held for a second learns of the pad's start only
+        after it): a turn near one cannot be timed. */
+    bool keptPace() const
+    {
+        const double longestGap = 5 * video::Recorder::captureIntervalMs / 1000.0;
+        return frames.size() >= 20
+               && std::adjacent_find (frames.begin(), frames.end(), [longestGap] (const auto& a, const auto& b) {
+                      return b.first - a.first > longestGap;
+                  }) == frames.end();
+    }
+};
+
 /** The output plays a pad's sound long after it is computed (a device's large buffer, as an
     asynchronous server with many periods gives): the screen shows the pad that much later, and
     the film, timed on the take's sound, still shows it start and stop with its sound in the take. */
 TEST_F (RecordingTree, APadsPictureStartsAndStopsWithItsSoundInTheFilmWhateverTheOutputsLatency)
 {
-    PlayingPads pads;
-    SoundInStep sound;
+    auto& pads = keptForTheRenderer<PlayingPads>();
+    auto& sound = keptForTheRenderer<SoundInStep>();
     start ({ nullptr, nullptr }, [this, &sound] (video::SamplerCoreRenderTree& t) {
         t.settingChanged ("VideoRecordingMode", "0");
         t.getRecording().setRecorderListener (&reports);
@@ -374,12 +405,10 @@ TEST_F (RecordingTree, APadsPictureStartsAndStopsWithItsSoundInTheFilmWhateverTh
     }, [&] { core->setSyncClock (&pads); });
     loadSlot (0, "/pictures/ff0000ff.png");
     post (-1, Cmd::SetRecordingFolder, media.getFolder().getFullPathName());
-    for (const double latency : { 0.0, 50.0, 100.0 })
+
+    const auto filmATake = [&] (const juce::String& name, double latency, FilmedTake& filmed)
     {
-        const auto name = "latency " + juce::String ((int) latency);
-        SCOPED_TRACE (name);
         reports.clear();
-        pads.latencyMs = latency;
         expectShown (juce::Colours::black);
         const auto take = media.file (name + ".wav");
         post (-1, Cmd::SetRecordingFileName, name);
@@ -408,17 +437,27 @@ TEST_F (RecordingTree, APadsPictureStartsAndStopsWithItsSoundInTheFilmWhateverTh
 
         const auto film = media.getFolder().getChildFile (name + " Video.mp4");
         ASSERT_TRUE (film.existsAsFile()) << reports.find ("finished");
-        const auto frames = redFramesOf (film);
-        juce::StringArray frameList;
-        for (const auto& [time, red] : frames)
-            frameList.add (juce::String (time, 3) + (red ? " red" : " black"));
-        ASSERT_GE (frames.size(), 20u) << frameList.joinIntoString (", ");
-        EXPECT_FALSE (frames.front().second) << frameList.joinIntoString (", ");
-        expectTurnAt (frames, true, (soundStart - takeStart) / 1000.0, frameList.joinIntoString (", "));
-        const auto afterStart = std::find_if (frames.begin(), frames.end(), [] (const auto& f) { return f.second; });
-        expectTurnAt ({ afterStart, frames.end() }, false, (soundStop - takeStart) / 1000.0, frameList.joinIntoString (", "));
+        filmed = { redFramesOf (film), (soundStart - takeStart) / 1000.0, (soundStop - takeStart) / 1000.0 };
+    };
+
+    for (const double latency : { 0.0, 50.0, 100.0 })
+    {
+        SCOPED_TRACE ("latency " + juce::String ((int) latency));
+        pads.latencyMs = latency;
+        FilmedTake filmed;
+        constexpr int busyMachineTakes = 5;
+        for (int take = 1; take <= busyMachineTakes && ! filmed.keptPace(); ++take)
+        {
+            filmATake ("latency " + juce::String ((int) latency) + " take " + juce::String (take), latency, filmed);
+            ASSERT_FALSE (HasFatalFailure());
+        }
+        ASSERT_TRUE (filmed.keptPace()) << "the machine left gaps in the film of every take, the last: " << filmed.frameList();
+
+        EXPECT_FALSE (filmed.frames.front().second) << filmed.frameList();
+        expectTurnAt (filmed.frames, true, filmed.soundStart, filmed.frameList());
+        const auto afterStart = std::find_if (filmed.frames.begin(), filmed.frames.end(), [] (const auto& f) { return f.second; });
+        expectTurnAt ({ afterStart, filmed.frames.end() }, false, filmed.soundStop, filmed.frameList());
     }
-    core.reset(); // the render thread ends before the pads and the sound go
 }
 
 TEST (RenderTreeMediaSettings, TheGeneratorAndCaptureModesSizeShaderAndCameraSources)

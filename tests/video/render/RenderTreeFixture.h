@@ -18,8 +18,10 @@
 #include <array>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace video_test
 {
@@ -182,6 +184,17 @@ protected:
         setActive (1, 0, true);
     }
 
+    /** A new object that the render thread reads (a clock the test drives), kept until the
+        renderer has ended: a test ended early by a failed assertion would otherwise destroy it
+        under the running thread. */
+    template <typename Kept>
+    Kept& keptForTheRenderer()
+    {
+        auto kept = std::make_shared<Kept>();
+        keptObjects.push_back (kept);
+        return *kept;
+    }
+
     juce::File folder = test_support::createUniqueTempFolder ("render-tree-");
     /** The outputs' size in pixels; a test may change it before starting. */
     juce::Point<int> outputSize { 160, 90 };
@@ -189,6 +202,7 @@ protected:
     const video::FxList* fxList = nullptr;
     video::SamplerCoreRenderTree* tree = nullptr;
     std::unique_ptr<video::Core> core;
+    std::vector<std::shared_ptr<void>> keptObjects;
     bool ready = false;
     juce::StringArray errors;
 

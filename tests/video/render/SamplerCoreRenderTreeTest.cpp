@@ -981,7 +981,7 @@ namespace sampler_core_render_tree_test
     while its pad does not change. */
 TEST_F (RenderTreeTest, APadsPictureStartsAndStopsWithItsSoundWithoutWaitingForTheCommand)
 {
-    PlayingPads pads;
+    auto& pads = keptForTheRenderer<PlayingPads>();
     start ({ nullptr, nullptr }, {}, [&] { core->setSyncClock (&pads); });
     loadSlot (0, red);
     loadSlot (video::SlotGrid::slotOf (1, 0), green);
@@ -1000,7 +1000,6 @@ TEST_F (RenderTreeTest, APadsPictureStartsAndStopsWithItsSoundWithoutWaitingForT
     setActive (1, 0, true);
     expectShown (greenColour);
     expectShown (greenColour);
-    core.reset(); // the render thread ends before the pads go
 }
 
 /** The output plays a pad's sound its latency after the clock computed it: the picture starts and
@@ -1016,7 +1015,7 @@ TEST_F (RenderTreeTest, APadsPictureStartsAndStopsTheOutputsLatencyAfterItsSound
     kinds.image = [] { return new ColourSource (false); };
     video::SourceShader::registerKind (kinds);
     video::SourceKinds::setMakers (kinds);
-    PlayingPads pads;
+    auto& pads = keptForTheRenderer<PlayingPads>();
     constexpr double latency = 400.0;
     pads.latencyMs = latency;
     start ({ nullptr, nullptr }, {}, [&] { core->setSyncClock (&pads); });
@@ -1069,7 +1068,6 @@ TEST_F (RenderTreeTest, APadsPictureStartsAndStopsTheOutputsLatencyAfterItsSound
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return redOfB() > 0; }, 60000));
     settle();
     EXPECT_NEAR (0.6 * 255.0, redOfB(), 3.0);
-    core.reset();
 }
 
 /** Pads that count the sound played since their start, as the audio thread does. */
@@ -1088,7 +1086,7 @@ struct TimedPads : PlayingPads
     computed, as if the renderer had been there, not the latency after it looked. */
 TEST_F (RenderTreeTest, APadStartedDuringASlowPassShowsTheLatencyAfterItsSoundNotAfterThePassThatSawIt)
 {
-    TimedPads pads;
+    auto& pads = keptForTheRenderer<TimedPads>();
     constexpr double latency = 400.0, slowPassMs = 300.0;
     pads.latencyMs = latency;
     start ({ nullptr, nullptr }, {}, [&] { core->setSyncClock (&pads); });
@@ -1113,7 +1111,6 @@ TEST_F (RenderTreeTest, APadStartedDuringASlowPassShowsTheLatencyAfterItsSoundNo
     // A third of the slow pass for the pass, the read-back and the message loop's look on a busy
     // machine; dated by the pass that saw it, the picture would come the whole slow pass later.
     EXPECT_LE (shownAfter, latency + slowPassMs / 3.0) << "shown " << shownAfter << " ms after the sound was computed";
-    core.reset();
 }
 
 } // namespace sampler_core_render_tree_test
