@@ -546,7 +546,8 @@ TEST (SkinShow, TheMasterInputAndColumnMetersMoveWithTheSoundAndFallInSilence)
 // come to the eighth value, so the capture has room for fifteen minutes.
 constexpr int quantiseCaptureSeconds = 900;
 
-TEST (SkinShow, APadStartsOnEachQuantiseValueOfTheToolbar)
+/** The kick playing from the program's start, the bass pressed for each of the toolbar's items. */
+void expectTheBassStartsOnEachQuantiseOfTheToolbar (std::initializer_list<QuantiseItem> items, BassPress press)
 {
     ShowWithDefaultPack show;
     ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
@@ -555,8 +556,14 @@ TEST (SkinShow, APadStartsOnEachQuantiseValueOfTheToolbar)
     ASSERT_GE (show.playKick (program), 0) << "the kick was never heard";
 
     const QuantiseSelector toolbar { show1280::quantiseSelector, show1280::quantiseItem };
-    expectTheBassStartsOnEachQuantise (show, program, toolbar, at1280::pad (1, 0),
-                                       { { 0, 0 }, { 1, 0.125 }, { 2, 0.25 }, { 3, 0.5 }, { 4, 1 }, { 5, 2 }, { 6, 4 }, { 7, 8 }, { 8, 16 }, { 9, 32 } });
+    expectTheBassStartsOnEachQuantise (show, program, toolbar, at1280::pad (1, 0), items, press);
+}
+
+TEST (SkinShow, APadStartsOnEachQuantiseValueOfTheToolbar)
+{
+    expectTheBassStartsOnEachQuantiseOfTheToolbar (
+        { { 0, 0 }, { 1, 0.125 }, { 2, 0.25 }, { 3, 0.5 }, { 4, 1 }, { 5, 2 }, { 6, 4 }, { 7, 8 }, { 8, 16 }, { 9, 32 } },
+        BassPress::onceTheMenuHasGone);
 }
 
 // A quick hand picks the toolbar's quantise and presses the bass in the same burst of input, before
@@ -565,15 +572,7 @@ TEST (SkinShow, APadStartsOnEachQuantiseValueOfTheToolbar)
 // at once.
 TEST (SkinShow, APadPressedAsTheQuantiseIsChosenStartsOnTheChosenGrid)
 {
-    ShowWithDefaultPack show;
-    ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
-    HeardProgram program (show.screen, quantiseCaptureSeconds);
-    ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
-    ASSERT_GE (show.playKick (program), 0) << "the kick was never heard";
-
-    const QuantiseSelector toolbar { show1280::quantiseSelector, show1280::quantiseItem };
-    expectTheBassStartsOnEachQuantise (show, program, toolbar, at1280::pad (1, 0), { { 4, 1 }, { 5, 2 }, { 3, 0.5 }, { 0, 0 } },
-                                       BassPress::withTheChoice);
+    expectTheBassStartsOnEachQuantiseOfTheToolbar ({ { 4, 1 }, { 5, 2 }, { 3, 0.5 }, { 0, 0 } }, BassPress::withTheChoice);
 }
 
 // The editor's field sets the edited pad's own quantise: the bass starts on it while the pack's
