@@ -105,8 +105,24 @@ void SourceVideoServerPool::stop()
 void SourceVideoServerPool::wake()
 {
     notify();
-    if (! isThreadRunning())
+    const juce::ScopedLock sl (startLock);
+    if (! held && ! isThreadRunning())
         startThread();
+}
+
+void SourceVideoServerPool::holdStopped()
+{
+    {
+        const juce::ScopedLock sl (startLock);
+        held = true;
+    }
+    stop();
+}
+
+void SourceVideoServerPool::release()
+{
+    const juce::ScopedLock sl (startLock);
+    held = false;
 }
 
 void SourceVideoServerPool::setCuePosition (double time, bool reverse)

@@ -37,8 +37,13 @@ public:
     void closeAll();
     /** Ends the thread, waiting for it however long its decoding takes, and the servers' exact seeks. */
     void stop();
-    /** Any thread: the position changed. Starts the thread when it does not run. */
+    /** Any thread: the position changed. Starts the thread when it does not run and is not held. */
     void wake();
+    /** Ends the thread as stop() does and keeps wake() from starting it again until release(): for
+        a caller about to take the decoding lock for writing and then stop the thread, which waits
+        for that lock. */
+    void holdStopped();
+    void release();
 
     void setCuePosition (double time, bool reverse);
     void setLocatorPosition (int index, double time, bool reverse);
@@ -98,6 +103,8 @@ private:
     const int outputPixelFormat;
     std::atomic<double> listSpan { 0.0 }, framePeriod { 0.0 };
     std::atomic<bool> loopActive { false };
+    juce::CriticalSection startLock; // held only to start the thread or change held
+    bool held = false;
     std::atomic<double> loopStart { 0.0 }, loopEnd { 0.0 };
     std::atomic<int> loopStartIteration { 0 }, loopEndIteration { 0 };
     bool inLoopWrap = false;

@@ -57,6 +57,12 @@ void SourceVideoClientThreaded::setFrameCaches (FrameCache* first, FrameCache* s
 bool SourceVideoClientThreaded::doOpen (const std::string& uri, bool flag)
 {
     ready = false;
+    // The pool's thread stays stopped until the file is open: a server of another kind stops it
+    // under the lock taken for writing below, which the thread waits for, so a render pass that
+    // woke it in between would leave this open waiting for it for ever.
+    if (pool != nullptr)
+        pool->holdStopped();
+    const juce::ScopeGuard releasePool { [this] { if (pool != nullptr) pool->release(); } };
     unload();
     if (firstCache == nullptr || ! firstCache->isValid())
         return false;
