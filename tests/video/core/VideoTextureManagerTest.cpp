@@ -53,9 +53,13 @@ TEST_F (VideoTextureManagerTest, ARemovalFromAnotherThreadWaitsForTheNextPassAnd
 
     const auto other = VideoTextureManager::makeUniqueName ("picture");
     create (other);
+    // Passes run all the time; holding the core's lock keeps the next one from starting until
+    // the count is read.
+    core->lock();
     textures.removeTexture (other);
     textures.removeTexture (other); // twice: the second finds nothing and is ignored
     EXPECT_EQ (2u, textures.getNumPending());
+    core->unlock (false);
     EXPECT_FALSE (exists (other)); // a pass started since, and removed it before the commands ran
     EXPECT_EQ (0u, textures.getNumPending());
     test_support::runPostedMessages();
