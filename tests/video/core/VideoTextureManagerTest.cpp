@@ -35,7 +35,8 @@ TEST_F (VideoTextureManagerTest, ARemovalFromAnotherThreadWaitsForTheNextPassAnd
     textures.removeTexture (early); // no render thread yet: queued
     EXPECT_FALSE (textures.isRenderThread());
     startAndWaitUntilReady();
-    EXPECT_EQ (0u, textures.getNumPending()); // the first passes took it
+    // The core is ready once its first frame is drawn, before the first pass that takes removals.
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return textures.getNumPending() == 0; }, 60000));
 
     const auto name = VideoTextureManager::makeUniqueName ("picture");
     create (name);
