@@ -51,12 +51,16 @@ TEST_F (CoreTest, APassThatOverrunsItsPeriodsWhileThePictureChangesCountsTheFram
         return core->getNumFramesDrawn() == drawn; }, 30000)) << "the picture never came to rest";
     const int before = core->getNumDroppedFrames();
     tree->onHook = [] { juce::Thread::sleep (100); };
-    core->send (ControlMessage (-1, TestRenderTree::runHook), 10000);
+    ASSERT_EQ (Outcome::handled, core->send (ControlMessage (-1, TestRenderTree::runHook), 60000)->getOutcome());
+    // A pass's overrun is counted after it, while the loop waits for the next one: two more
+    // passes begun and the long one has been counted.
+    const int passes = core->getNumPacedPasses();
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return core->getNumPacedPasses() >= passes + 2; }, 60000));
     EXPECT_EQ (core->getNumDroppedFrames(), before);
 
     // A change with a pass of 100 ms: at least five periods of 1/60 s went by without a new frame.
     core->post (ControlMessage (-1, TestRenderTree::setColour, 0.0, 1.0, 0.0));
-    core->send (ControlMessage (-1, TestRenderTree::runHook), 10000);
+    ASSERT_EQ (Outcome::handled, core->send (ControlMessage (-1, TestRenderTree::runHook), 60000)->getOutcome());
     EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return core->getNumDroppedFrames() >= before + 5; }, 60000))
         << core->getNumDroppedFrames() - before << " dropped";
     tree->onHook = nullptr;
