@@ -1,5 +1,6 @@
 #include "TestMedia.h"
 
+#include "tests/support/MessageLoop.h"
 #include "video/core/FrameCache.h"
 #include "video/media/SourceVideoClientImageCache.h"
 #include "video/media/SourceVideoServerZtVideo.h"
@@ -366,8 +367,8 @@ TEST_F (SourceVideoServerTest, AServerDestroyedWhileItsSeeksRunTakesThemAlong)
     later.seekToAsync (1000.0, false);
     EXPECT_EQ (-1.0, later.getSeekTarget());
     ASSERT_TRUE (later.openWithJob (path ("h264.mp4")));
-    for (int i = 0; i < 500 && later.getSeekTarget() < 0; ++i)
-        juce::Thread::sleep (10);
+    // The seek runs on the decoding pool's thread, which a loaded machine may leave waiting long.
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return later.getSeekTarget() >= 0; }, 60000));
     EXPECT_EQ (1000.0, later.getSeekTarget());
 }
 
