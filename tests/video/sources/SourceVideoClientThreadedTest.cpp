@@ -102,17 +102,16 @@ protected:
     }
 
     /** Renders at the position until the texture shows the picture of the clip time it stands
-        for (the decoder runs on its own thread); the frame shown, or -1 when none came within 10 s. */
+        for (the decoder runs on its own thread, which a sanitizer's build on a loaded machine
+        leaves waiting for seconds); the frame shown, or -1 when none came within a minute. */
     int settle (double position)
     {
-        for (int attempt = 0; attempt < 1000; ++attempt)
-        {
-            const auto shown = pass (position);
-            if (shown >= 0 && std::abs (source->getLastShownTime() - source->getPosition()) < 0.01)
-                return shown;
-            juce::Thread::sleep (10);
-        }
-        return -1;
+        int shown = -1;
+        const bool came = test_support::runMessageLoopUntil ([&] {
+            shown = pass (position);
+            return shown >= 0 && std::abs (source->getLastShownTime() - source->getPosition()) < 0.01;
+        }, 60000);
+        return came ? shown : -1;
     }
 
     static TestMedia* media;
