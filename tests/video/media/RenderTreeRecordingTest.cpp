@@ -203,13 +203,18 @@ TEST_F (RecordingTree, WithThePreviewHiddenTheFilmFollowsThePictureAndThePreview
     setActive (0, 0, false);
     setActive (1, 0, true);
     ASSERT_TRUE (outputShows (*tree, juce::Colour (0, 255, 0)));
-    ASSERT_TRUE (waitUntilRecordedFor (2500));
+    // The film's times count from the take's start, which the render thread took after `started`:
+    // a still from past the moment green was seen here shows it, however long a loaded machine
+    // took to draw it, and the take goes on long enough after that to hold the still.
+    const auto greenSeenMs = juce::Time::getMillisecondCounter() - started;
+    const auto stillMs = std::max<juce::uint32> (1800, greenSeenMs + 200);
+    ASSERT_TRUE (waitUntilRecordedFor (stillMs + 700));
     post (-1, Cmd::StopRecording);
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return reports.find ("finished").isNotEmpty() || reports.find ("failed").isNotEmpty(); }, 120000));
     ASSERT_TRUE (reports.find ("failed").isEmpty()) << reports.find ("failed");
     const auto film = media.getFolder().getChildFile ("hidden Video.mp4");
     ASSERT_TRUE (film.existsAsFile()) << reports.find ("finished");
-    const auto still = video::ImageExtractor().getStillImage (film.getFullPathName().toStdString(), 1800.0, -1.0);
+    const auto still = video::ImageExtractor().getStillImage (film.getFullPathName().toStdString(), (double) stillMs, -1.0);
     ASSERT_TRUE (still.isValid());
     EXPECT_EQ (426, still.getWidth());
     const auto centre = still.getPixelAt (still.getWidth() / 2, still.getHeight() / 2);
