@@ -1103,14 +1103,17 @@ TEST_F (RenderTreeTest, APadStartedDuringASlowPassShowsTheLatencyAfterItsSoundNo
     pads.startedAtMs[0] = computed;
     pads.playing[0] = true;
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return now() >= computed + slowPassMs; }, 60000));
+    const auto releasedAfter = now() - computed;
     ColourSource::holdUpdates = false;
 
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return centreOf (0) == redColour; }, 60000));
     const auto shownAfter = now() - computed;
     EXPECT_GE (shownAfter, latency - video::Core::framePeriodMs / 2.0);
-    // A third of the slow pass for the pass, the read-back and the message loop's look on a busy
-    // machine; dated by the pass that saw it, the picture would come the whole slow pass later.
-    EXPECT_LE (shownAfter, latency + slowPassMs / 3.0) << "shown " << shownAfter << " ms after the sound was computed";
+    // Dated by the pass that saw it, which came after the release, the picture would be drawn no
+    // sooner than the latency after the release; the pass, the read-back and the message loop's
+    // look on a busy machine have the rest of the slow pass (and whatever the release came late).
+    EXPECT_LT (shownAfter, releasedAfter + latency - video::Core::framePeriodMs / 2.0)
+        << "shown " << shownAfter << " ms after the sound was computed, released after " << releasedAfter << " ms";
 }
 
 } // namespace sampler_core_render_tree_test
