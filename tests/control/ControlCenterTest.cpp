@@ -63,11 +63,6 @@ public:
         return states;
     }
 
-    bool waitFor (size_t n)
-    {
-        return test_support::runMessageLoopUntil ([this, n] { return get().size() >= n; }, 10000);
-    }
-
 private:
     std::mutex mutex;
     std::vector<ControlState> states;
