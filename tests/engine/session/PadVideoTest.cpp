@@ -34,6 +34,9 @@ struct PadVideoFixture : PackFixture
         session->loadSamplePackById (pack.pack);
         ASSERT_TRUE (waitForPads());
         centre.setFirstCommandTarget (session.get());
+        // The load's states may still be on their way: one that reached the collector after a test
+        // counted what it had heard would pass for the test's own.
+        ASSERT_TRUE (deliverPostedStates (centre));
         centre.addListener (&collector);
         loaded().addListener (&told);
     }
