@@ -47,57 +47,61 @@ SharedBidirectionalBufferingAudioSourceThread* SharedBidirectionalBufferingAudio
     return instance;
 }
 
-void SharedBidirectionalBufferingAudioSourceThread::queue (BidirectionalBufferingAudioSource* source, bool add)
+void SharedBidirectionalBufferingAudioSourceThread::addSource (BidirectionalBufferingAudioSource* source)
 {
     {
-        // The lock is held for a whole pass: taking it waits for a pass in progress to end.
-        const juce::ScopedLock sl (lock);
-        requests.push_back ({ source, add });
+        const std::lock_guard<std::mutex> guard (lock);
+
+        if (std::find (sources.begin(), sources.end(), source) == sources.end())
+            sources.push_back (source);
     }
 
     juce::Thread::notify();
 }
 
-void SharedBidirectionalBufferingAudioSourceThread::addSource (BidirectionalBufferingAudioSource* source)
-{
-    queue (source, true);
-}
-
 void SharedBidirectionalBufferingAudioSourceThread::removeSource (BidirectionalBufferingAudioSource* source)
 {
-    queue (source, false);
+    std::unique_lock<std::mutex> guard (lock);
+    sources.erase (std::remove (sources.begin(), sources.end(), source), sources.end());
+    stepEnded.wait (guard, [this, source] { return filling != source; });
 }
 
-void SharedBidirectionalBufferingAudioSourceThread::applyRequests()
+BidirectionalBufferingAudioSource* SharedBidirectionalBufferingAudioSourceThread::beginStep (size_t index)
 {
-    for (const auto& r : requests)
-    {
-        const auto found = std::find (sources.begin(), sources.end(), r.source);
+    const std::lock_guard<std::mutex> guard (lock);
+    filling = index < sources.size() ? sources[index] : nullptr;
+    return filling;
+}
 
-        if (r.add && found == sources.end())
-            sources.push_back (r.source);
-        else if (! r.add && found != sources.end())
-            sources.erase (found);
+void SharedBidirectionalBufferingAudioSourceThread::endStep()
+{
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        filling = nullptr;
     }
 
-    requests.clear();
+    stepEnded.notify_all();
 }
 
 bool SharedBidirectionalBufferingAudioSourceThread::fillPass (bool& anySources)
 {
-    const juce::ScopedLock sl (lock);
-    applyRequests();
-    anySources = ! sources.empty();
+    // Sources added or removed meanwhile shift the rest: one may be skipped or stepped twice in
+    // this pass, which the next pass makes good.
     bool worked = false;
+    size_t index = 0;
 
-    for (auto* source : sources)
+    for (; ! threadShouldExit(); ++index)
     {
-        if (threadShouldExit())
+        auto* source = beginStep (index);
+
+        if (source == nullptr)
             break;
 
         worked = source->fillStep() || worked;
+        endStep();
     }
 
+    anySources = index > 0;
     return worked;
 }
 

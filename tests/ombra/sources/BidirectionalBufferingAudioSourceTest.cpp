@@ -266,6 +266,34 @@ TEST_F (BufferingFixture, ReadHeldInTheFileNeverHoldsUpTheAudioThread)
     EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0);
 }
 
+TEST_F (BufferingFixture, AFileStuckOnItsDiskHoldsUpNoOtherClipsComingOrGoing)
+{
+    // This clip's filler waits in its file: a spun-down or unplugged drive.
+    ASSERT_TRUE (waitUntil ([&] { return reader->isWaiting(); }));
+
+    // Meanwhile other clips are loaded, prepared again and unloaded on a loader thread, as the
+    // program does; the loader counts its steps, so a wait for the stuck file fails, not hangs.
+    std::atomic<int> stepsDone { 0 };
+    std::thread loader ([&] {
+        for (int clip = 0; clip < 3; ++clip)
+        {
+            auto other = std::make_unique<ombra::BidirectionalBufferingAudioSource> (
+                new juce::AudioFormatReaderSource (new GatedRampReader (100000), true), true, 2, 65536);
+            other->prepareToPlay (512, 44100);
+            other->prepareToPlay (256, 48000);
+            other->releaseResources();
+            other.reset();
+            ++stepsDone;
+        }
+    });
+
+    const bool allDone = waitUntil ([&] { return stepsDone.load() == 3; });
+    reader->openGate();
+    loader.join();
+    ASSERT_TRUE (allDone) << "clips loaded and unloaded before the stuck file let go: " << stepsDone.load();
+    EXPECT_TRUE (waitUntil ([&] { return buffering->holds (0, 8192); })) << "the stuck clip is filled once its disk answers";
+}
+
 TEST_F (BufferingFixture, BlocksInsideTheWindowPlayWhileOtherThreadsWatchIt)
 {
     // The user interface asks for the buffered range while the pad plays; the filler keeps filling.
