@@ -63,11 +63,6 @@ public:
         return states;
     }
 
-    bool waitFor (size_t n)
-    {
-        return test_support::runMessageLoopUntil ([this, n] { return get().size() >= n; }, 10000);
-    }
-
 private:
     std::mutex mutex;
     std::vector<ControlState> states;
@@ -100,7 +95,7 @@ protected:
         ASSERT_TRUE (test_support::runMessageLoopUntil ([this] {
             const auto s = collector.get();
             return ! s.empty() && s.back().address == ControlAddress (RegisterIndex (15)) && s.back().value == ControlValue::integer (markers);
-        }, 10000));
+        }, 60000));
     }
 
     std::vector<ControlState> statesExceptMarkers()
@@ -251,7 +246,7 @@ TEST_F (ControlCenterTest, TakeOverHoldsFarValuesBackOnceEnabled)
     EXPECT_TRUE (dispatch (faderA.level, far (0.95, 5)));
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
         return ! log.notices.empty() && log.notices.back().requested == log.notices.back().current;
-    }, 5000));
+    }));
     EXPECT_EQ (log.notices.back().current, ControlValue::normal (0.3));
     centre.removeTakeOverListener (&log);
 }

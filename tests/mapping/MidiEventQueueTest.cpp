@@ -362,7 +362,7 @@ TEST (MidiEventQueueTest, AFloodOfAMillionNotesLeavesTheMessageThreadServedAndTh
     input.join();
 
     ASSERT_TRUE (arrived) << "the last press is never dropped";
-    EXPECT_LT (meter.getLongestGapMs(), 250.0);
+    EXPECT_LT (meter.getLongestGapMs(), test_support::promptMs);
     EXPECT_LE (mostPending.load(), midi::MidiEventQueue::defaultCapacity);
     EXPECT_GT (queue->getDroppedCount(), 0u);
     EXPECT_EQ (queue->getPendingCount(), 0u);

@@ -74,6 +74,7 @@ TEST_F (JackMidiDevicesTest, MessagesArriveStampedOnTheSharedClockAndOnlyWhileSt
     peer->send (MidiMessage::noteOn (2, 60, (std::uint8_t) 100));
     // A loaded machine under a sanitizer may starve the dummy server's cycles for seconds.
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return collected.count() >= 1; }, 30000));
+    const auto arrived = midi::MidiDeviceLayer::now();
 
     port->stop();
     peer->send (MidiMessage::noteOn (3, 61, (std::uint8_t) 100));
@@ -90,7 +91,10 @@ TEST_F (JackMidiDevicesTest, MessagesArriveStampedOnTheSharedClockAndOnlyWhileSt
     ASSERT_EQ (collected.messages.size(), 1u);
     EXPECT_TRUE (collected.messages[0].isNoteOn());
     EXPECT_EQ (collected.messages[0].getChannel(), 2);
-    EXPECT_NEAR (collected.messages[0].getTimeStamp(), before, 1.0);
+    // Stamped by the cycle that read it, which a starved server may run long after the send: on the
+    // shared clock, the stamp lies between the send and the arrival, within a second either way.
+    EXPECT_GT (collected.messages[0].getTimeStamp(), before - 1.0);
+    EXPECT_LT (collected.messages[0].getTimeStamp(), arrived + 1.0);
 }
 
 // The server carries a new port's connection from a later cycle on. What is sent the moment the

@@ -119,7 +119,7 @@ TEST (MidiText, LongTextsScrollAndTheSameTextSendsNothing)
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
         for (const auto& batch : display->take())
             batches.push_back (batch);
-        return batches.size() >= 15; }, 10000));
+        return batches.size() >= 15; }));
     text->stopScrolling();
 
     EXPECT_EQ (batches[1].size(), 56);

@@ -341,7 +341,7 @@ TEST_F (ControllerServicesTest, ASettingsChangeNeverWaitsForAPeerThatReadsNothin
     manager.setValue (Ids::udpPort, PropertyValue (moved));
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return server.getSettings().udpPort == moved && server.isStarted(); }, 20000));
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return meter.getLongestGapMs() > 0.0; }, 20000));
-    EXPECT_LT (meter.getLongestGapMs(), 250.0);
+    EXPECT_LT (meter.getLongestGapMs(), test_support::promptMs);
 
     osc_test::UdpRemoteApp app;
     EXPECT_TRUE (answersPing (app, moved, "moved"));

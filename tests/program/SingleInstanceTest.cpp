@@ -56,7 +56,7 @@ protected:
     juce::String next()
     {
         const auto before = taken;
-        test_support::runMessageLoopUntil ([&] { return received.size() > before; }, 10000);
+        test_support::runMessageLoopUntil ([&] { return received.size() > before; });
         return taken < received.size() ? received[taken++] : juce::String();
     }
 

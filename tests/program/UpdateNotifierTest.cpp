@@ -67,7 +67,7 @@ protected:
         return std::make_unique<UpdateNotifier> (settingsManager, endpoint, [this] { return allowed; }, ui);
     }
 
-    bool waitForShown (int count) { return test_support::runMessageLoopUntil ([&] { return shown.size() >= count; }, 10000); }
+    bool waitForShown (int count) { return test_support::runMessageLoopUntil ([&] { return shown.size() >= count; }); }
 
     vice::WindowSettings windowOptions;
     // The provider keeps references to both.

@@ -196,7 +196,7 @@ TEST_F (SignIn, ATokenAddressThatAnswersAfterEightSecondsLeavesTheMessageThreadS
 
     ASSERT_TRUE (endedInTime);
     EXPECT_FALSE (token.needsSignIn());
-    EXPECT_LT (meter.getLongestGapMs(), 250.0);
+    EXPECT_LT (meter.getLongestGapMs(), test_support::promptMs);
 }
 
 TEST_F (SignIn, TheSitesReasonForARefusedSignInReachesThePerformer)

@@ -129,7 +129,7 @@ TEST (SignInAttempt, ATricklingLocalClientHoldsTheRedirectNoLongerThanItsDeadlin
 
     EXPECT_EQ (status, "HTTP/1.1 200 OK");
     EXPECT_EQ (a.code, "abc");
-    EXPECT_LT (meter.getLongestGapMs(), 250.0);
+    EXPECT_LT (meter.getLongestGapMs(), test_support::promptMs);
     EXPECT_FALSE (a.isListening()) << "a code came: the listener is closed";
 }
 
@@ -161,7 +161,7 @@ TEST (SignInAttempt, TheRedirectIsAnsweredWhileLocalClientsTrickleAndReconnect)
     browser.join();
     EXPECT_EQ (status, "HTTP/1.1 200 OK");
     EXPECT_EQ (a.code, "abc");
-    EXPECT_LT (meter.getLongestGapMs(), 250.0);
+    EXPECT_LT (meter.getLongestGapMs(), test_support::promptMs);
     EXPECT_FALSE (a.isListening());
 }
 
@@ -196,7 +196,7 @@ TEST (SignInAttempt, CancellingOrDestroyingWithATricklerConnectedIsImmediateAndC
 
         const auto before = juce::Time::getMillisecondCounterHiRes();
         destroy ? a.attempt.reset() : a.attempt->cancel();
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, 250.0);
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, test_support::promptMs);
 
         juce::StreamingSocket probe;
         EXPECT_FALSE (probe.connect ("127.0.0.1", port, 1000));

@@ -545,7 +545,7 @@ TEST_F (HeavyWeightWindowComponentTest, PointerPressesOverTheNativeWindowReachTh
                                                     "mousemove", "--sync", juce::String (point.x), juce::String (point.y),
                                                     "click", "--repeat", "2", "--delay", "50", "1" }));
 
-    const auto clicked = test_support::runMessageLoopUntil ([&] { return window.heavy.downs.size() >= 2 && window.heavy.ups >= 2; }, 10000);
+    const auto clicked = test_support::runMessageLoopUntil ([&] { return window.heavy.downs.size() >= 2 && window.heavy.ups >= 2; });
     process.waitForProcessToFinish (10000);
     ASSERT_TRUE (clicked);
 

@@ -84,12 +84,12 @@ TEST_F (MessageListenerTest, ThreeMessagesFromTwoThreadsArriveInPostingOrderEach
     std::thread first ([&] {
         MessageListener::postMessage (&listener, makeMessage (1));
         firstPosted.signal();
-        secondPosted.wait (5000);
+        secondPosted.wait (60000);
         MessageListener::postMessage (&listener, makeMessage (3));
     });
 
     std::thread second ([&] {
-        firstPosted.wait (5000);
+        firstPosted.wait (60000);
         MessageListener::postMessage (&listener, makeMessage (2));
         secondPosted.signal();
     });
@@ -205,7 +205,7 @@ TEST_F (MessageListenerTest, CompletionEventWakesTheSenderAfterTheListenerHandle
         message->setCompletionEvent (done);
         MessageListener::postMessage (&listener, message);
 
-        woken = done->wait (5000);
+        woken = done->wait (60000);
         handledWhenWoken = handled.load();
         senderDone = true;
     });

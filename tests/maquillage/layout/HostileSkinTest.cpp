@@ -169,7 +169,7 @@ protected:
     {
         auto ran = std::make_shared<bool> (false);
         juce::MessageManager::callAsync ([ran] { *ran = true; });
-        return test_support::runMessageLoopUntil ([ran] { return *ran; }, 5000);
+        return test_support::runMessageLoopUntil ([ran] { return *ran; });
     }
 
     static bool consoleHas (const juce::String& fragment)

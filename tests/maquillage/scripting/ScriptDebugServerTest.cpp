@@ -1,5 +1,6 @@
 #include "maquillage/scripting/ScriptDebugServer.h"
 #include "tests/maquillage/scripting/DebugClientSocket.h"
+#include "tests/support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -172,10 +173,13 @@ TEST (DebugServerDeadlines, ASilentClientIsPingedAndClosedAndOneThatAnswersStays
     callbacks.opened = [] (int) {};
     callbacks.received = [] (int, std::string) {};
     callbacks.closed = [&closed] (int) { ++closed; };
+    // Short, so that the test is quick, yet long enough for this thread to answer each ping on a
+    // loaded machine running a sanitizer build.
+    const std::chrono::milliseconds deadline (test_support::underSanitizer ? 3000 : 1000);
     maquillage::ScriptDebugServer::Deadlines deadlines;
-    deadlines.request = std::chrono::milliseconds (300);
-    deadlines.idle = std::chrono::milliseconds (300);
-    deadlines.answer = std::chrono::milliseconds (300);
+    deadlines.request = deadline;
+    deadlines.idle = deadline;
+    deadlines.answer = deadline;
     maquillage::ScriptDebugServer server (callbacks, "Test 1.0", deadlines);
     ASSERT_TRUE (server.start (0)) << server.getError();
     const auto path = server.getWebSocketUrl().fromLastOccurrenceOf ("/", true, false);

@@ -64,7 +64,7 @@ protected:
 
     bool received (const juce::String& entry)
     {
-        return test_support::runMessageLoopUntil ([&] { return deck.received.contains (entry); }, 10000);
+        return test_support::runMessageLoopUntil ([&] { return deck.received.contains (entry); });
     }
 
     juce::Component window;

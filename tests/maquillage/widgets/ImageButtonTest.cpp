@@ -353,7 +353,7 @@ protected:
         const auto line = "picked " + juce::String (entry);
         const auto before = linesWith (line).size();
         widget<StylableImageButtonComponent> ("effect").invokeMethod ("setSelectedId", juce::String (entry));
-        return test_support::runMessageLoopUntil ([&] { return linesWith (line).size() > before; }, 10000);
+        return test_support::runMessageLoopUntil ([&] { return linesWith (line).size() > before; });
     }
 
     static juce::StringArray linesWith (const juce::String& fragment)

@@ -128,7 +128,7 @@ TEST_F (DebugSkin, SwitchingAStyleSourceOffAndOnReloadsEachTime)
         ASSERT_TRUE (test_support::runMessageLoopUntil ([this, on] {
             auto* a = manager().findComponent ("a");
             return a != nullptr && (a->getWidth() == 50) == on;
-        }, 5000)) << "style reloaded with the source " << (on ? "on" : "off");
+        })) << "style reloaded with the source " << (on ? "on" : "off");
         // Still listed while off, so that it can be switched on again.
         EXPECT_EQ (window().getStyleList().getModel()->getNumRows(), styles);
     }

@@ -23,7 +23,7 @@ protected:
     /** Runs the message loop until the shared timer has ticked the display off its list. */
     static bool tickedOff (StylableProgressComponent& display)
     {
-        return test_support::runMessageLoopUntil ([&] { return ! display.isOnTimer(); }, 5000);
+        return test_support::runMessageLoopUntil ([&] { return ! display.isOnTimer(); });
     }
 
     double now = 100000.0;

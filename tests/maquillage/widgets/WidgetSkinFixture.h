@@ -91,7 +91,7 @@ protected:
     /** Waits until the deck logged the line. */
     bool deckReceived (const juce::String& line)
     {
-        return test_support::runMessageLoopUntil ([&] { return deck.received.contains (line); }, 10000);
+        return test_support::runMessageLoopUntil ([&] { return deck.received.contains (line); });
     }
 
     /** Publishes a state as the deck's engine would, from another thread, and waits for the
@@ -101,7 +101,7 @@ protected:
     {
         std::thread engine ([&] { control::ControlCenter::getInstance()->postControlState (control::ControlState (address, value)); });
         engine.join();
-        return test_support::runMessageLoopUntil (shown, 10000);
+        return test_support::runMessageLoopUntil (shown);
     }
 
     static void press (juce::Component& c, juce::Point<float> at = { 5.0f, 5.0f })

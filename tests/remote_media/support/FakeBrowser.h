@@ -21,7 +21,7 @@ public:
     juce::StringArray visited() const;
 
     /** Waits (running the message loop) until the browser ran this many times. */
-    bool waitForRuns (int runs, int timeoutMs = 10000) const;
+    bool waitForRuns (int runs, int timeoutMs = 30000) const;
     int countRuns() const;
 
 private:
