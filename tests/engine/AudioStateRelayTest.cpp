@@ -54,12 +54,12 @@ TEST (AudioStateRelay, SignalsFromTheAudioThreadReachTheMessageThreadOnceAndTouc
     EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
 
     // The timer collects them: a thousand signals, one call.
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return tally.calls > 0; }, 20000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return tally.calls > 0; }));
     EXPECT_EQ (tally.calls, 1);
     EXPECT_FALSE (tally.offTheMessageThread);
 
     receiver.signalMessageThread();
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return tally.calls > 1; }, 20000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return tally.calls > 1; }));
     EXPECT_EQ (tally.calls, 2);
 }
 
@@ -80,14 +80,14 @@ TEST (AudioStateRelay, ReceiversMadeOrDeletedWhileTheRelayCallsAreSafe)
     caller.signalMessageThread();
     victim->signalMessageThread();
     last.signalMessageThread();
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return marker.calls > 0 && made.calls > 0; }, 20000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return marker.calls > 0 && made.calls > 0; }));
     EXPECT_EQ (first.calls, 1);
     EXPECT_EQ (doomed.calls, 0);
     EXPECT_EQ (made.calls, 1);
 
     // The emptied entry is swept: later signals still arrive.
     newcomer->signalMessageThread();
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return made.calls > 1; }, 20000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return made.calls > 1; }));
 }
 
 } // namespace audio_state_relay_tests

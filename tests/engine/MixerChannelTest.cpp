@@ -111,7 +111,7 @@ TEST_F (ChannelFixture, VolumeChangesReachListenersOnTheMessageThreadOnce)
 {
     channel.setVolume (0.5);
     channel.setVolume (0.25);
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! listener.volumes.empty(); }, 20000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! listener.volumes.empty(); }));
     ASSERT_TRUE (test_support::runPostedMessages());
     EXPECT_EQ (listener.volumes, (std::vector<double> { 0.25 }));
     EXPECT_FALSE (listener.offMessageThread);
@@ -127,7 +127,7 @@ TEST_F (ChannelFixture, MuteIsToldAtOnceAndTheEffectiveMuteAfterTheNextBlock)
     EXPECT_TRUE (listener.outputMutes.empty());
 
     render();
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! listener.outputMutes.empty(); }, 20000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! listener.outputMutes.empty(); }));
     EXPECT_EQ (listener.outputMutes, (std::vector<bool> { true }));
 }
 
@@ -165,7 +165,7 @@ TEST_F (ChannelFixture, MuteReportsFromTheAudioThreadArriveWholeAndInTheEnd)
     while (! done.load())
         test_support::runMessageLoopFor (1);
     audio.join();
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! listener.outputMutes.empty() && listener.outputMutes.back(); }, 20000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! listener.outputMutes.empty() && listener.outputMutes.back(); }));
     EXPECT_FALSE (listener.offMessageThread);
 }
 

@@ -107,7 +107,7 @@ TEST_F (LibraryCommandsFixture, ADeleteFromAnotherThreadAsksOnTheMessageThread)
     std::thread sender ([&c, pack] { c.deletePack ((int) pack); });
     sender.join();
     EXPECT_TRUE (asked.empty());
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return ! asked.empty(); }, 20000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return ! asked.empty(); }));
     EXPECT_TRUE (asked.front().onMessageThread);
     EXPECT_EQ (asked.front().question.title, "Delete pack");
     EXPECT_EQ (asked.front().question.message, "Are you sure you want to delete this sample pack? (Drums)");

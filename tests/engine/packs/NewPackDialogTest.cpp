@@ -216,7 +216,7 @@ TEST_F (NewPackDialog, TheCommandOpensTheDialog)
                 if (dialog->getName() == "New Pack")
                     panel = dynamic_cast<NewPackDetails*> (dialog->getContentComponent());
         return panel != nullptr;
-    }, 20000));
+    }));
 
     panel->getOkButton().triggerClick();
     ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return ! loadedPacks.isEmpty(); }));

@@ -137,7 +137,7 @@ TEST_F (PackDetailsDialog, AddingSessionsFromTheMenu)
                                  { { "samplePackId", pack }, { "columnCount", 2 }, { "rowCount", 2 } });
     });
     importer.join();
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([&panel] { return panel->getSessionList().getModel()->getNumRows() == 3; }, 20000));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&panel] { return panel->getSessionList().getModel()->getNumRows() == 3; }));
 }
 
 // A click makes a session the default; the right button's menu resizes, duplicates and deletes.

@@ -83,7 +83,7 @@ TEST_F (PackCollectionFixture, ResettingAPadsArtworkAnalysesItsTrack)
 
     marlowfen_engine::PadSetting (pad, Pad::resetArtworkCommand).trigger();
     ASSERT_TRUE (waitForJobs());
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([&pad] { return pad.getMediaTrack()->getArtworkId().isEmpty(); }, 20000));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&pad] { return pad.getMediaTrack()->getArtworkId().isEmpty(); }));
 }
 
 } // namespace pack_tests

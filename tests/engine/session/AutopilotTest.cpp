@@ -464,7 +464,7 @@ TEST_F (AutopilotFixture, SwitchedAndReconfiguredWhileTheAudioThreadSteps)
     }
 
     const auto reached = blocks.load();
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return blocks.load() > reached + 100; }, 20000));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return blocks.load() > reached + 100; }));
     done.store (true);
     audio.join();
 }

@@ -180,7 +180,7 @@ TEST_F (PadRowsFixture, ThePreviewPadTakesRowsWithoutWritingAny)
     ASSERT_NE (preview.getPadRow(), nullptr);
     preview.setPlayModeId (3);
     EXPECT_FALSE (preview.getPadRow()->isSavePending());
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return processor.getSource() != nullptr; }, 20000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return processor.getSource() != nullptr; }));
 }
 
 TEST_F (PadRowsFixture, MovedRowsAreSavedAtOnce)

@@ -126,7 +126,7 @@ TEST_F (PreviewPadFixture, AFreePlayThatEndsByItselfTurnsFreePlayOff)
     preview->setFreePlay (true);
     render (clipLength / block + 20);
 
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! preview->isFreePlay(); }, 20000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! preview->isFreePlay(); }));
     EXPECT_EQ (listener.heard, (std::vector<bool> { true, false }));
     EXPECT_EQ (preview->getPlayModeId(), PadAudioProcessor::loopMode);
     preview->removeListener (&listener);
@@ -152,7 +152,7 @@ TEST_F (PreviewPadFixture, AStopToldBeforeTheFreePlaysStartDoesNotEndIt)
 
     // Its own end still ends it.
     render ((int) (clipLength / block) + 20);
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! preview->isFreePlay(); }, 20000));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return ! preview->isFreePlay(); }));
 }
 
 TEST_F (PreviewPadFixture, LoadingAnotherItemEndsFreePlayQuietly)

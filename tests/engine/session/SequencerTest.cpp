@@ -89,7 +89,7 @@ struct SequencerFixture : testing::Test
 
     ~SequencerFixture() override { folder.deleteRecursively(); }
 
-    bool waitForRecording() { return test_support::runMessageLoopUntil ([this] { return owner.recorded.isNotEmpty() || owner.failures > 0; }, 20000); }
+    bool waitForRecording() { return test_support::runMessageLoopUntil ([this] { return owner.recorded.isNotEmpty() || owner.failures > 0; }); }
 };
 
 TEST_F (SequencerFixture, RecordedHitsReplayAtTheirExactSample)
@@ -257,7 +257,7 @@ TEST_F (SequencerFixture, StopReleasesHeldPadsAtTheNextBlockAndTellsTheOwner)
     const std::vector<Hit> expected { { true, 3, 10 * 48 }, { false, 3, 50 * 48 } };
     EXPECT_EQ (owner.hits, expected);
     EXPECT_EQ (sequencer.getState(), Sequencer::idleState);
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([this] { return owner.playbackEnds == 1; }, 20000));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([this] { return owner.playbackEnds == 1; }));
 }
 
 TEST_F (SequencerFixture, PlayedAgainBeforeTheNextBlockRestartsWithTheHeldPadsLetGo)
@@ -318,7 +318,7 @@ TEST_F (SequencerFixture, LoadsAndRecordingsWhileTheAudioThreadPlays)
     }
 
     const auto reached = blocksDone.load();
-    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return blocksDone.load() > reached + 1000; }, 20000));
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] { return blocksDone.load() > reached + 1000; }));
     done.store (true);
     audio.join();
 }

@@ -110,7 +110,7 @@ TEST (SessionAnimations, APlayedShowEndsWithEveryPadShowingItsStateAgain)
 
     player.startAnimation (0);
     EXPECT_TRUE (player.isPlaying());
-    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! player.isPlaying(); }, 20000));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! player.isPlaying(); }));
     EXPECT_EQ (grid.refreshes, 1);
     EXPECT_EQ (grid.calls, 6 * 4); // steps -1, 0, 1 and 2 over six pads
 
