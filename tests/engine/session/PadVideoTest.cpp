@@ -357,6 +357,8 @@ TEST_F (PadVideoFixture, SettingsAreStoredWithTheSessionAndPublishedWhenItReload
 
     // The generator's values wait in the row for the generator to declare its controls again.
     EXPECT_DOUBLE_EQ (loaded().getGeneratorFloat (1), 0.0);
+    // What the reload published reaches the collector before it is counted.
+    ASSERT_TRUE (deliverPostedStates (centre));
     const auto before = publishedCount (loaded(), Pad::firstGeneratorCommand);
     loaded().declareGeneratorControls (speedAndInvert());
     EXPECT_EQ (lastPublished (loaded(), Pad::firstGeneratorCommand, before + 1), ControlValue::normal (0.875));
