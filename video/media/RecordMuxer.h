@@ -18,10 +18,13 @@ public:
     /** After a failed mux, the complete file that could not replace the output (the recording
         lives there); none when the mux itself failed. */
     const juce::File& getUnmovedFile() const noexcept { return unmoved; }
+    /** After a failed mux, what went wrong, in a few words; empty when it succeeded. */
+    const juce::String& getFailure() const noexcept { return failure; }
 
 protected:
     bool ok = false;
     juce::File unmoved;
+    juce::String failure;
 };
 
 } // namespace video

@@ -27,6 +27,8 @@ public:
     ~MuxJob();
 
     bool run (const std::string& videoPath, const std::string& audioPath, const std::string& muxPath);
+    /** After a failed run, the step that failed, with FFmpeg's word for it where it gave one. */
+    const std::string& getFailure() const noexcept { return failure; }
 
 private:
     bool openInputs (const std::string& videoPath, const std::string& audioPath);
@@ -37,6 +39,9 @@ private:
     /** Decodes, converts and encodes sound until one more AAC frame was written or the WAV ended. */
     bool encodeAudio();
     bool writeAudioPackets (bool flush);
+    /** Interleaves a packet into the output; the first refusal is kept as the failure. */
+    void writePacket();
+    bool fail (const std::string& step, int result = 0);
     double videoTimeMs() const;
     double audioTimeMs() const;
 
@@ -58,6 +63,7 @@ private:
     std::int64_t samplesWritten = 0;
     bool videoDone = false, audioDone = false, audioDrained = false;
     bool failed = false;
+    std::string failure;
 };
 
 MuxJob::~MuxJob()
@@ -169,6 +175,25 @@ double MuxJob::audioTimeMs() const
     return (double) samplesWritten * 1000.0 / audioEncoder->sample_rate;
 }
 
+bool MuxJob::fail (const std::string& step, int result)
+{
+    if (failure.empty())
+    {
+        failure = step;
+        char text[AV_ERROR_MAX_STRING_SIZE] = {};
+        if (result < 0 && av_strerror (result, text, sizeof (text)) == 0)
+            failure += std::string (": ") + text;
+    }
+    failed = true;
+    return false;
+}
+
+void MuxJob::writePacket()
+{
+    if (const auto result = av_interleaved_write_frame (output, packet); result < 0)
+        fail ("a packet was refused", result);
+}
+
 bool MuxJob::copyVideoPacket()
 {
     while (av.readFrame (videoIn, packet) >= 0)
@@ -182,7 +207,7 @@ bool MuxJob::copyVideoPacket()
         packet->stream_index = videoOut->index;
         av_packet_rescale_ts (packet, videoIn->streams[videoStream]->time_base, videoOut->time_base);
         packet->pos = -1;
-        failed = failed || av_interleaved_write_frame (output, packet) < 0;
+        writePacket();
         return true;
     }
     return false;
@@ -204,7 +229,7 @@ bool MuxJob::writeAudioPackets (bool flush)
         {
             packet->stream_index = audioOut->index;
             av_packet_rescale_ts (packet, audioEncoder->time_base, audioOut->time_base);
-            failed = failed || av_interleaved_write_frame (output, packet) < 0;
+            writePacket();
         }
     }
     if (flush)
@@ -214,7 +239,7 @@ bool MuxJob::writeAudioPackets (bool flush)
         {
             packet->stream_index = audioOut->index;
             av_packet_rescale_ts (packet, audioEncoder->time_base, audioOut->time_base);
-            failed = failed || av_interleaved_write_frame (output, packet) < 0;
+            writePacket();
         }
     }
     return true;
@@ -267,18 +292,24 @@ bool MuxJob::run (const std::string& videoPath, const std::string& audioPath, co
 {
     packet = av_packet_alloc();
     decoded = av_frame_alloc();
-    if (packet == nullptr || decoded == nullptr || ! openInputs (videoPath, audioPath) || ! openOutput (muxPath))
-        return false;
+    if (packet == nullptr || decoded == nullptr)
+        return fail ("out of memory");
+    if (! openInputs (videoPath, audioPath))
+        return fail ("the video-only file or the sound file could not be read");
+    if (! openOutput (muxPath))
+        return fail ("the combined file could not be begun");
     // Whichever stream is behind goes next, so the muxer never holds much of either.
     while (! failed && (! videoDone || ! audioDone))
     {
         if (! videoDone && (audioDone || videoTimeMs() <= audioTimeMs()))
             videoDone = ! copyVideoPacket();
         else if (! encodeAudio())
-            return false;
+            return fail ("the sound could not be encoded");
     }
-    failed = av_write_trailer (output) < 0 || failed;
-    failed = avio_closep (&output->pb) < 0 || failed;
+    if (const auto result = av_write_trailer (output); result < 0)
+        fail ("the combined file could not be ended", result);
+    if (const auto result = avio_closep (&output->pb); result < 0)
+        fail ("the combined file could not be closed", result);
     return ! failed;
 }
 } // namespace record_muxer
@@ -294,13 +325,20 @@ void RecordMuxerFfmpeg::mux (juce::String audioPath, juce::String outputPath)
     unmoved = juce::File();
     const juce::File output (outputPath), audio (audioPath);
     const auto muxFile = exclusive_file::createBeside (muxFileFor (output).withFileExtension (output.getFileExtension()), {});
+    failure = {};
     if (muxFile == juce::File())
+    {
+        failure = "no file could be made beside it";
         return;
+    }
     {
         record_muxer::MuxJob job;
         if (! job.run (output.getFullPathName().toStdString(), audio.getFullPathName().toStdString(),
                        muxFile.getFullPathName().toStdString()))
+        {
+            failure = juce::String (job.getFailure());
             return; // the video-only file and the WAV stay; the incomplete mux file is evidence of the failure
+        }
     }
     // The complete file replaces the video-only one in a single step.
     if (std::rename (muxFile.getFullPathName().toRawUTF8(), output.getFullPathName().toRawUTF8()) != 0)

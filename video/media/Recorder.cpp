@@ -311,7 +311,7 @@ void Recorder::finishFiles()
     if (! muxer.succeeded())
     {
         const auto& unmoved = muxer.getUnmovedFile();
-        fail (unmoved == juce::File() ? "The sound could not be added to the video: " + outputPath
+        fail (unmoved == juce::File() ? "The sound could not be added to the video: " + outputPath + " (" + muxer.getFailure() + ")"
                                       : "The recording could not replace " + outputPath + "; it is kept whole as "
                                             + unmoved.getFullPathName());
         return;

@@ -241,6 +241,7 @@ TEST_F (RecordingFixture, AFailedMuxLeavesTheVideoAndTheSoundWhereTheyWere)
         RecordMuxerFfmpeg muxer (false);
         muxer.mux (wav.getFullPathName(), video.getFullPathName());
         EXPECT_FALSE (muxer.succeeded()) << wav.getFileName();
+        EXPECT_TRUE (muxer.getFailure().contains ("could not be read")) << muxer.getFailure();
         EXPECT_EQ (size, video.getSize());
     }
     EXPECT_TRUE (media.file ("junk.wav").existsAsFile());
