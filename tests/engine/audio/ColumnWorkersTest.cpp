@@ -29,6 +29,15 @@ timespec deadlineIn (std::chrono::milliseconds wait)
     return now;
 }
 
+/** The deadline of the blocks that try for a late column. A try whose column 1 went to the block's
+    thread is on time however slowly its worker finishes column 0, and must not count as late: a
+    worker a loaded machine leaves unscheduled for tens of milliseconds made such a try late, and
+    the counts of late and silenced blocks then included it. The try that stalls waits it out. */
+timespec tryDeadline()
+{
+    return deadlineIn (std::chrono::seconds (5));
+}
+
 /** Counts the renders of each column and remembers the thread of the last. */
 struct CountingRenderer : ColumnWorkers::Renderer
 {
@@ -128,7 +137,7 @@ TEST (ColumnWorkers, AColumnLateForItsBlockIsLeftOutAndTheBlocksAfterWaitUntilIt
     // worker for the scenario only when the block's thread took column 0.
     for (int attempt = 0; attempt < 1000 && ! renderer.stalling.load(); ++attempt)
     {
-        const auto deadline = deadlineIn (std::chrono::milliseconds (20));
+        const auto deadline = tryDeadline();
         pool.render (2, &deadline);
     }
     ASSERT_TRUE (renderer.stalling.load());
@@ -157,7 +166,7 @@ TEST (ColumnWorkers, WorkersStopWhileABatchIsLate)
     pool->setNumWorkers (2);
     for (int attempt = 0; attempt < 1000 && ! renderer.stalling.load(); ++attempt)
     {
-        const auto deadline = deadlineIn (std::chrono::milliseconds (20));
+        const auto deadline = tryDeadline();
         pool->render (2, &deadline);
     }
     ASSERT_TRUE (renderer.stalling.load());

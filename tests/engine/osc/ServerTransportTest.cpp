@@ -227,7 +227,7 @@ TEST_F (ServerOverTcp, StoppingNeverWaitsForAPeerThatReadsNothing)
     test_support::StallMeter meter (10);
     server().stop();
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return meter.getLongestGapMs() > 0.0; }, 20000));
-    EXPECT_LT (meter.getLongestGapMs(), 250.0);
+    EXPECT_LT (meter.getLongestGapMs(), test_support::promptMs);
     EXPECT_EQ (server().getNumClients(), 0);
 }
 

@@ -50,7 +50,7 @@ struct PadMoveFixture : PackFixture
         buffer.clear();
         session->getAudioProcessor()->processBlock (buffer, midi);
         rendered += block;
-        test_support::runPostedMessages (100);
+        test_support::runPostedMessages();
     }
 
     void renderUntil (juce::int64 samples)

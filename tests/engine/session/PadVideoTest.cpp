@@ -34,6 +34,9 @@ struct PadVideoFixture : PackFixture
         session->loadSamplePackById (pack.pack);
         ASSERT_TRUE (waitForPads());
         centre.setFirstCommandTarget (session.get());
+        // The load's states may still be on their way: one that reached the collector after a test
+        // counted what it had heard would pass for the test's own.
+        ASSERT_TRUE (deliverPostedStates (centre));
         centre.addListener (&collector);
         loaded().addListener (&told);
     }
@@ -354,6 +357,8 @@ TEST_F (PadVideoFixture, SettingsAreStoredWithTheSessionAndPublishedWhenItReload
 
     // The generator's values wait in the row for the generator to declare its controls again.
     EXPECT_DOUBLE_EQ (loaded().getGeneratorFloat (1), 0.0);
+    // What the reload published reaches the collector before it is counted.
+    ASSERT_TRUE (deliverPostedStates (centre));
     const auto before = publishedCount (loaded(), Pad::firstGeneratorCommand);
     loaded().declareGeneratorControls (speedAndInvert());
     EXPECT_EQ (lastPublished (loaded(), Pad::firstGeneratorCommand, before + 1), ControlValue::normal (0.875));

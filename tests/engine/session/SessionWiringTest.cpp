@@ -184,9 +184,12 @@ TEST_F (WiredSession, TheAnimationLightsTheGridAndLeavesItAsItWas)
     ASSERT_TRUE (session->getAnimations().isPlaying());
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! session->getAnimations().isPlaying(); }, 60000));
 
+    // The centre's thread may still be delivering the states of the show's last steps.
     auto& corner = *session->getPad (0, 0);
-    const auto states = collector.valuesOf (session_tests::padAddress (corner, Pad::stateCommand));
-    EXPECT_NE (std::find (states.begin(), states.end(), control::ControlValue::logic (true)), states.end());
+    EXPECT_TRUE (test_support::runMessageLoopUntil ([&] {
+        const auto states = collector.valuesOf (session_tests::padAddress (corner, Pad::stateCommand));
+        return std::find (states.begin(), states.end(), control::ControlValue::logic (true)) != states.end();
+    }, 20000));
     EXPECT_FALSE (corner.getState());
     centre.removeListener (&collector);
 }

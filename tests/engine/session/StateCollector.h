@@ -42,6 +42,20 @@ private:
     std::vector<control::ControlState> states;
 };
 
+/** Waits until the centre's thread has delivered every state posted before the call: a marker
+    posted behind them reaches a listener of its own. A collector added afterwards hears only the
+    states posted after, never one of them late. */
+inline bool deliverPostedStates (control::ControlCenter& centre)
+{
+    StateCollector marking;
+    centre.addListener (&marking);
+    const control::ControlState marker (control::ControlAddress (control::RegisterIndex (15)), control::ControlValue::integer (1));
+    centre.postControlState (marker);
+    const bool delivered = marking.waitFor (marker.address, 1);
+    centre.removeListener (&marking);
+    return delivered;
+}
+
 inline control::ControlAddress padAddress (const marlowfen_engine::Pad& pad, int command)
 {
     return control::ControlAddress (control::FamilyIndex ((std::uint32_t) pad.getFamilyIndex()),
