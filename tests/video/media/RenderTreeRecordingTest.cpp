@@ -368,11 +368,46 @@ void expectTurnAt (const std::vector<std::pair<double, bool>>& frames, bool red,
     EXPECT_GE (turn->first, seconds - slack) << "the picture changed before its sound: " << frameList;
 }
 
+/** The pads' clock, noting when the renderer's passes read it (once a pass, for the latency). */
+struct PacedPlayingPads : PlayingPads
+{
+    double getOutputLatencyMs() override
+    {
+        // The render thread alone writes: a pass is counted once its time is stored.
+        const auto pass = passes.load();
+        passTimes[(size_t) pass % passTimes.size()].store (now());
+        passes.store (pass + 1);
+        return PlayingPads::getOutputLatencyMs();
+    }
+
+    /** How far apart the two passes on either side of the moment came; infinite while no pass
+        after it has come, or when the one before it is no longer kept. */
+    double gapAround (double momentMs) const
+    {
+        const auto last = passes.load() - 1;
+        auto after = std::numeric_limits<double>::infinity();
+        for (auto pass = last; pass >= 0 && pass > last - (int) passTimes.size(); --pass)
+        {
+            const auto time = passTimes[(size_t) pass % passTimes.size()].load();
+            if (time <= momentMs)
+                return after - time;
+            after = time;
+        }
+        return std::numeric_limits<double>::infinity();
+    }
+
+    std::array<std::atomic<double>, 4096> passTimes {};
+    std::atomic<int> passes { 0 };
+};
+
 /** A take's film, its frames and when in the take the pad's sound started and stopped. */
 struct FilmedTake
 {
     std::vector<std::pair<double, bool>> frames;
     double soundStart = 0.0, soundStop = 0.0;
+    /** The renderer's passes came at its pace around the sound's changes (a machine that holds
+        the renderer there shows the change late in the film by as much). */
+    bool passesKeptPace = false;
 
     juce::String frameList() const
     {
@@ -389,7 +424,7 @@ struct FilmedTake
     bool keptPace() const
     {
         const double longestGap = 5 * video::Recorder::captureIntervalMs / 1000.0;
-        return frames.size() >= 20
+        return passesKeptPace && frames.size() >= 20
                && std::adjacent_find (frames.begin(), frames.end(), [longestGap] (const auto& a, const auto& b) {
                       return b.first - a.first > longestGap;
                   }) == frames.end();
@@ -401,13 +436,16 @@ struct FilmedTake
     the film, timed on the take's sound, still shows it start and stop with its sound in the take. */
 TEST_F (RecordingTree, APadsPictureStartsAndStopsWithItsSoundInTheFilmWhateverTheOutputsLatency)
 {
-    auto& pads = keptForTheRenderer<PlayingPads>();
+    auto& pads = keptForTheRenderer<PacedPlayingPads>();
     auto& sound = keptForTheRenderer<SoundInStep>();
     start ({ nullptr, nullptr }, [this, &sound] (video::SamplerCoreRenderTree& t) {
         t.settingChanged ("VideoRecordingMode", "0");
         t.getRecording().setRecorderListener (&reports);
         t.getRecording().setSoundClock (&sound);
     }, [&] { core->setSyncClock (&pads); });
+    // Each turn is held to what passes at the renderer's pace allow, and 2 ms: a pass later than
+    // that after the one before, at a change, shows it late by as much.
+    const double latePassMs = video::Core::framePeriodMs + 2.0;
     loadSlot (0, "/pictures/ff0000ff.png");
     post (-1, Cmd::SetRecordingFolder, media.getFolder().getFullPathName());
 
@@ -421,6 +459,10 @@ TEST_F (RecordingTree, APadsPictureStartsAndStopsWithItsSoundInTheFilmWhateverTh
         post (-1, Cmd::PrepareRecording);
         settle();
 
+        // At each change: the pass that sees it, and the one that shows it the latency later.
+        const auto renderedAtPace = [&pads, latency, latePassMs] (double changeMs) {
+            return pads.gapAround (changeMs) <= latePassMs && pads.gapAround (changeMs + latency) <= latePassMs;
+        };
         const auto takeStart = now();
         sound.takeStartMs = takeStart;
         post (-1, Cmd::StartRecording, takeStart);
@@ -442,7 +484,8 @@ TEST_F (RecordingTree, APadsPictureStartsAndStopsWithItsSoundInTheFilmWhateverTh
 
         const auto film = media.getFolder().getChildFile (name + " Video.mp4");
         ASSERT_TRUE (film.existsAsFile()) << reports.find ("finished");
-        filmed = { redFramesOf (film), (soundStart - takeStart) / 1000.0, (soundStop - takeStart) / 1000.0 };
+        filmed = { redFramesOf (film), (soundStart - takeStart) / 1000.0, (soundStop - takeStart) / 1000.0,
+                   renderedAtPace (soundStart) && renderedAtPace (soundStop) };
     };
 
     for (const double latency : { 0.0, 50.0, 100.0 })
@@ -456,7 +499,8 @@ TEST_F (RecordingTree, APadsPictureStartsAndStopsWithItsSoundInTheFilmWhateverTh
             filmATake ("latency " + juce::String ((int) latency) + " take " + juce::String (take), latency, filmed);
             ASSERT_FALSE (HasFatalFailure());
         }
-        ASSERT_TRUE (filmed.keptPace()) << "the machine left gaps in the film of every take, the last: " << filmed.frameList();
+        ASSERT_TRUE (filmed.keptPace()) << "the machine held the renderer or left gaps in the film of every take, the last: "
+                                        << (filmed.passesKeptPace ? "passes at pace, " : "passes late, ") << filmed.frameList();
 
         EXPECT_FALSE (filmed.frames.front().second) << filmed.frameList();
         expectTurnAt (filmed.frames, true, filmed.soundStart, filmed.frameList());
