@@ -359,13 +359,28 @@ std::vector<std::pair<double, bool>> redFramesOf (const juce::File& film)
     before the change is from before the moment and the first one of the change from after it,
     each within half a pass of the output (the pass nearest the moment heard shows it) and the
     pass in which the renderer learnt of the change. */
-void expectTurnAt (const std::vector<std::pair<double, bool>>& frames, bool red, double seconds, const juce::String& frameList)
+using Frames = std::vector<std::pair<double, bool>>;
+const double turnSlackSeconds = (video::Core::framePeriodMs * 1.5 + 2.0) / 1000.0;
+
+Frames::const_iterator findTurn (const Frames& frames, bool red)
 {
-    const auto turn = std::find_if (frames.begin() + 1, frames.end(), [red] (const auto& f) { return f.second == red; });
+    if (frames.size() < 2)
+        return frames.end();
+    return std::find_if (frames.begin() + 1, frames.end(), [red] (const auto& f) { return f.second == red; });
+}
+
+bool turnsAt (const Frames& frames, bool red, double seconds)
+{
+    const auto turn = findTurn (frames, red);
+    return turn != frames.end() && std::prev (turn)->first <= seconds + turnSlackSeconds && turn->first >= seconds - turnSlackSeconds;
+}
+
+void expectTurnAt (const Frames& frames, bool red, double seconds, const juce::String& frameList)
+{
+    const auto turn = findTurn (frames, red);
     ASSERT_NE (frames.end(), turn) << "the film never turned " << (red ? "red" : "black") << ": " << frameList;
-    const double slack = (video::Core::framePeriodMs * 1.5 + 2.0) / 1000.0;
-    EXPECT_LE (std::prev (turn)->first, seconds + slack) << "a frame from after the sound's change still shows the picture before it: " << frameList;
-    EXPECT_GE (turn->first, seconds - slack) << "the picture changed before its sound: " << frameList;
+    EXPECT_LE (std::prev (turn)->first, seconds + turnSlackSeconds) << "a frame from after the sound's change still shows the picture before it: " << frameList;
+    EXPECT_GE (turn->first, seconds - turnSlackSeconds) << "the picture changed before its sound: " << frameList;
 }
 
 /** The pads' clock, noting when the renderer's passes read it (once a pass, for the latency). */
@@ -403,11 +418,22 @@ struct PacedPlayingPads : PlayingPads
 /** A take's film, its frames and when in the take the pad's sound started and stopped. */
 struct FilmedTake
 {
-    std::vector<std::pair<double, bool>> frames;
+    Frames frames;
     double soundStart = 0.0, soundStop = 0.0;
     /** The renderer's passes came at its pace around the sound's changes (a machine that holds
         the renderer there shows the change late in the film by as much). */
     bool passesKeptPace = false;
+
+    Frames framesFromTheStart() const { return { findTurn (frames, true), frames.end() }; }
+
+    bool turnsWithItsSound() const
+    {
+        return turnsAt (frames, true, soundStart) && turnsAt (framesFromTheStart(), false, soundStop);
+    }
+
+    /** The film can tell when the renderer showed the changes: its frames kept pace, and a turn
+        off its sound's moment came where the renderer's passes did not. */
+    bool canBeTimed() const { return keptPace() && (passesKeptPace || turnsWithItsSound()); }
 
     juce::String frameList() const
     {
@@ -424,7 +450,7 @@ struct FilmedTake
     bool keptPace() const
     {
         const double longestGap = 5 * video::Recorder::captureIntervalMs / 1000.0;
-        return passesKeptPace && frames.size() >= 20
+        return frames.size() >= 20
                && std::adjacent_find (frames.begin(), frames.end(), [longestGap] (const auto& a, const auto& b) {
                       return b.first - a.first > longestGap;
                   }) == frames.end();
@@ -494,18 +520,17 @@ TEST_F (RecordingTree, APadsPictureStartsAndStopsWithItsSoundInTheFilmWhateverTh
         pads.latencyMs = latency;
         FilmedTake filmed;
         constexpr int busyMachineTakes = 5;
-        for (int take = 1; take <= busyMachineTakes && ! filmed.keptPace(); ++take)
+        for (int take = 1; take <= busyMachineTakes && ! filmed.canBeTimed(); ++take)
         {
             filmATake ("latency " + juce::String ((int) latency) + " take " + juce::String (take), latency, filmed);
             ASSERT_FALSE (HasFatalFailure());
         }
-        ASSERT_TRUE (filmed.keptPace()) << "the machine held the renderer or left gaps in the film of every take, the last: "
-                                        << (filmed.passesKeptPace ? "passes at pace, " : "passes late, ") << filmed.frameList();
+        ASSERT_TRUE (filmed.canBeTimed()) << "the machine held the renderer at a change or left gaps in the film of every take, the last: "
+                                          << filmed.frameList();
 
         EXPECT_FALSE (filmed.frames.front().second) << filmed.frameList();
         expectTurnAt (filmed.frames, true, filmed.soundStart, filmed.frameList());
-        const auto afterStart = std::find_if (filmed.frames.begin(), filmed.frames.end(), [] (const auto& f) { return f.second; });
-        expectTurnAt ({ afterStart, filmed.frames.end() }, false, filmed.soundStop, filmed.frameList());
+        expectTurnAt (filmed.framesFromTheStart(), false, filmed.soundStop, filmed.frameList());
     }
 }
 
