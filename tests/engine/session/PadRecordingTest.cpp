@@ -358,7 +358,7 @@ TEST_F (PadRecordingFixture, AnArmedTakeCountsTheBeatsDownToItsGridPointAndRepor
         render (juce::jmax (1, pad_tests::beatSamples / pad_tests::block / 4));
         test_support::runMessageLoopUntil ([&] {
             return readPad (Pad::recordProgressCommand).getNormal() != before || pad().getSetting (Pad::recordCommand) < 0.5;
-        }, 20000);
+        });
         highest = juce::jmax (highest, readPad (Pad::recordProgressCommand).getNormal());
         return pad().getSetting (Pad::recordCommand) < 0.5;
     }, 60000));

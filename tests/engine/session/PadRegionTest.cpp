@@ -92,14 +92,14 @@ struct PadRegionFixture : PackFixture
         return test_support::runMessageLoopUntil ([&] {
             const auto published = collector.valuesOf (padAddress (pad(), command));
             return ! published.empty() && published.back() == expected;
-        }, 20000);
+        });
     }
 
     bool tempoBecomes (double expectedBpm, int expectedBeats)
     {
         return test_support::runMessageLoopUntil ([&] {
             return std::abs (pad().getMediaBpm() - expectedBpm) < 1.0e-6 && pad().getBeats() == expectedBeats;
-        }, 20000);
+        });
     }
 
     /** Tempo and beats reach the pad, its track and its published states. */
@@ -134,7 +134,7 @@ struct PadRegionFixture : PackFixture
         return test_support::runMessageLoopUntil ([&] {
             return std::abs (offset (PadAudioProcessor::startOffsetId) - start) < 1.0e-6
                 && std::abs (offset (PadAudioProcessor::endOffsetId) - end) < 1.0e-6;
-        }, 20000);
+        });
     }
 
     StateCollector collector;
@@ -156,7 +156,7 @@ TEST_F (PadRegionFixture, InRegionModeTheCommandsEditThePartialRegionOfTheTrack)
     EXPECT_TRUE (test_support::runMessageLoopUntil ([&] {
         const auto ends = collector.valuesOf (padAddress (pad(), Pad::endCommand));
         return ! ends.empty() && ends.back() == control::ControlValue::normal (0.75);
-    }, 20000));
+    }));
 
     // The region reaches the processor once the edits rest, with the default envelope's shape.
     EXPECT_TRUE (offsetsBecome (0.25, 0.75));
@@ -189,7 +189,7 @@ TEST_F (PadRegionFixture, ARegionTakesTheTempoAndBeatsOfItsOwnLengthNearTheClips
         ASSERT_TRUE (sendToPad (Pad::endCommand, c.end));
         EXPECT_TRUE (test_support::runMessageLoopUntil ([&] {
             return std::abs (pad().getMediaBpm() - c.bpm) < 1.0e-6 && pad().getBeats() == c.beats;
-        }, 20000)) << c.start << ".." << c.end << ": " << pad().getMediaBpm() << " BPM, " << pad().getBeats() << " beats";
+        })) << c.start << ".." << c.end << ": " << pad().getMediaBpm() << " BPM, " << pad().getBeats() << " beats";
 
         // The track keeps them, and the state says them.
         EXPECT_NEAR (pad().getMediaTrack()->getBpm(), c.bpm, 1.0e-6);
@@ -197,7 +197,7 @@ TEST_F (PadRegionFixture, ARegionTakesTheTempoAndBeatsOfItsOwnLengthNearTheClips
         EXPECT_TRUE (test_support::runMessageLoopUntil ([&] {
             const auto published = collector.valuesOf (padAddress (pad(), Pad::mediaBeatsCommand));
             return ! published.empty() && published.back() == control::ControlValue::integer (c.beats);
-        }, 20000));
+        }));
     }
 }
 
@@ -736,7 +736,7 @@ TEST_F (SequencePadFixture, ARecordedSequenceKeepsItsTempoAndCountsItsLoopInItsO
         return test_support::runMessageLoopUntil ([&] {
             return offset (PadAudioProcessor::attackId) == (pad().isRegionMode() ? 0.0f : attack)
                 && offset (PadAudioProcessor::startOffsetId) == 0.0 && std::abs (offset (PadAudioProcessor::endOffsetId) - playedEnd) < 1.0e-6;
-        }, 20000);
+        });
     };
 
     for (const auto& c : cases)

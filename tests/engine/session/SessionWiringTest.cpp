@@ -189,7 +189,7 @@ TEST_F (WiredSession, TheAnimationLightsTheGridAndLeavesItAsItWas)
     EXPECT_TRUE (test_support::runMessageLoopUntil ([&] {
         const auto states = collector.valuesOf (session_tests::padAddress (corner, Pad::stateCommand));
         return std::find (states.begin(), states.end(), control::ControlValue::logic (true)) != states.end();
-    }, 20000));
+    }));
     EXPECT_FALSE (corner.getState());
     centre.removeListener (&collector);
 }

@@ -355,10 +355,6 @@ std::vector<std::pair<double, bool>> redFramesOf (const juce::File& film)
     return frames;
 }
 
-/** The film's picture turns red (or back) where its take's sound starts (or stops): the last frame
-    before the change is from before the moment and the first one of the change from after it,
-    each within half a pass of the output (the pass nearest the moment heard shows it) and the
-    pass in which the renderer learnt of the change. */
 using Frames = std::vector<std::pair<double, bool>>;
 const double turnSlackSeconds = (video::Core::framePeriodMs * 1.5 + 2.0) / 1000.0;
 
@@ -369,12 +365,17 @@ Frames::const_iterator findTurn (const Frames& frames, bool red)
     return std::find_if (frames.begin() + 1, frames.end(), [red] (const auto& f) { return f.second == red; });
 }
 
+/** The film's picture turns red (or back) where its take's sound starts (or stops): the last frame
+    before the change is from before the moment and the first one of the change from after it,
+    each within half a pass of the output (the pass nearest the moment heard shows it) and the
+    pass in which the renderer learnt of the change. */
 bool turnsAt (const Frames& frames, bool red, double seconds)
 {
     const auto turn = findTurn (frames, red);
     return turn != frames.end() && std::prev (turn)->first <= seconds + turnSlackSeconds && turn->first >= seconds - turnSlackSeconds;
 }
 
+/** As turnsAt, saying which frames are out of place. */
 void expectTurnAt (const Frames& frames, bool red, double seconds, const juce::String& frameList)
 {
     const auto turn = findTurn (frames, red);
