@@ -80,21 +80,6 @@ bool fieldChanged (const juce::Image& p, const juce::Image& before, juce::Rectan
     return p.isValid() && differingPixels (p.getClippedImage (area), before.getClippedImage (area)) > 30;
 }
 
-/** The window once the area has shown the same three times in a row: pads that play move their
-    faces, so only the area is waited for to stand still. */
-juce::Image areaStandingStill (ProgramScreen& screen, juce::Rectangle<int> area)
-{
-    juce::Image shown;
-    for (int same = 0, attempt = 0; same < 3 && attempt < 300; ++attempt)
-    {
-        juce::Thread::sleep (150);
-        const auto now = screen.picture();
-        same = shown.isValid() && now.isValid() && differingPixels (now.getClippedImage (area), shown.getClippedImage (area), 0) == 0 ? same + 1 : 0;
-        shown = now;
-    }
-    return shown;
-}
-
 /** Types the text over what a field of the editor holds, as a performer does, and submits it with
     Return. The editor slides into its place: the field is clicked once it stands still, and what it
     holds is chosen once the click was taken; keys typed before it has the focus would reach the
@@ -135,10 +120,6 @@ void openVideoTabOf (ProgramScreen& screen, juce::Point<int> padBesideVideoPane)
     areaStandingStill (screen, { 994, 290, 272, 500 });
 }
 
-/** The video pane's Mix tab, chosen while the pane shows; its controls under the preview, which
-    stand still once the pane has slid into its place. */
-const juce::Rectangle<int> videoPaneMixTab (250, 96, 66, 18), videoPaneControls (146, 280, 252, 470);
-
 /** Closes the editor, which gives the video pane its place back, and waits until the preview shows
     what the condition looks for; whether it did. The picture shown last is kept under the name. */
 bool previewShowsOnceEditorClosed (ProgramScreen& screen, const std::function<bool (const juce::Image&)>& condition,
@@ -147,7 +128,7 @@ bool previewShowsOnceEditorClosed (ProgramScreen& screen, const std::function<bo
     screen.click (at1280::editorCloseX, at1280::editorCloseY);
     // The pane comes back after the editor goes: until its chosen Mix tab shows, the grid stands
     // where the preview will.
-    const auto shows = [&] (const juce::Image& p) { return countPixels (p, videoPaneMixTab, chosenTab) > 500 && condition (p); };
+    const auto shows = [&] (const juce::Image& p) { return countPixels (p, at1280::videoPaneMixTab, chosenTab) > 500 && condition (p); };
     const auto shown = screen.waitForPicture (shows, 120000);
     keepForInspection (shown, name);
     return shows (shown);
@@ -493,7 +474,7 @@ TEST (SkinPadEditor, AVideoPadsColourAndPlacementChangeItsPictureAndTurnBack)
         const auto name = juce::String ("pad-editor-bars-") + step.what;
         // The picture moves as it plays: what it was is read once it shows whole, beside a pane
         // that stands still: while the pane slides in, the grid covers part of its preview.
-        areaStandingStill (screen, videoPaneControls);
+        areaStandingStill (screen, at1280::videoPaneControls);
         const auto before = screen.waitForPicture ([] (const juce::Image& p) { return showsWholeColourfulPicture (lookOfPreview (p)); });
         ASSERT_TRUE (showsWholeColourfulPicture (lookOfPreview (before))) << "the preview does not show the bars";
         keepForInspection (before, name + "-before");
@@ -590,7 +571,7 @@ TEST (SkinPadEditor, EachOfAGeneratorsFourControlsSetsItsOwnPartOfThePicture)
     screen.click (at1280::videoX, at1280::videoY);
     // The pads move right to make room for the pane: a pad pressed before they stood in their new
     // places was the next column's, which took the generator instead.
-    const auto paneShown = [] (const juce::Image& p) { return countPixels (p, videoPaneMixTab, chosenTab) > 500; };
+    const auto paneShown = [] (const juce::Image& p) { return countPixels (p, at1280::videoPaneMixTab, chosenTab) > 500; };
     ASSERT_TRUE (paneShown (screen.waitForPicture (paneShown))) << "the VIDEO pane did not open";
     screen.settledPicture();
 

@@ -732,6 +732,9 @@ const juce::Rectangle<int> packNameRow (146, menuBar + 110, 250, 24), collection
 /** The collection pane's button that plays the pack chosen in its library, and names it. */
 const juce::Rectangle<int> playChosenPackButton (146, menuBar + 174, 250, 24);
 const juce::Rectangle<int> videoPreview (150, 136, 244, 126);
+/** The video pane's Mix tab, chosen while the pane shows; its controls under the preview, which
+    stand still once the pane has slid into its place. */
+const juce::Rectangle<int> videoPaneMixTab (250, 96, 66, 18), videoPaneControls (146, 280, 252, 470);
 constexpr int tapX = 446, tapY = menuBar + 26, recordX = 1161, recordY = menuBar + 27, menuX = 1271, menuY = menuBar + 26;
 const juce::Rectangle<int> recordTime (1180, menuBar + 14, 60, 26);
 /** The Quick tab of the pad editor, under the pad's timeline: its play mode selector and, in its
@@ -891,9 +894,24 @@ inline bool playVisualsPack (ProgramScreen& screen)
     return true;
 }
 
+/** The window once the area has shown the same three times in a row: pads that play move their
+    faces, so only the area is waited for to stand still. */
+inline juce::Image areaStandingStill (ProgramScreen& screen, juce::Rectangle<int> area)
+{
+    juce::Image shown;
+    for (int same = 0, attempt = 0; same < 3 && attempt < 300; ++attempt)
+    {
+        juce::Thread::sleep (150);
+        const auto now = screen.picture();
+        same = shown.isValid() && now.isValid() && differingPixels (now.getClippedImage (area), shown.getClippedImage (area), 0) == 0 ? same + 1 : 0;
+        shown = now;
+    }
+    return shown;
+}
+
 /** The Visuals pack's colour bars playing (with their 220 Hz tone) in the first column, and the
-    VIDEO pane open with its preview showing them; false, with the step reported, when a step
-    never showed. */
+    VIDEO pane open with its preview showing them and standing in its place; false, with the step
+    reported, when a step never showed. */
 inline bool playTheBarsInTheVideoPane (ProgramScreen& screen)
 {
     if (! playVisualsPack (screen))
@@ -902,10 +920,21 @@ inline bool playTheBarsInTheVideoPane (ProgramScreen& screen)
     screen.click (bars.x, bars.y);
     screen.click (at1280::videoX, at1280::videoY);
     const auto previewShowsBars = [] (const juce::Image& p) { return p.isValid() && huesShown (p.getClippedImage (at1280::videoPreview)) >= 4; };
-    if (previewShowsBars (screen.waitForPicture (previewShowsBars, 120000)))
-        return true;
-    ADD_FAILURE() << "the preview never showed the bars";
-    return false;
+    if (! previewShowsBars (screen.waitForPicture (previewShowsBars, 120000)))
+    {
+        ADD_FAILURE() << "the preview never showed the bars";
+        return false;
+    }
+    // The preview shows while the pane still slides in and the pads move right to make room for
+    // it: a pad pressed or a slider dragged before they stand in their places is another.
+    const auto paneInPlace = [] (const juce::Image& p) { return countPixels (p, at1280::videoPaneMixTab, chosenTab) > 500; };
+    if (! paneInPlace (screen.waitForPicture (paneInPlace)))
+    {
+        ADD_FAILURE() << "the VIDEO pane never showed its Mix tab";
+        return false;
+    }
+    areaStandingStill (screen, at1280::videoPaneControls);
+    return true;
 }
 
 /** A take of at least the seconds, from the toolbar's record button: pressed, the elapsed time
