@@ -27,6 +27,8 @@ constexpr int regionEndY = 378, regionEndRightX = 1261;
 /** The tabs: the Quick tab, whose right part only four tabs reach, and the Video tab of five. */
 const juce::Rectangle<int> quickTab (994, 258, 50, 26), quickTabTail (1050, 258, 10, 26), videoTabArea (1212, 258, 52, 26);
 const juce::Point<int> videoTab { 1238, 271 };
+/** The Video tab's rows, under the tabs: they take their places after the tab shows. */
+const juce::Rectangle<int> videoTabRows (994, 290, 272, 500);
 /** The Video tab's faders: their left end and middle, and the rows of the picture's settings and
     of its chroma key (the key's switch spans the tab). */
 constexpr int videoFaderLeftX = 1087, videoFaderMiddleX = 1175, hueY = 309, contrastY = 339, brightnessY = 369, saturationY = 399,
@@ -117,7 +119,7 @@ void openVideoTabOf (ProgramScreen& screen, juce::Point<int> padBesideVideoPane)
     const auto videoTabShown = [] (const juce::Image& p) { return countPixels (p, editor1280::videoTabArea, chosenTab) > 500; };
     ASSERT_TRUE (videoTabShown (screen.waitForPicture (videoTabShown))) << "the Video tab did not open";
     // The tab's rows take their places after it shows: a press while they move misses its fader.
-    areaStandingStill (screen, { 994, 290, 272, 500 });
+    areaStandingStill (screen, editor1280::videoTabRows);
 }
 
 /** Closes the editor, which gives the video pane its place back, and waits until the preview shows
@@ -131,6 +133,9 @@ bool previewShowsOnceEditorClosed (ProgramScreen& screen, const std::function<bo
     const auto shows = [&] (const juce::Image& p) { return countPixels (p, at1280::videoPaneMixTab, chosenTab) > 500 && condition (p); };
     const auto shown = screen.waitForPicture (shows, 120000);
     keepForInspection (shown, name);
+    // The preview shows while the pads still slide right to make room for the pane: a pad pressed
+    // beside it before the pane stands still was another, whose editor the test then set.
+    areaStandingStill (screen, at1280::videoPaneControls);
     return shows (shown);
 }
 
@@ -228,6 +233,9 @@ TEST (SkinPadEditor, TheTimelineShowsTheFocusedPadsWaveformAndItsEndDragsThePads
     ASSERT_TRUE (shown (chordShown)) << "no waveform in the chord's editor: " << waveformPixels (chordShown) << " pixels";
     EXPECT_TRUE (wideQuickTab (chordShown)) << "a sound's editor has a Video tab";
     const auto chordWaveform = chordShown.getClippedImage (editor1280::waveform);
+    // The editor shows while the grid still narrows to give it room: the pads are pressed once
+    // they stand in their new places, or the one pressed may be its neighbour.
+    screen.settledPicture();
 
     // It follows the focused pad: the kick's short hit, then nothing for an empty pad.
     const auto kick = editor1280::pad (0, 0), empty = editor1280::pad (5, 0), chord = editor1280::pad (2, 0);
@@ -364,6 +372,8 @@ TEST (SkinPadEditor, AGeneratorsDeclaredControlsShowInItsVideoTabByNameAndSetIts
     const auto named = screen.waitForPicture (controlsNamed, 120000);
     keepForInspection (named, "pad-editor-generator");
     ASSERT_TRUE (controlsNamed (named)) << "the generator's controls are not shown";
+    // Named, the rows may still be taking their places: a press while they move misses its fader.
+    areaStandingStill (screen, editor1280::videoTabRows);
 
     // Redness full and the switch on: the preview turns from black to magenta.
     screen.drag ({ editor1280::videoFaderLeftX, editor1280::generatorRowY (1) }, { editor1280::videoFaderRightX + 10, editor1280::generatorRowY (1) });
