@@ -27,6 +27,7 @@ const juce::Point<int> kick { 193, at1280::firstPadY };
 const juce::Rectangle<int> nameRow (994, 132, 200, 20);
 inline juce::Point<int> tab (int index) { return { 1028 + 68 * index, 271 }; }
 inline juce::Rectangle<int> tabArea (int index) { return { 998 + 68 * index, 260, 60, 22 }; }
+const juce::Rectangle<int> tabRow (994, 258, 272, 26);
 enum Tab { quick, basic, advanced };
 /** A fader's thumb at its left end, in the middle and at its right end, and beyond either end. */
 constexpr int leftX = 999, middleX = 1130, rightX = 1261, beforeX = 985, beyondX = 1276;
@@ -88,6 +89,18 @@ struct ChordPlaying
         }
         const auto all = program.samples();
         return { all.begin() + from, all.begin() + from + 2 * chordLoop };
+    }
+
+    /** Opens the chord's editor with a right click, and waits until it shows its Quick tab and its
+        tabs stand in their places. The skin's script shows the editor after the program has taken
+        the click: a tab clicked before then lands on the grid's pad under it, which plays beside
+        the chord. */
+    void openChordsEditor()
+    {
+        screen.click (chordInTheGrid.x, chordInTheGrid.y, 3);
+        const auto quickShown = [] (const juce::Image& p) { return countPixels (p, editor1280::tabArea (editor1280::quick), chosenTab) > 600; };
+        EXPECT_TRUE (quickShown (screen.waitForPicture (quickShown))) << "the chord's editor did not open";
+        areaStandingStill (screen, editor1280::tabRow);
     }
 
     void openTab (editor1280::Tab tab)
@@ -292,7 +305,7 @@ TEST (SkinPadSound, TheChordIsHeardReversedAndFromTheStartDraggedOnItsTimeline)
 {
     ChordPlaying show;
     ASSERT_GE (show.origin, 0) << "the chord was never heard";
-    show.screen.click (chordInTheGrid.x, chordInTheGrid.y, 3);
+    show.openChordsEditor();
     show.openTab (editor1280::quick);
 
     const auto forwards = seamRatio (show.nextStretch());
@@ -337,7 +350,7 @@ TEST (SkinPadSound, TheChordFollowsATypedTempoUntilItsFollowTempoIsSwitchedOff)
 {
     ChordPlaying show;
     ASSERT_GE (show.origin, 0) << "the chord was never heard";
-    show.screen.click (chordInTheGrid.x, chordInTheGrid.y, 3);
+    show.openChordsEditor();
     show.openTab (editor1280::advanced);
 
     // 160 BPM: eight beats are three seconds.
