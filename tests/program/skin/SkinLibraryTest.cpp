@@ -104,6 +104,9 @@ TEST (SkinLibrary, TheCollectionListsTheDefaultPacksAndTheTracksOfTheChosenOne)
     // Back to the packs, and on to every pack's tracks: more rows than the Default pack's.
     screen.click (pane::backX, pane::backY);
     EXPECT_EQ (rowsWithText (screen.waitForPicture (threePacks), pane::firstPackRow), 3) << "the back button did not return to the packs";
+    // The packs slide back into the list and show their names before they stand in their places:
+    // a row clicked while they move may be the tracks' list still beside them.
+    screen.settledPicture();
     screen.click (pane::centreOfRow (pane::firstPackRow, 0).x, pane::centreOfRow (pane::firstPackRow, 0).y);
     const auto moreThanOnePack = [&] (const juce::Image& p) { return scrollThumbLength (p) > 0 && scrollThumbLength (p) < scrollThumbLength (defaultTracks) * 9 / 10; };
     const auto everyTrack = screen.waitForPicture (moreThanOnePack);
