@@ -829,12 +829,16 @@ inline juce::Image openCollectionPane (ProgramScreen& screen)
     return settled;
 }
 
-/** Closes the notification bar with its close button; whether it went. */
+/** Closes the notification bar with its close button; whether it went. What was under it slides
+    up into its room as it fades, and the drawer's entries with it: this returns once the window
+    stands still, where a click lands on what it aims at. */
 inline bool closeProblemNotice (ProgramScreen& screen)
 {
     screen.click (at1280::noticeCloseX, at1280::noticeCloseY);
     const auto gone = [] (const juce::Image& p) { return p.isValid() && ! showsProblemNotice (p); };
-    return gone (screen.waitForPicture (gone));
+    const bool went = gone (screen.waitForPicture (gone));
+    screen.settledPicture();
+    return went;
 }
 
 /** Waits until the default packs, installed at the first start, show the Default pack's kick in
