@@ -578,11 +578,9 @@ TEST (SkinPadEditor, EachOfAGeneratorsFourControlsSetsItsOwnPartOfThePicture)
     ProgramScreen screen (1280, 800, HomeWithWindowSize::Packs::installedAtStart);
     ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
     ASSERT_TRUE (defaultPackShown (screen));
-    screen.click (at1280::videoX, at1280::videoY);
     // The pads move right to make room for the pane: a pad pressed before they stood in their new
     // places was the next column's, which took the generator instead.
-    const auto paneShown = [] (const juce::Image& p) { return countPixels (p, at1280::videoPaneMixTab, chosenTab) > 500; };
-    ASSERT_TRUE (paneShown (screen.waitForPicture (paneShown))) << "the VIDEO pane did not open";
+    ASSERT_TRUE (openVideoPane (screen)) << "the VIDEO pane did not open";
     screen.settledPicture();
 
     const struct { const char* prefix; juce::StringArray types; int column; } generators[] = {

@@ -393,6 +393,15 @@ public:
         return same >= 3 ? last : juce::Image();
     }
 
+    /** The settled picture once the window has shown what the condition looks for: what a click
+        brings the program may show only after a loaded machine's picture first seemed settled. */
+    template <typename Condition>
+    juce::Image settledPictureShowing (Condition&& condition)
+    {
+        waitForPicture (condition);
+        return settledPicture();
+    }
+
     /** The settled picture once it looks like the named reference, trying for up to a minute; the
         last settled one when it never did. What is painted after the rest (a pack's artwork,
         decoded off the message thread) can come after the picture first settles on a busy machine. */
@@ -913,6 +922,16 @@ inline juce::Image areaStandingStill (ProgramScreen& screen, juce::Rectangle<int
     return shown;
 }
 
+/** Opens the VIDEO pane from the toolbar; whether it showed, its Mix tab chosen. The skin shows
+    the pane after the program has taken the click: a control of the pane clicked before then
+    reaches what stood there. */
+inline bool openVideoPane (ProgramScreen& screen)
+{
+    screen.click (at1280::videoX, at1280::videoY);
+    const auto paneShown = [] (const juce::Image& p) { return countPixels (p, at1280::videoPaneMixTab, chosenTab) > 500; };
+    return paneShown (screen.waitForPicture (paneShown));
+}
+
 /** The Visuals pack's colour bars playing (with their 220 Hz tone) in the first column, and the
     VIDEO pane open with its preview showing them and standing in its place; false, with the step
     reported, when a step never showed. */
@@ -922,7 +941,11 @@ inline bool playTheBarsInTheVideoPane (ProgramScreen& screen)
         return false;
     const auto bars = at1280::pad (0, 0);
     screen.click (bars.x, bars.y);
-    screen.click (at1280::videoX, at1280::videoY);
+    if (! openVideoPane (screen))
+    {
+        ADD_FAILURE() << "the VIDEO pane never showed its Mix tab";
+        return false;
+    }
     const auto previewShowsBars = [] (const juce::Image& p) { return p.isValid() && huesShown (p.getClippedImage (at1280::videoPreview)) >= 4; };
     if (! previewShowsBars (screen.waitForPicture (previewShowsBars, 120000)))
     {
@@ -931,12 +954,6 @@ inline bool playTheBarsInTheVideoPane (ProgramScreen& screen)
     }
     // The preview shows while the pane still slides in and the pads move right to make room for
     // it: a pad pressed or a slider dragged before they stand in their places is another.
-    const auto paneInPlace = [] (const juce::Image& p) { return countPixels (p, at1280::videoPaneMixTab, chosenTab) > 500; };
-    if (! paneInPlace (screen.waitForPicture (paneInPlace)))
-    {
-        ADD_FAILURE() << "the VIDEO pane never showed its Mix tab";
-        return false;
-    }
     areaStandingStill (screen, at1280::videoPaneControls);
     return true;
 }

@@ -82,6 +82,15 @@ juce::String storedSettings (const ProgramScreen& screen)
     return screen.getHome().getSettingsFile().loadFileAsString();
 }
 
+/** Whether a pad's editor shows, on its Quick tab. */
+bool editorShown (const juce::Image& p) { return countPixels (p, at1280::quickTab, chosenTab) > 1000; }
+
+/** Whether a side pane shows its title at the left (the collection's, the FX pane's). */
+bool paneTitled (const juce::Image& p) { return countLightPixels (p, at1280::fxTitle) > 20; }
+
+/** Whether the collection pane shows, its first row written. */
+bool collectionShown (const juce::Image& p) { return paneTitled (p) && textPixels (p, at1280::packNameRow) > 100; }
+
 } // namespace skin_screen_test
 
 using namespace skin_screen_test;
@@ -105,10 +114,13 @@ TEST (SkinScreen, APerformerWorksTheGridToolbarMixerAndPanesAt1280x800)
         << differingPixels (screen.settledPicture(), first, 0) << " pixels changed";
 
     // The tempo's + nudges the clock, and the clock's new tempo comes back to the toolbar.
+    // What each click below brings is waited for before the window is taken as settled: a loaded
+    // program can show it after a picture that seemed settled.
     screen.click (at1280::tempoUpX, at1280::tempoUpY);
-    const auto faster = screen.settledPicture();
-    EXPECT_GT (differingPixels (faster.getClippedImage (at1280::tempoText), first.getClippedImage (at1280::tempoText)), 20)
-        << "the tempo did not change";
+    const auto tempoChanged = [&first] (const juce::Image& p) {
+        return p.isValid() && differingPixels (p.getClippedImage (at1280::tempoText), first.getClippedImage (at1280::tempoText)) > 20; };
+    const auto faster = screen.settledPictureShowing (tempoChanged);
+    EXPECT_TRUE (tempoChanged (faster)) << "the tempo did not change";
     expectLooksLikeReference (faster, "tempo-nudged-1280x800");
 
     // The live-input tempo switch lights from the clock's state while the clock follows the
@@ -124,22 +136,23 @@ TEST (SkinScreen, APerformerWorksTheGridToolbarMixerAndPanesAt1280x800)
     // Muting the first column lights its button from the column's state.
     EXPECT_EQ (countPixels (faster, at1280::firstMute, mutedButton), 0);
     screen.click (at1280::firstMuteX, at1280::firstMuteY);
-    const auto muted = screen.settledPicture();
-    EXPECT_GT (countPixels (muted, at1280::firstMute, mutedButton), 200) << "the column's mute did not come back";
+    const auto mutedShown = [] (const juce::Image& p) { return countPixels (p, at1280::firstMute, mutedButton) > 200; };
+    const auto muted = screen.settledPictureShowing (mutedShown);
+    EXPECT_TRUE (mutedShown (muted)) << "the column's mute did not come back";
     expectLooksLikeReference (muted, "column-muted-1280x800");
 
     // A right click on a pad opens its editor on the quick tab.
     EXPECT_EQ (countPixels (muted, at1280::quickTab, chosenTab), 0);
     screen.click (at1280::firstPadX, at1280::firstPadY, 3);
-    const auto editing = screen.settledPicture();
-    EXPECT_GT (countPixels (editing, at1280::quickTab, chosenTab), 1000) << "no pad editor on its quick tab";
+    const auto editing = screen.settledPictureShowing (editorShown);
+    EXPECT_TRUE (editorShown (editing)) << "no pad editor on its quick tab";
     expectLooksLikeReference (editing, "pad-editor-1280x800");
 
     // The drawer opens the collection. Beside both the pane and the editor the columns would be
     // squeezed past reading at this width: the pane takes the editor's place. With no pack
     // loaded, the pane's first row says so.
     screen.click (at1280::collectionX, at1280::collectionY);
-    const auto collection = screen.settledPicture();
+    const auto collection = screen.settledPictureShowing (collectionShown);
     EXPECT_EQ (countPixels (collection, at1280::quickTab, chosenTab), 0) << "the editor stayed beside the collection";
     EXPECT_GE (widestEmptyFace (collection, at1280::firstPadY), readableFaceWidth) << "the columns were squeezed";
     EXPECT_GT (textPixels (collection, at1280::packNameRow), 100) << "the pack's row is blank";
@@ -147,19 +160,21 @@ TEST (SkinScreen, APerformerWorksTheGridToolbarMixerAndPanesAt1280x800)
 
     // The toolbar's VIDEO opens, in the collection's place, the pane where the renderer's preview
     // shows (black while nothing plays), and closes it again.
+    const auto blackPreview = [] (const juce::Image& p) { return countPixels (p, at1280::videoPreview, juce::Colours::black); };
     screen.click (at1280::videoX, at1280::videoY);
-    const auto video = screen.settledPicture();
-    EXPECT_GT (countPixels (video, at1280::videoPreview, juce::Colours::black), 20000) << "no preview in the video pane";
+    const auto video = screen.settledPictureShowing ([&] (const juce::Image& p) { return blackPreview (p) > 20000; });
+    EXPECT_GT (blackPreview (video), 20000) << "no preview in the video pane";
     expectLooksLikeReference (video, "video-pane-1280x800");
     screen.click (at1280::videoX, at1280::videoY);
-    const auto closed = screen.settledPicture();
-    EXPECT_EQ (countPixels (closed, at1280::videoPreview, juce::Colours::black), 0) << "VIDEO did not close its pane";
+    const auto closed = screen.settledPictureShowing ([&] (const juce::Image& p) { return p.isValid() && blackPreview (p) == 0; });
+    EXPECT_EQ (blackPreview (closed), 0) << "VIDEO did not close its pane";
 
     // A column's treble knob, dragged up, boosts its EQ: the arc lights from the knob's centre.
     EXPECT_EQ (countPixels (closed, at1280::trebleKnobArea (0), chosenTab), 0);
     screen.drag (at1280::trebleKnob (0), at1280::trebleKnob (0).translated (0, -60));
-    const auto boosted = screen.settledPicture();
-    EXPECT_GT (countPixels (boosted, at1280::trebleKnobArea (0), chosenTab), 8) << "the knob shows no boost";
+    const auto boostShown = [] (const juce::Image& p) { return countPixels (p, at1280::trebleKnobArea (0), chosenTab) > 8; };
+    const auto boosted = screen.settledPictureShowing (boostShown);
+    EXPECT_TRUE (boostShown (boosted)) << "the knob shows no boost";
     expectLooksLikeReference (boosted, "eq-boosted-1280x800");
 
     // MIDI Learn lays the learning layer over the whole skin, and takes it away again.
@@ -180,8 +195,8 @@ TEST (SkinScreen, APerformerWorksTheGridToolbarMixerAndPanesAt1280x800)
 
     // A column's FX button opens the FX pane on that column's place.
     screen.click (at1280::fxButton (2).x, at1280::fxButton (2).y);
-    const auto fx = screen.settledPicture();
-    EXPECT_GT (countLightPixels (fx, at1280::fxTitle), 20) << "no FX pane";
+    const auto fx = screen.settledPictureShowing (paneTitled);
+    EXPECT_TRUE (paneTitled (fx)) << "no FX pane";
     expectLooksLikeReference (fx, "fx-pane-1280x800");
 }
 
@@ -194,21 +209,21 @@ TEST (SkinScreen, ThePadEditorTakesTheSidePanesPlaceWhereBothWouldSqueezeTheColu
     ASSERT_TRUE (screen.settledPicture().isValid());
 
     screen.click (at1280::collectionX, at1280::collectionY);
-    const auto collection = screen.settledPicture();
-    ASSERT_GT (countLightPixels (collection, at1280::fxTitle), 20) << "no collection pane";
+    const auto collection = screen.settledPictureShowing (paneTitled);
+    ASSERT_TRUE (paneTitled (collection)) << "no collection pane";
 
     // The first pad, beside the pane: right-clicked, it opens its editor.
     const juce::Point<int> firstPadBesidePane (456, at1280::firstPadY);
     ASSERT_EQ (collection.getPixelAt (firstPadBesidePane.x, firstPadBesidePane.y), emptyPadFace);
     screen.click (firstPadBesidePane.x, firstPadBesidePane.y, 3);
-    const auto editing = screen.settledPicture();
-    EXPECT_GT (countPixels (editing, at1280::quickTab, chosenTab), 1000) << "no pad editor";
+    const auto editing = screen.settledPictureShowing (editorShown);
+    EXPECT_TRUE (editorShown (editing)) << "no pad editor";
     EXPECT_EQ (countLightPixels (editing, at1280::fxTitle), 0) << "the collection stayed beside the editor";
     EXPECT_GE (widestEmptyFace (editing, at1280::firstPadY), readableFaceWidth) << "the columns were squeezed";
     keepForInspection (editing, "editor-in-the-collections-place-1280x800");
 
     screen.click (at1280::editorCloseX, at1280::editorCloseY);
-    const auto closed = screen.settledPicture();
+    const auto closed = screen.settledPictureShowing ([] (const juce::Image& p) { return p.isValid() && ! editorShown (p) && paneTitled (p); });
     keepForInspection (closed, "collection-back-1280x800");
     EXPECT_EQ (countPixels (closed, at1280::quickTab, chosenTab), 0) << "the editor did not close";
     // The right-clicked pad is the focused one now: only the pane is compared.
@@ -229,9 +244,9 @@ TEST (SkinScreen, TheWholeInterfaceShowsAt1920x1080)
     // This wide, the collection and a pad's editor show side by side and the columns stay readable.
     screen.click (at1280::collectionX, at1280::collectionY);
     const juce::Point<int> firstPadBesidePane (515, at1280::firstPadY);
-    ASSERT_EQ (screen.settledPicture().getPixelAt (firstPadBesidePane.x, firstPadBesidePane.y), emptyPadFace);
+    ASSERT_EQ (screen.settledPictureShowing (paneTitled).getPixelAt (firstPadBesidePane.x, firstPadBesidePane.y), emptyPadFace);
     screen.click (firstPadBesidePane.x, firstPadBesidePane.y, 3);
-    const auto both = screen.settledPicture();
+    const auto both = screen.settledPictureShowing ([] (const juce::Image& p) { return countPixels (p, at1280::quickTab.translated (640, 0), chosenTab) > 1000; });
     EXPECT_GT (countPixels (both, at1280::quickTab.translated (640, 0), chosenTab), 1000) << "no pad editor";
     EXPECT_GT (countLightPixels (both, at1280::fxTitle), 20) << "the collection made way though there was room";
     EXPECT_GE (widestEmptyFace (both, at1280::firstPadY), readableFaceWidth);

@@ -116,6 +116,9 @@ constexpr int sizeY = 393, scaleY = 603, scaleLeft = 236, scaleRight = 392;
 inline int scaleX (double position) { return juce::roundToInt (scaleLeft + position * (scaleRight - scaleLeft)); }
 } // namespace titler1280
 
+/** Whether the Titler tab is the pane's chosen one. */
+bool titlerChosen (const juce::Image& p) { return countPixels (p, { 355, 100, 60, 15 }, chosenTab) > 300; }
+
 /** Pixels of the preview near the colour: a title's letters or a picture laid over the black of a
     mix where nothing plays. */
 int previewPixelsLike (const juce::Image& window, juce::Colour colour)
@@ -151,9 +154,9 @@ TEST (SkinVideoPane, ATitleTypedAndAPictureChosenLieOverThePreview)
         ASSERT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (red, out));
     }
 
-    screen.click (at1280::videoX, at1280::videoY);
+    ASSERT_TRUE (openVideoPane (screen)) << "the VIDEO pane did not open";
     screen.click (titler1280::tab.x, titler1280::tab.y);
-    const auto tabShown = screen.settledPicture();
+    const auto tabShown = screen.settledPictureShowing (titlerChosen);
     expectLooksLikeReference (tabShown, "video-pane-titler-1280x800");
     const auto white = juce::Colours::white, green = juce::Colour (0, 255, 0), red = juce::Colour (255, 0, 0);
     ASSERT_LT (previewPixelsLike (tabShown, white), 20) << "the preview is not black while nothing plays";
@@ -270,9 +273,9 @@ TEST (SkinVideoPane, TheTitlerTabShowsWholeAt1920x1080)
     ProgramScreen screen (1920, 1080);
     ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
     ASSERT_TRUE (screen.settledPicture().isValid());
-    screen.click (at1280::videoX, at1280::videoY);
+    ASSERT_TRUE (openVideoPane (screen)) << "the VIDEO pane did not open";
     screen.click (titler1280::tab.x, titler1280::tab.y);
-    const auto shown = screen.settledPicture();
-    EXPECT_GT (countPixels (shown, { 355, 100, 60, 15 }, chosenTab), 300) << "the Titler tab is not the chosen one";
+    const auto shown = screen.settledPictureShowing (titlerChosen);
+    EXPECT_TRUE (titlerChosen (shown)) << "the Titler tab is not the chosen one";
     expectLooksLikeReference (shown, "video-pane-titler-1920x1080");
 }
