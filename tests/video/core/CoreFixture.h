@@ -53,22 +53,25 @@ protected:
         // on a loaded machine. A busy Xvfb now and then refuses a connection while many test
         // processes start at once: a renderer that could not reach its display starts again.
         int firstError = listener.errors.size();
+        // A core started again reports ready again: only a report after this start counts.
+        const int readyBefore = listener.readyCount;
+        const auto startedNow = [&] { return listener.readyCount > readyBefore; };
         const auto refusedByDisplay = [&] { return listener.errors.joinIntoString (" ", firstError).contains ("open X display"); };
 
         for (int attempt = 0; attempt < 3; ++attempt)
         {
             firstError = listener.errors.size();
             core->start();
-            test_support::runMessageLoopUntil ([&] { return listener.readyCount > 0 || refusedByDisplay(); }, 180000);
+            test_support::runMessageLoopUntil ([&] { return startedNow() || refusedByDisplay(); }, 180000);
 
-            if (listener.readyCount > 0 || ! refusedByDisplay())
+            if (startedNow() || ! refusedByDisplay())
                 break;
 
             core->stop();
             juce::Thread::sleep (500);
         }
 
-        ASSERT_GT (listener.readyCount, 0)
+        ASSERT_TRUE (startedNow())
             << "errors: " << listener.errors.joinIntoString (" | ") << "; statuses: " << listener.statuses.joinIntoString (" | ");
     }
 

@@ -180,8 +180,9 @@ TEST_F (CoreTest, FourThreadsStormingWhileTheCoreStopsAreAllAnswered)
     EXPECT_FALSE (core->isRunning());
     EXPECT_GT (discarded.load(), 0); // those sent after the stop
 
-    // The core comes back: commands flow again after a new start.
-    core->start();
+    // The core comes back: commands flow again after a new start (which, like the first, may
+    // find a busy display refusing it and start again).
+    startAndWaitUntilReady();
     core->post (ControlMessage (-1, TestRenderTree::setColour, 0.0, 0.0, 1.0));
     expectCentre (0, 0, 255);
 }
