@@ -938,11 +938,19 @@ void ControlCenter::removeListener (StateChangeListener* listener)
         return;
 
     // Skipped from now on; a call of it already running must end before it may be destroyed.
+    // Each call's end wakes one waiter only: two threads removing listeners at once may take each
+    // other's wake-up, so a waiter whose wait has ended passes a wake-up on to the next.
+    bool waited = false;
+
     while (impl->runningListener == listener)
     {
         const juce::ScopedUnlock unlocked (impl->listenerLock);
         impl->listenerFinished.wait (-1);
+        waited = true;
     }
+
+    if (waited)
+        impl->listenerFinished.signal();
 }
 
 void ControlCenter::broadcastAllStates (int refreshTag)
