@@ -130,7 +130,7 @@ bool previewShowsOnceEditorClosed (ProgramScreen& screen, const std::function<bo
     screen.click (at1280::editorCloseX, at1280::editorCloseY);
     // The pane comes back after the editor goes: until its chosen Mix tab shows, the grid stands
     // where the preview will.
-    const auto shows = [&] (const juce::Image& p) { return countPixels (p, at1280::videoPaneMixTab, chosenTab) > 500 && condition (p); };
+    const auto shows = [&] (const juce::Image& p) { return videoPaneShown (p) && condition (p); };
     const auto shown = screen.waitForPicture (shows, 120000);
     keepForInspection (shown, name);
     // The preview shows while the pads still slide right to make room for the pane: a pad pressed

@@ -922,14 +922,15 @@ inline juce::Image areaStandingStill (ProgramScreen& screen, juce::Rectangle<int
     return shown;
 }
 
-/** Opens the VIDEO pane from the toolbar; whether it showed, its Mix tab chosen. The skin shows
-    the pane after the program has taken the click: a control of the pane clicked before then
-    reaches what stood there. */
+/** Whether the VIDEO pane shows, as it opens, on its Mix tab. */
+inline bool videoPaneShown (const juce::Image& p) { return countPixels (p, at1280::videoPaneMixTab, chosenTab) > 500; }
+
+/** Opens the VIDEO pane from the toolbar; whether it showed. The skin shows the pane after the
+    program has taken the click: a control of the pane clicked before then reaches what stood there. */
 inline bool openVideoPane (ProgramScreen& screen)
 {
     screen.click (at1280::videoX, at1280::videoY);
-    const auto paneShown = [] (const juce::Image& p) { return countPixels (p, at1280::videoPaneMixTab, chosenTab) > 500; };
-    return paneShown (screen.waitForPicture (paneShown));
+    return videoPaneShown (screen.waitForPicture (videoPaneShown));
 }
 
 /** The Visuals pack's colour bars playing (with their 220 Hz tone) in the first column, and the
