@@ -924,6 +924,8 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     }
 
     updateLoop();
+    // Told while stopped too: a streamed clip keeps ready where the next start will read.
+    source->setStartsGoBackwards (reverse);
 
     if (startPositionPending)
     {

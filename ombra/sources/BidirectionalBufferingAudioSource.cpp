@@ -57,6 +57,9 @@ void BidirectionalBufferingAudioSource::clearWindows()
     window.filled = {};
     window.slots[0] = window.slots[1] = {};
 
+    lastBlockStart = lastBlockEnd = 0;
+    soundedSinceGap = joinFadeLength;
+
     // What a ready start wants stays: it is filled again once the source is registered again.
     for (auto& ready : readyStarts)
     {
@@ -119,32 +122,129 @@ juce::Range<juce::int64> BidirectionalBufferingAudioSource::getBufferedRange() c
     return { shownWindow.start, shownWindow.end };
 }
 
-void BidirectionalBufferingAudioSource::copyHeld (const Held& held, juce::int64 p,
-                                                  const juce::AudioSourceChannelInfo& info) noexcept
+BidirectionalBufferingAudioSource::Span BidirectionalBufferingAudioSource::copyHeld (const Held& held, juce::int64 p,
+                                                                                   const juce::AudioSourceChannelInfo& info) noexcept
 {
     const auto w = held.readable();
     const auto from = juce::jlimit (w.start, w.end, p);
     const auto to = juce::jlimit (w.start, w.end, p + info.numSamples);
 
-    if (to > from)
-        held.ring.read (from, (int) (to - from), *info.buffer, info.startSample + (int) (from - p));
+    if (to <= from)
+        return {};
+
+    held.ring.read (from, (int) (to - from), *info.buffer, info.startSample + (int) (from - p));
+    return { (int) (from - p), (int) (to - p) };
 }
 
 void BidirectionalBufferingAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
 {
     readTurns.fetch_add (1);
     const juce::int64 p = position;
+    const int n = info.numSamples;
     info.clearActiveBufferRegion();
+    Sounding sounding;
 
     // Where they overlap, the rings hold the same samples of the file.
     for (const auto& ready : readyStarts)
-        copyHeld (ready, p, info);
+        sounding.add (copyHeld (ready, p, info));
 
-    copyHeld (window, p, info);
+    sounding.add (copyHeld (window, p, info));
 
     // Samples missing play as silence in their place: the position keeps time with the blocks.
-    position = p + info.numSamples;
+    position = p + n;
     readTurns.fetch_add (1);
+
+    const auto length = source->getTotalLength();
+    sounding.add ({ 0, (int) juce::jlimit ((juce::int64) 0, (juce::int64) n, -p) });
+    sounding.add ({ (int) juce::jlimit ((juce::int64) 0, (juce::int64) n, length - p), n });
+    fadeAroundGaps (info, p, sounding);
+}
+
+void BidirectionalBufferingAudioSource::Sounding::add (Span span) noexcept
+{
+    if (span.end <= span.start)
+        return;
+
+    // Merged with every span it touches, then put in its place: the list stays sorted and apart.
+    int kept = 0;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto other = spans[(size_t) i];
+
+        if (other.end < span.start || span.end < other.start)
+            spans[(size_t) kept++] = other;
+        else
+            span = { std::min (span.start, other.start), std::max (span.end, other.end) };
+    }
+
+    int at = kept;
+    for (; at > 0 && spans[(size_t) at - 1].start > span.start; --at)
+        spans[(size_t) at] = spans[(size_t) at - 1];
+
+    spans[(size_t) at] = span;
+    count = kept + 1;
+}
+
+void BidirectionalBufferingAudioSource::Sounding::turnRound (int n) noexcept
+{
+    std::reverse (spans.begin(), spans.begin() + count);
+
+    for (int i = 0; i < count; ++i)
+        spans[(size_t) i] = { n - spans[(size_t) i].end, n - spans[(size_t) i].start };
+}
+
+void BidirectionalBufferingAudioSource::fadeAroundGaps (const juce::AudioSourceChannelInfo& info, juce::int64 p,
+                                                        Sounding& sounding) noexcept
+{
+    const int n = info.numSamples;
+
+    if (n <= 0)
+        return;
+
+    // Play went on from the last block, or back down from it; after a jump, the way starts go.
+    const bool onwards = p == lastBlockEnd, back = ! onwards && p + n == lastBlockStart;
+    const bool backwards = back || (! onwards && playsBackwards.load());
+    const int sounded = onwards || back ? soundedSinceGap : joinFadeLength;
+    lastBlockStart = p;
+    lastBlockEnd = p + n;
+
+    const bool allSounds = sounding.count == 1 && sounding.spans[0].start == 0 && sounding.spans[0].end == n;
+    soundedSinceGap = allSounds ? std::min (joinFadeLength, sounded + n) : 0;
+
+    if (allSounds && sounded >= joinFadeLength)
+        return;
+
+    // From here offsets are in the order of play: k is the k-th sample played in the block.
+    if (backwards)
+        sounding.turnRound (n);
+
+    const auto f = (float) joinFadeLength;
+
+    for (int s = 0; s < sounding.count; ++s)
+    {
+        const auto span = sounding.spans[(size_t) s];
+        // The last missing sample before the span (before the block when it began one), and whether
+        // one follows it in the block: a fade-out has only the samples left to it here, as those
+        // before went out in earlier blocks.
+        const int lastMissing = span.start > 0 ? span.start - 1 : -1 - sounded;
+        const bool stops = span.end < n;
+        const auto outLength = (float) std::min (joinFadeLength, span.end - span.start);
+
+        for (int k = span.start; k < span.end; ++k)
+        {
+            const auto in = (float) (k - lastMissing) / f;
+            const auto out = stops ? (float) (span.end - k) / outLength : 1.0f;
+            const auto gain = std::min ({ 1.0f, in, out });
+
+            if (gain < 1.0f)
+                for (int c = 0; c < info.buffer->getNumChannels(); ++c)
+                    info.buffer->getWritePointer (c, info.startSample)[backwards ? n - 1 - k : k] *= gain;
+        }
+
+        if (span.end == n)
+            soundedSinceGap = std::min (joinFadeLength, n - 1 - lastMissing);
+    }
 }
 
 void BidirectionalBufferingAudioSource::publish (Held& held, Window readable)
@@ -232,7 +332,14 @@ bool BidirectionalBufferingAudioSource::windowIsWellAhead (juce::int64 length) c
 {
     const auto c = juce::jlimit ((juce::int64) 0, length - 1, position.load());
     const auto& filled = window.filled;
-    return filled.start <= c && c < filled.end && filled.end - c >= std::min ((juce::int64) readyLength / 2, length - c);
+    const auto wanted = (juce::int64) readyLength / 2;
+
+    if (filled.start > c || c >= filled.end)
+        return false;
+
+    // Backwards, play reads the samples below the position.
+    return playsBackwards.load() ? c - filled.start >= std::min (wanted, c)
+                                 : filled.end - c >= std::min (wanted, length - c);
 }
 
 bool BidirectionalBufferingAudioSource::fillWindow (juce::int64 length)
@@ -255,29 +362,48 @@ bool BidirectionalBufferingAudioSource::fillWindow (juce::int64 length)
     return true;
 }
 
-bool BidirectionalBufferingAudioSource::fillReadyStart (ReadyStart& ready, juce::int64 length)
+BidirectionalBufferingAudioSource::Window BidirectionalBufferingAudioSource::readyTarget (const ReadyStart& ready,
+                                                                                      juce::int64 length,
+                                                                                      bool backwards) const
 {
     const auto wanted = ready.wanted.load();
-    const auto start = juce::jlimit ((juce::int64) 0, length, wanted);
-    const Window target = wanted < 0 ? Window {} : Window { start, std::min (length, start + readyLength) };
 
-    if (ready.filled == target)
+    if (wanted < 0)
+        return {};
+
+    const auto at = juce::jlimit ((juce::int64) 0, length, wanted);
+    return backwards ? Window { std::max ((juce::int64) 0, at - readyLength), at }
+                     : Window { at, std::min (length, at + readyLength) };
+}
+
+bool BidirectionalBufferingAudioSource::fillReadyStart (ReadyStart& ready, juce::int64 length)
+{
+    // A start is filled from where it is heard first: backwards, from its end down.
+    const bool backwards = playsBackwards.load();
+    const auto target = readyTarget (ready, length, backwards);
+    auto& filled = ready.filled;
+
+    if (filled == target)
         return false;
 
-    // Moved elsewhere: nothing of the old start stays readable while the new one is written over it.
-    if (ready.filled.start != target.start || ready.filled.end > target.end)
+    // Moved elsewhere or turned round: nothing of the old start stays readable while the new one is
+    // written over it.
+    const bool grows = backwards ? filled.end == target.end && filled.start >= target.start
+                                 : filled.start == target.start && filled.end <= target.end;
+    if (! grows)
     {
-        ready.filled = { target.start, target.start };
-        publish (ready, ready.filled);
+        filled = backwards ? Window { target.end, target.end } : Window { target.start, target.start };
+        publish (ready, filled);
     }
 
-    const auto count = (int) std::min ((juce::int64) fillChunk, target.end - ready.filled.end);
+    const auto count = (int) std::min ((juce::int64) fillChunk, (target.end - target.start) - (filled.end - filled.start));
 
     if (count > 0)
     {
-        ready.ring.writeFrom (*source, ready.filled.end, count);
-        ready.filled.end += count;
-        publish (ready, ready.filled);
+        const auto from = backwards ? filled.start - count : filled.end;
+        ready.ring.writeFrom (*source, from, count);
+        filled = backwards ? Window { from, filled.end } : Window { filled.start, filled.end + count };
+        publish (ready, filled);
     }
 
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ombra/sources/CircularAudioBuffer.h"
+#include "ombra/sources/LoopingAudioSource.h"
 
 #include <array>
 #include <atomic>
@@ -11,11 +12,13 @@ namespace ombra
 {
 
 /** Serves a streamed clip from a ring of decoded samples around the play position, kept filled ahead
-    and behind by the shared buffering thread, and from rings that keep the samples after the clip's
-    known starts (its start, its loop's start) ready wherever play is: a start or a loop's wrap there
-    is heard from its first sample. The audio thread never reads the file, never waits and takes no
-    lock: what is not buffered yet plays as silence in its place, and the position moves on with the
-    blocks, so that the sound joins where play has reached once the data arrives, as the clock has it.
+    and behind by the shared buffering thread, and from rings that keep the samples a start reads
+    first ready wherever play is (after the clip's and its loop's starts, or before their ends when
+    play goes backwards): a start or a loop's wrap there is heard from its first sample. The audio
+    thread never reads the file, never waits and takes no lock: what is not buffered yet plays as
+    silence in its place, and the position moves on with the blocks, so that the sound joins where
+    play has reached once the data arrives, as the clock has it. The sound fades in where it joins,
+    and out where it stops before a missing sample in the same block, so that neither edge clicks.
     Positions are source samples.
 
     The filler publishes what each ring holds through an atomic slot index, and before it writes over
@@ -29,9 +32,11 @@ public:
     static constexpr int fillChunk = 8192;
     /** The known starts kept ready at once: the clip's start and its loop's start. */
     static constexpr int numReadyStarts = 2;
-    /** The samples kept ready after each: long enough for the window to be restarted behind a start
+    /** The samples kept ready at each: long enough for the window to be restarted behind a start
         while they play, on a disk slower than a sound card's few blocks. */
     static constexpr int readyLength = 4 * fillChunk;
+    /** The fade where the sound joins after missing samples or stops before them: the loop's. */
+    static constexpr int joinFadeLength = LoopingAudioSource::fadeLength;
 
     BidirectionalBufferingAudioSource (juce::PositionableAudioSource* source, bool ownsSource, int numChannels,
                                        int minimumRingSize);
@@ -48,10 +53,13 @@ public:
     juce::int64 getTotalLength() const override { return source->getTotalLength(); }
     bool isLooping() const override { return source->isLooping(); }
 
-    /** Keeps the samples from the position on ready (index below numReadyStarts) whatever the play
-        position; a negative position keeps none. The buffering thread fills them on its next rounds.
-        Any thread. */
+    /** Keeps the samples a start at the position reads first ready (index below numReadyStarts)
+        whatever the play position: those from it on, or those before it when play goes backwards. A
+        negative position keeps none. The buffering thread fills them on its next rounds. Any thread. */
     void keepReady (int index, juce::int64 position) noexcept;
+
+    /** Which way play goes from the starts kept ready, and after a jump. Any thread. */
+    void setPlaysBackwards (bool backwards) noexcept { playsBackwards = backwards; }
 
     /** Whether the samples [start, start + count) are buffered now, so that a block of them plays
         as the file has it. Never waits: the audio thread, or a thread serialised with it. */
@@ -104,18 +112,42 @@ private:
         bool restart = false;
     };
 
+    /** Offsets in a block, [start, end). */
+    struct Span
+    {
+        int start = 0, end = 0;
+    };
+
+    /** The parts of a block that sound as the file has them: copied from a ring, or outside the clip
+        (silence there is no missing piece). Sorted and apart; never more than a block's few sources. */
+    struct Sounding
+    {
+        std::array<Span, numReadyStarts + 3> spans {};
+        int count = 0;
+
+        void add (Span span) noexcept;
+        /** In the order play meets them: a backward block is played from its last offset. */
+        void turnRound (int n) noexcept;
+    };
+
     Fill planFill (juce::int64 length) const;
     Fill planRestart (juce::int64 c, juce::int64 length) const;
     bool fillWindow (juce::int64 length);
-    /** Whether the window holds the play position and half a ready start's samples after it. */
+    /** Whether the window holds the play position and half a ready start's samples beyond it, the way
+        play goes. */
     bool windowIsWellAhead (juce::int64 length) const;
     bool fillReadyStart (ReadyStart& ready, juce::int64 length);
+    Window readyTarget (const ReadyStart& ready, juce::int64 length, bool backwards) const;
     /** Makes the ring's window readable and returns once no read can still see an earlier one. Filler only. */
     void publish (Held& held, Window window);
     void waitForReadsBeforeNow() const;
     void clearWindows();
-    /** Copies the part of the n samples from p that the ring holds into the block. Audio thread. */
-    static void copyHeld (const Held& held, juce::int64 p, const juce::AudioSourceChannelInfo& info) noexcept;
+    /** Copies the part of the n samples from p that the ring holds into the block, and says which.
+        Audio thread. */
+    static Span copyHeld (const Held& held, juce::int64 p, const juce::AudioSourceChannelInfo& info) noexcept;
+    /** Ramps the sounding parts of the block up after missing samples and down before them, in the
+        way play went through it. Audio thread. */
+    void fadeAroundGaps (const juce::AudioSourceChannelInfo& info, juce::int64 p, Sounding& sounding) noexcept;
 
     juce::PositionableAudioSource* const source;
     const bool ownsSource;
@@ -128,6 +160,11 @@ private:
     mutable std::mutex rangeLock;
     Window shownWindow;
     std::atomic<juce::int64> position { 0 };
+    std::atomic<bool> playsBackwards { false };
+    // Audio thread: the range the last block covered, and the samples that sounded since the last
+    // missing one when play left it, up to a fade's length.
+    juce::int64 lastBlockStart = 0, lastBlockEnd = 0;
+    int soundedSinceGap = joinFadeLength;
     const int numChannels;
     // Kept so that the audio thread never takes the lock that guards the thread's creation.
     SharedBidirectionalBufferingAudioSourceThread* const thread;

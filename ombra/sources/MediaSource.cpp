@@ -16,7 +16,8 @@ namespace ombra
 namespace media_source
 {
 constexpr int minimumRingSize = 65536;
-// The starts a streamed clip keeps ready: the clip's own, and its loop's (a pad's region start too).
+// The starts a streamed clip keeps ready: the clip's own, and its loop's (a pad's region start too);
+// backwards, the clip's end and the loop's, where a reversed start and wrap go.
 constexpr int clipStartReady = 0, loopStartReady = 1;
 constexpr float maximumBpm = 999.99f;
 
@@ -43,7 +44,7 @@ MediaSource::MediaSource (ExtendedAudioFormatReader* r) : reader (r)
         {
             bottom = bufferingSource = new BidirectionalBufferingAudioSource (smoothingSource, true, 2,
                                                                               media_source::minimumRingSize);
-            bufferingSource->keepReady (media_source::clipStartReady, 0);
+            keepStartsReady();
         }
         else
             smoothingSource->setReadsWithoutWaiting (true);
@@ -110,6 +111,23 @@ void MediaSource::setReversed (bool shouldBeReversed)
     reversingSource->setReversed (shouldBeReversed);
 }
 
+void MediaSource::setStartsGoBackwards (bool backwards) noexcept
+{
+    if (startsGoBackwards.exchange (backwards) != backwards)
+        keepStartsReady();
+}
+
+void MediaSource::keepStartsReady() noexcept
+{
+    if (bufferingSource == nullptr)
+        return;
+
+    const bool backwards = startsGoBackwards.load();
+    bufferingSource->setPlaysBackwards (backwards);
+    bufferingSource->keepReady (media_source::clipStartReady, backwards ? bufferingSource->getTotalLength() : 0);
+    bufferingSource->keepReady (media_source::loopStartReady, backwards ? loopStart + loopLength : loopStart.load());
+}
+
 bool MediaSource::setLoopRange (double startMs, double lengthMs)
 {
     if (reader == nullptr)
@@ -123,8 +141,7 @@ bool MediaSource::setLoopRange (double startMs, double lengthMs)
     loopingSource->setLoopStart (loopStart);
     loopingSource->setLoopEnd (loopStart + loopLength);
 
-    if (bufferingSource != nullptr)
-        bufferingSource->keepReady (media_source::loopStartReady, loopStart);
+    keepStartsReady();
 
     const bool changed = startMs != loopRangeStartMs || lengthMs != loopRangeLengthMs;
     loopRangeStartMs = startMs;

@@ -48,6 +48,11 @@ public:
     bool isLooping() const override;
     bool isReversed() const override;
     void setReversed (bool shouldBeReversed) override;
+    /** Which way the owner's starts and loop wraps go, so that a streamed clip keeps ready what they
+        read first: the samples after the clip's and the loop's starts, or before the clip's and the
+        loop's ends backwards. Unlike setReversed, which the warping stage sets block by block, it is
+        known before a start renders. Never waits: the audio thread, or any other. */
+    void setStartsGoBackwards (bool backwards) noexcept;
 
     /** The loop in milliseconds of the clip; false without a reader or when nothing changed (the loop
         points are set again in any case). The loop and stutter setters are plain requests that the
@@ -107,7 +112,7 @@ public:
     bool hasBufferingStage() const noexcept { return bufferingSource != nullptr; }
     /** Whether the clip's samples [sourceStart, sourceStart + count) (source samples) play as the file
         has them now: always for a clip read straight from its reader; for a streamed one, once its
-        buffering stage holds them (its start and its loop's start are kept ready). Never waits: the
+        buffering stage holds them (where its starts and its loop's wrap read first is kept ready). Never waits: the
         audio thread, or a thread serialised with it. */
     bool holds (juce::int64 sourceStart, int count) const noexcept;
 
@@ -119,9 +124,11 @@ private:
     void recordLoopingForwards (juce::int64 e, int n, juce::int64 m, juce::int64 t);
     void recordLoopingBackwards (juce::int64 e, int n, juce::int64 m, juce::int64 t);
     void recordBlock (juce::int64 e, int n, juce::int64 chainBefore);
+    void keepStartsReady() noexcept;
 
     std::atomic<double> loopRangeStartMs { 0 }, loopRangeLengthMs { 0 };
     std::atomic<juce::int64> loopStart { 0 }, loopLength { 0 };
+    std::atomic<bool> startsGoBackwards { false };
     std::vector<PlayedRange> playedRanges;
     ExtendedAudioFormatReader* reader;
     SmoothingAudioFormatReaderSource* smoothingSource = nullptr;

@@ -144,12 +144,24 @@ struct StreamedAgainstInMemory : ::testing::Test
     }
 
     /** Where the pad in memory plays in its clip next, read off the ramp it played last. A sample in
-        the loop's fade-in reads low: play is then just past the region start. */
+        the loop's fade-in, or silence before the start, reads low: play is then just past the region
+        start, or backwards just below the clip's end. */
     juce::int64 positionInTheClip() const
     {
         const auto last = wanted.empty() ? 0.0f : wanted.back();
-        const auto after = (juce::int64) std::llround ((last - 0.1f) / 0.8f * (float) length) + 1;
-        return juce::jlimit (regionStart, length - 1, after);
+        const auto at = (juce::int64) std::llround ((last - 0.1f) / 0.8f * (float) length);
+
+        if (reversed)
+            return at < regionStart ? length - 1 : std::min (length - 1, at - 1);
+
+        return juce::jlimit (regionStart, length - 1, at + 1);
+    }
+
+    /** Both pads play backwards from their region's end. */
+    void setReversed (bool shouldBeReversed)
+    {
+        reversed = shouldBeReversed;
+        forBoth ([this] (PadAudioProcessor& pad) { pad.setParameterById (PadAudioProcessor::reverseId, reversed ? 1.0f : 0.0f, false); });
     }
 
     void setRegionStart (float fraction)
@@ -166,9 +178,12 @@ struct StreamedAgainstInMemory : ::testing::Test
             return true;
 
         const auto deadline = juce::Time::getMillisecondCounter() + 60000;
-        const auto at = std::max<juce::int64> (0, positionInTheClip() - block);
+        const auto next = positionInTheClip();
+        // Backwards, play reads below where it stands.
+        const auto at = std::max<juce::int64> (0, reversed ? next - 8 * block : next - block);
+        const auto end = std::min (length, reversed ? next + block : at + 8 * block);
 
-        while (! streamedClip->holds (at, (int) std::min ((juce::int64) 8 * block, length - at)))
+        while (! streamedClip->holds (at, (int) (end - at)))
         {
             if (juce::Time::getMillisecondCounter() > deadline)
                 return false;
@@ -192,13 +207,15 @@ struct StreamedAgainstInMemory : ::testing::Test
     }
 
     /** The clip's start and its loop's start are ready for the streamed pad, each as far as it is
-        kept ready: the window around play holds neither while play is far from them. */
+        kept ready: the window around play holds neither while play is far from them. Backwards, the
+        clip's end, where its loop ends too. */
     bool waitUntilTheStartsAreReady (juce::int64 loopStart)
     {
         const auto deadline = juce::Time::getMillisecondCounter() + 60000;
         const int ready = ombra::BidirectionalBufferingAudioSource::readyLength;
+        const auto clipStart = reversed ? length - ready : 0, loopFirst = reversed ? length - ready : loopStart;
 
-        while (! (streamedClip->holds (0, ready) && streamedClip->holds (loopStart, ready)))
+        while (! (streamedClip->holds (clipStart, ready) && streamedClip->holds (loopFirst, ready)))
         {
             if (juce::Time::getMillisecondCounter() > deadline)
                 return false;
@@ -210,25 +227,51 @@ struct StreamedAgainstInMemory : ::testing::Test
 
     juce::int64 rendered() const { return (juce::int64) heard.size(); }
 
+    /** The first sample in [from, to] where the streamed pad is silent and the pad in memory plays
+        something else, or the one after. */
+    juce::int64 firstSilenceIn (juce::int64 from, juce::int64 to) const
+    {
+        for (auto i = from; i <= to && i < rendered(); ++i)
+            if (std::abs (heard[(size_t) i]) <= silence && heard[(size_t) i] != wanted[(size_t) i])
+                return i;
+
+        return to + 1;
+    }
+
+    /** The first sample the streamed pad sounds in [from, to], or the one after. */
+    juce::int64 firstSoundIn (juce::int64 from, juce::int64 to) const
+    {
+        for (auto i = from; i <= to && i < rendered(); ++i)
+            if (std::abs (heard[(size_t) i]) > silence)
+                return i;
+
+        return to + 1;
+    }
+
     /** From the sample on, the streamed pad plays what the clock asks, sample for sample; over
-        [gapFrom, gapTo) it may be silent instead, but never plays a sample from elsewhere. */
+        [gapFrom, gapTo) it may be silent instead until its piece is read, and where its sound comes
+        back it fades in from silence on the join's ramp: never a step out of silence, nor a sample
+        from elsewhere. */
     ::testing::AssertionResult playsInPhaseFrom (juce::int64 from, juce::int64 gapFrom = 0, juce::int64 gapTo = 0) const
     {
+        const int fade = ombra::BidirectionalBufferingAudioSource::joinFadeLength;
+        // The old place may still be heard at first, until the sound stops where the piece is missing.
+        const auto stopped = gapTo > gapFrom ? firstSilenceIn (gapFrom, gapTo) : gapFrom;
+        const auto joined = gapTo > gapFrom ? firstSoundIn (stopped, gapTo) : gapFrom;
         int soundsHeard = 0;
 
-        for (auto i = (size_t) from; i < heard.size(); ++i)
+        for (auto i = from; i < rendered(); ++i)
         {
-            const bool inGap = (juce::int64) i >= gapFrom && (juce::int64) i < gapTo;
+            const auto gain = i < stopped ? 1.0f : i < joined ? 0.0f : std::min (1.0f, (float) (i - joined + 1) / (float) fade);
+            const auto want = wanted[(size_t) i] * gain, got = heard[(size_t) i];
 
-            if (inGap && std::abs (heard[i]) > silence && heard[i] != wanted[i])
-                return ::testing::AssertionFailure() << "sample " << i << " sounds " << heard[i] << " before its piece was read";
+            if (gain < 1.0f ? std::abs (got - want) > 1.0e-5f * std::abs (wanted[(size_t) i]) + silence : got != want)
+                return ::testing::AssertionFailure() << "sample " << i << " is " << got << ", the clock asks for " << wanted[(size_t) i]
+                                                     << " at gain " << gain << " (" << (got - 0.1f) / 0.8f * (float) length
+                                                     << " of the clip for " << (wanted[(size_t) i] - 0.1f) / 0.8f * (float) length
+                                                     << "; the sound joined at " << joined << ")";
 
-            if (! inGap && heard[i] != wanted[i])
-                return ::testing::AssertionFailure() << "sample " << i << " is " << heard[i] << ", the clock asks for " << wanted[i]
-                                                     << " (" << (heard[i] - 0.1f) / 0.8f * (float) length << " of the clip for "
-                                                     << (wanted[i] - 0.1f) / 0.8f * (float) length << ")";
-
-            soundsHeard += ! inGap && std::abs (wanted[i]) > 0.05f ? 1 : 0;
+            soundsHeard += gain == 1.0f && std::abs (wanted[(size_t) i]) > 0.05f ? 1 : 0;
         }
 
         if (soundsHeard < 8 * block)
@@ -244,6 +287,7 @@ struct StreamedAgainstInMemory : ::testing::Test
     StartAtTheGridPoint streamedStarts { streamed }, inMemoryStarts { inMemory };
     ombra::MediaSource* streamedClip = nullptr;
     juce::int64 regionStart = 0;
+    bool reversed = false;
     juce::AudioBuffer<float> buffer { 2, block };
     juce::MidiBuffer midi;
     std::vector<float> heard, wanted;
@@ -259,6 +303,7 @@ struct Arrival
     /** Sends the pads there with the disk slow: a kept-ready place must be heard at once. */
     std::function<void (StreamedAgainstInMemory&)> arrive;
     bool keptReady;
+    bool reversed = false;
 };
 
 class StreamedClipArrivals : public StreamedAgainstInMemory, public ::testing::WithParamInterface<Arrival> {};
@@ -270,6 +315,7 @@ TEST_P (StreamedClipArrivals, AreHeardInPhaseWithTheClockOnceTheirPieceIsThereAn
 {
     const auto& arrival = GetParam();
     setRegionStart (arrival.regionStart);
+    setReversed (arrival.reversed);
     gate->set (true);
     renderBlocks (1);
 
@@ -307,22 +353,24 @@ Arrival jumpTo (const char* name, float fraction)
              }, false };
 }
 
-/** Restarts both pads from their region start, played from far from it. */
-Arrival restartFrom (const char* name, float regionStart)
+/** Restarts both pads from their region start (backwards, its end), played from far from it. */
+Arrival restartFrom (const char* name, float regionStart, bool reversed = false)
 {
-    return { name, regionStart, [] (StreamedAgainstInMemory& f) {
-                 f.forBoth ([] (PadAudioProcessor& pad) { pad.seekTo (0.8); });
+    return { name, regionStart, [reversed] (StreamedAgainstInMemory& f) {
+                 f.forBoth ([reversed] (PadAudioProcessor& pad) { pad.seekTo (reversed ? 0.2 : 0.8); });
                  ASSERT_TRUE (f.renderHeldBlocks (40));
-             }, [] (StreamedAgainstInMemory& f) { f.forBoth ([] (PadAudioProcessor& pad) { pad.retrigger(); }); }, true };
+             }, [] (StreamedAgainstInMemory& f) { f.forBoth ([] (PadAudioProcessor& pad) { pad.retrigger(); }); }, true, reversed };
 }
 
-/** Plays on to a few blocks before the loop, which runs to the clip's end, wraps to the region start. */
-Arrival wrapFrom (const char* name, float regionStart)
+/** Plays on to a few blocks before the loop, which runs to the clip's end, wraps to the region start;
+    backwards, from the region start to the clip's end. */
+Arrival wrapFrom (const char* name, float regionStart, bool reversed = false)
 {
-    return { name, regionStart, [] (StreamedAgainstInMemory& f) {
-                 const auto toTheWrap = StreamedAgainstInMemory::length - f.positionInTheClip();
+    return { name, regionStart, [reversed] (StreamedAgainstInMemory& f) {
+                 const auto at = f.positionInTheClip();
+                 const auto toTheWrap = reversed ? at - f.regionStart : StreamedAgainstInMemory::length - at;
                  ASSERT_TRUE (f.renderHeldBlocks ((int) (toTheWrap / block) - 4));
-             }, playOn, true };
+             }, playOn, true, reversed };
 }
 
 INSTANTIATE_TEST_SUITE_P (Places, StreamedClipArrivals, testing::Values (

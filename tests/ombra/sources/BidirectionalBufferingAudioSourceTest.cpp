@@ -1,5 +1,6 @@
 #include "ombra/sources/BidirectionalBufferingAudioSource.h"
 #include "ombra/sources/CircularAudioBuffer.h"
+#include "ombra/sources/ReversibleAudioSourceAdapter.h"
 #include "tests/ombra/sources/SourceFixtures.h"
 #include "tests/support/AllocationGuard.h"
 
@@ -113,6 +114,23 @@ struct BufferingFixture : ::testing::Test
     juce::AudioBuffer<float> buffer { 2, 512 };
 };
 
+/** The gain of the k-th sample (from 1) that sounds after a missing one, or before one with a fade
+    of the given length. */
+float rampGain (juce::int64 k, int fade = ombra::BidirectionalBufferingAudioSource::joinFadeLength)
+{
+    return std::min (1.0f, (float) k / (float) fade);
+}
+
+::testing::AssertionResult isTheFileAtGain (float heard, juce::int64 p, juce::int64 length, float gain)
+{
+    const auto wanted = rampSample (p, 0, length) * gain;
+
+    if (std::abs (heard - wanted) <= 1.0e-6f * std::abs (wanted))
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << "sample " << p << " is " << heard << ", the file's at gain " << gain << " is " << wanted;
+}
+
 TEST_F (BufferingFixture, PlaysSilenceInPlaceUntilTheWindowIsFilledAndThenJoinsWherePlayHasReached)
 {
     buffer.setSample (0, 0, 1.0f);
@@ -126,26 +144,71 @@ TEST_F (BufferingFixture, PlaysSilenceInPlaceUntilTheWindowIsFilledAndThenJoinsW
     EXPECT_TRUE (buffering->holds (512, 512));
     renderBlock();
 
+    // The sound joins on a fade-in rather than stepping out of silence.
     for (int i = 0; i < 512; ++i)
-        ASSERT_EQ (buffer.getSample (1, i), rampSample (512 + i, 1, reader->lengthInSamples)) << i;
+        ASSERT_TRUE (isTheFileAtGain (buffer.getSample (0, i), 512 + i, reader->lengthInSamples, rampGain (i + 1))) << i;
 
     EXPECT_EQ (buffering->getNextReadPosition(), 1024);
 }
 
-TEST_F (BufferingFixture, BlockHalfInsideTheWindowGetsTheBufferedPartInPlace)
+/** Play that comes to where the window (around 100000) begins or ends, reading blocks the way it
+    goes as the reversing stage does. */
+struct Edge
 {
-    reader->allow (1);
-    ASSERT_TRUE (waitForRange (0, 8192));
+    const char* name;
+    juce::int64 from;
+    bool backwards;
+    int blockSize;
+    /** The first sample played that sounds after silence, or is silent after sound. */
+    int edge;
+    bool joins;
+    /** The ramp's length: a fade-out has only the samples before the gap in the block it is in. */
+    int ramp;
+};
 
-    buffering->setNextReadPosition (8000);
-    renderBlock();
+class WindowEdges : public BufferingFixture, public ::testing::WithParamInterface<Edge> {};
 
-    for (int i = 0; i < 192; ++i)
-        ASSERT_EQ (buffer.getSample (0, i), rampSample (8000 + i, 0, reader->lengthInSamples)) << i;
+TEST_P (WindowEdges, SoundJoiningAfterMissingSamplesFadesInAndSoundStoppingInItsBlockFadesOut)
+{
+    const auto& edge = GetParam();
+    // The filler's first step, at 0, waits at the gate; the second restarts the window at 100000, and
+    // every step after waits: what is missing stays missing.
+    ASSERT_TRUE (waitUntil ([&] { return reader->isWaiting(); }));
+    buffering->setNextReadPosition (100000);
+    reader->allow (2);
+    ASSERT_TRUE (waitForRange (95904, 104096));
+    ASSERT_TRUE (waitUntil ([&] { return reader->isWaiting(); }));
 
-    EXPECT_EQ (buffer.getMagnitude (192, 320), 0.0f);
-    EXPECT_EQ (buffering->getNextReadPosition(), 8512);
+    buffering->setPlaysBackwards (edge.backwards);
+    ombra::ReversibleAudioSourceAdapter play (buffering.get(), false);
+    play.setReversed (edge.backwards);
+    play.setNextReadPosition (edge.from);
+    const auto length = reader->lengthInSamples;
+    const int samples = edge.edge + 2 * ombra::BidirectionalBufferingAudioSource::joinFadeLength;
+    juce::AudioBuffer<float> played (2, samples + edge.blockSize);
+
+    for (int at = 0; at < samples; at += edge.blockSize)
+        play.getNextAudioBlock ({ &played, at, edge.blockSize });
+
+    for (int k = 0; k < samples; ++k)
+    {
+        const auto p = edge.backwards ? edge.from - 1 - k : edge.from + k;
+        const auto gain = edge.joins ? (k < edge.edge ? 0.0f : rampGain (k - edge.edge + 1))
+                                     : (k >= edge.edge ? 0.0f : rampGain (edge.edge - k, edge.ramp));
+        ASSERT_TRUE (isTheFileAtGain (played.getSample (0, k), p, length, gain)) << "the " << k << "th sample played";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P (Buffering, WindowEdges, testing::Values (
+    Edge { "JoinAfterASilentBlock", 95904 - 512, false, 512, 512, true, 220 },
+    Edge { "JoinInsideABlock", 95904 - 100, false, 512, 100, true, 220 },
+    Edge { "JoinOverBlocksShorterThanTheFade", 95904 - 64, false, 64, 64, true, 220 },
+    Edge { "JoinBackwardsAfterASilentBlock", 104096 + 512, true, 512, 512, true, 220 },
+    Edge { "JoinBackwardsOverBlocksShorterThanTheFade", 104096 + 64, true, 64, 64, true, 220 },
+    Edge { "StopInsideABlock", 103800, false, 512, 296, false, 220 },
+    Edge { "StopBackwardsInsideABlock", 96212, true, 512, 308, false, 220 },
+    Edge { "StopWithFewerSamplesThanTheFadeLeftInTheBlock", 103900, false, 512, 196, false, 196 }),
+    [] (const testing::TestParamInfo<Edge>& info) { return std::string (info.param.name); });
 
 TEST_F (BufferingFixture, FarSeeksRestartTheWindowAroundThePosition)
 {
@@ -339,36 +402,74 @@ TEST_F (BufferingFixture, BlocksInsideTheWindowPlayWhileOtherThreadsWatchIt)
     return ::testing::AssertionSuccess() << (silent ? "silent" : "the file");
 }
 
-TEST_F (BufferingFixture, KnownStartsAreHeldFromTheirFirstSampleWhilePlayIsElsewhereAndTheDiskIsSlow)
+/** Which way play goes from the starts kept ready. */
+struct StartsDirection
 {
+    const char* name;
+    bool backwards;
+};
+
+class KnownStarts : public BufferingFixture, public ::testing::WithParamInterface<StartsDirection> {};
+
+TEST_P (KnownStarts, AreHeldFromTheirFirstSampleWhilePlayIsElsewhereAndTheDiskIsSlow)
+{
+    const bool backwards = GetParam().backwards;
+    const int ready = ombra::BidirectionalBufferingAudioSource::readyLength;
+    const auto length = reader->lengthInSamples;
+    // Backwards, a start goes down from the clip's end or the loop's, reading the samples before them.
+    const juce::int64 clipStart = backwards ? length : 0, loopStart = backwards ? 300000 : 200000;
+    const juce::int64 firstHeld = backwards ? loopStart - ready : loopStart;
+
     reader->openGate();
-    const juce::int64 loopStart = 200000;
-    buffering->keepReady (0, 0);
+    buffering->setPlaysBackwards (backwards);
+    buffering->keepReady (0, clipStart);
     buffering->keepReady (1, loopStart);
     buffering->setNextReadPosition (500000);
     ASSERT_TRUE (waitUntil ([&] {
-        return buffering->holds (0, ombra::BidirectionalBufferingAudioSource::readyLength)
-            && buffering->holds (loopStart, ombra::BidirectionalBufferingAudioSource::readyLength)
+        return buffering->holds (backwards ? length - ready : 0, ready) && buffering->holds (firstHeld, ready)
             && buffering->getBufferedRange().getLength() >= 65536 - 8192;
     }));
 
     // From here on every read of the file waits: what the starts hold is all a start has at first.
     reader->closeGate();
-    const auto length = reader->lengthInSamples;
+    ombra::ReversibleAudioSourceAdapter play (buffering.get(), false);
+    play.setReversed (backwards);
 
-    for (const juce::int64 start : { (juce::int64) 0, loopStart })
+    for (const auto start : { clipStart, loopStart })
     {
-        buffering->setNextReadPosition (start);
+        play.setNextReadPosition (start);
 
-        for (juce::int64 p = start; p < start + ombra::BidirectionalBufferingAudioSource::readyLength; p += 512)
+        for (int k = 0; k < ready; k += 512)
         {
-            renderBlock();
+            play.getNextAudioBlock ({ &buffer, 0, 512 });
             for (int i = 0; i < 512; ++i)
-                ASSERT_EQ (buffer.getSample (0, i), rampSample (p + i, 0, length)) << (p + i);
+                ASSERT_EQ (buffer.getSample (0, i), rampSample (backwards ? start - 1 - k - i : start + k + i, 0, length))
+                    << "the " << (k + i) << "th sample from " << start;
         }
     }
 
-    EXPECT_FALSE (buffering->holds (300000, 512)) << "only the starts were kept";
+    EXPECT_FALSE (buffering->holds (backwards ? 200000 : 300000, 512)) << "only the starts were kept";
+}
+
+INSTANTIATE_TEST_SUITE_P (Buffering, KnownStarts, testing::Values (StartsDirection { "Forwards", false },
+                                                                   StartsDirection { "Backwards", true }),
+                          [] (const testing::TestParamInfo<StartsDirection>& info) { return std::string (info.param.name); });
+
+/** The loop's start kept ready moves from its start to its end when play turns round, and the samples
+    of the old side are never heard for the new one's. */
+TEST_F (BufferingFixture, TurningRoundKeepsTheLoopsEndReadyInPlaceOfItsStart)
+{
+    reader->openGate();
+    const int ready = ombra::BidirectionalBufferingAudioSource::readyLength;
+    const juce::int64 loopEnd = 300000;
+    buffering->setNextReadPosition (600000);
+    buffering->keepReady (1, 200000);
+    ASSERT_TRUE (waitUntil ([&] { return buffering->holds (200000, ready); }));
+
+    buffering->setPlaysBackwards (true);
+    buffering->keepReady (1, loopEnd);
+    ASSERT_TRUE (waitUntil ([&] { return buffering->holds (loopEnd - ready, ready); }));
+    EXPECT_FALSE (buffering->holds (200000, 512)) << "the ring went over to the loop's end";
 }
 
 TEST_F (BufferingFixture, AStartKeptReadyElsewhereNeverPlaysTheSamplesOfTheOldPlace)
