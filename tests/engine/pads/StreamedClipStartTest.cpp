@@ -144,16 +144,16 @@ struct StreamedAgainstInMemory : ::testing::Test
     }
 
     /** Where the pad in memory plays in its clip next, read off the ramp it played last. A sample in
-        the loop's fade-in, or silence before the start, reads low: play is then just past the region
-        start, or backwards just below the clip's end. */
+        the loop's fade-in reads low: play is then just past the region start. Backwards, the start's
+        and the loop's fade-ins come just below the region's end, where a low sample reads far off:
+        the pad's own position is taken. */
     juce::int64 positionInTheClip() const
     {
+        if (reversed)
+            return juce::jlimit ((juce::int64) 0, length - 1, (juce::int64) std::llround (inMemory.getPositionMs() * rate / 1000.0) - 1);
+
         const auto last = wanted.empty() ? 0.0f : wanted.back();
         const auto at = (juce::int64) std::llround ((last - 0.1f) / 0.8f * (float) length);
-
-        if (reversed)
-            return at < regionStart ? length - 1 : std::min (length - 1, at - 1);
-
         return juce::jlimit (regionStart, length - 1, at + 1);
     }
 
@@ -346,11 +346,11 @@ TEST_P (StreamedClipArrivals, AreHeardInPhaseWithTheClockOnceTheirPieceIsThereAn
 void playOn (StreamedAgainstInMemory&) {}
 
 /** Sends both pads to the fraction of the clip. */
-Arrival jumpTo (const char* name, float fraction)
+Arrival jumpTo (const char* name, float fraction, bool reversed = false)
 {
     return { name, 0.0f, playOn, [fraction] (StreamedAgainstInMemory& f) {
                  f.forBoth ([fraction] (PadAudioProcessor& pad) { pad.seekTo (fraction); });
-             }, false };
+             }, false, reversed };
 }
 
 /** Restarts both pads from their region start (backwards, its end), played from far from it. */
@@ -376,10 +376,14 @@ Arrival wrapFrom (const char* name, float regionStart, bool reversed = false)
 INSTANTIATE_TEST_SUITE_P (Places, StreamedClipArrivals, testing::Values (
     restartFrom ("RestartAtTheClipStart", 0.0f),
     restartFrom ("RestartAtALoopStartInsideTheClip", 0.25f),
+    restartFrom ("ReversedRestartAtTheClipEnd", 0.0f, true),
     wrapFrom ("LoopWrapToTheClipStart", 0.0f),
     wrapFrom ("LoopWrapToALoopStartInsideTheClip", 0.25f),
+    wrapFrom ("ReversedLoopWrapToTheClipEnd", 0.0f, true),
+    wrapFrom ("ReversedLoopWrapFromALoopStartInsideTheClip", 0.25f, true),
     jumpTo ("JumpForwardMidClip", 0.6f),
-    jumpTo ("JumpBackMidClip", 0.3f)),
+    jumpTo ("JumpBackMidClip", 0.3f),
+    jumpTo ("ReversedJumpMidClip", 0.4f, true)),
     [] (const testing::TestParamInfo<Arrival>& info) { return std::string (info.param.name); });
 
 // A pad pressed on the beat as its clip arrives, before the slow disk has read anything of it,
