@@ -202,12 +202,12 @@ void BidirectionalBufferingAudioSource::fadeAroundGaps (const juce::AudioSourceC
     if (n <= 0)
         return;
 
-    // Play went on from the last block, or back down from it; after a jump, the way starts go. What
-    // was heard last counts across a jump too: out of silence, a block the chain's readers placed
-    // elsewhere (a resampler's or the clock's correction) would step in as hard as a join.
+    // Play went on from the last block, or back down from it; after a jump, the way starts go. A jump
+    // starts afresh: a start or a wrap to a place kept ready is heard from its first sample as the
+    // file has it, and the owner fades its own jumps.
     const bool onwards = p == lastBlockEnd, back = ! onwards && p + n == lastBlockStart;
     const bool backwards = back || (! onwards && playsBackwards.load());
-    const int sounded = soundedSinceGap;
+    const int sounded = onwards || back ? soundedSinceGap : joinFadeLength;
     lastBlockStart = p;
     lastBlockEnd = p + n;
 

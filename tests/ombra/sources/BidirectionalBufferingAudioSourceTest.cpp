@@ -390,16 +390,20 @@ TEST_F (BufferingFixture, BlocksInsideTheWindowPlayWhileOtherThreadsWatchIt)
     display.join();
 }
 
-/** A block of n samples from the position must hold the file's samples there, or nothing at all. */
+/** Each of the n samples from the position must be the file's sample there at a gain from 0 to 1:
+    whole, faded where the sound joins or stops, or silent. The file's ramp rises: a sample of a later
+    place reads as a gain above 1. */
 ::testing::AssertionResult isTheFileOrSilence (const juce::AudioBuffer<float>& block, juce::int64 from, int n, juce::int64 length)
 {
-    const bool silent = block.getMagnitude (0, 0, n) == 0.0f;
+    for (int i = 0; i < n; ++i)
+    {
+        const auto gain = block.getSample (0, i) / rampSample (from + i, 0, length);
 
-    for (int i = 0; i < n && ! silent; ++i)
-        if (block.getSample (0, i) != rampSample (from + i, 0, length))
+        if (! (gain >= 0.0f && gain <= 1.0f + 1.0e-6f))
             return ::testing::AssertionFailure() << "sample " << i << " of the block from " << from << " is from elsewhere";
+    }
 
-    return ::testing::AssertionSuccess() << (silent ? "silent" : "the file");
+    return ::testing::AssertionSuccess();
 }
 
 /** Which way play goes from the starts kept ready. */
@@ -498,10 +502,11 @@ TEST_F (BufferingFixture, AStartKeptReadyElsewhereNeverPlaysTheSamplesOfTheOldPl
 
     gate.join();
     ASSERT_TRUE (waitUntil ([&] { return buffering->holds (300000, ombra::BidirectionalBufferingAudioSource::readyLength); }));
+    // A jump there is heard from its first sample as the file has it.
     buffering->setNextReadPosition (300000);
     renderBlock();
-    EXPECT_TRUE (isTheFileOrSilence (buffer, 300000, 512, reader->lengthInSamples));
-    EXPECT_GT (buffer.getMagnitude (0, 512), 0.0f);
+    for (int i = 0; i < 512; ++i)
+        ASSERT_TRUE (isTheFileAtGain (buffer.getSample (0, i), 300000 + i, reader->lengthInSamples, 1.0f)) << i;
 }
 
 TEST (CircularAudioBuffer, HoldsEachPositionInItsOwnSlotAcrossTheWrap)
