@@ -270,9 +270,7 @@ juce::int64 ImportContext::writeTrackRow (const juce::String& storedPath, juce::
     if (id < 0)
         id = database->insertOrFail (samples::SampleTrack::tableName, row);
 
-    if (juce::Time::getMillisecondCounter() - batch.startedMs >= (juce::uint32) batchMs)
-        commitRows();
-
+    commitRowsWhenDue();
     return id;
 }
 

@@ -95,7 +95,8 @@ public:
 
     // Pack archives (PackArchiveImport.cpp); on the import's thread.
     /** Unpacks a pack archive whole into a new folder of "Samples" named like it (numbered when that
-        name is taken) and imports that folder; nothing is left when any entry cannot be written.
+        name is taken) and imports that folder; nothing is left when any entry cannot be written, and
+        a stop before the pack's rows are stored leaves the library and its folder as they were.
         Archives inside it are not unpacked. The performer is told why an archive was refused. */
     bool unarchive (const juce::File& archive);
 
@@ -140,6 +141,10 @@ private:
 
     samples::Database* library() const;
     bool importDirectoryEntries (const juce::File& folder);
+    /** The folder an archive was unpacked into, its rows in one transaction: false, with the
+        library as it was, when nothing was imported, the import was stopped or the rows could not
+        be stored. */
+    bool importUnpackedFolder (const juce::File& archive, const juce::File& folder);
     bool importDescriptionFile (const juce::File& file);
     bool isSkipped (const juce::File& file) const;
     /** Adds the path to imported unless it is there already. */
@@ -168,10 +173,35 @@ private:
         Batch (const Batch&) {}
         Batch& operator= (const Batch&) = delete;
         bool open = false;
+        /** Opened by beginWholeRows: committed or rolled back only by endWholeRows. */
+        bool whole = false;
         juce::uint32 startedMs = 0;
     };
 
     bool beginRows();
+    /** Commits the batch once it has been open batchMs, unless it is a whole one. */
+    void commitRowsWhenDue();
+
+    /** Commits what is open, then opens one transaction for every row written until endWholeRows:
+        the batch is not committed at batchMs meanwhile, and the library stays locked to other
+        threads until the end. False when no transaction could be begun. */
+    bool beginWholeRows();
+    /** Commits the rows written since beginWholeRows when keep is set, else rolls them back, and
+        with them whatever earlier rows they replaced. True when the rows are in the library. */
+    bool endWholeRows (bool keep);
+
+    /** Deletes the file of a replaced row now, or, while a whole batch is open, once the batch is
+        stored: a rollback brings back the row, which names the file. */
+    void deleteOnceStored (const juce::File& file);
+
+    /** What the import had produced at one point, to go back to when what came after is undone. */
+    struct Progress
+    {
+        juce::int64 packId = -1, trackId = -1;
+        int importedCount = 0;
+    };
+    Progress markProgress() const;
+    void forgetProgressSince (const Progress& mark);
 
     PackCollection* collection = nullptr;
     Batch batch;
@@ -184,6 +214,8 @@ private:
     /** Folders walked in this run, by device and inode: a link back up the tree names one of them
         again. */
     std::set<std::pair<juce::uint64, juce::uint64>> walkedFolders;
+    /** The files of rows the open whole batch replaced, deleted once it is stored. */
+    juce::Array<juce::File> filesOfReplacedRows;
 };
 
 } // namespace marlowfen_engine

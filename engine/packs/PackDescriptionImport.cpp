@@ -289,7 +289,7 @@ juce::int64 ImportContext::importSession (const juce::var& object, juce::int64 p
     // A session of the same size is replaced by the one read.
     for (const auto& item : database.getSampleSessionsOfPack (pack))
         if ((int) item->getValue ("columnCount") == columns && (int) item->getValue ("rowCount") == rows)
-            samples::SampleSession (item).removeWithChildren (false, false);
+            deleteOnceStored (samples::SampleSession (item).removeRowsWithChildren (false, false));
 
     if (isDefault)
         database.update (samples::SampleSession::tableName, { { "isDefault", false } }, { { "samplePackId", pack } });
