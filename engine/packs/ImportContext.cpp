@@ -1,6 +1,7 @@
 #include "engine/packs/ImportContext.h"
 
 #include "engine/packs/PackCollection.h"
+#include "samples/ArtworkFiles.h"
 #include "samples/Collection.h"
 #include "samples/LibraryEnvironment.h"
 #include "samples/OwnedFiles.h"
@@ -142,9 +143,26 @@ bool ImportContext::endWholeRows (bool keep)
     if (stored)
         for (const auto& file : filesOfReplacedRows)
             samples::OwnedFiles::deleteFile (file, samples::getSamplesFolder());
+    else
+        for (const auto& id : artworksOfWholeBatch)
+            samples::ArtworkFiles::deleteFiles (samples::getSampleArtworkFolder(), id);
 
     filesOfReplacedRows.clearQuick();
+    artworksOfWholeBatch.clearQuick();
     return stored;
+}
+
+juce::String ImportContext::writeArtwork (const juce::String& stemSource, const std::function<juce::String()>& write)
+{
+    const juce::String stem (stemSource.hashCode64());
+    const bool existed = samples::ArtworkFiles::getFile (samples::getSampleArtworkFolder(), stem, false).existsAsFile();
+    const auto id = write();
+
+    // A pair written over keeps the name an earlier row may give: it stays.
+    if (batch.whole && id.isNotEmpty() && ! (existed && id == stem))
+        artworksOfWholeBatch.add (id);
+
+    return id;
 }
 
 void ImportContext::deleteOnceStored (const juce::File& file)

@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 #include <set>
 #include <string>
 #include <utility>
@@ -153,7 +155,7 @@ private:
     juce::String storedPathOf (const juce::File& file) const;
     juce::int64 insertTrack (const juce::File& file, const juce::String& storedPath);
     juce::int64 writeTrackRow (const juce::String& storedPath, juce::NamedValueSet& row);
-    void addAnalysis (const ImportAnalyser& analyser, const juce::String& storedPath, juce::NamedValueSet& row) const;
+    void addAnalysis (const ImportAnalyser& analyser, const juce::String& storedPath, juce::NamedValueSet& row);
 
     /** True when no pack holds the product id, or the one that does was read from this file. */
     static bool isFileOfPack (samples::Database& database, const juce::String& id, const juce::File& file);
@@ -193,6 +195,10 @@ private:
     /** Deletes the file of a replaced row now, or, while a whole batch is open, once the batch is
         stored: a rollback brings back the row, which names the file. */
     void deleteOnceStored (const juce::File& file);
+    /** Runs write, which writes the artwork pair named after the hash of stemSource (or the first
+        free name from it): the pair's id. A pair new to the library is deleted again when the whole
+        batch open meanwhile is rolled back. */
+    juce::String writeArtwork (const juce::String& stemSource, const std::function<juce::String()>& write);
 
     /** What the import had produced at one point, to go back to when what came after is undone. */
     struct Progress
@@ -216,6 +222,8 @@ private:
     std::set<std::pair<juce::uint64, juce::uint64>> walkedFolders;
     /** The files of rows the open whole batch replaced, deleted once it is stored. */
     juce::Array<juce::File> filesOfReplacedRows;
+    /** The artwork pairs the open whole batch wrote anew, deleted when it is rolled back. */
+    juce::StringArray artworksOfWholeBatch;
 };
 
 } // namespace marlowfen_engine

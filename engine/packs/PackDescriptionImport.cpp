@@ -172,7 +172,8 @@ juce::int64 ImportContext::importPackDescription (const juce::var& object, const
         return -1;
 
     auto values = pack_description_import::packValues (object);
-    const auto image = importPackImage (PackJson::getString (object, "image"));
+    const auto base64 = PackJson::getString (object, "image");
+    const auto image = writeArtwork (base64, [&base64] { return importPackImage (base64); });
 
     if (image.isNotEmpty())
         values.set ("artworkId", image);
@@ -501,8 +502,10 @@ juce::int64 ImportContext::importTrackDescription (const juce::var& object, cons
     if (isPlainFileName (artwork))
     {
         const auto artworks = file.getParentDirectory().getSiblingFile ("artworks");
-        const auto id = createArtworkFromFiles (artworks.getChildFile (artwork + ".png"), storedPath, replaceExisting,
-                                                artworks.getChildFile (artwork + "_thumb.png"));
+        const auto id = writeArtwork (storedPath, [&] {
+            return createArtworkFromFiles (artworks.getChildFile (artwork + ".png"), storedPath, replaceExisting,
+                                           artworks.getChildFile (artwork + "_thumb.png"));
+        });
 
         if (id.isNotEmpty())
             values.set ("artworkId", id);

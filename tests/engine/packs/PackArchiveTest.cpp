@@ -415,14 +415,15 @@ struct StoppedArchiveImports : PackArchives
         return lines.joinIntoString ("\n");
     }
 
-    /** Holds the walk at the still frame of the frameToHold-th picture until the job is asked to stop. */
+    /** Holds the walk at the still frame of the frameToHold-th picture until the job is asked to
+        stop. Each picture's track gets an artwork pair from its frame. */
     void holdTheWalkAt (int frameToHold)
     {
         stillFrame = [this, frameToHold] (const juce::File&) {
             if (++frames == frameToHold)
                 while (! juce::ThreadPoolJob::getCurrentThreadPoolJob()->shouldExit())
                     juce::Thread::sleep (2);
-            return juce::Image();
+            return juce::Image (juce::Image::RGB, 16, 9, true);
         };
     }
 
