@@ -287,10 +287,12 @@ juce::int64 ImportContext::importSession (const juce::var& object, juce::int64 p
     if (! readSize (object, columns, rows))
         return -1;
 
-    // A session of the same size is replaced by the one read.
+    // A session of the same size is replaced by the one read. Its file goes with it, unless it is
+    // the file read now (a pack's reset reads its own files again): the new session names it.
     for (const auto& item : database.getSampleSessionsOfPack (pack))
         if ((int) item->getValue ("columnCount") == columns && (int) item->getValue ("rowCount") == rows)
-            deleteOnceStored (samples::SampleSession (item).removeRowsWithChildren (false, false));
+            if (const auto file = samples::SampleSession (item).removeRowsWithChildren (false, false); file != resetFile)
+                deleteOnceStored (file);
 
     if (isDefault)
         database.update (samples::SampleSession::tableName, { { "isDefault", false } }, { { "samplePackId", pack } });

@@ -511,6 +511,41 @@ TEST_F (StoppedArchiveImports, LeaveTheLibraryAsItWas)
     }
 }
 
+// A pack's reset reads its session files again: each replaces the session that was read from it,
+// and stays for the next reset.
+TEST_F (PackArchives, AResetKeepsThePacksSessionFiles)
+{
+    int answered = 0;
+    ask = [&answered] (const marlowfen_engine::PackQuestion&, marlowfen_engine::PackQuestion::Answer answer) {
+        juce::MessageManager::callAsync ([&answered, answer] { answer (1); ++answered; });
+    };
+    makeCollection();
+    const auto kick = pack_archive_test::bytesOf (wav ("kick.wav", 0.3));
+    const auto archive = folder.getChildFile ("Kept.zvkv");
+    ASSERT_TRUE (RawArchive::write (archive, pack_archive_test::onePadPack (kick)));
+    {
+        auto context = collection->makeContext();
+        ASSERT_TRUE (context.importFile (archive));
+    }
+    const auto sessionFile = samples::getSamplesFolder().getChildFile ("Kept/2x2.json");
+    const auto pack = database().findId (samples::SamplePack::tableName, { { "name", "Unpacked" } });
+    ASSERT_GE (pack, 0);
+
+    for (int reset = 1; reset <= 2; ++reset)
+    {
+        SCOPED_TRACE (reset);
+        collection->resetPack ((int) pack);
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return answered == reset; }, 30000));
+        ASSERT_TRUE (waitForJobs());
+        EXPECT_TRUE (sessionFile.existsAsFile());
+        const auto sessions = database().getSampleSessionsOfPack (pack);
+        ASSERT_EQ (sessions.size(), 1);
+        EXPECT_EQ (sessions[0]->getValue ("resetFile").toString(), sessionFile.getFullPathName());
+        ASSERT_EQ (database().getSampleGridsOfSession (sessions[0]->getId()).size(), 1);
+        EXPECT_EQ (database().getSamplePadsOfGrid (database().getSampleGridsOfSession (sessions[0]->getId())[0]->getId()).size(), 1);
+    }
+}
+
 // An archive never writes into a folder it did not make: one named like another pack's folder
 // unpacks beside it, and an archive inside a pack is one of its files, not a pack to unpack.
 TEST_F (PackArchives, AnArchiveNeverWritesIntoAnotherPacksFolder)
