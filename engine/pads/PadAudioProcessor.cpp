@@ -292,6 +292,11 @@ void PadAudioProcessor::serviceHandover (bool mayFade)
     // A clip that is to go on from the one in play would play silence where its samples are not in yet.
     if (pendingClip.inPlaceOfPlaying && ! isLoadedWhole (*pendingClip.media))
         return;
+    // A streamed one goes on once its ring holds where play stands, which may take the disk a while or
+    // never come: the clip in play plays on meanwhile, and once the pad stops the clip goes in as any
+    // clip would. Outside a block nothing plays on that a gap could be heard in.
+    if (mayFade && goesOnInPlay (pendingClip) && ! pendingClip.media->canContinueFrom (*source))
+        return;
 
     incomingClip = std::exchange (pendingClip, Clip {});
     slotFull = false;

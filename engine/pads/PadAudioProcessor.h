@@ -68,8 +68,10 @@ public:
     void setSource (ombra::MediaSource* source, double bpm, int beats) override;
     /** Takes a clip of the sound in play, sample for sample, with its tempo and beats (a take read
         back from its file): once its samples are all loaded it goes on from where the clip in play
-        stands, in the same play, without a fade or a restart. Without a clip in play, or with one of
-        another length, it goes in as setSource's would. Message thread. */
+        stands, in the same play, without a fade or a restart. A streamed clip goes on once its ring
+        holds where play stands; the clip in play plays on until then. Without a clip in play (the
+        pad stopped meanwhile, too), or with one of another length, it goes in as setSource's would.
+        Message thread. */
     void setSourceInPlaceOfPlaying (ombra::MediaSource* source, double bpm, int beats);
     /** Installs a prepared clip and returns the one it replaces, deleting and allocating nothing: the
         sample recorder swaps its takes in from the audio thread. Any thread. */

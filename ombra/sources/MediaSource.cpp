@@ -158,6 +158,30 @@ void MediaSource::continueFrom (const MediaSource& other) noexcept
     playedRanges = other.playedRanges;
 }
 
+bool MediaSource::canContinueFrom (const MediaSource& other) noexcept
+{
+    if (bufferingSource == nullptr)
+        return true;
+
+    // The window follows the position as it follows this source's own play.
+    const auto at = outputToSourceSamples (other.position);
+    bufferingSource->setNextReadPosition (at);
+
+    // What play reads next: up to the end of the other's loop (or the clip), then from its other end.
+    const auto ahead = (juce::int64) BidirectionalBufferingAudioSource::readyLength / 2;
+    const auto first = other.loopStart.load(), last = first + other.loopLength.load();
+    const bool wraps = other.isLooping() && first <= at && at <= last && last > first;
+    const auto low = wraps ? first : 0, high = wraps ? last : reader->lengthInSamples;
+    const bool backwards = other.isReversed();
+    const auto beforeTheWrap = juce::jlimit ((juce::int64) 0, ahead, backwards ? at - low : high - at);
+    const auto afterTheWrap = wraps ? std::min (ahead - beforeTheWrap, last - first) : 0;
+
+    if (backwards)
+        return holds (at - beforeTheWrap, (int) beforeTheWrap) && holds (high - afterTheWrap, (int) afterTheWrap);
+
+    return holds (at, (int) beforeTheWrap) && holds (low, (int) afterTheWrap);
+}
+
 juce::int64 MediaSource::getLoopCount() const
 {
     return loopingSource->getLoopCount();

@@ -62,6 +62,12 @@ public:
         loop pass and the ranges played but not yet heard. For a source of the same sound, sample for
         sample, taking the other's place in play. Allocates nothing. Audio thread. */
     void continueFrom (const MediaSource& other) noexcept;
+    /** Whether continueFrom would go on from the other now without a gap: always for a clip read
+        straight from its reader. A streamed one brings its buffering window to where the other reads
+        next, block by block, and can go on once the window holds what play reads from there (after
+        the wrap of the other's loop too) for as long as its buffering thread needs to keep ahead.
+        Never waits, allocates nothing. Audio thread. */
+    bool canContinueFrom (const MediaSource& other) noexcept;
     juce::int64 getLoopCount() const;
 
     void setStuttering (bool shouldStutter);

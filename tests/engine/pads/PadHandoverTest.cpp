@@ -1,4 +1,5 @@
 #include "tests/engine/pads/OfflinePad.h"
+#include "tests/engine/pads/SlowDisk.h"
 #include "tests/support/AllocationGuard.h"
 #include "tests/support/MessageLoop.h"
 
@@ -190,6 +191,144 @@ INSTANTIATE_TEST_SUITE_P (Handovers, ClipInPlaceOfPlaying, testing::Values (
     InPlaceCase { "AnotherLength", 4 * beatSamples, true },
     InPlaceCase { "Stopped", 8 * beatSamples, false }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+/** A pad that plays the ramp clip from memory, far into it, and is handed a copy of it in place of
+    the clip in play (a take read back from its file), streamed from a disk the test makes slow. The
+    copy's ring holds nothing of where play stands as it arrives. */
+struct StreamedInPlaceOfPlaying : OfflinePad
+{
+    static constexpr juce::int64 length = 16 * beatSamples;
+
+    StreamedInPlaceOfPlaying()
+    {
+        // The blocks heard are kept without the lists growing inside a real-time section.
+        left.reserve ((size_t) length);
+        right.reserve ((size_t) length);
+        load (length, 120.0, 16);
+        start = startNow();
+        // Past the part of the clip the copy's ring fills first.
+        renderBlocks ((int) (length / 4 / block));
+    }
+
+    ~StreamedInPlaceOfPlaying() override { gate->set (true); }
+
+    void offerCopy()
+    {
+        copy = streamedClipOf (bytes, gate);
+        pad.setSourceInPlaceOfPlaying (copy, 120.0, 16);
+    }
+
+    /** Renders blocks as the audio thread does: nothing on it may allocate or wait. */
+    void renderRealTime (int count)
+    {
+        const test_support::AllocationGuard::ScopedRealTimeSection realTime;
+        renderBlocks (count);
+    }
+
+    /** Renders a block at a time, pausing between blocks as a sound card does, until the copy is in play. */
+    bool renderUntilTheCopyIsInPlay()
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+        while (pad.isSourceHandoverPending())
+        {
+            if (juce::Time::getMillisecondCounter() > deadline)
+                return false;
+            renderRealTime (1);
+            juce::Thread::sleep (1);
+        }
+        return true;
+    }
+
+    /** Renders blocks, each once the copy in play holds it, as a disk keeps ahead of a sound card. */
+    bool renderHeldBlocks (int count)
+    {
+        for (int b = 0; b < count; ++b)
+        {
+            const auto at = copy->getNextReadPosition();
+            const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+            while (! copy->holds (at, 8 * block))
+            {
+                if (juce::Time::getMillisecondCounter() > deadline)
+                    return false;
+                juce::Thread::sleep (1);
+            }
+            renderRealTime (1);
+        }
+        return true;
+    }
+
+    /** From the end of the start's fade on, the ramp as played from its start: the first sample that is not. */
+    ::testing::AssertionResult playsTheClipOn (juce::int64 switchedAt) const
+    {
+        for (auto i = start + 2 * block; i < (juce::int64) left.size(); ++i)
+            if (std::abs (left[(size_t) i] - clipValue (i, start)) > 1.0e-6f)
+                return ::testing::AssertionFailure() << left[(size_t) i] << " in place of " << clipValue (i, start) << ", "
+                                                     << i - switchedAt << " samples after the copy came";
+        return ::testing::AssertionSuccess();
+    }
+
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+    juce::MemoryBlock bytes = rampWav (length);
+    ombra::MediaSource* copy = nullptr;
+    juce::int64 start = 0;
+};
+
+struct StreamedCase
+{
+    const char* name;
+    int stalledBlocks;      // rendered while the disk reads nothing, the copy in the slot
+};
+
+class StreamedCopies : public StreamedInPlaceOfPlaying, public ::testing::WithParamInterface<StreamedCase> {};
+
+// The copy waits in the slot until its ring holds where play stands, however long the disk takes,
+// while the clip in play plays on; then it goes on from there: the ramp goes on sample for sample
+// across the switch, no block of silence, nothing allocated on the audio thread.
+TEST_P (StreamedCopies, GoOnFromTheClipInPlayOnceTheirRingHoldsWherePlayStands)
+{
+    const auto& c = GetParam();
+    gate->set (c.stalledBlocks == 0);
+    test_support::AllocationGuard::resetViolations();
+    const auto offeredAt = (juce::int64) left.size();
+    offerCopy();
+    renderRealTime (c.stalledBlocks);
+    if (c.stalledBlocks > 0)
+    {
+        EXPECT_TRUE (pad.isSourceHandoverPending()) << "taken before its ring held where play stands";
+        EXPECT_TRUE (pad.isPlaying());
+    }
+
+    gate->set (true);
+    ASSERT_TRUE (renderUntilTheCopyIsInPlay()) << "the copy never took the place of the clip in play";
+    ASSERT_TRUE (renderHeldBlocks (200));
+    EXPECT_EQ (test_support::AllocationGuard::getViolations(), 0) << test_support::AllocationGuard::getReport();
+    EXPECT_EQ (pad.getSource(), copy);
+    EXPECT_TRUE (pad.isPlaying());
+    EXPECT_TRUE (playsTheClipOn (offeredAt));
+}
+
+INSTANTIATE_TEST_SUITE_P (Handovers, StreamedCopies, testing::Values (
+    StreamedCase { "FastDisk", 0 },
+    StreamedCase { "StalledDisk", 300 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+// A disk that never reads while the pad plays leaves the clip in play playing; a pad stopped
+// meanwhile takes the copy as any clip, and stays stopped.
+TEST_F (StreamedInPlaceOfPlaying, APadStoppedWhileTheDiskStallsTakesTheCopyAsAnyClip)
+{
+    const auto offeredAt = (juce::int64) left.size();
+    offerCopy();
+    renderBlocks (100);
+    EXPECT_TRUE (pad.isSourceHandoverPending());
+    EXPECT_TRUE (playsTheClipOn (offeredAt));
+
+    pad.stop (true);
+    renderBlocks (4);
+    EXPECT_FALSE (pad.isSourceHandoverPending());
+    EXPECT_EQ (pad.getSource(), copy);
+    EXPECT_FALSE (pad.isPlaying());
+    EXPECT_EQ (firstSoundAt ({ left.end() - 2 * block, left.end() }), -1);
+}
 
 TEST_F (OfflinePad, AClipStillInTheSlotCanBeDiscarded)
 {

@@ -4,12 +4,15 @@
 #include "services/settings/SettingsProvider.h"
 #include "engine/pads/PadAudioProcessor.h"
 #include "fx/fx/LimiterKernel.h"
+#include "ombra/media/ExtendedCachedAudioFormatReader.h"
 #include "ombra/sources/LoopingAudioSource.h"
 #include "ombra/sources/SmoothingAudioFormatReaderSource.h"
 #include "samples/SamplePad.h"
 #include "samples/SampleTrack.h"
 #include "tests/engine/pads/MemoryClip.h"
 #include "tests/engine/session/PackFixture.h"
+
+#include <optional>
 
 namespace session_tests
 {
@@ -502,17 +505,59 @@ struct TakeAtItsLengthCase
     bool clockRuns;       // the take waits for the pad's one-beat grid, else it starts at once with the clock
     int lengthIndex;      // 6: two beats, 7: four
     int playMode;
+    bool streamed;        // the loader has no memory to spare: the take's file is streamed from disk
 };
 
-class TakeAtItsLength : public PadRecordingFixture, public ::testing::WithParamInterface<TakeAtItsLengthCase> {};
+/** While it lives, the media loader has no memory budget and streams every file it reads; then it
+    has its default budget again. */
+struct StreamedFiles
+{
+    StreamedFiles() { marlowfen_engine::MediaLoader::setMemoryPercentage (0); }
+    ~StreamedFiles() { marlowfen_engine::MediaLoader::setMemoryPercentage (60); }
+};
+
+class TakeAtItsLength : public PadRecordingFixture, public ::testing::WithParamInterface<TakeAtItsLengthCase>
+{
+public:
+    PadAudioProcessor& player() { return dynamic_cast<PadAudioProcessor&> (*pad().getAudioProcessor()); }
+
+    /** A streamed clip in play holds the next blocks where it reads, as a disk keeps ahead of a sound
+        card; this render goes faster than any disk. A clip still waiting in the hand-over slot is
+        not in play yet: the clip it would replace plays on without waiting for it. */
+    bool waitUntilTheClipInPlayIsAhead()
+    {
+        auto* clip = player().getSource();
+        if (clip == nullptr || ! clip->hasBufferingStage() || player().isSourceHandoverPending())
+            return true;
+
+        const auto at = clip->getNextReadPosition();
+        const auto count = (int) std::min<juce::int64> (8 * pad_tests::block, clip->getTotalLength() - at);
+        return test_support::runMessageLoopUntil ([&] { return clip->holds (at, count); }, 60000);
+    }
+
+    /** The pad plays a clip the media loader made of a file, held in memory or streamed, no longer
+        the take the recorder handed it. */
+    bool fileClipInPlay()
+    {
+        const auto* clip = player().getSource();
+        const auto* reader = clip != nullptr ? clip->getReader() : nullptr;
+        return ! player().isSourceHandoverPending()
+            && (dynamic_cast<const ombra::ExtendedCachedAudioFormatReader*> (reader) != nullptr
+                || dynamic_cast<const ombra::ExtendedStreamedAudioFormatReader*> (reader) != nullptr);
+    }
+};
 
 // A take that reaches its length goes on round from its end in a pad that loops, in time with the
 // input it recorded, and the take read back from its file takes its place as it plays: heard the
 // output limiter's look-ahead late, the sound goes on through the hand-over without a break or a
-// jump, for passes after it. A one-shot pad stops with its take and stays stopped.
+// jump, for passes after it. A one-shot pad stops with its take and stays stopped. A file streamed
+// from disk takes the take's place once its ring holds where play stands: until then the take plays on.
 TEST_P (TakeAtItsLength, ALoopPlaysItsTakeOnThroughTheFileTakingItsPlace)
 {
     const auto& c = GetParam();
+    std::optional<StreamedFiles> streamed;
+    if (c.streamed)
+        streamed.emplace();
     make (false);
     if (c.clockRuns)
         runClock();
@@ -521,19 +566,18 @@ TEST_P (TakeAtItsLength, ALoopPlaysItsTakeOnThroughTheFileTakingItsPlace)
     ASSERT_TRUE (sendToPad (pad(), Pad::recordLengthCommand, "SetInteger(" + juce::String (c.lengthIndex) + ")"));
     const auto& recorder = session->getAudioProcessor()->getSampleRecorder();
 
-    // What the pads play, sample by sample from the press, each block's clip in the pad, and the
-    // end of the block in which the take ended.
+    // What the pads play, sample by sample from the press, and the end of the block in which the
+    // take ended.
     const auto pressed = sample;
     std::vector<float> heard;
-    std::vector<const ombra::MediaSource*> clips;
     bool recorded = false;
     juce::int64 takeEnd = -1;
     const auto renderHeard = [&] (int blocks) {
         for (int b = 0; b < blocks; ++b)
         {
+            ASSERT_TRUE (waitUntilTheClipInPlayIsAhead()) << "the streamed clip in play never read on";
             render (1);
             heard.insert (heard.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + pad_tests::block);
-            clips.push_back (pad().getAudioProcessor()->getSource());
             recorded = recorded || recorder.isRecording();
             if (recorded && takeEnd < 0 && ! recorder.isRecording())
                 takeEnd = sample;
@@ -542,19 +586,26 @@ TEST_P (TakeAtItsLength, ALoopPlaysItsTakeOnThroughTheFileTakingItsPlace)
     ASSERT_TRUE (sendToPad (pad(), Pad::recordCommand, "SetLogic(true)"));
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
         renderHeard (8);
-        return takeEnd >= 0 && pad().getMediaTrack()->getId() != oldTrack;
+        return HasFatalFailure() || (takeEnd >= 0 && pad().getMediaTrack()->getId() != oldTrack);
     }, 120000)) << "the take never became the pad's track";
-    const auto fileIn = sample;
+    ASSERT_FALSE (HasFatalFailure());
 
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> stored (wav.createReaderFor (juce::File (pad().getMediaTrack()->getFilePath()).createInputStream().release(), true));
     ASSERT_NE (stored, nullptr);
     const auto take = readWhole (*stored);
     const int length = take.getNumSamples();
-    // Two passes more after the file's clip is in.
+    // The file's clip in play (a stopped one-shot pad takes it at once), then two passes more.
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+        renderHeard (1);
+        return HasFatalFailure() || fileClipInPlay();
+    }, 120000)) << "the file's clip never took the take's place";
+    ASSERT_FALSE (HasFatalFailure());
+    const auto fileIn = sample;
     while (sample < fileIn + 2 * length)
     {
         renderHeard (8);
+        ASSERT_FALSE (HasFatalFailure());
         test_support::runPostedMessages();
     }
 
@@ -590,10 +641,9 @@ TEST_P (TakeAtItsLength, ALoopPlaysItsTakeOnThroughTheFileTakingItsPlace)
     EXPECT_TRUE (dynamic_cast<PadAudioProcessor&> (*pad().getAudioProcessor()).isQuantisedStart()) << "a press would not wait for the grid";
     EXPECT_GT (std::abs (at (takeEnd + latency + pad_tests::block / 2)), 0.0f) << "nothing in the first block after the take";
     // The take went in as it ended; the file's clip, reading what the file holds, is in its place.
-    const auto* takeInPlay = clips[(size_t) ((takeEnd - pressed) / pad_tests::block) - 1];
-    ASSERT_NE (clips.back(), takeInPlay) << "the file's clip never took the take's place";
-    ASSERT_NE (clips.back()->getReader(), nullptr);
-    const auto played = readWhole (*clips.back()->getReader());
+    const auto* fileClip = player().getSource();
+    EXPECT_EQ (fileClip->hasBufferingStage(), c.streamed) << "the file's clip is not read as the loader's budget says";
+    const auto played = readWhole (*fileClip->getReader());
     ASSERT_EQ (played.getNumSamples(), length);
     for (int i = 0; i < length; i += 97)
         ASSERT_EQ (played.getSample (0, i), take.getSample (0, i)) << "the pad's clip is not the file's";
@@ -606,9 +656,11 @@ TEST_P (TakeAtItsLength, ALoopPlaysItsTakeOnThroughTheFileTakingItsPlace)
 }
 
 INSTANTIATE_TEST_SUITE_P (PadRecordingFixture, TakeAtItsLength, testing::Values (
-    TakeAtItsLengthCase { "OnTheGridPoint", true, 7, PadAudioProcessor::loopMode },
-    TakeAtItsLengthCase { "AtOnceWithTheClock", false, 6, PadAudioProcessor::loopMode },
-    TakeAtItsLengthCase { "OneShot", false, 6, PadAudioProcessor::oneShotMode }),
+    TakeAtItsLengthCase { "OnTheGridPoint", true, 7, PadAudioProcessor::loopMode, false },
+    TakeAtItsLengthCase { "AtOnceWithTheClock", false, 6, PadAudioProcessor::loopMode, false },
+    TakeAtItsLengthCase { "OneShot", false, 6, PadAudioProcessor::oneShotMode, false },
+    TakeAtItsLengthCase { "StreamedOnTheGridPoint", true, 7, PadAudioProcessor::loopMode, true },
+    TakeAtItsLengthCase { "StreamedAtOnceWithTheClock", false, 6, PadAudioProcessor::loopMode, true }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 /** The drumming pads' sound, not the device input, is recorded when the setting asks for audio. */

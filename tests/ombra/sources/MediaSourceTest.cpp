@@ -2,8 +2,12 @@
 #include "ombra/sources/MediaSource.h"
 #include "tests/ombra/sources/SourceFixtures.h"
 #include "tests/support/AllocationGuard.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
 
 namespace media_source_test
 {
@@ -257,6 +261,104 @@ TEST (MediaSource, OnlyStreamedReadersGetABufferingStage)
     EXPECT_GE (range.first, 0.0);
     EXPECT_LE (range.first + range.second, 1.0);
 }
+
+/** A ramp reader whose reads of the clip's first samples wait until the test lets them through: a
+    disk slow at the clip's start, where the kept-ready loop start is read. */
+struct RampReaderSlowAtItsStart : source_fixtures::RampReader
+{
+    static constexpr juce::int64 slowPart = 50000;
+
+    using RampReader::RampReader;
+
+    bool readSamples (int* const* d, int n, int offset, juce::int64 start, int count) override
+    {
+        if (start < slowPart)
+        {
+            std::unique_lock<std::mutex> lock (mutex);
+            changed.wait (lock, [this] { return released; });
+        }
+
+        return RampReader::readSamples (d, n, offset, start, count);
+    }
+
+    void release()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        released = true;
+        changed.notify_all();
+    }
+
+    struct ReleaseAtTheEnd
+    {
+        ~ReleaseAtTheEnd() { reader.release(); }
+        RampReaderSlowAtItsStart& reader;
+    };
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+};
+
+struct ContinueCase
+{
+    const char* name;
+    juce::int64 at;         // where the clip in play reads next
+    bool reversed;
+    bool wrapsSoon;         // play reaches the loop's start within the stretch that must be held
+};
+
+class ContinuingFromAClipInPlay : public ::testing::TestWithParam<ContinueCase> {};
+
+// A streamed copy of the clip in play can take its place once its window holds what play reads
+// next: the window comes to play wherever play stands, and play that wraps soon needs the loop's
+// start held too, which a slow disk there holds back.
+TEST_P (ContinuingFromAClipInPlay, OnceTheStreamedCopyHoldsWhatPlayReadsNext)
+{
+    const auto& c = GetParam();
+    constexpr juce::int64 length = 400000;
+    constexpr double rate = 44100.0;
+    const double lengthMs = (double) length * 1000.0 / rate;
+
+    ombra::MediaSource inPlay (memoryReader (length, rate));
+    inPlay.prepareToPlay (512, rate);
+    inPlay.setLoopRange (0.0, lengthMs);
+    inPlay.startLooping();
+    inPlay.setReversed (c.reversed);
+    inPlay.setNextReadPosition (c.at);
+
+    ombra::MediaSource inMemoryCopy (memoryReader (length, rate));
+    EXPECT_TRUE (inMemoryCopy.canContinueFrom (inPlay)) << "a clip read straight from its reader always can";
+
+    auto* reader = new RampReaderSlowAtItsStart (length, rate);
+    ombra::MediaSource copy (new ombra::ExtendedStreamedAudioFormatReader (reader, true));
+    // The copy lets its filler go only once the slow reads are through.
+    const RampReaderSlowAtItsStart::ReleaseAtTheEnd releaseAtTheEnd { *reader };
+    copy.setLoopRange (0.0, lengthMs);
+    // Asked before its first fill, the copy's window starts where play stands.
+    EXPECT_FALSE (copy.canContinueFrom (inPlay));
+    copy.prepareToPlay (512, rate);
+    const auto canContinue = [&] { return copy.canContinueFrom (inPlay); };
+
+    if (c.wrapsSoon)
+    {
+        // Play's side of the wrap is held, its loop start is not.
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return canContinue() || copy.holds (c.at, (int) (length - c.at)); }));
+        EXPECT_FALSE (canContinue()) << "went on without the loop's start after the wrap";
+    }
+    else
+    {
+        EXPECT_TRUE (test_support::runMessageLoopUntil (canContinue)) << "waited for the slow start, which play does not reach";
+    }
+
+    reader->release();
+    EXPECT_TRUE (test_support::runMessageLoopUntil (canContinue));
+}
+
+INSTANTIATE_TEST_SUITE_P (Places, ContinuingFromAClipInPlay, testing::Values (
+    ContinueCase { "ForwardsMidClip", 200000, false, false },
+    ContinueCase { "BackwardsMidClip", 200000, true, false },
+    ContinueCase { "ForwardsJustBeforeTheLoopWraps", 399000, false, true }),
+    [] (const testing::TestParamInfo<ContinueCase>& info) { return std::string (info.param.name); });
 
 TEST (MediaSource, WithoutReaderItIsSilentAndRefusesLoops)
 {
