@@ -109,19 +109,25 @@ juce::int64 SampleSession::duplicate (const juce::NamedValueSet& overrides)
 
 void SampleSession::removeWithChildren (bool purgeTracks, bool deleteTrackFiles)
 {
+    // Nothing of this object is touched after the delete: its pack may have dropped it.
+    const auto file = removeRowsWithChildren (purgeTracks, deleteTrackFiles);
+
+    if (file != juce::File())
+        OwnedFiles::deleteFile (file, getSamplesFolder());
+}
+
+juce::File SampleSession::removeRowsWithChildren (bool purgeTracks, bool deleteTrackFiles)
+{
     auto* database = getDatabase();
     if (database == nullptr)
-        return;
+        return {};
 
     for (auto* gridItem : database->getSampleGridsOfSession (getId()))
         SampleGrid (gridItem).removeWithPads (purgeTracks, deleteTrackFiles);
 
     const auto file = resetFile;
     CollectionGenericElement::remove();
-
-    // Nothing of this object is touched after the delete: its pack may have dropped it.
-    if (file.isNotEmpty() && juce::File::isAbsolutePath (file))
-        OwnedFiles::deleteFile (juce::File (file), getSamplesFolder());
+    return file.isNotEmpty() && juce::File::isAbsolutePath (file) ? juce::File (file) : juce::File();
 }
 
 juce::NamedValueSet SampleSession::getLegacyValues() const

@@ -51,6 +51,9 @@ public:
     bool save() override;
     juce::int64 duplicate (const juce::NamedValueSet& overrides) override;
     void removeWithChildren (bool purgeTracks, bool deleteTrackFiles);
+    /** The rows removeWithChildren deletes, the session's own file left in place: that file, or
+        none, for the caller to delete once the removal is stored. */
+    juce::File removeRowsWithChildren (bool purgeTracks, bool deleteTrackFiles);
     void remove() override { removeWithChildren (false, false); }
     juce::NamedValueSet getLegacyValues() const;
 

@@ -230,7 +230,7 @@ juce::int64 ImportContext::insertTrack (const juce::File& file, const juce::Stri
     return id;
 }
 
-void ImportContext::addAnalysis (const ImportAnalyser& analyser, const juce::String& storedPath, juce::NamedValueSet& row) const
+void ImportContext::addAnalysis (const ImportAnalyser& analyser, const juce::String& storedPath, juce::NamedValueSet& row)
 {
     row.set ("duration", analyser.getDuration());
     row.set ("bpm", analyser.getBpm());
@@ -243,7 +243,7 @@ void ImportContext::addAnalysis (const ImportAnalyser& analyser, const juce::Str
     if (kind < ImportAnalyser::video || kind > ImportAnalyser::generator)
         return;
 
-    const auto artworkId = createArtworkFromPicture (analyser.getPicture(), storedPath, replaceExisting);
+    const auto artworkId = writeArtwork (storedPath, [&] { return createArtworkFromPicture (analyser.getPicture(), storedPath, replaceExisting); });
 
     if (artworkId.isEmpty())
         return;
@@ -270,9 +270,7 @@ juce::int64 ImportContext::writeTrackRow (const juce::String& storedPath, juce::
     if (id < 0)
         id = database->insertOrFail (samples::SampleTrack::tableName, row);
 
-    if (juce::Time::getMillisecondCounter() - batch.startedMs >= (juce::uint32) batchMs)
-        commitRows();
-
+    commitRowsWhenDue();
     return id;
 }
 

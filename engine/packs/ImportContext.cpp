@@ -1,7 +1,10 @@
 #include "engine/packs/ImportContext.h"
 
 #include "engine/packs/PackCollection.h"
+#include "samples/ArtworkFiles.h"
 #include "samples/Collection.h"
+#include "samples/LibraryEnvironment.h"
+#include "samples/OwnedFiles.h"
 
 namespace marlowfen_engine
 {
@@ -100,9 +103,92 @@ void ImportContext::commitRows()
         return;
 
     batch.open = false;
+    batch.whole = false;
 
     if (auto* database = library())
         database->commitTransaction();
+}
+
+void ImportContext::commitRowsWhenDue()
+{
+    if (! batch.whole && juce::Time::getMillisecondCounter() - batch.startedMs >= (juce::uint32) batchMs)
+        commitRows();
+}
+
+bool ImportContext::beginWholeRows()
+{
+    commitRows();
+
+    if (! beginRows())
+        return false;
+
+    batch.whole = true;
+    return true;
+}
+
+bool ImportContext::endWholeRows (bool keep)
+{
+    auto* database = library();
+
+    if (! batch.open || database == nullptr)
+        return false;
+
+    batch.open = false;
+    batch.whole = false;
+    const bool stored = keep && database->commitTransaction();
+
+    if (! keep)
+        database->rollbackTransaction();
+
+    if (stored)
+        for (const auto& file : filesOfReplacedRows)
+            samples::OwnedFiles::deleteFile (file, samples::getSamplesFolder());
+    else
+        for (const auto& id : artworksOfWholeBatch)
+            samples::ArtworkFiles::deleteFiles (samples::getSampleArtworkFolder(), id);
+
+    filesOfReplacedRows.clearQuick();
+    artworksOfWholeBatch.clearQuick();
+    return stored;
+}
+
+juce::String ImportContext::writeArtwork (const juce::String& stemSource, const std::function<juce::String()>& write)
+{
+    const juce::String stem (stemSource.hashCode64());
+    const bool existed = samples::ArtworkFiles::getFile (samples::getSampleArtworkFolder(), stem, false).existsAsFile();
+    const auto id = write();
+
+    // A pair written over keeps the name an earlier row may give: it stays.
+    if (batch.whole && id.isNotEmpty() && ! (existed && id == stem))
+        artworksOfWholeBatch.add (id);
+
+    return id;
+}
+
+void ImportContext::deleteOnceStored (const juce::File& file)
+{
+    if (file == juce::File())
+        return;
+
+    if (batch.whole)
+        filesOfReplacedRows.add (file);
+    else
+        samples::OwnedFiles::deleteFile (file, samples::getSamplesFolder());
+}
+
+ImportContext::Progress ImportContext::markProgress() const
+{
+    return { packId, trackId, imported.size() };
+}
+
+void ImportContext::forgetProgressSince (const Progress& mark)
+{
+    for (int i = mark.importedCount; i < imported.size(); ++i)
+        importedPaths.erase (imported[i]);
+
+    imported.removeRange (mark.importedCount, imported.size() - mark.importedCount);
+    packId = mark.packId;
+    trackId = mark.trackId;
 }
 
 samples::Database* ImportContext::library() const

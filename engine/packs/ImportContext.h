@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 #include <set>
 #include <string>
 #include <utility>
@@ -95,7 +97,8 @@ public:
 
     // Pack archives (PackArchiveImport.cpp); on the import's thread.
     /** Unpacks a pack archive whole into a new folder of "Samples" named like it (numbered when that
-        name is taken) and imports that folder; nothing is left when any entry cannot be written.
+        name is taken) and imports that folder; nothing is left when any entry cannot be written, and
+        a stop before the pack's rows are stored leaves the library and its folder as they were.
         Archives inside it are not unpacked. The performer is told why an archive was refused. */
     bool unarchive (const juce::File& archive);
 
@@ -140,6 +143,10 @@ private:
 
     samples::Database* library() const;
     bool importDirectoryEntries (const juce::File& folder);
+    /** The folder an archive was unpacked into, its rows in one transaction: false, with the
+        library as it was, when nothing was imported, the import was stopped or the rows could not
+        be stored. */
+    bool importUnpackedFolder (const juce::File& archive, const juce::File& folder);
     bool importDescriptionFile (const juce::File& file);
     bool isSkipped (const juce::File& file) const;
     /** Adds the path to imported unless it is there already. */
@@ -148,7 +155,7 @@ private:
     juce::String storedPathOf (const juce::File& file) const;
     juce::int64 insertTrack (const juce::File& file, const juce::String& storedPath);
     juce::int64 writeTrackRow (const juce::String& storedPath, juce::NamedValueSet& row);
-    void addAnalysis (const ImportAnalyser& analyser, const juce::String& storedPath, juce::NamedValueSet& row) const;
+    void addAnalysis (const ImportAnalyser& analyser, const juce::String& storedPath, juce::NamedValueSet& row);
 
     /** True when no pack holds the product id, or the one that does was read from this file. */
     static bool isFileOfPack (samples::Database& database, const juce::String& id, const juce::File& file);
@@ -168,10 +175,39 @@ private:
         Batch (const Batch&) {}
         Batch& operator= (const Batch&) = delete;
         bool open = false;
+        /** Opened by beginWholeRows: committed or rolled back only by endWholeRows. */
+        bool whole = false;
         juce::uint32 startedMs = 0;
     };
 
     bool beginRows();
+    /** Commits the batch once it has been open batchMs, unless it is a whole one. */
+    void commitRowsWhenDue();
+
+    /** Commits what is open, then opens one transaction for every row written until endWholeRows:
+        the batch is not committed at batchMs meanwhile, and the library stays locked to other
+        threads until the end. False when no transaction could be begun. */
+    bool beginWholeRows();
+    /** Commits the rows written since beginWholeRows when keep is set, else rolls them back, and
+        with them whatever earlier rows they replaced. True when the rows are in the library. */
+    bool endWholeRows (bool keep);
+
+    /** Deletes the file of a replaced row now, or, while a whole batch is open, once the batch is
+        stored: a rollback brings back the row, which names the file. */
+    void deleteOnceStored (const juce::File& file);
+    /** Runs write, which writes the artwork pair named after the hash of stemSource (or the first
+        free name from it): the pair's id. A pair new to the library is deleted again when the whole
+        batch open meanwhile is rolled back. */
+    juce::String writeArtwork (const juce::String& stemSource, const std::function<juce::String()>& write);
+
+    /** What the import had produced at one point, to go back to when what came after is undone. */
+    struct Progress
+    {
+        juce::int64 packId = -1, trackId = -1;
+        int importedCount = 0;
+    };
+    Progress markProgress() const;
+    void forgetProgressSince (const Progress& mark);
 
     PackCollection* collection = nullptr;
     Batch batch;
@@ -184,6 +220,10 @@ private:
     /** Folders walked in this run, by device and inode: a link back up the tree names one of them
         again. */
     std::set<std::pair<juce::uint64, juce::uint64>> walkedFolders;
+    /** The files of rows the open whole batch replaced, deleted once it is stored. */
+    juce::Array<juce::File> filesOfReplacedRows;
+    /** The artwork pairs the open whole batch wrote anew, deleted when it is rolled back. */
+    juce::StringArray artworksOfWholeBatch;
 };
 
 } // namespace marlowfen_engine

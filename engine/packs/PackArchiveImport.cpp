@@ -127,13 +127,7 @@ bool ImportContext::unarchive (const juce::File& archive)
         return false;
     }
 
-    skipPaths.add (destination.getChildFile ("artworks").getFullPathName());
-    skipPaths.add (destination.getChildFile (archive.getFileName()).getChildFile ("artworks").getFullPathName());
-    unarchiving = true;
-    const auto result = importDirectory (destination) && ! shouldStop();
-    unarchiving = false;
-
-    if (! result)
+    if (! importUnpackedFolder (archive, destination))
     {
         destination.deleteRecursively (false);
         return false;
@@ -143,7 +137,38 @@ bool ImportContext::unarchive (const juce::File& archive)
     if (deleteArchiveAfterImport)
         archive.deleteFile();
 
-    return result;
+    return true;
+}
+
+bool ImportContext::importUnpackedFolder (const juce::File& archive, const juce::File& folder)
+{
+    // The pack's rows name files of the folder, which a stop or a failure deletes: they are kept
+    // only all together, and a pack that was in the library before keeps its earlier rows until
+    // then (a re-import replaces its sessions of the same size).
+    if (! beginWholeRows())
+    {
+        pack_archive_import::tellRefused (archive, juce::translate ("The library cannot be written to."));
+        return false;
+    }
+
+    const auto mark = markProgress();
+    skipPaths.add (folder.getChildFile ("artworks").getFullPathName());
+    skipPaths.add (folder.getChildFile (archive.getFileName()).getChildFile ("artworks").getFullPathName());
+    unarchiving = true;
+    const auto walked = importDirectory (folder) && ! shouldStop();
+    unarchiving = false;
+
+    if (walked && endWholeRows (true))
+        return true;
+
+    if (walked)
+        pack_archive_import::tellRefused (archive, juce::translate ("The library could not store the pack."));
+    else
+        endWholeRows (false);
+
+    // Ids of rows rolled back may be given to the next rows inserted: nothing may load or place them.
+    forgetProgressSince (mark);
+    return false;
 }
 
 } // namespace marlowfen_engine

@@ -172,7 +172,8 @@ juce::int64 ImportContext::importPackDescription (const juce::var& object, const
         return -1;
 
     auto values = pack_description_import::packValues (object);
-    const auto image = importPackImage (PackJson::getString (object, "image"));
+    const auto base64 = PackJson::getString (object, "image");
+    const auto image = writeArtwork (base64, [&base64] { return importPackImage (base64); });
 
     if (image.isNotEmpty())
         values.set ("artworkId", image);
@@ -286,10 +287,12 @@ juce::int64 ImportContext::importSession (const juce::var& object, juce::int64 p
     if (! readSize (object, columns, rows))
         return -1;
 
-    // A session of the same size is replaced by the one read.
+    // A session of the same size is replaced by the one read. Its file goes with it, unless it is
+    // the file read now (a pack's reset reads its own files again): the new session names it.
     for (const auto& item : database.getSampleSessionsOfPack (pack))
         if ((int) item->getValue ("columnCount") == columns && (int) item->getValue ("rowCount") == rows)
-            samples::SampleSession (item).removeWithChildren (false, false);
+            if (const auto file = samples::SampleSession (item).removeRowsWithChildren (false, false); file != resetFile)
+                deleteOnceStored (file);
 
     if (isDefault)
         database.update (samples::SampleSession::tableName, { { "isDefault", false } }, { { "samplePackId", pack } });
@@ -501,8 +504,10 @@ juce::int64 ImportContext::importTrackDescription (const juce::var& object, cons
     if (isPlainFileName (artwork))
     {
         const auto artworks = file.getParentDirectory().getSiblingFile ("artworks");
-        const auto id = createArtworkFromFiles (artworks.getChildFile (artwork + ".png"), storedPath, replaceExisting,
-                                                artworks.getChildFile (artwork + "_thumb.png"));
+        const auto id = writeArtwork (storedPath, [&] {
+            return createArtworkFromFiles (artworks.getChildFile (artwork + ".png"), storedPath, replaceExisting,
+                                           artworks.getChildFile (artwork + "_thumb.png"));
+        });
 
         if (id.isNotEmpty())
             values.set ("artworkId", id);

@@ -137,32 +137,24 @@ bool Store::isDownloadQueued (const juce::String& productId)
     return findDownload (productId) != nullptr;
 }
 
+// A product's download is looked at before the library: its install holds the library until the
+// pack is whole, and neither a row's state nor a press that cancels the install may wait for that.
+
 double Store::getProductState (const juce::String& productId)
 {
+    {
+        const juce::ScopedLock sl (storeLock);
+
+        if (const auto* download = findDownload (productId))
+            return download->running ? download->progress : queued;
+    }
+
     juce::String found;
-
-    if (findPackInLibrary (productId, found) >= 0)
-        return inLibrary;
-
-    const juce::ScopedLock sl (storeLock);
-
-    if (const auto* download = findDownload (productId))
-        return download->running ? download->progress : queued;
-
-    return absent;
+    return findPackInLibrary (productId, found) >= 0 ? inLibrary : absent;
 }
 
 void Store::requestProduct (const juce::String& productId)
 {
-    juce::String found;
-
-    if (findPackInLibrary (productId, found) >= 0)
-    {
-        if (setup.openPack)
-            setup.openPack (found);
-        return;
-    }
-
     juce::ThreadPoolJob* job = nullptr;
     bool running = false;
     {
@@ -175,18 +167,28 @@ void Store::requestProduct (const juce::String& productId)
         }
     }
 
-    if (job == nullptr)
+    if (job != nullptr)
     {
-        downloadProduct (productId);
+        // Waited for without the lock: the job's own last report takes it. The pool only compares
+        // the pointer with its own jobs.
+        downloadPool.removeJob (job, true, store::stopWaitMs);
+
+        if (! running)
+            notifyProductState (productId, absent);
+
         return;
     }
 
-    // Waited for without the lock: the job's own last report takes it. The pool only compares the
-    // pointer with its own jobs.
-    downloadPool.removeJob (job, true, store::stopWaitMs);
+    juce::String found;
 
-    if (! running)
-        notifyProductState (productId, absent);
+    if (findPackInLibrary (productId, found) >= 0)
+    {
+        if (setup.openPack)
+            setup.openPack (found);
+        return;
+    }
+
+    downloadProduct (productId);
 }
 
 void Store::downloadProduct (const juce::String& productId)

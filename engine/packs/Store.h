@@ -67,8 +67,8 @@ public:
     void refresh() { catalogue.refresh(); }
 
     double getProductState (const juce::String& productId);
-    /** The row's button: opens a pack in the library, cancels a download that waits or runs, else
-        downloads it. Message thread. */
+    /** The row's button: cancels a download that waits or runs (its install too), opens a pack in
+        the library, else downloads it. Message thread. */
     void requestProduct (const juce::String& productId);
     void downloadProduct (const juce::String& productId);
     /** Removes every download, interrupting running ones; true when there were any. */

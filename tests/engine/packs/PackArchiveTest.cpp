@@ -2,7 +2,9 @@
 
 #include "engine/packs/PackExport.h"
 #include "engine/packs/PackJson.h"
+#include "samples/SampleGrid.h"
 #include "samples/SamplePackColumn.h"
+#include "samples/SampleSession.h"
 #include "services/notices/UserNotices.h"
 
 #include <sys/stat.h>
@@ -116,14 +118,14 @@ struct PackArchives : PackCollectionFixture
         return lines;
     }
 
-    /** Closes this library and opens an empty one in another user content folder. */
-    void switchToFreshLibrary()
+    /** Closes this library and opens an empty one in another user content folder, named so. */
+    void switchToFreshLibrary (const juce::String& name = "fresh")
     {
         collection.reset();
         packLibrary.reset();
         samples::Collection::deleteInstance();
         auto environment = samples::getEnvironment();
-        environment.userContentDirectory = folder.getChildFile ("fresh");
+        environment.userContentDirectory = folder.getChildFile (name);
         samples::setEnvironment (environment);
         makeCollection();
     }
@@ -352,6 +354,196 @@ TEST_F (PackArchives, AnEntryRefusedMidwayLeavesNothing)
     EXPECT_TRUE (database().getItems (samples::SamplePad::tableName, {}).isEmpty());
     EXPECT_EQ (filesBelow (samples::getSamplesFolder()), before);
     EXPECT_TRUE (archive.existsAsFile());
+}
+
+/** An archive imported by the program's own command while the import is held at a chosen file of
+    its walk, and stopped there as a quit stops it: the collection that runs it is destroyed. */
+struct StoppedArchiveImports : PackArchives
+{
+    enum class StopAt { unpacking, secondPicturePad, lastFileOfTheWalk, afterTheEnd };
+
+    /** The pack "Held": a sound and three pictures on its pads, a fourth picture (on no pad) that
+        the walk reaches after them all, and text files that make the unpacking take a while. */
+    juce::File makeArchive (const juce::String& fileName)
+    {
+        const auto kick = pack_archive_test::bytesOf (wav ("kick.wav", 0.3));
+        const auto png = pack_archive_test::bytesOf (picture ("still.png", 32, 18));
+        std::vector<RawArchive::Entry> entries {
+            { "Pack.json", R"({"name":"Held","productId":"test.held","sessions":["2x2.json"]})" },
+            { "2x2.json", R"({"row_number":2,"column_number":2,"grids":[{"grid_type":0,"pads":[)"
+                          R"({"col":0,"line":0,"sampleName":"kick.wav"},{"col":1,"line":0,"sampleName":"a.png"},)"
+                          R"({"col":0,"line":1,"sampleName":"b.png"},{"col":1,"line":1,"sampleName":"c.png"}]}]})" },
+            { "samples/kick.wav", kick }, { "samples/a.png", png }, { "samples/b.png", png }, { "samples/c.png", png },
+            { "samples/zz.png", png } };
+        for (int i = 0; i < 3000; ++i)
+            entries.push_back ({ "docs/note" + std::to_string (i) + ".txt", "a note" });
+        const auto archive = folder.getChildFile (fileName);
+        EXPECT_TRUE (RawArchive::write (archive, entries));
+        return archive;
+    }
+
+    /** Every pack, session, column, grid, pad and track row with all its values, and every file
+        below the library's Samples folder. */
+    juce::StringArray libraryState()
+    {
+        juce::StringArray lines;
+        for (const auto* table : { &samples::SamplePack::tableName, &samples::SampleSession::tableName, &samples::SamplePackColumn::tableName,
+                                   &samples::SampleGrid::tableName, &samples::SamplePad::tableName, &samples::SampleTrack::tableName })
+            for (const auto& item : database().getItems (*table, {}))
+            {
+                auto line = *table + " " + juce::String (item->getId());
+                const auto values = item->getValues();
+                for (int i = 0; i < values.size(); ++i)
+                    line << " " << values.getName (i).toString() << "=" << values.getValueAt (i).toString();
+                lines.add (line);
+            }
+        for (const auto& name : filesBelow (samples::getSamplesFolder()))
+            lines.add ("file " + name);
+        return lines;
+    }
+
+    /** The lines only before ("- ") and only after ("+ "), one a line. */
+    static juce::String changes (const juce::StringArray& before, const juce::StringArray& after)
+    {
+        juce::StringArray lines;
+        for (const auto& line : before)
+            if (! after.contains (line))
+                lines.add ("- " + line);
+        for (const auto& line : after)
+            if (! before.contains (line))
+                lines.add ("+ " + line);
+        return lines.joinIntoString ("\n");
+    }
+
+    /** Holds the walk at the still frame of the frameToHold-th picture until the job is asked to
+        stop. Each picture's track gets an artwork pair from its frame. */
+    void holdTheWalkAt (int frameToHold)
+    {
+        stillFrame = [this, frameToHold] (const juce::File&) {
+            if (++frames == frameToHold)
+                while (! juce::ThreadPoolJob::getCurrentThreadPoolJob()->shouldExit())
+                    juce::Thread::sleep (2);
+            return juce::Image (juce::Image::RGB, 16, 9, true);
+        };
+    }
+
+    /** True once the stop's moment has come. */
+    bool stopPointReached (StopAt stop, int frameToHold)
+    {
+        if (stop == StopAt::unpacking)
+            return samples::getSamplesFolder().getChildFile (".Held.unpacking").isDirectory();
+        if (stop == StopAt::afterTheEnd)
+            return ! collection->hasJobs() && ! loadedPacks.isEmpty();
+        return frames.load() >= frameToHold;
+    }
+
+    std::atomic<int> frames { 0 };
+};
+
+// A stop at any point before the pack's rows are stored leaves the library as it was before the
+// import began: no pack or track row of it, an earlier pack's rows as they were (also a pack the
+// import would have updated), the unpacked folder gone, and no pack loaded. A stop after the end
+// changes nothing.
+TEST_F (StoppedArchiveImports, LeaveTheLibraryAsItWas)
+{
+    using StopAt = StoppedArchiveImports::StopAt;
+    struct Case
+    {
+        const char* what;
+        StopAt stop;
+        /** The picture whose still frame holds the walk; 0 for none. */
+        int frameToHold;
+        /** Whether the pack was imported whole, under its own product, before this import. */
+        bool reimport;
+    };
+    const Case cases[] = {
+        // The walk is held at the first picture too, should the unpacking end before the stop.
+        { "while unpacking", StopAt::unpacking, 1, false },
+        { "at the second picture's pad", StopAt::secondPicturePad, 2, false },
+        { "at the walk's last file", StopAt::lastFileOfTheWalk, 4, false },
+        { "re-importing, at the second picture's pad", StopAt::secondPicturePad, 2, true },
+        { "re-importing, at the walk's last file", StopAt::lastFileOfTheWalk, 4, true },
+        { "after the end", StopAt::afterTheEnd, 0, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        switchToFreshLibrary (c.what);
+        stillFrame = nullptr;
+        makeCollection();
+        makeDrumsPack();
+        const auto archive = makeArchive (juce::String ("Held.zvkv"));
+        if (c.reimport)
+        {
+            auto first = collection->makeContext();
+            ASSERT_TRUE (first.importFile (archive));
+        }
+        const auto before = libraryState();
+
+        frames = 0;
+        holdTheWalkAt (c.frameToHold);
+        makeCollection();
+        loadedPacks.clearQuick();
+        {
+            auto context = collection->makeContext();
+            context.loadWhenDone = true;
+            // A re-import names the pack's product, as the store's install and a pack's reset do.
+            if (c.reimport)
+                context.productId = "test.held";
+            collection->launchImport (archive.getFullPathName(), context);
+        }
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return stopPointReached (c.stop, c.frameToHold); }, 60000));
+        collection.reset();
+        ASSERT_TRUE (test_support::runPostedMessages());
+
+        if (c.stop == StopAt::afterTheEnd)
+        {
+            EXPECT_EQ (database().findId (samples::SamplePack::tableName, { { "productId", "test.held" } }), loadedPacks.getFirst());
+            EXPECT_TRUE (samples::getSamplesFolder().getChildFile ("Held/samples/zz.png").existsAsFile());
+            EXPECT_EQ (database().getItems (samples::SampleTrack::tableName, {}).size(), 3 + 5);
+            continue;
+        }
+
+        EXPECT_EQ (changes (before, libraryState()), "");
+        EXPECT_TRUE (loadedPacks.isEmpty()) << "a stopped import loads its pack";
+        EXPECT_TRUE (archive.existsAsFile());
+    }
+}
+
+// A pack's reset reads its session files again: each replaces the session that was read from it,
+// and stays for the next reset.
+TEST_F (PackArchives, AResetKeepsThePacksSessionFiles)
+{
+    int answered = 0;
+    ask = [&answered] (const marlowfen_engine::PackQuestion&, marlowfen_engine::PackQuestion::Answer answer) {
+        juce::MessageManager::callAsync ([&answered, answer] { answer (1); ++answered; });
+    };
+    makeCollection();
+    const auto kick = pack_archive_test::bytesOf (wav ("kick.wav", 0.3));
+    const auto archive = folder.getChildFile ("Kept.zvkv");
+    ASSERT_TRUE (RawArchive::write (archive, pack_archive_test::onePadPack (kick)));
+    {
+        auto context = collection->makeContext();
+        ASSERT_TRUE (context.importFile (archive));
+    }
+    const auto sessionFile = samples::getSamplesFolder().getChildFile ("Kept/2x2.json");
+    const auto pack = database().findId (samples::SamplePack::tableName, { { "name", "Unpacked" } });
+    ASSERT_GE (pack, 0);
+
+    for (int reset = 1; reset <= 2; ++reset)
+    {
+        SCOPED_TRACE (reset);
+        collection->resetPack ((int) pack);
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return answered == reset; }, 30000));
+        ASSERT_TRUE (waitForJobs());
+        EXPECT_TRUE (sessionFile.existsAsFile());
+        const auto sessions = database().getSampleSessionsOfPack (pack);
+        ASSERT_EQ (sessions.size(), 1);
+        EXPECT_EQ (sessions[0]->getValue ("resetFile").toString(), sessionFile.getFullPathName());
+        ASSERT_EQ (database().getSampleGridsOfSession (sessions[0]->getId()).size(), 1);
+        EXPECT_EQ (database().getSamplePadsOfGrid (database().getSampleGridsOfSession (sessions[0]->getId())[0]->getId()).size(), 1);
+    }
 }
 
 // An archive never writes into a folder it did not make: one named like another pack's folder

@@ -411,6 +411,56 @@ TEST_F (StoreDownloads, ACancelledDownloadLeavesNothing)
 }
 
 
+// Pressing the ring while the arrived pack is being imported stops the install there, at once: the
+// row is absent again without a word, and nothing of the pack is in the library, its folder or the
+// download folder. The second picture's still frame holds the import until it is asked to stop,
+// after the pack, its session and its first tracks were written.
+TEST_F (StoreDownloads, ACancelWhileThePackIsImportedLeavesTheLibraryAsItWas)
+{
+    std::atomic<int> frames { 0 };
+    stillFrame = [&frames] (const juce::File&) {
+        if (++frames == 2)
+            while (! juce::ThreadPoolJob::getCurrentThreadPoolJob()->shouldExit())
+                juce::Thread::sleep (2);
+        return juce::Image();
+    };
+    makeCollection();
+    const juce::String id ("com.zentrova.marlowfen.downloaded");
+    wav ("pack/samples/kick.wav", 0.3);
+    picture ("pack/samples/a.png", 32, 18);
+    picture ("pack/samples/b.png", 32, 18);
+    text ("pack/2x2.json", R"({"row_number":2,"column_number":2,"grids":[{"grid_type":0,"pads":[)"
+                           R"({"col":0,"line":0,"sampleName":"kick.wav"},{"col":1,"line":0,"sampleName":"a.png"},)"
+                           R"({"col":0,"line":1,"sampleName":"b.png"}]}]})");
+    text ("pack/Downloaded.json", R"({"name":"Downloaded","sessions":["2x2.json"]})");
+    archive = folder.getChildFile ("served.zip");
+    ASSERT_TRUE (PackExport::archiveFolder (archive, media.getChildFile ("pack")));
+    server.serve (archive, "pack.zip");
+    serveCatalogue (server.fileUrl ("pack.zip"), Store::DownloadJob::sha256Of (archive), archive.getSize());
+
+    auto store = makeStore();
+    ASSERT_TRUE (waitForCatalogue (*store));
+    const auto libraryBefore = filesBelow (samples::getSamplesFolder());
+    const auto tracksBefore = database().getItems (samples::SampleTrack::tableName, {}).size();
+
+    store->requestProduct (id);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return frames.load() >= 2; }, 60000)) << states.joinIntoString (", ");
+    // The row's state and the press are answered while the import holds the library.
+    EXPECT_EQ (store->getProductState (id), Store::importing);
+    store->requestProduct (id);
+    ASSERT_TRUE (waitForState (id + " -1")) << states.joinIntoString (", ");
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return ! store->isDownloadQueued (id) && ! store->isDownloadRunning (id); },
+                                                    30000));
+
+    EXPECT_FALSE (states.contains (id + " 1")) << states.joinIntoString (", ");
+    EXPECT_EQ (store->getFailure (id), "") << "a cancel is told as a failure";
+    EXPECT_EQ (database().findId (samples::SamplePack::tableName, { { "productId", id } }), -1);
+    EXPECT_EQ (database().getItems (samples::SampleTrack::tableName, {}).size(), tracksBefore);
+    EXPECT_EQ (filesBelow (samples::getSamplesFolder()), libraryBefore);
+    EXPECT_EQ (store->getDownloadFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    store->removeStoreItemListener (this);
+}
+
 // A server that sends more than the catalogue says is stopped while it sends: nothing fills the
 // disk or stays in the download folder, the library is unchanged, and the row and the performer
 // are told why.

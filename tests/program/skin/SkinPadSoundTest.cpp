@@ -321,7 +321,11 @@ TEST (SkinPadSound, TheChordIsHeardReversedAndFromTheStartDraggedOnItsTimeline)
 
     ASSERT_FALSE (repeatsEveryFourBeats (show.nextStretch())) << "the whole chord repeats every four beats";
     show.screen.drag ({ startLineX + 2, lineY }, { timelineMiddleX, lineY });
-    const auto secondHalf = show.nextStretch();
+    // The pad reads its clip again from the new start, silent meanwhile: a loaded machine under a
+    // sanitizer takes beats to, so the loop is looked for in the next stretches until one holds it.
+    auto secondHalf = show.nextStretch();
+    for (int stretch = 1; stretch < 4 && ! secondHalf.empty() && ! repeatsEveryFourBeats (secondHalf); ++stretch)
+        secondHalf = show.nextStretch();
     EXPECT_TRUE (repeatsEveryFourBeats (secondHalf)) << "the start dragged to the middle: " << describe (beatLevels (secondHalf, 0, 8));
 
     show.openTab (advanced);
