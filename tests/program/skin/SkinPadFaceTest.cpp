@@ -143,8 +143,12 @@ TEST_P (SkinPadFace, APadWhoseMediaCannotBePlayedSaysSoUntilPlayableMediaTakesIt
     keepForInspection (dropped, juce::String ("pad-face-dropped-") + unplayable.name);
     ASSERT_TRUE (named (dropped)) << "the file never reached the pad";
     // The pad says so once it is known, unpressed and with nothing showing its picture: a shader
-    // once its trial in a copy of the program ends, slow to start under a sanitizer.
-    const auto failed = screen.waitForPicture (showsFailure, 240000);
+    // once its trial in a copy of the program ends, slow to start under a sanitizer. The bar that
+    // tells it fades in as the grid slides down under it, and a loaded program shows the pad's
+    // border near its place before either has ended: the pad and the bar are measured once the
+    // window stands still.
+    const auto failed = screen.settledPictureShowing (showsFailure, 240000);
+    ASSERT_TRUE (failed.isValid()) << "the window never stood still after the drop";
     keepForInspection (failed, juce::String ("pad-face-failed-") + unplayable.name);
     ASSERT_TRUE (showsFailure (failed)) << "the pad does not show that its media cannot be played";
     EXPECT_GT (countPixels (failed, barArea, failedBar), 10000) << "the notification bar does not tell it";

@@ -396,9 +396,9 @@ public:
     /** The settled picture once the window has shown what the condition looks for: what a click
         brings the program may show only after a loaded machine's picture first seemed settled. */
     template <typename Condition>
-    juce::Image settledPictureShowing (Condition&& condition)
+    juce::Image settledPictureShowing (Condition&& condition, int timeoutMs = 120000)
     {
-        waitForPicture (condition);
+        waitForPicture (condition, timeoutMs);
         return settledPicture();
     }
 
