@@ -29,6 +29,22 @@ inline int offsetOfJoinFromGrid (const Join& join, int origin, int period)
     return previousMark >= join.quietFrom && previousMark < join.frame ? 0 : offsetFromGrid (join.frame, origin, period);
 }
 
+/** The first frame after the stretch the program played silent that holds `frame`, a block or
+    longer of samples exactly 0 (what plays never is, a faint end included); `frame` itself when it
+    lies in none. */
+inline int endOfSilenceAt (const std::vector<float>& samples, int frame, int block)
+{
+    const auto isZero = [&] (int i) { return i >= 0 && i < (int) samples.size() && samples[(size_t) i] == 0.0f; };
+    if (! isZero (frame))
+        return frame;
+    auto start = frame, end = frame;
+    while (isZero (start - 1) && frame - start < block)
+        --start;
+    while (isZero (end))
+        ++end;
+    return end - start >= block ? end : frame;
+}
+
 /** A loop of one period heard from the program, e.g. the kick that starts the clock. A block the
     program plays silent leaves the loop where it was (it renders the block unheard later); a
     dropout it cannot pay back, or a cycle of the server it misses, moves everything heard after
@@ -37,32 +53,43 @@ inline int offsetOfJoinFromGrid (const Join& join, int origin, int period)
     move of whole blocks (the nearest wins); otherwise something joined it there, and a pad of the
     Default pack then sounds on for longer than that. Two blocks are far longer than a pad's first
     samples too quiet to tell from the loop (a hundred frames at most), and let the loop come back
-    between a block played silent and a pad that starts a moment later. */
+    between a block played silent and a pad that starts a moment later.
+
+    A stretch played silent tells nothing of what plays: it neither repeats the loop nor breaks
+    from it, and is passed over, so that the two blocks are heard ones. Taken for the loop, it
+    repeated the kick's faint end at some move or other, and the loop seemed to play on through
+    the silence under a pad and to break where the sound came back, or never to break at all when
+    a loaded machine played some silent in every beat. Taken as sound, a sanitizer build's many
+    silent blocks left the loop no two blocks to repeat in. The stretch is told by its samples,
+    exactly 0 for a block or longer: what plays never is, the kick's faint end included. */
 class HeardLoop
 {
 public:
     /** The loop's period from `origin` on, taken from the first period heard after `origin` that
-        the next one repeats (a block played silent in one of them differs); nullopt when none of
-        the samples does. */
+        the next ones repeat (a block moved in one of them differs); nullopt when none of the
+        samples does. */
     static std::optional<HeardLoop> find (const std::vector<float>& samples, int origin, int period, int block, float level)
     {
         for (auto start = origin; start + 2 * period <= (int) samples.size(); start += period)
-            if (const auto change = firstChangeOfLoop (samples, start + period, period, level); change == -1 || change >= start + 2 * period)
-                return HeardLoop ({ samples.begin() + start, samples.begin() + start + period }, origin, block, level);
+            if (auto heard = periodHeardFrom (samples, start, period, block, level))
+                return HeardLoop (std::move (*heard), origin, block, level);
         return std::nullopt;
     }
 
     int getOrigin() const noexcept { return origin; }
 
-    /** Whether the frames from `frame` on repeat the loop moved by `move` frames. */
+    /** Whether the `length` frames heard from `frame` on, past stretches played silent, repeat the
+        loop moved by `move` frames; false when the samples end before so many are heard. */
     bool repeatsAt (const std::vector<float>& samples, int frame, int length, int move) const
     {
-        const auto period = (int) loop.size();
-        if (frame < 0 || frame + length > (int) samples.size())
+        if (frame < 0)
             return false;
-        for (auto i = frame; i < frame + length; ++i)
-            if (std::abs (samples[(size_t) i] - loop[(size_t) (((i - move - origin) % period + period) % period)]) > level)
+        for (auto i = frame, heardFrames = 0; heardFrames < length; ++i, ++heardFrames)
+        {
+            i = endOfSilenceAt (samples, i, block);
+            if (i >= (int) samples.size() || ! repeatsFrame (samples, i, move))
                 return false;
+        }
         return true;
     }
 
@@ -91,20 +118,72 @@ public:
                 return Join { juce::jmax (i, firstLouder (samples, i, level)), i, move };
 
             std::tie (i, move) = *again;
-            while (i < (int) samples.size() && repeatsAt (samples, i, 1, move))
-                ++i;
+            i = breakFrom (samples, i, move);
         }
     }
 
 private:
-    /** The first frame within joinHeardFor from `frame` on where the loop repeats again, and its
-        move there; nullopt when it does not. */
+    bool repeatsFrame (const std::vector<float>& samples, int frame, int move) const
+    {
+        const auto period = (int) loop.size();
+        return std::abs (samples[(size_t) frame] - loop[(size_t) (((frame - move - origin) % period + period) % period)]) <= level;
+    }
+
+    /** Where the sound from `frame` on breaks from the loop at the move: the first frame heard that
+        does not repeat it, or the start of the stretch played silent just before that frame (the
+        pad that broke it may have started anywhere in the stretch); the end of the samples when
+        none breaks. */
+    int breakFrom (const std::vector<float>& samples, int frame, int move) const
+    {
+        const auto end = (int) samples.size();
+        for (auto i = frame; i < end; ++i)
+        {
+            const auto heard = endOfSilenceAt (samples, i, block);
+            if (heard >= end || ! repeatsFrame (samples, heard, move))
+                return i;
+            i = heard;
+        }
+        return end;
+    }
+
+    /** The first frame heard within joinHeardFor from `frame` on where the loop repeats again,
+        and its move there; nullopt when it does not. (From a frame played silent on, the same
+        frames are heard as from the end of its stretch.) */
     std::optional<std::pair<int, int>> playsAgain (const std::vector<float>& samples, int frame, int near) const
     {
-        for (auto i = frame; i + 2 * block <= frame + joinHeardFor; ++i)
+        for (auto i = endOfSilenceAt (samples, frame, block); i + 2 * block <= frame + joinHeardFor; i = endOfSilenceAt (samples, i + 1, block))
             if (const auto move = moveAt (samples, i, near))
                 return std::pair { i, *move };
         return std::nullopt;
+    }
+
+    /** The period from `start` on as the periods from there heard it, each frame from the first
+        one that was not played silent there: at least two periods, and as many more as it takes to
+        hear every frame, all repeating what was heard before them; nullopt when one does not, or
+        when the samples end first. */
+    static std::optional<std::vector<float>> periodHeardFrom (const std::vector<float>& samples, int start, int period, int block, float level)
+    {
+        std::vector<float> heard ((size_t) period);
+        std::vector<bool> heardYet ((size_t) period, false);
+        auto missing = period;
+        for (auto from = start; missing > 0 || from < start + 2 * period; from += period)
+        {
+            if (from + period > (int) samples.size())
+                return std::nullopt;
+            for (auto i = endOfSilenceAt (samples, from, block); i < from + period; i = endOfSilenceAt (samples, i + 1, block))
+            {
+                const auto k = (size_t) (i - from);
+                if (! heardYet[k])
+                {
+                    heard[k] = samples[(size_t) i];
+                    heardYet[k] = true;
+                    --missing;
+                }
+                else if (std::abs (samples[(size_t) i] - heard[k]) > level)
+                    return std::nullopt;
+            }
+        }
+        return heard;
     }
 
     HeardLoop (std::vector<float> period, int loopOrigin, int blockSize, float matchLevel)

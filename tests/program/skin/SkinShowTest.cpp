@@ -635,6 +635,14 @@ struct MadeUpShow
         return *this;
     }
 
+    /** One block in each stretch of that length played silent, from the kick's origin on. */
+    MadeUpShow& silentEvery (int stretch)
+    {
+        for (auto from = origin + block; from + block <= length; from += stretch)
+            silent (from);
+        return *this;
+    }
+
     /** Everything from the frame on heard a block later: the server played the block before again. */
     MadeUpShow& moved (int from)
     {
@@ -649,7 +657,8 @@ struct MadeUpShow
 
 // The kick's grid and the bass's start as the quantise test finds them in the sound, on made-up
 // recordings of what a loaded machine plays: blocks played silent (the kick plays on where it was),
-// blocks that move everything after them, a first block of the kick played silent.
+// before the bass, under it and, as a sanitizer build plays them, all along; blocks that move
+// everything after them, a first block of the kick played silent.
 TEST (SkinShow, TheBassIsFoundOnTheKicksGridThroughSilentAndMovedBlocks)
 {
     constexpr auto origin = MadeUpShow::origin, block = MadeUpShow::block;
@@ -670,6 +679,18 @@ TEST (SkinShow, TheBassIsFoundOnTheKicksGridThroughSilentAndMovedBlocks)
         { "after a move of a block", std::move (MadeUpShow (mark).moved (mark - 3 * beatFrames / 2)), mark + block, mark + block, block },
         { "after two moves", std::move (MadeUpShow (mark).moved (mark - 2 * beatFrames).moved (mark - 900)), mark + 2 * block, mark + 2 * block, 2 * block },
         { "in a block played silent", std::move (MadeUpShow (mark).silent (mark - 100)), mark - 100 + block, mark - 100, 0 },
+        { "in two blocks played silent", std::move (MadeUpShow (mark).silent (mark - 100).silent (mark - 100 + block)), mark - 100 + 2 * block,
+          mark - 100, 0 },
+        // Silence repeats the kick's faint end at some move or other: it tells no loop playing on.
+        { "before two blocks played silent under it", std::move (MadeUpShow (mark).silent (mark + 1000).silent (mark + 1000 + block)), mark, mark, 0 },
+        { "before two blocks played silent in each beat after it", [] {
+              MadeUpShow show (mark);
+              for (auto from = mark + 1000; from + 2 * block < MadeUpShow::length; from += beatFrames)
+                  show.silent (from).silent (from + block);
+              return show;
+          }(), mark, mark, 0 },
+        // A sanitizer build on a loaded machine: a block in three played silent, before the bass and under it.
+        { "through a block in three played silent", std::move (MadeUpShow (mark).silentEvery (3 * block)), mark, mark, 0 },
     };
 
     for (const auto& c : cases)
@@ -685,13 +706,15 @@ TEST (SkinShow, TheBassIsFoundOnTheKicksGridThroughSilentAndMovedBlocks)
         EXPECT_EQ (offsetOfJoinFromGrid (*join, origin + join->move, beatFrames / 4), 0);
     }
 
-    // Nothing joined: none told while the sound could still show one, and none at all.
+    // Nothing joined: none told while the sound could still show one, and none at all, whatever
+    // the program played silent.
     const MadeUpShow kickAlone;
     const std::vector<float> shortly (kickAlone.samples.begin(), kickAlone.samples.begin() + mark + beatFrames);
     const auto loop = HeardLoop::find (kickAlone.samples, origin, beatFrames, block, 1.0e-6f);
     ASSERT_TRUE (loop.has_value());
     EXPECT_FALSE (loop->joinAfter (shortly, mark - 2 * beatFrames, 0).has_value());
     EXPECT_FALSE (loop->joinAfter (kickAlone.samples, mark - 2 * beatFrames, 0).has_value());
+    EXPECT_FALSE (loop->joinAfter (MadeUpShow().silentEvery (3 * block).samples, mark - 2 * beatFrames, 0).has_value());
 
     // The kick's grid starts where its hit rose, first heard there or mid-wave after a first block
     // played silent.
