@@ -180,6 +180,9 @@ bool MediaSource::canContinueFrom (const MediaSource& other) noexcept
     if (bufferingSource == nullptr)
         return true;
 
+    // Once in play the copy is read the way the other goes: until then its ring keeps ready what
+    // the other's starts and wraps read first, or a reversed start soon after the swap finds silence.
+    setStartsGoBackwards (other.startsGoBackwards.load());
     // The window follows the position as it follows this source's own play.
     const auto at = outputToSourceSamples (other.position);
     bufferingSource->setNextReadPosition (at);

@@ -70,7 +70,8 @@ public:
     /** Whether continueFrom would go on from the other now without a gap: always for a clip read
         straight from its reader. A streamed one brings its buffering window to where the other reads
         next, block by block, and can go on once the window holds what play reads from there (after
-        the wrap of the other's loop too) for as long as its buffering thread needs to keep ahead.
+        the wrap of the other's loop too) for as long as its buffering thread needs to keep ahead;
+        meanwhile it keeps ready what the other's starts read first, the way the other goes.
         Never waits, allocates nothing. Audio thread. */
     bool canContinueFrom (const MediaSource& other) noexcept;
     juce::int64 getLoopCount() const;

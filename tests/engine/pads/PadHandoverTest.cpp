@@ -1,3 +1,4 @@
+#include "ombra/sources/BidirectionalBufferingAudioSource.h"
 #include "tests/engine/pads/OfflinePad.h"
 #include "tests/engine/pads/SlowDisk.h"
 #include "tests/support/AllocationGuard.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -328,6 +330,170 @@ TEST_F (StreamedInPlaceOfPlaying, APadStoppedWhileTheDiskStallsTakesTheCopyAsAny
     EXPECT_EQ (pad.getSource(), copy);
     EXPECT_FALSE (pad.isPlaying());
     EXPECT_EQ (firstSoundAt ({ left.end() - 2 * block, left.end() }), -1);
+}
+
+/** Two pads on one clock loop the same take from memory: the player is handed a copy of it in place
+    of the take (read back from its file, whole or streamed from a disk the test makes slow), the
+    other plays the take on and so says what the player must play. Both take the same settings, and
+    each block renders both. */
+struct CopyAgainstTheTake : ::testing::Test
+{
+    static constexpr juce::int64 length = 8 * beatSamples;
+
+    CopyAgainstTheTake()
+    {
+        clock.setSampleRate (rate);
+        clock.setBpm (120.0);
+        // The blocks heard are kept without the lists growing inside a real-time section.
+        heard.reserve ((size_t) (8 * length));
+        wanted.reserve ((size_t) (8 * length));
+        forBoth ([this] (PadAudioProcessor& pad) {
+            pad.setBeatClock (&clock);
+            pad.prepareToPlay (rate, block);
+            pad.setSource (makeRampClip (length), 120.0, 8);
+        });
+    }
+
+    ~CopyAgainstTheTake() override { gate->set (true); }
+
+    void forBoth (const std::function<void (PadAudioProcessor&)>& action)
+    {
+        action (player);
+        action (take);
+    }
+
+    void startBoth()
+    {
+        clock.start (0.0);
+        forBoth ([] (PadAudioProcessor& pad) { pad.start (true); });
+    }
+
+    /** Renders blocks as the audio thread does: nothing on it may allocate or wait. */
+    void renderBlocks (int count)
+    {
+        const test_support::AllocationGuard::ScopedRealTimeSection realTime;
+        for (int b = 0; b < count; ++b)
+        {
+            clock.advance (block);
+            player.processBlock (buffer, midi);
+            heard.insert (heard.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + block);
+            take.processBlock (buffer, midi);
+            wanted.insert (wanted.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + block);
+        }
+    }
+
+    void offerCopy (bool streamed)
+    {
+        juce::WavAudioFormat wav;
+        copy = streamed ? streamedClipOf (bytes, gate)
+                        : new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (
+                              wav.createReaderFor (new juce::MemoryInputStream (bytes, false), true), true, 1, false));
+        player.setSourceInPlaceOfPlaying (copy, 120.0, 8);
+    }
+
+    /** Whether the copy holds the next blocks from where it reads: backwards, those below. */
+    bool holdsTheNextBlocks() const
+    {
+        const auto at = copy->getNextReadPosition();
+        const auto from = juce::jlimit ((juce::int64) 0, length, reversed ? at - 8 * block : at);
+        const auto to = juce::jlimit ((juce::int64) 0, length, reversed ? at : at + 8 * block);
+        return copy->holds (from, (int) (to - from));
+    }
+
+    /** Renders a block at a time, pausing between blocks as a sound card does, until the copy is in play. */
+    bool renderUntilTheCopyIsInPlay()
+    {
+        return waitFor ([this] {
+            renderBlocks (1);
+            juce::Thread::sleep (1);
+            return ! player.isSourceHandoverPending();
+        });
+    }
+
+    /** Renders blocks, each once the copy holds it, as a disk keeps ahead of a sound card. */
+    bool renderHeldBlocks (int count)
+    {
+        for (int b = 0; b < count; ++b)
+        {
+            if (! waitFor ([this] { return holdsTheNextBlocks(); }))
+                return false;
+            renderBlocks (1);
+        }
+        return true;
+    }
+
+    static bool waitFor (const std::function<bool()>& condition)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > deadline)
+                return false;
+            juce::Thread::sleep (1);
+        }
+        return true;
+    }
+
+    void setReversed (bool shouldBeReversed)
+    {
+        reversed = shouldBeReversed;
+        forBoth ([this] (PadAudioProcessor& pad) { pad.setParameterById (PadAudioProcessor::reverseId, reversed ? 1.0f : 0.0f, false); });
+    }
+
+    /** From the sample on, the player plays what the take plays, sample for sample: the first that is not. */
+    ::testing::AssertionResult playsAsTheTakeFrom (juce::int64 from) const
+    {
+        for (auto i = from; i < (juce::int64) heard.size(); ++i)
+            if (std::abs (heard[(size_t) i] - wanted[(size_t) i]) > 1.0e-6f)
+                return ::testing::AssertionFailure() << "sample " << i - from << " is " << heard[(size_t) i] << " in place of "
+                                                     << wanted[(size_t) i] << " (" << (heard[(size_t) i] - 0.1f) / 0.8f * (float) length
+                                                     << " of the take for " << (wanted[(size_t) i] - 0.1f) / 0.8f * (float) length << ")";
+        return ::testing::AssertionSuccess();
+    }
+
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+    juce::MemoryBlock bytes = rampWav (length);
+    marlowfen_engine::BeatClock clock;
+    PadAudioProcessor player { "Column1Pad1", true }, take { "Column1Pad2", true };
+    ombra::MediaSource* copy = nullptr;
+    bool reversed = false;
+    juce::AudioBuffer<float> buffer { 2, block };
+    juce::MidiBuffer midi;
+    std::vector<float> heard, wanted;
+};
+
+// A streamed copy waiting to go on while its pad plays backwards keeps ready what a reversed start
+// reads first, the take's end, as the take's clip would: once in play, a retrigger on a disk that
+// has stalled since is heard at once from the end, as the take plays it.
+TEST_F (CopyAgainstTheTake, AStreamedCopyOfAReversedTakeKeepsTheTakesEndReady)
+{
+    setReversed (true);
+    startBoth();
+    // Far from both ends: the copy's ring fills around play first.
+    renderBlocks ((int) (length / 4 / block));
+
+    offerCopy (true);
+    // The first block the copy waits in tells it where play stands and which way it goes.
+    renderBlocks (1);
+    ASSERT_TRUE (player.isSourceHandoverPending());
+    gate->set (true);
+    // The disk reads what the copy asks for while it waits: where play stands, and the start it
+    // keeps ready, at the take's end or (the wrong way round) at its beginning.
+    const int ready = ombra::BidirectionalBufferingAudioSource::readyLength;
+    ASSERT_TRUE (waitFor ([&] {
+        const auto at = length - (juce::int64) heard.size();
+        return copy->holds (at - ready / 2, ready) && (copy->holds (length - ready, ready) || copy->holds (0, ready));
+    }));
+
+    gate->set (false);
+    ASSERT_TRUE (renderUntilTheCopyIsInPlay());
+    forBoth ([] (PadAudioProcessor& pad) { pad.retrigger(); });
+    const auto retriggered = (juce::int64) heard.size();
+    // Well within what is kept ready at the end.
+    renderBlocks (ready / 2 / block);
+    EXPECT_EQ (player.getSource(), copy);
+    EXPECT_TRUE (player.isPlaying());
+    EXPECT_TRUE (playsAsTheTakeFrom (retriggered));
 }
 
 TEST_F (OfflinePad, AClipStillInTheSlotCanBeDiscarded)
