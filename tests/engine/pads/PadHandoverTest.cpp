@@ -391,10 +391,17 @@ struct CopyAgainstTheTake : ::testing::Test
         player.setSourceInPlaceOfPlaying (copy, 120.0, 8);
     }
 
-    /** Whether the copy holds the next blocks from where it reads: backwards, those below. */
+    /** Whether the copy holds the next blocks from where it reads, and from where its loop wraps to,
+        as a disk keeps ahead of a sound card; this render outruns any. Backwards, those below. */
     bool holdsTheNextBlocks() const
     {
-        const auto at = copy->getNextReadPosition();
+        const auto [startMs, lengthMs] = copy->getLoopRange();
+        const auto wrapsTo = std::llround ((reversed ? startMs + lengthMs : startMs) * rate / 1000.0);
+        return holdsBlocksFrom (copy->getNextReadPosition()) && holdsBlocksFrom (wrapsTo);
+    }
+
+    bool holdsBlocksFrom (juce::int64 at) const
+    {
         const auto from = juce::jlimit ((juce::int64) 0, length, reversed ? at - 8 * block : at);
         const auto to = juce::jlimit ((juce::int64) 0, length, reversed ? at : at + 8 * block);
         return copy->holds (from, (int) (to - from));
@@ -443,11 +450,19 @@ struct CopyAgainstTheTake : ::testing::Test
     /** From the sample on, the player plays what the take plays, sample for sample: the first that is not. */
     ::testing::AssertionResult playsAsTheTakeFrom (juce::int64 from) const
     {
+        juce::int64 sounding = 0;
         for (auto i = from; i < (juce::int64) heard.size(); ++i)
+        {
             if (std::abs (heard[(size_t) i] - wanted[(size_t) i]) > 1.0e-6f)
                 return ::testing::AssertionFailure() << "sample " << i - from << " is " << heard[(size_t) i] << " in place of "
                                                      << wanted[(size_t) i] << " (" << (heard[(size_t) i] - 0.1f) / 0.8f * (float) length
                                                      << " of the take for " << (wanted[(size_t) i] - 0.1f) / 0.8f * (float) length << ")";
+            sounding += std::abs (wanted[(size_t) i]) > 0.05f ? 1 : 0;
+        }
+
+        // Silence on both sides would prove nothing.
+        if (sounding < ((juce::int64) heard.size() - from) / 2)
+            return ::testing::AssertionFailure() << "the take sounds in only " << sounding << " of the samples judged";
         return ::testing::AssertionSuccess();
     }
 
@@ -495,6 +510,75 @@ TEST_F (CopyAgainstTheTake, AStreamedCopyOfAReversedTakeKeepsTheTakesEndReady)
     EXPECT_TRUE (player.isPlaying());
     EXPECT_TRUE (playsAsTheTakeFrom (retriggered));
 }
+
+/** A loop the pad plays other than the whole take, and a change to it once the copy is in play. */
+struct LoopCase
+{
+    const char* name;
+    bool streamed, reversed;
+    std::function<void (PadAudioProcessor&)> loop, change;
+    juce::int64 loopLength;
+};
+
+void PrintTo (const LoopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CopiesInALoop : public CopyAgainstTheTake, public ::testing::WithParamInterface<LoopCase> {};
+
+// A copy that goes on in play plays the loop the pad plays then, its region's or its repeat's, not
+// the whole take it was offered with; and the loop the pad's settings give it later.
+TEST_P (CopiesInALoop, PlayThePadsLoopOnAndItsChangesAfter)
+{
+    const auto& c = GetParam();
+    gate->set (true);
+    setReversed (c.reversed);
+    forBoth (c.loop);
+    startBoth();
+    // Mid-loop in its second pass.
+    renderBlocks ((int) (c.loopLength * 3 / 2 / block));
+
+    const auto offeredAt = (juce::int64) heard.size();
+    offerCopy (c.streamed);
+    ASSERT_TRUE (renderUntilTheCopyIsInPlay());
+    ASSERT_TRUE (renderHeldBlocks ((int) (3 * c.loopLength / block)));
+    EXPECT_EQ (player.getSource(), copy);
+    EXPECT_TRUE (playsAsTheTakeFrom (offeredAt)) << "in the loop the copy went on in";
+
+    forBoth (c.change);
+    ASSERT_TRUE (renderHeldBlocks ((int) (2 * length / block)));
+    EXPECT_TRUE (player.isPlaying());
+    EXPECT_TRUE (playsAsTheTakeFrom (offeredAt)) << "after the loop changed";
+}
+
+// A take's loop is its beats from the region start, cut at the take's end. The pad plays free of
+// the clock: following it, a loop shorter than the clock's jumps back into phase every clock loop,
+// where a streamed clip is silent until its piece is read.
+void setRegionStart (PadAudioProcessor& pad, float start)
+{
+    pad.setTempoFollow (false);
+    pad.setParameterById (PadAudioProcessor::startOffsetId, start, false);
+}
+
+// "Repeat Freq" by tenths: 0.5 repeats a beat, 0.6 two, 0 the whole region.
+void setRepeat (PadAudioProcessor& pad, float value)
+{
+    pad.setParameterById (PadAudioProcessor::repeatFreqId, value, false);
+}
+
+INSTANTIATE_TEST_SUITE_P (Handovers, CopiesInALoop, testing::Values (
+    LoopCase { "RegionInMemory", false, false, [] (PadAudioProcessor& p) { setRegionStart (p, 0.25f); },
+               [] (PadAudioProcessor& p) { setRegionStart (p, 0.5f); }, 6 * beatSamples },
+    LoopCase { "RegionStreamed", true, false, [] (PadAudioProcessor& p) { setRegionStart (p, 0.25f); },
+               [] (PadAudioProcessor& p) { setRegionStart (p, 0.5f); }, 6 * beatSamples },
+    LoopCase { "ReversedRegionStreamed", true, true, [] (PadAudioProcessor& p) { setRegionStart (p, 0.25f); },
+               [] (PadAudioProcessor& p) { setRegionStart (p, 0.5f); }, 6 * beatSamples },
+    LoopCase { "RepeatInMemory", false, false, [] (PadAudioProcessor& p) { setRepeat (p, 0.5f); },
+               [] (PadAudioProcessor& p) { setRepeat (p, 0.0f); }, beatSamples },
+    LoopCase { "RepeatStreamed", true, false, [] (PadAudioProcessor& p) { setRepeat (p, 0.6f); },
+               [] (PadAudioProcessor& p) { setRepeat (p, 0.5f); }, 2 * beatSamples }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (OfflinePad, AClipStillInTheSlotCanBeDiscarded)
 {
