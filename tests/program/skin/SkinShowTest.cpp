@@ -3,12 +3,11 @@
 // again, and at once from the keyboard), the master's level and mute, a column's EQ, the quantise
 // of the pack and of a pad, the metronome, the tempo typed and held, and another pack loaded from
 // the library and back.
+#include "tests/program/skin/HeardBeats.h"
 #include "tests/program/skin/HeardLoop.h"
 #include "tests/program/skin/SkinProgram.h"
 #include "tests/program/skin/SkinSound.h"
 #include "tests/support/Sanitizers.h"
-
-#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <optional>
 #include <sstream>
@@ -102,6 +101,15 @@ struct ShowWithDefaultPack
         return false;
     }
 
+    /** Types the text into the toolbar's tempo field in place of all it shows, without Return.
+        The text is chosen from its end back to its start by keys: a triple click that a loaded
+        machine delivers too slowly counts as fewer clicks and can leave part of it, and the text
+        typed then goes in among the digits ("9fast0.00" is read as 9). */
+    void typeTempo (const juce::String& text)
+    {
+        screen.xdotool ("mousemove --sync " + coordinates (show1280::tempoField) + " click 1 key --delay 60 End shift+Home type --delay 60 " + text);
+    }
+
     /** Plays the kick, presses Escape, and tells whether nothing is heard a beat later. */
     bool escapeStopsTheKick (HeardProgram& program) { return playKick (program) >= 0 && escapeStopsWhatPlays (program); }
 
@@ -116,36 +124,6 @@ struct ShowWithDefaultPack
     ProgramScreen screen { 1280, 800, HomeWithWindowSize::Packs::installedAtStart };
     bool ready = false;
 };
-
-/** The sound from a frame on through two passes of a low-pass at 150 Hz, where only the kick's
-    sweep of 90 to 40 Hz is heard. */
-std::vector<float> lowsOf (const std::vector<float>& samples, int from)
-{
-    std::vector<float> out (samples.begin() + juce::jlimit (0, (int) samples.size(), from), samples.end());
-    for (int pass = 0; pass < 2; ++pass)
-    {
-        juce::IIRFilter filter;
-        filter.setCoefficients (juce::IIRCoefficients::makeLowPass (sampleRate, 150.0));
-        filter.processSamples (out.data(), (int) out.size());
-    }
-    return out;
-}
-
-/** The frames where the kick hits between the two frames: its lows rise after a twentieth of a
-    second below the level, since each hit fades out before its beat ends. */
-std::vector<int> kickHits (const std::vector<float>& samples, int from, int to)
-{
-    const auto lows = lowsOf (samples, from);
-    std::vector<int> hits;
-    for (int i = 0, quiet = 0; i < (int) lows.size() && from + i < to; ++i)
-    {
-        if (std::abs (lows[(size_t) i]) <= 0.02f)
-            ++quiet;
-        else if (std::exchange (quiet, 0) >= sampleRate / 20)
-            hits.push_back (from + i);
-    }
-    return hits;
-}
 
 /** The kick's beat in frames over the beats heard from a frame on, waited for: the slope of the
     line that fits their hits best. Each hit is heard on one of its sweep's first half-cycles (up
@@ -741,14 +719,7 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusOrMinusMovesItSteadily)
     ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
     const auto before = show.screen.settledPicture();
 
-    // The field's text is replaced whole, chosen from its end back to its start by keys: a triple
-    // click that a loaded machine delivers too slowly counts as fewer clicks and can leave part of
-    // it, and the text typed then goes in among the digits ("9fast0.00" is read as 9).
-    const auto typeTempo = [&] (const juce::String& text) {
-        show.screen.xdotool ("mousemove --sync " + juce::String (show1280::tempoField.x) + " " + juce::String (show1280::tempoField.y)
-                             + " click 1 key --delay 60 End shift+Home type --delay 60 " + text);
-    };
-    typeTempo ("90");
+    show.typeTempo ("90");
     show.screen.xdotool ("key Return");
     show.screen.restPointer();
     show.screen.waitForPicture ([&] (const juce::Image& p) {
@@ -759,7 +730,7 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusOrMinusMovesItSteadily)
     // Text that is no tempo puts back the tempo that plays: the typed one, not the pack's.
     const auto tempoAsTyped = [&] (const juce::Image& p) {
         return differingPixels (p.getClippedImage (at1280::tempoText), typedSettled.getClippedImage (at1280::tempoText)) <= 8; };
-    typeTempo ("fast");
+    show.typeTempo ("fast");
     show.screen.restPointer();
     const auto junkShown = [&] (const juce::Image& p) { return ! tempoAsTyped (p); };
     ASSERT_TRUE (junkShown (show.screen.waitForPicture (junkShown))) << "the field never showed the typed text";
