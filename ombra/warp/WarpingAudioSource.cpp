@@ -292,9 +292,12 @@ void WarpingAudioSource::takeStretcherOver (const Edges& edges)
     // Emptying the stretcher where it plays would cost several blocks' time: without a spare ready
     // the resampler plays the block, from the same sample, and hands over to the stretcher at the
     // first block that finds one, as a change of tempo hands over (a jump worked out whole).
-    stretcherStale = ! elastique->resetIfReady (resetFor (edges));
+    const auto kind = resetFor (edges);
+    stretcherStale = ! elastique->resetIfReady (kind);
     if (stretcherStale)
         setWarp (0, (float) speed);
+    else if (edges.previousMode == 0 && kind == ElastiqueStretcher::Reset::inPlay)
+        elastique->fadeInFromResampledInput();
 }
 
 juce::int64 WarpingAudioSource::renderNormal (const juce::AudioSourceChannelInfo& info, const Edges& edges)
