@@ -697,7 +697,7 @@ void SessionAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce:
         beatDevice->processBlock (buffer, midi);
     // The input is still in the buffer: the sample recorder takes it and leaves it as it was.
     if (! recordDrums.load())
-        sampleRecorder.processBlock (buffer, midi);
+        sampleRecorder.processBlockBeforeThePads (buffer, midi);
     if (autopilot != nullptr)
         autopilot->processBlock (buffer, midi);
 

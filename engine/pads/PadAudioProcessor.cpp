@@ -912,7 +912,10 @@ void PadAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     serviceHandover (true);
     readClock();
     applyTempoChange();
+    // A start made partway into this block by what rendered before the pad begins at its sample.
+    actionOffset = juce::jlimit (0, juce::jmax (0, numSamples - 1), nextStartOffset.exchange (0));
     applyPlayRequests();
+    actionOffset = 0;
     startOnceTheClipIsLoaded();
     applyRetrigger();
     reverse = getParameterById (reverseId) >= 0.5f;

@@ -102,6 +102,10 @@ public:
     void retrigger() noexcept { retriggerPending.store (true); }
     /** In a stop fade, the pad fades in again from where the fade stands. Any thread. */
     void restartIfStopping() noexcept { restartPending.store (true); }
+    /** A start asked for now begins at that sample of the pad's next block, not at its first: one
+        made partway into the block being rendered, before the pad renders it (the sample recorder's,
+        as a take ends inside the block). Any thread; taken by the next block. */
+    void startPartwayIntoNextBlock (int sampleOffset) noexcept { nextStartOffset.store (sampleOffset); }
 
     // PadProcessor
     void startPlayback (int) override { start (true); }
@@ -275,6 +279,7 @@ private:
     std::atomic<int> sourceBlockSize { 128 };
     std::atomic<double> phaseOffset { 1.0 }, requestedBpm { 0.0 }, reportedClockBpm { -1.0 };
     std::atomic<bool> restartPending { false };
+    std::atomic<int> nextStartOffset { 0 };
     std::atomic<int> requestedBeats { 0 };
     /** Published last by setTempo, after the values it carries. */
     std::atomic<bool> pendingTempoChange { false }, skipDriftOnce { false };

@@ -306,6 +306,13 @@ void RecordSampleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
     wasRecording = recording && isRecording();
 }
 
+void RecordSampleAudioProcessor::processBlockBeforeThePads (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    padsRenderAfter = true;
+    processBlock (buffer, midi);
+    padsRenderAfter = false;
+}
+
 void RecordSampleAudioProcessor::requestStopStep()
 {
     stopPending.store (true);
@@ -366,7 +373,7 @@ void RecordSampleAudioProcessor::recordChunk (const juce::AudioBuffer<float>& in
         if (loop)
             swapSlots();
         else
-            endTake (input.getNumSamples() - (from + done));
+            endTake (from + done, input.getNumSamples() - (from + done));
     }
 }
 
@@ -406,27 +413,38 @@ void RecordSampleAudioProcessor::startTargetAt (juce::int64 position, bool onThe
         target->seekTo ((double) position / (double) takeLength);
 }
 
-void RecordSampleAudioProcessor::endTake (int restOfBlock)
+void RecordSampleAudioProcessor::endTake (int endsAt, int restOfBlock)
 {
     // The pass being recorded is the finished take: the stop step finds it complete.
     passRecorded = takeLength;
     playsOn = target->getPlayMode() == PadAudioProcessor::loopMode;
     if (playsOn)
-        playOnFromTake (restOfBlock);
+        playOnFromTake (endsAt, restOfBlock);
     else
         target->setRecording (false);
     setParameter (0, 0.0f, true);
     requestStopStep();
 }
 
-void RecordSampleAudioProcessor::playOnFromTake (int restOfBlock)
+void RecordSampleAudioProcessor::playOnFromTake (int endsAt, int restOfBlock)
 {
     // The take is the pad's clip from here on; its playback goes on where the input it recorded
-    // would be next, in time with it: a take on the grid goes round on the grid. The pad renders
-    // from the next block's first sample, the rest of this block later than the take's end.
-    // It counts as a start on the grid: the pad's next press waits for its grid point, however soon
-    // after the take is detached its first block renders.
+    // would be next, in time with it: a take on the grid goes round on the grid. It counts as a
+    // start on the grid: the pad's next press waits for its grid point, however soon after the take
+    // is detached its first block renders.
     installInTarget (slots[(size_t) currentSlot]);
+
+    // A pad that renders this block after the recorder is heard from the sample after the take's last.
+    if (padsRenderAfter && restOfBlock > 0)
+    {
+        startTargetAt (writePosition, true);
+        target->startPartwayIntoNextBlock (endsAt);
+        target->setRecording (false);
+        return;
+    }
+
+    // Otherwise it renders from the next block's first sample, the rest of this block later than
+    // the take's end, and is still left out of this block's mix.
     startTargetAt ((writePosition + restOfBlock) % takeLength, true);
     handOverPending = true;
 }

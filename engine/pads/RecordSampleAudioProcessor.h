@@ -27,8 +27,9 @@ namespace marlowfen_engine
     The buffer given to processBlock is left as it was found.
 
     A take that reaches its length leaves the pad as it would be had it played the take all along:
-    a pad in loop mode goes on round its take from the sample after the take's last, heard from the
-    next block on; any other pad stops. A take the performer stops leaves the pad stopped.
+    a pad in loop mode goes on round its take from the sample after the take's last, heard from that
+    sample when the pads render after the recorder, else from the next block on; any other pad
+    stops. A take the performer stops leaves the pad stopped.
 
     Two record slots take turns: the pad plays one while the other is recorded. Both are allocated by
     prepareRecording, never on the audio thread. A take's samples live as long as the last of the
@@ -92,6 +93,10 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    /** processBlock for a block whose pads render after the recorder: a take that ends inside it
+        plays on in the same block from the sample after its last, where processBlock's plays on
+        from the next block (the pads rendered this one already). Audio thread. */
+    void processBlockBeforeThePads (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
 
 private:
     struct Slot
@@ -113,9 +118,9 @@ private:
     void renderTarget (int from, int count);
     void recordInto (const juce::AudioBuffer<float>& input, int from, int scratchFrom, int count);
     void swapSlots();
-    /** The take is complete with that many samples of the block still to come. */
-    void endTake (int restOfBlock);
-    void playOnFromTake (int restOfBlock);
+    /** The take is complete at that sample of the block, with that many samples of it still to come. */
+    void endTake (int endsAt, int restOfBlock);
+    void playOnFromTake (int endsAt, int restOfBlock);
     void finishHandOver();
     void requestStopStep();
     void detach();
@@ -183,6 +188,8 @@ private:
     /** playsOn: the pad goes on round the take that reached its length; handOverPending: it is still
         flagged as recording, unheard, until the next block. */
     bool wasRecording = false, swapPending = false, playsOn = false, handOverPending = false;
+    /** Audio thread: the pads render the block under way after the recorder. */
+    bool padsRenderAfter = false;
     std::atomic<bool> stopPending { false }, detachPending { false }, startRequested { false }, startAhead { false };
     std::atomic<int> startGrid { clocks::BeatClock::noQuantize };
 };

@@ -136,17 +136,28 @@ bool MediaSource::setLoopRange (double startMs, double lengthMs)
     const auto rate = getReaderSampleRate();
     const auto start = media_source::roundTo64 (rate * startMs / 1000.0);
     const auto end = media_source::roundTo64 ((startMs + lengthMs) * rate / 1000.0);
-    loopStart = start;
-    loopLength = std::max ((juce::int64) 0, end - start);
-    loopingSource->setLoopStart (loopStart);
-    loopingSource->setLoopEnd (loopStart + loopLength);
-
-    keepStartsReady();
+    setLoopPoints (start, std::max ((juce::int64) 0, end - start));
 
     const bool changed = startMs != loopRangeStartMs || lengthMs != loopRangeLengthMs;
     loopRangeStartMs = startMs;
     loopRangeLengthMs = lengthMs;
     return changed;
+}
+
+void MediaSource::setLoopPoints (juce::int64 start, juce::int64 length) noexcept
+{
+    loopStart = start;
+    loopLength = length;
+    loopingSource->setLoopStart (start);
+    loopingSource->setLoopEnd (start + length);
+    keepStartsReady();
+}
+
+void MediaSource::takeLoopOf (const MediaSource& other) noexcept
+{
+    loopRangeStartMs = other.loopRangeStartMs.load();
+    loopRangeLengthMs = other.loopRangeLengthMs.load();
+    setLoopPoints (other.loopStart.load(), other.loopLength.load());
 }
 
 void MediaSource::startLooping()
@@ -167,6 +178,8 @@ void MediaSource::fadeInNextPass() noexcept
 void MediaSource::continueFrom (const MediaSource& other) noexcept
 {
     setReversed (other.isReversed());
+    // The loop the other's owner set last (a pad's region or repeat), not the one this was made with.
+    takeLoopOf (other);
     // Positioning leaves the loop: the other's pass is taken after it.
     setNextReadPosition (other.position);
     loopingSource->continueFrom (*other.loopingSource);
@@ -180,6 +193,11 @@ bool MediaSource::canContinueFrom (const MediaSource& other) noexcept
     if (bufferingSource == nullptr)
         return true;
 
+    // Once in play the copy is read the way the other goes and wraps where the other's loop does:
+    // until then its ring keeps ready what the other's starts and wraps read first, or a reversed
+    // start or a wrap to a region's start soon after the swap finds silence.
+    takeLoopOf (other);
+    setStartsGoBackwards (other.startsGoBackwards.load());
     // The window follows the position as it follows this source's own play.
     const auto at = outputToSourceSamples (other.position);
     bufferingSource->setNextReadPosition (at);

@@ -64,13 +64,15 @@ public:
     /** See LoopingAudioSource::fadeInNextPass. Audio thread. */
     void fadeInNextPass() noexcept;
     /** Goes on from where the other source stands, as the other would have: its position, direction,
-        loop pass and the ranges played but not yet heard. For a source of the same sound, sample for
+        loop, loop pass and the ranges played but not yet heard. For a source of the same sound, sample for
         sample, taking the other's place in play. Allocates nothing. Audio thread. */
     void continueFrom (const MediaSource& other) noexcept;
     /** Whether continueFrom would go on from the other now without a gap: always for a clip read
         straight from its reader. A streamed one brings its buffering window to where the other reads
         next, block by block, and can go on once the window holds what play reads from there (after
-        the wrap of the other's loop too) for as long as its buffering thread needs to keep ahead.
+        the wrap of the other's loop too) for as long as its buffering thread needs to keep ahead;
+        meanwhile it takes the other's loop and keeps ready what the other's starts and wraps read
+        first, the way the other goes.
         Never waits, allocates nothing. Audio thread. */
     bool canContinueFrom (const MediaSource& other) noexcept;
     juce::int64 getLoopCount() const;
@@ -131,6 +133,9 @@ private:
     void recordLoopingBackwards (juce::int64 e, int n, juce::int64 m, juce::int64 t);
     void recordBlock (juce::int64 e, int n, juce::int64 chainBefore);
     void keepStartsReady() noexcept;
+    /** Loop points in source samples; a change keeps the new loop's start ready. */
+    void setLoopPoints (juce::int64 start, juce::int64 length) noexcept;
+    void takeLoopOf (const MediaSource& other) noexcept;
 
     std::atomic<double> loopRangeStartMs { 0 }, loopRangeLengthMs { 0 };
     std::atomic<juce::int64> loopStart { 0 }, loopLength { 0 };

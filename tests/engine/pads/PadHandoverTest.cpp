@@ -1,3 +1,4 @@
+#include "ombra/sources/BidirectionalBufferingAudioSource.h"
 #include "tests/engine/pads/OfflinePad.h"
 #include "tests/engine/pads/SlowDisk.h"
 #include "tests/support/AllocationGuard.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -329,6 +331,254 @@ TEST_F (StreamedInPlaceOfPlaying, APadStoppedWhileTheDiskStallsTakesTheCopyAsAny
     EXPECT_FALSE (pad.isPlaying());
     EXPECT_EQ (firstSoundAt ({ left.end() - 2 * block, left.end() }), -1);
 }
+
+/** Two pads on one clock loop the same take from memory: the player is handed a copy of it in place
+    of the take (read back from its file, whole or streamed from a disk the test makes slow), the
+    other plays the take on and so says what the player must play. Both take the same settings, and
+    each block renders both. */
+struct CopyAgainstTheTake : ::testing::Test
+{
+    static constexpr juce::int64 length = 8 * beatSamples;
+
+    CopyAgainstTheTake()
+    {
+        clock.setSampleRate (rate);
+        clock.setBpm (120.0);
+        // The blocks heard are kept without the lists growing inside a real-time section.
+        heard.reserve ((size_t) (8 * length));
+        wanted.reserve ((size_t) (8 * length));
+        forBoth ([this] (PadAudioProcessor& pad) {
+            pad.setBeatClock (&clock);
+            pad.prepareToPlay (rate, block);
+            pad.setSource (makeRampClip (length), 120.0, 8);
+        });
+    }
+
+    ~CopyAgainstTheTake() override { gate->set (true); }
+
+    void forBoth (const std::function<void (PadAudioProcessor&)>& action)
+    {
+        action (player);
+        action (take);
+    }
+
+    void startBoth()
+    {
+        clock.start (0.0);
+        forBoth ([] (PadAudioProcessor& pad) { pad.start (true); });
+    }
+
+    /** Renders blocks as the audio thread does: nothing on it may allocate or wait. */
+    void renderBlocks (int count)
+    {
+        const test_support::AllocationGuard::ScopedRealTimeSection realTime;
+        for (int b = 0; b < count; ++b)
+        {
+            clock.advance (block);
+            player.processBlock (buffer, midi);
+            heard.insert (heard.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + block);
+            take.processBlock (buffer, midi);
+            wanted.insert (wanted.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + block);
+        }
+    }
+
+    void offerCopy (bool streamed)
+    {
+        juce::WavAudioFormat wav;
+        copy = streamed ? streamedClipOf (bytes, gate)
+                        : new ombra::MediaSource (new ombra::ExtendedAudioFormatReader (
+                              wav.createReaderFor (new juce::MemoryInputStream (bytes, false), true), true, 1, false));
+        player.setSourceInPlaceOfPlaying (copy, 120.0, 8);
+    }
+
+    /** Whether the copy holds the next blocks from where it reads, and from where its loop wraps to,
+        as a disk keeps ahead of a sound card; this render outruns any. Backwards, those below. */
+    bool holdsTheNextBlocks() const
+    {
+        const auto [startMs, lengthMs] = copy->getLoopRange();
+        const auto wrapsTo = std::llround ((reversed ? startMs + lengthMs : startMs) * rate / 1000.0);
+        return holdsBlocksFrom (copy->getNextReadPosition()) && holdsBlocksFrom (wrapsTo);
+    }
+
+    bool holdsBlocksFrom (juce::int64 at) const
+    {
+        const auto from = juce::jlimit ((juce::int64) 0, length, reversed ? at - 8 * block : at);
+        const auto to = juce::jlimit ((juce::int64) 0, length, reversed ? at : at + 8 * block);
+        return copy->holds (from, (int) (to - from));
+    }
+
+    /** Renders a block at a time, pausing between blocks as a sound card does, until the copy is in play. */
+    bool renderUntilTheCopyIsInPlay()
+    {
+        return waitFor ([this] {
+            renderBlocks (1);
+            juce::Thread::sleep (1);
+            return ! player.isSourceHandoverPending();
+        });
+    }
+
+    /** Renders blocks, each once the copy holds it, as a disk keeps ahead of a sound card. */
+    bool renderHeldBlocks (int count)
+    {
+        for (int b = 0; b < count; ++b)
+        {
+            if (! waitFor ([this] { return holdsTheNextBlocks(); }))
+                return false;
+            renderBlocks (1);
+        }
+        return true;
+    }
+
+    static bool waitFor (const std::function<bool()>& condition)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > deadline)
+                return false;
+            juce::Thread::sleep (1);
+        }
+        return true;
+    }
+
+    void setReversed (bool shouldBeReversed)
+    {
+        reversed = shouldBeReversed;
+        forBoth ([this] (PadAudioProcessor& pad) { pad.setParameterById (PadAudioProcessor::reverseId, reversed ? 1.0f : 0.0f, false); });
+    }
+
+    /** From the sample on, the player plays what the take plays, sample for sample: the first that is not. */
+    ::testing::AssertionResult playsAsTheTakeFrom (juce::int64 from) const
+    {
+        juce::int64 sounding = 0;
+        for (auto i = from; i < (juce::int64) heard.size(); ++i)
+        {
+            if (std::abs (heard[(size_t) i] - wanted[(size_t) i]) > 1.0e-6f)
+                return ::testing::AssertionFailure() << "sample " << i - from << " is " << heard[(size_t) i] << " in place of "
+                                                     << wanted[(size_t) i] << " (" << (heard[(size_t) i] - 0.1f) / 0.8f * (float) length
+                                                     << " of the take for " << (wanted[(size_t) i] - 0.1f) / 0.8f * (float) length << ")";
+            sounding += std::abs (wanted[(size_t) i]) > 0.05f ? 1 : 0;
+        }
+
+        // Silence on both sides would prove nothing.
+        if (sounding < ((juce::int64) heard.size() - from) / 2)
+            return ::testing::AssertionFailure() << "the take sounds in only " << sounding << " of the samples judged";
+        return ::testing::AssertionSuccess();
+    }
+
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+    juce::MemoryBlock bytes = rampWav (length);
+    marlowfen_engine::BeatClock clock;
+    PadAudioProcessor player { "Column1Pad1", true }, take { "Column1Pad2", true };
+    ombra::MediaSource* copy = nullptr;
+    bool reversed = false;
+    juce::AudioBuffer<float> buffer { 2, block };
+    juce::MidiBuffer midi;
+    std::vector<float> heard, wanted;
+};
+
+// A streamed copy waiting to go on while its pad plays backwards keeps ready what a reversed start
+// reads first, the take's end, as the take's clip would: once in play, a retrigger on a disk that
+// has stalled since is heard at once from the end, as the take plays it.
+TEST_F (CopyAgainstTheTake, AStreamedCopyOfAReversedTakeKeepsTheTakesEndReady)
+{
+    setReversed (true);
+    startBoth();
+    // Far from both ends: the copy's ring fills around play first.
+    renderBlocks ((int) (length / 4 / block));
+
+    offerCopy (true);
+    // The first block the copy waits in tells it where play stands and which way it goes.
+    renderBlocks (1);
+    ASSERT_TRUE (player.isSourceHandoverPending());
+    gate->set (true);
+    // The disk reads what the copy asks for while it waits: where play stands, and the start it
+    // keeps ready, at the take's end or (the wrong way round) at its beginning.
+    const int ready = ombra::BidirectionalBufferingAudioSource::readyLength;
+    ASSERT_TRUE (waitFor ([&] {
+        const auto at = length - (juce::int64) heard.size();
+        return copy->holds (at - ready / 2, ready) && (copy->holds (length - ready, ready) || copy->holds (0, ready));
+    }));
+
+    gate->set (false);
+    ASSERT_TRUE (renderUntilTheCopyIsInPlay());
+    forBoth ([] (PadAudioProcessor& pad) { pad.retrigger(); });
+    const auto retriggered = (juce::int64) heard.size();
+    // Well within what is kept ready at the end.
+    renderBlocks (ready / 2 / block);
+    EXPECT_EQ (player.getSource(), copy);
+    EXPECT_TRUE (player.isPlaying());
+    EXPECT_TRUE (playsAsTheTakeFrom (retriggered));
+}
+
+/** A loop the pad plays other than the whole take, and a change to it once the copy is in play. */
+struct LoopCase
+{
+    const char* name;
+    bool streamed, reversed;
+    std::function<void (PadAudioProcessor&)> loop, change;
+    juce::int64 loopLength;
+};
+
+void PrintTo (const LoopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CopiesInALoop : public CopyAgainstTheTake, public ::testing::WithParamInterface<LoopCase> {};
+
+// A copy that goes on in play plays the loop the pad plays then, its region's or its repeat's, not
+// the whole take it was offered with; and the loop the pad's settings give it later.
+TEST_P (CopiesInALoop, PlayThePadsLoopOnAndItsChangesAfter)
+{
+    const auto& c = GetParam();
+    gate->set (true);
+    setReversed (c.reversed);
+    forBoth (c.loop);
+    startBoth();
+    // Mid-loop in its second pass.
+    renderBlocks ((int) (c.loopLength * 3 / 2 / block));
+
+    const auto offeredAt = (juce::int64) heard.size();
+    offerCopy (c.streamed);
+    ASSERT_TRUE (renderUntilTheCopyIsInPlay());
+    ASSERT_TRUE (renderHeldBlocks ((int) (3 * c.loopLength / block)));
+    EXPECT_EQ (player.getSource(), copy);
+    EXPECT_TRUE (playsAsTheTakeFrom (offeredAt)) << "in the loop the copy went on in";
+
+    forBoth (c.change);
+    ASSERT_TRUE (renderHeldBlocks ((int) (2 * length / block)));
+    EXPECT_TRUE (player.isPlaying());
+    EXPECT_TRUE (playsAsTheTakeFrom (offeredAt)) << "after the loop changed";
+}
+
+// A take's loop is its beats from the region start, cut at the take's end. The pad plays free of
+// the clock: following it, a loop shorter than the clock's jumps back into phase every clock loop,
+// where a streamed clip is silent until its piece is read.
+void setRegionStart (PadAudioProcessor& pad, float start)
+{
+    pad.setTempoFollow (false);
+    pad.setParameterById (PadAudioProcessor::startOffsetId, start, false);
+}
+
+// "Repeat Freq" by tenths: 0.5 repeats a beat, 0.6 two, 0 the whole region.
+void setRepeat (PadAudioProcessor& pad, float value)
+{
+    pad.setParameterById (PadAudioProcessor::repeatFreqId, value, false);
+}
+
+INSTANTIATE_TEST_SUITE_P (Handovers, CopiesInALoop, testing::Values (
+    LoopCase { "RegionInMemory", false, false, [] (PadAudioProcessor& p) { setRegionStart (p, 0.25f); },
+               [] (PadAudioProcessor& p) { setRegionStart (p, 0.5f); }, 6 * beatSamples },
+    LoopCase { "RegionStreamed", true, false, [] (PadAudioProcessor& p) { setRegionStart (p, 0.25f); },
+               [] (PadAudioProcessor& p) { setRegionStart (p, 0.5f); }, 6 * beatSamples },
+    LoopCase { "ReversedRegionStreamed", true, true, [] (PadAudioProcessor& p) { setRegionStart (p, 0.25f); },
+               [] (PadAudioProcessor& p) { setRegionStart (p, 0.5f); }, 6 * beatSamples },
+    LoopCase { "RepeatInMemory", false, false, [] (PadAudioProcessor& p) { setRepeat (p, 0.5f); },
+               [] (PadAudioProcessor& p) { setRepeat (p, 0.0f); }, beatSamples },
+    LoopCase { "RepeatStreamed", true, false, [] (PadAudioProcessor& p) { setRepeat (p, 0.6f); },
+               [] (PadAudioProcessor& p) { setRepeat (p, 0.5f); }, 2 * beatSamples }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (OfflinePad, AClipStillInTheSlotCanBeDiscarded)
 {

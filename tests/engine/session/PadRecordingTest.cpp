@@ -9,6 +9,7 @@
 #include "ombra/sources/SmoothingAudioFormatReaderSource.h"
 #include "samples/SamplePad.h"
 #include "samples/SampleTrack.h"
+#include "tests/engine/FakeAudioDevice.h"
 #include "tests/engine/pads/MemoryClip.h"
 #include "tests/engine/session/PackFixture.h"
 
@@ -34,7 +35,7 @@ struct PadRecordingFixture : PackFixture
 {
     /** With clip pads the grid's columns play through the program's own clip processors, whose
         stretcher keeps the pitch and whose last start decides whether a press may wait for the grid. */
-    void make (bool drumming, bool clipPads = false)
+    void make (bool drumming, bool clipPads = false, juce::AudioIODevice* device = nullptr)
     {
         auto options = packOptions (drumming);
         options.makePadProcessor = [clipPads] (const juce::String& name, bool mainColumn) -> marlowfen_engine::PadProcessor* {
@@ -51,14 +52,26 @@ struct PadRecordingFixture : PackFixture
         centre.setFirstCommandTarget (session.get());
 
         auto* root = session->getAudioProcessor();
-        root->prepareToPlay (pad_tests::rate, pad_tests::block);
+        // Through a device as the program plays one: its blocks reach the root in sub-blocks.
+        if (device != nullptr)
+        {
+            session->startAudio();
+            session->getAudioIO().audioDeviceAboutToStart (device);
+        }
+        else
+            root->prepareToPlay (pad_tests::rate, pad_tests::block);
         root->setSessionParameter (SessionAudioProcessor::activeColumns, 1.0f, false);
         root->setSessionParameter (SessionAudioProcessor::activePadsPerColumn, 1.0f, false);
         session->setClockStopped (true);
         oldTrack = pad().getMediaTrack()->getId();
     }
 
-    void TearDown() override { centre.setFirstCommandTarget (nullptr); }
+    void TearDown() override
+    {
+        centre.setFirstCommandTarget (nullptr);
+        if (session != nullptr)
+            session->stopAudio();
+    }
 
     Pad& pad() { return *session->getPad (0, 0); }
 
@@ -662,6 +675,88 @@ INSTANTIATE_TEST_SUITE_P (PadRecordingFixture, TakeAtItsLength, testing::Values 
     TakeAtItsLengthCase { "StreamedOnTheGridPoint", true, 7, PadAudioProcessor::loopMode, true },
     TakeAtItsLengthCase { "StreamedAtOnceWithTheClock", false, 6, PadAudioProcessor::loopMode, true }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+// A device period that is no whole number of the blocks takes are rounded to (700 samples at 44.1 kHz
+// reach the session as 256 and 444, takes are whole 512s) ends a take inside a block: the pad goes on
+// round its take from the sample after the take's last, in that block, as in the passes after it.
+TEST_F (PadRecordingFixture, ATakeEndingInsideADeviceBlockPlaysOnFromTheSampleAfterIt)
+{
+    constexpr int period = 700;
+    engine_tests::FakeAudioDevice device (44100.0, period);
+    make (false, false, &device);
+    // Two beats are 86 blocks of 512: the take is its beats long, and goes round in time with the
+    // clock with nothing for it to mend.
+    session->getAudioProcessor()->getMasterClock().setBpm (2 * 60 * 44100.0 / (86 * 512));
+    pad().setQuantizeValue (1.0);
+    ASSERT_TRUE (sendToPad (pad(), Pad::playModeCommand, "SetInteger(" + juce::String (PadAudioProcessor::loopMode) + ")"));
+    ASSERT_TRUE (sendToPad (pad(), Pad::recordLengthCommand, "SetInteger(6)"));
+    const auto& recorder = session->getAudioProcessor()->getSampleRecorder();
+
+    std::vector<float> in (period), left (period), right (period), heard;
+    const float* inputs[] = { in.data(), in.data() };
+    float* outputs[] = { left.data(), right.data() };
+    const auto callback = [&] {
+        for (int i = 0; i < period; ++i)
+            in[(size_t) i] = inputAt (sample + i);
+        session->getAudioIO().audioDeviceIOCallbackWithContext (inputs, 2, outputs, 2, period, {});
+        heard.insert (heard.end(), left.begin(), left.end());
+        sample += period;
+    };
+
+    bool recorded = false;
+    ASSERT_TRUE (sendToPad (pad(), Pad::recordCommand, "SetLogic(true)"));
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+        callback();
+        recorded = recorded || recorder.isRecording();
+        return recorded && ! recorder.isRecording();
+    }, 60000)) << "the take never ended";
+    // The take plays from memory: its file is left out, as the message loop does not run from here.
+    const auto* clip = dynamic_cast<PadAudioProcessor&> (*pad().getAudioProcessor()).getSource();
+    ASSERT_NE (clip, nullptr);
+    const auto take = readWhole (*clip->getReader());
+    const auto length = (juce::int64) take.getNumSamples();
+    while (sample < 3 * length)
+        callback();
+
+    juce::int64 takeStart = -1;
+    for (juce::int64 s = 0; s + length < sample && takeStart < 0; ++s)
+        if (inputAt (s) == take.getSample (0, 0) && inputAt (s + 1) == take.getSample (0, 1))
+            takeStart = s;
+    ASSERT_GE (takeStart, 0) << "the take's first sample is nowhere in the input";
+    const auto takeEnd = takeStart + length;
+    const auto subBlock = marlowfen_engine::VirtualAudioIO::subBlockFor (44100.0, period);
+    ASSERT_TRUE (takeEnd % period != 0 && takeEnd % period != subBlock) << "the take ended on a block's edge: nothing to show";
+
+    // Heard the limiter's look-ahead late: the take from its beginning at the sample after its last,
+    // coming in on the start's fade over a prepared block (512 samples) and then as recorded, but
+    // for the take's own fades at its ends where it wraps.
+    const auto first = takeEnd + fx::LimiterKernel::latency;
+    constexpr int startFade = 512;
+    constexpr int endFade = std::max (ombra::LoopingAudioSource::fadeLength, ombra::SmoothingAudioFormatReaderSource::fadeLength);
+    const auto inTake = [&] (juce::int64 s) { return (int) ((s - first) % length); };
+    double product = 0.0, power = 0.0;
+    for (auto s = first + startFade; s < first + length - endFade; ++s)
+    {
+        product += heard[(size_t) s] * take.getSample (0, inTake (s));
+        power += take.getSample (0, inTake (s)) * take.getSample (0, inTake (s));
+    }
+    const auto gain = (float) (product / power);
+    ASSERT_GT (gain, 0.1f) << "the pad is not heard playing its take from its beginning";
+
+    for (auto s = first; s < (juce::int64) heard.size(); ++s)
+    {
+        const auto p = inTake (s);
+        const auto x = s - first;
+        const auto want = gain * take.getSample (0, p) * (x < startFade ? (float) x / startFade : 1.0f);
+        if (x < endFade)
+        {
+            if (x > 16 && std::abs (want) > 1.0e-3f)
+                ASSERT_GT (std::abs (heard[(size_t) s]), 1.0e-9f) << "silent " << x << " samples after the take";
+        }
+        else if (p > endFade && p < length - endFade)
+            ASSERT_NEAR (heard[(size_t) s], want, 1.0e-5f) << x << " samples after the take";
+    }
+}
 
 /** The drumming pads' sound, not the device input, is recorded when the setting asks for audio. */
 TEST_F (PadRecordingFixture, RecordingTheDrummingPadsAsAudioTakesTheirSoundInsteadOfTheInput)

@@ -1,14 +1,15 @@
 // What a whole show needs of the built-in skin besides the pads, played by real pointer and key
 // events on the real program and heard through its JACK output: stopping everything (again and
 // again, and at once from the keyboard), the master's level and mute, a column's EQ, the quantise
-// of the pack and of a pad, the metronome, the tempo typed and held, and another pack loaded from
-// the library and back.
+// of the pack and of a pad, the metronome, the tempo typed and held, a tapped and a typed tempo
+// followed by the pads, and another pack loaded from the library and back.
+#include "tests/program/skin/HeardBeats.h"
 #include "tests/program/skin/HeardLoop.h"
 #include "tests/program/skin/SkinProgram.h"
 #include "tests/program/skin/SkinSound.h"
 #include "tests/support/Sanitizers.h"
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "engine/tempo/BeatClock.h"
 
 #include <optional>
 #include <sstream>
@@ -102,6 +103,15 @@ struct ShowWithDefaultPack
         return false;
     }
 
+    /** Types the text into the toolbar's tempo field in place of all it shows, without Return.
+        The text is chosen from its end back to its start by keys: a triple click that a loaded
+        machine delivers too slowly counts as fewer clicks and can leave part of it, and the text
+        typed then goes in among the digits ("9fast0.00" is read as 9). */
+    void typeTempo (const juce::String& text)
+    {
+        screen.xdotool ("mousemove --sync " + coordinates (show1280::tempoField) + " click 1 key --delay 60 End shift+Home type --delay 60 " + text);
+    }
+
     /** Plays the kick, presses Escape, and tells whether nothing is heard a beat later. */
     bool escapeStopsTheKick (HeardProgram& program) { return playKick (program) >= 0 && escapeStopsWhatPlays (program); }
 
@@ -116,36 +126,6 @@ struct ShowWithDefaultPack
     ProgramScreen screen { 1280, 800, HomeWithWindowSize::Packs::installedAtStart };
     bool ready = false;
 };
-
-/** The sound from a frame on through two passes of a low-pass at 150 Hz, where only the kick's
-    sweep of 90 to 40 Hz is heard. */
-std::vector<float> lowsOf (const std::vector<float>& samples, int from)
-{
-    std::vector<float> out (samples.begin() + juce::jlimit (0, (int) samples.size(), from), samples.end());
-    for (int pass = 0; pass < 2; ++pass)
-    {
-        juce::IIRFilter filter;
-        filter.setCoefficients (juce::IIRCoefficients::makeLowPass (sampleRate, 150.0));
-        filter.processSamples (out.data(), (int) out.size());
-    }
-    return out;
-}
-
-/** The frames where the kick hits between the two frames: its lows rise after a twentieth of a
-    second below the level, since each hit fades out before its beat ends. */
-std::vector<int> kickHits (const std::vector<float>& samples, int from, int to)
-{
-    const auto lows = lowsOf (samples, from);
-    std::vector<int> hits;
-    for (int i = 0, quiet = 0; i < (int) lows.size() && from + i < to; ++i)
-    {
-        if (std::abs (lows[(size_t) i]) <= 0.02f)
-            ++quiet;
-        else if (std::exchange (quiet, 0) >= sampleRate / 20)
-            hits.push_back (from + i);
-    }
-    return hits;
-}
 
 /** The kick's beat in frames over the beats heard from a frame on, waited for: the slope of the
     line that fits their hits best. Each hit is heard on one of its sweep's first half-cycles (up
@@ -741,14 +721,7 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusOrMinusMovesItSteadily)
     ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
     const auto before = show.screen.settledPicture();
 
-    // The field's text is replaced whole, chosen from its end back to its start by keys: a triple
-    // click that a loaded machine delivers too slowly counts as fewer clicks and can leave part of
-    // it, and the text typed then goes in among the digits ("9fast0.00" is read as 9).
-    const auto typeTempo = [&] (const juce::String& text) {
-        show.screen.xdotool ("mousemove --sync " + juce::String (show1280::tempoField.x) + " " + juce::String (show1280::tempoField.y)
-                             + " click 1 key --delay 60 End shift+Home type --delay 60 " + text);
-    };
-    typeTempo ("90");
+    show.typeTempo ("90");
     show.screen.xdotool ("key Return");
     show.screen.restPointer();
     show.screen.waitForPicture ([&] (const juce::Image& p) {
@@ -759,7 +732,7 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusOrMinusMovesItSteadily)
     // Text that is no tempo puts back the tempo that plays: the typed one, not the pack's.
     const auto tempoAsTyped = [&] (const juce::Image& p) {
         return differingPixels (p.getClippedImage (at1280::tempoText), typedSettled.getClippedImage (at1280::tempoText)) <= 8; };
-    typeTempo ("fast");
+    show.typeTempo ("fast");
     show.screen.restPointer();
     const auto junkShown = [&] (const juce::Image& p) { return ! tempoAsTyped (p); };
     ASSERT_TRUE (junkShown (show.screen.waitForPicture (junkShown))) << "the field never showed the typed text";
@@ -796,6 +769,313 @@ TEST (SkinShow, ATypedTempoIsTakenAndAHeldPlusOrMinusMovesItSteadily)
 
     // Back with the pads, the keyboard plays them again: Escape stops, the field does not eat it.
     EXPECT_TRUE (show.escapeStopsWhatPlays (program)) << "the tempo field kept the keyboard";
+}
+
+namespace skin_show_test
+{
+
+/** A hit is heard where its sweep first crosses the level, on one of its first half-cycles as the
+    stretcher shapes them: up to 5.5 ms apart at 90 Hz. The lead's fading start moves further, and
+    the stretcher smears the first hit at a new tempo by up to 25 ms. */
+constexpr double hitTolerance = 0.006 * sampleRate, loopStartTolerance = 0.010 * sampleRate, changeSmear = 0.025 * sampleRate;
+/** The stretcher's delay grows as the tempo slows: the beat a change from 140 to 90 BPM comes in
+    is heard up to 28 ms longer than a beat of 90 BPM, and the hits after it keep that lag. */
+constexpr double slowingLag = 0.040 * sampleRate;
+/** The beats heard at a new tempo before it is measured: eight bars. */
+constexpr int beatsHeard = 32;
+/** A tempo the performer asks for applies at the first beat at least this far after the block
+    that follows the program taking it. */
+constexpr double tempoNotice = marlowfen_engine::BeatClock::tempoNoticeMs * sampleRate / 1000.0;
+
+/** A tempo change as the server's frames saw it: the earliest frame the program can have had it
+    (its input's last event sent no sooner), and the frame by which the program had taken it (had
+    handled every event sent). */
+struct TempoChange
+{
+    int earliest, taken;
+};
+
+/** The kick's hits after a tempo change: those from `first` on keep the beat of the new tempo. */
+struct KickAfterChange
+{
+    std::vector<int> hits;
+    size_t first = 0;
+    double beat = 0.0;
+
+    /** The hits since the change, found in the sound from two beats of the old tempo before the
+        earliest frame the program can have had it; the new beat is the one typed, or (tapped) the
+        one the last hits keep. Empty until the beats heard at the new tempo are. */
+    static KickAfterChange find (const std::vector<float>& samples, int earliest, double oldBeat, double typedBeat, int block)
+    {
+        KickAfterChange after;
+        after.hits = kickHits (samples, earliest - (int) (2 * oldBeat), (int) samples.size());
+        const auto count = after.hits.size();
+        if (count < beatsHeard + 2)
+            return {};
+        const auto interval = [&] (size_t i) { return (double) (after.hits[i] - after.hits[i - 1]); };
+        // A beat that a stall moved is longer by no more than it stalled.
+        const auto keepsTheBeat = [&] (size_t i) {
+            const auto longer = interval (i) - after.beat;
+            return longer >= -2 * hitTolerance
+                && longer <= 2 * hitTolerance + framesStalled (samples, after.hits[i - 1], after.hits[i], block);
+        };
+        after.beat = typedBeat > 0.0 ? typedBeat : interval (count - 1);
+        after.first = count - 1;
+        while (after.first > 1 && keepsTheBeat (after.first))
+            --after.first;
+        if (count - after.first < beatsHeard || std::abs (after.beat - oldBeat) < 2 * hitTolerance)
+            return {};
+        if (typedBeat <= 0.0)
+            after.beat = (double) (after.hits.back() - after.hits[after.first + 1]) / (double) (count - 2 - after.first);
+        return after;
+    }
+
+    bool isHeard() const noexcept { return ! hits.empty(); }
+    int firstHit() const noexcept { return hits[first]; }
+    int lastHitAtTheOldTempo() const noexcept { return hits[first - 1]; }
+
+    /** Where the beat lies that the first hit after the change was heard on: the later hits'
+        mean place on the grid, up to the first stall (which may move the hits after it). */
+    double gridOrigin (const std::vector<float>& samples, int block) const
+    {
+        double sum = 0.0;
+        int counted = 0;
+        for (auto i = first + 1; i < hits.size() && (counted == 0 || framesStalled (samples, hits[i - 1], hits[i], block) == 0); ++i, ++counted)
+            sum += hits[i] - (double) (i - first) * beat;
+        return sum / counted;
+    }
+};
+
+/** The kick's hits after a change on the new tempo's grid, followed through stalls; a tapped beat
+    measured from the hits is measured again without the moves the stalls made. */
+struct KickGrid
+{
+    double origin;
+    std::vector<HitsOnGrid::Miss> misses;
+    double move;
+
+    static KickGrid follow (const std::vector<float>& samples, KickAfterChange& kick, bool beatMeasured, int block)
+    {
+        const auto followed = [&] {
+            const auto origin = kick.gridOrigin (samples, block);
+            // The grid from the beat after the first hit, which may come a little off it.
+            HitsOnGrid grid (samples, block, origin + kick.beat, kick.beat, hitTolerance);
+            auto misses = grid.follow (kick.hits, kick.first + 1);
+            return KickGrid { origin, std::move (misses), grid.getMove() };
+        };
+        auto grid = followed();
+        if (beatMeasured && grid.move > 0.0)
+        {
+            kick.beat -= grid.move / (double) (kick.hits.size() - 2 - kick.first);
+            grid = followed();
+        }
+        return grid;
+    }
+};
+
+/** The hits a grid did not explain, as a failure tells them. */
+std::string describeMisses (const KickAfterChange& kick, const KickGrid& grid)
+{
+    std::ostringstream out;
+    for (const auto& miss : grid.misses)
+        out << "\n  hit " << miss.index - kick.first << " after the change, at frame " << kick.hits[miss.index] << ", "
+            << miss.off << " frames off";
+    return out.str();
+}
+
+/** Checks the kick and the lead after a tempo change: the beat in progress ends on the new tempo's
+    grid, the first beat at the new tempo is the first one its notice after the program took it,
+    and from then on every hit of the kick is on the new grid, every start of the lead's loop four
+    beats after the last. The new beat in frames. */
+double expectBothFollow (const std::vector<float>& samples, const TempoChange& change, double oldBeat, double typedBeat, int block)
+{
+    auto kick = KickAfterChange::find (samples, change.earliest, oldBeat, typedBeat, block);
+    EXPECT_TRUE (kick.isHeard()) << "the kick never kept a new beat";
+    if (! kick.isHeard())
+        return oldBeat;
+    const auto grid = KickGrid::follow (samples, kick, typedBeat <= 0.0, block);
+
+    // The beat the change came in, heard from the hit before the change to the first after it,
+    // lasts no longer than either tempo's beat and no shorter: a beat of each.
+    const auto changing = (double) (kick.firstHit() - kick.lastHitAtTheOldTempo());
+    EXPECT_GE (changing, std::min (oldBeat, kick.beat) - changeSmear) << "the beat the tempo changed in was cut short";
+    EXPECT_LE (changing, std::max (oldBeat, kick.beat) + (kick.beat > oldBeat ? slowingLag : changeSmear) + grid.move)
+        << "the beat the tempo changed in was drawn out";
+
+    // It is the first beat its notice after the block that follows the program taking the tempo:
+    // the old tempo's last hit comes before that, and its next beat no sooner than the notice
+    // after the program could first have had the tempo.
+    const auto lastOld = kick.lastHitAtTheOldTempo();
+    EXPECT_GE (lastOld + oldBeat, change.earliest + tempoNotice - hitTolerance)
+        << "the kick changed its beat before the program could have had the tempo";
+    EXPECT_LT (stallBefore (samples, lastOld, block), change.taken + block + tempoNotice + hitTolerance)
+        << "the kick kept the old tempo a beat longer: its last hit at it came at frame " << lastOld << ", and the program had taken the new tempo by frame "
+        << change.taken;
+
+    // The first hit at the new tempo may come a little off it; the grid is the later hits'.
+    EXPECT_LE (std::abs (kick.firstHit() - grid.origin), changeSmear) << "the first hit at the new tempo is off its grid";
+    EXPECT_TRUE (grid.misses.empty()) << "the kick's hits after the change are off a beat of " << kick.beat << " frames from frame "
+                                      << grid.origin << describeMisses (kick, grid);
+
+    // The lead's loop, which started on one of the kick's beats, starts four new beats apart:
+    // from its first start after the change on, a start is heard a loop after each. A stretch the
+    // lead's stretcher could not give in time (late on a loaded machine) is heard silent, and the
+    // lead rising out of it is no start; a start inside one is heard late. Stalls move it as they
+    // move the kick.
+    const auto lead = leadLoopStarts (samples, kick.firstHit() - (int) (kick.beat / 4));
+    const auto loop = 4 * kick.beat;
+    const auto heardUntil = (double) samples.size() - loopStartTolerance;
+    const auto startsHeard = [&] (int first) {
+        int heard = 0;
+        for (auto start = (double) first; start < heardUntil; start += loop)
+            heard += std::any_of (lead.begin(), lead.end(), [&] (int r) {
+                return r - start >= -loopStartTolerance && r - start <= loopStartTolerance + grid.move; }) ? 1 : 0;
+        return heard;
+    };
+    int first = -1, mostHeard = 0;
+    for (auto start : lead)
+        if (start < kick.firstHit() + loop + kick.beat / 4 && startsHeard (start) > mostHeard)
+            first = start, mostHeard = startsHeard (start);
+    EXPECT_GE (first, 0) << "the lead's loop was not heard starting within a loop of the change";
+    if (first < 0)
+        return kick.beat;
+    const auto loopsHeard = (int) std::ceil ((heardUntil - first) / loop);
+    EXPECT_GE (loopsHeard, beatsHeard / 4 - 1);
+    EXPECT_GE (mostHeard, loopsHeard - 1) << "of the " << loopsHeard << " starts of the lead's loop due a loop of " << loop
+                                          << " frames apart from " << first << ", " << mostHeard << " were heard";
+    const auto offBeat = std::fmod (first - grid.origin + 2 * loop, kick.beat);
+    EXPECT_LT (std::min (offBeat, kick.beat - offBeat), kick.beat / 8) << "the lead's loop starts off the kick's beats";
+    return kick.beat;
+}
+
+} // namespace skin_show_test
+
+// Tapped on the toolbar's TAP button and typed into its field, a new tempo is followed from the
+// next beat by every pad that follows tempo: the kick's beat (a loop of one beat) and the lead's
+// loop of four beats, each stretched to it, heard apart by their pitch. What the taps give depends
+// on when the clicks land (about 600 ms apart): the tempo is read from the kick's hits. The beat a
+// change comes in is read from when the program had taken its input: a loaded program takes a key
+// long after it was sent.
+TEST (SkinShow, TheKickAndTheLeadFollowATappedAndATypedTempoFromTheNextBeat)
+{
+    ShowWithDefaultPack show;
+    ASSERT_TRUE (show.ready) << "the Default pack's pads never showed";
+    HeardProgram program (show.screen, 300);
+    ASSERT_TRUE (program.isListening()) << "the program has no JACK output";
+    const auto block = show.screen.getJack().getBlockSize();
+    const auto lead = at1280::pad (3, 0);
+
+    ASSERT_GE (show.playKick (program), 0) << "the kick was never heard";
+    const auto leadClick = program.clickAt (lead);
+    const auto leadStart = program.waitForSound ([&] (const std::vector<float>& s) {
+        const auto starts = leadLoopStarts (s, leadClick);
+        return starts.size() < 2 ? -1 : starts.front(); }, 120000);
+    ASSERT_GE (leadStart, 0) << "the lead was never heard looping";
+
+    const auto tempoText = [] (const juce::Image& p) { return p.getClippedImage (at1280::tempoText); };
+    const auto showsNewTempo = [&] (const juce::Image& before) {
+        return [&, before] (const juce::Image& p) { return differingPixels (tempoText (p), tempoText (before)) > 20; }; };
+    const auto heardAtTheNewTempo = [&] (const TempoChange& change, double oldBeat, double typedBeat) {
+        return program.waitForSound ([&] (const std::vector<float>& s) {
+            return KickAfterChange::find (s, change.earliest, oldBeat, typedBeat, block).isHeard() ? 0 : -1; }, 180000) >= 0; };
+    const auto expectFollowed = [&] (const juce::String& name, const TempoChange& change, double oldBeat, double typedBeat) {
+        const auto heard = heardAtTheNewTempo (change, oldBeat, typedBeat);
+        EXPECT_TRUE (heard) << "the kick never kept the " << name << " tempo";
+        const auto beat = heard ? expectBothFollow (program.samples(), change, oldBeat, typedBeat, block) : -1.0;
+        if (testing::Test::HasFailure())
+            keepSoundForInspection (program.samples(), "tempo-followed-" + name);
+        return beat;
+    };
+
+    // The tapper takes a tempo from four taps that agree within a tenth, timed by when their
+    // presses happened; a series the X server delivered unevenly gives none and is tapped again.
+    constexpr int tapMs = 600;
+    const auto beforeTaps = show.screen.picture();
+    TempoChange tapped {};
+    for (int series = 0; series < 5 && ! showsNewTempo (beforeTaps) (show.screen.picture()); ++series)
+    {
+        const auto sent = program.now();
+        show.screen.xdotool ("mousemove --sync " + coordinates ({ at1280::tapX, at1280::tapY }) + " click --repeat 4 --delay " + juce::String (tapMs) + " 1");
+        show.screen.restPointer();
+        tapped = { sent + 3 * tapMs * sampleRate / 1000, program.now() };
+        show.screen.waitForPicture (showsNewTempo (beforeTaps), 20000);
+    }
+    ASSERT_TRUE (showsNewTempo (beforeTaps) (show.screen.picture())) << "tapping did not change the tempo";
+    const auto tappedBeat = expectFollowed ("tapped", tapped, beatFrames, 0.0);
+    ASSERT_GT (tappedBeat, 0.0);
+    EXPECT_GT (bpmOfBeat (tappedBeat), 80.0) << "taps 600 ms apart";
+    EXPECT_LT (bpmOfBeat (tappedBeat), 110.0) << "taps 600 ms apart";
+
+    // Typed, faster and then slower than the tapped tempo.
+    auto oldBeat = tappedBeat;
+    for (const auto bpm : { 140, 90 })
+    {
+        SCOPED_TRACE ("typed " + std::to_string (bpm) + " BPM");
+        const auto beforeTyping = show.screen.picture();
+        const auto sent = program.now();
+        show.typeTempo (juce::String (bpm));
+        show.screen.xdotool ("key Return");
+        show.screen.restPointer();
+        const TempoChange typed { sent, program.now() };
+        ASSERT_TRUE (showsNewTempo (beforeTyping) (show.screen.waitForPicture (showsNewTempo (beforeTyping)))) << "the field never showed the typed tempo";
+        oldBeat = expectFollowed ("typed-" + juce::String (bpm), typed, oldBeat, 60.0 * sampleRate / bpm);
+        ASSERT_GT (oldBeat, 0.0);
+    }
+}
+
+// The kick's hits on the grid of a new tempo as the tempo test follows them, on made-up
+// recordings of what a loaded program plays: a hit in a stall (blocks played silent, or the block
+// before played again) is heard rising where the stall ends, and a stall that the program does not
+// pay back moves every hit after it by whole blocks; a hit that moves with no stall before it, or
+// further than it stalled, is off.
+TEST (SkinShow, TheKicksHitsAreFollowedOnTheirGridThroughStalls)
+{
+    constexpr int block = 256, beat = 20000, origin = 1000, hits = 8, stallAt = origin + 3 * beat + beat / 2;
+    enum class Stall { none, silent, again };
+    struct Case
+    {
+        const char* what;
+        Stall stall;
+        int stallFrom, stalledBlocks, move;
+        std::vector<size_t> missed;
+    };
+    const Case cases[] = {
+        { "on the grid", Stall::none, 0, 0, 0, {} },
+        { "a hit in two blocks played silent", Stall::silent, origin + 3 * beat - 150, 2, 0, {} },
+        { "a hit in a block played again", Stall::again, origin + 3 * beat - 150, 1, 0, {} },
+        { "two blocks played silent and given up", Stall::silent, stallAt, 2, 2 * block, {} },
+        { "a cycle missed, the block before played again", Stall::again, stallAt, 1, block, {} },
+        { "moved with no stall", Stall::none, stallAt, 0, 2 * block, { 4, 5, 6, 7 } },
+        { "moved further than it stalled", Stall::silent, stallAt, 1, 3 * block, { 4, 5, 6, 7 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        // The kick sounds throughout, never the same a block later, but where the program stalled;
+        // each hit is heard a little off its beat, as the stretcher shapes it, or a moment after
+        // the stall over it ends, as the filters answer its sound coming back.
+        std::vector<float> samples ((size_t) (origin + (hits + 1) * beat));
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.1f + 1.0e-3f * (float) (i % 997);
+        const auto stallEnd = c.stallFrom + c.stalledBlocks * block;
+        for (auto i = c.stallFrom; i < stallEnd; ++i)
+            samples[(size_t) i] = c.stall == Stall::silent ? 0.0f : samples[(size_t) (i - block)];
+
+        std::vector<int> heard;
+        for (int i = 0; i < hits; ++i)
+        {
+            const auto due = origin + i * beat + (i % 2 == 0 ? 100 : -100) + (c.move > 0 && origin + i * beat > c.stallFrom ? c.move : 0);
+            heard.push_back (c.stallFrom <= due && due < stallEnd ? stallEnd + 200 : due);
+        }
+
+        HitsOnGrid grid (samples, block, origin, beat, hitTolerance);
+        std::vector<size_t> missed;
+        for (const auto& miss : grid.follow (heard, 0))
+            missed.push_back (miss.index);
+        EXPECT_EQ (missed, c.missed);
+        EXPECT_EQ (grid.getMove(), c.missed.empty() ? c.move : 0.0);
+    }
 }
 
 // The library in the collection pane: a pack opened there plays in the grid, and the Default
