@@ -708,6 +708,7 @@ void SessionAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce:
     const auto soloedColumn = getParameter (soloActive) >= 0.5f ? toCount (soloColumn, count) : -1;
 
     buffer.clear();
+    handOverBudget.beginBlock();
     // Taken once a block: every column hears of a jump of the master clock before it renders.
     const bool jumped = getMasterClock().consumeJump();
     for (int i = 0; i < columnsToProcess; ++i)

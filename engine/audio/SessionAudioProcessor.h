@@ -15,6 +15,7 @@
 #include "fx/fx/W1LimiterFx.h"
 #include "ombra/OmbraAudioProcessor.h"
 #include "ombra/VuMeterAudioProcessor.h"
+#include "ombra/warp/HandOverBudget.h"
 
 #include <array>
 #include <atomic>
@@ -204,6 +205,9 @@ public:
         Any thread. */
     std::int64_t getNumBlocksFallenBehind() const noexcept { return fallenBehindCount.load (std::memory_order_relaxed); }
 
+    /** The stretcher hand-overs each block allows its pads, all columns together. Any thread. */
+    ombra::HandOverBudget& getHandOverBudget() noexcept { return handOverBudget; }
+
     /** Asks the next block to start or stop the pad. Any thread (the pads' own quantised actions
         call it from the audio thread); column -1 means the drumming grid. */
     void setPadPlayState (int column, int row, bool play);
@@ -230,6 +234,7 @@ private:
     std::array<ombra::MiniFxCatalogue, 2> miniFxCatalogues;
     MarlowfenMiniFxFactoryCreator miniFxFactoryCreator;
     ombra::MiniFxFactory* miniFxFactory = nullptr;
+    ombra::HandOverBudget handOverBudget;   // before the groups: their pads point at it
     std::vector<std::unique_ptr<GroupAudioProcessor>> groups, drummingGroups;
     ColumnWorkers columnWorkers { *this };   // after the groups: its workers stop before they go
     SkippedBlocks skippedBlocks;   // audio thread

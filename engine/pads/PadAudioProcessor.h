@@ -57,6 +57,9 @@ public:
 
     /** The clock the pad follows and quantises on; not owned, may be null. Set before playing. */
     void setBeatClock (clocks::BeatClock* clock) noexcept { beatClock.store (clock); }
+    /** The session's budget of stretcher hand-overs per block (see ombra::HandOverBudget); not owned,
+        may be null for none. Any thread. */
+    void setHandOverBudget (ombra::HandOverBudget* budget) noexcept { warping.setHandOverBudget (budget); }
     /** The sequence the pad carries, advanced at every block with the pad's progress; null for none.
         Waits for a block that runs, so the sequencer may be deleted once this returns. Not owned. */
     void attachSequencer (SequenceDriver* sequencer);

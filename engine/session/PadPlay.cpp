@@ -58,7 +58,11 @@ void Pad::setAudioProcessor (PadProcessor* processor)
     padProcessor->attachSequencer (sequencer.get());
 
     if (auto* session = Session::getInstance())
+    {
         padProcessor->setBeatClock (session->getBeatClock());
+        if (auto* root = session->getAudioProcessor())
+            padProcessor->setHandOverBudget (&root->getHandOverBudget());
+    }
 
     playProcessor.store (padProcessor);
 }

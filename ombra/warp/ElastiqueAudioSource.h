@@ -31,6 +31,13 @@ public:
     void reset (ElastiqueStretcher::Reset kind = ElastiqueStretcher::Reset::start) { stretcher.reset (kind); }
     /** See ElastiqueStretcher::resetIfReady. Audio thread. */
     bool resetIfReady (ElastiqueStretcher::Reset kind) { return stretcher.resetIfReady (kind); }
+    /** The next block follows a resampler that played the same input until now (a hand-over to the
+        stretcher): its first handOverFadeFrames (2.7 ms at 48 kHz) fade from that input resampled at the tempo into the
+        stretched output. The stretcher's first output after a reset lies a few frames off the input's
+        phase, and a little louder, as its analysis starts afresh: joined as it is, the sound would step
+        where the resampler left it. Audio thread. */
+    void fadeInFromResampledInput() noexcept { fadePending = true; }
+    static constexpr int handOverFadeFrames = 128;
     /** The input of the starts expected with this tempo and pitch; see ElastiqueStretcher::expectStarts.
         The input frames worth giving are getMaxInputFrames. Off the audio thread. */
     void expectStarts (const juce::AudioBuffer<float>& input, float startTempo, float startPitch)
@@ -61,13 +68,17 @@ public:
 
 private:
     float pitch = 1.0f, tempo = 1.0f;
-    bool ownsSource = false, prepared = false;
+    bool ownsSource = false, prepared = false, fadePending = false;
     juce::AudioSource* source = nullptr;
     ElastiqueStretcher stretcher { 2 };
     AlignedAudioBuffer inputBuffer { 2, 2048 };
     LiveInstances<ElastiqueAudioSource> live;
 
-    void renderPiece (const juce::AudioSourceChannelInfo& output);
+    void renderPiece (const juce::AudioSourceChannelInfo& output, bool fade);
+    /** Fades the first frames of the output from its input played at the tempo: only the first piece
+        after the reset holds the input from where the stretcher starts, and a shorter piece fades
+        over its own length. */
+    void fadeFromInput (const juce::AudioSourceChannelInfo& input, const juce::AudioSourceChannelInfo& output) const noexcept;
 };
 
 } // namespace ombra

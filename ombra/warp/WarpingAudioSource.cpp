@@ -289,12 +289,28 @@ void WarpingAudioSource::takeStretcherOver (const Edges& edges)
     if (mode == 0 || elastique == nullptr || ! (stretcherStale || jumpsIn (edges)))
         return;
 
-    // Emptying the stretcher where it plays would cost several blocks' time: without a spare ready
-    // the resampler plays the block, from the same sample, and hands over to the stretcher at the
-    // first block that finds one, as a change of tempo hands over (a jump worked out whole).
-    stretcherStale = ! elastique->resetIfReady (resetFor (edges));
+    // Emptying the stretcher where it plays would cost several blocks' time: without a spare ready,
+    // or with the session's block spent on other pads' hand-overs, the resampler plays the block,
+    // from the same sample, and hands over to the stretcher at the first block that finds one, as a
+    // change of tempo hands over (a jump worked out whole).
+    const auto kind = resetFor (edges);
+    stretcherStale = ! resetWithinBudget (kind);
     if (stretcherStale)
         setWarp (0, (float) speed);
+    else if (edges.previousMode == 0 && kind == ElastiqueStretcher::Reset::inPlay)
+        elastique->fadeInFromResampledInput();
+}
+
+bool WarpingAudioSource::resetWithinBudget (ElastiqueStretcher::Reset kind)
+{
+    auto* budget = kind == ElastiqueStretcher::Reset::inPlay ? handOverBudget.load (std::memory_order_acquire) : nullptr;
+    if (budget != nullptr && ! budget->tryTake())
+        return false;
+
+    const bool reset = elastique->resetIfReady (kind);
+    if (! reset && budget != nullptr)
+        budget->giveBack();
+    return reset;
 }
 
 juce::int64 WarpingAudioSource::renderNormal (const juce::AudioSourceChannelInfo& info, const Edges& edges)

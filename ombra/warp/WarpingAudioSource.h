@@ -2,6 +2,7 @@
 
 #include "ombra/sources/AudioCursor.h"
 #include "ombra/warp/ElastiqueAudioSource.h"
+#include "ombra/warp/HandOverBudget.h"
 #include "ombra/warp/MultiWarpingFunction.h"
 #include "ombra/warp/ParabolicGlide.h"
 #include "ombra/warp/ReversibleAudioSourceConnector.h"
@@ -100,6 +101,10 @@ public:
         if (elastique != nullptr)
             elastique->setStretcherTurn (turn);
     }
+    /** The session's budget of jumps in play per block (a hand-over from the resampler among them),
+        which a jump over it waits for playing resampled; null for none. Not owned; it outlives this.
+        Any thread. */
+    void setHandOverBudget (HandOverBudget* budget) noexcept { handOverBudget.store (budget, std::memory_order_release); }
     /** The stretcher, none without; for tests. */
     const ElastiqueStretcher* getStretcher() const noexcept { return elastique != nullptr ? &elastique->getStretcher() : nullptr; }
     /** Whether the stretcher's spare is primed for a start; for tests. */
@@ -165,6 +170,7 @@ private:
     bool pureTimeStretch = false;
     // The stretcher holds input from before a jump, or from another source: it is reset before it plays.
     bool stretcherStale = true;
+    std::atomic<HandOverBudget*> handOverBudget { nullptr };
     LiveInstances<WarpingAudioSource> live;
 
     struct Edges
@@ -182,6 +188,10 @@ private:
     /** Resets the stretcher for the block's jump when it stretches; without a spare ready, the block
         plays resampled instead (mode 0) and the stretcher is reset at a later block. */
     void takeStretcherOver (const Edges& edges);
+    /** Resets the stretcher if a spare is ready and, for a jump in play, the block's budget has one
+        left: a start from silence spreads its stretching over its first blocks, a jump in play works
+        it out whole. */
+    bool resetWithinBudget (ElastiqueStretcher::Reset kind);
     juce::int64 seek (juce::int64 to);
     juce::int64 advancePosition();
     juce::int64 renderNormal (const juce::AudioSourceChannelInfo& info, const Edges& edges);

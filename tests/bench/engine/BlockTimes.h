@@ -55,12 +55,15 @@ struct StretcherWaits
     std::vector<double> waitBlocks;
     BlockTimes jumpBlocks, restartBlocks;
     int waits = 0, putOff = 0, blocksPutOff = 0;
+    // The most stretchers that took a jump in play (a hand-over from the resampler among them) in one block.
+    int mostJumpsInABlock = 0;
 
     template <typename PadAt>
     void afterBlock (int numPads, PadAt&& padAt, double blockMs)
     {
         seen.resize ((size_t) numPads);
-        bool jumped = false, restarted = false;
+        bool restarted = false;
+        int jumps = 0;
         for (int p = 0; p < numPads; ++p)
         {
             const auto* stretcher = padAt (p).getStretcher();
@@ -79,12 +82,13 @@ struct StretcherWaits
             s.putOff = stretcher->getResetsPutOff();
             blocksPutOff += stretcher->getBlocksPutOff() - s.blocksPutOff;
             s.blocksPutOff = stretcher->getBlocksPutOff();
-            jumped = jumped || stretcher->getJumpsInPlay() != s.jumps;
+            jumps += stretcher->getJumpsInPlay() != s.jumps ? 1 : 0;
             s.jumps = stretcher->getJumpsInPlay();
             restarted = restarted || stretcher->getResetsInPlay() != s.restarts;
             s.restarts = stretcher->getResetsInPlay();
         }
-        if (jumped)
+        mostJumpsInABlock = std::max (mostJumpsInABlock, jumps);
+        if (jumps > 0)
             jumpBlocks.ms.push_back (blockMs);
         if (restarted)
             restartBlocks.ms.push_back (blockMs);
@@ -102,6 +106,7 @@ struct StretcherWaits
         state.counters["resampled_starts"] = (double) putOff;
         state.counters["resampled_blocks"] = (double) blocksPutOff;
         state.counters["jumps_in_play"] = (double) jumpBlocks.ms.size();
+        state.counters["jumps_most_in_a_block"] = (double) mostJumpsInABlock;
         jumpBlocks.report (state, "jump_");
         // The blocks in which a stretcher worked out a start where it plays (ElastiqueStretcher::getResetsInPlay).
         state.counters["restart_blocks"] = (double) restartBlocks.ms.size();

@@ -19,9 +19,10 @@
 // ("over_deadline"); pin it to two cores with taskset -c, as a performer's laptop has. The pads'
 // starts that waited for their stretcher's spare ("spare_waits", each "wait_…_blocks" long) and the
 // blocks that served a jump in play ("jump_…") are counted where the pads render in one thread.
-// sixtyFourPadsHandedToTheStretcherByATempoChange: the 64 pads pressed at their clips' own tempo,
-// played by the resampler, and a second later the tempo set to 132 BPM at once: each pad is handed
-// to its stretcher in play, a jump in play. The blocks from the change on are timed.
+// padsHandedToTheStretcherByATempoChange: 8 or 64 pads pressed at their clips' own tempo, played by
+// the resampler, and a second later the tempo set to 132 BPM at once: each pad is handed to its
+// stretcher in play, a jump in play, at most "budget" of them in one block (0: as many as are
+// ready; the session allows ombra::HandOverBudget's default). The blocks from the change on are timed.
 // sixtyFourPadsSpreadOverThreads: the same session with its pads shared out, a half to each of two
 // threads that the block's thread wakes and waits for, beside one thread rendering them all: what
 // spreading the pads' processing over the cores gives. Blocks are timed by the clock on the wall
@@ -48,10 +49,12 @@ using marlowfen_engine::PadAudioProcessor;
 constexpr double clockBpm = 132.0;
 using engine_bench::deadlineMs;
 
-/** Pads rendered one after the other in each block, after the clock moved over it, as a session does. */
+/** Pads rendered one after the other in each block, after the clock moved over it, as a session does,
+    with the session's budget of stretcher hand-overs per block (none for a limit of 0). */
 struct PadGrid
 {
-    PadGrid (int count, bool stretching)
+    PadGrid (int count, bool stretching, int handOversPerBlock = ombra::HandOverBudget().getLimit())
+        : handOvers (std::max (handOversPerBlock, 1))
     {
         clock.setSampleRate (pad_tests::rate);
         clock.setBpm (clockBpm);
@@ -61,6 +64,7 @@ struct PadGrid
         {
             auto pad = std::make_unique<PadAudioProcessor> ("Column1Pad" + juce::String (p + 1), true);
             pad->setBeatClock (&clock);
+            pad->setHandOverBudget (handOversPerBlock > 0 ? &handOvers : nullptr);
             pad->prepareToPlay (pad_tests::rate, pad_tests::block);
             const int beats = 1 << (p % 3);
             pad->setSource (pad_tests::makeRampClip ((juce::int64) beats * pad_tests::beatSamples), 120.0, beats);
@@ -83,6 +87,7 @@ struct PadGrid
     double renderBlock()
     {
         const double before = threadMs();
+        handOvers.beginBlock();
         clock.advance (pad_tests::block);
         for (auto& pad : pads)
             pad->processBlock (buffer, midi);
@@ -99,6 +104,7 @@ struct PadGrid
     }
 
     marlowfen_engine::BeatClock clock;
+    ombra::HandOverBudget handOvers;   // before the pads, which point at it
     std::vector<std::unique_ptr<PadAudioProcessor>> pads;
     juce::AudioBuffer<float> buffer { 2, pad_tests::block };
     juce::MidiBuffer midi;
@@ -231,11 +237,11 @@ void sixtyFourPadsPressedEveryBeat (benchmark::State& state)
     state.counters["deadline_ms"] = deadlineMs;
 }
 
-void sixtyFourPadsHandedToTheStretcherByATempoChange (benchmark::State& state)
+void padsHandedToTheStretcherByATempoChange (benchmark::State& state)
 {
     constexpr double clipBpm = 120.0;
     const int blocksPerSecond = (int) (pad_tests::rate / pad_tests::block);
-    PadGrid grid (64, true);
+    PadGrid grid ((int) state.range (0), true, (int) state.range (1));
     BlockTimes blocks;
 
     for (auto _ : state)
@@ -321,7 +327,7 @@ BENCHMARK (stretched_pad_starts_bench::eightPadsStartedAfterTheirClipsLoaded)
     ->ArgsProduct ({ { 0, 10, 50, 200 }, { 0, 1 }, { 0, 1 } })->Iterations (20)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (stretched_pad_starts_bench::sixtyFourPadsPressedEveryBeat)
     ->ArgName ("stretcher")->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
-BENCHMARK (stretched_pad_starts_bench::sixtyFourPadsHandedToTheStretcherByATempoChange)
-    ->Iterations (5)->Unit (benchmark::kMillisecond);
+BENCHMARK (stretched_pad_starts_bench::padsHandedToTheStretcherByATempoChange)
+    ->ArgNames ({ "pads", "budget" })->ArgsProduct ({ { 8, 64 }, { 0, 1, 2, 3 } })->Iterations (5)->Unit (benchmark::kMillisecond);
 BENCHMARK (stretched_pad_starts_bench::sixtyFourPadsSpreadOverThreads)
     ->ArgNames ({ "stretcher", "threads" })->ArgsProduct ({ { 0, 1 }, { 1, 2 } })->Iterations (1)->Unit (benchmark::kMillisecond);

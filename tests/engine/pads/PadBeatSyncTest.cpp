@@ -107,6 +107,20 @@ struct SyncedPad
         return largest;
     }
 
+    /** How much the left channel's curve changes at frame i (its third difference): a step in the
+        sound changes it by about the step's size, a smooth tone by far less. */
+    float change (size_t i) const { return std::abs (left[i + 2] - 3.0f * left[i + 1] + 3.0f * left[i] - left[i - 1]); }
+
+    /** The frame from `from` on (at least 1) where the curve changes most. */
+    size_t worstChange (size_t from) const
+    {
+        size_t worst = std::max<size_t> (from, 1);
+        for (size_t i = worst; i + 2 < left.size(); ++i)
+            if (change (i) > change (worst))
+                worst = i;
+        return worst;
+    }
+
     /** A beat as the clock placed it by the end of the block it fell in. */
     struct Beat
     {
@@ -407,11 +421,7 @@ TEST_F (BeatSyncPad, AStretchedToneFollowsTheTempoToAndFromItsOwnWithoutAClick)
         renderBlocks (400);
     }
 
-    const auto change = [this] (size_t i) { return std::abs (left[i + 2] - 3.0f * left[i + 1] + 3.0f * left[i] - left[i - 1]); };
-    size_t worst = (size_t) block;
-    for (size_t i = worst; i + 2 < left.size(); ++i)
-        if (change (i) > change (worst))
-            worst = i;
+    const auto worst = worstChange (block);
     EXPECT_LT (change (worst), 0.002f) << "block " << worst / block << ", frame " << worst % block;
 }
 
@@ -472,6 +482,12 @@ TEST_F (BeatSyncPad, AToneWithoutKitsIsHeardStretchedFromTheBeatATempoAskedAppli
         renderBlocks ((int) ((skipped + frames) / block) + 2);
         ASSERT_GE (left.size(), from + skipped + frames);
         EXPECT_NEAR (heardHz (from + skipped, frames), toneHz, 3.0);
+        if (playingWhenAsked)
+        {
+            // The tone played resampled until the beat is handed to the stretcher without a click.
+            const auto worst = worstChange (beat - (size_t) block);
+            EXPECT_LT (change (worst), 0.002f) << (long) worst - (long) beat << " frames from the beat";
+        }
     }
 }
 
@@ -546,22 +562,30 @@ TEST_F (ToneStartedBeforeItsSpare, IsHeardFromItsFirstBlockAndStretchedOnceTheSp
 }
 
 // The hand-over from the resampler to the stretcher keeps the tone's curve (the bound of the tempo
-// hand-over test above) and the clip's phase (that of a start on the beat). Disabled: the stretcher's
-// first output after the hand-over, worked out whole, comes about five frames ahead of where the
-// resampler left the tone, a step of about 0.004 on a tone of 0.05 as many frames into the block as
-// the resampler's filter reaches (third difference 0.007 to 0.011), and the clip stays about 3
-// samples (0.06 ms) off its phase. The hand-over of a tone without kits at a change of tempo steps
-// as well, by half as much (0.0033 at the beat of AToneWithoutKitsIsHeardStretchedFromTheBeat...).
-TEST_F (ToneStartedBeforeItsSpare, DISABLED_IsHandedOverWithoutAClickOrAPhaseStep)
+// hand-over test above). The stretcher's first output after a reset lies a few frames off the
+// tone's phase, and a little louder: joined as it came, it stepped by about 0.004 on a tone of 0.05
+// (third difference 0.007 to 0.011), a click.
+TEST_F (ToneStartedBeforeItsSpare, IsHandedOverWithoutAClick)
 {
     const auto handedOverAt = pressAndHandOver();
     ASSERT_GT (handedOverAt, 0u) << "no press found its spare still being primed";
-    const auto change = [this] (size_t i) { return std::abs (left[i + 2] - 3.0f * left[i + 1] + 3.0f * left[i] - left[i - 1]); };
-    size_t worst = (size_t) block;
-    for (size_t i = worst; i + 2 < left.size(); ++i)
-        if (change (i) > change (worst))
-            worst = i;
+    const auto worst = worstChange (block);
     EXPECT_LT (change (worst), 0.002f) << "block " << worst / block << ", frame " << worst % block << ", handed over at block " << handedOverAt / block;
+}
+
+// Disabled: the clip stays on its phase (that of a start on the beat) through the hand-over. A
+// stretched tone started on the beat with its spare ready drifts as far: the position the stretcher
+// reports is pulled from its count of the output played towards the input's reading from its ninth
+// block on, which lies 12 frames (0.25 ms) away at 132 BPM by the 35th block, and the pad's phase
+// correction brings it back to within about 0.1 ms a hundred blocks later; after the hand-over the
+// clip is 13 frames (0.27 ms) off at worst. The clip's position after the hand-over is the same
+// whichever way the press went, but the lead the first block measures is not: on a loaded machine
+// a third of the presses glide the resampler's speed up to the tempo over that block rather than
+// jump to it, and measure a lead 5 frames shorter.
+TEST_F (ToneStartedBeforeItsSpare, DISABLED_StaysOnItsPhaseThroughTheHandOver)
+{
+    const auto handedOverAt = pressAndHandOver();
+    ASSERT_GT (handedOverAt, 0u) << "no press found its spare still being primed";
     for (size_t i = 0; i < errors.size(); ++i)
         ASSERT_LT (std::abs (errors[i]), 0.05) << "block " << i << ", handed over at block " << handedOverAt / block;
 }

@@ -4,7 +4,9 @@
 #include "tests/engine/session/StateCollector.h"
 #include "tests/support/AllocationGuard.h"
 
+#include <algorithm>
 #include <thread>
+#include <utility>
 
 namespace session_tests
 {
@@ -327,6 +329,64 @@ TEST_F (StretchingPlaySession, SixtyFourStretchedPadsAllocateNothingOnTheAudioTh
         GTEST_SKIP() << "64 time stretchers rendering are far too slow under ThreadSanitizer";
     session->getAudioProcessor()->setTempo (132.0);
     expectSixtyFourPlayingPadsAllocateNothing();
+}
+
+// Eight pads playing their clips at the clock's tempo, resampled, are handed to their stretchers
+// together on the beat a new tempo applies on: never more in one block than the session's budget
+// allows, as each hand-over works out a whole start, the others playing resampled a block more; all
+// of them within a few blocks, and heard in every block.
+TEST_F (StretchingPlaySession, PadsHandedToTheirStretchersTogetherTakeTurnsWithinTheBlocksBudget)
+{
+    if (underThreadSanitizer)
+        GTEST_SKIP() << "time stretchers rendering are far too slow under ThreadSanitizer";
+    constexpr int pads = 8;
+    auto* root = session->getAudioProcessor();
+    const int budget = root->getHandOverBudget().getLimit();
+    root->setMasterVolume (1.0f / pads);
+
+    std::vector<Pad*> playing;
+    for (int column = 0; column < pads; ++column)
+        playing.push_back (&loadPad (column, 0, PadAudioProcessor::loopMode, 1));
+    const auto stretcherOf = [] (Pad* pad) { return processorOf (*pad).getStretcher(); };
+    const auto every = [&] (auto&& holds) { return std::all_of (playing.begin(), playing.end(), [&] (Pad* pad) { return holds (*stretcherOf (pad)); }); };
+    for (auto* pad : playing)
+    {
+        pad->setQuantizeValue (0.0);
+        pad->setPlay (true);
+    }
+    renderUntil ((juce::int64) left.size() + block);
+
+    // Asked for the next beat: kits not held are made before it. A device's blocks come in real
+    // time, in which they are made and the spares readied one after the other; the test waits for
+    // all of them, so that every pad would hand over in the same block.
+    session->getBeatDeviceController()->setBpm (132.0);
+    std::vector<int> jumpsSeen;
+    for (auto* pad : playing)
+        jumpsSeen.push_back (stretcherOf (pad)->getJumpsInPlay());
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+        return every ([] (const auto& stretcher) { return stretcher.hasKits() && stretcher.holdsKits() && stretcher.isSpareReady(); });
+    }, 60000));
+
+    int waiting = pads, blocksAfterTheFirst = 0, mostInABlock = 0;
+    for (const auto end = (juce::int64) left.size() + 2 * beatSamples; waiting > 0 && (juce::int64) left.size() < end;)
+    {
+        const auto from = (juce::int64) left.size();
+        renderUntil (from + block);
+        EXPECT_FALSE (silentBetween (from, (juce::int64) left.size())) << "block " << from / block;
+        int handedOver = 0;
+        for (size_t p = 0; p < playing.size(); ++p)
+        {
+            const int jumps = stretcherOf (playing[p])->getJumpsInPlay();
+            handedOver += jumps != std::exchange (jumpsSeen[p], jumps) ? 1 : 0;
+        }
+        mostInABlock = std::max (mostInABlock, handedOver);
+        if (waiting < pads)
+            ++blocksAfterTheFirst;
+        waiting -= handedOver;
+    }
+    EXPECT_EQ (waiting, 0) << "pads not handed over within two beats";
+    EXPECT_LE (mostInABlock, budget);
+    EXPECT_LE (blocksAfterTheFirst, (pads + budget - 1) / budget) << "the last hand-over, in blocks after the first";
 }
 
 // Presses on the message thread while the audio thread renders: the pending action, the
