@@ -327,8 +327,12 @@ TEST_F (StretchingPlaySession, SixtyFourStretchedPadsAllocateNothingOnTheAudioTh
 {
     if (underThreadSanitizer)
         GTEST_SKIP() << "64 time stretchers rendering are far too slow under ThreadSanitizer";
-    session->getAudioProcessor()->setTempo (132.0);
+    // The tempo a performer types: it takes the clock on its next beat, before the pads are loaded.
+    session->getBeatDeviceController()->setBpm (132.0);
+    renderUntil (2 * beatSamples);
+    ASSERT_EQ (session->getBeatClock()->getBpm(), 132.0) << "the clock never took the tempo";
     expectSixtyFourPlayingPadsAllocateNothing();
+    EXPECT_TRUE (processorOf (*session->getPad (7, 7)).getStretcher()->hasKits()) << "the pads were not stretched";
 }
 
 // Eight pads playing their clips at the clock's tempo, resampled, are handed to their stretchers
