@@ -93,15 +93,25 @@ struct PlaySession : EngineSessionFixture
 
     /** Starts every pad of the grid looping, then renders a while inside a real-time section: no
         allocation, and the pads heard together. */
-    void expectSixtyFourPlayingPadsAllocateNothing()
+    /** With stretched set, measured once every pad's stretcher has its kits: they are made off the
+        audio thread once the pads play, which a loaded machine or a sanitizer build can make take
+        longer than the blocks measured. */
+    void expectSixtyFourPlayingPadsAllocateNothing (bool stretched = false)
     {
+        std::vector<Pad*> pads;
         for (int column = 0; column < 8; ++column)
             for (int row = 0; row < 8; ++row)
-                loadPad (column, row, PadAudioProcessor::loopMode, 1).setDirectPlay (true);
+                pads.push_back (&loadPad (column, row, PadAudioProcessor::loopMode, 1));
+        for (auto* pad : pads)
+            pad->setDirectPlay (true);
         // Low enough that the sum stays under the output limiter's ceiling.
         session->getAudioProcessor()->setMasterVolume (1.0f / 64.0f);
 
-        renderUntil (20 * block);
+        renderUntil ((juce::int64) left.size() + 20 * block);
+        if (stretched)
+            ASSERT_TRUE (test_support::runMessageLoopUntil ([&] {
+                return std::all_of (pads.begin(), pads.end(), [] (Pad* pad) { return processorOf (*pad).getStretcher()->hasKits(); });
+            }, 120000)) << "the pads were not stretched";
         test_support::AllocationGuard::resetViolations();
         {
             const test_support::AllocationGuard::ScopedRealTimeSection realTime;
@@ -331,8 +341,7 @@ TEST_F (StretchingPlaySession, SixtyFourStretchedPadsAllocateNothingOnTheAudioTh
     session->getBeatDeviceController()->setBpm (132.0);
     renderUntil (2 * beatSamples);
     ASSERT_EQ (session->getBeatClock()->getBpm(), 132.0) << "the clock never took the tempo";
-    expectSixtyFourPlayingPadsAllocateNothing();
-    EXPECT_TRUE (processorOf (*session->getPad (7, 7)).getStretcher()->hasKits()) << "the pads were not stretched";
+    expectSixtyFourPlayingPadsAllocateNothing (true);
 }
 
 // Eight pads playing their clips at the clock's tempo, resampled, are handed to their stretchers
