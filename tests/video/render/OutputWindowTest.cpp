@@ -155,6 +155,33 @@ TEST_F (RenderTreeTest, TheOutputWindowCopiesTheMixPixelForPixelAtEachSizeItIsGi
     core.reset(); // Ogre lets go of the window first
 }
 
+/** With the preview in a window of its own too, the two windows draw in turn in their own
+    contexts: the full-screen one copies the mix, the preview draws it scaled down, frame after
+    frame. */
+TEST_F (RenderTreeTest, WithThePreviewInAWindowTooTheFullScreenWindowCopiesAndThePreviewDraws)
+{
+    HostWindow fullScreen ({ 100, 80, 128, 72 }), preview ({ 300, 80, 64, 36 });
+    ASSERT_NE (nullptr, fullScreen.handle());
+    ASSERT_NE (nullptr, preview.handle());
+    start ({ fullScreen.handle(), preview.handle() });
+    tree->storeOutputWindowVisible (fullScreen.handle(), true);
+    tree->storeOutputWindowVisible (preview.handle(), true);
+    loadSlot (0, "/pictures/ff0000ff-128x72.png");
+    setActive (0, 0, true);
+    EXPECT_TRUE (test_support::runMessageLoopUntil (
+        [this] { return differencesFromTheEdgedPicture (tree->getOutputImage (0).get()).isEmpty(); }, 60000))
+        << differencesFromTheEdgedPicture (tree->getOutputImage (0).get());
+    for (int i = 0; i < 5; ++i)
+    {
+        const int copies = tree->getOutputWindowCopies();
+        settle();
+        EXPECT_GT (tree->getOutputWindowCopies(), copies);
+    }
+    EXPECT_EQ (juce::String(), differencesFromTheEdgedPicture (tree->getOutputImage (0).get()));
+    expectColour (juce::Colour (255, 0, 0), centreOf (1));
+    core.reset(); // Ogre lets go of the windows first
+}
+
 /** A picture control that changes the picture (a corner bent inwards, a hue turned) is drawn by
     the window's quad, as the copy cannot show it; once the control is neutral again the window
     copies again, the picture as it is. */
