@@ -7,7 +7,7 @@
 #include "platform/x11/X11QueuedEvents.h"
 #include "tests/engine/session/EngineSessionFixture.h"
 #include "tests/engine/session/StateCollector.h"
-#include "tests/midi/PadAliases.h"
+#include "tests/control/HandMadeAliases.h"
 #include "tests/support/MessageLoop.h"
 
 namespace keyboard_pad_test
@@ -48,7 +48,7 @@ protected:
         mapped::PluginHolder::deleteInstance();
     }
 
-    midi_test::PadAliases aliases;
+    control_test::HandMadeAliases aliases;
 };
 
 TEST_F (KeyboardPadTest, TheKeyOfColumnOneRowOnePressesThatPadWhileItIsHeld)
