@@ -1,5 +1,6 @@
 #include "video/render/OutputWindowCopy.h"
 
+#include "video/core/GlEntryPoints.h"
 #include "video/sources/FxPass.h"
 #include "video/sources/Plane.h"
 
@@ -13,8 +14,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glx.h>
-
-#include <cstring>
 
 namespace video
 {
@@ -38,11 +37,7 @@ struct Functions
     }
 };
 
-template <typename Function>
-Function lookUp (const char* name)
-{
-    return reinterpret_cast<Function> (glXGetProcAddressARB (reinterpret_cast<const GLubyte*> (name)));
-}
+using gl_entry_points::lookUp;
 
 const Functions& functions()
 {
@@ -63,11 +58,7 @@ const Functions& functions()
     so the version (3.0 has them) or the extension decides. */
 bool hasFramebufferObjects()
 {
-    const auto* version = reinterpret_cast<const char*> (glGetString (GL_VERSION));
-    const auto* extensions = reinterpret_cast<const char*> (glGetString (GL_EXTENSIONS));
-    const bool modern = version != nullptr && version[0] >= '3' && version[0] <= '9' && version[1] == '.';
-    const bool extension = extensions != nullptr && std::strstr (extensions, "GL_ARB_framebuffer_object") != nullptr;
-    return functions().available() && (modern || extension);
+    return functions().available() && gl_entry_points::currentGlHas (3, 0, "GL_ARB_framebuffer_object");
 }
 } // namespace output_window_copy
 
