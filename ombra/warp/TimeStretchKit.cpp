@@ -113,6 +113,7 @@ public:
     {
         padLeft = (int) stretcher.getPreferredStartPad();
         pendingDrop = (int) stretcher.getStartDelay();
+        aligning = true;
         queued = 0;
         lead = blockLead = 0;
         sounding = passedOver = false;
@@ -155,6 +156,11 @@ public:
     // rates, whose hops are longer, they spread over part of a hop, which is still many blocks.
     static constexpr int largestSpreadHop = 512, maxLead = largestSpreadHop * (TimeStretchKit::numTurns - 1) / TimeStretchKit::numTurns;
 
+    /** Output frames dropped after a start beyond the start delay (fewer if negative), so that the
+        output heard plays the input frame the output's count at the tempo says: taken at a start's
+        first feed of input, when its stretch is set. */
+    void setStartAlignment (int frames) noexcept { alignment = frames; }
+
     /** Whether a hop was seen, which a lead is a share of. */
     bool knowsHop() const noexcept { return hop > 0; }
     /** The hops the last feed worked out: what the block's stretching cost. */
@@ -182,6 +188,8 @@ public:
 
         lead = blockLead;
         hops = 0;
+        if (std::exchange (aligning, false))
+            pendingDrop = std::max (0, pendingDrop + alignment);
         feedStartPad (maxHops);
         int fed = 0;
         while (fed < queued && stretcher.available() < outputFrames + lead + pendingDrop && hops < maxHops && padLeft == 0)
@@ -239,8 +247,8 @@ private:
     const int numChannels, capacity;
     std::vector<float> queue[maxChannels], discard[maxChannels], pad;
     int queued = 0, pendingDrop = 0, padLeft = 0;
-    int lead = 0, blockLead = 0, leadTurn = 0, hop = 0, hops = 0;
-    bool sounding = false, passedOver = false;
+    int lead = 0, blockLead = 0, leadTurn = 0, hop = 0, hops = 0, alignment = 0;
+    bool sounding = false, passedOver = false, aligning = false;
 
     /** A linear rise from silence to the full level over the frames, as the pads fade a start's first block. */
     void fadeIn (float* const* output, int frames) const noexcept
@@ -582,6 +590,34 @@ constexpr double shippedStartDelay = 1024.0;
 const Delays shippedDelays[2] { { { 1073.9, 1075.2, 2047.5, 3880.4, 7531.1 } },
                                 { { 1105.8, 1138.8, 2174.5, 4135.1, 8031.1 } } };
 
+/** How far the input heard, once the stretcher has settled, lies ahead of the output's count at the
+    tempo from a start at unity pitch (negative: behind it), for the stretcher of shippedVersion with
+    the output dropped after the start delay alone: the stretcher's first hops at a new stretch are
+    not worth the tempo's input. Measured at 48 kHz as the settled position less the count over 1200
+    blocks of noise, for three turns (44.1 kHz has the same window and hops); clicks are heard where
+    the settled position says, within their scatter. The stretch changes the hops, and the offset
+    with them, so it is interpolated between close points. */
+class StartOffsets
+{
+public:
+    static constexpr int numPoints = 16;
+    static constexpr double tempos[numPoints] { 0.5, 0.6, 0.75, 0.8, 0.9, 0.95, 0.99, 1.0, 1.01, 1.05, 1.1, 1.2, 1.25, 1.33, 1.5, 1.75 };
+
+    /** Below half the tempo the offset swings from point to point, and dropping it made it no
+        smaller; above 1.75 the frames dropped would delay a start spread over blocks by a block more. */
+    static bool knows (double tempo) noexcept { return tempo >= tempos[0] && tempo <= tempos[numPoints - 1]; }
+
+    static double at (double tempo) noexcept
+    {
+        const auto [i, f] = locate (tempos, tempo);
+        return frames[i] + f * (frames[i + 1] - frames[i]);
+    }
+
+private:
+    static constexpr double frames[numPoints] { 215.3, 172.7, 104.7, 85.8, 41.2, 20.8, 2.5, 0.0, -5.0,
+                                                -16.9, -32.8, -60.4, -79.6, -103.6, -173.4, -275.3 };
+};
+
 /** Below unity pitch the stretcher's delay is not the one at unity pitch and the same stretch
     (tempo / pitch), which is all a Delays table tells, but shorter, the more so the faster and the
     lower: this is the difference, for the method made for changing pitch, as measureExcess gives
@@ -704,6 +740,12 @@ public:
         return true;
     }
 
+    /** Whether the tables of this rate ship with the code for the stretcher built in. */
+    static bool shipsFor (int rate) noexcept
+    {
+        return (rate == 44100 || rate == 48000) && std::string_view (RUBBERBAND_VERSION) == shippedVersion;
+    }
+
 private:
     using Key = std::pair<int, PitchMethod>;
 
@@ -714,11 +756,6 @@ private:
     // Also read by a measurement in progress, which it cuts short.
     std::atomic<bool> stopping { false };
     std::thread worker;
-
-    static bool shipsFor (int rate) noexcept
-    {
-        return (rate == 44100 || rate == 48000) && std::string_view (RUBBERBAND_VERSION) == shippedVersion;
-    }
 
     void run()
     {
@@ -771,6 +808,7 @@ struct TimeStretchKit::Impl
           belowUnity ((double) shape.startDelay / shippedStartDelay),
           largest (shape.largestFramesNeeded (maxOutput)),
           feeder (stretcher, channels, largest),
+          alignsStarts (DelayTables::shipsFor ((int) rate)),
           lastStart (channels, largest)
     {
         stretcher.setMaxProcessSize (Feeder::maxPiece);
@@ -799,6 +837,7 @@ struct TimeStretchKit::Impl
     const int largest;
     Feeder feeder;
     PitchMethod method = PitchMethod::unityOnly;
+    const bool alignsStarts;
     double tempo = 1.0, pitch = 1.0;
     float stretch = 1.0f;
     int requestedOutput = 0;
@@ -847,7 +886,21 @@ struct TimeStretchKit::Impl
             usePitchMethod (PitchMethod::changing);
         stretcher.setTimeRatio (newStretch);
         stretcher.setPitchScale (pitch);
+        feeder.setStartAlignment (startAlignment());
         restartIfStartedOtherwise();
+    }
+
+    /** The output dropped after a start beyond the start delay, so that the start is heard where the
+        count of its output puts it, the position it reports from its first block: counted from the
+        start and pulled to the input's reading later, the position moved by the offset (33 frames at
+        tempo 1.1), and its owner's phase correction moved the sound after it. Only the offsets of
+        unity pitch at the rates whose delays ship are known; any other start is dropped after the
+        start delay alone and its position pulled onto the input's reading. */
+    int startAlignment() const noexcept
+    {
+        if (method != PitchMethod::unityOnly || ! alignsStarts || ! StartOffsets::knows (tempo))
+            return 0;
+        return (int) std::lround (-StartOffsets::at (tempo) / tempo);
     }
 
     /** The output to play before a new stretch is heard. Before any input, a new stretch applies to all the output. */

@@ -435,6 +435,41 @@ TEST (TimeStretchKit, ThePositionHeardFollowsATempoChangeOnceTheOutputMadeBefore
         }
 }
 
+// An owner mends its phase from the position every block: a position that moved once the stretcher
+// had settled would move the sound after it. From a start at unity pitch the count of the output
+// played is where the input is heard, from the first block on: counted from the start and pulled to
+// the input's reading later, the position moved by 33 frames at tempo 1.1 and 173 at 1.5.
+TEST (TimeStretchKit, AStartIsHeardWhereItsFirstBlocksCountPutsIt)
+{
+    constexpr int settled = 800, played = 1200;
+    std::vector<float> noise ((size_t) (played * block * 2));
+    juce::Random random (3);
+    for (auto& x : noise)
+        x = 0.1f * (random.nextFloat() - 0.5f);
+
+    for (const double tempo : { 0.6, 0.75, 1.1, 1.25, 1.5 })
+    {
+        SCOPED_TRACE (testing::Message() << "tempo " << tempo);
+        ombra::TimeStretchKit kit (framesPerCall, 2, rate, 1);
+        startFresh (kit, { (float) (1.0 / tempo) });
+        const auto origin = kit.getPosition();
+        float left[block], right[block];
+        float* out[] { left, right };
+        size_t at = 0;
+        double offset = 0.0;
+        for (int b = 0; b < played; ++b)
+        {
+            const float* in[] { noise.data() + at, noise.data() + at };
+            const int needed = kit.getFramesNeeded (block);
+            kit.process (in, needed, out);
+            at += (size_t) needed;
+            if (b >= settled)
+                offset += (double) (kit.getPosition() - origin) - tempo * (b + 1) * block;
+        }
+        EXPECT_NEAR (offset / (played - settled), 0.0, 4.0);
+    }
+}
+
 /** The most hops any one block took and the hops of all blocks, of kits played together from
     their start, counted from block firstCounted on. */
 struct HopSpread
