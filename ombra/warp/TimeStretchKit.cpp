@@ -160,6 +160,8 @@ public:
         output heard plays the input frame the output's count at the tempo says: taken at a start's
         first feed of input, when its stretch is set. */
     void setStartAlignment (int frames) noexcept { alignment = frames; }
+    /** Whether the start has not been fed yet, so that an alignment set now applies to it. */
+    bool isAligning() const noexcept { return aligning; }
 
     /** Whether a hop was seen, which a lead is a share of. */
     bool knowsHop() const noexcept { return hop > 0; }
@@ -839,6 +841,8 @@ struct TimeStretchKit::Impl
     PitchMethod method = PitchMethod::unityOnly;
     const bool alignsStarts;
     double tempo = 1.0, pitch = 1.0;
+    // The tempo the last start's output was aligned for; 0 when it was not.
+    double alignedTempo = 0.0;
     float stretch = 1.0f;
     int requestedOutput = 0;
     std::int64_t fed = 0, base = 0, position = 0;
@@ -887,7 +891,20 @@ struct TimeStretchKit::Impl
         stretcher.setTimeRatio (newStretch);
         stretcher.setPitchScale (pitch);
         feeder.setStartAlignment (startAlignment());
+        if (feeder.isAligning())
+            alignedTempo = alignsStartAtTempo() ? tempo : 0.0;
         restartIfStartedOtherwise();
+    }
+
+    /** Whether the count of the output played is where the input is heard: from a start at a tempo
+        whose offset is known, while the tempo stays within a phase correction of it and the pitch at
+        unity. The input's reading wobbles with the stretcher's hops, and settles a few frames from
+        the count by the sound (6 frames at tempo 1.1 on a 220 Hz tone, 10 on one of 1 kHz, none on
+        noise): pulled towards it, the position moved by as much, and the owner's phase correction
+        moved the sound. Otherwise the count drifts, and the reading keeps it. */
+    bool countIsHeard() const noexcept
+    {
+        return alignedTempo > 0.0 && method == PitchMethod::unityOnly && std::abs (tempo / alignedTempo - 1.0) <= primedStretchTolerance;
     }
 
     /** The output dropped after a start beyond the start delay, so that the start is heard where the
@@ -898,9 +915,12 @@ struct TimeStretchKit::Impl
         start delay alone and its position pulled onto the input's reading. */
     int startAlignment() const noexcept
     {
-        if (method != PitchMethod::unityOnly || ! alignsStarts || ! StartOffsets::knows (tempo))
-            return 0;
-        return (int) std::lround (-StartOffsets::at (tempo) / tempo);
+        return alignsStartAtTempo() ? (int) std::lround (-StartOffsets::at (tempo) / tempo) : 0;
+    }
+
+    bool alignsStartAtTempo() const noexcept
+    {
+        return alignsStarts && method == PitchMethod::unityOnly && StartOffsets::knows (tempo);
     }
 
     /** The output to play before a new stretch is heard. Before any input, a new stretch applies to all the output. */
@@ -1056,7 +1076,7 @@ struct TimeStretchKit::Impl
                            + delays().at (tempo / pitch) + (method == PitchMethod::changing ? belowUnity.at (tempo, pitch) : 0.0)
                            + earlierTempos.excess (tempo);
         const double estimated = estimate.advance (played, playedInput, (double) (base + fed) - ahead,
-                                                   callsSinceStart >= HeardEstimate::unpulledCalls);
+                                                   callsSinceStart >= HeardEstimate::unpulledCalls && ! countIsHeard());
         const auto heard = std::min (base + fed, (std::int64_t) std::llround (estimated));
         // The count never runs backwards.
         position = std::max (position, heard);

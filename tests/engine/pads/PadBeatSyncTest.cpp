@@ -573,15 +573,14 @@ TEST_F (ToneStartedBeforeItsSpare, IsHandedOverWithoutAClick)
     EXPECT_LT (change (worst), 0.002f) << "block " << worst / block << ", frame " << worst % block << ", handed over at block " << handedOverAt / block;
 }
 
-// Disabled: the clip stays on its phase (that of a start on the beat) through the hand-over. A
-// stretched tone started on the beat with its spare ready drifts as far: the position the stretcher
-// reports is pulled from its count of the output played towards the input's reading from its ninth
-// block on, which lies 12 frames (0.25 ms) away at 132 BPM by the 35th block, and the pad's phase
-// correction brings it back to within about 0.1 ms a hundred blocks later; after the hand-over the
-// clip is 13 frames (0.27 ms) off at worst. The clip's position after the hand-over is the same
-// whichever way the press went, but the lead the first block measures is not: on a loaded machine
-// a third of the presses glide the resampler's speed up to the tempo over that block rather than
-// jump to it, and measure a lead 5 frames shorter.
+// Disabled: the clip stays on its phase (that of a start on the beat) through the hand-over. The
+// stretcher's position no longer moves after the hand-over (it was counted from the start and then
+// pulled towards the input's reading, 12 frames, 0.25 ms, away at 132 BPM by the 35th block, and the
+// pad's phase correction moved the clip after it): a press whose first block jumps to the tempo stays
+// within 0.05 ms throughout. The clip's position after the hand-over is the same whichever way the
+// press went, but the lead the first block measures is not: on a loaded machine one press in five
+// to seven glides the resampler's speed up to the tempo over that block rather than jump to it, and
+// measures a lead 4.4 frames (0.09 ms) shorter, which every block after it is then measured against.
 TEST_F (ToneStartedBeforeItsSpare, DISABLED_StaysOnItsPhaseThroughTheHandOver)
 {
     const auto handedOverAt = pressAndHandOver();
