@@ -841,7 +841,7 @@ struct TimeStretchKit::Impl
     PitchMethod method = PitchMethod::unityOnly;
     const bool alignsStarts;
     double tempo = 1.0, pitch = 1.0;
-    // The tempo the last start's output was aligned for; 0 when it was not.
+    // The tempo the last start's output was aligned for; 0 when it was not, or the tempo has left it since.
     double alignedTempo = 0.0;
     float stretch = 1.0f;
     int requestedOutput = 0;
@@ -892,7 +892,9 @@ struct TimeStretchKit::Impl
         stretcher.setPitchScale (pitch);
         feeder.setStartAlignment (startAlignment());
         if (feeder.isAligning())
-            alignedTempo = alignsStartAtTempo() ? tempo : 0.0;
+            noteStartAlignment();
+        else if (! countIsHeard())
+            alignedTempo = 0.0;
         restartIfStartedOtherwise();
     }
 
@@ -901,7 +903,8 @@ struct TimeStretchKit::Impl
         unity. The input's reading wobbles with the stretcher's hops, and settles a few frames from
         the count by the sound (6 frames at tempo 1.1 on a 220 Hz tone, 10 on one of 1 kHz, none on
         noise): pulled towards it, the position moved by as much, and the owner's phase correction
-        moved the sound. Otherwise the count drifts, and the reading keeps it. */
+        moved the sound. Once the tempo or the pitch leaves the start's, the count drifts, and the
+        reading keeps the position until the next start. */
     bool countIsHeard() const noexcept
     {
         return alignedTempo > 0.0 && method == PitchMethod::unityOnly && std::abs (tempo / alignedTempo - 1.0) <= primedStretchTolerance;
@@ -922,6 +925,9 @@ struct TimeStretchKit::Impl
     {
         return alignsStarts && method == PitchMethod::unityOnly && StartOffsets::knows (tempo);
     }
+
+    /** The start not fed yet is aligned for the tempo now, if it is known. */
+    void noteStartAlignment() noexcept { alignedTempo = alignsStartAtTempo() ? tempo : 0.0; }
 
     /** The output to play before a new stretch is heard. Before any input, a new stretch applies to all the output. */
     double outputBeforeNewStretch() const
@@ -1099,6 +1105,7 @@ struct TimeStretchKit::Impl
         earlierTempos.clear();
         callsSinceStart = 0;
         feeder.start();
+        noteStartAlignment();
         // On the audio thread a spread start feeds its pad with its first blocks.
         if (! spreadsThisStart())
             feeder.feedStartPad();
