@@ -136,7 +136,7 @@ juce::String unrollMixerVariants (const juce::String& script)
     std::vector<Variant> variants;
     for (bool keys : { true, false })
         for (bool colours : { true, false })
-            for (int inputs : { 8, 4 })
+            for (int inputs : { 8, 4, 2, 1 })
                 for (bool blends : { true, false })
                     variants.push_back ({ mixerVariantName (keys, colours, inputs, blends),
                                           "MIXERKEYS=" + juce::String ((int) keys) + ",MIXERCOLOURS=" + juce::String ((int) colours)

@@ -23,13 +23,13 @@ juce::String expandIncludes (const juce::String& text);
 juce::String unrollRouting (const juce::String& script);
 
 /** The suffix of the master mix's program that leaves out what the mix does not use: "" with
-    everything, else "_keys<0|1>_colours<0|1>_inputs<4|8>_blends<0|1>" (blends: the columns' blend
-    modes other than laying a column over those below). */
+    everything, else "_keys<0|1>_colours<0|1>_inputs<1|2|4|8>_blends<0|1>" (inputs: how many it
+    reads, A onwards; blends: the columns' blend modes other than laying a column over those below). */
 juce::String mixerVariantName (bool keys, bool colours, int inputs, bool blends);
 
-/** A script with `#pragma unrollMixerVariants` becomes sixteen copies of the text after the
-    directive, one per master mix variant (chroma keys in or out, colour controls in or out, four
-    or eight inputs, blend modes in or out), with %VARIANTNAME% (mixerVariantName) and
+/** A script with `#pragma unrollMixerVariants` becomes thirty-two copies of the text after the
+    directive, one per master mix variant (chroma keys in or out, colour controls in or out, one,
+    two, four or eight inputs, blend modes in or out), with %VARIANTNAME% (mixerVariantName) and
     %VARIANTDEFINES% filled in. Other scripts come back unchanged. */
 juce::String unrollMixerVariants (const juce::String& script);
 

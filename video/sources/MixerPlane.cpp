@@ -92,37 +92,65 @@ bool blendsBy (float mode)
     return mode == 1.0f || mode == 2.0f || mode == 3.0f;
 }
 
-/** Whether a remembered value can change the program: routes and what picks the variant. */
+/** Whether a remembered value can change the program: routes and what picks the variant (an
+    input's alpha, at zero or not). */
 bool picksProgram (const std::string& name)
 {
     return startsWith (name, "route") || isKeyActivity (name) || isInputActivity (name) || isColourControl (name)
-           || isBlendMode (name);
+           || isBlendMode (name) || inputOf (name, "alpha") != -1;
 }
+
+/** The numbers of inputs a mix's variant can read, A onwards, fewest first. */
+constexpr std::array<int, 4> inputCounts { 1, 2, 4, 8 };
 
 /** What a mix's variant leaves in (see shader_text::mixerVariantName). */
 struct MixVariant
 {
-    bool keys = false, colours = false, eightInputs = false, blends = false;
+    bool keys = false, colours = false;
+    int inputs = 1;
+    bool blends = false;
 
-    std::string suffix() const
-    {
-        return shader_text::mixerVariantName (keys, colours, eightInputs ? 8 : 4, blends).toStdString();
-    }
+    std::string suffix() const { return shader_text::mixerVariantName (keys, colours, inputs, blends).toStdString(); }
 };
 
+/** The fewest inputs a variant reads that take in input (0 for A). */
+int inputCountFor (int input)
+{
+    for (const int count : inputCounts)
+        if (input < count)
+            return count;
+    return inputCounts.back();
+}
+
+/** Whether the input can show anything: active, not muted and not at zero opacity (an alpha never
+    sent is the program's default, 1). An input that cannot reads as transparent black, which a
+    variant that does not read it gives without sampling its texture. */
+bool showsInput (int input, const std::map<std::string, float>& remembered, const std::array<bool, Modifier::numInputs>& muted)
+{
+    const auto valueOf = [&remembered] (const std::string& name, float otherwise) {
+        const auto found = remembered.find (name);
+        return found != remembered.end() ? found->second : otherwise;
+    };
+    const auto letter = std::string (1, (char) ('A' + input));
+    return valueOf ("sampler" + letter + "IsActive", 0.0f) > 0.5f && ! muted[(size_t) input]
+           && ! (valueOf ("alpha" + letter, 1.0f) <= 0.0f);
+}
+
 /** The variant the remembered values need: a key active, a colour control off its neutral
-    value, an input past D active, a column blended by its mode. */
-MixVariant variantOf (const std::map<std::string, float>& remembered)
+    value, as many inputs as reach the last one that shows, a column blended by its mode. */
+MixVariant variantOf (const std::map<std::string, float>& remembered, const std::array<bool, Modifier::numInputs>& muted)
 {
     MixVariant variant;
     for (const auto& [parameterName, value] : remembered)
     {
         variant.keys = variant.keys || (isKeyActivity (parameterName) && value > 0.5f);
         variant.blends = variant.blends || (isBlendMode (parameterName) && blendsBy (value));
-        variant.eightInputs = variant.eightInputs || (value > 0.5f && inputOf (parameterName, "sampler", "IsActive") >= 4);
         for (const auto& [prefix, neutral] : neutralColourControls())
             variant.colours = variant.colours || (inputOf (parameterName, prefix) != -1 && value != neutral);
     }
+    for (int input = 0; input < inputCounts.back(); ++input)
+        if (showsInput (input, remembered, muted))
+            variant.inputs = inputCountFor (input);
     return variant;
 }
 
@@ -131,10 +159,10 @@ MixVariant variantOf (const std::map<std::string, float>& remembered)
 bool isMasterMix (const std::string& program)
 {
     auto& programs = Ogre::HighLevelGpuProgramManager::getSingleton();
-    const auto leanest = shader_text::mixerVariantName (false, false, 4, false).toStdString();
+    const auto leanest = MixVariant().suffix();
     for (bool keys : { true, false })
         for (bool colours : { true, false })
-            for (int inputs : { 8, 4 })
+            for (int inputs : inputCounts)
                 for (bool blends : { true, false })
                 {
                     const auto suffix = shader_text::mixerVariantName (keys, colours, inputs, blends).toStdString();
@@ -150,18 +178,19 @@ bool isMasterMix (const std::string& program)
     more slowly on a software renderer. */
 bool covers (const MixVariant& variant, const MixVariant& needed)
 {
-    return (variant.keys || ! needed.keys) && (variant.colours || ! needed.colours)
-           && (variant.eightInputs || ! needed.eightInputs) && (variant.blends || ! needed.blends);
+    return (variant.keys || ! needed.keys) && (variant.colours || ! needed.colours) && variant.inputs >= needed.inputs
+           && (variant.blends || ! needed.blends);
 }
 
-/** How much a variant leaves in, each of its four parts adding to what each pixel costs. */
+/** How much a variant leaves in, each input read and each of its other parts adding to what each
+    pixel costs. */
 int weightOf (const MixVariant& variant)
 {
-    return (int) variant.keys + (int) variant.colours + (int) variant.eightInputs + (int) variant.blends;
+    return (int) variant.keys + (int) variant.colours + variant.inputs + (int) variant.blends;
 }
 
 /** The variant that leaves everything in: it draws any picture the mix can. */
-constexpr MixVariant fullVariant { true, true, true, true };
+constexpr MixVariant fullVariant { true, true, inputCounts.back(), true };
 
 /** Of the mix's variants that are ready, the leanest that draws the picture the needed one
     draws; none when no ready one does. */
@@ -171,10 +200,10 @@ std::optional<std::string> readyVariantFor (const std::string& mix, const MixVar
     int leanestWeight = weightOf (fullVariant) + 1;
     for (bool keys : { false, true })
         for (bool colours : { false, true })
-            for (bool eightInputs : { false, true })
+            for (int inputs : inputCounts)
                 for (bool blends : { false, true })
                 {
-                    const MixVariant variant { keys, colours, eightInputs, blends };
+                    const MixVariant variant { keys, colours, inputs, blends };
                     const auto name = mix + variant.suffix();
                     if (covers (variant, needed) && weightOf (variant) < leanestWeight && ready.count (name) != 0)
                     {
@@ -185,18 +214,24 @@ std::optional<std::string> readyVariantFor (const std::string& mix, const MixVar
     return leanest;
 }
 
-/** The variants one change of what the mix uses away: a key, a colour, an input past D, a blend. */
-std::array<MixVariant, 4> oneChangeFrom (const MixVariant& variant)
+/** The variants one change of what the mix uses away: a key, a colour or a blend in or out, and
+    more inputs read, as a pad starting in any column past those read needs. A column that stops
+    leaves the variant in use drawing the same picture, until the warm-up readies the leaner one. */
+std::vector<MixVariant> oneChangeFrom (const MixVariant& variant)
 {
-    const auto [keys, colours, eightInputs, blends] = variant;
-    return { MixVariant { ! keys, colours, eightInputs, blends }, MixVariant { keys, ! colours, eightInputs, blends },
-             MixVariant { keys, colours, ! eightInputs, blends }, MixVariant { keys, colours, eightInputs, ! blends } };
+    const auto [keys, colours, inputs, blends] = variant;
+    std::vector<MixVariant> next { MixVariant { ! keys, colours, inputs, blends }, MixVariant { keys, ! colours, inputs, blends } };
+    for (const int more : inputCounts)
+        if (more > inputs)
+            next.push_back (MixVariant { keys, colours, more, blends });
+    next.push_back (MixVariant { keys, colours, inputs, ! blends });
+    return next;
 }
 
 /** The names of the mixes that have variants, without a variant's suffix. */
 std::vector<std::string> mixesWithVariants()
 {
-    const auto leanest = shader_text::mixerVariantName (false, false, 4, false).toStdString();
+    const auto leanest = MixVariant().suffix();
     std::vector<std::string> mixes;
     for (const auto& [handle, program] : Ogre::HighLevelGpuProgramManager::getSingleton().getResourceIterator())
     {
@@ -258,13 +293,13 @@ std::string MixerPlane::routeSuffix() const
 
 std::string MixerPlane::variantSuffix() const
 {
-    return mixer_plane::variantOf (remembered).suffix();
+    return mixer_plane::variantOf (remembered, muted).suffix();
 }
 
 std::string MixerPlane::programFor (const std::string& programName) const
 {
     const auto routed = programName + routeSuffix();
-    const auto needed = mixer_plane::variantOf (remembered);
+    const auto needed = mixer_plane::variantOf (remembered, muted);
     const auto variant = routed + needed.suffix();
     // Mixes without variants (the fader transitions, a user's shader) run as they are.
     if (variant == routed || ! Ogre::HighLevelGpuProgramManager::getSingleton().resourceExists (variant, ResourceArchive::groupName))
@@ -286,13 +321,14 @@ std::vector<std::string> MixerPlane::variantsToWarmUp() const
     // draws for a change more than one away until the warm-up has drawn what it needs (see
     // programFor); the picture control's variants, which the chain runs after every mix (a
     // performer's first touch of the output's colours or corners needs one); that variant of
-    // every other mix (a change of transition); then the variants of the mix in use one change
-    // away (a key, a colour, a pad past column D, a blend mode). Every variant a software
-    // renderer has compiled stays in the program's memory, and a performance uses few of the
-    // mixes' sixteen variants each: the rest wait, drawn as the full variant meanwhile, and once
-    // nothing live shows, the warm-up draws what is then in use and one change away.
+    // every other mix reading all eight inputs (a change of transition, whichever columns play
+    // by then); then the variants of the mix in use one change away (a key, a colour, a pad in a
+    // column past those read, a blend mode). Every variant a software renderer has compiled stays
+    // in the program's memory, and a performance uses few of the mixes' thirty-two variants each:
+    // the rest wait, drawn as the full variant meanwhile, and once nothing live shows, the
+    // warm-up draws what is then in use and one change away.
     using namespace mixer_plane;
-    const auto inUse = variantOf (remembered);
+    const auto inUse = variantOf (remembered, muted);
     const auto current = mixerShaderName + routeSuffix();
     const auto mixes = mixesWithVariants();
     const bool currentHasVariants = std::find (mixes.begin(), mixes.end(), current) != mixes.end();
@@ -304,9 +340,11 @@ std::vector<std::string> MixerPlane::variantsToWarmUp() const
     }
     for (auto& variant : picture_control_variant::allVariants())
         names.push_back (std::move (variant));
+    auto anyColumns = inUse; // another mix comes in with whatever columns play then
+    anyColumns.inputs = inputCounts.back();
     for (const auto& mix : mixes)
         if (mix != current)
-            names.push_back (mix + inUse.suffix());
+            names.push_back (mix + anyColumns.suffix());
     if (currentHasVariants)
         for (const auto& next : oneChangeFrom (inUse))
             names.push_back (current + next.suffix());
@@ -350,13 +388,18 @@ std::string MixerPlane::vertexProgramFor (const std::string& program)
 
 bool MixerPlane::setShader (const std::string& programName)
 {
-    mixerShaderName = programName;
     const auto program = programFor (programName);
-    // First: the new fragment program's ratios reach the vertex program it runs with.
-    if (const auto vertexProgram = vertexProgramFor (program); getPass()->getVertexProgramName() != vertexProgram)
-        getPass()->setVertexProgram (vertexProgram);
-    if (! SourcePlane::setShader (program))
+    // A program that does not exist throws here, and the mix stays as it was, with the vertex
+    // program it runs with: a master mix reads its inputs' coordinates from nothing else.
+    const bool changed = SourcePlane::setShader (program);
+    mixerShaderName = programName;
+    if (! changed)
         return false;
+    if (const auto vertexProgram = vertexProgramFor (program); getPass()->getVertexProgramName() != vertexProgram)
+    {
+        getPass()->setVertexProgram (vertexProgram);
+        refreshTextureRatios(); // the inputs' ratios reach the vertex program that places them
+    }
     readyVariants.insert (program); // the next pass compiles it if no warm-up did
     if (getPass()->hasFragmentProgram())
         resendRemembered();
@@ -412,6 +455,7 @@ void MixerPlane::setParameter (const std::string& parameterName, float value, bo
     if (shouldRemember && mutedInput != -1)
     {
         applyInputAlpha (mutedInput, value, true); // stored for unmuting; a muted input sends nothing
+        remember (parameterName, value);           // for the variant unmuting it needs
         return;
     }
     Modifier::setParameter (parameterName, value, shouldRemember, force);
@@ -435,6 +479,8 @@ void MixerPlane::setInputMuted (int input, bool shouldMute)
     if (input >= 0 && input < numInputs)
         muted[(size_t) input] = shouldMute;
     SourcePlane::setInputMuted (input, shouldMute);
+    if (! mixerShaderName.empty())
+        setShader (mixerShaderName); // a muted input needs not be read, an unmuted one may
 }
 
 void MixerPlane::setInputTexture (const std::string& textureName, int input, int filtering)

@@ -42,7 +42,8 @@ public:
     bool setShader (const std::string& programName) override;
 
     /** A muted input's remembered alpha is only stored; unmuting sends it. A remembered key,
-        colour control or input activity that needs another variant of the mix switches to it. */
+        colour control, input activity or alpha that needs another variant of the mix switches to
+        it, as does a muting. */
     void setParameter (const std::string& parameterName, float value, bool remember, bool force) override;
     /** Key colours are remembered, to be sent again with a changed program. */
     void setParameter (const std::string& parameterName, Ogre::Vector3 value) override;
@@ -71,9 +72,10 @@ public:
     /** "_A<code>_C<code>_B<code>_D<code>" with routing enabled (codes T, R, L, X), else empty. */
     std::string routeSuffix() const;
     /** The master mix variant the remembered values need: chroma keys in or out, colour controls
-        in or out, four inputs or eight, blend modes in or out (see shader_text::mixerVariantName).
+        in or out, one, two, four or eight inputs (as many as reach the last input that is active,
+        unmuted and not at zero opacity), blend modes in or out (see shader_text::mixerVariantName).
         A mix compiled with only what is in use draws the same picture much faster on a software
-        renderer. */
+        renderer, which samples every input a program reads for every pixel. */
     std::string variantSuffix() const;
     static const char* routeCode (int route);
     /** Draws the next variant of a mix that variantsToWarmUp names and no step drew yet, off
