@@ -7,7 +7,8 @@
 // as a border would (see placedSamplerInput).
 // The program picks what the mix uses: MIXERCOLOURS=0 when every column's colour controls are
 // neutral, MIXERINPUTS=1, 2 or 4 when no column past A, B or D shows (see inputs), MIXERBLENDS=0
-// when every column is laid over those below. The software renderer runs both sides of every
+// when every column is laid over those below, MIXERPLACED=1 when every input read lies exactly
+// over the picture. The software renderer runs both sides of every
 // branch for every pixel and reads every texture a branch reads, so what is off must not be
 // compiled at all.
 #ifndef MIXERCOLOURS
@@ -20,14 +21,37 @@
 #define MIXERBLENDS 1
 #endif
 varying vec2 placedA, placedB, placedC, placedD, placedE, placedF, placedG, placedH; // see the placement
-vec4 inputA() { return placedSamplerInput (placedA, textureA, textureFringeA, alphaA, samplerKeyA, samplerKeyAIsActive, samplerKeyAToleranceParam1, samplerKeyAToleranceParam2); }
-vec4 inputB() { return placedSamplerInput (placedB, textureB, textureFringeB, alphaB, samplerKeyB, samplerKeyBIsActive, samplerKeyBToleranceParam1, samplerKeyBToleranceParam2); }
-vec4 inputC() { return placedSamplerInput (placedC, textureC, textureFringeC, alphaC, samplerKeyC, samplerKeyCIsActive, samplerKeyCToleranceParam1, samplerKeyCToleranceParam2); }
-vec4 inputD() { return placedSamplerInput (placedD, textureD, textureFringeD, alphaD, samplerKeyD, samplerKeyDIsActive, samplerKeyDToleranceParam1, samplerKeyDToleranceParam2); }
-vec4 inputE() { return placedSamplerInput (placedE, textureE, textureFringeE, alphaE, samplerKeyE, samplerKeyEIsActive, samplerKeyEToleranceParam1, samplerKeyEToleranceParam2); }
-vec4 inputF() { return placedSamplerInput (placedF, textureF, textureFringeF, alphaF, samplerKeyF, samplerKeyFIsActive, samplerKeyFToleranceParam1, samplerKeyFToleranceParam2); }
-vec4 inputG() { return placedSamplerInput (placedG, textureG, textureFringeG, alphaG, samplerKeyG, samplerKeyGIsActive, samplerKeyGToleranceParam1, samplerKeyGToleranceParam2); }
-vec4 inputH() { return placedSamplerInput (placedH, textureH, textureFringeH, alphaH, samplerKeyH, samplerKeyHIsActive, samplerKeyHToleranceParam1, samplerKeyHToleranceParam2); }
+#if MIXERPLACED
+// Every input that shows lies over the picture (see zentrova_include_sampler_pixel_functions) and
+// is read at the picture's own coordinates, one that does not shows nothing wherever it is read:
+// the software renderer reads textures at one coordinate much faster than at eight.
+varying vec2 pictureCoordinates;
+#define coordinatesA pictureCoordinates
+#define coordinatesB pictureCoordinates
+#define coordinatesC pictureCoordinates
+#define coordinatesD pictureCoordinates
+#define coordinatesE pictureCoordinates
+#define coordinatesF pictureCoordinates
+#define coordinatesG pictureCoordinates
+#define coordinatesH pictureCoordinates
+#else
+#define coordinatesA placedA
+#define coordinatesB placedB
+#define coordinatesC placedC
+#define coordinatesD placedD
+#define coordinatesE placedE
+#define coordinatesF placedF
+#define coordinatesG placedG
+#define coordinatesH placedH
+#endif
+vec4 inputA() { return placedSamplerInput (coordinatesA, textureA, textureFringeA, alphaA, samplerKeyA, samplerKeyAIsActive, samplerKeyAToleranceParam1, samplerKeyAToleranceParam2); }
+vec4 inputB() { return placedSamplerInput (coordinatesB, textureB, textureFringeB, alphaB, samplerKeyB, samplerKeyBIsActive, samplerKeyBToleranceParam1, samplerKeyBToleranceParam2); }
+vec4 inputC() { return placedSamplerInput (coordinatesC, textureC, textureFringeC, alphaC, samplerKeyC, samplerKeyCIsActive, samplerKeyCToleranceParam1, samplerKeyCToleranceParam2); }
+vec4 inputD() { return placedSamplerInput (coordinatesD, textureD, textureFringeD, alphaD, samplerKeyD, samplerKeyDIsActive, samplerKeyDToleranceParam1, samplerKeyDToleranceParam2); }
+vec4 inputE() { return placedSamplerInput (coordinatesE, textureE, textureFringeE, alphaE, samplerKeyE, samplerKeyEIsActive, samplerKeyEToleranceParam1, samplerKeyEToleranceParam2); }
+vec4 inputF() { return placedSamplerInput (coordinatesF, textureF, textureFringeF, alphaF, samplerKeyF, samplerKeyFIsActive, samplerKeyFToleranceParam1, samplerKeyFToleranceParam2); }
+vec4 inputG() { return placedSamplerInput (coordinatesG, textureG, textureFringeG, alphaG, samplerKeyG, samplerKeyGIsActive, samplerKeyGToleranceParam1, samplerKeyGToleranceParam2); }
+vec4 inputH() { return placedSamplerInput (coordinatesH, textureH, textureFringeH, alphaH, samplerKeyH, samplerKeyHIsActive, samplerKeyHToleranceParam1, samplerKeyHToleranceParam2); }
 
 /** A premultiplied input through its column's colour controls; neutral controls cost nothing. */
 vec4 coloured (vec4 c, float hue, float contrast, float brightness, float saturation)

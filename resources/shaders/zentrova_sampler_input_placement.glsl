@@ -27,6 +27,8 @@ uniform vec3 textureRatioH;
 // vertex program hands over, for every pixel, and the four of gl_TexCoord cost a mix of eight inputs
 // a few per cent of its time.
 varying vec2 placedA, placedB, placedC, placedD, placedE, placedF, placedG, placedH;
+// The picture's own coordinates, where every input that lies over it is read (MIXERPLACED).
+varying vec2 pictureCoordinates;
 
 vec2 placed (mat4 transform, vec3 ratio)
 {
@@ -37,6 +39,7 @@ vec2 placed (mat4 transform, vec3 ratio)
 void main()
 {
     gl_Position = worldViewProj * gl_Vertex;
+    pictureCoordinates = gl_MultiTexCoord0.xy;
     placedA = placed (textureMatrixA, textureRatioA);
     placedB = placed (textureMatrixB, textureRatioB);
     placedC = placed (textureMatrixC, textureRatioC);

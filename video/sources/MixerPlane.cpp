@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -103,14 +104,19 @@ bool picksProgram (const std::string& name)
 /** The numbers of inputs a mix's variant can read, A onwards, fewest first. */
 constexpr std::array<int, 4> inputCounts { 1, 2, 4, 8 };
 
-/** What a mix's variant leaves in (see shader_text::mixerVariantName). */
+/** What a mix's variant leaves in (see shader_text::mixerVariantName); placed only without keys
+    and colours, which have no placed variants. */
 struct MixVariant
 {
     bool keys = false, colours = false;
     int inputs = 1;
-    bool blends = false;
+    bool blends = false, placed = false;
 
-    std::string suffix() const { return shader_text::mixerVariantName (keys, colours, inputs, blends).toStdString(); }
+    std::string suffix() const
+    {
+        return shader_text::mixerVariantName (keys, colours, inputs, blends, placed && ! keys && ! colours).toStdString();
+    }
+    bool exists() const { return ! placed || (! keys && ! colours); }
 };
 
 /** The fewest inputs a variant reads that take in input (0 for A). */
@@ -137,8 +143,12 @@ bool showsInput (int input, const std::map<std::string, float>& remembered, cons
 }
 
 /** The variant the remembered values need: a key active, a colour control off its neutral
-    value, as many inputs as reach the last one that shows, a column blended by its mode. */
-MixVariant variantOf (const std::map<std::string, float>& remembered, const std::array<bool, Modifier::numInputs>& muted)
+    value, as many inputs as reach the last one that shows, a column blended by its mode; placed
+    when inputs show and every one that does lies over the picture (see
+    MixerPlane::liesOverThePicture): one that does not reads as transparent black wherever it is
+    read. */
+MixVariant variantOf (const std::map<std::string, float>& remembered, const std::array<bool, Modifier::numInputs>& muted,
+                      const std::function<bool (int)>& liesOverThePicture)
 {
     MixVariant variant;
     for (const auto& [parameterName, value] : remembered)
@@ -148,9 +158,15 @@ MixVariant variantOf (const std::map<std::string, float>& remembered, const std:
         for (const auto& [prefix, neutral] : neutralColourControls())
             variant.colours = variant.colours || (inputOf (parameterName, prefix) != -1 && value != neutral);
     }
+    bool anyShows = false, allInPlace = true;
     for (int input = 0; input < inputCounts.back(); ++input)
         if (showsInput (input, remembered, muted))
+        {
             variant.inputs = inputCountFor (input);
+            anyShows = true;
+            allInPlace = allInPlace && liesOverThePicture (input);
+        }
+    variant.placed = ! variant.keys && ! variant.colours && anyShows && allInPlace;
     return variant;
 }
 
@@ -164,13 +180,14 @@ bool isMasterMix (const std::string& program)
         for (bool colours : { true, false })
             for (int inputs : inputCounts)
                 for (bool blends : { true, false })
-                {
-                    const auto suffix = shader_text::mixerVariantName (keys, colours, inputs, blends).toStdString();
-                    if (program.size() > suffix.size() && program.compare (program.size() - suffix.size(), suffix.size(), suffix) == 0
-                        && programs.resourceExists (program.substr (0, program.size() - suffix.size()) + leanest,
-                                                    ResourceArchive::groupName))
-                        return true;
-                }
+                    for (bool placed : { false, true })
+                    {
+                        const auto suffix = MixVariant { keys, colours, inputs, blends, placed }.suffix();
+                        if (program.size() > suffix.size() && program.compare (program.size() - suffix.size(), suffix.size(), suffix) == 0
+                            && programs.resourceExists (program.substr (0, program.size() - suffix.size()) + leanest,
+                                                        ResourceArchive::groupName))
+                            return true;
+                    }
     return false;
 }
 
@@ -179,18 +196,18 @@ bool isMasterMix (const std::string& program)
 bool covers (const MixVariant& variant, const MixVariant& needed)
 {
     return (variant.keys || ! needed.keys) && (variant.colours || ! needed.colours) && variant.inputs >= needed.inputs
-           && (variant.blends || ! needed.blends);
+           && (variant.blends || ! needed.blends) && (! variant.placed || needed.placed);
 }
 
 /** How much a variant leaves in, each input read and each of its other parts adding to what each
     pixel costs. */
 int weightOf (const MixVariant& variant)
 {
-    return (int) variant.keys + (int) variant.colours + variant.inputs + (int) variant.blends;
+    return (int) variant.keys + (int) variant.colours + variant.inputs + (int) variant.blends + (int) ! variant.placed;
 }
 
 /** The variant that leaves everything in: it draws any picture the mix can. */
-constexpr MixVariant fullVariant { true, true, inputCounts.back(), true };
+constexpr MixVariant fullVariant { true, true, inputCounts.back(), true, false };
 
 /** Of the mix's variants that are ready, the leanest that draws the picture the needed one
     draws; none when no ready one does. */
@@ -202,29 +219,40 @@ std::optional<std::string> readyVariantFor (const std::string& mix, const MixVar
         for (bool colours : { false, true })
             for (int inputs : inputCounts)
                 for (bool blends : { false, true })
-                {
-                    const MixVariant variant { keys, colours, inputs, blends };
-                    const auto name = mix + variant.suffix();
-                    if (covers (variant, needed) && weightOf (variant) < leanestWeight && ready.count (name) != 0)
+                    for (bool placed : { false, true })
                     {
-                        leanest = name;
-                        leanestWeight = weightOf (variant);
+                        const MixVariant variant { keys, colours, inputs, blends, placed };
+                        const auto name = mix + variant.suffix();
+                        if (variant.exists() && covers (variant, needed) && weightOf (variant) < leanestWeight
+                            && ready.count (name) != 0)
+                        {
+                            leanest = name;
+                            leanestWeight = weightOf (variant);
+                        }
                     }
-                }
     return leanest;
 }
 
-/** The variants one change of what the mix uses away: a key, a colour or a blend in or out, and
-    more inputs read, as a pad starting in any column past those read needs. A column that stops
-    leaves the variant in use drawing the same picture, until the warm-up readies the leaner one. */
+/** The variants one change of what the mix uses away: a key, a colour or a blend in or out, the
+    inputs leaving the picture's place (a column moved, a smaller picture) or coming to it, and
+    more inputs read, as a pad starting in any column past those read needs, its picture in place
+    or not. A column that stops leaves the variant in use drawing the same picture, until the
+    warm-up readies the leaner one. */
 std::vector<MixVariant> oneChangeFrom (const MixVariant& variant)
 {
-    const auto [keys, colours, inputs, blends] = variant;
-    std::vector<MixVariant> next { MixVariant { ! keys, colours, inputs, blends }, MixVariant { keys, ! colours, inputs, blends } };
+    const auto [keys, colours, inputs, blends, placed] = variant;
+    const bool canBePlaced = ! keys && ! colours;
+    std::vector<MixVariant> next { MixVariant { ! keys, colours, inputs, blends, false }, MixVariant { keys, ! colours, inputs, blends, false },
+                                   MixVariant { keys, colours, inputs, ! blends, placed } };
+    if (canBePlaced)
+        next.push_back (MixVariant { keys, colours, inputs, blends, ! placed });
     for (const int more : inputCounts)
         if (more > inputs)
-            next.push_back (MixVariant { keys, colours, more, blends });
-    next.push_back (MixVariant { keys, colours, inputs, ! blends });
+        {
+            next.push_back (MixVariant { keys, colours, more, blends, placed });
+            if (canBePlaced)
+                next.push_back (MixVariant { keys, colours, more, blends, ! placed });
+        }
     return next;
 }
 
@@ -291,15 +319,33 @@ std::string MixerPlane::routeSuffix() const
     return suffix;
 }
 
+mixer_plane::MixVariant MixerPlane::neededVariant() const
+{
+    return mixer_plane::variantOf (remembered, muted, [this] (int input) { return liesOverThePicture (input); });
+}
+
+bool MixerPlane::liesOverThePicture (int input) const
+{
+    const auto* chain = getChainPass (0); // every pass of the chain has its size; the mix is drawn at it
+    auto* pass = getPass();
+    if (chain == nullptr || chain->getWidth() <= 0 || chain->getHeight() <= 0 || input >= (int) pass->getNumTextureUnitStates())
+        return false;
+    const auto* unit = pass->getTextureUnitState ((unsigned short) input);
+    const auto texture = unit->_getTexturePtr();
+    return texture != nullptr && texture->isLoaded() && (int) texture->getWidth() >= chain->getWidth()
+           && (int) texture->getHeight() >= chain->getHeight() && unit->getTextureTransform() == Ogre::Matrix4::IDENTITY
+           && getTextureRatioX (input) == 1.0f && getTextureRatioY (input) == 1.0f;
+}
+
 std::string MixerPlane::variantSuffix() const
 {
-    return mixer_plane::variantOf (remembered, muted).suffix();
+    return neededVariant().suffix();
 }
 
 std::string MixerPlane::programFor (const std::string& programName) const
 {
     const auto routed = programName + routeSuffix();
-    const auto needed = mixer_plane::variantOf (remembered, muted);
+    const auto needed = neededVariant();
     const auto variant = routed + needed.suffix();
     // Mixes without variants (the fader transitions, a user's shader) run as they are.
     if (variant == routed || ! Ogre::HighLevelGpuProgramManager::getSingleton().resourceExists (variant, ResourceArchive::groupName))
@@ -328,7 +374,7 @@ std::vector<std::string> MixerPlane::variantsToWarmUp() const
     // the rest wait, drawn as the full variant meanwhile, and once nothing live shows, the
     // warm-up draws what is then in use and one change away.
     using namespace mixer_plane;
-    const auto inUse = variantOf (remembered, muted);
+    const auto inUse = neededVariant();
     const auto current = mixerShaderName + routeSuffix();
     const auto mixes = mixesWithVariants();
     const bool currentHasVariants = std::find (mixes.begin(), mixes.end(), current) != mixes.end();
@@ -340,8 +386,9 @@ std::vector<std::string> MixerPlane::variantsToWarmUp() const
     }
     for (auto& variant : picture_control_variant::allVariants())
         names.push_back (std::move (variant));
-    auto anyColumns = inUse; // another mix comes in with whatever columns play then
+    auto anyColumns = inUse; // another mix comes in with whatever columns play then, wherever they lie
     anyColumns.inputs = inputCounts.back();
+    anyColumns.placed = false;
     for (const auto& mix : mixes)
         if (mix != current)
             names.push_back (mix + anyColumns.suffix());
@@ -376,7 +423,8 @@ bool MixerPlane::warmUpNextVariant()
 
 void MixerPlane::showReadyVariant()
 {
-    // A pass that drew a fuller variant while this one was not ready goes over to it.
+    // A pass that drew a fuller variant while this one was not ready goes over to it, and one
+    // whose inputs came to lie over the picture or left it goes over to the variant they need.
     if (! mixerShaderName.empty() && programFor (mixerShaderName) != getPass()->getFragmentProgramName())
         setShader (mixerShaderName);
 }
@@ -539,7 +587,11 @@ void MixerPlane::drawingShownTarget (bool drawing)
 {
     const int pass = shownPass();
     if (pass == -1)
+    {
+        if (drawing)
+            showReadyVariant(); // the mix is drawn straight into the target: see preRenderTargetUpdate
         return;
+    }
     auto& shown = chainPass (pass);
     const bool texelForTexel = viewport != nullptr && shown.getWidth() == viewport->getActualWidth()
                                && shown.getHeight() == viewport->getActualHeight() && shown.keepsPlaces();
@@ -552,6 +604,8 @@ void MixerPlane::preRenderTargetUpdate (const Ogre::RenderTargetEvent& event)
     if (pass == -1)
         return;
     const auto& material = materialBefore (pass);
+    if (&material == &materialName)
+        showReadyVariant(); // a column moved, or a picture changed its size, since the last frame
     setMaterialName (material, &material != &materialName);
 }
 

@@ -23,6 +23,10 @@ namespace video
     draws the mix, each later pass draws what the active pass before it shows, and the screen
     shows the last active pass. The mixer's own material only mixes. Render thread only. */
 class MixerVariantWarmUp;
+namespace mixer_plane
+{
+struct MixVariant;
+}
 
 class MixerPlane : public SourcePlane
 {
@@ -108,6 +112,12 @@ public:
     static int getLiveCount() noexcept;
 
 private:
+    /** The variant of a master mix that the remembered values and the inputs' places need. */
+    mixer_plane::MixVariant neededVariant() const;
+    /** Whether the input lies exactly over the picture the mix draws: its texture untransformed,
+        at its own ratio and at least the chain's size, so that each pixel reads it at its own
+        coordinates, inside its edges. */
+    bool liesOverThePicture (int input) const;
     /** The input of an alpha name whose input is muted; -1 otherwise. */
     int mutedInputOf (const std::string& parameterName) const;
     void remember (const std::string& parameterName, float value);
@@ -117,7 +127,8 @@ private:
     /** The inputs' units to the addressing of the program in use, and their fringes sent. */
     void applyInputAddressing();
     void updateMaxSize();
-    /** The plane to the program setShader now picks, when a variant the warm-up readied changed it. */
+    /** The plane to the program setShader now picks, when a variant the warm-up readied or the
+        inputs' places changed it. */
     void showReadyVariant();
     /** The mix and the variant in use, which pick what the warm-up draws. */
     std::string inUseForWarmUp() const { return mixerShaderName + routeSuffix() + variantSuffix(); }

@@ -221,7 +221,8 @@ TEST_F (BuiltInShadersTest, EachMixReadingFewerInputsDrawsWhatItsFullVariantDraw
     // The mixer compiles a mix with the inputs up to the last one that shows: an input off, or on
     // at zero opacity, reads as transparent black whether its texture is sampled or not, before
     // the last input read or after it; an input on still counts as one where the mix counts them
-    // (a stripe of its own, a factor of the product).
+    // (a stripe of its own, a factor of the product). Read where they lie over the picture (here,
+    // untransformed, at the centre), the inputs give the same picture without their edges looked for.
     startAndWaitUntilReady();
     const char* const mixes[] = { "layered", "layered_inv", "screen", "stripes", "fixed_stripes", "add", "multiply" };
     const ReadInputs cases[] = { { 1, -1, -1 }, { 1, 1, 2 }, { 2, 2, 3 }, { 2, -1, 2 }, { 4, 1, 2 }, { 4, 4, 5 }, { 8, 1, 2 }, { 8, -1, -1 } };
@@ -244,19 +245,21 @@ TEST_F (BuiltInShadersTest, EachMixReadingFewerInputsDrawsWhatItsFullVariantDraw
                 }
                 parameters->setProperty ("inputXCount", 8.0);
                 const auto full = std::string ("zentrova_sampler_transition_") + mix;
-                const auto variant = full + video::shader_text::mixerVariantName (false, false, read.count, mode != 0).toStdString();
-                SCOPED_TRACE (variant + ", off " + std::to_string (read.off) + ", transparent " + std::to_string (read.transparent));
-                juce::Array<juce::var> pixels[2];
-                for (int i = 0; i < 2; ++i)
-                {
-                    const auto& program = i == 0 ? full : variant;
+                const auto drawn = [&] (const std::string& program) {
                     core->post (ControlMessage (-1, TestRenderTree::showProgram, juce::String (program), asVar (drawing), keptParameters));
-                    pixels[i] = centre();
+                    return centre();
+                };
+                const auto fullPixel = drawn (full);
+                ASSERT_EQ (4, fullPixel.size());
+                for (const bool placed : { false, true })
+                {
+                    const auto variant = full + video::shader_text::mixerVariantName (false, false, read.count, mode != 0, placed).toStdString();
+                    SCOPED_TRACE (variant + ", off " + std::to_string (read.off) + ", transparent " + std::to_string (read.transparent));
+                    const auto pixel = drawn (variant);
+                    ASSERT_EQ (4, pixel.size());
+                    for (int channel = 0; channel < 4; ++channel)
+                        EXPECT_NEAR ((int) fullPixel[channel], (int) pixel[channel], 1) << "channel " << channel;
                 }
-                ASSERT_EQ (4, pixels[0].size());
-                ASSERT_EQ (4, pixels[1].size());
-                for (int channel = 0; channel < 4; ++channel)
-                    EXPECT_NEAR ((int) pixels[0][channel], (int) pixels[1][channel], 1) << "channel " << channel;
             }
     test_support::runPostedMessages();
     EXPECT_TRUE (listener.errors.isEmpty()) << listener.errors.joinIntoString ("\n");

@@ -161,10 +161,10 @@ struct CompileCounter : Ogre::Resource::Listener
 
 const char* const transitions[] = { "layered", "screen", "layered_inv", "stripes", "fixed_stripes", "add", "multiply" };
 
-std::string transitionVariant (const char* transition, bool keys, bool colours, int inputs, bool blends)
+std::string transitionVariant (const char* transition, bool keys, bool colours, int inputs, bool blends, bool placed = false)
 {
     return std::string ("zentrova_sampler_transition_") + transition
-           + video::shader_text::mixerVariantName (keys, colours, inputs, blends).toStdString();
+           + video::shader_text::mixerVariantName (keys, colours, inputs, blends, placed).toStdString();
 }
 
 /** Every variant of every transition of the list, and the picture control's. */
@@ -176,7 +176,11 @@ std::vector<std::string> everyVariant()
             for (bool colours : { true, false })
                 for (int inputs : { 8, 4, 2, 1 })
                     for (bool blends : { true, false })
+                    {
                         names.push_back (transitionVariant (transition, keys, colours, inputs, blends));
+                        if (! keys && ! colours)
+                            names.push_back (transitionVariant (transition, keys, colours, inputs, blends, true));
+                    }
     return names;
 }
 
@@ -253,8 +257,9 @@ TEST_F (RenderTreeTest, TheWarmUpCompilesWhatIsOneChangeAwayAndNoMoreAndAfterItO
     // A mix's variant compiled by the pass that first needs it costs that pass a fifth of a
     // second and more on a software renderer, and each one compiled stays in the program's
     // memory. Before the first pad plays the warm-up draws what one change can pick: any
-    // transition (reading every column), the layered mix with a key, a colour, pads in more
-    // columns or a blend mode, and the output's colours and corners.
+    // transition (reading every column, wherever it lies), the layered mix with a key, a colour,
+    // a blend mode, a column's picture out of place, or pads in more columns, in place or not,
+    // and the output's colours and corners.
     start();
     ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return core->isWarm(); }, 600000));
     playColumnsAAndB (green, blue);
@@ -265,9 +270,11 @@ TEST_F (RenderTreeTest, TheWarmUpCompilesWhatIsOneChangeAwayAndNoMoreAndAfterItO
         oneChangeAway.add (transitionVariant (transition, false, false, 8, false));
     oneChangeAway.add (transitionVariant ("layered", false, false, 1, false)); // in use, nothing playing
     for (const auto& next : { transitionVariant ("layered", true, false, 1, false), transitionVariant ("layered", false, true, 1, false),
-                              transitionVariant ("layered", false, false, 2, false), transitionVariant ("layered", false, false, 4, false),
-                              transitionVariant ("layered", false, false, 1, true) })
+                              transitionVariant ("layered", false, false, 1, true), transitionVariant ("layered", false, false, 1, false, true) })
         oneChangeAway.add (next);
+    for (const int more : { 2, 4, 8 })
+        for (const bool placed : { true, false })
+            oneChangeAway.addIfNotAlreadyThere (transitionVariant ("layered", false, false, more, false, placed));
     oneChangeAway.add (transitionVariant ("layered", true, true, 8, true)); // drawn for two changes at once
     for (const auto& name : video::picture_control_variant::allVariants())
         oneChangeAway.add (name);
