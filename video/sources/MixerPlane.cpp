@@ -235,9 +235,10 @@ std::optional<std::string> readyVariantFor (const std::string& mix, const MixVar
 
 /** The variants one change of what the mix uses away: a key, a colour or a blend in or out, the
     inputs leaving the picture's place (a column moved, a smaller picture) or coming to it, and
-    more inputs read, as a pad starting in any column past those read needs, its picture in place
-    or not. A column that stops leaves the variant in use drawing the same picture, until the
-    warm-up readies the leaner one. */
+    more inputs read, as a pad starting in any column past those read needs; in place, only all
+    eight, which draws any number in place: each variant compiled stays in the program's memory,
+    the more inputs the more of it. A column that stops leaves the variant in use drawing the same
+    picture, until the warm-up readies the leaner one. */
 std::vector<MixVariant> oneChangeFrom (const MixVariant& variant)
 {
     const auto [keys, colours, inputs, blends, placed] = variant;
@@ -248,11 +249,9 @@ std::vector<MixVariant> oneChangeFrom (const MixVariant& variant)
         next.push_back (MixVariant { keys, colours, inputs, blends, ! placed });
     for (const int more : inputCounts)
         if (more > inputs)
-        {
             next.push_back (MixVariant { keys, colours, more, blends, placed });
-            if (canBePlaced)
-                next.push_back (MixVariant { keys, colours, more, blends, ! placed });
-        }
+    if (canBePlaced && ! placed && inputs < inputCounts.back()) // pads in place in any columns
+        next.push_back (MixVariant { keys, colours, inputCounts.back(), blends, true });
     return next;
 }
 

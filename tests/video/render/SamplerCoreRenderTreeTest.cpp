@@ -258,8 +258,8 @@ TEST_F (RenderTreeTest, TheWarmUpCompilesWhatIsOneChangeAwayAndNoMoreAndAfterItO
     // second and more on a software renderer, and each one compiled stays in the program's
     // memory. Before the first pad plays the warm-up draws what one change can pick: any
     // transition (reading every column, wherever it lies), the layered mix with a key, a colour,
-    // a blend mode, a column's picture out of place, or pads in more columns, in place or not,
-    // and the output's colours and corners.
+    // a blend mode, the pictures in place, pads in more columns, or in all of them in place, and
+    // the output's colours and corners.
     start();
     ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return core->isWarm(); }, 600000));
     playColumnsAAndB (green, blue);
@@ -273,8 +273,8 @@ TEST_F (RenderTreeTest, TheWarmUpCompilesWhatIsOneChangeAwayAndNoMoreAndAfterItO
                               transitionVariant ("layered", false, false, 1, true), transitionVariant ("layered", false, false, 1, false, true) })
         oneChangeAway.add (next);
     for (const int more : { 2, 4, 8 })
-        for (const bool placed : { true, false })
-            oneChangeAway.addIfNotAlreadyThere (transitionVariant ("layered", false, false, more, false, placed));
+        oneChangeAway.addIfNotAlreadyThere (transitionVariant ("layered", false, false, more, false));
+    oneChangeAway.add (transitionVariant ("layered", false, false, 8, false, true));
     oneChangeAway.add (transitionVariant ("layered", true, true, 8, true)); // drawn for two changes at once
     for (const auto& name : video::picture_control_variant::allVariants())
         oneChangeAway.add (name);
