@@ -326,7 +326,8 @@ Figures figuresOf (std::vector<double> values)
 }
 
 /** The tree drawing the output window and the preview, columns A onwards playing a layer each,
-    past the frames on which the driver compiles the mix and the bare blend. */
+    started once the warm-up has drawn the mix's variants, past the frames on which the driver
+    compiles the bare blend. */
 class PlayingOutput
 {
 public:
@@ -348,6 +349,13 @@ public:
         if (window.handle() == nullptr || ! video_bench::waitUntilReady (*core))
         {
             problem = video_bench::rendererDidNotStart;
+            return;
+        }
+        // As a performance starts: the warm-up draws what one change can pick before the first
+        // pad plays, and the mix then goes over to its own variant as the columns start.
+        if (! waitFor ([this] { return core->isWarm(); }))
+        {
+            problem = "the warm-up did not end";
             return;
         }
         for (int column = 0; column < layers; ++column)
