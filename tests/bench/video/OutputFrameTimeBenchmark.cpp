@@ -21,6 +21,11 @@
 // into a texture, which the recording and output sharing also read) and the preview; and the share
 // of those frames the window took by a copy of the mix's picture rather than drawing it.
 //
+// The mix alone against the bare blend, at 4 and 8 columns: the mixer's passes timed as above,
+// frame by frame in turn with the bare blend, their medians and the ratio of the medians
+// ("mix_over_bare_blend"), the goal for the mix being 1.2 at 8 columns; the output's whole frame
+// adds the window's and the preview's parts, which the mix does not choose.
+//
 // What recording adds to the output's frame on the render thread, at 720p and 1080p, four columns
 // playing: the frames while the program's recording runs (its picture bound and read back at the
 // recording's size for the recorder, which encodes on threads of its own; see the recording cost
@@ -107,14 +112,31 @@ public:
     }
 
     bool isAttached() const noexcept { return attached; }
-    /** Render thread: a frame was drawn with its targets timed. */
-    void frameTimed() { timedFrames.fetch_add (1); }
+
+    /** Render thread, at the end of a frame drawn with its targets timed: its parts count unless
+        the frame did more than the output's drawing (the bare blend drawn in its pass). */
+    void frameEnded (bool counted)
+    {
+        if (counted)
+        {
+            for (size_t part = 0; part < numParts; ++part)
+            {
+                totals[part].store (totals[part].load() + frameParts[part]);
+                lastFrame[part].store (frameParts[part]);
+            }
+            timedFrames.fetch_add (1);
+        }
+        frameParts.fill (0.0);
+    }
+
     /** Any thread. */
     double msPerFrame (int part) const
     {
         const int frames = timedFrames.load();
         return frames > 0 ? totals[(size_t) part].load() / frames : 0.0;
     }
+    /** Any thread: the part of the last frame counted. */
+    double lastFrameMs (int part) const { return lastFrame[(size_t) part].load(); }
 
 private:
     void preRenderTargetUpdate (const Ogre::RenderTargetEvent&) override
@@ -126,8 +148,7 @@ private:
     void postRenderTargetUpdate (const Ogre::RenderTargetEvent& event) override
     {
         glFinish();
-        auto& total = totals[(size_t) partOf (event.source->getName())];
-        total.store (total.load() + juce::Time::getMillisecondCounterHiRes() - start);
+        frameParts[(size_t) partOf (event.source->getName())] += juce::Time::getMillisecondCounterHiRes() - start;
     }
 
     /** The render tree names its targets after what draws into them. */
@@ -142,7 +163,8 @@ private:
 
     bool attached = false;
     double start = 0.0;
-    std::array<std::atomic<double>, numParts> totals {};
+    std::array<double, numParts> frameParts {}; // render thread: the frame being drawn
+    std::array<std::atomic<double>, numParts> totals {}, lastFrame {};
     std::atomic<int> timedFrames { 0 };
 };
 
@@ -213,14 +235,14 @@ private:
     bool frameEnded (const Ogre::FrameEvent&) override
     {
         glFinish(); // the software renderer's threads drew the whole frame
+        if (targetTimes.isAttached())
+            targetTimes.frameEnded (! passBlended);
         if (! passBlended)
         {
             lastFrameMs.store (juce::Time::getMillisecondCounterHiRes() - passStart);
             lastFrameProcessorMs.store (processorMs() - passStartProcessor);
             outputCentre.store (centreOf (*getOutputTarget (1))); // the preview: the output's picture scaled down
             frameSerial.fetch_add (1);
-            if (targetTimes.isAttached())
-                targetTimes.frameTimed();
         }
         return true;
     }
@@ -384,6 +406,14 @@ public:
         return waitFor ([&] { return tree->getFrameSerial() > seen; }) ? tree->getLastFrameMs() : -1.0;
     }
 
+    /** Times each render target but the bare blend's from the next frame on; their figures. */
+    const TargetTimes& startTimingEachTarget() const
+    {
+        core->send (video::ControlMessage (-1, timeEachTarget), 60000);
+        nextFrameMs(); // the frame that was being drawn as the timing began
+        return tree->getTargetTimes();
+    }
+
     /** Draws the bare blend now; its time, or -1 while the layers are not all loaded. */
     double blendMs() const
     {
@@ -397,6 +427,15 @@ public:
     std::unique_ptr<video::Core> core;
     const char* problem = nullptr; // why nothing can be measured; null when all is well
 };
+
+/** A comparison is only fair while the output shows what the bare blend draws. */
+void skipUnlessSamePicture (benchmark::State& state, const TimedTree& tree)
+{
+    if (! isNear (tree.outputCentre.load(), tree.blendCentre.load()))
+        state.SkipWithError (("the output and the bare blend differ: " + juce::String::toHexString ((int) tree.outputCentre.load())
+                              + " against " + juce::String::toHexString ((int) tree.blendCentre.load()))
+                                 .toRawUTF8());
+}
 
 void outputFrameBesideABareBlend (benchmark::State& state)
 {
@@ -422,11 +461,7 @@ void outputFrameBesideABareBlend (benchmark::State& state)
         blendMs.push_back (blend);
         state.SetIterationTime (frame / 1000.0);
     }
-    const auto& tree = *output.tree;
-    if (! isNear (tree.outputCentre.load(), tree.blendCentre.load()))
-        state.SkipWithError (("the output and the bare blend differ: " + juce::String::toHexString ((int) tree.outputCentre.load())
-                              + " against " + juce::String::toHexString ((int) tree.blendCentre.load()))
-                                 .toRawUTF8());
+    skipUnlessSamePicture (state, *output.tree);
     const auto frames = figuresOf (outputMs), blends = figuresOf (blendMs);
     state.counters["output_median_ms"] = frames.median;
     state.counters["output_worst_ms"] = frames.worst;
@@ -448,9 +483,7 @@ void outputFrameByPart (benchmark::State& state)
         state.SkipWithError (output.problem);
         return;
     }
-    output.core->send (video::ControlMessage (-1, timeEachTarget), 60000);
-    output.nextFrameMs(); // the frame that was being drawn as the timing began
-    const auto& times = output.tree->getTargetTimes();
+    const auto& times = output.startTimingEachTarget();
     const int copiesBefore = output.tree->getOutputWindowCopies(), framesBefore = output.tree->getFrameSerial();
     std::vector<double> outputMs;
     for (auto _ : state)
@@ -469,6 +502,40 @@ void outputFrameByPart (benchmark::State& state)
         state.counters[TargetTimes::counterNames[part]] = times.msPerFrame (part);
     const int frames = output.tree->getFrameSerial() - framesBefore;
     state.counters["window_copied_share"] = frames > 0 ? (double) (output.tree->getOutputWindowCopies() - copiesBefore) / frames : 0.0;
+}
+
+/** The mixer's passes of a frame, then the bare blend, in turns: one of each an iteration. */
+void mixBesideABareBlend (benchmark::State& state)
+{
+    PlayingOutput output ((int) state.range (0));
+    if (output.problem != nullptr)
+    {
+        state.SkipWithError (output.problem);
+        return;
+    }
+    const auto& times = output.startTimingEachTarget();
+    std::vector<double> mixMs, blendMs;
+    for (auto _ : state)
+    {
+        const auto frame = output.nextFrameMs();
+        const auto mix = times.lastFrameMs (TargetTimes::chain);
+        const auto blend = output.blendMs();
+        if (frame < 0.0 || blend < 0.0)
+        {
+            state.SkipWithError ("the renderer stopped drawing");
+            return;
+        }
+        mixMs.push_back (mix);
+        blendMs.push_back (blend);
+        state.SetIterationTime (mix / 1000.0);
+    }
+    skipUnlessSamePicture (state, *output.tree);
+    const auto mixes = figuresOf (mixMs), blends = figuresOf (blendMs);
+    state.counters["mix_median_ms"] = mixes.median;
+    state.counters["mix_worst_ms"] = mixes.worst;
+    state.counters["blend_median_ms"] = blends.median;
+    state.counters["blend_worst_ms"] = blends.worst;
+    state.counters["mix_over_bare_blend"] = blends.median > 0.0 ? mixes.median / blends.median : 0.0;
 }
 
 /** The frames' median before and while the recording runs, in turns: one take a benchmark
@@ -524,6 +591,7 @@ void outputFrameWhileRecording (benchmark::State& state)
 
 BENCHMARK (outputFrameBesideABareBlend)->Arg (1)->Arg (4)->Arg (8)->Iterations (samples)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (outputFrameByPart)->Arg (1)->Arg (4)->Arg (8)->Iterations (samples)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (mixBesideABareBlend)->Arg (4)->Arg (8)->Iterations (samples)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (outputFrameWhileRecording)->Arg (3)->Arg (4)->Iterations (takes)->UseManualTime()->Unit (benchmark::kMillisecond);
 
 } // namespace output_frame_time_benchmark
