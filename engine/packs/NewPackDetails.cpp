@@ -62,12 +62,6 @@ NewPackDetails::NewPackDetails (bool isExtended, Setup s) : extended (isExtended
     setSize (extended ? new_pack_details::extendedWidth : new_pack_details::simpleWidth, new_pack_details::height);
 }
 
-NewPackDetails::~NewPackDetails()
-{
-    if (openBpmEditor != nullptr)
-        openBpmEditor->removeListener (this);
-}
-
 void NewPackDetails::addCaption (juce::Label& caption, const juce::String& text)
 {
     caption.setText (text, juce::dontSendNotification);
@@ -99,10 +93,7 @@ void NewPackDetails::buildControls()
     addCaption (byCaption, "X");
     byCaption.setJustificationType (juce::Justification::centred);
     addCaption (bpmCaption, "BPM: ");
-    bpmLabel.setEditable (true, true, false);
     bpmLabel.setColour (juce::Label::textColourId, boxText);
-    bpmLabel.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    bpmLabel.addListener (this);
     addAndMakeVisible (bpmLabel);
     addCaption (keyCaption, "Key: ");
     addCaption (quantizeCaption, "Quantize: ");
@@ -213,32 +204,6 @@ void NewPackDetails::labelTextChanged (juce::Label* label)
 {
     if (label == &nameLabel)
         nameLabel.setText (new_pack_details::uniqueName (nameLabel.getText()), juce::dontSendNotification);
-}
-
-void NewPackDetails::editorShown (juce::Label* label, juce::TextEditor& editor)
-{
-    if (label != &bpmLabel)
-        return;
-
-    openBpmEditor = &editor;
-    editor.addListener (this);
-}
-
-void NewPackDetails::editorHidden (juce::Label* label, juce::TextEditor& editor)
-{
-    if (label != &bpmLabel)
-        return;
-
-    editor.removeListener (this);
-    openBpmEditor = nullptr;
-}
-
-void NewPackDetails::textEditorTextChanged (juce::TextEditor& editor)
-{
-    if (&editor != openBpmEditor)
-        return;
-
-    PackChoices::filterBpmEditor (editor);
 }
 
 void NewPackDetails::comboBoxChanged (juce::ComboBox* box)

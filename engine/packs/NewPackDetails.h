@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/packs/GridPreview.h"
+#include "engine/packs/PackBpmLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,7 +18,6 @@ class Session;
 class NewPackDetails : public juce::Component,
                        private juce::Label::Listener,
                        private juce::Button::Listener,
-                       private juce::TextEditor::Listener,
                        private juce::ComboBox::Listener
 {
 public:
@@ -43,7 +43,6 @@ public:
     enum Field { author, copyright, aboutUrl, authorUrl, videoPreviewUrl, audioPreviewUrl, version, productId, fieldCount };
 
     NewPackDetails (bool extended, Setup setup);
-    ~NewPackDetails() override;
 
     /** Writes the pack, its session, columns and grids, and asks for it to be loaded: the pack's id,
         or -1 when its row could not be written. */
@@ -69,10 +68,7 @@ public:
 
 private:
     void labelTextChanged (juce::Label*) override;
-    void editorShown (juce::Label*, juce::TextEditor&) override;
-    void editorHidden (juce::Label*, juce::TextEditor&) override;
     void buttonClicked (juce::Button*) override;
-    void textEditorTextChanged (juce::TextEditor&) override;
     void comboBoxChanged (juce::ComboBox*) override;
 
     void buildControls();
@@ -85,9 +81,9 @@ private:
     Setup setup;
     juce::String productIdText;
 
-    juce::Label nameLabel, sizeCaption, byCaption, bpmCaption, bpmLabel, keyCaption, quantizeCaption, drumQuantizeCaption;
+    juce::Label nameLabel, sizeCaption, byCaption, bpmCaption, keyCaption, quantizeCaption, drumQuantizeCaption;
+    PackBpmLabel bpmLabel;
     juce::ComboBox columnsBox, rowsBox, keyBox, quantizeBox, drumQuantizeBox;
-    juce::TextEditor* openBpmEditor = nullptr;
     juce::TextEditor editors[fieldCount];
     juce::Label editorCaptions[fieldCount];
     juce::ToggleButton userToggle;

@@ -71,14 +71,6 @@ juce::String PackChoices::filterBpmText (const juce::String& text)
     return text.replaceCharacter (',', '.').retainCharacters ("0123456789.");
 }
 
-void PackChoices::filterBpmEditor (juce::TextEditor& editor)
-{
-    const auto filtered = filterBpmText (editor.getText());
-
-    if (filtered != editor.getText())
-        editor.setText (filtered, true);
-}
-
 void PackChoices::styleCaption (juce::Label& caption)
 {
     caption.setColour (juce::Label::textColourId, juce::Colour (0xffbdbebf));

@@ -29,8 +29,6 @@ struct PackChoices
     static juce::String bpmText (double bpm);
     /** A tempo text as typed: commas become points, anything but digits and points goes. */
     static juce::String filterBpmText (const juce::String& text);
-    /** Keeps only what `filterBpmText` keeps of a tempo editor's text, as it is typed. */
-    static void filterBpmEditor (juce::TextEditor& editor);
 
     /** The pack dialogs' texts, light on their dark background: a field's caption in grey, the
         pack's name in white (the look's labels are dark, for the light Preferences). */

@@ -43,9 +43,6 @@ PackDetails::~PackDetails()
 
     cancelPendingUpdate();
 
-    if (openBpmEditor != nullptr)
-        openBpmEditor->removeListener (this);
-
     if (pack != nullptr)
         pack->flushPendingSave();
 }
@@ -89,9 +86,7 @@ void PackDetails::buildControls()
     addAndMakeVisible (nameLabel);
 
     addCaption (bpmCaption, "BPM: ");
-    bpmLabel.setEditable (true, true, false);
     bpmLabel.setColour (juce::Label::textColourId, boxText);
-    bpmLabel.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     bpmLabel.addListener (this);
     addAndMakeVisible (bpmLabel);
 
@@ -193,35 +188,9 @@ void PackDetails::labelTextChanged (juce::Label* label)
     }
 }
 
-void PackDetails::editorShown (juce::Label* label, juce::TextEditor& editor)
-{
-    if (label != &bpmLabel)
-        return;
-
-    openBpmEditor = &editor;
-    editor.addListener (this);
-}
-
-void PackDetails::editorHidden (juce::Label* label, juce::TextEditor& editor)
-{
-    if (label != &bpmLabel)
-        return;
-
-    editor.removeListener (this);
-    openBpmEditor = nullptr;
-}
-
-void PackDetails::textEditorTextChanged (juce::TextEditor& editor)
-{
-    if (&editor != openBpmEditor)
-        return;
-
-    PackChoices::filterBpmEditor (editor);
-}
-
 void PackDetails::textEditorFocusLost (juce::TextEditor& editor)
 {
-    if (pack != nullptr && &editor != openBpmEditor)
+    if (pack != nullptr)
         storeField (editor);
 }
 

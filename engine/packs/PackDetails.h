@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/packs/PackArtworkComponent.h"
+#include "engine/packs/PackBpmLabel.h"
 #include "engine/packs/PackQuestion.h"
 #include "samples/SamplePack.h"
 #include "samples/sqlite_wrapper/Database.h"
@@ -64,9 +65,6 @@ public:
 
 private:
     void labelTextChanged (juce::Label*) override;
-    void editorShown (juce::Label*, juce::TextEditor&) override;
-    void editorHidden (juce::Label*, juce::TextEditor&) override;
-    void textEditorTextChanged (juce::TextEditor&) override;
     void textEditorFocusLost (juce::TextEditor&) override;
     void comboBoxChanged (juce::ComboBox*) override;
     void buttonClicked (juce::Button*) override;
@@ -91,8 +89,9 @@ private:
     samples::Database* database = nullptr;
 
     PackArtworkComponent artwork;
-    juce::Label nameLabel, bpmCaption, bpmLabel, keyCaption, quantizeCaption, drumQuantizeCaption, descriptionCaption,
+    juce::Label nameLabel, bpmCaption, keyCaption, quantizeCaption, drumQuantizeCaption, descriptionCaption,
         longDescriptionCaption, userCaption;
+    PackBpmLabel bpmLabel;
     juce::ComboBox keyBox, quantizeBox, drumQuantizeBox;
     juce::TextEditor shortDescription, longDescription;
     juce::TextEditor editors[fieldCount];
@@ -100,7 +99,6 @@ private:
     juce::ToggleButton userToggle;
     juce::ListBox sessionList { "sessionList", this };
     juce::TextButton addButton { "+" };
-    juce::TextEditor* openBpmEditor = nullptr;
     std::unique_ptr<juce::FileChooser> chooser;
 
     JUCE_DECLARE_NON_COPYABLE (PackDetails)

@@ -8,7 +8,7 @@
 #include "midi/mapping/MidiEventMappingSet.h"
 #include "midi/output/MidiOutMappingSet.h"
 #include "midi/presets/BuiltInMidiPresets.h"
-#include "tests/midi/PadAliases.h"
+#include "tests/control/HandMadeAliases.h"
 #include "tests/midi/Pads.h"
 
 #include <cstddef>
@@ -79,7 +79,7 @@ struct Controls
 
     control::ControlCenter centre;
     midi_test::Pads pads;
-    midi_test::PadAliases aliases;
+    control_test::HandMadeAliases aliases;
     control::PresetRegistry<midi::MidiMappingPreset> presets;
 };
 

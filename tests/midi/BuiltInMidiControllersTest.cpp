@@ -72,7 +72,7 @@ protected:
     midi::FakeMidiDevices devices;
     midi::MidiInputs inputs { devices };
     control::ControlCenter centre;
-    midi_test::PadAliases aliases;
+    control_test::HandMadeAliases aliases;
     midi_test::GridPad pad { 1, 1 };
 };
 

@@ -2,7 +2,7 @@
 
 #include "control/Controlled.h"
 #include "control/MethodControls.h"
-#include "tests/midi/PadAliases.h"
+#include "tests/control/HandMadeAliases.h"
 
 #include <atomic>
 
@@ -28,7 +28,7 @@ public:
     }
 
     /** Registers the pad's and the column's aliases. */
-    void addAliases (PadAliases& aliases) const
+    void addAliases (control_test::HandMadeAliases& aliases) const
     {
         aliases.addAlias (padAlias + ".State", state);
         aliases.addAlias (padAlias + ".PadState", padState);

@@ -1,15 +1,13 @@
 // The computer keyboard presses a pad of a session through the program's default keyboard
 // controller: a key of the X server, the built-in "PC QWERTY" document and the session's own pad.
 // Here because this test program is the one that links the controller mappings with the engine.
-#include "engine/pads/PadAudioProcessor.h"
 #include "mapping/control/KeyboardControllerSetup.h"
 #include "mapping/control/KeyboardPresetRegistry.h"
 #include "mapping/mapped/PluginHolder.h"
 #include "platform/x11/X11QueuedEvents.h"
-#include "tests/engine/pads/MemoryClip.h"
 #include "tests/engine/session/EngineSessionFixture.h"
 #include "tests/engine/session/StateCollector.h"
-#include "tests/midi/PadAliases.h"
+#include "tests/control/HandMadeAliases.h"
 #include "tests/support/MessageLoop.h"
 
 namespace keyboard_pad_test
@@ -50,21 +48,12 @@ protected:
         mapped::PluginHolder::deleteInstance();
     }
 
-    midi_test::PadAliases aliases;
+    control_test::HandMadeAliases aliases;
 };
 
 TEST_F (KeyboardPadTest, TheKeyOfColumnOneRowOnePressesThatPadWhileItIsHeld)
 {
-    auto options = makeOptions();
-    options.makePadProcessor = [] (const juce::String& name, bool) -> marlowfen_engine::PadProcessor* {
-        return new marlowfen_engine::PadAudioProcessor (name, false);
-    };
-    auto& s = makeSession (std::move (options));
-    centre.setFirstCommandTarget (&s);
-    auto& pad = *s.getPad (0, 0);
-    static_cast<marlowfen_engine::PadAudioProcessor*> (pad.getAudioProcessor())
-        ->setSource (pad_tests::makeRampClip (4 * pad_tests::beatSamples), 120.0, 4);
-    pad.setSourceReady (true);
+    auto& pad = makeSessionWithARampOn (0, 0);
     aliases.addAlias ("fam(PadColumn1)[0x1].State", session_tests::padAddress (pad, Pad::stateCommand));
 
     const auto mapping = control::installKeyboardControllerMapping (centre, folder, 0);

@@ -3,7 +3,7 @@
 #include "midi/device/FakeMidiDevices.h"
 #include "midi/mapping/MidiControllerMapping.h"
 #include "midi/presets/BuiltInMidiPresets.h"
-#include "tests/midi/PadAliases.h"
+#include "tests/control/HandMadeAliases.h"
 #include "tests/midi/Pads.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TempFolder.h"
@@ -86,7 +86,7 @@ protected:
     midi::MidiInputs inputs { devices };
     control::ControlCenter centre;
     midi_test::Pads pads;
-    midi_test::PadAliases aliases;
+    control_test::HandMadeAliases aliases;
     juce::String device;
 };
 

@@ -225,7 +225,7 @@ TEST_F (MidiEndToEndTest, ABuiltInControllerDocumentPlaysAPadAndLightsIt)
     }
 
     midi_test::GridPad pad (1, 1);
-    midi_test::PadAliases aliases;
+    control_test::HandMadeAliases aliases;
     centre.addControllable (pad);
     pads.setNextControllable (&pad);
     pad.addAliases (aliases);

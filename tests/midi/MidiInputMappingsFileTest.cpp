@@ -1,7 +1,7 @@
 #include "control/ControlCenter.h"
 #include "midi/mapping/MidiEventMappingSet.h"
 #include "midi/presets/BuiltInMidiPresets.h"
-#include "tests/midi/PadAliases.h"
+#include "tests/control/HandMadeAliases.h"
 #include "tests/midi/Pads.h"
 #include "tests/support/TempFolder.h"
 
@@ -53,7 +53,7 @@ protected:
 
     control::ControlCenter centre;
     midi_test::Pads pads;
-    midi_test::PadAliases aliases;
+    control_test::HandMadeAliases aliases;
     control::PresetRegistry<midi::MidiMappingPreset> presets;
 };
 

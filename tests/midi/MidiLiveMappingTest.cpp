@@ -4,6 +4,7 @@
 #include "midi/learning/MidiLearnableController.h"
 #include "midi/mapping/MidiControllerMapping.h"
 #include "midi/presets/BuiltInMidiPresets.h"
+#include "tests/midi/JogDeck.h"
 #include "tests/midi/Pads.h"
 #include "tests/support/MessageLoop.h"
 
@@ -17,31 +18,7 @@ namespace midi_live_mapping_test
 using juce::MidiMessage;
 using midi::MidiEvent;
 
-/** A jog wheel's deck: one scratch control that takes the jog presets. */
-class Deck : public control::Controlled
-{
-public:
-    Deck()
-    {
-        setFamily (control::FamilyIndex (9), control::DeviceIndex (1), "Deck");
-        scratch = addControl (core::Owned<control::Control> (new control::ScratchMethodInputControl<Deck> (this, &Deck::setScratch)),
-                              control::ControlIndex (1), "Scratch", "Scratch", control::ioIn);
-    }
-
-    bool getControlDescription (int index, control::ControlDescription& description) override
-    {
-        if (! Controlled::getControlDescription (index, description))
-            return false;
-
-        description.presetText = "ScratchJog";
-        return true;
-    }
-
-    void setScratch (const control::ControlValue::ScratchData&) { ++scratches; }
-
-    control::ControlAddress scratch;
-    std::atomic<int> scratches { 0 };
-};
+using Deck = midi_test::JogDeck;
 
 /** A device on the fake back end, bound to a controller mapping that learns on it. */
 class MidiLiveMappingTest : public ::testing::Test

@@ -1,6 +1,6 @@
 #include "control/ControlCenter.h"
 #include "midi/output/MidiOutMappingSet.h"
-#include "tests/midi/PadAliases.h"
+#include "tests/control/HandMadeAliases.h"
 #include "tests/midi/Pads.h"
 #include "tests/support/MessageLoop.h"
 
@@ -47,7 +47,7 @@ protected:
 
     control::ControlCenter centre;
     midi_test::Pads pads;
-    midi_test::PadAliases aliases;
+    control_test::HandMadeAliases aliases;
     core::Ref<midi::MidiOutMappingSet> set { new midi::MidiOutMappingSet (centre) };
     int savedKind = 0;
 };

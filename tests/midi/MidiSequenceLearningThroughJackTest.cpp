@@ -3,6 +3,7 @@
 #include "midi/mapping/MidiControllerMapping.h"
 #include "midi/presets/BuiltInMidiPresets.h"
 #include "tests/midi/JackMidiPeer.h"
+#include "tests/midi/JogDeck.h"
 #include "tests/midi/Pads.h"
 #include "tests/midi/editors/ScreenClicks.h"
 #include "tests/support/JackServer.h"
@@ -17,37 +18,6 @@ namespace midi_sequence_learning_test
 
 using juce::MidiMessage;
 using midi::MidiEvent;
-
-/** A jog wheel's deck: a scratch control that the jog presets serve, counting what reaches it. */
-class Turntable : public control::Controlled
-{
-public:
-    Turntable()
-    {
-        setFamily (control::FamilyIndex (9), control::DeviceIndex (1), "Turntable");
-        scratch = addControl (core::Owned<control::Control> (new control::ScratchMethodInputControl<Turntable> (this, &Turntable::setScratch)),
-                              control::ControlIndex (1), "Scratch", "Scratch", control::ioIn);
-    }
-
-    bool getControlDescription (int index, control::ControlDescription& description) override
-    {
-        if (! Controlled::getControlDescription (index, description))
-            return false;
-
-        description.presetText = "ScratchJog";
-        return true;
-    }
-
-    void setScratch (const control::ControlValue::ScratchData& data)
-    {
-        ++scratches;
-        touched = data.touch;
-    }
-
-    control::ControlAddress scratch;
-    int scratches = 0;
-    bool touched = false;
-};
 
 /** Another program on a private JACK server plays a jog wheel with a touch sensor; its events are
     learnt for the scratch control in the sequence learn window, shown on the test display. */
@@ -85,7 +55,7 @@ protected:
     midi::MidiInputs inputs { devices };
     control::ControlCenter centre;
     midi_test::Pads pads;
-    Turntable turntable;
+    midi_test::JogDeck turntable;
     control::PresetRegistry<midi::MidiMappingPreset> presets;
     core::Ref<midi::MidiControllerMapping> controller { new midi::MidiControllerMapping (centre, inputs) };
     int questions = 0;

@@ -3,7 +3,7 @@
 #include "midi/device/FakeMidiDevices.h"
 #include "midi/presets/BuiltInMidiPresets.h"
 #include "midi/setup/MidiSetup.h"
-#include "tests/midi/PadAliases.h"
+#include "tests/control/HandMadeAliases.h"
 #include "tests/midi/Pads.h"
 #include "mapping/ChipPinListener.h"
 #include "mapping/control/ControllerFactory.h"
@@ -251,7 +251,7 @@ TEST_F (MidiSetupTest, ARestoredSlotReplacesTheScannedMapping)
 // Mappings read before their control was registered take effect once it is.
 TEST_F (MidiSetupTest, PendingMappingsResolveWhenTheirControlsExist)
 {
-    midi_test::PadAliases aliases;
+    control_test::HandMadeAliases aliases;
     centre.setAliasTranslator (&aliases);
     midi::MidiSetup setup (inputs, centre);
     inputs.setAutoOpen (true);

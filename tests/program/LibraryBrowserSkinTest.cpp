@@ -32,6 +32,66 @@ protected:
     LibraryBrowserSkin skin;
 };
 
+/** A skin's one element built alone by the layout manager and shown in a window of its own, as a
+    browser makes its steps only once it shows. */
+struct ShownSkinElement
+{
+    explicit ShownSkinElement (const juce::String& skinText)
+    {
+        const auto element = juce::parseXML (skinText);
+
+        if (element == nullptr)
+            return;
+
+        std::unordered_map<juce::String, juce::String> defaultCases;
+        maquillage::LayoutManager::getInstance().buildChildren (*element, &holder, defaultCases, -1, false);
+
+        if (holder.getNumChildComponents() != 1)
+            return;
+
+        placed = dynamic_cast<maquillage::LayoutComponent*> (holder.getChildComponent (0));
+        window.setBounds (0, 0, 400, 300);
+        window.addToDesktop (0);
+        window.setVisible (true);
+        holder.setBounds (window.getLocalBounds());
+        placed->setBounds (holder.getLocalBounds());
+        placed->setVisible (true);
+
+        if (auto* hosted = placed->getHostedComponent())
+            hosted->setBounds (placed->getLocalBounds());
+
+        window.addAndMakeVisible (holder);
+    }
+
+    ~ShownSkinElement() { window.removeChildComponent (&holder); }
+
+    /** The element's component, when it is one of that kind. */
+    template <typename Hosted>
+    Hosted* hosted() const
+    {
+        return placed == nullptr ? nullptr : dynamic_cast<Hosted*> (placed->getHostedComponent());
+    }
+
+    juce::Component window;
+    maquillage::LayoutComponent holder { nullptr, nullptr, nullptr, true };
+    maquillage::LayoutComponent* placed = nullptr;
+};
+
+/** The texts of the rows the skin built for a browser's first step. */
+template <typename Browser>
+juce::StringArray rowTextsOf (Browser& browser)
+{
+    auto& list = browser.getList (0)->getListBox();
+    list.updateContent();
+    juce::StringArray shown;
+
+    for (int row = 0; row < browser.getList (0)->getNumRows(); ++row)
+        if (auto* built = dynamic_cast<marlowfen_program::SkinTemplateRow*> (list.getComponentForRowNumber (row)))
+            shown.add (built->getTemplateRoot().getText());
+
+    return shown;
+}
+
 TEST_F (LibraryBrowserSkinTest, SkinsCanNameBothBrowsers)
 {
     auto& factory = maquillage::LayoutManager::getInstance().getComponentFactory();
@@ -102,46 +162,18 @@ TEST_F (LibraryBrowserSkinTest, AFilesBrowserInASkinListsItsFolderInRowsTheSkinB
     folder.getChildFile ("kick.wav").create();
     folder.getChildFile ("snare.wav").create();
 
-    auto& layout = maquillage::LayoutManager::getInstance();
-    const auto element = juce::parseXML ("<skin><filesColumnNavigation id=\"files\"><param name=\"displayStyle\" value=\"columns\"/>"
-                                         "<navigationStep><param name=\"rootDirectory\" value=\"" + folder.getFullPathName() + "\"/>"
-                                         "<param name=\"filesFilter\" value=\"*.wav\"/>"
-                                         "<cellTemplate><block>{{fileName}}</block></cellTemplate></navigationStep>"
-                                         "</filesColumnNavigation></skin>");
-    ASSERT_NE (element, nullptr);
-
-    maquillage::LayoutComponent holder (nullptr, nullptr, nullptr, true);
-    std::unordered_map<juce::String, juce::String> defaultCases;
-    layout.buildChildren (*element, &holder, defaultCases, -1, false);
-    ASSERT_EQ (holder.getNumChildComponents(), 1);
-    auto& placed = dynamic_cast<maquillage::LayoutComponent&> (*holder.getChildComponent (0));
-    auto* browser = dynamic_cast<marlowfen_program::SkinFilesBrowser*> (placed.getHostedComponent());
+    ShownSkinElement shown ("<skin><filesColumnNavigation id=\"files\"><param name=\"displayStyle\" value=\"columns\"/>"
+                            "<navigationStep><param name=\"rootDirectory\" value=\"" + folder.getFullPathName() + "\"/>"
+                            "<param name=\"filesFilter\" value=\"*.wav\"/>"
+                            "<cellTemplate><block>{{fileName}}</block></cellTemplate></navigationStep>"
+                            "</filesColumnNavigation></skin>");
+    auto* browser = shown.hosted<marlowfen_program::SkinFilesBrowser>();
     ASSERT_NE (browser, nullptr);
-
-    // Its steps are made once it shows.
-    juce::Component window;
-    window.setBounds (0, 0, 400, 300);
-    window.addToDesktop (0);
-    window.setVisible (true);
-    holder.setBounds (window.getLocalBounds());
-    placed.setBounds (holder.getLocalBounds());
-    placed.setVisible (true);
-    browser->setBounds (placed.getLocalBounds());
-    window.addAndMakeVisible (holder);
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return browser->getNumSteps() == 1 && browser->getList (0)->getNumRows() == 2; }));
 
-    auto& list = browser->getList (0)->getListBox();
-    list.updateContent();
-    juce::StringArray shown;
-
-    for (int row = 0; row < 2; ++row)
-        if (auto* built = dynamic_cast<marlowfen_program::SkinTemplateRow*> (list.getComponentForRowNumber (row)))
-            shown.add (built->getTemplateRoot().getText());
-
-    shown.sort (false);
-    EXPECT_EQ (shown, juce::StringArray ({ "kick.wav", "snare.wav" }));
-
-    window.removeChildComponent (&holder);
+    auto texts = rowTextsOf (*browser);
+    texts.sort (false);
+    EXPECT_EQ (texts, juce::StringArray ({ "kick.wav", "snare.wav" }));
     folder.deleteRecursively();
 }
 
@@ -162,42 +194,17 @@ struct DatabaseBrowserSkin : session_tests::PackFixture
 
 TEST_F (DatabaseBrowserSkin, ADatabaseBrowserInASkinListsThePacksInRowsTheSkinBuilt)
 {
-    auto& layout = maquillage::LayoutManager::getInstance();
-    const auto element = juce::parseXML (R"(<skin><databaseColumnNavigation id="library"><param name="displayStyle" value="slider"/>
+    ShownSkinElement shown (R"(<skin><databaseColumnNavigation id="library"><param name="displayStyle" value="slider"/>
         <navigationStep><param name="tableName" value="samplePacks"/><param name="filterColumn" value="samplePacks.name"/>
         <param name="sortColumns" value="Name:samplePacks.name"/>
         <cellTemplate><block>{{samplePacks.name}}</block></cellTemplate></navigationStep>
         </databaseColumnNavigation></skin>)");
-    ASSERT_NE (element, nullptr);
-
-    maquillage::LayoutComponent holder (nullptr, nullptr, nullptr, true);
-    std::unordered_map<juce::String, juce::String> defaultCases;
-    layout.buildChildren (*element, &holder, defaultCases, -1, false);
-    ASSERT_EQ (holder.getNumChildComponents(), 1);
-    auto& placed = dynamic_cast<maquillage::LayoutComponent&> (*holder.getChildComponent (0));
-    auto* browser = dynamic_cast<marlowfen_program::SkinDatabaseBrowser*> (placed.getHostedComponent());
+    auto* browser = shown.hosted<marlowfen_program::SkinDatabaseBrowser>();
     ASSERT_NE (browser, nullptr);
-
-    juce::Component window;
-    window.setBounds (0, 0, 400, 300);
-    window.addToDesktop (0);
-    window.setVisible (true);
-    holder.setBounds (window.getLocalBounds());
-    placed.setBounds (holder.getLocalBounds());
-    placed.setVisible (true);
-    browser->setBounds (placed.getLocalBounds());
-    window.addAndMakeVisible (holder);
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return browser->getNumSteps() == 1 && browser->getList (0)->getNumRows() >= 2; }));
 
-    auto& list = browser->getList (0)->getListBox();
-    list.updateContent();
-    juce::StringArray shown;
-    for (int row = 0; row < browser->getList (0)->getNumRows(); ++row)
-        if (auto* built = dynamic_cast<marlowfen_program::SkinTemplateRow*> (list.getComponentForRowNumber (row)))
-            shown.add (built->getTemplateRoot().getText());
-    EXPECT_TRUE (shown.contains ("Drums") && shown.contains ("Keys")) << shown.joinIntoString (", ");
-
-    window.removeChildComponent (&holder);
+    const auto texts = rowTextsOf (*browser);
+    EXPECT_TRUE (texts.contains ("Drums") && texts.contains ("Keys")) << texts.joinIntoString (", ");
 }
 
 /** A skin whose rows ask for a share of their list's width and leave clicks to it, as the

@@ -124,30 +124,18 @@ LocalHttpServer::LocalHttpServer()
     files.createDirectory();
     log.create();
 
-    if (! process.start (juce::StringArray { "python3", "-c", server_script::text, files.getFullPathName(), log.getFullPathName() },
-                         juce::ChildProcess::wantStdOut))
-        return;
-
-    // The first line the server prints is its port.
-    juce::String line;
-    char c = 0;
-
-    while (process.readProcessOutput (&c, 1) == 1 && c != '\n')
-        line += c;
-
-    port = line.getIntValue();
+    server.start ({ "python3", "-c", server_script::text, files.getFullPathName(), log.getFullPathName() });
 }
 
 LocalHttpServer::~LocalHttpServer()
 {
-    process.kill();
-    process.waitForProcessToFinish (10000);
+    server.stop();
     root.deleteRecursively();
 }
 
 juce::URL LocalHttpServer::url (const juce::String& pathAndQuery) const
 {
-    return juce::URL ("http://127.0.0.1:" + juce::String (port) + pathAndQuery);
+    return juce::URL ("http://127.0.0.1:" + juce::String (server.getPort()) + pathAndQuery);
 }
 
 void LocalHttpServer::serve (const juce::String& name, const juce::MemoryBlock& content) const

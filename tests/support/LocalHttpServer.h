@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/ServerProcess.h"
+
 #include <juce_core/juce_core.h>
 
 namespace local_http_server
@@ -27,7 +29,7 @@ public:
     LocalHttpServer();
     ~LocalHttpServer();
 
-    bool isRunning() const { return port > 0; }
+    bool isRunning() const { return server.getPort() > 0; }
 
     /** http://127.0.0.1:<port> followed by the path (and query). */
     juce::URL url (const juce::String& pathAndQuery) const;
@@ -44,8 +46,7 @@ private:
     juce::File root { juce::File::createTempFile ("httpserver") };
     juce::File files { root.getChildFile ("files") };
     juce::File log { root.getChildFile ("requests.log") };
-    juce::ChildProcess process;
-    int port = 0;
+    test_support::ServerProcess server;
 };
 
 } // namespace local_http_server

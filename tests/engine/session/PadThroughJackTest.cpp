@@ -23,25 +23,10 @@ TEST_F (EngineSessionFixture, APadAddressedByItsTextStartsOnTheBeatHeardThroughJ
     constexpr int unitsPerBar = 4 * unitsPerBeat;
     const double samplesPerUnit = server.getSampleRate() / 1000.0;
 
-    auto options = makeOptions();
-    options.makePadProcessor = [] (const juce::String& name, bool) -> marlowfen_engine::PadProcessor* {
-        return new marlowfen_engine::PadAudioProcessor (name, false);
-    };
-    auto& s = makeSession (std::move (options));
-    centre.setFirstCommandTarget (&s);
-    auto& pad = *s.getPad (2, 5);
-    static_cast<marlowfen_engine::PadAudioProcessor*> (pad.getAudioProcessor())
-        ->setSource (pad_tests::makeRampClip (4 * pad_tests::beatSamples), 120.0, 4);
-    pad.setSourceReady (true);
-    pad.setPlayModeId (marlowfen_engine::PadAudioProcessor::loopMode);
-    pad.setQuantizeValue (4.0);
-
+    auto& pad = makeSessionWithARampOn (2, 5);
+    auto& s = *session;
     auto* root = s.getAudioProcessor();
-    root->setSessionParameter (marlowfen_engine::SessionAudioProcessor::activeColumns, 1.0f, false);
-    root->setSessionParameter (marlowfen_engine::SessionAudioProcessor::activePadsPerColumn, 1.0f, false);
-    root->setMasterVolume (1.0f);
-    s.setClockStopped (false);
-    root->getMasterClock().start (0.0);
+    loopOnTheBarWithTheClockRunning (pad);
 
     marlowfen_engine::PendrelAudioIO io (nullptr, [] (const juce::String& text) { ADD_FAILURE() << text; });
     io.openConfiguration ("<DEVICESETUP deviceType=\"JACK\" audioOutputDeviceName=\"system\" audioInputDeviceName=\"system\"/>");

@@ -1,50 +1,16 @@
 #include "maquillage/layout/LayoutManager.h"
 #include "maquillage/scripting/ComponentIndex.h"
+#include "tests/control/HandMadeAliases.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
-
-#include <map>
 
 using namespace maquillage;
 
 namespace ComponentIndexTest
 {
 
-/** Knows the aliases it was told, both ways; everything else is unknown. */
-class Aliases : public control::AliasTranslator
-{
-public:
-    bool findAddress (const juce::String& alias, control::ControlAddress& address) override
-    {
-        const auto found = byAlias.find (alias);
-
-        if (found == byAlias.end())
-            return false;
-
-        address = found->second;
-        return true;
-    }
-
-    juce::String getAlias (const control::ControlAddress& address) override
-    {
-        for (const auto& [alias, known] : byAlias)
-            if (known == address)
-                return alias;
-
-        return {};
-    }
-
-    void addAlias (const juce::String& alias, const control::ControlAddress& address) override { byAlias[alias] = address; }
-    void addControllable (control::Controllable&) override {}
-    void addSynonym (const juce::String&, const juce::String&) override {}
-    void aliasesChanged() override {}
-    void clear() override { byAlias.clear(); }
-    void pickRandomAddress (control::ControlAddress&) override {}
-
-private:
-    std::map<juce::String, control::ControlAddress> byAlias;
-};
+using Aliases = control_test::HandMadeAliases;
 
 const juce::String recordAlias = "fam(Recorder)[0x1].Record";
 

@@ -8,7 +8,7 @@
 #include "midi/input/MidiInputs.h"
 #include "midi/mapping/MidiControllerMapping.h"
 #include "midi/presets/BuiltInMidiPresets.h"
-#include "tests/midi/PadAliases.h"
+#include "tests/control/HandMadeAliases.h"
 #include "tests/midi/Pads.h"
 #include "tests/midi/editors/ScreenClicks.h"
 #include "tests/support/MessageLoop.h"
@@ -104,7 +104,7 @@ protected:
     control::ControllerFactory& factory = *control::ControllerFactory::getInstance();
     control::ControlCenter centre;
     midi_test::Pads pads;
-    midi_test::PadAliases aliases;
+    control_test::HandMadeAliases aliases;
     midi::FakeMidiDevices devices;
     midi::MidiInputs inputs { devices };
     core::Ref<midi::MidiControllerMapping> pad { new midi::MidiControllerMapping (centre, inputs) };

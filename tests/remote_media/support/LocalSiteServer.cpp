@@ -54,31 +54,20 @@ LocalSiteServer::LocalSiteServer() : root (test_support::createUniqueTempFolder 
     root.getChildFile ("files").createDirectory();
     auto script = juce::File (test_support::sourceFolder()).getChildFile ("tests/remote_media/support/site_server.py");
 
-    if (! process.start (juce::StringArray { "/usr/bin/python3", script.getFullPathName(), certificates.certificate.getFullPathName(),
-                                             certificates.key.getFullPathName(), root.getChildFile ("files").getFullPathName(),
-                                             root.getChildFile ("requests.log").getFullPathName() },
-                         juce::ChildProcess::wantStdOut))
-        return;
-
-    juce::String line;
-    char c = 0;
-
-    while (process.readProcessOutput (&c, 1) == 1 && c != '\n')
-        line += c;
-
-    port = line.getIntValue();
+    server.start ({ "/usr/bin/python3", script.getFullPathName(), certificates.certificate.getFullPathName(),
+                    certificates.key.getFullPathName(), root.getChildFile ("files").getFullPathName(),
+                    root.getChildFile ("requests.log").getFullPathName() });
 }
 
 LocalSiteServer::~LocalSiteServer()
 {
-    process.kill();
-    process.waitForProcessToFinish (10000);
+    server.stop();
     root.deleteRecursively();
 }
 
 juce::String LocalSiteServer::address (const juce::String& pathAndQuery) const
 {
-    return "https://127.0.0.1:" + juce::String (port) + pathAndQuery;
+    return "https://127.0.0.1:" + juce::String (server.getPort()) + pathAndQuery;
 }
 
 void LocalSiteServer::serve (const juce::String& name, const juce::MemoryBlock& content) const

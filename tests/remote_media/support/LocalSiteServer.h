@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/ServerProcess.h"
+
 #include <juce_core/juce_core.h>
 
 namespace remote_media_test
@@ -25,8 +27,8 @@ public:
     LocalSiteServer();
     ~LocalSiteServer();
 
-    bool isRunning() const { return port > 0; }
-    int getPort() const { return port; }
+    bool isRunning() const { return server.getPort() > 0; }
+    int getPort() const { return server.getPort(); }
 
     /** https://127.0.0.1:<port> followed by the path. */
     juce::String address (const juce::String& pathAndQuery) const;
@@ -44,8 +46,7 @@ public:
 
 private:
     juce::File root;
-    juce::ChildProcess process;
-    int port = 0;
+    test_support::ServerProcess server;
 };
 
 /** A juce::var's member by a path of names, "a/b/c". */

@@ -4,11 +4,12 @@
 
 #include <map>
 
-namespace midi_test
+namespace control_test
 {
 
-/** An alias registry filled by hand: "pads.play" and the like. */
-class PadAliases : public control::AliasTranslator
+/** An alias registry filled by hand: knows the aliases it was told, both ways ("pads.play" and the
+    like); everything else is unknown. */
+class HandMadeAliases : public control::AliasTranslator
 {
 public:
     bool findAddress (const juce::String& alias, control::ControlAddress& address) override
@@ -42,4 +43,4 @@ private:
     std::map<juce::String, control::ControlAddress> byAlias;
 };
 
-} // namespace midi_test
+} // namespace control_test
