@@ -116,11 +116,13 @@ struct ShowWithDefaultPack
     /** Plays the kick, presses Escape, and tells whether nothing is heard a beat later. */
     bool escapeStopsTheKick (HeardProgram& program) { return playKick (program) >= 0 && escapeStopsWhatPlays (program); }
 
-    /** Presses Escape, and tells whether nothing is heard a beat later. */
+    /** Presses Escape, and tells whether nothing is heard a beat after the program took it: a
+        loaded machine may hand the key over a second or more after it was sent. */
     bool escapeStopsWhatPlays (HeardProgram& program)
     {
-        const auto escape = program.now();
         screen.xdotool ("key Escape");
+        screen.waitUntilInputTaken();
+        const auto escape = program.now();
         return program.waitFor (escape + 4 * beatFrames) && firstLouder (program.samples(), escape + 2 * beatFrames, silence) == -1;
     }
 
@@ -634,8 +636,6 @@ struct MadeUpShow
         return *this;
     }
 
-    int bassFrom;
-
     /** One block in each stretch of that length played silent, from the kick's origin on. */
     MadeUpShow& silentEvery (int stretch)
     {
@@ -652,6 +652,7 @@ struct MadeUpShow
         return *this;
     }
 
+    int bassFrom;
     std::vector<float> samples;
 };
 } // namespace skin_show_test
