@@ -13,6 +13,7 @@
 #include "tests/engine/pads/MemoryClip.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TempFolder.h"
+#include "tests/video/VideoSessionPads.h"
 #include "video/core/Core.h"
 #include "video/core/Video.h"
 #include "video/render/SamplerCoreRenderTree.h"
@@ -54,21 +55,7 @@ protected:
         samples::LibraryEnvironment environment;
         environment.userContentDirectory = folder;
         samples::setEnvironment (environment);
-        marlowfen_engine::Session::Options options;
-        *options.features.findFlag ("Calderwave") = true;
-        options.makePadProcessor = [] (const juce::String& name, bool) -> marlowfen_engine::PadProcessor* {
-            return new marlowfen_engine::PadAudioProcessor (name, false);
-        };
-        options.isShiftHeld = [] { return false; };
-        session = std::make_unique<marlowfen_engine::Session> (nullptr, std::move (options));
-        centre.setFirstCommandTarget (session.get());
-        auto* root = session->getAudioProcessor();
-        root->prepareToPlay (pad_tests::rate, pad_tests::block);
-        root->setSessionParameter (marlowfen_engine::SessionAudioProcessor::activeColumns, 1.0f, false);
-        root->setSessionParameter (marlowfen_engine::SessionAudioProcessor::activePadsPerColumn, 1.0f, false);
-        root->setMasterVolume (1.0f);
-        session->setClockStopped (false);
-        root->getMasterClock().start (0.0);
+        session = video_tests::makeRunningVideoSession (centre);
         video = std::make_unique<marlowfen_engine_video::Video> (*session, folder.getChildFile ("render.log"));
         video->getRenderTree().setOffscreenOutputSize (160, 90);
         video->getPreviewImage().setWanted (true);
@@ -89,41 +76,20 @@ protected:
 
     Pad& givePicture (int column, int row, const juce::String& picture)
     {
-        auto& pad = *session->getPad (column, row);
-        auto& processor = *static_cast<marlowfen_engine::PadAudioProcessor*> (pad.getAudioProcessor());
-        processor.setSource (pad_tests::makeRampClip (8 * pad_tests::beatSamples), 120.0, 8);
-        pad.setSourceReady (true);
-        pad.setPlayModeId (marlowfen_engine::PadAudioProcessor::loopMode);
-        pad.setMediaPath (picture);
-        pad.setQuantizeValue (1.0);
-        video->mediaChanged (&pad); // as the pad's loading tells its listeners
-        return pad;
+        return video_tests::giveLoopAndMedia (*session, *video, column, row, picture);
     }
 
     /** Clicks the pad's play command through its control address, as a skin or a controller does:
         a looping pad starts on the next beat, or stops. */
     void click (Pad& pad)
     {
-        const control::ControlAddress address (control::FamilyIndex ((std::uint32_t) pad.getFamilyIndex()),
-                                               control::DeviceIndex ((std::uint32_t) pad.getDeviceIndex()),
-                                               control::ControlIndex ((std::uint32_t) Pad::playCommand));
-        for (const char* text : { "SetLogic(true)", "SetLogic(false)" })
-        {
-            control::ControlAction action;
-            ASSERT_TRUE (action.parse (text));
-            ASSERT_TRUE (centre.dispatchCommand (control::ControlCommand (address, action), control::Modifiers()));
-        }
+        ASSERT_TRUE (video_tests::pressPlay (centre, pad));
     }
 
     /** Renders audio until the pad's play state reached the message thread. */
     bool renderUntil (Pad& pad, bool playing)
     {
-        juce::AudioBuffer<float> buffer (2, pad_tests::block);
-        juce::MidiBuffer midi;
-        return test_support::runMessageLoopUntil ([&] {
-            session->getAudioProcessor()->processBlock (buffer, midi);
-            return pad.isPlaying() == playing;
-        }, 60000);
+        return video_tests::renderUntil (*session, pad, playing);
     }
 
     /** The preview frame when the pad's start reached the message thread's listeners. */

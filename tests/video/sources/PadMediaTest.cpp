@@ -2,15 +2,13 @@
 #include "FakeCamera.h"
 
 #include "control/ControlCenter.h"
-#include "control/Modifiers.h"
-#include "engine/pads/PadAudioProcessor.h"
 #include "engine/session/Session.h"
 #include "ombra/rec/Recorder.h"
 #include "samples/Collection.h"
 #include "samples/LibraryEnvironment.h"
-#include "tests/engine/pads/MemoryClip.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TempFolder.h"
+#include "tests/video/VideoSessionPads.h"
 #include "video/core/ControlMessage.h"
 #include "video/core/Core.h"
 #include "video/core/RenderCommands.h"
@@ -42,21 +40,7 @@ protected:
         samples::LibraryEnvironment environment;
         environment.userContentDirectory = media.getFolder();
         samples::setEnvironment (environment);
-        marlowfen_engine::Session::Options options;
-        *options.features.findFlag ("Calderwave") = true;
-        options.makePadProcessor = [] (const juce::String& name, bool) -> marlowfen_engine::PadProcessor* {
-            return new marlowfen_engine::PadAudioProcessor (name, false);
-        };
-        options.isShiftHeld = [] { return false; };
-        session = std::make_unique<marlowfen_engine::Session> (nullptr, std::move (options));
-        centre.setFirstCommandTarget (session.get());
-        auto* root = session->getAudioProcessor();
-        root->prepareToPlay (pad_tests::rate, pad_tests::block);
-        root->setSessionParameter (marlowfen_engine::SessionAudioProcessor::activeColumns, 1.0f, false);
-        root->setSessionParameter (marlowfen_engine::SessionAudioProcessor::activePadsPerColumn, 1.0f, false);
-        root->setMasterVolume (1.0f);
-        session->setClockStopped (false);
-        root->getMasterClock().start (0.0);
+        session = video_tests::makeRunningVideoSession (centre);
         video = std::make_unique<marlowfen_engine_video::Video> (*session, media.getFolder().getChildFile ("render.log"));
         video->getRenderTree().setOffscreenOutputSize (width, height);
         video->getPreviewImage().setWanted (true);
@@ -85,36 +69,14 @@ protected:
     /** Gives the pad a clip to play and the file as its media, as loading a pad does. */
     Pad& giveMedia (int column, int row, const juce::File& file)
     {
-        auto& pad = *session->getPad (column, row);
-        auto& processor = *static_cast<marlowfen_engine::PadAudioProcessor*> (pad.getAudioProcessor());
-        processor.setSource (pad_tests::makeRampClip (8 * pad_tests::beatSamples), 120.0, 8);
-        pad.setSourceReady (true);
-        pad.setPlayModeId (marlowfen_engine::PadAudioProcessor::loopMode);
-        pad.setMediaPath (file.getFullPathName());
-        pad.setQuantizeValue (1.0);
-        video->mediaChanged (&pad);
-        return pad;
+        return video_tests::giveLoopAndMedia (*session, *video, column, row, file.getFullPathName());
     }
 
     /** Presses the pad's play command through its control address and renders audio until the
         pad plays (or stops). */
     bool press (Pad& pad, bool playing)
     {
-        const control::ControlAddress address (control::FamilyIndex ((std::uint32_t) pad.getFamilyIndex()),
-                                               control::DeviceIndex ((std::uint32_t) pad.getDeviceIndex()),
-                                               control::ControlIndex ((std::uint32_t) Pad::playCommand));
-        for (const char* text : { "SetLogic(true)", "SetLogic(false)" })
-        {
-            control::ControlAction action;
-            if (! action.parse (text) || ! centre.dispatchCommand (control::ControlCommand (address, action), control::Modifiers()))
-                return false;
-        }
-        juce::AudioBuffer<float> buffer (2, pad_tests::block);
-        juce::MidiBuffer midi;
-        return test_support::runMessageLoopUntil ([&] {
-            session->getAudioProcessor()->processBlock (buffer, midi);
-            return pad.isPlaying() == playing;
-        }, 60000);
+        return video_tests::pressPlay (centre, pad) && video_tests::renderUntil (*session, pad, playing);
     }
 
     /** Whether the preview came to show the colour at its centre within a minute. */
