@@ -113,6 +113,7 @@ public:
     {
         padLeft = (int) stretcher.getPreferredStartPad();
         pendingDrop = (int) stretcher.getStartDelay();
+        aligning = true;
         queued = 0;
         lead = blockLead = 0;
         sounding = passedOver = false;
@@ -155,6 +156,13 @@ public:
     // rates, whose hops are longer, they spread over part of a hop, which is still many blocks.
     static constexpr int largestSpreadHop = 512, maxLead = largestSpreadHop * (TimeStretchKit::numTurns - 1) / TimeStretchKit::numTurns;
 
+    /** Output frames dropped after a start beyond the start delay (fewer if negative), so that the
+        output heard plays the input frame the output's count at the tempo says: taken at a start's
+        first feed of input, when its stretch is set. */
+    void setStartAlignment (int frames) noexcept { alignment = frames; }
+    /** Whether the start has not been fed yet, so that an alignment set now applies to it. */
+    bool isAligning() const noexcept { return aligning; }
+
     /** Whether a hop was seen, which a lead is a share of. */
     bool knowsHop() const noexcept { return hop > 0; }
     /** The hops the last feed worked out: what the block's stretching cost. */
@@ -182,6 +190,8 @@ public:
 
         lead = blockLead;
         hops = 0;
+        if (std::exchange (aligning, false))
+            pendingDrop = std::max (0, pendingDrop + alignment);
         feedStartPad (maxHops);
         int fed = 0;
         while (fed < queued && stretcher.available() < outputFrames + lead + pendingDrop && hops < maxHops && padLeft == 0)
@@ -239,8 +249,8 @@ private:
     const int numChannels, capacity;
     std::vector<float> queue[maxChannels], discard[maxChannels], pad;
     int queued = 0, pendingDrop = 0, padLeft = 0;
-    int lead = 0, blockLead = 0, leadTurn = 0, hop = 0, hops = 0;
-    bool sounding = false, passedOver = false;
+    int lead = 0, blockLead = 0, leadTurn = 0, hop = 0, hops = 0, alignment = 0;
+    bool sounding = false, passedOver = false, aligning = false;
 
     /** A linear rise from silence to the full level over the frames, as the pads fade a start's first block. */
     void fadeIn (float* const* output, int frames) const noexcept
@@ -582,6 +592,34 @@ constexpr double shippedStartDelay = 1024.0;
 const Delays shippedDelays[2] { { { 1073.9, 1075.2, 2047.5, 3880.4, 7531.1 } },
                                 { { 1105.8, 1138.8, 2174.5, 4135.1, 8031.1 } } };
 
+/** How far the input heard, once the stretcher has settled, lies ahead of the output's count at the
+    tempo from a start at unity pitch (negative: behind it), for the stretcher of shippedVersion with
+    the output dropped after the start delay alone: the stretcher's first hops at a new stretch are
+    not worth the tempo's input. Measured at 48 kHz as the settled position less the count over 1200
+    blocks of noise, for three turns (44.1 kHz has the same window and hops); clicks are heard where
+    the settled position says, within their scatter. The stretch changes the hops, and the offset
+    with them, so it is interpolated between close points. */
+class StartOffsets
+{
+public:
+    static constexpr int numPoints = 16;
+    static constexpr double tempos[numPoints] { 0.5, 0.6, 0.75, 0.8, 0.9, 0.95, 0.99, 1.0, 1.01, 1.05, 1.1, 1.2, 1.25, 1.33, 1.5, 1.75 };
+
+    /** Below half the tempo the offset swings from point to point, and dropping it made it no
+        smaller; above 1.75 the frames dropped would delay a start spread over blocks by a block more. */
+    static bool knows (double tempo) noexcept { return tempo >= tempos[0] && tempo <= tempos[numPoints - 1]; }
+
+    static double at (double tempo) noexcept
+    {
+        const auto [i, f] = locate (tempos, tempo);
+        return frames[i] + f * (frames[i + 1] - frames[i]);
+    }
+
+private:
+    static constexpr double frames[numPoints] { 215.3, 172.7, 104.7, 85.8, 41.2, 20.8, 2.5, 0.0, -5.0,
+                                                -16.9, -32.8, -60.4, -79.6, -103.6, -173.4, -275.3 };
+};
+
 /** Below unity pitch the stretcher's delay is not the one at unity pitch and the same stretch
     (tempo / pitch), which is all a Delays table tells, but shorter, the more so the faster and the
     lower: this is the difference, for the method made for changing pitch, as measureExcess gives
@@ -704,6 +742,12 @@ public:
         return true;
     }
 
+    /** Whether the tables of this rate ship with the code for the stretcher built in. */
+    static bool shipsFor (int rate) noexcept
+    {
+        return (rate == 44100 || rate == 48000) && std::string_view (RUBBERBAND_VERSION) == shippedVersion;
+    }
+
 private:
     using Key = std::pair<int, PitchMethod>;
 
@@ -714,11 +758,6 @@ private:
     // Also read by a measurement in progress, which it cuts short.
     std::atomic<bool> stopping { false };
     std::thread worker;
-
-    static bool shipsFor (int rate) noexcept
-    {
-        return (rate == 44100 || rate == 48000) && std::string_view (RUBBERBAND_VERSION) == shippedVersion;
-    }
 
     void run()
     {
@@ -771,6 +810,7 @@ struct TimeStretchKit::Impl
           belowUnity ((double) shape.startDelay / shippedStartDelay),
           largest (shape.largestFramesNeeded (maxOutput)),
           feeder (stretcher, channels, largest),
+          alignsStarts (DelayTables::shipsFor ((int) rate)),
           lastStart (channels, largest)
     {
         stretcher.setMaxProcessSize (Feeder::maxPiece);
@@ -799,7 +839,10 @@ struct TimeStretchKit::Impl
     const int largest;
     Feeder feeder;
     PitchMethod method = PitchMethod::unityOnly;
+    const bool alignsStarts;
     double tempo = 1.0, pitch = 1.0;
+    // The tempo the last start's output was aligned for; 0 when it was not, or the tempo has left it since.
+    double alignedTempo = 0.0;
     float stretch = 1.0f;
     int requestedOutput = 0;
     std::int64_t fed = 0, base = 0, position = 0;
@@ -847,8 +890,44 @@ struct TimeStretchKit::Impl
             usePitchMethod (PitchMethod::changing);
         stretcher.setTimeRatio (newStretch);
         stretcher.setPitchScale (pitch);
+        feeder.setStartAlignment (startAlignment());
+        if (feeder.isAligning())
+            noteStartAlignment();
+        else if (! countIsHeard())
+            alignedTempo = 0.0;
         restartIfStartedOtherwise();
     }
+
+    /** Whether the count of the output played is where the input is heard: from a start at a tempo
+        whose offset is known, while the tempo stays within a phase correction of it and the pitch at
+        unity. The input's reading wobbles with the stretcher's hops, and settles a few frames from
+        the count by the sound (6 frames at tempo 1.1 on a 220 Hz tone, 10 on one of 1 kHz, none on
+        noise): pulled towards it, the position moved by as much, and the owner's phase correction
+        moved the sound. Once the tempo or the pitch leaves the start's, the count drifts, and the
+        reading keeps the position until the next start. */
+    bool countIsHeard() const noexcept
+    {
+        return alignedTempo > 0.0 && method == PitchMethod::unityOnly && std::abs (tempo / alignedTempo - 1.0) <= primedStretchTolerance;
+    }
+
+    /** The output dropped after a start beyond the start delay, so that the start is heard where the
+        count of its output puts it, the position it reports from its first block: counted from the
+        start and pulled to the input's reading later, the position moved by the offset (33 frames at
+        tempo 1.1), and its owner's phase correction moved the sound after it. Only the offsets of
+        unity pitch at the rates whose delays ship are known; any other start is dropped after the
+        start delay alone and its position pulled onto the input's reading. */
+    int startAlignment() const noexcept
+    {
+        return alignsStartAtTempo() ? (int) std::lround (-StartOffsets::at (tempo) / tempo) : 0;
+    }
+
+    bool alignsStartAtTempo() const noexcept
+    {
+        return alignsStarts && method == PitchMethod::unityOnly && StartOffsets::knows (tempo);
+    }
+
+    /** The start not fed yet is aligned for the tempo now, if it is known. */
+    void noteStartAlignment() noexcept { alignedTempo = alignsStartAtTempo() ? tempo : 0.0; }
 
     /** The output to play before a new stretch is heard. Before any input, a new stretch applies to all the output. */
     double outputBeforeNewStretch() const
@@ -1003,7 +1082,7 @@ struct TimeStretchKit::Impl
                            + delays().at (tempo / pitch) + (method == PitchMethod::changing ? belowUnity.at (tempo, pitch) : 0.0)
                            + earlierTempos.excess (tempo);
         const double estimated = estimate.advance (played, playedInput, (double) (base + fed) - ahead,
-                                                   callsSinceStart >= HeardEstimate::unpulledCalls);
+                                                   callsSinceStart >= HeardEstimate::unpulledCalls && ! countIsHeard());
         const auto heard = std::min (base + fed, (std::int64_t) std::llround (estimated));
         // The count never runs backwards.
         position = std::max (position, heard);
@@ -1026,6 +1105,7 @@ struct TimeStretchKit::Impl
         earlierTempos.clear();
         callsSinceStart = 0;
         feeder.start();
+        noteStartAlignment();
         // On the audio thread a spread start feeds its pad with its first blocks.
         if (! spreadsThisStart())
             feeder.feedStartPad();

@@ -13,11 +13,13 @@ namespace ombra
 
     Use: ask getFramesNeeded for a block's output frames, supply that many input frames to
     process, which writes the block. The output is time-aligned with the input (the stretcher's
-    start delay is padded and dropped after every reset), and getPosition counts the input frames
-    that the output written so far has played: the output played at the tempo, pulled slowly
+    start delay is padded and dropped after every reset, with the offset of its first hops at the
+    start's tempo where that is known), and getPosition counts the input frames that the output
+    written so far has played: the output played at the tempo, which is where the input is heard
+    from such a start while the tempo stays near the start's at unity pitch; otherwise pulled slowly
     towards the input fed less what is still inside the stretcher from a few blocks after each
     start on. Rubber Band's output length is only approximate, and what it holds wobbles with its
-    hops, so neither count alone will do.
+    hops, so neither count alone will do in general.
 
     Created and reset off or on the audio thread; everything else on the audio thread, never
     concurrently. After construction nothing allocates. */

@@ -8,6 +8,12 @@
 #ifndef MIXERKEYS
 #define MIXERKEYS 1
 #endif
+// A mix told MIXERPLACED=1 shows only inputs that lie exactly over the picture it draws, each
+// texture at least as large: every pixel falls inside every input, past any fringe (see
+// MixerPlane::liesOverThePicture), and neither is looked for.
+#ifndef MIXERPLACED
+#define MIXERPLACED 0
+#endif
 vec3 toYCbCr (vec3 c)
 {
     return vec3 (dot (c, vec3 (0.299, 0.587, 0.114)), dot (c, vec3 (-0.168736, -0.331264, 0.5)),
@@ -21,11 +27,15 @@ vec3 toYCbCr (vec3 c)
     opaque black as a border would, by the weight a linear filter gives the texels inside. */
 vec4 placedSamplerInput (vec2 uv, sampler2D tex, vec3 fringe, float alpha, vec3 key, float keyActive, float tolerance1, float tolerance2)
 {
+#if MIXERPLACED
+    vec4 c = texture2D (tex, uv);
+#else
     // Written so that a coordinate that is not a number (a ratio sent as one) counts as outside.
     if (! (uv.x >= 0.0 && uv.x <= 1.0 && uv.y >= 0.0 && uv.y <= 1.0))
         return vec4 (0.0);
     vec2 inside = clamp (min (uv, 1.0 - uv) * fringe.xy + 1.0 - fringe.z, 0.0, 1.0);
     vec4 c = mix (vec4 (0.0, 0.0, 0.0, 1.0), texture2D (tex, uv), inside.x * inside.y);
+#endif
     float a = c.a * clamp (alpha, 0.0, 1.0);
 #if MIXERKEYS
     if (keyActive > 0.5)

@@ -23,21 +23,29 @@ uniform vec3 textureRatioF;
 uniform vec3 textureRatioG;
 uniform vec3 textureRatioH;
 
-vec4 placed (mat4 transform, vec3 ratio)
+// Only the two components the mixes read: the software renderer interpolates every component a
+// vertex program hands over, for every pixel, and the four of gl_TexCoord cost a mix of eight inputs
+// a few per cent of its time.
+varying vec2 placedA, placedB, placedC, placedD, placedE, placedF, placedG, placedH;
+// The picture's own coordinates, where every input that lies over it is read (MIXERPLACED).
+varying vec2 pictureCoordinates;
+
+vec2 placed (mat4 transform, vec3 ratio)
 {
     vec4 tc = transform * gl_MultiTexCoord0;
-    return vec4 ((tc.xy - 0.5) * ratio.xy + 0.5, tc.zw);
+    return (tc.xy - 0.5) * ratio.xy + 0.5;
 }
 
 void main()
 {
     gl_Position = worldViewProj * gl_Vertex;
-    gl_TexCoord[0] = placed (textureMatrixA, textureRatioA);
-    gl_TexCoord[1] = placed (textureMatrixB, textureRatioB);
-    gl_TexCoord[2] = placed (textureMatrixC, textureRatioC);
-    gl_TexCoord[3] = placed (textureMatrixD, textureRatioD);
-    gl_TexCoord[4] = placed (textureMatrixE, textureRatioE);
-    gl_TexCoord[5] = placed (textureMatrixF, textureRatioF);
-    gl_TexCoord[6] = placed (textureMatrixG, textureRatioG);
-    gl_TexCoord[7] = placed (textureMatrixH, textureRatioH);
+    pictureCoordinates = gl_MultiTexCoord0.xy;
+    placedA = placed (textureMatrixA, textureRatioA);
+    placedB = placed (textureMatrixB, textureRatioB);
+    placedC = placed (textureMatrixC, textureRatioC);
+    placedD = placed (textureMatrixD, textureRatioD);
+    placedE = placed (textureMatrixE, textureRatioE);
+    placedF = placed (textureMatrixF, textureRatioF);
+    placedG = placed (textureMatrixG, textureRatioG);
+    placedH = placed (textureMatrixH, textureRatioH);
 }

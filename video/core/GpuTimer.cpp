@@ -1,10 +1,10 @@
 #include "video/core/GpuTimer.h"
 
+#include "video/core/GlEntryPoints.h"
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glx.h>
-
-#include <cstring>
 
 namespace video
 {
@@ -28,11 +28,7 @@ struct Functions
     }
 };
 
-template <typename Function>
-Function lookUp (const char* name)
-{
-    return reinterpret_cast<Function> (glXGetProcAddressARB (reinterpret_cast<const GLubyte*> (name)));
-}
+using gl_entry_points::lookUp;
 
 const Functions& functions()
 {
@@ -53,12 +49,7 @@ const Functions& functions()
 bool hasTimerQueries()
 {
     static const bool has = [] {
-        const auto* version = reinterpret_cast<const char*> (glGetString (GL_VERSION));
-        const auto* extensions = reinterpret_cast<const char*> (glGetString (GL_EXTENSIONS));
-        const bool modern = version != nullptr && version[0] >= '3' && version[0] <= '9' && version[1] == '.'
-                         && (version[0] > '3' || version[2] >= '3');
-        const bool extension = extensions != nullptr && std::strstr (extensions, "GL_ARB_timer_query") != nullptr;
-        return functions().available() && (modern || extension);
+        return functions().available() && gl_entry_points::currentGlHas (3, 3, "GL_ARB_timer_query");
     }();
     return has;
 }

@@ -115,12 +115,12 @@ juce::String unrollRouting (const juce::String& script)
     return unrolled;
 }
 
-juce::String mixerVariantName (bool keys, bool colours, int inputs, bool blends)
+juce::String mixerVariantName (bool keys, bool colours, int inputs, bool blends, bool placed)
 {
-    if (keys && colours && inputs == 8 && blends)
+    if (keys && colours && inputs == 8 && blends && ! placed)
         return {};
     return "_keys" + juce::String ((int) keys) + "_colours" + juce::String ((int) colours) + "_inputs" + juce::String (inputs)
-           + "_blends" + juce::String ((int) blends);
+           + "_blends" + juce::String ((int) blends) + (placed ? "_placed" : "");
 }
 
 juce::String pictureControlVariantName (bool colours, bool perspective)
@@ -136,11 +136,14 @@ juce::String unrollMixerVariants (const juce::String& script)
     std::vector<Variant> variants;
     for (bool keys : { true, false })
         for (bool colours : { true, false })
-            for (int inputs : { 8, 4 })
+            for (int inputs : { 8, 4, 2, 1 })
                 for (bool blends : { true, false })
-                    variants.push_back ({ mixerVariantName (keys, colours, inputs, blends),
-                                          "MIXERKEYS=" + juce::String ((int) keys) + ",MIXERCOLOURS=" + juce::String ((int) colours)
-                                              + ",MIXERINPUTS=" + juce::String (inputs) + ",MIXERBLENDS=" + juce::String ((int) blends) });
+                    for (bool placed : { false, true })
+                        if (! placed || (! keys && ! colours))
+                            variants.push_back ({ mixerVariantName (keys, colours, inputs, blends, placed),
+                                                  "MIXERKEYS=" + juce::String ((int) keys) + ",MIXERCOLOURS=" + juce::String ((int) colours)
+                                                      + ",MIXERINPUTS=" + juce::String (inputs) + ",MIXERBLENDS=" + juce::String ((int) blends)
+                                                      + (placed ? ",MIXERPLACED=1" : "") });
     return unrollVariants (script, variantsDirective, variants);
 }
 

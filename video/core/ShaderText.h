@@ -23,14 +23,17 @@ juce::String expandIncludes (const juce::String& text);
 juce::String unrollRouting (const juce::String& script);
 
 /** The suffix of the master mix's program that leaves out what the mix does not use: "" with
-    everything, else "_keys<0|1>_colours<0|1>_inputs<4|8>_blends<0|1>" (blends: the columns' blend
-    modes other than laying a column over those below). */
-juce::String mixerVariantName (bool keys, bool colours, int inputs, bool blends);
+    everything, else "_keys<0|1>_colours<0|1>_inputs<1|2|4|8>_blends<0|1>" (inputs: how many it
+    reads, A onwards; blends: the columns' blend modes other than laying a column over those below),
+    followed by "_placed" for a variant that reads every input at the picture's own coordinates,
+    without looking for its edges (only without keys and colours). */
+juce::String mixerVariantName (bool keys, bool colours, int inputs, bool blends, bool placed = false);
 
-/** A script with `#pragma unrollMixerVariants` becomes sixteen copies of the text after the
-    directive, one per master mix variant (chroma keys in or out, colour controls in or out, four
-    or eight inputs, blend modes in or out), with %VARIANTNAME% (mixerVariantName) and
-    %VARIANTDEFINES% filled in. Other scripts come back unchanged. */
+/** A script with `#pragma unrollMixerVariants` becomes forty copies of the text after the
+    directive, one per master mix variant (chroma keys in or out, colour controls in or out, one,
+    two, four or eight inputs, blend modes in or out, and without keys and colours, inputs placed
+    or not), with %VARIANTNAME% (mixerVariantName) and %VARIANTDEFINES% filled in. Other scripts
+    come back unchanged. */
 juce::String unrollMixerVariants (const juce::String& script);
 
 /** The suffix of the picture-control FX's program that leaves out what its values do not use: ""

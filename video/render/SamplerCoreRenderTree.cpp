@@ -10,9 +10,11 @@
 #include "video/core/SyncAudio.h"
 #include "video/core/SyncClock.h"
 #include "video/core/SamplerDataSourceRegistrar.h"
+#include "video/render/OutputWindowCopy.h"
 #include "video/render/RenderTreeRecording.h"
 #include "video/render/RenderTreeSharing.h"
 #include "video/sources/FxBox.h"
+#include "video/sources/FxPass.h"
 #include "video/sources/MixerPlane.h"
 #include "video/sources/PictureControlVariant.h"
 #include "video/sources/SlotFx.h"
@@ -45,6 +47,15 @@ std::atomic<int> liveCount { 0 };
 /** The mix a fresh renderer shows until a transition is chosen: the columns stacked, A on top. */
 constexpr const char* startingMixer = "zentrova_sampler_transition_layered";
 constexpr const char* group = "General";
+
+/** The pass whose picture the mixer shows: its last active one; null when none is. */
+const FxPass* shownPassOf (const MixerPlane& mixer)
+{
+    for (int pass = MixerPlane::numPasses; --pass >= 0;)
+        if (mixer.isPassActive (pass))
+            return mixer.getChainPass (pass);
+    return nullptr;
+}
 } // namespace sampler_core_render_tree
 
 /** Around each drawing of an output: the mixer told when the output that shows it draws, and the
@@ -262,6 +273,8 @@ void SamplerCoreRenderTree::createPlanes()
     previewPlane = std::make_unique<Plane> ("PreviewPlane", previewOutput.sceneManager, previewOutput.viewport,
                                             previewOutput.backgroundViewport, core, true);
     previewPlane->createInputTexture (mixerOutput.camera, 0, -1, -1, false);
+    if (mixerOutput.window != nullptr)
+        outputWindowCopy = std::make_unique<OutputWindowCopy> (*mixerOutput.window, *mixerOutput.viewport, *mixerOutput.backgroundViewport);
     for (int i = 0; i < numOutputs; ++i)
     {
         outputListeners[(size_t) i] = std::make_unique<OutputListener> (*this, i);
@@ -301,8 +314,15 @@ void SamplerCoreRenderTree::setUpCameras()
 
 void SamplerCoreRenderTree::drawingOutput (int output, bool drawing)
 {
-    if (output == 0 && mixerPlane != nullptr)
-        mixerPlane->drawingShownTarget (drawing);
+    if (output != 0 || mixerPlane == nullptr)
+        return;
+    mixerPlane->drawingShownTarget (drawing);
+    if (outputWindowCopy == nullptr)
+        return;
+    if (! drawing)
+        outputWindowCopy->windowDrawn (*mixerPlane);
+    else if (outputWindowCopy->windowDrawing (*mixerPlane, sampler_core_render_tree::shownPassOf (*mixerPlane)))
+        outputWindowCopies.fetch_add (1);
 }
 
 void SamplerCoreRenderTree::captureOutput (int output)
@@ -372,6 +392,9 @@ void SamplerCoreRenderTree::shutDown()
     for (int i = 0; i < numOutputs; ++i)
         if (outputListeners[(size_t) i] != nullptr && outputs[(size_t) i].target != nullptr)
             outputs[(size_t) i].target->removeListener (outputListeners[(size_t) i].get());
+    if (outputWindowCopy != nullptr)
+        outputWindowCopy->release();
+    outputWindowCopy.reset();
     previewPlane.reset();
     mixerPlane.reset();
     for (auto& output : outputs)

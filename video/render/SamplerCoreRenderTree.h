@@ -38,6 +38,7 @@ class TitlerImageOverlay;
 class TitlerTextOverlay;
 class FxList;
 class MixerPlane;
+class OutputWindowCopy;
 class SlotFx;
 class Plane;
 class SamplerDataSourceRegistrar;
@@ -136,6 +137,9 @@ public:
     /** Render thread: where output i draws; null without it. */
     Ogre::RenderTarget* getOutputTarget (int output) const;
     bool isOutputOnScreen (int output) const;
+    /** Any thread: the frames output 0's window showed by a copy of the mixer's picture, in place
+        of drawing it (see OutputWindowCopy). */
+    int getOutputWindowCopies() const noexcept { return outputWindowCopies.load(); }
     /** Any thread: the average frames per second of output 0 while it shows, else of output 1
         while it shows, else 0 (as of the last pass). */
     float getAverageFps() const noexcept { return averageFps.load(); }
@@ -323,6 +327,8 @@ private:
     std::unique_ptr<MixerPlane> mixerPlane;
     std::unique_ptr<Plane> previewPlane;
     std::array<std::unique_ptr<OutputListener>, numOutputs> outputListeners;
+    std::unique_ptr<OutputWindowCopy> outputWindowCopy; // while output 0 is a window
+    std::atomic<int> outputWindowCopies { 0 };
     std::unique_ptr<FxBox> fxBox;
     SamplerDataSourceRegistrar* dataSources = nullptr;
     std::unique_ptr<RenderTreeRecording> recording;

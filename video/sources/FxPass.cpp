@@ -179,6 +179,13 @@ bool FxPass::keepsPlaces() const
            && (pass->getFragmentProgramName() == fx_pass::neutralProgram || picture_control_variant::keepsPlaces (pass->getFragmentProgramName()));
 }
 
+bool FxPass::showsPictureAsItIs() const
+{
+    return pass->hasFragmentProgram()
+           && (pass->getFragmentProgramName() == fx_pass::neutralProgram
+               || picture_control_variant::leavesPictureAsItIs (pass->getFragmentProgramName()));
+}
+
 void FxPass::readNearestTexel (bool nearest)
 {
     if (pass->getNumTextureUnitStates() > 0)

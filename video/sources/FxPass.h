@@ -54,6 +54,10 @@ public:
     void setActive (bool active, Ogre::RenderTargetListener& listener);
     /** Whether the FX shown reads every pixel of the pass's picture at that pixel's own place. */
     bool keepsPlaces() const;
+    /** Whether the FX shown draws the pass's picture as it is, every texel at its own place. */
+    bool showsPictureAsItIs() const;
+    /** The pass's picture; null while the pass holds none. */
+    const Ogre::TexturePtr& getTexture() const noexcept { return texture; }
     /** The FX reads the pass's picture at its nearest texel, or filtered between texels (as it
         starts). */
     void readNearestTexel (bool nearest);

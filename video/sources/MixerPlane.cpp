@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -92,37 +93,80 @@ bool blendsBy (float mode)
     return mode == 1.0f || mode == 2.0f || mode == 3.0f;
 }
 
-/** Whether a remembered value can change the program: routes and what picks the variant. */
+/** Whether a remembered value can change the program: routes and what picks the variant (an
+    input's alpha, at zero or not). */
 bool picksProgram (const std::string& name)
 {
     return startsWith (name, "route") || isKeyActivity (name) || isInputActivity (name) || isColourControl (name)
-           || isBlendMode (name);
+           || isBlendMode (name) || inputOf (name, "alpha") != -1;
 }
 
-/** What a mix's variant leaves in (see shader_text::mixerVariantName). */
+/** The numbers of inputs a mix's variant can read, A onwards, fewest first. */
+constexpr std::array<int, 4> inputCounts { 1, 2, 4, 8 };
+
+/** What a mix's variant leaves in (see shader_text::mixerVariantName); placed only without keys
+    and colours, which have no placed variants. */
 struct MixVariant
 {
-    bool keys = false, colours = false, eightInputs = false, blends = false;
+    bool keys = false, colours = false;
+    int inputs = 1;
+    bool blends = false, placed = false;
 
     std::string suffix() const
     {
-        return shader_text::mixerVariantName (keys, colours, eightInputs ? 8 : 4, blends).toStdString();
+        return shader_text::mixerVariantName (keys, colours, inputs, blends, placed && ! keys && ! colours).toStdString();
     }
+    bool exists() const { return ! placed || (! keys && ! colours); }
 };
 
+/** The fewest inputs a variant reads that take in input (0 for A). */
+int inputCountFor (int input)
+{
+    for (const int count : inputCounts)
+        if (input < count)
+            return count;
+    return inputCounts.back();
+}
+
+/** Whether the input can show anything: active, not muted and not at zero opacity (an alpha never
+    sent is the program's default, 1). An input that cannot reads as transparent black, which a
+    variant that does not read it gives without sampling its texture. */
+bool showsInput (int input, const std::map<std::string, float>& remembered, const std::array<bool, Modifier::numInputs>& muted)
+{
+    const auto valueOf = [&remembered] (const std::string& name, float otherwise) {
+        const auto found = remembered.find (name);
+        return found != remembered.end() ? found->second : otherwise;
+    };
+    const auto letter = std::string (1, (char) ('A' + input));
+    return valueOf ("sampler" + letter + "IsActive", 0.0f) > 0.5f && ! muted[(size_t) input]
+           && ! (valueOf ("alpha" + letter, 1.0f) <= 0.0f);
+}
+
 /** The variant the remembered values need: a key active, a colour control off its neutral
-    value, an input past D active, a column blended by its mode. */
-MixVariant variantOf (const std::map<std::string, float>& remembered)
+    value, as many inputs as reach the last one that shows, a column blended by its mode; placed
+    when inputs show and every one that does lies over the picture (see
+    MixerPlane::liesOverThePicture): one that does not reads as transparent black wherever it is
+    read. */
+MixVariant variantOf (const std::map<std::string, float>& remembered, const std::array<bool, Modifier::numInputs>& muted,
+                      const std::function<bool (int)>& liesOverThePicture)
 {
     MixVariant variant;
     for (const auto& [parameterName, value] : remembered)
     {
         variant.keys = variant.keys || (isKeyActivity (parameterName) && value > 0.5f);
         variant.blends = variant.blends || (isBlendMode (parameterName) && blendsBy (value));
-        variant.eightInputs = variant.eightInputs || (value > 0.5f && inputOf (parameterName, "sampler", "IsActive") >= 4);
         for (const auto& [prefix, neutral] : neutralColourControls())
             variant.colours = variant.colours || (inputOf (parameterName, prefix) != -1 && value != neutral);
     }
+    bool anyShows = false, allInPlace = true;
+    for (int input = 0; input < inputCounts.back(); ++input)
+        if (showsInput (input, remembered, muted))
+        {
+            variant.inputs = inputCountFor (input);
+            anyShows = true;
+            allInPlace = allInPlace && liesOverThePicture (input);
+        }
+    variant.placed = ! variant.keys && ! variant.colours && anyShows && allInPlace;
     return variant;
 }
 
@@ -131,18 +175,19 @@ MixVariant variantOf (const std::map<std::string, float>& remembered)
 bool isMasterMix (const std::string& program)
 {
     auto& programs = Ogre::HighLevelGpuProgramManager::getSingleton();
-    const auto leanest = shader_text::mixerVariantName (false, false, 4, false).toStdString();
+    const auto leanest = MixVariant().suffix();
     for (bool keys : { true, false })
         for (bool colours : { true, false })
-            for (int inputs : { 8, 4 })
+            for (int inputs : inputCounts)
                 for (bool blends : { true, false })
-                {
-                    const auto suffix = shader_text::mixerVariantName (keys, colours, inputs, blends).toStdString();
-                    if (program.size() > suffix.size() && program.compare (program.size() - suffix.size(), suffix.size(), suffix) == 0
-                        && programs.resourceExists (program.substr (0, program.size() - suffix.size()) + leanest,
-                                                    ResourceArchive::groupName))
-                        return true;
-                }
+                    for (bool placed : { false, true })
+                    {
+                        const auto suffix = MixVariant { keys, colours, inputs, blends, placed }.suffix();
+                        if (program.size() > suffix.size() && program.compare (program.size() - suffix.size(), suffix.size(), suffix) == 0
+                            && programs.resourceExists (program.substr (0, program.size() - suffix.size()) + leanest,
+                                                        ResourceArchive::groupName))
+                            return true;
+                    }
     return false;
 }
 
@@ -150,18 +195,19 @@ bool isMasterMix (const std::string& program)
     more slowly on a software renderer. */
 bool covers (const MixVariant& variant, const MixVariant& needed)
 {
-    return (variant.keys || ! needed.keys) && (variant.colours || ! needed.colours)
-           && (variant.eightInputs || ! needed.eightInputs) && (variant.blends || ! needed.blends);
+    return (variant.keys || ! needed.keys) && (variant.colours || ! needed.colours) && variant.inputs >= needed.inputs
+           && (variant.blends || ! needed.blends) && (! variant.placed || needed.placed);
 }
 
-/** How much a variant leaves in, each of its four parts adding to what each pixel costs. */
+/** How much a variant leaves in, each input read and each of its other parts adding to what each
+    pixel costs. */
 int weightOf (const MixVariant& variant)
 {
-    return (int) variant.keys + (int) variant.colours + (int) variant.eightInputs + (int) variant.blends;
+    return (int) variant.keys + (int) variant.colours + variant.inputs + (int) variant.blends + (int) ! variant.placed;
 }
 
 /** The variant that leaves everything in: it draws any picture the mix can. */
-constexpr MixVariant fullVariant { true, true, true, true };
+constexpr MixVariant fullVariant { true, true, inputCounts.back(), true, false };
 
 /** Of the mix's variants that are ready, the leanest that draws the picture the needed one
     draws; none when no ready one does. */
@@ -171,32 +217,48 @@ std::optional<std::string> readyVariantFor (const std::string& mix, const MixVar
     int leanestWeight = weightOf (fullVariant) + 1;
     for (bool keys : { false, true })
         for (bool colours : { false, true })
-            for (bool eightInputs : { false, true })
+            for (int inputs : inputCounts)
                 for (bool blends : { false, true })
-                {
-                    const MixVariant variant { keys, colours, eightInputs, blends };
-                    const auto name = mix + variant.suffix();
-                    if (covers (variant, needed) && weightOf (variant) < leanestWeight && ready.count (name) != 0)
+                    for (bool placed : { false, true })
                     {
-                        leanest = name;
-                        leanestWeight = weightOf (variant);
+                        const MixVariant variant { keys, colours, inputs, blends, placed };
+                        const auto name = mix + variant.suffix();
+                        if (variant.exists() && covers (variant, needed) && weightOf (variant) < leanestWeight
+                            && ready.count (name) != 0)
+                        {
+                            leanest = name;
+                            leanestWeight = weightOf (variant);
+                        }
                     }
-                }
     return leanest;
 }
 
-/** The variants one change of what the mix uses away: a key, a colour, an input past D, a blend. */
-std::array<MixVariant, 4> oneChangeFrom (const MixVariant& variant)
+/** The variants one change of what the mix uses away: a key, a colour or a blend in or out, the
+    inputs leaving the picture's place (a column moved, a smaller picture) or coming to it, and
+    more inputs read, as a pad starting in any column past those read needs; in place, only all
+    eight, which draws any number in place: each variant compiled stays in the program's memory,
+    the more inputs the more of it. A column that stops leaves the variant in use drawing the same
+    picture, until the warm-up readies the leaner one. */
+std::vector<MixVariant> oneChangeFrom (const MixVariant& variant)
 {
-    const auto [keys, colours, eightInputs, blends] = variant;
-    return { MixVariant { ! keys, colours, eightInputs, blends }, MixVariant { keys, ! colours, eightInputs, blends },
-             MixVariant { keys, colours, ! eightInputs, blends }, MixVariant { keys, colours, eightInputs, ! blends } };
+    const auto [keys, colours, inputs, blends, placed] = variant;
+    const bool canBePlaced = ! keys && ! colours;
+    std::vector<MixVariant> next { MixVariant { ! keys, colours, inputs, blends, false }, MixVariant { keys, ! colours, inputs, blends, false },
+                                   MixVariant { keys, colours, inputs, ! blends, placed } };
+    if (canBePlaced)
+        next.push_back (MixVariant { keys, colours, inputs, blends, ! placed });
+    for (const int more : inputCounts)
+        if (more > inputs)
+            next.push_back (MixVariant { keys, colours, more, blends, placed });
+    if (canBePlaced && ! placed && inputs < inputCounts.back()) // pads in place in any columns
+        next.push_back (MixVariant { keys, colours, inputCounts.back(), blends, true });
+    return next;
 }
 
 /** The names of the mixes that have variants, without a variant's suffix. */
 std::vector<std::string> mixesWithVariants()
 {
-    const auto leanest = shader_text::mixerVariantName (false, false, 4, false).toStdString();
+    const auto leanest = MixVariant().suffix();
     std::vector<std::string> mixes;
     for (const auto& [handle, program] : Ogre::HighLevelGpuProgramManager::getSingleton().getResourceIterator())
     {
@@ -256,15 +318,33 @@ std::string MixerPlane::routeSuffix() const
     return suffix;
 }
 
+mixer_plane::MixVariant MixerPlane::neededVariant() const
+{
+    return mixer_plane::variantOf (remembered, muted, [this] (int input) { return liesOverThePicture (input); });
+}
+
+bool MixerPlane::liesOverThePicture (int input) const
+{
+    const auto* chain = getChainPass (0); // every pass of the chain has its size; the mix is drawn at it
+    auto* pass = getPass();
+    if (chain == nullptr || chain->getWidth() <= 0 || chain->getHeight() <= 0 || input >= (int) pass->getNumTextureUnitStates())
+        return false;
+    const auto* unit = pass->getTextureUnitState ((unsigned short) input);
+    const auto texture = unit->_getTexturePtr();
+    return texture != nullptr && texture->isLoaded() && (int) texture->getWidth() >= chain->getWidth()
+           && (int) texture->getHeight() >= chain->getHeight() && unit->getTextureTransform() == Ogre::Matrix4::IDENTITY
+           && getTextureRatioX (input) == 1.0f && getTextureRatioY (input) == 1.0f;
+}
+
 std::string MixerPlane::variantSuffix() const
 {
-    return mixer_plane::variantOf (remembered).suffix();
+    return neededVariant().suffix();
 }
 
 std::string MixerPlane::programFor (const std::string& programName) const
 {
     const auto routed = programName + routeSuffix();
-    const auto needed = mixer_plane::variantOf (remembered);
+    const auto needed = neededVariant();
     const auto variant = routed + needed.suffix();
     // Mixes without variants (the fader transitions, a user's shader) run as they are.
     if (variant == routed || ! Ogre::HighLevelGpuProgramManager::getSingleton().resourceExists (variant, ResourceArchive::groupName))
@@ -286,13 +366,14 @@ std::vector<std::string> MixerPlane::variantsToWarmUp() const
     // draws for a change more than one away until the warm-up has drawn what it needs (see
     // programFor); the picture control's variants, which the chain runs after every mix (a
     // performer's first touch of the output's colours or corners needs one); that variant of
-    // every other mix (a change of transition); then the variants of the mix in use one change
-    // away (a key, a colour, a pad past column D, a blend mode). Every variant a software
-    // renderer has compiled stays in the program's memory, and a performance uses few of the
-    // mixes' sixteen variants each: the rest wait, drawn as the full variant meanwhile, and once
-    // nothing live shows, the warm-up draws what is then in use and one change away.
+    // every other mix reading all eight inputs (a change of transition, whichever columns play
+    // by then); then the variants of the mix in use one change away (a key, a colour, a pad in a
+    // column past those read, a blend mode). Every variant a software renderer has compiled stays
+    // in the program's memory, and a performance uses few of the mixes' thirty-two variants each:
+    // the rest wait, drawn as the full variant meanwhile, and once nothing live shows, the
+    // warm-up draws what is then in use and one change away.
     using namespace mixer_plane;
-    const auto inUse = variantOf (remembered);
+    const auto inUse = neededVariant();
     const auto current = mixerShaderName + routeSuffix();
     const auto mixes = mixesWithVariants();
     const bool currentHasVariants = std::find (mixes.begin(), mixes.end(), current) != mixes.end();
@@ -304,9 +385,12 @@ std::vector<std::string> MixerPlane::variantsToWarmUp() const
     }
     for (auto& variant : picture_control_variant::allVariants())
         names.push_back (std::move (variant));
+    auto anyColumns = inUse; // another mix comes in with whatever columns play then, wherever they lie
+    anyColumns.inputs = inputCounts.back();
+    anyColumns.placed = false;
     for (const auto& mix : mixes)
         if (mix != current)
-            names.push_back (mix + inUse.suffix());
+            names.push_back (mix + anyColumns.suffix());
     if (currentHasVariants)
         for (const auto& next : oneChangeFrom (inUse))
             names.push_back (current + next.suffix());
@@ -338,7 +422,8 @@ bool MixerPlane::warmUpNextVariant()
 
 void MixerPlane::showReadyVariant()
 {
-    // A pass that drew a fuller variant while this one was not ready goes over to it.
+    // A pass that drew a fuller variant while this one was not ready goes over to it, and one
+    // whose inputs came to lie over the picture or left it goes over to the variant they need.
     if (! mixerShaderName.empty() && programFor (mixerShaderName) != getPass()->getFragmentProgramName())
         setShader (mixerShaderName);
 }
@@ -350,13 +435,18 @@ std::string MixerPlane::vertexProgramFor (const std::string& program)
 
 bool MixerPlane::setShader (const std::string& programName)
 {
-    mixerShaderName = programName;
     const auto program = programFor (programName);
-    // First: the new fragment program's ratios reach the vertex program it runs with.
-    if (const auto vertexProgram = vertexProgramFor (program); getPass()->getVertexProgramName() != vertexProgram)
-        getPass()->setVertexProgram (vertexProgram);
-    if (! SourcePlane::setShader (program))
+    // A program that does not exist throws here, and the mix stays as it was, with the vertex
+    // program it runs with: a master mix reads its inputs' coordinates from nothing else.
+    const bool changed = SourcePlane::setShader (program);
+    mixerShaderName = programName;
+    if (! changed)
         return false;
+    if (const auto vertexProgram = vertexProgramFor (program); getPass()->getVertexProgramName() != vertexProgram)
+    {
+        getPass()->setVertexProgram (vertexProgram);
+        refreshTextureRatios(); // the inputs' ratios reach the vertex program that places them
+    }
     readyVariants.insert (program); // the next pass compiles it if no warm-up did
     if (getPass()->hasFragmentProgram())
         resendRemembered();
@@ -412,6 +502,7 @@ void MixerPlane::setParameter (const std::string& parameterName, float value, bo
     if (shouldRemember && mutedInput != -1)
     {
         applyInputAlpha (mutedInput, value, true); // stored for unmuting; a muted input sends nothing
+        remember (parameterName, value);           // for the variant unmuting it needs
         return;
     }
     Modifier::setParameter (parameterName, value, shouldRemember, force);
@@ -435,6 +526,8 @@ void MixerPlane::setInputMuted (int input, bool shouldMute)
     if (input >= 0 && input < numInputs)
         muted[(size_t) input] = shouldMute;
     SourcePlane::setInputMuted (input, shouldMute);
+    if (! mixerShaderName.empty())
+        setShader (mixerShaderName); // a muted input needs not be read, an unmuted one may
 }
 
 void MixerPlane::setInputTexture (const std::string& textureName, int input, int filtering)
@@ -493,7 +586,11 @@ void MixerPlane::drawingShownTarget (bool drawing)
 {
     const int pass = shownPass();
     if (pass == -1)
+    {
+        if (drawing)
+            showReadyVariant(); // the mix is drawn straight into the target: see preRenderTargetUpdate
         return;
+    }
     auto& shown = chainPass (pass);
     const bool texelForTexel = viewport != nullptr && shown.getWidth() == viewport->getActualWidth()
                                && shown.getHeight() == viewport->getActualHeight() && shown.keepsPlaces();
@@ -506,6 +603,8 @@ void MixerPlane::preRenderTargetUpdate (const Ogre::RenderTargetEvent& event)
     if (pass == -1)
         return;
     const auto& material = materialBefore (pass);
+    if (&material == &materialName)
+        showReadyVariant(); // a column moved, or a picture changed its size, since the last frame
     setMaterialName (material, &material != &materialName);
 }
 

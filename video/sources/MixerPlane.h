@@ -23,6 +23,10 @@ namespace video
     draws the mix, each later pass draws what the active pass before it shows, and the screen
     shows the last active pass. The mixer's own material only mixes. Render thread only. */
 class MixerVariantWarmUp;
+namespace mixer_plane
+{
+struct MixVariant;
+}
 
 class MixerPlane : public SourcePlane
 {
@@ -42,7 +46,8 @@ public:
     bool setShader (const std::string& programName) override;
 
     /** A muted input's remembered alpha is only stored; unmuting sends it. A remembered key,
-        colour control or input activity that needs another variant of the mix switches to it. */
+        colour control, input activity or alpha that needs another variant of the mix switches to
+        it, as does a muting. */
     void setParameter (const std::string& parameterName, float value, bool remember, bool force) override;
     /** Key colours are remembered, to be sent again with a changed program. */
     void setParameter (const std::string& parameterName, Ogre::Vector3 value) override;
@@ -71,9 +76,10 @@ public:
     /** "_A<code>_C<code>_B<code>_D<code>" with routing enabled (codes T, R, L, X), else empty. */
     std::string routeSuffix() const;
     /** The master mix variant the remembered values need: chroma keys in or out, colour controls
-        in or out, four inputs or eight, blend modes in or out (see shader_text::mixerVariantName).
+        in or out, one, two, four or eight inputs (as many as reach the last input that is active,
+        unmuted and not at zero opacity), blend modes in or out (see shader_text::mixerVariantName).
         A mix compiled with only what is in use draws the same picture much faster on a software
-        renderer. */
+        renderer, which samples every input a program reads for every pixel. */
     std::string variantSuffix() const;
     static const char* routeCode (int route);
     /** Draws the next variant of a mix that variantsToWarmUp names and no step drew yet, off
@@ -106,6 +112,12 @@ public:
     static int getLiveCount() noexcept;
 
 private:
+    /** The variant of a master mix that the remembered values and the inputs' places need. */
+    mixer_plane::MixVariant neededVariant() const;
+    /** Whether the input lies exactly over the picture the mix draws: its texture untransformed,
+        at its own ratio and at least the chain's size, so that each pixel reads it at its own
+        coordinates, inside its edges. */
+    bool liesOverThePicture (int input) const;
     /** The input of an alpha name whose input is muted; -1 otherwise. */
     int mutedInputOf (const std::string& parameterName) const;
     void remember (const std::string& parameterName, float value);
@@ -115,7 +127,8 @@ private:
     /** The inputs' units to the addressing of the program in use, and their fringes sent. */
     void applyInputAddressing();
     void updateMaxSize();
-    /** The plane to the program setShader now picks, when a variant the warm-up readied changed it. */
+    /** The plane to the program setShader now picks, when a variant the warm-up readied or the
+        inputs' places changed it. */
     void showReadyVariant();
     /** The mix and the variant in use, which pick what the warm-up draws. */
     std::string inUseForWarmUp() const { return mixerShaderName + routeSuffix() + variantSuffix(); }

@@ -70,5 +70,10 @@ bool keepsPlaces (const std::string& program)
     return false;
 }
 
+bool leavesPictureAsItIs (const std::string& program)
+{
+    return program == programName + shader_text::pictureControlVariantName (false, false).toStdString();
+}
+
 } // namespace picture_control_variant
 } // namespace video

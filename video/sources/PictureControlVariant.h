@@ -33,5 +33,9 @@ std::string programFor (const std::string& program, const std::map<std::string, 
     that pixel's own place: the picture control with the picture's own corners. */
 bool keepsPlaces (const std::string& program);
 
+/** Whether the program (a variant, as programFor names it) shows its picture as it is: the
+    picture control with neutral colours and the picture's own corners. */
+bool leavesPictureAsItIs (const std::string& program);
+
 } // namespace picture_control_variant
 } // namespace video

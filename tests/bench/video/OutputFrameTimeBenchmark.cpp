@@ -17,8 +17,9 @@
 // Where the output's frame goes: the same frames with each render target's drawing timed apart
 // (the GL finished before and after it, so that nothing overlaps and the parts add up to a little
 // more than an untimed frame): the mixer's passes (the mix and its FX chain), the output window
-// (the last pass drawn into it and the buffers swapped), the preview's input (the output's scene
-// drawn again into a texture, which the recording and output sharing also read) and the preview.
+// (the last pass copied or drawn into it), the preview's input (the output's scene drawn again
+// into a texture, which the recording and output sharing also read) and the preview; and the share
+// of those frames the window took by a copy of the mix's picture rather than drawing it.
 //
 // What recording adds to the output's frame on the render thread, at 720p and 1080p, four columns
 // playing: the frames while the program's recording runs (its picture bound and read back at the
@@ -325,7 +326,8 @@ Figures figuresOf (std::vector<double> values)
 }
 
 /** The tree drawing the output window and the preview, columns A onwards playing a layer each,
-    past the frames on which the driver compiles the mix and the bare blend. */
+    started once the warm-up has drawn the mix's variants, past the frames on which the driver
+    compiles the bare blend. */
 class PlayingOutput
 {
 public:
@@ -347,6 +349,13 @@ public:
         if (window.handle() == nullptr || ! video_bench::waitUntilReady (*core))
         {
             problem = video_bench::rendererDidNotStart;
+            return;
+        }
+        // As a performance starts: the warm-up draws what one change can pick before the first
+        // pad plays, and the mix then goes over to its own variant as the columns start.
+        if (! waitFor ([this] { return core->isWarm(); }))
+        {
+            problem = "the warm-up did not end";
             return;
         }
         for (int column = 0; column < layers; ++column)
@@ -442,6 +451,7 @@ void outputFrameByPart (benchmark::State& state)
     output.core->send (video::ControlMessage (-1, timeEachTarget), 60000);
     output.nextFrameMs(); // the frame that was being drawn as the timing began
     const auto& times = output.tree->getTargetTimes();
+    const int copiesBefore = output.tree->getOutputWindowCopies(), framesBefore = output.tree->getFrameSerial();
     std::vector<double> outputMs;
     for (auto _ : state)
     {
@@ -457,6 +467,8 @@ void outputFrameByPart (benchmark::State& state)
     state.counters["output_median_ms"] = figuresOf (outputMs).median;
     for (int part = 0; part < TargetTimes::numParts; ++part)
         state.counters[TargetTimes::counterNames[part]] = times.msPerFrame (part);
+    const int frames = output.tree->getFrameSerial() - framesBefore;
+    state.counters["window_copied_share"] = frames > 0 ? (double) (output.tree->getOutputWindowCopies() - copiesBefore) / frames : 0.0;
 }
 
 /** The frames' median before and while the recording runs, in turns: one take a benchmark

@@ -518,6 +518,8 @@ struct ToneStartedBeforeItsSpare : BeatSyncPad
                            clipBpm, loopBeats);
             left.clear();
             errors.clear();
+            // The lead is this press's own, not measured against the last one's.
+            leadMs = 0.0;
             clock.start (0.0);
             pad.start (true);
             renderBlocks (1);
@@ -573,16 +575,14 @@ TEST_F (ToneStartedBeforeItsSpare, IsHandedOverWithoutAClick)
     EXPECT_LT (change (worst), 0.002f) << "block " << worst / block << ", frame " << worst % block << ", handed over at block " << handedOverAt / block;
 }
 
-// Disabled: the clip stays on its phase (that of a start on the beat) through the hand-over. A
-// stretched tone started on the beat with its spare ready drifts as far: the position the stretcher
-// reports is pulled from its count of the output played towards the input's reading from its ninth
-// block on, which lies 12 frames (0.25 ms) away at 132 BPM by the 35th block, and the pad's phase
-// correction brings it back to within about 0.1 ms a hundred blocks later; after the hand-over the
-// clip is 13 frames (0.27 ms) off at worst. The clip's position after the hand-over is the same
-// whichever way the press went, but the lead the first block measures is not: on a loaded machine
-// a third of the presses glide the resampler's speed up to the tempo over that block rather than
-// jump to it, and measure a lead 5 frames shorter.
-TEST_F (ToneStartedBeforeItsSpare, DISABLED_StaysOnItsPhaseThroughTheHandOver)
+// The clip stays on its phase (that of a start on the beat) through the hand-over, within 0.05 ms.
+// The stretcher's position was counted from the start and then pulled towards the input's reading,
+// 12 frames (0.25 ms) away at 132 BPM by the 35th block, and the pad's phase correction moved the
+// clip after it, back to within about 0.1 ms a hundred blocks later: after the hand-over the clip was
+// 13 frames (0.27 ms) off at worst. The lead is measured on the press's own first block: measured
+// against the lead of the press tried before it, it was off by that lead, 0.11 ms after a press that
+// played stretched from its first block.
+TEST_F (ToneStartedBeforeItsSpare, StaysOnItsPhaseThroughTheHandOver)
 {
     const auto handedOverAt = pressAndHandOver();
     ASSERT_GT (handedOverAt, 0u) << "no press found its spare still being primed";

@@ -435,6 +435,75 @@ TEST (TimeStretchKit, ThePositionHeardFollowsATempoChangeOnceTheOutputMadeBefore
         }
 }
 
+/** How far the kit's position, read between the positions before and after the block, stood from
+    each click where it is loudest, for a click heard in a kit's first 31 to 62 blocks (while the
+    position was still counted mostly from the start) and for those heard once it has settled,
+    summed over rows of clicks. */
+struct ClickErrors
+{
+    double early = 0.0, settled = 0.0;
+    int earlyClicks = 0, settledClicks = 0;
+};
+
+/** Plays clicks into silence from a start at the tempo, each `shift` frames after its place in a
+    row (far enough apart that none is heard in another's smear), and adds up how far the kit's
+    position stood from each. */
+void addClickErrors (double tempo, int shift, ClickErrors& errors)
+{
+    constexpr int clicks[] { 6000, 24000, 48000 };
+    std::vector<float> input (70000, 0.0f);
+    for (int c : clicks)
+        input[(size_t) (c + shift)] = 1.0f;
+
+    ombra::TimeStretchKit kit (framesPerCall, 2, rate, 1);
+    startFresh (kit, { (float) (1.0 / tempo) });
+    const auto origin = kit.getPosition();
+    std::vector<float> output;
+    std::vector<double> positions { 0.0 };
+    float left[block], right[block];
+    float* out[] { left, right };
+    for (size_t at = 0; output.size() < (size_t) ((clicks[2] + 2000) / tempo);)
+    {
+        const float* in[] { input.data() + at, input.data() + at };
+        const int needed = kit.getFramesNeeded (block);
+        kit.process (in, needed, out);
+        at += (size_t) needed;
+        output.insert (output.end(), left, left + block);
+        positions.push_back ((double) (kit.getPosition() - origin));
+    }
+
+    for (int c : clicks)
+    {
+        const auto from = output.begin() + (std::ptrdiff_t) ((c + shift) / tempo - 1000);
+        const auto loudest = (int) (std::max_element (from, from + 2000, [] (float a, float b) { return std::abs (a) < std::abs (b); }) - output.begin());
+        const auto b = (size_t) (loudest / block);
+        const double error = positions[b] + (positions[b + 1] - positions[b]) * (loudest % block) / block - (c + shift);
+        const bool early = c == clicks[0];
+        (early ? errors.early : errors.settled) += error;
+        ++(early ? errors.earlyClicks : errors.settledClicks);
+    }
+}
+
+// An owner mends its phase from the position every block: a position that moved once the stretcher
+// had settled would move the sound after it. From a start at unity pitch clicks are heard where the
+// count of the output played puts them, from the first blocks on, and the position stays on the
+// count: counted from the start and pulled to the input's reading later, it moved by the offset
+// between them, 33 frames at tempo 1.1, 173 at 1.5 and 105 the other way at 0.75, and the first
+// clicks were heard that far from it. A click's loudest sample moves with where it falls in the
+// stretcher's hops, by tens of frames: clicks at twenty places across a hop are taken together.
+TEST (TimeStretchKit, AStartIsHeardWhereItsFirstBlocksCountPutsIt)
+{
+    for (const double tempo : { 0.75, 1.1, 1.5 })
+    {
+        SCOPED_TRACE (testing::Message() << "tempo " << tempo);
+        ClickErrors errors;
+        for (int shift = 0; shift < 400; shift += 20)
+            addClickErrors (tempo, shift, errors);
+        EXPECT_NEAR (errors.early / errors.earlyClicks, 0.0, 12.0);
+        EXPECT_NEAR (errors.settled / errors.settledClicks, 0.0, 12.0);
+    }
+}
+
 /** The most hops any one block took and the hops of all blocks, of kits played together from
     their start, counted from block firstCounted on. */
 struct HopSpread

@@ -210,6 +210,61 @@ TEST_F (BuiltInShadersTest, ProgramsDrawWhatTheirNamesSay)
     EXPECT_TRUE (listener.errors.isEmpty()) << listener.errors.joinIntoString ("\n");
 }
 
+/** The inputs a mix's variant reads, and which input is off and which at zero opacity (-1: none). */
+struct ReadInputs
+{
+    int count, off, transparent;
+};
+
+TEST_F (BuiltInShadersTest, EachMixReadingFewerInputsDrawsWhatItsFullVariantDraws)
+{
+    // The mixer compiles a mix with the inputs up to the last one that shows: an input off, or on
+    // at zero opacity, reads as transparent black whether its texture is sampled or not, before
+    // the last input read or after it; an input on still counts as one where the mix counts them
+    // (a stripe of its own, a factor of the product). Read where they lie over the picture (here,
+    // untransformed, at the centre), the inputs give the same picture without their edges looked for.
+    startAndWaitUntilReady();
+    const char* const mixes[] = { "layered", "layered_inv", "screen", "stripes", "fixed_stripes", "add", "multiply" };
+    const ReadInputs cases[] = { { 1, -1, -1 }, { 1, 1, 2 }, { 2, 2, 3 }, { 2, -1, 2 }, { 4, 1, 2 }, { 4, 4, 5 }, { 8, 1, 2 }, { 8, -1, -1 } };
+    Drawing drawing { nullptr, {}, {}, 0, 0, 0 };
+    for (int input = 0; input < 8; ++input) // colours apart, each part opaque, so that every blend shows
+        drawing.inputs.push_back ({ 0.15 + 0.1 * input, 0.9 - 0.1 * input, input % 2 == 0 ? 0.8 : 0.3, 0.6 + 0.05 * input });
+    for (const char* mix : mixes)
+        for (int mode = 0; mode <= 3; ++mode) // over, add, multiply, screen
+            for (const auto& read : cases)
+            {
+                auto* parameters = new juce::DynamicObject();
+                const juce::var keptParameters (parameters);
+                for (int input = 0; input < 8; ++input)
+                {
+                    const auto letter = juce::String::charToString ((juce::juce_wchar) ('A' + input));
+                    const bool on = input != read.off && (input < read.count || input == read.transparent);
+                    parameters->setProperty ("sampler" + letter + "IsActive", on ? 1.0 : 0.0);
+                    parameters->setProperty ("alpha" + letter, input == read.transparent ? 0.0 : 0.8);
+                    parameters->setProperty ("blendMode" + letter, (double) mode);
+                }
+                parameters->setProperty ("inputXCount", 8.0);
+                const auto full = std::string ("zentrova_sampler_transition_") + mix;
+                const auto drawn = [&] (const std::string& program) {
+                    core->post (ControlMessage (-1, TestRenderTree::showProgram, juce::String (program), asVar (drawing), keptParameters));
+                    return centre();
+                };
+                const auto fullPixel = drawn (full);
+                ASSERT_EQ (4, fullPixel.size());
+                for (const bool placed : { false, true })
+                {
+                    const auto variant = full + video::shader_text::mixerVariantName (false, false, read.count, mode != 0, placed).toStdString();
+                    SCOPED_TRACE (variant + ", off " + std::to_string (read.off) + ", transparent " + std::to_string (read.transparent));
+                    const auto pixel = drawn (variant);
+                    ASSERT_EQ (4, pixel.size());
+                    for (int channel = 0; channel < 4; ++channel)
+                        EXPECT_NEAR ((int) fullPixel[channel], (int) pixel[channel], 1) << "channel " << channel;
+                }
+            }
+    test_support::runPostedMessages();
+    EXPECT_TRUE (listener.errors.isEmpty()) << listener.errors.joinIntoString ("\n");
+}
+
 TEST (BuiltInShaderSources, EverySourcePassesTheReferenceCompiler)
 {
     const auto folder = test_support::createUniqueTempFolder ("shader-sources-");

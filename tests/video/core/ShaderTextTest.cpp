@@ -65,7 +65,7 @@ TEST (ShaderText, ARoutingTemplateUnrollsIntoSixteenVariantsInOrder)
     EXPECT_EQ (plain, shader_text::unrollRouting (plain));
 }
 
-TEST (ShaderText, AMixerTemplateUnrollsIntoSixteenVariantsTheFullOneKeepingThePlainName)
+TEST (ShaderText, AMixerTemplateUnrollsIntoFortyVariantsTheFullOneKeepingThePlainName)
 {
     const auto unrolled = shader_text::unrollMixerVariants (builtIn ("zentrova_sampler_transition_add.program"));
     EXPECT_FALSE (unrolled.contains ("#pragma unrollMixerVariants"));
@@ -74,14 +74,19 @@ TEST (ShaderText, AMixerTemplateUnrollsIntoSixteenVariantsTheFullOneKeepingThePl
     EXPECT_TRUE (unrolled.contains ("preprocessor_defines MIXERKEYS=1,MIXERCOLOURS=1,MIXERINPUTS=8,MIXERBLENDS=1\n"));
     EXPECT_TRUE (unrolled.contains ("delegate zentrova_sampler_transition_add_keys0_colours1_inputs4_blends0_glsl"));
     EXPECT_TRUE (unrolled.contains ("preprocessor_defines MIXERKEYS=0,MIXERCOLOURS=1,MIXERINPUTS=4,MIXERBLENDS=0\n"));
+    EXPECT_TRUE (unrolled.contains ("delegate zentrova_sampler_transition_add_keys0_colours0_inputs1_blends0_glsl"));
+    EXPECT_TRUE (unrolled.contains ("preprocessor_defines MIXERKEYS=0,MIXERCOLOURS=0,MIXERINPUTS=2,MIXERBLENDS=1\n"));
+    EXPECT_TRUE (unrolled.contains ("delegate zentrova_sampler_transition_add_keys0_colours0_inputs8_blends0_placed_glsl"));
+    EXPECT_TRUE (unrolled.contains ("preprocessor_defines MIXERKEYS=0,MIXERCOLOURS=0,MIXERINPUTS=4,MIXERBLENDS=1,MIXERPLACED=1\n"));
+    EXPECT_FALSE (unrolled.contains ("_keys1_colours0_inputs8_blends0_placed"));
 
     juce::StringArray names;
     for (const auto& line : juce::StringArray::fromLines (unrolled))
         if (line.startsWith ("fragment_program") && line.endsWith ("unified"))
             names.add (line);
-    EXPECT_EQ (16, names.size());
+    EXPECT_EQ (40, names.size());
     names.removeDuplicates (false);
-    EXPECT_EQ (16, names.size());
+    EXPECT_EQ (40, names.size());
 
     EXPECT_EQ ("", shader_text::mixerVariantName (true, true, 8, true));
     EXPECT_EQ ("_keys1_colours0_inputs8_blends1", shader_text::mixerVariantName (true, false, 8, true));

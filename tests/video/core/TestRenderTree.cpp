@@ -1,6 +1,7 @@
 #include "TestRenderTree.h"
 
 #include "video/core/ControlMessage.h"
+#include "video/sources/MixerPlane.h"
 
 #include <OGRE/OgreCamera.h>
 #include <OGRE/OgreException.h>
@@ -107,8 +108,8 @@ Ogre::TexturePtr solidTexture (const juce::var& colour)
     return texture;
 }
 
-/** Draws the program over the whole target, the colours as its texture units in order and the
-    named float parameters set. */
+/** Draws the program over the whole target, with the vertex program it runs with on the mixer,
+    the colours as its texture units in order and the named float parameters set. */
 void show (Ogre::Rectangle2D& quad, const Ogre::String& programName, const juce::var& inputs, const juce::var& parameters,
            std::vector<Ogre::TexturePtr>& keptInputs)
 {
@@ -117,6 +118,7 @@ void show (Ogre::Rectangle2D& quad, const Ogre::String& programName, const juce:
     auto* pass = material->getTechnique (0)->getPass (0);
     pass->setLightingEnabled (false);
     pass->setDepthCheckEnabled (false);
+    pass->setVertexProgram (video::MixerPlane::vertexProgramFor (programName)); // the master mixes place their inputs
     pass->setFragmentProgram (programName);
     for (int i = 0; i < inputs.size(); ++i)
     {

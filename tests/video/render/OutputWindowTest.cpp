@@ -6,10 +6,40 @@
 #include "video/core/SharedMemoryFrameSender.h"
 #include "video/render/OutputWindowOperations.h"
 
+#include <cstdlib>
+#include <functional>
+
 namespace video_test
 {
 namespace output_window_test
 {
+
+/** Where the output's picture differs from the edged picture of its size that column A plays
+    (see ColourSource), red inside: the first few pixels that do, and how many; empty when none. */
+juce::String differencesFromTheEdgedPicture (const juce::Image& shown)
+{
+    const auto expectedAt = [&shown] (int x, int y) {
+        constexpr int edge = 3;
+        if (x < edge)
+            return juce::Colour (0, 255, 0);
+        if (x >= shown.getWidth() - edge)
+            return juce::Colour (0, 0, 255);
+        if (y < edge)
+            return juce::Colour (255, 255, 0);
+        return y >= shown.getHeight() - edge ? juce::Colour (255, 0, 255) : juce::Colour (255, 0, 0);
+    };
+    const auto near = [] (juce::Colour a, juce::Colour b) {
+        return std::abs (a.getRed() - b.getRed()) <= 3 && std::abs (a.getGreen() - b.getGreen()) <= 3
+            && std::abs (a.getBlue() - b.getBlue()) <= 3;
+    };
+    juce::String first;
+    int count = 0;
+    for (int y = 0; y < shown.getHeight(); ++y)
+        for (int x = 0; x < shown.getWidth(); ++x)
+            if (const auto colour = shown.getPixelAt (x, y); ! near (expectedAt (x, y), colour) && ++count <= 4)
+                first << "(" << x << ", " << y << ") " << colour.toDisplayString (false) << "; ";
+    return count == 0 ? juce::String() : first + juce::String (count) + " pixels differ";
+}
 
 TEST_F (RenderTreeTest, WithOneHandleNoOutputIsAttached)
 {
@@ -63,6 +93,10 @@ TEST_F (RenderTreeTest, TheOutputWindowShowsTheMixPixelForPixelAndAPictureScaled
         loadSlot (0, picture);
         setActive (0, 0, true);
         settle();
+        const int copiesBefore = tree->getOutputWindowCopies();
+        settle();
+        // The same size copies the mix's picture into the window; a larger one the quad scales down.
+        EXPECT_EQ (! scaled, tree->getOutputWindowCopies() > copiesBefore);
         const auto shown = tree->getOutputImage (0).get();
         ASSERT_EQ (128, shown.getWidth());
         ASSERT_EQ (72, shown.getHeight());
@@ -87,6 +121,118 @@ TEST_F (RenderTreeTest, TheOutputWindowShowsTheMixPixelForPixelAndAPictureScaled
         core.reset(); // Ogre lets go of the window first
         ready = false;
     }
+}
+
+/** The window takes the mix's picture by a copy at each size it is given: a resize makes the
+    mixer's picture anew at the new size, and the window shows the new picture pixel for pixel,
+    never the one it replaced. */
+TEST_F (RenderTreeTest, TheOutputWindowCopiesTheMixPixelForPixelAtEachSizeItIsGiven)
+{
+    HostWindow window ({ 100, 80, 128, 72 });
+    ASSERT_NE (nullptr, window.handle());
+    start ({ window.handle(), nullptr });
+    tree->storeOutputWindowVisible (window.handle(), true);
+    setActive (0, 0, true);
+    for (const auto& size : { juce::Point<int> (128, 72), juce::Point<int> (256, 144), juce::Point<int> (128, 72) })
+    {
+        SCOPED_TRACE (size.toString().toStdString());
+        const auto bounds = window.getBounds().withSize (size.x, size.y);
+        window.setBounds (bounds);
+        core->heavyWeightWindowMovedOrResized (window.handle(), bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
+        loadSlot (0, "/pictures/ff0000ff-" + juce::String (size.x) + "x" + juce::String (size.y) + ".png");
+        juce::Image shown;
+        const bool showsThePicture = test_support::runMessageLoopUntil ([&] {
+            shown = tree->getOutputImage (0).get();
+            return shown.getWidth() == size.x && shown.getHeight() == size.y && differencesFromTheEdgedPicture (shown).isEmpty();
+        }, 60000);
+        EXPECT_TRUE (showsThePicture) << shown.getWidth() << " x " << shown.getHeight() << ": "
+                                      << differencesFromTheEdgedPicture (shown);
+        const int copies = tree->getOutputWindowCopies();
+        settle();
+        EXPECT_GT (tree->getOutputWindowCopies(), copies) << "the window drew the quad";
+        EXPECT_EQ (juce::String(), differencesFromTheEdgedPicture (tree->getOutputImage (0).get()));
+    }
+    core.reset(); // Ogre lets go of the window first
+}
+
+/** With the preview in a window of its own too, the two windows draw in turn in their own
+    contexts: the full-screen one copies the mix, the preview draws it scaled down, frame after
+    frame. */
+TEST_F (RenderTreeTest, WithThePreviewInAWindowTooTheFullScreenWindowCopiesAndThePreviewDraws)
+{
+    HostWindow fullScreen ({ 100, 80, 128, 72 }), preview ({ 300, 80, 64, 36 });
+    ASSERT_NE (nullptr, fullScreen.handle());
+    ASSERT_NE (nullptr, preview.handle());
+    start ({ fullScreen.handle(), preview.handle() });
+    tree->storeOutputWindowVisible (fullScreen.handle(), true);
+    tree->storeOutputWindowVisible (preview.handle(), true);
+    loadSlot (0, "/pictures/ff0000ff-128x72.png");
+    setActive (0, 0, true);
+    EXPECT_TRUE (test_support::runMessageLoopUntil (
+        [this] { return differencesFromTheEdgedPicture (tree->getOutputImage (0).get()).isEmpty(); }, 60000))
+        << differencesFromTheEdgedPicture (tree->getOutputImage (0).get());
+    for (int i = 0; i < 5; ++i)
+    {
+        const int copies = tree->getOutputWindowCopies();
+        settle();
+        EXPECT_GT (tree->getOutputWindowCopies(), copies);
+    }
+    EXPECT_EQ (juce::String(), differencesFromTheEdgedPicture (tree->getOutputImage (0).get()));
+    expectColour (juce::Colour (255, 0, 0), centreOf (1));
+    core.reset(); // Ogre lets go of the windows first
+}
+
+/** A picture control that changes the picture (a corner bent inwards, a hue turned) is drawn by
+    the window's quad, as the copy cannot show it; once the control is neutral again the window
+    copies again, the picture as it is. */
+TEST_F (RenderTreeTest, TheOutputWindowDrawsWhatThePictureControlChangesAndCopiesAgainOnceItIsNeutral)
+{
+    struct Case
+    {
+        const char* what;
+        int command;
+        double value;
+        std::function<bool (const juce::Image&)> changed;
+    };
+    const Case cases[] = {
+        { "a corner bent inwards", Cmd::SetPerspectiveX + 0, 0.5,
+          [] (const juce::Image& shown) {
+              const auto corner = shown.getPixelAt (1, 1);
+              return corner.getRed() < 4 && corner.getGreen() < 4 && corner.getBlue() < 4;
+          } },
+        { "the hue turned", Cmd::SetHue, 0.75,
+          [] (const juce::Image& shown) { return shown.getPixelAt (64, 36).getRed() < 200; } },
+    };
+    HostWindow window ({ 100, 80, 128, 72 });
+    ASSERT_NE (nullptr, window.handle());
+    start ({ window.handle(), nullptr });
+    tree->storeOutputWindowVisible (window.handle(), true);
+    loadSlot (0, "/pictures/ff0000ff-128x72.png");
+    setActive (0, 0, true);
+    const auto copiesOverTwoFrames = [this] {
+        const int before = tree->getOutputWindowCopies();
+        settle();
+        return tree->getOutputWindowCopies() - before;
+    };
+    const auto showsThePictureAsItIs = [this] {
+        return test_support::runMessageLoopUntil (
+            [this] { return differencesFromTheEdgedPicture (tree->getOutputImage (0).get()).isEmpty(); }, 60000);
+    };
+    ASSERT_TRUE (showsThePictureAsItIs()) << differencesFromTheEdgedPicture (tree->getOutputImage (0).get());
+    for (const auto& [what, command, value, changed] : cases)
+    {
+        SCOPED_TRACE (what);
+        post (-1, command, value);
+        ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return changed (tree->getOutputImage (0).get()); }, 60000));
+        EXPECT_EQ (0, copiesOverTwoFrames());
+        EXPECT_TRUE (changed (tree->getOutputImage (0).get()));
+
+        untouchPictureControls();
+        ASSERT_TRUE (showsThePictureAsItIs()) << differencesFromTheEdgedPicture (tree->getOutputImage (0).get());
+        EXPECT_GT (copiesOverTwoFrames(), 0);
+        EXPECT_EQ (juce::String(), differencesFromTheEdgedPicture (tree->getOutputImage (0).get()));
+    }
+    core.reset(); // Ogre lets go of the window first
 }
 
 /** What is drawn of the output while its window is closed (the mix another program is sent) is

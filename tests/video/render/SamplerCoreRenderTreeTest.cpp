@@ -161,10 +161,10 @@ struct CompileCounter : Ogre::Resource::Listener
 
 const char* const transitions[] = { "layered", "screen", "layered_inv", "stripes", "fixed_stripes", "add", "multiply" };
 
-std::string transitionVariant (const char* transition, bool keys, bool colours, int inputs, bool blends)
+std::string transitionVariant (const char* transition, bool keys, bool colours, int inputs, bool blends, bool placed = false)
 {
     return std::string ("zentrova_sampler_transition_") + transition
-           + video::shader_text::mixerVariantName (keys, colours, inputs, blends).toStdString();
+           + video::shader_text::mixerVariantName (keys, colours, inputs, blends, placed).toStdString();
 }
 
 /** Every variant of every transition of the list, and the picture control's. */
@@ -174,9 +174,13 @@ std::vector<std::string> everyVariant()
     for (const char* transition : transitions)
         for (bool keys : { true, false })
             for (bool colours : { true, false })
-                for (int inputs : { 8, 4 })
+                for (int inputs : { 8, 4, 2, 1 })
                     for (bool blends : { true, false })
+                    {
                         names.push_back (transitionVariant (transition, keys, colours, inputs, blends));
+                        if (! keys && ! colours)
+                            names.push_back (transitionVariant (transition, keys, colours, inputs, blends, true));
+                    }
     return names;
 }
 
@@ -253,7 +257,8 @@ TEST_F (RenderTreeTest, TheWarmUpCompilesWhatIsOneChangeAwayAndNoMoreAndAfterItO
     // A mix's variant compiled by the pass that first needs it costs that pass a fifth of a
     // second and more on a software renderer, and each one compiled stays in the program's
     // memory. Before the first pad plays the warm-up draws what one change can pick: any
-    // transition, the layered mix with a key, a colour, a pad past column D or a blend mode, and
+    // transition (reading every column, wherever it lies), the layered mix with a key, a colour,
+    // a blend mode, the pictures in place, pads in more columns, or in all of them in place, and
     // the output's colours and corners.
     start();
     ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return core->isWarm(); }, 600000));
@@ -262,10 +267,14 @@ TEST_F (RenderTreeTest, TheWarmUpCompilesWhatIsOneChangeAwayAndNoMoreAndAfterItO
     const VariantPrograms variants (*core, everyVariant());
     juce::StringArray oneChangeAway;
     for (const char* transition : transitions)
-        oneChangeAway.add (transitionVariant (transition, false, false, 4, false));
-    for (const auto& next : { transitionVariant ("layered", true, false, 4, false), transitionVariant ("layered", false, true, 4, false),
-                              transitionVariant ("layered", false, false, 8, false), transitionVariant ("layered", false, false, 4, true) })
+        oneChangeAway.add (transitionVariant (transition, false, false, 8, false));
+    oneChangeAway.add (transitionVariant ("layered", false, false, 1, false)); // in use, nothing playing
+    for (const auto& next : { transitionVariant ("layered", true, false, 1, false), transitionVariant ("layered", false, true, 1, false),
+                              transitionVariant ("layered", false, false, 1, true), transitionVariant ("layered", false, false, 1, false, true) })
         oneChangeAway.add (next);
+    for (const int more : { 2, 4, 8 })
+        oneChangeAway.addIfNotAlreadyThere (transitionVariant ("layered", false, false, more, false));
+    oneChangeAway.add (transitionVariant ("layered", false, false, 8, false, true));
     oneChangeAway.add (transitionVariant ("layered", true, true, 8, true)); // drawn for two changes at once
     for (const auto& name : video::picture_control_variant::allVariants())
         oneChangeAway.add (name);
@@ -314,31 +323,33 @@ TEST_F (RenderTreeTest, AVariantTwoChangesAwayIsDrawnAsTheFullMixWithoutACompile
     // to it; the mix then goes over to its own variant.
     start();
     ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return core->isWarm(); }, 600000));
-    playColumnsAAndB (green, blue);
+    loadSlot (0, green);
+    setActive (0, 0, true); // column A alone: the variant the warm-up started from
     const VariantPrograms variants (*core, everyVariant());
-    post (-1, Cmd::SetColumnChromaKey + 0, {}, (juce::int64) 0xff00ff00, 0.1, 0.2); // A keyed out
-    expectShown (blueColour);
-    EXPECT_EQ (transitionVariant ("layered", true, false, 4, false), mixerProgram (*core, *tree));
-    post (-1, Cmd::SetColumnColour + 1, 0.5, 0.25, 0.5, 0.5); // and B darkened: a key and a colour
+    const juce::int64 magenta = 0xffff00ff;
+    post (-1, Cmd::SetColumnChromaKey + 0, {}, magenta, 0.1, 0.2); // A keyed where it is magenta: nowhere
+    expectShown (greenColour);
+    EXPECT_EQ (transitionVariant ("layered", true, false, 1, false), mixerProgram (*core, *tree));
+    post (-1, Cmd::SetColumnColour + 0, 0.5, 0.25, 0.5, 0.5); // and A darkened: a key and a colour
     expectShown (black);
     EXPECT_EQ (transitionVariant ("layered", true, true, 8, true), mixerProgram (*core, *tree));
-    EXPECT_EQ (0, variants.compiles()) << "no pass compiled while the pads played";
-    post (-1, Cmd::SetColumnColour + 1, 0.5, 0.5, 0.5, 0.5); // B as it is: one change away again
-    expectShown (blueColour);
-    EXPECT_EQ (transitionVariant ("layered", true, false, 4, false), mixerProgram (*core, *tree));
-    post (-1, Cmd::SetColumnColour + 1, 0.5, 0.25, 0.5, 0.5);
+    EXPECT_EQ (0, variants.compiles()) << "no pass compiled while the pad played";
+    post (-1, Cmd::SetColumnColour + 0, 0.5, 0.5, 0.5, 0.5); // A as it is: one change away again
+    expectShown (greenColour);
+    EXPECT_EQ (transitionVariant ("layered", true, false, 1, false), mixerProgram (*core, *tree));
+    post (-1, Cmd::SetColumnColour + 0, 0.5, 0.25, 0.5, 0.5);
     expectShown (black);
 
     setActive (0, 0, false);
-    setActive (1, 0, false);
-    const auto ownVariant = transitionVariant ("layered", true, true, 4, false);
+    const auto ownVariant = transitionVariant ("layered", true, true, 1, false);
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return mixerProgram (*core, *tree) == ownVariant; }, 600000))
         << mixerProgram (*core, *tree);
     std::vector<std::string> nextToIt;
     for (const char* transition : transitions)
-        nextToIt.push_back (transitionVariant (transition, true, true, 4, false));
-    for (const auto& next : { transitionVariant ("layered", false, true, 4, false), transitionVariant ("layered", true, false, 4, false),
-                              transitionVariant ("layered", true, true, 8, false), transitionVariant ("layered", true, true, 4, true) })
+        nextToIt.push_back (transitionVariant (transition, true, true, 8, false));
+    for (const auto& next : { transitionVariant ("layered", false, true, 1, false), transitionVariant ("layered", true, false, 1, false),
+                              transitionVariant ("layered", true, true, 2, false), transitionVariant ("layered", true, true, 4, false),
+                              transitionVariant ("layered", true, true, 1, true) })
         nextToIt.push_back (next);
     const VariantPrograms next (*core, nextToIt);
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return next.unloaded().isEmpty(); }, 600000)) << next.unloaded().joinIntoString (", ");
@@ -346,13 +357,12 @@ TEST_F (RenderTreeTest, AVariantTwoChangesAwayIsDrawnAsTheFullMixWithoutACompile
 
     const int compiledBefore = variants.compiles();
     setActive (0, 0, true);
-    setActive (1, 0, true);
     expectShown (black);
-    post (-1, Cmd::SetMixerShader, juce::String ("zentrova_sampler_transition_multiply/")); // black times A's nothing
+    post (-1, Cmd::SetMixerShader, juce::String ("zentrova_sampler_transition_multiply/")); // A darkened, alone
     expectShown (black);
     post (-1, Cmd::SetMixerShader, juce::String ("zentrova_sampler_transition_layered/"));
-    post (-1, Cmd::SetColumnColour + 1, 0.5, 0.5, 0.5, 0.5); // B as it is, under A keyed out
-    expectShown (blueColour);
+    post (-1, Cmd::SetColumnColour + 0, 0.5, 0.5, 0.5, 0.5); // A as it is, its key keying nothing
+    expectShown (greenColour);
     EXPECT_EQ (compiledBefore, variants.compiles());
 }
 

@@ -1,3 +1,4 @@
+#include "../render/HostWindow.h"
 #include "../render/RenderTreeFixture.h"
 
 #include "video/titler/TitlerImageOverlay.h"
@@ -105,6 +106,29 @@ TEST_F (TitlerTest, TheLogoShowsOverTheOutputsAtItsScalePlaceAndOpacity)
     post (-1, Cmd::SetTitlerImageVisible, false);
     settle();
     EXPECT_EQ (0, countOf (juce::Colour (0, 255, 0)));
+}
+
+/** The full-screen window that copies the mix in place of drawing it still draws the logo over it. */
+TEST_F (TitlerTest, TheLogoShowsOverTheFullScreenWindowThatCopiesTheMix)
+{
+    HostWindow window ({ 100, 80, 128, 72 });
+    ASSERT_NE (nullptr, window.handle());
+    start ({ window.handle(), nullptr });
+    tree->storeOutputWindowVisible (window.handle(), true);
+    loadSlot (0, "/pictures/ff0000ff.png");
+    setActive (0, 0, true);
+    const auto blue = juce::Colour (0, 0, 255);
+    post (-1, Cmd::SetTitlerImageScale, 0.5);
+    post (-1, Cmd::LoadTitlerImage, writePicture ("logo.png", blue, 32, 18));
+    post (-1, Cmd::SetTitlerImageVisible, true);
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return countOf (juce::Colour (255, 0, 0)) > 0; }, 60000));
+    const int copies = tree->getOutputWindowCopies();
+    settle();
+    EXPECT_GT (tree->getOutputWindowCopies(), copies) << "the window drew the quad";
+    expectColour (blue, pixelAt (64, 36));
+    expectColour (juce::Colour (255, 0, 0), pixelAt (24, 36)); // beside the logo, clear of the picture's blended edge
+    EXPECT_NEAR (64 * 36, countOf (blue), 64 * 36 / 10);
+    core->stop(); // Ogre lets go of the window first
 }
 
 TEST_F (TitlerTest, TheTextIsDrawnInItsColoursHiddenOnRequestAndAHugeTextIsRefused)
