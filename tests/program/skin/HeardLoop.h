@@ -49,8 +49,8 @@ inline int endOfSilenceAt (const std::vector<float>& samples, int frame, int blo
     program plays silent leaves the loop where it was (it renders the block unheard later); a
     dropout it cannot pay back, or a cycle of the server it misses, moves everything heard after
     it later by whole blocks. The loop is followed through both: where the sound breaks from it,
-    the loop counts as playing on when, within joinHeardFor, it repeats again for two blocks at a
-    move of whole blocks (the nearest wins); otherwise something joined it there, and a pad of the
+    the loop counts as playing on when, within joinHeardFor, it repeats again for two blocks at
+    another move of whole blocks (the nearest wins); otherwise something joined it there, and a pad of the
     Default pack then sounds on for longer than that. Two blocks are far longer than a pad's first
     samples too quiet to tell from the loop (a hundred frames at most), and let the loop come back
     between a block played silent and a pad that starts a moment later.
@@ -105,16 +105,23 @@ public:
     }
 
     /** Follows the loop from `from` on, at `move` then (the move of the loop up to there), to
-        where something joins it; nullopt while the samples end before that can be told. */
+        where something joins it; nullopt while the samples end before that can be told.
+
+        A loop the sound breaks from and then repeats again at the same move was joined where it
+        broke: what the program does to a loop alone leaves it exact silence, which is passed over,
+        or moves it by whole blocks. The loop alone is heard again once the pad that joined it has
+        blocks of its own column played silent (late) while the loop's column was heard: taken for
+        the loop playing on, two such blocks soon after the pad's start put its join where it was
+        heard again. */
     std::optional<Join> joinAfter (const std::vector<float>& samples, int from, int move) const
     {
-        for (auto i = from;;)
+        for (auto i = from, broken = 0;; ++broken)
         {
             if (i + joinHeardFor > (int) samples.size())
                 return std::nullopt;
 
             const auto again = playsAgain (samples, i, move);
-            if (! again.has_value())
+            if (! again.has_value() || (broken > 0 && again->second == move))
                 return Join { juce::jmax (i, firstLouder (samples, i, level)), i, move };
 
             std::tie (i, move) = *again;

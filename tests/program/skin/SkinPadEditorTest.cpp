@@ -44,8 +44,9 @@ constexpr int videoFaderRightX = 1263;
 /** Where a Video tab fader stands at a position from 0 to 1. */
 inline int videoFaderX (double position) { return juce::roundToInt (videoFaderLeftX + position * (videoFaderRightX - videoFaderLeftX)); }
 inline int generatorRowY (int n) { return 661 + 30 * n; }
-/** The Video tab's FX selector, in the row after the chroma key's. */
+/** The Video tab's FX selector, in the row after the chroma key's, and where it shows the FX picked. */
 const juce::Point<int> fxSelector { 1175, 637 };
+const juce::Rectangle<int> fxSelectorArea (1088, 628, 174, 18);
 inline juce::Rectangle<int> generatorName (int n) { return { 994, generatorRowY (n) - 10, 86, 20 }; }
 /** A pad's centre while the video pane shows beside the grid: the Visuals pack's bars in the
     first column. */
@@ -334,7 +335,7 @@ TEST (SkinPadEditor, AUserFxPickedInAVideoPadsVideoTabIsDrawnOnItsPicture)
     ASSERT_FALSE (magenta (screen.picture())) << "the bars are magenta before any FX";
 
     ASSERT_NO_FATAL_FAILURE (openVideoTabOf (screen, editor1280::barsBesideVideoPane));
-    screen.settledPicture();
+    const auto beforePick = screen.settledPicture();
     screen.click (editor1280::fxSelector.x, editor1280::fxSelector.y);
     const auto fxList = screen.waitForWindowTitled ("menu");
     ASSERT_NE (fxList, 0u) << "the FX list did not open";
@@ -343,6 +344,14 @@ TEST (SkinPadEditor, AUserFxPickedInAVideoPadsVideoTabIsDrawnOnItsPicture)
     keepForInspection (screen.picture(), "pad-editor-fx-menu");
     screen.xdotool ("key Down Down Return"); // past NONE, the one file
     ASSERT_TRUE (screen.waitUntilNoWindowTitled ("menu")) << "the FX list took no Return";
+    // The selector shows the entry the list closed on: a list closed on another (keys lost on a
+    // loaded machine) tells itself here, not as a preview that never changes. The pointer leaves
+    // the selector, whose look under it is no pick.
+    screen.restPointer();
+    const auto picked = [&] (const juce::Image& p) { return fieldChanged (p, beforePick, editor1280::fxSelectorArea); };
+    const auto pickShown = screen.waitForPicture (picked);
+    keepForInspection (pickShown, "pad-editor-fx-picked");
+    ASSERT_TRUE (picked (pickShown)) << "the FX selector does not show the FX picked";
     screen.click (at1280::editorCloseX, at1280::editorCloseY);
     const auto shown = screen.waitForPicture (magenta, 120000);
     keepForInspection (shown, "pad-editor-fx-preview");

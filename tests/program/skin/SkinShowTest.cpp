@@ -11,6 +11,7 @@
 
 #include "engine/tempo/BeatClock.h"
 
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -115,11 +116,13 @@ struct ShowWithDefaultPack
     /** Plays the kick, presses Escape, and tells whether nothing is heard a beat later. */
     bool escapeStopsTheKick (HeardProgram& program) { return playKick (program) >= 0 && escapeStopsWhatPlays (program); }
 
-    /** Presses Escape, and tells whether nothing is heard a beat later. */
+    /** Presses Escape, and tells whether nothing is heard a beat after the program took it: a
+        loaded machine may hand the key over a second or more after it was sent. */
     bool escapeStopsWhatPlays (HeardProgram& program)
     {
-        const auto escape = program.now();
         screen.xdotool ("key Escape");
+        screen.waitUntilInputTaken();
+        const auto escape = program.now();
         return program.waitFor (escape + 4 * beatFrames) && firstLouder (program.samples(), escape + 2 * beatFrames, silence) == -1;
     }
 
@@ -599,19 +602,37 @@ struct MadeUpShow
     }
 
     /** The kick from the origin on, and the bass from its start (-1: none). */
-    explicit MadeUpShow (int bassStart = -1) : samples ((size_t) length, 0.0f)
+    explicit MadeUpShow (int bassStart = -1) : bassFrom (bassStart), samples ((size_t) length, 0.0f)
     {
         for (auto i = origin; i < length; ++i)
-            samples[(size_t) i] = kickAt ((i - origin) % beatFrames)
-                                + (bassStart >= 0 && i >= bassStart
-                                       ? (float) (0.2 * std::sin (juce::MathConstants<double>::twoPi * 55.0 * (i - bassStart) / sampleRate + 0.5))
-                                       : 0.0f);
+            samples[(size_t) i] = kick (i) + bass (i);
+    }
+
+    float kick (int frame) const { return frame >= origin ? kickAt ((frame - origin) % beatFrames) : 0.0f; }
+
+    float bass (int frame) const
+    {
+        return bassFrom >= 0 && frame >= bassFrom
+                   ? (float) (0.2 * std::sin (juce::MathConstants<double>::twoPi * 55.0 * (frame - bassFrom) / sampleRate + 0.5))
+                   : 0.0f;
     }
 
     /** The block from the frame on played silent. */
     MadeUpShow& silent (int from)
     {
         std::fill_n (samples.begin() + from, block, 0.0f);
+        return *this;
+    }
+
+    /** The block from the frame on with one column's part played silent (its batch late), the
+        other heard: the kick's (heard: the bass) or the bass's (heard: the kick). */
+    MadeUpShow& kickSilent (int from) { return onlyHeard (from, [this] (int i) { return bass (i); }); }
+    MadeUpShow& bassSilent (int from) { return onlyHeard (from, [this] (int i) { return kick (i); }); }
+
+    MadeUpShow& onlyHeard (int from, const std::function<float (int)>& part)
+    {
+        for (auto i = from; i < from + block; ++i)
+            samples[(size_t) i] = part (i);
         return *this;
     }
 
@@ -631,6 +652,7 @@ struct MadeUpShow
         return *this;
     }
 
+    int bassFrom;
     std::vector<float> samples;
 };
 } // namespace skin_show_test
@@ -671,6 +693,13 @@ TEST (SkinShow, TheBassIsFoundOnTheKicksGridThroughSilentAndMovedBlocks)
           }(), mark, mark, 0 },
         // A sanitizer build on a loaded machine: a block in three played silent, before the bass and under it.
         { "through a block in three played silent", std::move (MadeUpShow (mark).silentEvery (3 * block)), mark, mark, 0 },
+        // One column's batch late, the other's heard: the kick alone again after the bass started
+        // is the bass's column played silent, not the kick's loop playing on; the bass alone, the
+        // kick's column, which may have hidden the bass's first frames.
+        { "before a block of its column played silent", std::move (MadeUpShow (mark).bassSilent (mark + 1000)), mark, mark, 0 },
+        { "before two blocks of its column played silent", std::move (MadeUpShow (mark).bassSilent (mark + 1000).bassSilent (mark + 1000 + block)),
+          mark, mark, 0 },
+        { "in a block of the kick's column played silent", std::move (MadeUpShow (mark).kickSilent (mark - 100)), mark, mark - 100, 0 },
     };
 
     for (const auto& c : cases)
