@@ -219,10 +219,11 @@ TEST_F (RenderTreeTest, TheOutputWindowDrawsWhatThePictureControlChangesAndCopie
             [this] { return differencesFromTheEdgedPicture (tree->getOutputImage (0).get()).isEmpty(); }, 60000);
     };
     ASSERT_TRUE (showsThePictureAsItIs()) << differencesFromTheEdgedPicture (tree->getOutputImage (0).get());
-    for (const auto& [what, command, value, changed] : cases)
+    for (const auto& testCase : cases)
     {
-        SCOPED_TRACE (what);
-        post (-1, command, value);
+        SCOPED_TRACE (testCase.what);
+        post (-1, testCase.command, testCase.value);
+        const auto& changed = testCase.changed;
         ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return changed (tree->getOutputImage (0).get()); }, 60000));
         EXPECT_EQ (0, copiesOverTwoFrames());
         EXPECT_TRUE (changed (tree->getOutputImage (0).get()));
