@@ -175,8 +175,19 @@ public:
         if (shortfall <= 0)
             return 0;
 
-        const auto wanted = (int) std::ceil (shortfall * tempo * inputMargin) + (int) stretcher.getSamplesRequired();
+        const auto wanted = (int) std::ceil (shortfall * tempo * inputMargin + inputBeforeNextOutput());
         return std::clamp (wanted - queued, 0, capacity - queued);
+    }
+
+    /** The input the stretcher asks for before it gives more output. Above unity pitch its count
+        falls short of what its pitch's resampling takes: a kit keeping little output ready (turn 0
+        keeps none) used up its input a few dozen frames short of a block now and then, and played
+        silence there. */
+    double inputBeforeNextOutput() const
+    {
+        const auto required = (double) stretcher.getSamplesRequired();
+        const auto pitch = stretcher.getPitchScale();
+        return pitch > 1.0 ? required * pitch * inputMargin : required;
     }
 
     /** Queues the input and feeds it, after what is left of the start pad, until the output frames

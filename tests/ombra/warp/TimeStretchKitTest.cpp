@@ -363,6 +363,43 @@ TEST (TimeStretchKit, ThePositionHeardHoldsAtEveryLeadAndThroughAChangeOfPitchMe
     }
 }
 
+/** Exact zeros a kit writes into a steady tone it stretches and shifts, in 32768 output frames
+    after a second of playing: output the stretcher could not give is written as silence. */
+int silentFramesInAStretchedTone (float tempo, float pitch, int turn)
+{
+    ombra::TimeStretchKit kit (framesPerCall, 2, rate, 1, true);
+    kit.setTurn (turn);
+    startFresh (kit, { 1.0f / tempo, pitch });
+    std::vector<float> input ((size_t) kit.getLargestFramesNeeded());
+    float left[block], right[block];
+    float* out[] { left, right };
+    std::int64_t supplied = 0;
+    int silent = 0;
+    for (int b = 0; b < (int) rate / block + 32768 / block; ++b)
+    {
+        const int needed = kit.getFramesNeeded (block);
+        for (int i = 0; i < needed; ++i)
+            input[(size_t) i] = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * (double) (supplied + i) / rate);
+        supplied += needed;
+        const float* in[] { input.data(), input.data() };
+        kit.process (in, needed, out);
+        if (b >= (int) rate / block)
+            silent += (int) std::count (left, left + block, 0.0f);
+    }
+    return silent;
+}
+
+// However little output a kit keeps ready (its turn's share of a hop, none at turn 0), the input it
+// asks for each block is enough for the block, whatever the pitch: a shifted kit's stretcher takes
+// its input through the pitch's resampling first, and a gap would be heard as a click.
+TEST (TimeStretchKit, AShiftedToneIsStretchedWithoutGapsAtEveryTurn)
+{
+    for (const auto [tempo, pitch] : { std::pair (0.75f, 1.5f), std::pair (1.0f, 1.5f), std::pair (0.5f, 1.5f), std::pair (1.25f, 2.0f),
+                                       std::pair (0.75f, 0.75f), std::pair (1.1f, 0.5f) })
+        for (int turn = 0; turn < ombra::TimeStretchKit::numTurns; ++turn)
+            EXPECT_EQ (silentFramesInAStretchedTone (tempo, pitch, turn), 0) << "tempo " << tempo << " pitch " << pitch << " turn " << turn;
+}
+
 struct TempoChange
 {
     float from, to;
