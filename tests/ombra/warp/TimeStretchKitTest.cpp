@@ -273,8 +273,12 @@ TEST (TimeStretchKit, WithoutACompleteRecordThereIsNothingToPrimeWith)
     EXPECT_FALSE (unused.primeWithLastStart());
     EXPECT_FALSE (unused.isPrimed());
 
-    // A start stopped after its first block leaves a record too short for a whole start.
+    // A start stopped after its first block leaves a record too short for a whole start. Only a
+    // kit that keeps output ready beyond the block asks more than that block for a start: at turn 0
+    // the one block recorded is a whole start, so the kit takes a later turn whatever kits this
+    // process made before it.
     ombra::TimeStretchKit kit (framesPerCall, 2, rate, 1);
+    kit.setTurn (1);
     const Start start;
     startFresh (kit, start);
     float left[block], right[block];
