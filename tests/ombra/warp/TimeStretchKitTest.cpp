@@ -790,9 +790,14 @@ void PrintTo (double tempo, std::ostream* out) { *out << "tempo " << tempo; }
 // A loop's hits stretched at a steady tempo come out as evenly spaced as they went in, each within a
 // millisecond of where the hits' median places it: an owner keeps the loop's position on the beat,
 // and a hit off the others is heard off it. Disabled while the stretcher places them unevenly at
-// slow tempos: a hit's phases are reset on the stretcher's hop grid, and where the hit falls in a
-// hop moves its attack. At tempo 0.5 every other hit comes 1.8 ms before the rest, at 0.75 one in
-// fourteen 2.6 ms after them.
+// slow tempos: a hit's phases are reset in the first of the stretcher's hops whose window takes it
+// in, and where the hit falls in that hop moves its attack. At tempo 0.5 the hops take 128 input
+// frames, a beat 187.5 of them, and every other hit, half a hop along, comes 1.8 ms before the rest;
+// at 0.75 they take 191 (the stretch as a float, 1.3333334, is just over 4/3), a beat 125.65 of
+// them, each hit falls 66 frames earlier in its hop than the last, and one in fourteen comes 2.6 ms
+// after the rest. Brought to one place in the hop (the input before each played again, its output
+// skipped) the hits of every tempo here agree within a millisecond, but the kit's delay tables,
+// measured on impulses without that, then put clicks hundreds of frames off.
 /** Where each of a loop's hits is heard, stretched at a steady tempo by a kit of the given turn,
     after the frame where the tempo puts it. The first hit comes in on the start, which the
     stretcher draws out, and is not measured. */
