@@ -40,6 +40,16 @@ juce::String textAfter (const juce::String& script, const juce::String& directiv
     return at < 0 ? juce::String() : script.substring (at + directive.length());
 }
 
+const juce::String blendModesArgument ("blendModes");
+
+/** The preprocessor definitions of a variant's blend modes: one each, on or off. */
+juce::String blendDefines (int modes)
+{
+    return ",MIXERADD=" + juce::String ((int) ((modes & blend_modes::add) != 0)) + ",MIXERMULTIPLY="
+           + juce::String ((int) ((modes & blend_modes::multiply) != 0)) + ",MIXERSCREEN="
+           + juce::String ((int) ((modes & blend_modes::screen) != 0));
+}
+
 char routeCode (int route)
 {
     return route == -1 ? 'L' : route == 0 ? 'T' : route == 1 ? 'R' : 'X';
@@ -115,12 +125,16 @@ juce::String unrollRouting (const juce::String& script)
     return unrolled;
 }
 
-juce::String mixerVariantName (bool keys, bool colours, int inputs, bool blends, bool placed)
+juce::String mixerVariantName (bool keys, bool colours, int inputs, int blendModes, bool placed)
 {
-    if (keys && colours && inputs == 8 && blends && ! placed)
+    if (keys && colours && inputs == 8 && blendModes == blend_modes::all && ! placed)
         return {};
+    juce::String modes;
+    for (const int mode : { 1, 2, 3 })
+        if ((blendModes & blend_modes::of ((float) mode)) != 0)
+            modes << mode;
     return "_keys" + juce::String ((int) keys) + "_colours" + juce::String ((int) colours) + "_inputs" + juce::String (inputs)
-           + "_blends" + juce::String ((int) blends) + (placed ? "_placed" : "");
+           + "_blends" + (modes.isEmpty() ? juce::String ("0") : modes) + (placed ? "_placed" : "");
 }
 
 juce::String pictureControlVariantName (bool colours, bool perspective)
@@ -133,18 +147,35 @@ juce::String pictureControlVariantName (bool colours, bool perspective)
 juce::String unrollMixerVariants (const juce::String& script)
 {
     using namespace shader_text_detail;
+    // "blendModes" after the directive asks for every set of modes; the template starts at the
+    // line's end either way.
+    auto templated = script;
+    std::vector<int> modeSets { blend_modes::all, blend_modes::none };
+    std::vector<int> everySet;
+    for (int modes = blend_modes::all; modes >= blend_modes::none; --modes)
+        everySet.push_back (modes);
+    const int at = script.lastIndexOf (variantsDirective);
+    if (at >= 0)
+    {
+        const int lineEnd = script.indexOf (at, "\n");
+        const auto rest = script.substring (at + variantsDirective.length(), lineEnd < 0 ? script.length() : lineEnd);
+        if (rest.trim() == blendModesArgument)
+            modeSets = everySet;
+        templated = script.substring (0, at + variantsDirective.length())
+                    + script.substring (lineEnd < 0 ? script.length() : lineEnd);
+    }
     std::vector<Variant> variants;
     for (bool keys : { true, false })
         for (bool colours : { true, false })
             for (int inputs : { 8, 4, 2, 1 })
-                for (bool blends : { true, false })
+                for (const int modes : modeSets)
                     for (bool placed : { false, true })
                         if (! placed || (! keys && ! colours))
-                            variants.push_back ({ mixerVariantName (keys, colours, inputs, blends, placed),
+                            variants.push_back ({ mixerVariantName (keys, colours, inputs, modes, placed),
                                                   "MIXERKEYS=" + juce::String ((int) keys) + ",MIXERCOLOURS=" + juce::String ((int) colours)
-                                                      + ",MIXERINPUTS=" + juce::String (inputs) + ",MIXERBLENDS=" + juce::String ((int) blends)
+                                                      + ",MIXERINPUTS=" + juce::String (inputs) + blendDefines (modes)
                                                       + (placed ? ",MIXERPLACED=1" : "") });
-    return unrollVariants (script, variantsDirective, variants);
+    return unrollVariants (templated, variantsDirective, variants);
 }
 
 juce::String unrollPictureControlVariants (const juce::String& script)
