@@ -40,10 +40,12 @@
 #include "video/core/RenderCommands.h"
 #include "video/render/SamplerCoreRenderTree.h"
 #include "video/render/SlotGrid.h"
+#include "video/sources/MixerPlane.h"
 
 #include <OGRE/OgreCamera.h>
 #include <OGRE/OgreFrameListener.h>
 #include <OGRE/OgreHardwarePixelBuffer.h>
+#include <OGRE/OgrePass.h>
 #include <OGRE/OgreRectangle2D.h>
 #include <OGRE/OgreRenderSystem.h>
 #include <OGRE/OgreRenderTargetListener.h>
@@ -65,6 +67,7 @@
 #include <atomic>
 #include <ctime>
 #include <utility>
+#include <string>
 #include <vector>
 
 namespace output_frame_time_benchmark
@@ -384,7 +387,7 @@ public:
         }
         // As a performance starts: the warm-up draws what one change can pick before the first
         // pad plays, and the mix then goes over to its own variant as the columns start.
-        if (! waitFor ([this] { return core->isWarm(); }))
+        if (! waitFor ([this] { return core->isWarm() && ! mixMayHaveVariantsToWarmUp(); }))
         {
             problem = "the warm-up did not end";
             return;
@@ -406,6 +409,25 @@ public:
         core.reset();
         video_bench::PatternSource::registerKinds (false);
         log.deleteFile();
+    }
+
+    /** The program the mixer draws its mix with (the renderer held between passes). */
+    std::string mixProgram() const
+    {
+        core->lock();
+        auto program = tree->getMixerPlane()->getPass()->getFragmentProgramName();
+        core->unlock (false);
+        return program;
+    }
+
+    /** Whether the warm-up may still have variants of the mix to draw: the columns' modes, set
+        before the start, may have reached the mixer after it last had nothing left. */
+    bool mixMayHaveVariantsToWarmUp() const
+    {
+        core->lock();
+        const bool may = tree->getMixerPlane()->mayHaveVariantsToWarmUp();
+        core->unlock (false);
+        return may;
     }
 
     /** The time of the next frame the tree draws alone; -1 when none comes within a minute. */
@@ -544,6 +566,7 @@ void mixBesideABareBlend (benchmark::State& state)
         state.SetIterationTime (mix / 1000.0);
     }
     skipUnlessSamePicture (state, *output.tree);
+    state.SetLabel (output.mixProgram()); // the variant measured
     const auto mixes = figuresOf (mixMs), blends = figuresOf (blendMs);
     state.counters["mix_median_ms"] = mixes.median;
     state.counters["mix_worst_ms"] = mixes.worst;
