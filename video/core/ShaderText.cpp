@@ -50,6 +50,26 @@ juce::String blendDefines (int modes)
            + juce::String ((int) ((modes & blend_modes::screen) != 0));
 }
 
+/** The sets of blend modes the variants of the mix directive's script compile: every one when
+    "blendModes" follows the directive on its line, else none or all. The argument is taken out:
+    the template starts at the directive's line end either way. */
+std::vector<int> modeSetsAskedBy (juce::String& script)
+{
+    const int at = script.lastIndexOf (variantsDirective);
+    if (at < 0)
+        return {};
+    const int argumentAt = at + variantsDirective.length();
+    const int lineEnd = script.indexOf (at, "\n") < 0 ? script.length() : script.indexOf (at, "\n");
+    const bool everySet = script.substring (argumentAt, lineEnd).trim() == blendModesArgument;
+    script = script.substring (0, argumentAt) + script.substring (lineEnd);
+    if (! everySet)
+        return { blend_modes::all, blend_modes::none };
+    std::vector<int> sets;
+    for (int modes = blend_modes::all; modes >= blend_modes::none; --modes)
+        sets.push_back (modes);
+    return sets;
+}
+
 char routeCode (int route)
 {
     return route == -1 ? 'L' : route == 0 ? 'T' : route == 1 ? 'R' : 'X';
@@ -147,23 +167,8 @@ juce::String pictureControlVariantName (bool colours, bool perspective)
 juce::String unrollMixerVariants (const juce::String& script)
 {
     using namespace shader_text_detail;
-    // "blendModes" after the directive asks for every set of modes; the template starts at the
-    // line's end either way.
     auto templated = script;
-    std::vector<int> modeSets { blend_modes::all, blend_modes::none };
-    std::vector<int> everySet;
-    for (int modes = blend_modes::all; modes >= blend_modes::none; --modes)
-        everySet.push_back (modes);
-    const int at = script.lastIndexOf (variantsDirective);
-    if (at >= 0)
-    {
-        const int lineEnd = script.indexOf (at, "\n");
-        const auto rest = script.substring (at + variantsDirective.length(), lineEnd < 0 ? script.length() : lineEnd);
-        if (rest.trim() == blendModesArgument)
-            modeSets = everySet;
-        templated = script.substring (0, at + variantsDirective.length())
-                    + script.substring (lineEnd < 0 ? script.length() : lineEnd);
-    }
+    const auto modeSets = modeSetsAskedBy (templated);
     std::vector<Variant> variants;
     for (bool keys : { true, false })
         for (bool colours : { true, false })
