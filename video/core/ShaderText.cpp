@@ -52,7 +52,8 @@ juce::String blendDefines (int modes)
 
 /** The sets of blend modes the variants of the mix directive's script compile: every one when
     "blendModes" follows the directive on its line, else none or all. The argument is taken out:
-    the template starts at the directive's line end either way. */
+    the template starts at the directive's line end either way. Variants with keys or colours
+    take none or all whatever it asks (see unrollMixerVariants). */
 std::vector<int> modeSetsAskedBy (juce::String& script)
 {
     const int at = script.lastIndexOf (variantsDirective);
@@ -175,7 +176,7 @@ juce::String unrollMixerVariants (const juce::String& script)
             for (int inputs : { 8, 4, 2, 1 })
                 for (const int modes : modeSets)
                     for (bool placed : { false, true })
-                        if (! placed || (! keys && ! colours))
+                        if ((! placed || (! keys && ! colours)) && (modes == blend_modes::all || modes == blend_modes::none || (! keys && ! colours)))
                             variants.push_back ({ mixerVariantName (keys, colours, inputs, modes, placed),
                                                   "MIXERKEYS=" + juce::String ((int) keys) + ",MIXERCOLOURS=" + juce::String ((int) colours)
                                                       + ",MIXERINPUTS=" + juce::String (inputs) + blendDefines (modes)

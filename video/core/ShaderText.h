@@ -47,8 +47,10 @@ juce::String mixerVariantName (bool keys, bool colours, int inputs, int blendMod
     four or eight inputs, blend modes, and without keys and colours, inputs placed or not), with
     %VARIANTNAME% (mixerVariantName) and %VARIANTDEFINES% filled in. The blend modes are none or
     all, unless the directive is followed by "blendModes" on its line, for a mix that blends each
-    column by its mode: then every set of them, so that a variant compiles only the modes the
-    columns use. Other scripts come back unchanged. */
+    column by its mode: then every set of them without keys and colours, so that a variant
+    compiles only the modes the columns use (each variant declared holds its source and
+    parameters in the program's memory, and keys and colours are rare and costly anyway). Other
+    scripts come back unchanged. */
 juce::String unrollMixerVariants (const juce::String& script);
 
 /** The suffix of the picture-control FX's program that leaves out what its values do not use: ""

@@ -209,11 +209,15 @@ bool blendsByModes (const std::string& mix)
 }
 
 /** The variant of the mix that draws what the variant does: without modes for a mix that reads
-    none. */
+    none; with all of them where the mix has no variant for the set (with keys or colours). */
 MixVariant variantForMix (const std::string& mix, MixVariant variant)
 {
-    if (variant.blends != modes::none && ! blendsByModes (mix))
+    if (variant.blends == modes::none || variant.blends == modes::all)
+        return variant;
+    if (! blendsByModes (mix))
         variant.blends = modes::none;
+    else if (! Ogre::HighLevelGpuProgramManager::getSingleton().resourceExists (mix + variant.suffix(), ResourceArchive::groupName))
+        variant.blends = modes::all;
     return variant;
 }
 

@@ -109,21 +109,24 @@ TEST (ShaderText, AMixerTemplateUnrollsIntoFortyVariantsTheFullOneKeepingThePlai
 
 TEST (ShaderText, AMixThatBlendsByTheColumnsModesHasAVariantForEachSetOfThem)
 {
-    // Only the modes in use are compiled: a variant per set of add, multiply and screen.
+    // Only the modes in use are compiled: a variant per set of add, multiply and screen, without
+    // keys and colours; with them, none or all.
     const auto unrolled = shader_text::unrollMixerVariants (builtIn ("zentrova_sampler_transition_layered.program"));
     EXPECT_FALSE (unrolled.contains ("#pragma unrollMixerVariants"));
     EXPECT_FALSE (unrolled.contains ("blendModes"));
     EXPECT_TRUE (unrolled.contains ("fragment_program zentrova_sampler_transition_layered unified"));
-    EXPECT_TRUE (unrolled.contains ("delegate zentrova_sampler_transition_layered_keys1_colours0_inputs4_blends2_glsl"));
-    EXPECT_TRUE (unrolled.contains ("preprocessor_defines MIXERKEYS=1,MIXERCOLOURS=0,MIXERINPUTS=4,MIXERADD=0,MIXERMULTIPLY=1,MIXERSCREEN=0\n"));
+    EXPECT_TRUE (unrolled.contains ("delegate zentrova_sampler_transition_layered_keys0_colours0_inputs4_blends2_glsl"));
+    EXPECT_TRUE (unrolled.contains ("preprocessor_defines MIXERKEYS=0,MIXERCOLOURS=0,MIXERINPUTS=4,MIXERADD=0,MIXERMULTIPLY=1,MIXERSCREEN=0\n"));
+    EXPECT_TRUE (unrolled.contains ("delegate zentrova_sampler_transition_layered_keys1_colours0_inputs4_blends123_glsl"));
+    EXPECT_FALSE (unrolled.contains ("_keys1_colours0_inputs4_blends2"));
     EXPECT_TRUE (unrolled.contains ("delegate zentrova_sampler_transition_layered_keys0_colours0_inputs8_blends13_placed_glsl"));
     EXPECT_TRUE (unrolled.contains (
         "preprocessor_defines MIXERKEYS=0,MIXERCOLOURS=0,MIXERINPUTS=8,MIXERADD=1,MIXERMULTIPLY=0,MIXERSCREEN=1,MIXERPLACED=1\n"));
 
     auto names = unifiedProgramsOf (unrolled);
-    EXPECT_EQ (160, names.size()); // 4 × 8 sets of modes, each with keys and colours in or out, or placed
+    EXPECT_EQ (88, names.size()); // 4 × 8 sets of modes, placed or not; 4 × 2 with keys or colours or both
     names.removeDuplicates (false);
-    EXPECT_EQ (160, names.size());
+    EXPECT_EQ (88, names.size());
 }
 
 TEST (ShaderText, ThePictureControlTemplateUnrollsIntoFourVariantsAndLeavesTheMixesAlone)

@@ -163,7 +163,8 @@ const char* const transitions[] = { "layered", "screen", "layered_inv", "stripes
 
 namespace modes = video::shader_text::blend_modes;
 
-/** Whether the transition blends each column by its mode; the others read none. */
+/** Whether the transition blends each column by its mode, with a variant for each set of modes
+    without keys and colours; the others read none. */
 bool blendsByModes (const std::string& transition)
 {
     return transition == "layered" || transition == "layered_inv";
@@ -184,7 +185,7 @@ std::vector<std::string> everyVariant()
             for (bool colours : { true, false })
                 for (int inputs : { 8, 4, 2, 1 })
                     for (int blends = modes::all; blends >= modes::none; --blends)
-                        if (blendsByModes (transition) || blends == modes::all || blends == modes::none)
+                        if ((blendsByModes (transition) && ! keys && ! colours) || blends == modes::all || blends == modes::none)
                         {
                             names.push_back (transitionVariant (transition, keys, colours, inputs, blends));
                             if (! keys && ! colours)
