@@ -6,19 +6,25 @@
 // The inputs' units are clamped to their edge, and each input's fringe blends its edge into black
 // as a border would (see placedSamplerInput).
 // The program picks what the mix uses: MIXERCOLOURS=0 when every column's colour controls are
-// neutral, MIXERINPUTS=1, 2 or 4 when no column past A, B or D shows (see inputs), MIXERBLENDS=0
-// when every column is laid over those below, MIXERPLACED=1 when every input read lies exactly
-// over the picture. The software renderer runs both sides of every
-// branch for every pixel and reads every texture a branch reads, so what is off must not be
-// compiled at all.
+// neutral, MIXERINPUTS=1, 2 or 4 when no column past A, B or D shows (see inputs), MIXERADD,
+// MIXERMULTIPLY and MIXERSCREEN=0 when no column that shows blends by that mode (see blended),
+// MIXERPLACED=1 when every input read lies exactly over the picture. The software renderer runs
+// both sides of every branch for every pixel and reads every texture a branch reads, so what is
+// off must not be compiled at all.
 #ifndef MIXERCOLOURS
 #define MIXERCOLOURS 1
 #endif
 #ifndef MIXERINPUTS
 #define MIXERINPUTS 8
 #endif
-#ifndef MIXERBLENDS
-#define MIXERBLENDS 1
+#ifndef MIXERADD
+#define MIXERADD 1
+#endif
+#ifndef MIXERMULTIPLY
+#define MIXERMULTIPLY 1
+#endif
+#ifndef MIXERSCREEN
+#define MIXERSCREEN 1
 #endif
 varying vec2 placedA, placedB, placedC, placedD, placedE, placedF, placedG, placedH; // see the placement
 #if MIXERPLACED
@@ -98,14 +104,20 @@ void blendModes (out float mode[8])
 }
 
 /** A column laid on the layers below it in its blend mode, both premultiplied: 1 adds, 2
-    multiplies, 3 screens; any other mode lays it over them. */
+    multiplies, 3 screens; any other mode lays it over them. A variant compiles only the modes the
+    columns that show use: one that shows nothing (transparent black) leaves the layers below as
+    they are in every mode. */
 vec4 blended (vec4 below, vec4 above, float mode)
 {
-#if MIXERBLENDS
+#if MIXERADD
     if (mode == 1.0)
         return vec4 (below.rgb + above.rgb, above.a + below.a * (1.0 - above.a));
+#endif
+#if MIXERMULTIPLY
     if (mode == 2.0)
         return above * below + above * (1.0 - below.a) + below * (1.0 - above.a);
+#endif
+#if MIXERSCREEN
     if (mode == 3.0)
         return above + below - above * below;
 #endif

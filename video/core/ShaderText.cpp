@@ -40,6 +40,37 @@ juce::String textAfter (const juce::String& script, const juce::String& directiv
     return at < 0 ? juce::String() : script.substring (at + directive.length());
 }
 
+const juce::String blendModesArgument ("blendModes");
+
+/** The preprocessor definitions of a variant's blend modes: one each, on or off. */
+juce::String blendDefines (int modes)
+{
+    return ",MIXERADD=" + juce::String ((int) ((modes & blend_modes::add) != 0)) + ",MIXERMULTIPLY="
+           + juce::String ((int) ((modes & blend_modes::multiply) != 0)) + ",MIXERSCREEN="
+           + juce::String ((int) ((modes & blend_modes::screen) != 0));
+}
+
+/** The sets of blend modes the variants of the mix directive's script compile: every one when
+    "blendModes" follows the directive on its line, else none or all. The argument is taken out:
+    the template starts at the directive's line end either way. Variants with keys or colours
+    take none or all whatever it asks (see unrollMixerVariants). */
+std::vector<int> modeSetsAskedBy (juce::String& script)
+{
+    const int at = script.lastIndexOf (variantsDirective);
+    if (at < 0)
+        return {};
+    const int argumentAt = at + variantsDirective.length();
+    const int lineEnd = script.indexOf (at, "\n") < 0 ? script.length() : script.indexOf (at, "\n");
+    const bool everySet = script.substring (argumentAt, lineEnd).trim() == blendModesArgument;
+    script = script.substring (0, argumentAt) + script.substring (lineEnd);
+    if (! everySet)
+        return { blend_modes::all, blend_modes::none };
+    std::vector<int> sets;
+    for (int modes = blend_modes::all; modes >= blend_modes::none; --modes)
+        sets.push_back (modes);
+    return sets;
+}
+
 char routeCode (int route)
 {
     return route == -1 ? 'L' : route == 0 ? 'T' : route == 1 ? 'R' : 'X';
@@ -115,12 +146,16 @@ juce::String unrollRouting (const juce::String& script)
     return unrolled;
 }
 
-juce::String mixerVariantName (bool keys, bool colours, int inputs, bool blends, bool placed)
+juce::String mixerVariantName (bool keys, bool colours, int inputs, int blendModes, bool placed)
 {
-    if (keys && colours && inputs == 8 && blends && ! placed)
+    if (keys && colours && inputs == 8 && blendModes == blend_modes::all && ! placed)
         return {};
+    juce::String modes;
+    for (const int mode : { 1, 2, 3 })
+        if ((blendModes & blend_modes::of ((float) mode)) != 0)
+            modes << mode;
     return "_keys" + juce::String ((int) keys) + "_colours" + juce::String ((int) colours) + "_inputs" + juce::String (inputs)
-           + "_blends" + juce::String ((int) blends) + (placed ? "_placed" : "");
+           + "_blends" + (modes.isEmpty() ? juce::String ("0") : modes) + (placed ? "_placed" : "");
 }
 
 juce::String pictureControlVariantName (bool colours, bool perspective)
@@ -133,18 +168,20 @@ juce::String pictureControlVariantName (bool colours, bool perspective)
 juce::String unrollMixerVariants (const juce::String& script)
 {
     using namespace shader_text_detail;
+    auto templated = script;
+    const auto modeSets = modeSetsAskedBy (templated);
     std::vector<Variant> variants;
     for (bool keys : { true, false })
         for (bool colours : { true, false })
             for (int inputs : { 8, 4, 2, 1 })
-                for (bool blends : { true, false })
+                for (const int modes : modeSets)
                     for (bool placed : { false, true })
-                        if (! placed || (! keys && ! colours))
-                            variants.push_back ({ mixerVariantName (keys, colours, inputs, blends, placed),
+                        if ((! placed || (! keys && ! colours)) && (modes == blend_modes::all || modes == blend_modes::none || (! keys && ! colours)))
+                            variants.push_back ({ mixerVariantName (keys, colours, inputs, modes, placed),
                                                   "MIXERKEYS=" + juce::String ((int) keys) + ",MIXERCOLOURS=" + juce::String ((int) colours)
-                                                      + ",MIXERINPUTS=" + juce::String (inputs) + ",MIXERBLENDS=" + juce::String ((int) blends)
+                                                      + ",MIXERINPUTS=" + juce::String (inputs) + blendDefines (modes)
                                                       + (placed ? ",MIXERPLACED=1" : "") });
-    return unrollVariants (script, variantsDirective, variants);
+    return unrollVariants (templated, variantsDirective, variants);
 }
 
 juce::String unrollPictureControlVariants (const juce::String& script)

@@ -22,18 +22,35 @@ juce::String expandIncludes (const juce::String& text);
     %ROUTINGNAME% and %ROUTINGDESCRIPTION% filled in. Other scripts come back unchanged. */
 juce::String unrollRouting (const juce::String& script);
 
-/** The suffix of the master mix's program that leaves out what the mix does not use: "" with
-    everything, else "_keys<0|1>_colours<0|1>_inputs<1|2|4|8>_blends<0|1>" (inputs: how many it
-    reads, A onwards; blends: the columns' blend modes other than laying a column over those below),
-    followed by "_placed" for a variant that reads every input at the picture's own coordinates,
-    without looking for its edges (only without keys and colours). */
-juce::String mixerVariantName (bool keys, bool colours, int inputs, bool blends, bool placed = false);
+/** The columns' blend modes a master mix's variant can blend by, as bits of a set: a column in
+    any other mode is laid over those below it. */
+namespace blend_modes
+{
+constexpr int none = 0, add = 1, multiply = 2, screen = 4, all = add | multiply | screen;
+/** The bit of a column's blend mode (1 adds, 2 multiplies, 3 screens); none for any other. */
+constexpr int of (float mode)
+{
+    return mode == 1.0f ? add : mode == 2.0f ? multiply : mode == 3.0f ? screen : none;
+}
+} // namespace blend_modes
 
-/** A script with `#pragma unrollMixerVariants` becomes forty copies of the text after the
-    directive, one per master mix variant (chroma keys in or out, colour controls in or out, one,
-    two, four or eight inputs, blend modes in or out, and without keys and colours, inputs placed
-    or not), with %VARIANTNAME% (mixerVariantName) and %VARIANTDEFINES% filled in. Other scripts
-    come back unchanged. */
+/** The suffix of the master mix's program that leaves out what the mix does not use: "" with
+    everything, else "_keys<0|1>_colours<0|1>_inputs<1|2|4|8>_blends<modes>" (inputs: how many it
+    reads, A onwards; modes: the blend modes it blends by other than laying a column over those
+    below, as their numbers, "0" for none: "_blends13" adds and screens), followed by "_placed" for
+    a variant that reads every input at the picture's own coordinates, without looking for its
+    edges (only without keys and colours). blendModes is a set of blend_modes. */
+juce::String mixerVariantName (bool keys, bool colours, int inputs, int blendModes, bool placed = false);
+
+/** A script with `#pragma unrollMixerVariants` becomes a copy of the text after the directive's
+    line for each master mix variant (chroma keys in or out, colour controls in or out, one, two,
+    four or eight inputs, blend modes, and without keys and colours, inputs placed or not), with
+    %VARIANTNAME% (mixerVariantName) and %VARIANTDEFINES% filled in. The blend modes are none or
+    all, unless the directive is followed by "blendModes" on its line, for a mix that blends each
+    column by its mode: then every set of them without keys and colours, so that a variant
+    compiles only the modes the columns use (each variant declared holds its source and
+    parameters in the program's memory, and keys and colours are rare and costly anyway). Other
+    scripts come back unchanged. */
 juce::String unrollMixerVariants (const juce::String& script);
 
 /** The suffix of the picture-control FX's program that leaves out what its values do not use: ""

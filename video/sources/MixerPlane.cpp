@@ -86,13 +86,6 @@ bool isBlendMode (const std::string& name)
     return inputOf (name, "blendMode") != -1;
 }
 
-/** Whether a column's blend mode is one the mixes blend by (1 adds, 2 multiplies, 3 screens);
-    any other lays the column over those below. */
-bool blendsBy (float mode)
-{
-    return mode == 1.0f || mode == 2.0f || mode == 3.0f;
-}
-
 /** Whether a remembered value can change the program: routes and what picks the variant (an
     input's alpha, at zero or not). */
 bool picksProgram (const std::string& name)
@@ -104,13 +97,20 @@ bool picksProgram (const std::string& name)
 /** The numbers of inputs a mix's variant can read, A onwards, fewest first. */
 constexpr std::array<int, 4> inputCounts { 1, 2, 4, 8 };
 
+namespace modes = shader_text::blend_modes;
+
+/** The blend modes each input's column blends by, as sets of blend_modes (none for a column laid
+    over those below). */
+using InputModes = std::array<int, Modifier::numInputs>;
+
 /** What a mix's variant leaves in (see shader_text::mixerVariantName); placed only without keys
     and colours, which have no placed variants. */
 struct MixVariant
 {
     bool keys = false, colours = false;
     int inputs = 1;
-    bool blends = false, placed = false;
+    int blends = modes::none; // the modes compiled in
+    bool placed = false;
 
     std::string suffix() const
     {
@@ -142,9 +142,38 @@ bool showsInput (int input, const std::map<std::string, float>& remembered, cons
            && ! (valueOf ("alpha" + letter, 1.0f) <= 0.0f);
 }
 
+InputModes modesOf (const std::map<std::string, float>& remembered)
+{
+    InputModes inputModes {};
+    for (const auto& [parameterName, value] : remembered)
+        if (const int input = inputOf (parameterName, "blendMode"); input != -1)
+            inputModes[(size_t) input] = modes::of (value);
+    return inputModes;
+}
+
+/** The modes of the columns that do not show: those a pad starting there brings into the mix. */
+InputModes waitingModesOf (const std::map<std::string, float>& remembered, const std::array<bool, Modifier::numInputs>& muted)
+{
+    auto waiting = modesOf (remembered);
+    for (int input = 0; input < Modifier::numInputs; ++input)
+        if (showsInput (input, remembered, muted))
+            waiting[(size_t) input] = modes::none;
+    return waiting;
+}
+
+/** The modes of the inputs, A onwards, before the count. */
+int modesBelow (const InputModes& inputModes, int count)
+{
+    int set = modes::none;
+    for (int input = 0; input < count; ++input)
+        set |= inputModes[(size_t) input];
+    return set;
+}
+
 /** The variant the remembered values need: a key active, a colour control off its neutral
-    value, as many inputs as reach the last one that shows, a column blended by its mode; placed
-    when inputs show and every one that does lies over the picture (see
+    value, as many inputs as reach the last one that shows, the blend modes of the columns that
+    show (one that does not reads as transparent black, which leaves those below as they are in
+    every mode); placed when inputs show and every one that does lies over the picture (see
     MixerPlane::liesOverThePicture): one that does not reads as transparent black wherever it is
     read. */
 MixVariant variantOf (const std::map<std::string, float>& remembered, const std::array<bool, Modifier::numInputs>& muted,
@@ -154,19 +183,41 @@ MixVariant variantOf (const std::map<std::string, float>& remembered, const std:
     for (const auto& [parameterName, value] : remembered)
     {
         variant.keys = variant.keys || (isKeyActivity (parameterName) && value > 0.5f);
-        variant.blends = variant.blends || (isBlendMode (parameterName) && blendsBy (value));
         for (const auto& [prefix, neutral] : neutralColourControls())
             variant.colours = variant.colours || (inputOf (parameterName, prefix) != -1 && value != neutral);
     }
+    const auto inputModes = modesOf (remembered);
     bool anyShows = false, allInPlace = true;
     for (int input = 0; input < inputCounts.back(); ++input)
         if (showsInput (input, remembered, muted))
         {
             variant.inputs = inputCountFor (input);
+            variant.blends |= inputModes[(size_t) input];
             anyShows = true;
             allInPlace = allInPlace && liesOverThePicture (input);
         }
     variant.placed = ! variant.keys && ! variant.colours && anyShows && allInPlace;
+    return variant;
+}
+
+/** Whether the mix blends each column by its mode, and so has a variant for every set of modes;
+    the others read no mode and have variants without any, or with all of them. */
+bool blendsByModes (const std::string& mix)
+{
+    return Ogre::HighLevelGpuProgramManager::getSingleton().resourceExists (mix + MixVariant { false, false, 1, modes::add }.suffix(),
+                                                                            ResourceArchive::groupName);
+}
+
+/** The variant of the mix that draws what the variant does: without modes for a mix that reads
+    none; with all of them where the mix has no variant for the set (with keys or colours). */
+MixVariant variantForMix (const std::string& mix, MixVariant variant)
+{
+    if (variant.blends == modes::none || variant.blends == modes::all)
+        return variant;
+    if (! blendsByModes (mix))
+        variant.blends = modes::none;
+    else if (! Ogre::HighLevelGpuProgramManager::getSingleton().resourceExists (mix + variant.suffix(), ResourceArchive::groupName))
+        variant.blends = modes::all;
     return variant;
 }
 
@@ -179,7 +230,7 @@ bool isMasterMix (const std::string& program)
     for (bool keys : { true, false })
         for (bool colours : { true, false })
             for (int inputs : inputCounts)
-                for (bool blends : { true, false })
+                for (int blends = modes::none; blends <= modes::all; ++blends)
                     for (bool placed : { false, true })
                     {
                         const auto suffix = MixVariant { keys, colours, inputs, blends, placed }.suffix();
@@ -196,18 +247,21 @@ bool isMasterMix (const std::string& program)
 bool covers (const MixVariant& variant, const MixVariant& needed)
 {
     return (variant.keys || ! needed.keys) && (variant.colours || ! needed.colours) && variant.inputs >= needed.inputs
-           && (variant.blends || ! needed.blends) && (! variant.placed || needed.placed);
+           && (variant.blends & needed.blends) == needed.blends && (! variant.placed || needed.placed);
 }
 
 /** How much a variant leaves in, each input read and each of its other parts adding to what each
     pixel costs. */
 int weightOf (const MixVariant& variant)
 {
-    return (int) variant.keys + (int) variant.colours + variant.inputs + (int) variant.blends + (int) ! variant.placed;
+    int blends = 0;
+    for (int mode = 1; mode <= modes::all; mode <<= 1)
+        blends += (int) ((variant.blends & mode) != 0);
+    return (int) variant.keys + (int) variant.colours + variant.inputs + blends + (int) ! variant.placed;
 }
 
 /** The variant that leaves everything in: it draws any picture the mix can. */
-constexpr MixVariant fullVariant { true, true, inputCounts.back(), true, false };
+constexpr MixVariant fullVariant { true, true, inputCounts.back(), modes::all, false };
 
 /** Of the mix's variants that are ready, the leanest that draws the picture the needed one
     draws; none when no ready one does. */
@@ -218,40 +272,44 @@ std::optional<std::string> readyVariantFor (const std::string& mix, const MixVar
     for (bool keys : { false, true })
         for (bool colours : { false, true })
             for (int inputs : inputCounts)
-                for (bool blends : { false, true })
+                for (int blends = modes::none; blends <= modes::all; ++blends)
                     for (bool placed : { false, true })
                     {
                         const MixVariant variant { keys, colours, inputs, blends, placed };
-                        const auto name = mix + variant.suffix();
-                        if (variant.exists() && covers (variant, needed) && weightOf (variant) < leanestWeight
-                            && ready.count (name) != 0)
+                        if (! variant.exists() || ! covers (variant, needed) || weightOf (variant) >= leanestWeight)
+                            continue;
+                        if (auto name = mix + variant.suffix(); ready.count (name) != 0)
                         {
-                            leanest = name;
+                            leanest = std::move (name);
                             leanestWeight = weightOf (variant);
                         }
                     }
     return leanest;
 }
 
-/** The variants one change of what the mix uses away: a key, a colour or a blend in or out, the
-    inputs leaving the picture's place (a column moved, a smaller picture) or coming to it, and
-    more inputs read, as a pad starting in any column past those read needs; in place, only all
-    eight, which draws any number in place: each variant compiled stays in the program's memory,
-    the more inputs the more of it. A column that stops leaves the variant in use drawing the same
-    picture, until the warm-up readies the leaner one. */
-std::vector<MixVariant> oneChangeFrom (const MixVariant& variant)
+/** The variants one change of what the mix uses away: a key, a colour in or out, the inputs
+    leaving the picture's place (a column moved, a smaller picture) or coming to it, and a pad
+    starting in a column that does not show: the inputs up to it read (in place, only all eight,
+    which draws any number in place) and the blend modes of the columns that wait there blended.
+    Each variant compiled stays in the program's memory, the more inputs the more of it. A column
+    that stops, or leaves a mode, leaves the variant in use drawing the same picture, until the
+    warm-up readies the leaner one. The mode of a column that shows changes the variant only while
+    a pad plays, when the warm-up waits: a fuller ready variant draws it until then. */
+std::vector<MixVariant> oneChangeFrom (const MixVariant& variant, const InputModes& waiting)
 {
     const auto [keys, colours, inputs, blends, placed] = variant;
     const bool canBePlaced = ! keys && ! colours;
-    std::vector<MixVariant> next { MixVariant { ! keys, colours, inputs, blends, false }, MixVariant { keys, ! colours, inputs, blends, false },
-                                   MixVariant { keys, colours, inputs, ! blends, placed } };
+    std::vector<MixVariant> next { MixVariant { ! keys, colours, inputs, blends, false }, MixVariant { keys, ! colours, inputs, blends, false } };
     if (canBePlaced)
         next.push_back (MixVariant { keys, colours, inputs, blends, ! placed });
     for (const int more : inputCounts)
-        if (more > inputs)
-            next.push_back (MixVariant { keys, colours, more, blends, placed });
+    {
+        const int starting = blends | modesBelow (waiting, more);
+        if (more > inputs || (more == inputs && starting != blends))
+            next.push_back (MixVariant { keys, colours, more, starting, placed });
+    }
     if (canBePlaced && ! placed && inputs < inputCounts.back()) // pads in place in any columns
-        next.push_back (MixVariant { keys, colours, inputCounts.back(), blends, true });
+        next.push_back (MixVariant { keys, colours, inputCounts.back(), blends | modesBelow (waiting, inputCounts.back()), true });
     return next;
 }
 
@@ -341,10 +399,20 @@ std::string MixerPlane::variantSuffix() const
     return neededVariant().suffix();
 }
 
+std::string MixerPlane::inUseForWarmUp() const
+{
+    // A pad starting in a column that waits brings its blend mode in: what is one change away
+    // depends on the modes of those columns too.
+    std::string waiting = "/";
+    for (const int set : mixer_plane::waitingModesOf (remembered, muted))
+        waiting += std::to_string (set);
+    return mixerShaderName + routeSuffix() + variantSuffix() + waiting;
+}
+
 std::string MixerPlane::programFor (const std::string& programName) const
 {
     const auto routed = programName + routeSuffix();
-    const auto needed = neededVariant();
+    const auto needed = mixer_plane::variantForMix (routed, neededVariant());
     const auto variant = routed + needed.suffix();
     // Mixes without variants (the fader transitions, a user's shader) run as they are.
     if (variant == routed || ! Ogre::HighLevelGpuProgramManager::getSingleton().resourceExists (variant, ResourceArchive::groupName))
@@ -368,13 +436,14 @@ std::vector<std::string> MixerPlane::variantsToWarmUp() const
     // performer's first touch of the output's colours or corners needs one); that variant of
     // every other mix reading all eight inputs (a change of transition, whichever columns play
     // by then); then the variants of the mix in use one change away (a key, a colour, a pad in a
-    // column past those read, a blend mode). Every variant a software renderer has compiled stays
-    // in the program's memory, and a performance uses few of the mixes' thirty-two variants each:
+    // column past those read or in one with a blend mode). Every variant a software renderer has compiled stays
+    // in the program's memory, and a performance uses few of the mixes' many variants each:
     // the rest wait, drawn as the full variant meanwhile, and once nothing live shows, the
     // warm-up draws what is then in use and one change away.
     using namespace mixer_plane;
-    const auto inUse = neededVariant();
+    const auto needed = neededVariant();
     const auto current = mixerShaderName + routeSuffix();
+    const auto inUse = variantForMix (current, needed);
     const auto mixes = mixesWithVariants();
     const bool currentHasVariants = std::find (mixes.begin(), mixes.end(), current) != mixes.end();
     std::vector<std::string> names;
@@ -385,15 +454,15 @@ std::vector<std::string> MixerPlane::variantsToWarmUp() const
     }
     for (auto& variant : picture_control_variant::allVariants())
         names.push_back (std::move (variant));
-    auto anyColumns = inUse; // another mix comes in with whatever columns play then, wherever they lie
+    auto anyColumns = needed; // another mix comes in with whatever columns play then, wherever they lie
     anyColumns.inputs = inputCounts.back();
     anyColumns.placed = false;
     for (const auto& mix : mixes)
         if (mix != current)
-            names.push_back (mix + anyColumns.suffix());
+            names.push_back (mix + variantForMix (mix, anyColumns).suffix());
     if (currentHasVariants)
-        for (const auto& next : oneChangeFrom (inUse))
-            names.push_back (current + next.suffix());
+        for (const auto& next : oneChangeFrom (inUse, waitingModesOf (remembered, muted)))
+            names.push_back (current + variantForMix (current, next).suffix());
     return names;
 }
 

@@ -77,7 +77,8 @@ public:
     std::string routeSuffix() const;
     /** The master mix variant the remembered values need: chroma keys in or out, colour controls
         in or out, one, two, four or eight inputs (as many as reach the last input that is active,
-        unmuted and not at zero opacity), blend modes in or out (see shader_text::mixerVariantName).
+        unmuted and not at zero opacity), the blend modes of the columns that show (see
+        shader_text::mixerVariantName; a mix that reads no modes draws the variant without them).
         A mix compiled with only what is in use draws the same picture much faster on a software
         renderer, which samples every input a program reads for every pixel. */
     std::string variantSuffix() const;
@@ -130,8 +131,9 @@ private:
     /** The plane to the program setShader now picks, when a variant the warm-up readied or the
         inputs' places changed it. */
     void showReadyVariant();
-    /** The mix and the variant in use, which pick what the warm-up draws. */
-    std::string inUseForWarmUp() const { return mixerShaderName + routeSuffix() + variantSuffix(); }
+    /** The mix, the variant in use and the blend modes of the columns that do not show, which
+        pick what the warm-up draws. */
+    std::string inUseForWarmUp() const;
     /** The material a pass draws: the nearest active pass before it, else the mix. */
     const std::string& materialBefore (int pass) const;
     /** The last active pass, whose picture the screen shows; -1 when none is active. */

@@ -40,10 +40,12 @@
 #include "video/core/RenderCommands.h"
 #include "video/render/SamplerCoreRenderTree.h"
 #include "video/render/SlotGrid.h"
+#include "video/sources/MixerPlane.h"
 
 #include <OGRE/OgreCamera.h>
 #include <OGRE/OgreFrameListener.h>
 #include <OGRE/OgreHardwarePixelBuffer.h>
+#include <OGRE/OgrePass.h>
 #include <OGRE/OgreRectangle2D.h>
 #include <OGRE/OgreRenderSystem.h>
 #include <OGRE/OgreRenderTargetListener.h>
@@ -64,6 +66,8 @@
 #include <array>
 #include <atomic>
 #include <ctime>
+#include <utility>
+#include <string>
 #include <vector>
 
 namespace output_frame_time_benchmark
@@ -173,7 +177,10 @@ private:
 class TimedTree : public video::SamplerCoreRenderTree, private Ogre::FrameListener
 {
 public:
-    explicit TimedTree (int layerCount) : SamplerCoreRenderTree (64, nullptr), layers (layerCount) {}
+    TimedTree (int layerCount, std::vector<int> columnModes)
+        : SamplerCoreRenderTree (64, nullptr), layers (layerCount), modes (std::move (columnModes))
+    {
+    }
 
     bool createScene (Ogre::Root& ogreRoot) override
     {
@@ -256,7 +263,7 @@ private:
         std::vector<std::string> layerTextures;
         for (int i = 0; i < layers; ++i)
             layerTextures.push_back (getCurrentSource (video::SlotGrid::slotOf (i, 0))->getTextureName());
-        const auto material = video_bench::makeOnePassBlend ("bare blend", layerTextures);
+        const auto material = video_bench::makeOnePassBlend ("bare blend", layerTextures, modes);
 
         auto* scene = root->createSceneManager();
         auto texture = Ogre::TextureManager::getSingleton().createManual ("bare blend target", "General", Ogre::TEX_TYPE_2D, width,
@@ -289,6 +296,7 @@ private:
     }
 
     const int layers;
+    const std::vector<int> modes; // the columns' blend modes, A onwards
     Ogre::Root* root = nullptr;
     Ogre::RenderTarget* blendTarget = nullptr;
     Ogre::Rectangle2D* quad = nullptr;
@@ -353,10 +361,12 @@ Figures figuresOf (std::vector<double> values)
 class PlayingOutput
 {
 public:
-    explicit PlayingOutput (int layers)
+    /** modes: the columns' blend modes, A onwards (see blendModeCases); the rest lay their
+        column over those below. */
+    explicit PlayingOutput (int layers, const std::vector<int>& modes = {})
     {
         video_bench::PatternSource::registerKinds (true);
-        auto owned = std::make_unique<TimedTree> (layers);
+        auto owned = std::make_unique<TimedTree> (layers, modes);
         tree = owned.get();
         tree->setOutputWindowHandles ({ window.handle(), nullptr });
         tree->setOffscreenOutputSize (video_bench::PatternSource::defaultWidth, video_bench::PatternSource::defaultHeight);
@@ -367,6 +377,8 @@ public:
         tree->setCore (core.get());
         for (int column = 0; column < layers; ++column)
             core->loadSlot (video::SlotGrid::slotOf (column, 0), layerUri (column), tree, false, false);
+        for (size_t column = 0; column < modes.size(); ++column) // set before the warm-up, as a set prepared in advance
+            core->post (video::ControlMessage (-1, Cmd::SetColumnBlendMode, (int) column, modes[column]));
         core->start();
         if (window.handle() == nullptr || ! video_bench::waitUntilReady (*core))
         {
@@ -375,7 +387,7 @@ public:
         }
         // As a performance starts: the warm-up draws what one change can pick before the first
         // pad plays, and the mix then goes over to its own variant as the columns start.
-        if (! waitFor ([this] { return core->isWarm(); }))
+        if (! waitFor ([this] { return core->isWarm() && ! mixMayHaveVariantsToWarmUp(); }))
         {
             problem = "the warm-up did not end";
             return;
@@ -397,6 +409,25 @@ public:
         core.reset();
         video_bench::PatternSource::registerKinds (false);
         log.deleteFile();
+    }
+
+    /** The program the mixer draws its mix with (the renderer held between passes). */
+    std::string mixProgram() const
+    {
+        core->lock();
+        auto program = tree->getMixerPlane()->getPass()->getFragmentProgramName();
+        core->unlock (false);
+        return program;
+    }
+
+    /** Whether the warm-up may still have variants of the mix to draw: the columns' modes, set
+        before the start, may have reached the mixer after it last had nothing left. */
+    bool mixMayHaveVariantsToWarmUp() const
+    {
+        core->lock();
+        const bool may = tree->getMixerPlane()->mayHaveVariantsToWarmUp();
+        core->unlock (false);
+        return may;
     }
 
     /** The time of the next frame the tree draws alone; -1 when none comes within a minute. */
@@ -504,10 +535,15 @@ void outputFrameByPart (benchmark::State& state)
     state.counters["window_copied_share"] = frames > 0 ? (double) (output.tree->getOutputWindowCopies() - copiesBefore) / frames : 0.0;
 }
 
-/** The mixer's passes of a frame, then the bare blend, in turns: one of each an iteration. */
+/** The columns' blend modes of mixBesideABareBlend's cases, A onwards: every column laid over
+    those below; A adding to them; A adding, B screening. A on top shows each mode at the centre. */
+const std::vector<int> blendModeCases[] = { {}, { 1 }, { 1, 3 } };
+
+/** The mixer's passes of a frame, then the bare blend of the same layers in the same blend modes,
+    in turns: one of each an iteration. */
 void mixBesideABareBlend (benchmark::State& state)
 {
-    PlayingOutput output ((int) state.range (0));
+    PlayingOutput output ((int) state.range (0), blendModeCases[state.range (1)]);
     if (output.problem != nullptr)
     {
         state.SkipWithError (output.problem);
@@ -530,6 +566,7 @@ void mixBesideABareBlend (benchmark::State& state)
         state.SetIterationTime (mix / 1000.0);
     }
     skipUnlessSamePicture (state, *output.tree);
+    state.SetLabel (output.mixProgram()); // the variant measured
     const auto mixes = figuresOf (mixMs), blends = figuresOf (blendMs);
     state.counters["mix_median_ms"] = mixes.median;
     state.counters["mix_worst_ms"] = mixes.worst;
@@ -591,7 +628,7 @@ void outputFrameWhileRecording (benchmark::State& state)
 
 BENCHMARK (outputFrameBesideABareBlend)->Arg (1)->Arg (4)->Arg (8)->Iterations (samples)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (outputFrameByPart)->Arg (1)->Arg (4)->Arg (8)->Iterations (samples)->UseManualTime()->Unit (benchmark::kMillisecond);
-BENCHMARK (mixBesideABareBlend)->Arg (4)->Arg (8)->Iterations (samples)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (mixBesideABareBlend)->ArgsProduct ({ { 4, 8 }, { 0, 1, 2 } })->ArgNames ({ "layers", "modes" })->Iterations (samples)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (outputFrameWhileRecording)->Arg (3)->Arg (4)->Iterations (takes)->UseManualTime()->Unit (benchmark::kMillisecond);
 
 } // namespace output_frame_time_benchmark

@@ -89,7 +89,8 @@ TEST_F (BuiltInShadersTest, EveryBuiltInProgramCompilesWithOgre)
                                   "zentrova_transition_wipe_AL_CL_BR_DR", "zentrova_transition_fade_AL_CL_BR_DR",
                                   "zentrova_transition_add_AT_CT_BT_DT", "zentrova_transition_fade_AT_CT_BT_DT",
                                   "zentrova_transition_swap_AT_CL_BR_DT", "zentrova_sampler_transition_layered_keys0_colours0_inputs4_blends1",
-                                  "zentrova_sampler_transition_stripes_keys1_colours0_inputs8_blends1" })
+                                  "zentrova_sampler_transition_stripes_keys1_colours0_inputs8_blends123",
+                                  "zentrova_sampler_transition_layered_inv_keys0_colours0_inputs2_blends13_placed" })
             EXPECT_TRUE (known.resourceExists (name, "Popular")) << name;
         // The routing variants replace the plain names; the sandbox declares nothing.
         for (const char* name : { "zentrova_transition_fade", "zentrova_transition_wipe", "zentrova_sandbox" })
@@ -183,20 +184,25 @@ TEST_F (BuiltInShadersTest, ProgramsDrawWhatTheirNamesSay)
         { "zentrova_sampler_transition_layered_inv", { red, green, blue, black, black, black, black, black },
           { { "samplerAIsActive", 1.0 }, { "samplerBIsActive", 1.0 } }, 0, 255, 0 },
         // The mixes' variants leave out what the mixer knows to be off: inputs past D, colour
-        // controls, keys, blend modes (A added to B makes yellow); the full variant keeps them.
+        // controls, keys, blend modes not compiled in (A added to B makes yellow, laid over it
+        // red); the full variant keeps them.
         { "zentrova_sampler_transition_add", { black, black, black, black, green, black, black, black },
           { { "samplerEIsActive", 1.0 } }, 0, 255, 0 },
-        { "zentrova_sampler_transition_add_keys1_colours1_inputs4_blends1", { black, black, black, black, green, black, black, black },
+        { "zentrova_sampler_transition_add_keys1_colours1_inputs4_blends123", { black, black, black, black, green, black, black, black },
           { { "samplerEIsActive", 1.0 } }, 0, 0, 0 },
-        { "zentrova_sampler_transition_layered_keys0_colours1_inputs4_blends1", { red, black, black, black, black, black, black, black },
+        { "zentrova_sampler_transition_layered_keys0_colours1_inputs4_blends123", { red, black, black, black, black, black, black, black },
           { { "samplerAIsActive", 1.0 }, { "brightnessA", 0.0 } }, 0, 0, 0 },
-        { "zentrova_sampler_transition_layered_keys1_colours0_inputs8_blends1", { red, black, black, black, black, black, black, black },
+        { "zentrova_sampler_transition_layered_keys1_colours0_inputs8_blends123", { red, black, black, black, black, black, black, black },
           { { "samplerAIsActive", 1.0 }, { "brightnessA", 0.0 } }, 255, 0, 0 },
         { "zentrova_sampler_transition_layered_keys0_colours0_inputs4_blends1", { red, green, black, black, black, black, black, black },
           { { "samplerAIsActive", 1.0 }, { "samplerBIsActive", 1.0 }, { "blendModeA", 1.0 } }, 255, 255, 0 },
         { "zentrova_sampler_transition_layered_keys0_colours0_inputs4_blends0", { red, green, black, black, black, black, black, black },
           { { "samplerAIsActive", 1.0 }, { "samplerBIsActive", 1.0 }, { "blendModeA", 1.0 } }, 255, 0, 0 },
-        { "zentrova_sampler_transition_screen_keys0_colours0_inputs8_blends1", { red, black, black, black, black, black, black, black },
+        { "zentrova_sampler_transition_layered_keys0_colours0_inputs4_blends23", { red, green, black, black, black, black, black, black },
+          { { "samplerAIsActive", 1.0 }, { "samplerBIsActive", 1.0 }, { "blendModeA", 1.0 } }, 255, 0, 0 },
+        { "zentrova_sampler_transition_layered_keys0_colours0_inputs4_blends3", { red, green, black, black, black, black, black, black },
+          { { "samplerAIsActive", 1.0 }, { "samplerBIsActive", 1.0 }, { "blendModeA", 3.0 } }, 255, 255, 0 },
+        { "zentrova_sampler_transition_screen_keys0_colours0_inputs8_blends123", { red, black, black, black, black, black, black, black },
           { { "samplerAIsActive", 1.0 }, { "samplerKeyAIsActive", 1.0 }, { "samplerKeyAToleranceParam1", 2.0 },
             { "samplerKeyAToleranceParam2", 3.0 } }, 255, 0, 0 },
     };
@@ -216,35 +222,53 @@ struct ReadInputs
     int count, off, transparent;
 };
 
-TEST_F (BuiltInShadersTest, EachMixReadingFewerInputsDrawsWhatItsFullVariantDraws)
+/** A master mix, and whether it blends each column by its mode (else it reads no mode). */
+struct Mix
+{
+    const char* name;
+    bool blendsByModes;
+};
+
+TEST_F (BuiltInShadersTest, EachMixReadingFewerInputsAndModesDrawsWhatItsFullVariantDraws)
 {
     // The mixer compiles a mix with the inputs up to the last one that shows: an input off, or on
     // at zero opacity, reads as transparent black whether its texture is sampled or not, before
     // the last input read or after it; an input on still counts as one where the mix counts them
     // (a stripe of its own, a factor of the product). Read where they lie over the picture (here,
-    // untransformed, at the centre), the inputs give the same picture without their edges looked for.
+    // untransformed, at the centre), the inputs give the same picture without their edges looked
+    // for. It compiles only the blend modes of the inputs that show: one that does not leaves
+    // those below it as they are in any mode. A mix that reads no modes draws without any.
     startAndWaitUntilReady();
-    const char* const mixes[] = { "layered", "layered_inv", "screen", "stripes", "fixed_stripes", "add", "multiply" };
+    const Mix mixes[] = { { "layered", true }, { "layered_inv", true }, { "screen", false }, { "stripes", false },
+                          { "fixed_stripes", false }, { "add", false }, { "multiply", false } };
+    // Each input's mode, by its place in the pattern (A onwards, the pattern repeated): over,
+    // add, multiply, screen, and two or three different ones together.
+    const std::vector<int> modePatterns[] = { { 0 }, { 1 }, { 2 }, { 3 }, { 1, 3 }, { 0, 2, 1 }, { 3, 1, 0, 2 } };
     const ReadInputs cases[] = { { 1, -1, -1 }, { 1, 1, 2 }, { 2, 2, 3 }, { 2, -1, 2 }, { 4, 1, 2 }, { 4, 4, 5 }, { 8, 1, 2 }, { 8, -1, -1 } };
     Drawing drawing { nullptr, {}, {}, 0, 0, 0 };
     for (int input = 0; input < 8; ++input) // colours apart, each part opaque, so that every blend shows
         drawing.inputs.push_back ({ 0.15 + 0.1 * input, 0.9 - 0.1 * input, input % 2 == 0 ? 0.8 : 0.3, 0.6 + 0.05 * input });
-    for (const char* mix : mixes)
-        for (int mode = 0; mode <= 3; ++mode) // over, add, multiply, screen
+    namespace modes = video::shader_text::blend_modes;
+    for (const auto& mix : mixes)
+        for (const auto& pattern : modePatterns)
             for (const auto& read : cases)
             {
                 auto* parameters = new juce::DynamicObject();
                 const juce::var keptParameters (parameters);
+                int shownModes = modes::none;
                 for (int input = 0; input < 8; ++input)
                 {
                     const auto letter = juce::String::charToString ((juce::juce_wchar) ('A' + input));
                     const bool on = input != read.off && (input < read.count || input == read.transparent);
+                    const int mode = pattern[(size_t) input % pattern.size()];
                     parameters->setProperty ("sampler" + letter + "IsActive", on ? 1.0 : 0.0);
                     parameters->setProperty ("alpha" + letter, input == read.transparent ? 0.0 : 0.8);
                     parameters->setProperty ("blendMode" + letter, (double) mode);
+                    if (on && input != read.transparent && mix.blendsByModes)
+                        shownModes |= modes::of ((float) mode);
                 }
                 parameters->setProperty ("inputXCount", 8.0);
-                const auto full = std::string ("zentrova_sampler_transition_") + mix;
+                const auto full = std::string ("zentrova_sampler_transition_") + mix.name;
                 const auto drawn = [&] (const std::string& program) {
                     core->post (ControlMessage (-1, TestRenderTree::showProgram, juce::String (program), asVar (drawing), keptParameters));
                     return centre();
@@ -253,7 +277,7 @@ TEST_F (BuiltInShadersTest, EachMixReadingFewerInputsDrawsWhatItsFullVariantDraw
                 ASSERT_EQ (4, fullPixel.size());
                 for (const bool placed : { false, true })
                 {
-                    const auto variant = full + video::shader_text::mixerVariantName (false, false, read.count, mode != 0, placed).toStdString();
+                    const auto variant = full + video::shader_text::mixerVariantName (false, false, read.count, shownModes, placed).toStdString();
                     SCOPED_TRACE (variant + ", off " + std::to_string (read.off) + ", transparent " + std::to_string (read.transparent));
                     const auto pixel = drawn (variant);
                     ASSERT_EQ (4, pixel.size());

@@ -65,34 +65,68 @@ TEST (ShaderText, ARoutingTemplateUnrollsIntoSixteenVariantsInOrder)
     EXPECT_EQ (plain, shader_text::unrollRouting (plain));
 }
 
+/** The unrolled script's program names, one a variant. */
+juce::StringArray unifiedProgramsOf (const juce::String& unrolled)
+{
+    juce::StringArray names;
+    for (const auto& line : juce::StringArray::fromLines (unrolled))
+        if (line.startsWith ("fragment_program") && line.endsWith ("unified"))
+            names.add (line);
+    return names;
+}
+
 TEST (ShaderText, AMixerTemplateUnrollsIntoFortyVariantsTheFullOneKeepingThePlainName)
 {
     const auto unrolled = shader_text::unrollMixerVariants (builtIn ("zentrova_sampler_transition_add.program"));
     EXPECT_FALSE (unrolled.contains ("#pragma unrollMixerVariants"));
     EXPECT_FALSE (unrolled.contains ("%VARIANT"));
     EXPECT_TRUE (unrolled.contains ("fragment_program zentrova_sampler_transition_add unified"));
-    EXPECT_TRUE (unrolled.contains ("preprocessor_defines MIXERKEYS=1,MIXERCOLOURS=1,MIXERINPUTS=8,MIXERBLENDS=1\n"));
+    EXPECT_TRUE (unrolled.contains ("preprocessor_defines MIXERKEYS=1,MIXERCOLOURS=1,MIXERINPUTS=8,MIXERADD=1,MIXERMULTIPLY=1,MIXERSCREEN=1\n"));
     EXPECT_TRUE (unrolled.contains ("delegate zentrova_sampler_transition_add_keys0_colours1_inputs4_blends0_glsl"));
-    EXPECT_TRUE (unrolled.contains ("preprocessor_defines MIXERKEYS=0,MIXERCOLOURS=1,MIXERINPUTS=4,MIXERBLENDS=0\n"));
+    EXPECT_TRUE (unrolled.contains ("preprocessor_defines MIXERKEYS=0,MIXERCOLOURS=1,MIXERINPUTS=4,MIXERADD=0,MIXERMULTIPLY=0,MIXERSCREEN=0\n"));
     EXPECT_TRUE (unrolled.contains ("delegate zentrova_sampler_transition_add_keys0_colours0_inputs1_blends0_glsl"));
-    EXPECT_TRUE (unrolled.contains ("preprocessor_defines MIXERKEYS=0,MIXERCOLOURS=0,MIXERINPUTS=2,MIXERBLENDS=1\n"));
+    EXPECT_TRUE (unrolled.contains ("delegate zentrova_sampler_transition_add_keys0_colours0_inputs2_blends123_glsl"));
     EXPECT_TRUE (unrolled.contains ("delegate zentrova_sampler_transition_add_keys0_colours0_inputs8_blends0_placed_glsl"));
-    EXPECT_TRUE (unrolled.contains ("preprocessor_defines MIXERKEYS=0,MIXERCOLOURS=0,MIXERINPUTS=4,MIXERBLENDS=1,MIXERPLACED=1\n"));
+    EXPECT_TRUE (unrolled.contains (
+        "preprocessor_defines MIXERKEYS=0,MIXERCOLOURS=0,MIXERINPUTS=4,MIXERADD=1,MIXERMULTIPLY=1,MIXERSCREEN=1,MIXERPLACED=1\n"));
     EXPECT_FALSE (unrolled.contains ("_keys1_colours0_inputs8_blends0_placed"));
+    EXPECT_FALSE (unrolled.contains ("_blends1_")); // a mix that reads no blend modes has no variant for some of them
 
-    juce::StringArray names;
-    for (const auto& line : juce::StringArray::fromLines (unrolled))
-        if (line.startsWith ("fragment_program") && line.endsWith ("unified"))
-            names.add (line);
+    auto names = unifiedProgramsOf (unrolled);
     EXPECT_EQ (40, names.size());
     names.removeDuplicates (false);
     EXPECT_EQ (40, names.size());
 
-    EXPECT_EQ ("", shader_text::mixerVariantName (true, true, 8, true));
-    EXPECT_EQ ("_keys1_colours0_inputs8_blends1", shader_text::mixerVariantName (true, false, 8, true));
-    EXPECT_EQ ("_keys1_colours1_inputs8_blends0", shader_text::mixerVariantName (true, true, 8, false));
+    EXPECT_EQ ("", shader_text::mixerVariantName (true, true, 8, shader_text::blend_modes::all));
+    EXPECT_EQ ("_keys1_colours0_inputs8_blends123", shader_text::mixerVariantName (true, false, 8, shader_text::blend_modes::all));
+    EXPECT_EQ ("_keys1_colours1_inputs8_blends0", shader_text::mixerVariantName (true, true, 8, shader_text::blend_modes::none));
+    EXPECT_EQ ("_keys1_colours1_inputs8_blends13",
+               shader_text::mixerVariantName (true, true, 8, shader_text::blend_modes::add | shader_text::blend_modes::screen));
+    EXPECT_EQ ("_keys0_colours0_inputs2_blends2_placed", shader_text::mixerVariantName (false, false, 2, shader_text::blend_modes::multiply, true));
     const auto plain = builtIn ("zentrova_fx_identity.program");
     EXPECT_EQ (plain, shader_text::unrollMixerVariants (plain));
+}
+
+TEST (ShaderText, AMixThatBlendsByTheColumnsModesHasAVariantForEachSetOfThem)
+{
+    // Only the modes in use are compiled: a variant per set of add, multiply and screen, without
+    // keys and colours; with them, none or all.
+    const auto unrolled = shader_text::unrollMixerVariants (builtIn ("zentrova_sampler_transition_layered.program"));
+    EXPECT_FALSE (unrolled.contains ("#pragma unrollMixerVariants"));
+    EXPECT_FALSE (unrolled.contains ("blendModes"));
+    EXPECT_TRUE (unrolled.contains ("fragment_program zentrova_sampler_transition_layered unified"));
+    EXPECT_TRUE (unrolled.contains ("delegate zentrova_sampler_transition_layered_keys0_colours0_inputs4_blends2_glsl"));
+    EXPECT_TRUE (unrolled.contains ("preprocessor_defines MIXERKEYS=0,MIXERCOLOURS=0,MIXERINPUTS=4,MIXERADD=0,MIXERMULTIPLY=1,MIXERSCREEN=0\n"));
+    EXPECT_TRUE (unrolled.contains ("delegate zentrova_sampler_transition_layered_keys1_colours0_inputs4_blends123_glsl"));
+    EXPECT_FALSE (unrolled.contains ("_keys1_colours0_inputs4_blends2"));
+    EXPECT_TRUE (unrolled.contains ("delegate zentrova_sampler_transition_layered_keys0_colours0_inputs8_blends13_placed_glsl"));
+    EXPECT_TRUE (unrolled.contains (
+        "preprocessor_defines MIXERKEYS=0,MIXERCOLOURS=0,MIXERINPUTS=8,MIXERADD=1,MIXERMULTIPLY=0,MIXERSCREEN=1,MIXERPLACED=1\n"));
+
+    auto names = unifiedProgramsOf (unrolled);
+    EXPECT_EQ (88, names.size()); // 4 × 8 sets of modes, placed or not; 4 × 2 with keys or colours or both
+    names.removeDuplicates (false);
+    EXPECT_EQ (88, names.size());
 }
 
 TEST (ShaderText, ThePictureControlTemplateUnrollsIntoFourVariantsAndLeavesTheMixesAlone)

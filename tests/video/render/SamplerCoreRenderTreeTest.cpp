@@ -161,10 +161,19 @@ struct CompileCounter : Ogre::Resource::Listener
 
 const char* const transitions[] = { "layered", "screen", "layered_inv", "stripes", "fixed_stripes", "add", "multiply" };
 
-std::string transitionVariant (const char* transition, bool keys, bool colours, int inputs, bool blends, bool placed = false)
+namespace modes = video::shader_text::blend_modes;
+
+/** Whether the transition blends each column by its mode, with a variant for each set of modes
+    without keys and colours; the others read none. */
+bool blendsByModes (const std::string& transition)
+{
+    return transition == "layered" || transition == "layered_inv";
+}
+
+std::string transitionVariant (const char* transition, bool keys, bool colours, int inputs, int blendModes, bool placed = false)
 {
     return std::string ("zentrova_sampler_transition_") + transition
-           + video::shader_text::mixerVariantName (keys, colours, inputs, blends, placed).toStdString();
+           + video::shader_text::mixerVariantName (keys, colours, inputs, blendModes, placed).toStdString();
 }
 
 /** Every variant of every transition of the list, and the picture control's. */
@@ -175,12 +184,13 @@ std::vector<std::string> everyVariant()
         for (bool keys : { true, false })
             for (bool colours : { true, false })
                 for (int inputs : { 8, 4, 2, 1 })
-                    for (bool blends : { true, false })
-                    {
-                        names.push_back (transitionVariant (transition, keys, colours, inputs, blends));
-                        if (! keys && ! colours)
-                            names.push_back (transitionVariant (transition, keys, colours, inputs, blends, true));
-                    }
+                    for (int blends = modes::all; blends >= modes::none; --blends)
+                        if ((blendsByModes (transition) && ! keys && ! colours) || blends == modes::all || blends == modes::none)
+                        {
+                            names.push_back (transitionVariant (transition, keys, colours, inputs, blends));
+                            if (! keys && ! colours)
+                                names.push_back (transitionVariant (transition, keys, colours, inputs, blends, true));
+                        }
     return names;
 }
 
@@ -258,8 +268,8 @@ TEST_F (RenderTreeTest, TheWarmUpCompilesWhatIsOneChangeAwayAndNoMoreAndAfterItO
     // second and more on a software renderer, and each one compiled stays in the program's
     // memory. Before the first pad plays the warm-up draws what one change can pick: any
     // transition (reading every column, wherever it lies), the layered mix with a key, a colour,
-    // a blend mode, the pictures in place, pads in more columns, or in all of them in place, and
-    // the output's colours and corners.
+    // the pictures in place, pads in more columns, or in all of them in place, and the output's
+    // colours and corners. A blend mode set while a pad plays is drawn by the full variant.
     start();
     ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return core->isWarm(); }, 600000));
     playColumnsAAndB (green, blue);
@@ -267,15 +277,15 @@ TEST_F (RenderTreeTest, TheWarmUpCompilesWhatIsOneChangeAwayAndNoMoreAndAfterItO
     const VariantPrograms variants (*core, everyVariant());
     juce::StringArray oneChangeAway;
     for (const char* transition : transitions)
-        oneChangeAway.add (transitionVariant (transition, false, false, 8, false));
-    oneChangeAway.add (transitionVariant ("layered", false, false, 1, false)); // in use, nothing playing
-    for (const auto& next : { transitionVariant ("layered", true, false, 1, false), transitionVariant ("layered", false, true, 1, false),
-                              transitionVariant ("layered", false, false, 1, true), transitionVariant ("layered", false, false, 1, false, true) })
+        oneChangeAway.add (transitionVariant (transition, false, false, 8, modes::none));
+    oneChangeAway.add (transitionVariant ("layered", false, false, 1, modes::none)); // in use, nothing playing
+    for (const auto& next : { transitionVariant ("layered", true, false, 1, modes::none), transitionVariant ("layered", false, true, 1, modes::none),
+                              transitionVariant ("layered", false, false, 1, modes::none, true) })
         oneChangeAway.add (next);
     for (const int more : { 2, 4, 8 })
-        oneChangeAway.addIfNotAlreadyThere (transitionVariant ("layered", false, false, more, false));
-    oneChangeAway.add (transitionVariant ("layered", false, false, 8, false, true));
-    oneChangeAway.add (transitionVariant ("layered", true, true, 8, true)); // drawn for two changes at once
+        oneChangeAway.addIfNotAlreadyThere (transitionVariant ("layered", false, false, more, modes::none));
+    oneChangeAway.add (transitionVariant ("layered", false, false, 8, modes::none, true));
+    oneChangeAway.add (transitionVariant ("layered", true, true, 8, modes::all)); // drawn for two changes at once
     for (const auto& name : video::picture_control_variant::allVariants())
         oneChangeAway.add (name);
     oneChangeAway.sort (false);
@@ -315,6 +325,33 @@ std::string mixerProgram (video::Core& core, video::SamplerCoreRenderTree& tree)
     return name;
 }
 
+TEST_F (RenderTreeTest, APadStartingInAColumnWithABlendModeFindsItsVariantReadyWithTheModesOfTheColumnsThatShowAlone)
+{
+    // A set prepared before the first pad: A adds, D screens. Nothing shows, so no mode is in the
+    // mix; the warm-up readies it with the modes a pad starting in those columns brings in, and
+    // A's pad, started over B's, is added to it without a compile, the mix compiled with the add
+    // alone: D, which shows nothing, costs every pixel nothing.
+    start();
+    post (-1, Cmd::SetColumnBlendMode, 0, 1);
+    post (-1, Cmd::SetColumnBlendMode, 3, 3);
+    settle();
+    const VariantPrograms starting (*core, { transitionVariant ("layered", false, false, 1, modes::add),
+                                             transitionVariant ("layered", false, false, 2, modes::add),
+                                             transitionVariant ("layered", false, false, 4, modes::add | modes::screen) });
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return starting.unloaded().isEmpty(); }, 600000))
+        << starting.unloaded().joinIntoString (", ");
+    ASSERT_TRUE (test_support::runMessageLoopUntil ([this] { return core->isWarm(); }, 600000));
+
+    const VariantPrograms variants (*core, everyVariant());
+    playColumnsAAndB (green, blue);
+    expectShown (juce::Colour (0, 255, 255));
+    EXPECT_EQ (0, variants.compiles());
+    const auto drawn = mixerProgram (*core, *tree);
+    EXPECT_TRUE (drawn == transitionVariant ("layered", false, false, 2, modes::add)
+                 || drawn == transitionVariant ("layered", false, false, 2, modes::add, true))
+        << drawn;
+}
+
 TEST_F (RenderTreeTest, AVariantTwoChangesAwayIsDrawnAsTheFullMixWithoutACompileUntilTheWarmUpHasDrawnIt)
 {
     // A pad that needs a variant nobody compiled would hold the output a fifth of a second while
@@ -329,27 +366,26 @@ TEST_F (RenderTreeTest, AVariantTwoChangesAwayIsDrawnAsTheFullMixWithoutACompile
     const juce::int64 magenta = 0xffff00ff;
     post (-1, Cmd::SetColumnChromaKey + 0, {}, magenta, 0.1, 0.2); // A keyed where it is magenta: nowhere
     expectShown (greenColour);
-    EXPECT_EQ (transitionVariant ("layered", true, false, 1, false), mixerProgram (*core, *tree));
+    EXPECT_EQ (transitionVariant ("layered", true, false, 1, modes::none), mixerProgram (*core, *tree));
     post (-1, Cmd::SetColumnColour + 0, 0.5, 0.25, 0.5, 0.5); // and A darkened: a key and a colour
     expectShown (black);
-    EXPECT_EQ (transitionVariant ("layered", true, true, 8, true), mixerProgram (*core, *tree));
+    EXPECT_EQ (transitionVariant ("layered", true, true, 8, modes::all), mixerProgram (*core, *tree));
     EXPECT_EQ (0, variants.compiles()) << "no pass compiled while the pad played";
     post (-1, Cmd::SetColumnColour + 0, 0.5, 0.5, 0.5, 0.5); // A as it is: one change away again
     expectShown (greenColour);
-    EXPECT_EQ (transitionVariant ("layered", true, false, 1, false), mixerProgram (*core, *tree));
+    EXPECT_EQ (transitionVariant ("layered", true, false, 1, modes::none), mixerProgram (*core, *tree));
     post (-1, Cmd::SetColumnColour + 0, 0.5, 0.25, 0.5, 0.5);
     expectShown (black);
 
     setActive (0, 0, false);
-    const auto ownVariant = transitionVariant ("layered", true, true, 1, false);
+    const auto ownVariant = transitionVariant ("layered", true, true, 1, modes::none);
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return mixerProgram (*core, *tree) == ownVariant; }, 600000))
         << mixerProgram (*core, *tree);
     std::vector<std::string> nextToIt;
     for (const char* transition : transitions)
-        nextToIt.push_back (transitionVariant (transition, true, true, 8, false));
-    for (const auto& next : { transitionVariant ("layered", false, true, 1, false), transitionVariant ("layered", true, false, 1, false),
-                              transitionVariant ("layered", true, true, 2, false), transitionVariant ("layered", true, true, 4, false),
-                              transitionVariant ("layered", true, true, 1, true) })
+        nextToIt.push_back (transitionVariant (transition, true, true, 8, modes::none));
+    for (const auto& next : { transitionVariant ("layered", false, true, 1, modes::none), transitionVariant ("layered", true, false, 1, modes::none),
+                              transitionVariant ("layered", true, true, 2, modes::none), transitionVariant ("layered", true, true, 4, modes::none) })
         nextToIt.push_back (next);
     const VariantPrograms next (*core, nextToIt);
     ASSERT_TRUE (test_support::runMessageLoopUntil ([&] { return next.unloaded().isEmpty(); }, 600000)) << next.unloaded().joinIntoString (", ");
