@@ -18,7 +18,9 @@ constexpr int sliderLeft = 150, sliderRight = 394;
 const juce::Point<int> fx { 272, 381 }, fxOn { 272, 414 };
 /** The Mix tab's note, its last row: its two lines of text, and the pane's background under them
     down to the bottom edge of a window 720 high. */
-const juce::Rectangle<int> noteFirstLine (146, 682, 252, 13), noteSecondLine (146, 695, 252, 11), underNoteAt720 (146, 706, 252, 14);
+const juce::Rectangle<int> noteLines (146, 682, 252, 24), underNoteAt720 (146, 706, 252, 14);
+/** The face of the pane's buttons and switches. */
+const juce::Colour buttonFace (0xff393d43);
 /** The second column's first pad, the grid moved right of the pane. */
 const juce::Point<int> secondColumnPad { 580, 154 };
 inline int sliderX (double position) { return juce::roundToInt (sliderLeft + position * (sliderRight - sliderLeft)); }
@@ -294,7 +296,7 @@ TEST (SkinVideoPane, TheMixTabShowsWholeAt1280x720)
     ASSERT_TRUE (openVideoPane (screen)) << "the VIDEO pane did not open";
     const auto shown = screen.settledPictureShowing (videoPaneShown);
     expectLooksLikeReference (shown, "video-pane-1280x720");
-    EXPECT_GT (textPixels (shown, pane1280::noteFirstLine), 300) << "the note's first line does not show";
-    EXPECT_GT (textPixels (shown, pane1280::noteSecondLine), 100) << "the note's second line does not show";
+    EXPECT_GT (textPixels (shown, pane1280::noteLines), 400) << "the note does not show";
+    EXPECT_EQ (countPixels (shown, pane1280::noteLines, pane1280::buttonFace), 0) << "a control stands where the note should";
     EXPECT_EQ (textPixels (shown, pane1280::underNoteAt720), 0) << "the note runs into the window's bottom edge";
 }
