@@ -523,7 +523,7 @@ TEST (SkinPadEditor, AChromaKeyOfATypedColourToleranceAndSmoothnessLetsTheLayerB
     ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
     ASSERT_TRUE (playTheBarsInTheVideoPane (screen));
     // The mix lays each column over the one before, rather than lightening it.
-    screen.click (272, 336);
+    screen.click (at1280::videoTransition.x, at1280::videoTransition.y);
     ASSERT_NE (screen.waitForWindowTitled ("menu", 60000), 0u) << "the transitions list did not open";
     screen.xdotool ("key Down Down Down Return"); // Layers →: the first column at the bottom
     ASSERT_TRUE (screen.waitUntilNoWindowTitled ("menu")) << "the transitions list stayed open";
@@ -705,7 +705,7 @@ TEST (SkinPadEditor, AGeneratorFollowsTheMasterOrSwitchedInTheVideoPaneTheInput)
     keepForInspection (withTheMaster, "generator-follows-the-master");
     ASSERT_TRUE (lit (withTheMaster)) << "the generator does not light with the kick";
 
-    const juce::Point<int> reactToInput { 272, 701 };
+    const juce::Point<int> reactToInput { 272, 664 };
     screen.click (reactToInput.x, reactToInput.y);
     const auto withTheInput = screen.waitForPicture (dark, 120000);
     keepForInspection (withTheInput, "generator-follows-the-input");

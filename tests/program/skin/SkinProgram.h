@@ -742,8 +742,9 @@ const juce::Rectangle<int> packNameRow (146, menuBar + 110, 250, 24), collection
 const juce::Rectangle<int> playChosenPackButton (146, menuBar + 174, 250, 24);
 const juce::Rectangle<int> videoPreview (150, 136, 244, 126);
 /** The video pane's Mix tab, chosen while the pane shows; its controls under the preview, which
-    stand still once the pane has slid into its place. */
-const juce::Rectangle<int> videoPaneMixTab (250, 96, 66, 18), videoPaneControls (146, 280, 252, 470);
+    stand still once the pane has slid into its place, and among them the transition's selector. */
+const juce::Rectangle<int> videoPaneMixTab (250, 96, 66, 18), videoPaneControls (146, 280, 252, 430);
+const juce::Point<int> videoTransition { 272, 331 };
 constexpr int tapX = 446, tapY = menuBar + 26, recordX = 1161, recordY = menuBar + 27, menuX = 1271, menuY = menuBar + 26;
 const juce::Rectangle<int> recordTime (1180, menuBar + 14, 60, 26);
 /** The Quick tab of the pad editor, under the pad's timeline: its play mode selector and, in its

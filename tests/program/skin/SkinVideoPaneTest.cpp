@@ -10,11 +10,17 @@ namespace skin_video_pane_test
 
 using namespace skin_program;
 
-/** Where the pane's controls are in the 1280 x 800 window while it shows. */
+/** Where the pane's controls are in a window 1280 wide while it shows: from the top down, at
+    the same places whatever the window's height. */
 namespace pane1280
 {
 constexpr int sliderLeft = 150, sliderRight = 394;
-const juce::Point<int> transition { 272, 336 }, fx { 272, 390 }, fxOn { 272, 425 };
+const juce::Point<int> fx { 272, 381 }, fxOn { 272, 414 };
+/** The Mix tab's note, its last row: its two lines of text, and the pane's background under them
+    down to the bottom edge of a window 720 high. */
+const juce::Rectangle<int> noteLines (146, 682, 252, 24), underNoteAt720 (146, 706, 252, 14);
+/** The face of the pane's buttons and switches. */
+const juce::Colour buttonFace (0xff393d43);
 /** The second column's first pad, the grid moved right of the pane. */
 const juce::Point<int> secondColumnPad { 580, 154 };
 inline int sliderX (double position) { return juce::roundToInt (sliderLeft + position * (sliderRight - sliderLeft)); }
@@ -51,11 +57,11 @@ TEST (SkinVideoPane, TheMixsControlsChangeThePreview)
         double rest, moved;
         Check changed;
     } sliders[] = {
-        { "Level", 470, 1.0, 0.0, looks ([] (const Look& l) { return l.lit < 0.05; }) },
-        { "Saturation", 662, 0.5, 0.0, looks ([] (const Look& l) { return l.lit > 0.5 && l.hues == 0 && l.saturation < 0.1; }) },
-        { "Brightness", 614, 0.5, 1.0, looks ([] (const Look& l) { return l.brightness > 0.9; }) },
-        { "Contrast", 566, 0.5, 0.0, looks ([] (const Look& l) { return l.hues == 0 && l.saturation < 0.2; }) },
-        { "Hue", 518, 0.5, 0.0, firstBarTurned },
+        { "Level", 458, 1.0, 0.0, looks ([] (const Look& l) { return l.lit < 0.05; }) },
+        { "Saturation", 634, 0.5, 0.0, looks ([] (const Look& l) { return l.lit > 0.5 && l.hues == 0 && l.saturation < 0.1; }) },
+        { "Brightness", 590, 0.5, 1.0, looks ([] (const Look& l) { return l.brightness > 0.9; }) },
+        { "Contrast", 546, 0.5, 0.0, looks ([] (const Look& l) { return l.hues == 0 && l.saturation < 0.2; }) },
+        { "Hue", 502, 0.5, 0.0, firstBarTurned },
     };
     for (const auto& row : sliders)
     {
@@ -93,7 +99,7 @@ TEST (SkinVideoPane, TheMixsControlsChangeThePreview)
     const auto screened = screen.waitForPicture ([] (const juce::Image& p) { return lookOfPreview (p).brightness > 0.5; }, 30000);
     keepForInspection (screened, "video-pane-transition-screen");
     const auto screenBrightness = lookOfPreview (screened).brightness;
-    screen.click (pane1280::transition.x, pane1280::transition.y);
+    screen.click (at1280::videoTransition.x, at1280::videoTransition.y);
     ASSERT_NE (screen.waitForWindowTitled ("menu", 10000), 0u) << "the transitions list did not open";
     screen.xdotool ("key Down Down Down Down Down Down Down Return");
     const auto darker = [screenBrightness] (const juce::Image& p) { return lookOfPreview (p).brightness < screenBrightness - 0.2; };
@@ -278,4 +284,19 @@ TEST (SkinVideoPane, TheTitlerTabShowsWholeAt1920x1080)
     const auto shown = screen.settledPictureShowing (titlerChosen);
     EXPECT_TRUE (titlerChosen (shown)) << "the Titler tab is not the chosen one";
     expectLooksLikeReference (shown, "video-pane-titler-1920x1080");
+}
+
+// In the window's default size the Mix tab shows whole under the preview, down to its note, with
+// the pane's background between the note and the window's bottom edge.
+TEST (SkinVideoPane, TheMixTabShowsWholeAt1280x720)
+{
+    ProgramScreen screen (1280, 720);
+    ASSERT_TRUE (screen.isShown()) << "no window titled Calderwave appeared";
+    ASSERT_TRUE (screen.settledPicture().isValid());
+    ASSERT_TRUE (openVideoPane (screen)) << "the VIDEO pane did not open";
+    const auto shown = screen.settledPictureShowing (videoPaneShown);
+    expectLooksLikeReference (shown, "video-pane-1280x720");
+    EXPECT_GT (textPixels (shown, pane1280::noteLines), 400) << "the note does not show";
+    EXPECT_EQ (countPixels (shown, pane1280::noteLines, pane1280::buttonFace), 0) << "a control stands where the note should";
+    EXPECT_EQ (textPixels (shown, pane1280::underNoteAt720), 0) << "the note runs into the window's bottom edge";
 }
