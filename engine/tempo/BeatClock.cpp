@@ -111,7 +111,7 @@ void BeatClock::advance (int numSamples)
     if (numSamples <= 0)
         return;
 
-    const auto count = sampleCount.fetch_add (numSamples, relaxed) + numSamples;
+    sampleCount.fetch_add (numSamples, relaxed);
     if (s <= 0.0)
         return;   // tempo 0: the music stands still
 
@@ -126,8 +126,10 @@ void BeatClock::advance (int numSamples)
         step = toBeat + (numSamples * ms - msToBeat) * tempoRatio.load (relaxed);
     }
 
-    const auto ratio = tempoRatio.load (relaxed);
-    beatsElapsed.store ((double) count * ms * ratio / unitsPerBeat, relaxed);
+    // Counted as the position moves, each beat at the tempo it was played at: taken as the samples
+    // played times the tempo now, the count went back by 1.35 beats at a change from 120 to 99.97 BPM
+    // 13 beats in, and what counts beats by it (a sequence's record position, the autopilot) with it.
+    beatsElapsed.store (beatsElapsed.load (relaxed) + step / unitsPerBeat, relaxed);
     totalElapsed.store (totalElapsed.load (relaxed) + step, relaxed);
     const auto f = positiveModulo (old + step, s);
     if (f == old)

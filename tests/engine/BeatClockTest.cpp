@@ -348,6 +348,30 @@ TEST (BeatClock, ATempoAskedFromTheNextBeatChangesOnTheFirstBeatANoticeAhead)
     }
 }
 
+// The beats counted since the start go on from where they stood through a change of tempo, by the
+// beats the position moves, whether the tempo comes from the next beat or at once, slower or faster.
+TEST (BeatClock, TheBeatsElapsedCountOnThroughATempoChange)
+{
+    for (const bool fromTheNextBeat : { true, false })
+    {
+        for (const double bpm : { 99.97, 140.0 })
+        {
+            SCOPED_TRACE (std::to_string (bpm) + (fromTheNextBeat ? " BPM from the next beat" : " BPM at once"));
+            AskedTempo t (0);
+            for (int i = 0; i < 2437; ++i)   // 13 beats at 120 BPM
+                t.clock.advance (AskedTempo::block);
+            fromTheNextBeat ? t.clock.setBpmFromNextBeat (bpm) : t.clock.setBpm (bpm);
+            for (int i = 0; i < 2000; ++i)
+            {
+                const auto before = t.clock.getBeatsElapsed(), from = t.clock.getPositionUnits();
+                t.clock.advance (AskedTempo::block);
+                const auto moved = std::fmod (t.clock.getPositionUnits() - from + Clock::spanUnits, Clock::spanUnits);
+                ASSERT_NEAR (t.clock.getBeatsElapsed() - before, moved / Clock::unitsPerBeat, 1e-9) << "block " << i;
+            }
+        }
+    }
+}
+
 // Until its beat the asked tempo is announced: the mean tempo over a stretch of time ahead weighs
 // the old tempo before the beat and the new one after it.
 TEST (BeatClock, AnAnnouncedTempoIsTheMeanTempoAheadOnlyPastItsBeat)

@@ -7,6 +7,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <atomic>
+#include <chrono>
 #include <initializer_list>
 #include <thread>
 #include <vector>
@@ -97,6 +98,19 @@ inline juce::int64 firstSoundAt (const std::vector<float>& samples, float thresh
         if (std::abs (samples[i]) > threshold)
             return (juce::int64) i;
     return -1;
+}
+
+/** Waits up to two minutes for the pad's stretcher to hold the kits it wants, their spare ready: a
+    playing clip that follows the tempo wants them, made off the audio thread within milliseconds
+    while a device plays a block or two. A test rendering faster than that gives them that time.
+    True once they are. */
+inline bool stretcherSettles (const marlowfen_engine::PadAudioProcessor& pad)
+{
+    const auto* stretcher = pad.getStretcher();
+    const auto ready = [stretcher] { return stretcher->hasKits() && (! stretcher->holdsKits() || stretcher->isSpareReady()); };
+    for (const auto deadline = juce::Time::getMillisecondCounter() + 120000; ! ready() && juce::Time::getMillisecondCounter() < deadline;)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    return ready();
 }
 
 /** An audio thread: advances the clock and renders the processors block by block, as the device

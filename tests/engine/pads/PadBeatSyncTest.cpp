@@ -54,17 +54,8 @@ struct SyncedPad
         waitForTheStretchersKits();
     }
 
-    /** A playing clip that follows the tempo wants its stretcher's kits, made and their spare readied
-        off the audio thread within milliseconds, while a device plays a few blocks: rendered faster
-        than that, the test gives them that time. */
-    void waitForTheStretchersKits()
-    {
-        const auto* stretcher = pad.getStretcher();
-        const auto ready = [stretcher] { return stretcher->hasKits() && (! stretcher->holdsKits() || stretcher->isSpareReady()); };
-        for (const auto deadline = juce::Time::getMillisecondCounter() + 120000; ! ready() && juce::Time::getMillisecondCounter() < deadline;)
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        ASSERT_TRUE (ready());
-    }
+    /** A playing clip that follows the tempo wants its stretcher's kits (see stretcherSettles). */
+    void waitForTheStretchersKits() { ASSERT_TRUE (stretcherSettles (pad)); }
 
     void renderBlocks (int count)
     {

@@ -26,11 +26,10 @@ inline std::vector<float> filtered (const std::vector<float>& samples, int from,
     return out;
 }
 
-/** The frames between the two frames where the filtered sound rises above the level after at
-    least `gap` frames at or below it. */
-inline std::vector<int> risesOf (const std::vector<float>& samples, int from, int to, const juce::IIRCoefficients& filter, float level, int gap)
+/** The frames between the two frames where the sound, filtered from `from` on, rises above the
+    level after at least `gap` frames at or below it. */
+inline std::vector<int> risesIn (const std::vector<float>& sound, int from, int to, float level, int gap)
 {
-    const auto sound = filtered (samples, from, filter);
     std::vector<int> rises;
     for (int i = 0, quiet = 0; i < (int) sound.size() && from + i < to; ++i)
     {
@@ -42,11 +41,56 @@ inline std::vector<int> risesOf (const std::vector<float>& samples, int from, in
     return rises;
 }
 
-/** The frames where the kick hits between the two frames: its sweep of 90 to 40 Hz is all that is
-    heard below 150 Hz, and each hit fades out for a twentieth of a second before its beat ends. */
+/** The frames between the two frames where the filtered sound rises above the level after at
+    least `gap` frames at or below it. */
+inline std::vector<int> risesOf (const std::vector<float>& samples, int from, int to, const juce::IIRCoefficients& filter, float level, int gap)
+{
+    return risesIn (filtered (samples, from, filter), from, to, level, gap);
+}
+
+/** The energy of the sound up to each frame: the energy of any stretch of it at once. */
+inline std::vector<double> energySums (const std::vector<float>& sound)
+{
+    std::vector<double> sums (sound.size() + 1, 0.0);
+    for (size_t i = 0; i < sound.size(); ++i)
+        sums[i + 1] = sums[i] + (double) sound[i] * sound[i];
+    return sums;
+}
+
+/** Where a hit that rises out of quiet at `rise` (an index into the sound whose energySums are
+    given) is heard: the middle of the first 5 ms whose energy reaches a quarter of the most that
+    5 ms of it hold over the 50 ms after the rise (half its level), looked for from 25 ms before the
+    rise. A low tone's first half-cycles are what a stretcher smears: where the first of them passes
+    a fixed level moves by a half-cycle (5.5 ms at 90 Hz) from one stretched hit to the next, while
+    half the hit's level is reached within a millisecond of the same place every beat. */
+inline int levelOnset (const std::vector<double>& sums, int rise)
+{
+    constexpr int window = sampleRate / 200, before = sampleRate / 40, after = sampleRate / 20;
+    const auto last = (int) sums.size() - 1;
+    const auto energyUpTo = [&] (int end) { return sums[(size_t) end] - sums[(size_t) juce::jmax (0, end - window)]; };
+    double loudest = 0.0;
+    for (int end = rise + window; end <= juce::jmin (last, rise + after); ++end)
+        loudest = juce::jmax (loudest, energyUpTo (end));
+    int end = juce::jlimit (0, last, rise - before);
+    while (end < juce::jmin (last, rise + after) && energyUpTo (end) < loudest / 4.0)
+        ++end;
+    return end - window / 2;
+}
+
+/** The frames where the kick hits between the two frames, each where it reaches half its level
+    (levelOnset): its sweep of 90 to 40 Hz is all that is heard below 150 Hz, and each hit fades out
+    for a twentieth of a second before its beat ends. A hit whose first 50 ms are not all recorded
+    yet is left for a later look: its level is not known. */
 inline std::vector<int> kickHits (const std::vector<float>& samples, int from, int to)
 {
-    return risesOf (samples, from, to, juce::IIRCoefficients::makeLowPass (sampleRate, 150.0), 0.02f, sampleRate / 20);
+    from = juce::jlimit (0, (int) samples.size(), from);
+    const auto sound = filtered (samples, from, juce::IIRCoefficients::makeLowPass (sampleRate, 150.0));
+    const auto sums = energySums (sound);
+    const auto heardWhole = juce::jmin (to, from + (int) sound.size() - sampleRate / 20);
+    std::vector<int> hits;
+    for (const auto rise : risesIn (sound, from, heardWhole, 0.02f, sampleRate / 20))
+        hits.push_back (from + levelOnset (sums, rise - from));
+    return hits;
 }
 
 /** The starts of the lead's loop from a frame on: its square tones are all that is heard above
