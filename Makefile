@@ -27,8 +27,14 @@ build: configure
 run: build
 	@bash scripts/run-calderwave $(BUILD_DIR)/program/calderwave
 
+# The suites' times measured in a plain and a ThreadSanitizer run: CTest starts the costliest
+# first in a tree that has not run them yet (scripts/run-tests). The AddressSanitizer stage runs
+# the plain tree's suites and takes the plain times.
+PLAIN_COSTS = TEST_COSTS=$(CURDIR)/tests/suite-costs-plain.txt
+TSAN_COSTS = TEST_COSTS=$(CURDIR)/tests/suite-costs-tsan.txt
+
 test: build
-	@bash scripts/run-tests $(BUILD_DIR) $(JOBS)
+	@$(PLAIN_COSTS) bash scripts/run-tests $(BUILD_DIR) $(JOBS)
 
 bench: build
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
@@ -53,7 +59,7 @@ TSAN_TARGETS ?= test_base test_lube test_services test_control test_mapping test
 # ThreadSanitizer its deadlock detector stopped on a check of its own inside the renderer's threads,
 # and the decoder's and renderer's threads run under it in the video layer's other suites.
 TSAN_SKIP ?= ^(Formats/PictureOnAPlayingPad|ProgramMenus|ProgramSoundCard|PreferencesReach|SkinScreen|SkinShow|SkinMixer|SkinBrowser|SkinCollection|SkinLearning|SkinPadFace|SkinPadEditor|SkinPadSound|SkinFx|SkinPerformance|SkinStore|SkinLibrary|SkinRecordings|SkinRecordTools|SkinVideoRecording|SkinVideoPane|SkinOutput|SkinRestart|EventMappingTreeEditorTest|MidiControllerMappingEditorTest|MidiSequenceLearningThroughJackTest|ControllerToolbarTest|OptionEditorsTest|PresetOptionsPanelTest|ParameterEditorsTest|MidiControllerStripTest|MidiEventSequenceTableTest|MidiSetupPageTest)$$
-TSAN_RUN = TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
+TSAN_RUN = TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" $(TSAN_COSTS) \
 	bash scripts/run-tests $(BUILD_DIR)-tsan $(JOBS) -L "$(TSAN_LABELS)" -E "$(TSAN_SKIP)"
 tsan-build: deps
 	@cmake -S . -B $(BUILD_DIR)-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALDERWAVE_SANITIZE_THREAD=ON -DCALDERWAVE_UNITY_BATCH=$(SANITIZER_UNITY_BATCH) \
@@ -79,7 +85,7 @@ asan-configure: deps
 
 ASAN_RUN = ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1" \
 	LSAN_OPTIONS="suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0" \
-	UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$(CURDIR)/tests/ubsan.supp" \
+	UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$(CURDIR)/tests/ubsan.supp" $(PLAIN_COSTS) \
 	bash scripts/run-tests $(BUILD_DIR)-asan $(JOBS)
 asan-build: asan-configure
 	@cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target all_tests
