@@ -38,4 +38,33 @@ inline int hitHeardAfter (const std::vector<float>& samples, int frame, int beat
     return heard - frame;
 }
 
+/** The energy of the sound up to each frame, so that the energy of any stretch of it is one
+    difference. */
+inline std::vector<double> energySums (const std::vector<float>& sound)
+{
+    std::vector<double> sums (sound.size() + 1, 0.0);
+    for (size_t i = 0; i < sound.size(); ++i)
+        sums[i + 1] = sums[i] + (double) sound[i] * sound[i];
+    return sums;
+}
+
+/** Where a low hit is heard, in a sound whose energySums are given: the middle of the first window
+    of `window` frames, its end looked for from `searchFrom` up to `searchTo`, whose energy reaches a
+    quarter of the most a window ending from `loudestFrom` to `loudestTo` holds (half its level).
+    A low tone's first half-cycles are what a stretcher smears: where the first of them passes a
+    fixed level moves by a half-cycle (5.5 ms at 90 Hz) from one stretched hit to the next, while
+    half the hit's level is reached within a millisecond of the same place every beat. */
+inline int halfLevelOnset (const std::vector<double>& sums, int window, int loudestFrom, int loudestTo, int searchFrom, int searchTo)
+{
+    const auto last = (int) sums.size() - 1;
+    const auto energyUpTo = [&] (int end) { return sums[(size_t) end] - sums[(size_t) std::max (0, end - window)]; };
+    double loudest = 0.0;
+    for (int end = std::max (0, loudestFrom); end <= std::min (last, loudestTo); ++end)
+        loudest = std::max (loudest, energyUpTo (end));
+    int end = std::clamp (searchFrom, 0, last);
+    while (end < std::min (last, searchTo) && energyUpTo (end) < loudest / 4.0)
+        ++end;
+    return end - window / 2;
+}
+
 } // namespace test_support

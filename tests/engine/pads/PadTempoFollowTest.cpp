@@ -40,27 +40,14 @@ public:
     float sampleAt (juce::int64 p) const override { return p < beatSamples ? test_support::hitAt (p, beatSamples, rate) : 0.0f; }
 };
 
-/** Where a kick's hit near a frame reaches half its level: the first 5 ms, from an eighth of a
-    beat before the frame, whose energy is a quarter of the most 5 ms hold within an eighth of a
-    beat either side. Its low tone starts with half-cycles of 5.5 ms, which a stretcher smears:
-    where the first passes a fixed level moves by one from beat to beat. */
-int kickHeardAt (const std::vector<float>& samples, int frame, int beat)
+/** Where a kick's hit near a frame is heard, in a sound whose energySums are given: where it
+    reaches half its level (test_support::halfLevelOnset) in 5 ms windows, within an eighth of a
+    beat either side of the frame. */
+int kickHeardAt (const std::vector<double>& sums, int frame, int beat)
 {
     constexpr int window = (int) rate / 200;
-    const auto energyUpTo = [&] (int end) {
-        double sum = 0.0;
-        for (int i = std::max (0, end - window); i < std::min ((int) samples.size(), end); ++i)
-            sum += (double) samples[(size_t) i] * samples[(size_t) i];
-        return sum;
-    };
-    const int from = std::max (window, frame - beat / 8), to = std::min ((int) samples.size(), frame + beat / 8);
-    double loudest = 0.0;
-    for (int end = from; end < to; end += 8)
-        loudest = std::max (loudest, energyUpTo (end));
-    int end = from;
-    while (end < to && energyUpTo (end) < loudest / 4.0)
-        ++end;
-    return end - window / 2;
+    const int from = std::max (window, frame - beat / 8), to = frame + beat / 8;
+    return test_support::halfLevelOnset (sums, window, from, to - 1, from, to);
 }
 
 int median (std::vector<int> values)
@@ -165,11 +152,12 @@ TEST_F (KickAndLead, FollowATappedAndATypedTempoFromTheNextBeat)
         // The clock's beats are a new beat apart from the change on; the kick hits on each, the lead's
         // loop starts on each bar's first, each where the others at the tempo are heard.
         const auto beatFrames = rate * 60.0 / change.bpm;
+        const auto kickSums = test_support::energySums (kickHeard);
         std::vector<int> kickOffs, leadOffs;
         for (size_t b = first; b + 1 < beats.size(); ++b)
         {
             EXPECT_NEAR (beats[b + 1].frame - beats[b].frame, beatFrames, 1.0) << "beat " << b - first << " after the change";
-            kickOffs.push_back (kickHeardAt (kickHeard, beats[b].frame, (int) beatFrames) - beats[b].frame);
+            kickOffs.push_back (kickHeardAt (kickSums, beats[b].frame, (int) beatFrames) - beats[b].frame);
             if (beats[b].inBar == 0)
                 leadOffs.push_back (test_support::hitHeardAfter (leadHeard, beats[b].frame, (int) beatFrames));
         }

@@ -3,6 +3,7 @@
 // The Default pack's pads told apart in the program's sound by their pitch: where the kick hits
 // and where the lead's loop starts, each found where its own band rises out of quiet.
 #include "tests/program/skin/SkinSound.h"
+#include "tests/support/HeardHits.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -48,33 +49,13 @@ inline std::vector<int> risesOf (const std::vector<float>& samples, int from, in
     return risesIn (filtered (samples, from, filter), from, to, level, gap);
 }
 
-/** The energy of the sound up to each frame: the energy of any stretch of it at once. */
-inline std::vector<double> energySums (const std::vector<float>& sound)
-{
-    std::vector<double> sums (sound.size() + 1, 0.0);
-    for (size_t i = 0; i < sound.size(); ++i)
-        sums[i + 1] = sums[i] + (double) sound[i] * sound[i];
-    return sums;
-}
-
 /** Where a hit that rises out of quiet at `rise` (an index into the sound whose energySums are
-    given) is heard: the middle of the first 5 ms whose energy reaches a quarter of the most that
-    5 ms of it hold over the 50 ms after the rise (half its level), looked for from 25 ms before the
-    rise. A low tone's first half-cycles are what a stretcher smears: where the first of them passes
-    a fixed level moves by a half-cycle (5.5 ms at 90 Hz) from one stretched hit to the next, while
-    half the hit's level is reached within a millisecond of the same place every beat. */
+    given) is heard: where it reaches half its level (test_support::halfLevelOnset) in 5 ms windows,
+    the loudest over the 50 ms after the rise, looked for from 25 ms before it. */
 inline int levelOnset (const std::vector<double>& sums, int rise)
 {
     constexpr int window = sampleRate / 200, before = sampleRate / 40, after = sampleRate / 20;
-    const auto last = (int) sums.size() - 1;
-    const auto energyUpTo = [&] (int end) { return sums[(size_t) end] - sums[(size_t) juce::jmax (0, end - window)]; };
-    double loudest = 0.0;
-    for (int end = rise + window; end <= juce::jmin (last, rise + after); ++end)
-        loudest = juce::jmax (loudest, energyUpTo (end));
-    int end = juce::jlimit (0, last, rise - before);
-    while (end < juce::jmin (last, rise + after) && energyUpTo (end) < loudest / 4.0)
-        ++end;
-    return end - window / 2;
+    return test_support::halfLevelOnset (sums, window, rise + window, rise + after, rise - before, rise + after);
 }
 
 /** The frames where the kick hits between the two frames, each where it reaches half its level
@@ -85,7 +66,7 @@ inline std::vector<int> kickHits (const std::vector<float>& samples, int from, i
 {
     from = juce::jlimit (0, (int) samples.size(), from);
     const auto sound = filtered (samples, from, juce::IIRCoefficients::makeLowPass (sampleRate, 150.0));
-    const auto sums = energySums (sound);
+    const auto sums = test_support::energySums (sound);
     const auto heardWhole = juce::jmin (to, from + (int) sound.size() - sampleRate / 20);
     std::vector<int> hits;
     for (const auto rise : risesIn (sound, from, heardWhole, 0.02f, sampleRate / 20))
