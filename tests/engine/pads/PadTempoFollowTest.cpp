@@ -56,6 +56,8 @@ int median (std::vector<int> values)
     return values[values.size() / 2];
 }
 
+} // namespace
+
 /** The kick and the lead on the session's clock at the program's block size, each recorded alone. */
 struct KickAndLead : ::testing::Test
 {
@@ -110,8 +112,6 @@ struct KickAndLead : ::testing::Test
     std::vector<float> kickHeard, leadHeard;
     std::vector<Beat> beats;
 };
-
-} // namespace
 
 // The kick, a loop of one beat, and the lead, a loop of four, play at the pack's tempo; then a
 // tempo comes as the tapper gives it (99.97 BPM, a tap lands anywhere in a beat) and two are typed,
