@@ -60,7 +60,8 @@ std::vector<int> modeSetsAskedBy (juce::String& script)
     if (at < 0)
         return {};
     const int argumentAt = at + variantsDirective.length();
-    const int lineEnd = script.indexOf (at, "\n") < 0 ? script.length() : script.indexOf (at, "\n");
+    const int newline = script.indexOf (at, "\n");
+    const int lineEnd = newline < 0 ? script.length() : newline;
     const bool everySet = script.substring (argumentAt, lineEnd).trim() == blendModesArgument;
     script = script.substring (0, argumentAt) + script.substring (lineEnd);
     if (! everySet)

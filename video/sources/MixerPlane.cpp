@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -254,10 +255,7 @@ bool covers (const MixVariant& variant, const MixVariant& needed)
     pixel costs. */
 int weightOf (const MixVariant& variant)
 {
-    int blends = 0;
-    for (int mode = 1; mode <= modes::all; mode <<= 1)
-        blends += (int) ((variant.blends & mode) != 0);
-    return (int) variant.keys + (int) variant.colours + variant.inputs + blends + (int) ! variant.placed;
+    return (int) variant.keys + (int) variant.colours + variant.inputs + std::popcount ((unsigned) variant.blends) + (int) ! variant.placed;
 }
 
 /** The variant that leaves everything in: it draws any picture the mix can. */
